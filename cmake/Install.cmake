@@ -144,11 +144,29 @@ endfunction()
 
 # A program's manual page (section 1), written at build time from the
 # options its --help prints (cmake/help-to-man.py) and installed with it.
-function(install_manual_page target summary)
+#   install_manual_page(target summary [OMIT heading ...] [FILES path=text ...])
+# OMIT leaves out subsections of the help text that describe the machine
+# the page is made on; FILES adds the entries of a FILES section.
+#   install_manual_page(target PAGE file)
+# installs a page written by hand instead.
+function(install_manual_page target)
+  cmake_parse_arguments(M "" "PAGE" "OMIT;FILES" ${ARGN})
+  if(M_PAGE)
+    install(FILES "${M_PAGE}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" RENAME "${target}.1")
+    return()
+  endif()
+  list(GET M_UNPARSED_ARGUMENTS 0 summary)
+  set(extra)
+  foreach(heading IN LISTS M_OMIT)
+    list(APPEND extra --omit "${heading}")
+  endforeach()
+  foreach(file IN LISTS M_FILES)
+    list(APPEND extra --file "${file}")
+  endforeach()
   set(page "${CMAKE_CURRENT_BINARY_DIR}/${target}.1")
   add_custom_command(OUTPUT "${page}"
     COMMAND /usr/bin/python3 "${PROJECT_SOURCE_DIR}/cmake/help-to-man.py"
-            "$<TARGET_FILE:${target}>" "${target}" "${summary}" "${page}"
+            "$<TARGET_FILE:${target}>" "${target}" "${summary}" "${page}" ${extra}
     DEPENDS ${target} "${PROJECT_SOURCE_DIR}/cmake/help-to-man.py"
     COMMENT "Writing the manual page of ${target}"
     VERBATIM)

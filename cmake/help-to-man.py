@@ -1,13 +1,19 @@
 #!/usr/bin/env python3
 """Writes a program's manual page from the text its --help prints.
 
-Usage: help-to-man.py PROGRAM NAME SUMMARY OUTPUT
+Usage: help-to-man.py PROGRAM NAME SUMMARY OUTPUT [--omit HEADING]...
+                      [--file PATH=TEXT]...
 
 Runs PROGRAM --help.  Lines that start with "Usage:" or that follow it with
-the program's name make the synopsis; a line that starts in column 0 and
-ends in ":" starts a subsection; an indented line that starts with "-" is
-an option, and the more indented lines after it (or the text after its
-column of names) describe it; every other line is running text.
+the program's name make the synopsis (a banner before them, up to its
+"Usage:", opens the description); a line that starts in column 0 and ends
+in ":" starts a subsection; an indented line that starts with "-" is an
+option, and the more indented lines after it (or the text after its column
+of names) describe it; a "Report bugs to" line makes the section on
+reporting bugs; every other line is running text.  --omit leaves out the
+subsection whose heading starts with HEADING, up to the next blank line
+(text that describes the machine the page is made on); each --file adds an
+entry to a FILES section.
 """
 import re
 import subprocess
@@ -21,42 +27,67 @@ def roff(text):
 
 
 def main():
-    program, name, summary, output = sys.argv[1:5]
+    args = sys.argv[1:]
+    program, name, summary, output = args[:4]
+    omit, files = [], []
+    rest = args[4:]
+    while rest:
+        if rest[0] == "--omit" and len(rest) > 1:
+            omit.append(rest[1])
+        elif rest[0] == "--file" and len(rest) > 1 and "=" in rest[1]:
+            files.append(rest[1].split("=", 1))
+        else:
+            sys.exit("help-to-man.py: bad argument %r" % rest[0])
+        rest = rest[2:]
     run = subprocess.run([program, "--help"], capture_output=True, text=True)
     lines = (run.stdout + run.stderr).expandtabs(8).splitlines()
     out = ['.TH %s 1 "" "%s" "User Commands"' % (name.upper(), name),
            ".SH NAME", "%s \\- %s" % (name, roff(summary)), ".SH SYNOPSIS"]
     i = 0
-    synopsis = []
-    while i < len(lines) and not synopsis:
-        if lines[i].strip():
-            break
+    while i < len(lines) and not lines[i].strip():
         i += 1
-    # The synopsis: "Usage: ..." lines or indented lines naming the program.
+    # The synopsis: "Usage: ..." lines or indented lines naming the program;
+    # what comes before them is a banner.
+    synopsis, banner = [], []
     while i < len(lines):
         text = lines[i].strip()
-        text = re.sub(r"^Usage:\s*", "", text)
+        m = re.match(r"^(.*?)\s*Usage:\s*(.*)$", text)
+        if m:
+            if m.group(1):
+                banner.append(m.group(1))
+            text = m.group(2)
         if text.startswith(name + " ") or text == name:
             synopsis.append(text)
         elif synopsis and text:
             break
-        elif not synopsis and text and not text.startswith(name):
-            out.append(".PP")
-            out.append(roff(text))
+        elif not synopsis and text:
+            banner.append(text)
         i += 1
     for s in synopsis:
         out += [".PP", ".B %s" % name, roff(s[len(name):].strip())]
     out.append(".SH DESCRIPTION")
+    if banner:
+        out += [".PP"] + [roff(b) for b in banner]
+    bugs = []
     option = False
     running = False
+    skipping = False
     while i < len(lines):
         line = lines[i]
         i += 1
         text = line.strip()
         if not text:
-            option = running = False
+            option = running = skipping = False
+            continue
+        if skipping:
+            continue
+        if text.startswith("Report bugs to"):
+            bugs.append(text)
             continue
         if not line.startswith(" ") and text.endswith(":"):
+            if any(text.startswith(h) for h in omit):
+                skipping = True
+                continue
             out += [".SS %s" % roff(text[:-1])]
             option = running = False
             continue
@@ -76,6 +107,12 @@ def main():
             out.append(".PP")
         out.append(roff(text))
         running = True
+    if files:
+        out.append(".SH FILES")
+        for path, text in files:
+            out += [".TP", ".I %s" % roff(path), roff(text)]
+    if bugs:
+        out += [".SH REPORTING BUGS"] + [roff(b) for b in bugs]
     with open(output, "w", encoding="utf-8") as f:
         f.write("\n".join(out) + "\n")
 

@@ -5,6 +5,7 @@
 
 #include "defs.h"
 #include "exceptions.h"
+#include "common/common-utils.h"
 #include "common/print-utils.h"
 
 #include <string>
@@ -38,9 +39,6 @@ void file_require_regular (int fd, const char *name);
 					   const char *fmt, va_list ap)
   ATTRIBUTE_PRINTF (3, 0);
 [[noreturn]] void raise_out_of_memory (long size);
-
-/* Where a user reports a problem internal to the debugger.  */
-#define KEZ_BUG_REPORT_ADDRESS "the project's issue tracker"
 
 /* How an internal problem is handled: each of its answers is one of
    internal_problem_modes ("ask", "yes", "no"), set by the "maintenance

@@ -59,8 +59,6 @@ std::vector<std::string> program_argv;
 #define KEZSTUB_VERSION "0.1"
 #endif
 
-static const char bug_report_address[] = "<bugs@kez.zorv.org>";
-
 namespace
 {
 
@@ -99,7 +97,7 @@ print_usage (FILE *stream)
     "  --wrapper WRAPPER --  Run WRAPPER to start new programs.\n"
     "  --once                Exit after the first connection has closed.\n");
   if (stream == stdout)
-    fprintf (stream, "Report bugs to \"%s\".\n", bug_report_address);
+    fprintf (stream, "Report bugs to \"%s\".\n", KEZ_BUG_REPORT_ADDRESS);
 }
 
 const char disableable_packets[]

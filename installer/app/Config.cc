@@ -1,5 +1,8 @@
 #include "Config.h"
 
+#include <elf.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -96,9 +99,63 @@ int PlatformNames(const char *names[2]) {
   return 0;
 }
 
+namespace {
+
+bool ReadAt(ISeekableSource *stream, UInt64 offset, void *data, UInt32 size) {
+  if (stream->Seek(static_cast<Int64>(offset), STREAM_SEEK_SET, nullptr) != S_OK)
+    return false;
+  UInt32 got = 0;
+  while (got < size) {
+    UInt32 n = 0;
+    if (stream->Read(static_cast<Byte *>(data) + got, size - got, &n) != S_OK || n == 0)
+      return false;
+    got += n;
+  }
+  return true;
+}
+
+} // namespace
+
+UInt64 ProgramImageEnd(ISeekableSource *stream) {
+  UInt64 size = 0;
+  if (stream->Seek(0, STREAM_SEEK_END, &size) != S_OK)
+    return 0;
+  Elf64_Ehdr eh;
+  if (!ReadAt(stream, 0, &eh, sizeof eh) || std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0 ||
+      eh.e_ident[EI_CLASS] != ELFCLASS64 || eh.e_phentsize != sizeof(Elf64_Phdr) ||
+      (eh.e_shnum != 0 && eh.e_shentsize != sizeof(Elf64_Shdr)))
+    return 0;
+  // Every extent is checked against the file: the end is only believed
+  // when all of it lies in the file.
+  UInt64 end = sizeof eh;
+  auto extend = [&](UInt64 offset, UInt64 length) {
+    if (offset > size || length > size - offset)
+      return false;
+    end = std::max(end, offset + length);
+    return true;
+  };
+  if (!extend(eh.e_phoff, static_cast<UInt64>(eh.e_phnum) * sizeof(Elf64_Phdr)) ||
+      !extend(eh.e_shoff, static_cast<UInt64>(eh.e_shnum) * sizeof(Elf64_Shdr)))
+    return 0;
+  for (UInt32 i = 0; i < eh.e_phnum; i++) {
+    Elf64_Phdr ph;
+    if (!ReadAt(stream, eh.e_phoff + i * sizeof ph, &ph, sizeof ph) || !extend(ph.p_offset, ph.p_filesz))
+      return 0;
+  }
+  for (UInt32 i = 0; i < eh.e_shnum; i++) {
+    Elf64_Shdr sh;
+    if (!ReadAt(stream, eh.e_shoff + i * sizeof sh, &sh, sizeof sh))
+      return 0;
+    if (sh.sh_type != SHT_NOBITS && !extend(sh.sh_offset, sh.sh_size))
+      return 0;
+  }
+  return end;
+}
+
 bool ScanSection(ISeekableSource *stream, const std::string &begin, const std::string &end, std::string &text) {
   text.clear();
-  if (stream->Seek(0, STREAM_SEEK_SET, nullptr) != S_OK)
+  // The block follows the program: the search starts where its image ends.
+  if (stream->Seek(static_cast<Int64>(ProgramImageEnd(stream)), STREAM_SEEK_SET, nullptr) != S_OK)
     return false;
   std::vector<Byte> window(kScanWindow);
   size_t have = 0;   // bytes in the window

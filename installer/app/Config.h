@@ -17,6 +17,13 @@ void BuildMarkers(UInt16 language, const char *platform, std::string &begin, std
 // Platform names of this machine, in order (at most two).
 int PlatformNames(const char *names[2]);
 
+// Where the program's own image ends in an installer file (the ELF file
+// laid out by its headers): the configuration block and the archive follow
+// it.  0 for a file that is no whole ELF image, such as a bare
+// configuration file.
+UInt64 ProgramImageEnd(ISeekableSource *stream);
+// Finds a section after the program image (the block must start within the
+// first MiB after it).
 bool ScanSection(ISeekableSource *stream, const std::string &begin, const std::string &end, std::string &text);
 bool ReadConfigSections(ISeekableSource *stream, std::string &text);
 

@@ -25,6 +25,7 @@ enum class DisplayState {
 DisplayState gDisplay = DisplayState::kUnknown;
 bool gErrorShown = false;
 bool gDialogListRun = false;
+bool gUnattended = false;
 std::thread::id gMainThread;
 
 // Runs a dialog call on the main thread, which owns every window; the
@@ -296,6 +297,10 @@ void SetDialogListRun(bool on) {
   gDialogListRun = on;
 }
 
+void SetUnattended(bool on) {
+  gUnattended = on;
+}
+
 Int32 ShowDialog(Int32 type, const WideString &title, const WideString &text, Int32 countdown) {
   if (title.IsEmpty() || text.IsEmpty())
     return 0;
@@ -370,7 +375,7 @@ void ShowErrorBox(const WideString &text) {
     return;
   gErrorShown = true;
   InstallerSettings &s = Settings();
-  if (!DialogsAvailable()) {
+  if (gUnattended || !DialogsAvailable()) {
     PrintBox("error", s.errorTitle, text);
     return;
   }
@@ -382,7 +387,7 @@ void ShowErrorBox(const WideString &text) {
 
 bool ShowWarningBox(const WideString &text) {
   InstallerSettings &s = Settings();
-  if (!DialogsAvailable()) {
+  if (gUnattended || !DialogsAvailable()) {
     // Nobody can agree: the safe answer is No.
     PrintBox("warning", s.warningTitle, text);
     return false;

@@ -46,6 +46,9 @@ void ShowHelpText(const WideString &title, const WideString &text);
 bool ConfirmCancel(bool withOwner = true);
 // Marks the dialog-list test run.
 void SetDialogListRun(bool on);
+// An unattended (silent) run: errors and warnings never wait for a
+// person, even with a display; they go to standard error.
+void SetUnattended(bool on);
 // The worker waits here while a cancel question is open.
 void WaitWhileProgressHeld();
 

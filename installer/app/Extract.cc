@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ArchiveReader.h"
+#include "Config.h"
 #include "Dialogs.h"
 #include "PropValue.h"
 #include "SystemError.h"
@@ -526,7 +527,9 @@ Int32 ExtractArchive(CVolumeStream *volumes, const WideString &targetFolder) {
   ComPtr<NArchive::N7z::CArchiveHandler> reader(new NArchive::N7z::CArchiveHandler());
   volumes->Seek(0, STREAM_SEEK_SET, nullptr);
   volumes->OpenFurtherVolumes(s.modulePath, s.volumeNameStyle);
-  volumes->Seek(0, STREAM_SEEK_SET, nullptr);
+  // The archive follows the program and its configuration: it must start
+  // within the first MiB after the program's image.
+  volumes->Seek(static_cast<Int64>(ProgramImageEnd(volumes)), STREAM_SEEK_SET, nullptr);
   UInt64 limit = 1048576;
   if (reader->OpenArchive(volumes, &limit, nullptr) != S_OK) {
     ReportError(false, 8, {});

@@ -419,6 +419,62 @@ Int32 ReadTestSwitch(const WideString &line, Int32 &pos, bool &configFileGiven, 
   return -1;
 }
 
+// Whether the arguments ask for an unattended run (-y, or -ai with its
+// letters).  Read before the configuration, so that no failure before the
+// switches proper are read waits for a person either.
+bool AsksForUnattendedRun(int argc, char **argv) {
+  for (int i = 1; i < argc; i++) {
+    const char *a = argv[i];
+    if (a[0] != '-' && a[0] != '/')
+      continue;
+    if ((a[1] == 'y' || a[1] == 'Y') && a[2] == 0)
+      return true;
+    if ((a[1] == 'a' || a[1] == 'A') && (a[2] == 'i' || a[2] == 'I')) {
+      const char *k = a + 3;
+      while (*k && IsAlnum(static_cast<WChar>(*k)))
+        k++;
+      if (*k == 0)
+        return true;
+    }
+  }
+  return false;
+}
+
+// Follows the program's name.
+const char kUsage[] = " [special switch] [switches] [arguments for the program]\n"
+                      "An installer is this program followed by its configuration block and a\n"
+                      "7z archive; run it to extract the archive and run the configured programs.\n"
+                      "\n"
+                      "Special switches (first on the command line, in this order):\n"
+                      "  -sfxlang:N          interface language N (1 to 65535)\n"
+                      "  -sfxversion         show the version text and the supported methods\n"
+                      "  -sfxwaitall:D CMD   run CMD and wait for every process it starts\n"
+                      "  -sfxelevation       this run is the elevated restart\n"
+                      "  -sfxtest:MODE       test run (a, c, cc, d[:S], D:LETTERS[:S], o:N, v),\n"
+                      "                      optionally followed by -sfxconfig[:]FILE\n"
+                      "  -sfxconfig[:]FILE   write the configuration to FILE and exit\n"
+                      "\n"
+                      "Switches:\n"
+                      "  -y                  unattended: no dialog waits, errors go to standard error\n"
+                      "  -ai[LETTERS]        unattended, running the AutoInstall[LETTER] programs\n"
+                      "  -om<value>          OverwriteMode\n"
+                      "  -gm<0|1|2>          GUIMode\n"
+                      "  -gf<value>          GUIFlags\n"
+                      "  -mf<value>          MiscFlags\n"
+                      "  -sd<0|1>            SelfDelete\n"
+                      "  -nr                 with InstallPath: extract only, run nothing\n"
+                      "  -fm<seconds>        time the finish message stays\n"
+                      "  -bpt<value>         BeginPromptTimeout\n"
+                      "  -?, -h              show the configuration's HelpText\n"
+                      "  -<Key>=\"value\"      a configuration entry\n"
+                      "  -!                  end of switches: the rest goes to the program\n"
+                      "  --help              show this text\n"
+                      "\n"
+                      "Exit status: 0 success, 2 the installer file cannot be opened, 3 no\n"
+                      "configuration, 4 configuration error, 5 declined, 6 AutoInstall key\n"
+                      "missing, 7 nothing to run, 8 extraction failed, 9 a program could not be\n"
+                      "started, 11 the elevated restart failed, 32 a wrong key argument.\n";
+
 void OnAllocationFailure() {
   std::set_new_handler(nullptr);
   std::fprintf(stderr, "Jarvoc SFX: Could not allocate memory\n");
@@ -427,8 +483,15 @@ void OnAllocationFailure() {
 
 int Run(int argc, char **argv) {
   std::set_new_handler(OnAllocationFailure);
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    const char *slash = std::strrchr(argv[0], '/');
+    std::printf("Usage: %s", slash ? slash + 1 : argv[0]);
+    std::fputs(kUsage, stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
   InstallerSettings &s = Settings();
   CommandLineState &cl = CommandLine();
+  SetUnattended(AsksForUnattendedRun(argc, argv));
   PrepareMarkers();
   DialogsAvailable();
 
@@ -549,6 +612,7 @@ int Run(int argc, char **argv) {
 
   if (!ReadOrdinarySwitches(line, pos))
     return 32;
+  SetUnattended(cl.silent);
   ApplySettings(s.config);
 
   if (!cl.elevated && (s.miscFlags & 4) && geteuid() != 0) {

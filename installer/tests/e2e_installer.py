@@ -172,6 +172,41 @@ class SilentRuns(InstallerCase):
         self.assertIn(b"Non 7z archive.", r.stderr)
         self.assertEqual(self.leftover_temp(), [])
 
+    def test_help_option_prints_the_usage(self):
+        # The bare program, and an installer with its configuration.
+        payload = self.bsdtar_payload({"x": (b"x", 0o644)})
+        for path in [JAMORIN, self.installer(['RunProgram="false"'], payload)]:
+            with self.subTest(path=path):
+                r = self.run_setup(path, "--help")
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertTrue(r.stdout.startswith(b"Usage: "), r.stdout)
+                for switch in [b"-y ", b"-sfxconfig", b"-ai", b"-nr", b"--help"]:
+                    self.assertIn(switch, r.stdout)
+                self.assertEqual(r.stderr, b"")
+
+    def test_program_image_beyond_the_first_mib(self):
+        # An instrumented build of the program is several MiB long: the
+        # configuration and the archive are found after it all the same.
+        pad = os.path.join(self.dir, "pad.bin")
+        with open(pad, "wb") as fh:
+            fh.write(os.urandom(3 << 20))
+        big = os.path.join(self.dir, "jamorin-big")
+        subprocess.run(["objcopy", "--add-section", ".pad=" + pad, "--set-section-flags", ".pad=readonly",
+                        JAMORIN, big], check=True)
+        self.assertGreater(os.path.getsize(big), 3 << 20)
+        target = os.path.join(self.dir, "out")
+        payload = self.bsdtar_payload({"f.txt": (b"data", 0o644)})
+        path = os.path.join(self.dir, "setup")
+        with open(big, "rb") as fh:
+            head = fh.read()
+        with open(path, "wb") as fh:
+            fh.write(head + config_block(['InstallPath="%s"' % target, 'GUIMode="2"']) + payload)
+        os.chmod(path, 0o755)
+        r = self.run_setup(path, "-y")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(os.path.join(target, "f.txt"), "rb") as fh:
+            self.assertEqual(fh.read(), b"data")
+
     def test_corrupted_payload_is_a_crc_error(self):
         payload = bytearray(self.bsdtar_payload({"x.bin": (b"abc" * 20000, 0o644)}, "compression=store"))
         payload[32 + 1000] ^= 0x55
@@ -463,6 +498,21 @@ class XvfbDialogs(InstallerCase):
         r = self.run_setup(setup)
         self.assertEqual(r.returncode, 5)
         self.assertFalse(os.path.exists(target))
+
+    def test_unattended_failures_end_at_once(self):
+        # With -y nothing waits for a person, though a display is there: the
+        # message goes to standard error and the run ends.
+        payload = self.bsdtar_payload({"x.bin": (os.urandom(50000), 0o644)})
+        truncated = self.installer([], payload[:len(payload) // 2], name="truncated")
+        r = subprocess.run([truncated, "-y"], env=self.env, capture_output=True, timeout=20, cwd=self.dir)
+        self.assertEqual(r.returncode, 8)
+        self.assertIn(b"Non 7z archive.", r.stderr)
+        self.assertEqual(self.leftover_temp(), [])
+        # A failure before the switches proper are read, too.
+        bare = self.installer(None, payload, name="bare")
+        r = subprocess.run([bare, "-y"], env=self.env, capture_output=True, timeout=20, cwd=self.dir)
+        self.assertEqual(r.returncode, 3)
+        self.assertIn(b"Could not read SFX configuration", r.stderr)
 
     def test_dialog_run_simulates_progress(self):
         setup = self.installer(['GUIMode="1"', 'RunProgram="never-started"'], b"", name="sim")

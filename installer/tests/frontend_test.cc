@@ -2,6 +2,7 @@
 // escapes, flags, variables, messages, command tokens and shortcut fields.
 #include <gtest/gtest.h>
 
+#include <elf.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -240,6 +241,60 @@ TEST_F(SectionScan, MissingEndAndZeroBytes) {
   std::string big = begin + std::string(1100000, 'a') + end;
   EXPECT_TRUE(ScanSection(Source(big).get(), begin, end, text));
   EXPECT_FALSE(text.empty());
+}
+
+// A program image of the given size as its ELF headers lay it out: the
+// header, one program header over the whole image, and the section header
+// table at the end.
+std::string ElfImage(size_t size) {
+  std::string image(size, 'P');
+  Elf64_Ehdr eh{};
+  std::memcpy(eh.e_ident, ELFMAG, SELFMAG);
+  eh.e_ident[EI_CLASS] = ELFCLASS64;
+  eh.e_ident[EI_DATA] = ELFDATA2LSB;
+  eh.e_ident[EI_VERSION] = EV_CURRENT;
+  eh.e_type = ET_DYN;
+  eh.e_machine = EM_X86_64;
+  eh.e_ehsize = sizeof eh;
+  eh.e_phoff = sizeof eh;
+  eh.e_phentsize = sizeof(Elf64_Phdr);
+  eh.e_phnum = 1;
+  eh.e_shentsize = sizeof(Elf64_Shdr);
+  eh.e_shnum = 2;
+  eh.e_shoff = size - 2 * sizeof(Elf64_Shdr);
+  Elf64_Phdr ph{};
+  ph.p_type = PT_LOAD;
+  ph.p_filesz = size - 2 * sizeof(Elf64_Shdr);
+  Elf64_Shdr sh[2]{};
+  sh[1].sh_type = SHT_PROGBITS;
+  sh[1].sh_offset = 4096;
+  sh[1].sh_size = size - 4096 - sizeof sh;
+  std::memcpy(&image[0], &eh, sizeof eh);
+  std::memcpy(&image[sizeof eh], &ph, sizeof ph);
+  std::memcpy(&image[eh.e_shoff], sh, sizeof sh);
+  return image;
+}
+
+TEST_F(SectionScan, BlockAfterAProgramLargerThanTheScanLimit) {
+  std::string begin, end, text;
+  BuildMarkers(0, nullptr, begin, end);
+  // An instrumented build of the program is several MiB.
+  for (size_t size : {size_t(200000), size_t(3 << 20)}) {
+    SCOPED_TRACE(size);
+    std::string file = ElfImage(size);
+    EXPECT_EQ(ProgramImageEnd(Source(file).get()), size);
+    file += begin + "Title=\"x\"\n" + end + "7z...";
+    EXPECT_TRUE(ScanSection(Source(file).get(), begin, end, text));
+    EXPECT_EQ(text, "Title=\"x\"\n");
+  }
+  // Headers that point outside the file describe no image: the search
+  // starts at the beginning.
+  std::string lying = ElfImage(200000);
+  lying.resize(100000);
+  EXPECT_EQ(ProgramImageEnd(Source(lying).get()), 0u);
+  EXPECT_EQ(ProgramImageEnd(Source("PP" + begin).get()), 0u);
+  EXPECT_TRUE(ScanSection(Source(lying + begin + "Title=\"y\"" + end).get(), begin, end, text));
+  EXPECT_EQ(text, "Title=\"y\"");
 }
 
 TEST_F(Frontend, VariablesAndReplacement) {

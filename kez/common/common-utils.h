@@ -11,6 +11,10 @@
 #include <cstddef>
 #include <cstdint>
 
+/* Where a user reports a problem, the same for the debugger and the
+   stub: their help texts, banners and manual pages give it.  */
+#define KEZ_BUG_REPORT_ADDRESS "<bugs@kez.zorv.org>"
+
 /* An ordinary error (the hook must not return).  */
 typedef void common_error_ftype (const char *fmt, va_list ap);
 /* An internal error at FILE:LINE (the hook must not return).  */

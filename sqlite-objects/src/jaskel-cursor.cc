@@ -174,6 +174,26 @@ jaskel_table_cursor_set_sort_column (JaskelTableCursor *self, const gchar *value
   g_object_notify (G_OBJECT (self), "sort-column");
 }
 
+/* Whether the table was made WITHOUT ROWID: its rows have no ROWID for a
+ * cursor to walk them by. */
+static gboolean
+table_lacks_rowid (JaskelTable *table)
+{
+  gchar *lit = jaskel_escape_string (jaskel_table_get_name (table));
+  std::string sql = std::string ("SELECT `wr` FROM pragma_table_list ('") + lit + "');";
+  g_free (lit);
+  GError *err = NULL;
+  gboolean without = FALSE;
+  JaskelQuery *q = jaskel_queryable_prepare (jaskel_table_get_queryable (table), sql.c_str (), &err);
+  JaskelQueryResult *r = q ? jaskel_query_execute (q, NULL, &err) : NULL;
+  if (r && !jaskel_query_result_get_finished (r))
+    without = jaskel_record_fetch_int64 (JASKEL_RECORD (r), 0, &err) != 0;
+  g_clear_object (&r);
+  g_clear_object (&q);
+  g_clear_error (&err);
+  return without;
+}
+
 /* Moves to offset n; TRUE when a record exists there.  FALSE with @error
  * set when SQLite fails, so that a broken statement or a damaged table is
  * not mistaken for the end of the rows. */
@@ -191,7 +211,16 @@ move (JaskelTableCursor *self, gint64 n, GError **error)
       self->query = jaskel_queryable_prepare (jaskel_table_get_queryable (self->table), sql.c_str (), &err);
       if (err)
         {
-          g_propagate_prefixed_error (error, err, "Unable to create table cursor: ");
+          if (table_lacks_rowid (self->table))
+            {
+              g_set_error (error, err->domain, err->code,
+                  "Unable to create table cursor: table `%s' is a WITHOUT ROWID table, whose rows have no "
+                  "ROWID to walk them by",
+                  jaskel_table_get_name (self->table));
+              g_error_free (err);
+            }
+          else
+            g_propagate_prefixed_error (error, err, "Unable to create table cursor: ");
           return FALSE;
         }
     }

@@ -406,6 +406,29 @@ TEST_F (RowTest, CursorReportsStatementErrors)
   g_object_unref (c);
 }
 
+// A table made WITHOUT ROWID has no ROWID to walk by: the cursor says so,
+// naming the table and its kind, rather than reporting some missing column.
+TEST (CursorDamage, TableWithoutRowidIsNamedAsSuch)
+{
+  TempDir dir;
+  GError *err = NULL;
+  JaskelDatabase *db = open_db (dir.path ("norowid.db"));
+  jaskel_queryable_run (JASKEL_QUERYABLE (db),
+      "CREATE TABLE k (id INTEGER PRIMARY KEY, v) WITHOUT ROWID; WITH RECURSIVE n(i) AS (SELECT 1 "
+      "UNION ALL SELECT i + 1 FROM n WHERE i < 500) INSERT INTO k SELECT i, i * 2 FROM n;",
+      &err, NULL);
+  ASSERT_EQ (err, nullptr);
+  JaskelTable *t = jaskel_table_new (JASKEL_QUERYABLE (db), "k");
+  JaskelTableCursor *c = jaskel_table_iterator (t);
+  EXPECT_FALSE (jaskel_record_set_next (JASKEL_RECORD_SET (c), &err));
+  ASSERT_NE (err, nullptr);
+  EXPECT_NE (strstr (err->message, "table `k' is a WITHOUT ROWID table"), nullptr) << err->message;
+  g_clear_error (&err);
+  g_object_unref (c);
+  g_object_unref (t);
+  g_object_unref (db);
+}
+
 TEST (CursorDamage, MalformedTableIsAnErrorNotAnEnd)
 {
   TempDir dir;

@@ -15,6 +15,12 @@
  * so that an unterminated text cannot take memory without end. */
 #define DEFAULT_MAX_MESSAGE_SIZE (16ul * 1024 * 1024)
 #define PREFIX "{ \"jsonrpc\": \"2.0\", "
+/* A parse-error reply quotes at most this much of the garbage it answers. */
+#define MAX_QUOTED_GARBAGE 64
+/* Past this much output waiting for the peer, nothing more is read from it
+ * until the peer has taken some: a peer that sends and never reads cannot
+ * make the replies pile up without end. */
+#define MAX_QUEUED_OUTPUT (1ul << 20)
 
 /* The pending read: freed by the read's completion when the bridge went
  * while it was under way. */
@@ -75,12 +81,15 @@ struct _JsonRpcBridgePrivate {
   guint carry;
   gboolean garbage;
   GString *garbage_text;
+  gboolean garbage_cut; /* more garbage came than garbage_text quotes */
   GByteArray *pending;
 
   JsonParser *parser;
 
   GQueue writes;
   gboolean busy;
+  gsize queued_output;  /* bytes of the texts queued or being written */
+  gboolean read_paused; /* reading waits for queued_output to go down */
 
   gint next_id;
 };
@@ -163,7 +172,11 @@ next_write (JsonRpcBridge *self)
   priv->busy = FALSE;
   Write *write = (Write *) g_queue_pop_head (&priv->writes);
   if (write != NULL)
-    queue_write (self, write);
+    {
+      /* Counted once, when it was queued. */
+      priv->queued_output -= write->length;
+      queue_write (self, write);
+    }
 }
 
 /* A write is over: ERROR says why it did not go out (none when it did, or
@@ -188,8 +201,16 @@ write_ended (Write *write, const GError *error)
       else
         g_warning (what, error->message, error->code);
     }
+  JsonRpcBridgePrivate *priv = self->priv;
+  priv->queued_output -= write->length;
   write_free (write);
   next_write (self);
+  if (priv->read_paused && priv->queued_output <= MAX_QUEUED_OUTPUT)
+    {
+      priv->read_paused = FALSE;
+      if (priv->receiving)
+        start_read (self);
+    }
   g_object_unref (self);
 }
 
@@ -231,6 +252,7 @@ static void
 queue_write (JsonRpcBridge *self, Write *write)
 {
   JsonRpcBridgePrivate *priv = self->priv;
+  priv->queued_output += write->length;
   if (priv->busy)
     {
       g_queue_push_tail (&priv->writes, write);
@@ -538,6 +560,7 @@ scanner_reset (JsonRpcBridgePrivate *priv, gboolean keep_garbage)
   if (!keep_garbage)
     {
       priv->garbage = FALSE;
+      priv->garbage_cut = FALSE;
       g_string_truncate (priv->garbage_text, 0);
     }
 }
@@ -550,6 +573,9 @@ end_garbage (JsonRpcBridge *self)
   if (!priv->garbage)
     return;
   priv->garbage = FALSE;
+  if (priv->garbage_cut)
+    g_string_append (priv->garbage_text, "...");
+  priv->garbage_cut = FALSE;
   gchar *text = g_strndup (priv->garbage_text->str, priv->garbage_text->len);
   g_string_truncate (priv->garbage_text, 0);
   send_error (self, JSON_RPC_ERROR_PARSE, text);
@@ -560,7 +586,11 @@ static void
 take_garbage (JsonRpcBridgePrivate *priv, const guchar *bytes, gsize length)
 {
   priv->garbage = TRUE;
-  g_string_append_len (priv->garbage_text, (const gchar *) bytes, (gssize) length);
+  /* Whole characters only: the quote stays valid text. */
+  if (!priv->garbage_cut && priv->garbage_text->len + length <= MAX_QUOTED_GARBAGE)
+    g_string_append_len (priv->garbage_text, (const gchar *) bytes, (gssize) length);
+  else
+    priv->garbage_cut = TRUE;
   scanner_reset (priv, TRUE);
 }
 
@@ -780,6 +810,8 @@ read_done (GObject *source, GAsyncResult *res, gpointer data)
           g_free (why);
           priv->receiving = FALSE;
         }
+      else if (priv->queued_output > MAX_QUEUED_OUTPUT)
+        priv->read_paused = TRUE;
       else
         start_read (self);
     }

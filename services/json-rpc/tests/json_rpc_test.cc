@@ -448,6 +448,89 @@ TEST_F (BridgeTest, UnterminatedTextFailsTheConnectionAtTheBound)
   EXPECT_EQ (receive_until (reply), reply);
 }
 
+// A parse-error reply quotes the start of a long run of garbage, in whole
+// characters, not all of it.
+TEST_F (BridgeTest, QuotedGarbageIsBounded)
+{
+  std::string accents;
+  for (int i = 0; i < 100; i++)
+    accents += "\xc3\xa9";
+  const struct {
+    std::string garbage, quoted;
+  } cases[] = {
+    { std::string (3000, 'x'), std::string (64, 'x') + "..." },
+    { accents, accents.substr (0, 64) + "..." },
+    { "x" + accents, "x" + accents.substr (0, 62) + "..." },
+    { std::string (64, 'y'), std::string (64, 'y') },
+  };
+  for (const auto &c : cases)
+    {
+      send_in_pieces ({ c.garbage, sentinel });
+      EXPECT_EQ (receive_until (sentinel_reply), error_reply (-32700, c.quoted) + sentinel_reply);
+    }
+}
+
+// A peer that sends garbage and never reads its replies: once the replies
+// waiting for it pass a bound, the bridge stops reading, so the peer cannot
+// go on writing; when it reads again, everything goes on.
+TEST_F (BridgeTest, PeerThatNeverReadsIsNotReadWithoutEnd)
+{
+  test_support::AddressSpaceLimit limit (512ul << 20);
+  ASSERT_TRUE (limit.ok ());
+  // Runs of garbage, each answered by a reply of its own.
+  const std::string run = std::string (60, 'a') + " ";
+  const std::string piece = [&run] {
+    std::string p;
+    while (p.size () < 65536)
+      p += run;
+    return p;
+  }();
+  // Far more than the bridge reads before its replies reach their bound.
+  const size_t too_much = 8ul << 20;
+  const gint64 deadline = g_get_monotonic_time () + 60 * G_USEC_PER_SEC;
+  size_t offered = 0;
+  gint64 refused_since = 0;
+  bool stalled = false;
+  while (!stalled && offered < too_much && g_get_monotonic_time () < deadline)
+    {
+      ssize_t n = write (peer, piece.data (), piece.size ());
+      gint64 now = g_get_monotonic_time ();
+      if (n > 0)
+        {
+          offered += (size_t) n;
+          refused_since = 0;
+        }
+      else if (refused_since == 0)
+        refused_since = now;
+      else
+        stalled = now - refused_since > 2 * G_USEC_PER_SEC;
+      g_main_context_iteration (nullptr, FALSE);
+    }
+  ASSERT_TRUE (stalled) << "the bridge went on reading: " << offered << " bytes";
+  // The peer reads again: the replies come, and so does the answer to a
+  // request sent after the garbage.
+  std::string got;
+  size_t sent = 0;
+  EXPECT_TRUE (poll_until (
+      [&] {
+        if (sent < sentinel.size ())
+          {
+            ssize_t n = write (peer, sentinel.data () + sent, sentinel.size () - sent);
+            if (n > 0)
+              sent += (size_t) n;
+          }
+        got += drain ();
+        return got.size () >= sentinel_reply.size ()
+               && got.compare (got.size () - sentinel_reply.size (), sentinel_reply.size (), sentinel_reply)
+                      == 0;
+      },
+      60000));
+  ASSERT_GE (got.size (), sentinel_reply.size ());
+  const std::string first = error_reply (-32700, run.substr (0, 60));
+  EXPECT_EQ (got.compare (0, first.size (), first), 0);
+  EXPECT_EQ (got.compare (got.size () - sentinel_reply.size (), sentinel_reply.size (), sentinel_reply), 0);
+}
+
 TEST_F (BridgeTest, InvalidUtf8DropsTheRestOfTheRead)
 {
   send_in_pieces (

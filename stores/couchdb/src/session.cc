@@ -577,11 +577,14 @@ chunk_arrived (SoupMessage *msg, SoupBuffer *chunk, gpointer data)
     refuse_body (msg, exchange);
 }
 
+/* What bounds a JSON reply keeps to. */
+enum class ReplyShape { WITHIN_BOUNDS, TOO_DEEP, TOO_MANY_VALUES };
+
 /* Whether the JSON text nests at most MAX_REPLY_DEPTH levels and holds at
  * most MAX_VALUES values.  Only brackets outside strings count; whether
  * the text is JSON at all is left to the parser. */
-bool
-reply_within_bounds (const char *data, gsize length, guint64 max_values)
+ReplyShape
+reply_shape (const char *data, gsize length, guint64 max_values)
 {
   guint depth = 0;
   guint64 values = 1;
@@ -605,7 +608,7 @@ reply_within_bounds (const char *data, gsize length, guint64 max_values)
         case '[':
         case '{':
           if (++depth > MAX_REPLY_DEPTH)
-            return false;
+            return ReplyShape::TOO_DEEP;
           values++;
           break;
         case ']':
@@ -620,9 +623,9 @@ reply_within_bounds (const char *data, gsize length, guint64 max_values)
           break;
         }
       if (values > max_values)
-        return false;
+        return ReplyShape::TOO_MANY_VALUES;
     }
-  return true;
+  return ReplyShape::WITHIN_BOUNDS;
 }
 
 } // namespace
@@ -706,10 +709,17 @@ couchdb_session_send_message (CouchdbSession *session, const char *method, const
       if (buffer->length > 0)
         {
           g_debug ("Response body: %.*s", static_cast<int> (buffer->length), buffer->data);
-          if (!reply_within_bounds (
-                  buffer->data, buffer->length, MAX (exchange.max_body_size / BODY_BYTES_PER_VALUE, 1)))
+          ReplyShape shape = reply_shape (
+              buffer->data, buffer->length, MAX (exchange.max_body_size / BODY_BYTES_PER_VALUE, 1));
+          if (shape == ReplyShape::TOO_DEEP)
             {
-              g_set_error (error, COUCHDB_ERROR, -1, "%s", "JSON response nested too deep or too large");
+              g_set_error (
+                  error, COUCHDB_ERROR, -1, "JSON response nested deeper than %d levels", MAX_REPLY_DEPTH);
+              ok = FALSE;
+            }
+          else if (shape == ReplyShape::TOO_MANY_VALUES)
+            {
+              g_set_error_literal (error, COUCHDB_ERROR, -1, "JSON response holds too many values");
               ok = FALSE;
             }
           else if (!json_parser_load_from_data (parser, buffer->data, buffer->length, NULL))

@@ -174,8 +174,8 @@ TEST_F (Peer, HostileRepliesFailTheirCall)
     const char *message;
   };
   const Case cases[] = {
-    { "deep", "JSON response nested too deep or too large" },
-    { "numbers", "JSON response nested too deep or too large" },
+    { "deep", "JSON response nested deeper than 512 levels" },
+    { "numbers", "JSON response holds too many values" },
     { "object", "Unexpected JSON response" },
     { "endless", "Response body larger than 67108864 bytes" },
     { "huge", "Response body larger than 67108864 bytes" },

@@ -33,12 +33,29 @@ start_element (GMarkupParseContext *, const gchar *element, const gchar **names,
     g_hash_table_insert (parse->table, g_strdup (code), g_strdup (g_dgettext (parse->domain, name)));
 }
 
-void
-load (Parse parse, const char *file_name)
+// The prefix whose share/ holds the tables and their translations: the
+// installation's own when it has them, otherwise where iso-codes installs
+// them.
+gchar *
+tables_prefix (void)
 {
   gchar *root = lojiva_installation_directory ();
-  gchar *path = g_build_filename (root ? root : ".", "share", "xml", "iso-codes", file_name, NULL);
-  g_free (root);
+  if (root)
+    {
+      gchar *beside = g_build_filename (root, "share", "xml", "iso-codes", "iso_639.xml", NULL);
+      gboolean found = g_file_test (beside, G_FILE_TEST_EXISTS);
+      g_free (beside);
+      if (found)
+        return root;
+      g_free (root);
+    }
+  return g_strdup (XEGONTAL_ISO_CODES_PREFIX);
+}
+
+void
+load (Parse parse, const gchar *prefix, const char *file_name)
+{
+  gchar *path = g_build_filename (prefix, "share", "xml", "iso-codes", file_name, NULL);
   GError *error = NULL;
   GMappedFile *mapped = g_mapped_file_new (path, FALSE, &error);
   if (mapped)
@@ -68,9 +85,8 @@ codetable_init (void)
 {
   g_return_if_fail (iso_639_table == NULL);
   g_return_if_fail (iso_3166_table == NULL);
-  gchar *root = lojiva_installation_directory ();
-  gchar *locale = g_build_filename (root ? root : ".", "share", "locale", NULL);
-  g_free (root);
+  gchar *prefix = tables_prefix ();
+  gchar *locale = g_build_filename (prefix, "share", "locale", NULL);
   bindtextdomain ("iso_639", locale);
   bind_textdomain_codeset ("iso_639", "UTF-8");
   bindtextdomain ("iso_3166", locale);
@@ -78,8 +94,9 @@ codetable_init (void)
   g_free (locale);
   iso_639_table = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, g_free);
   iso_3166_table = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, g_free);
-  load ({ iso_639_table, "iso_639_entry", "iso_639_1_code", "iso_639" }, "iso_639.xml");
-  load ({ iso_3166_table, "iso_3166_entry", "alpha_2_code", "iso_3166" }, "iso_3166.xml");
+  load ({ iso_639_table, "iso_639_entry", "iso_639_1_code", "iso_639" }, prefix, "iso_639.xml");
+  load ({ iso_3166_table, "iso_3166_entry", "alpha_2_code", "iso_3166" }, prefix, "iso_3166.xml");
+  g_free (prefix);
 }
 
 void

@@ -394,19 +394,19 @@ TEST_F (SpellEntryTest, LanguageNamesComeFromTheTables)
     }
 }
 
-// Without the tables beside the library, a tag names itself.
-TEST_F (SpellEntryTest, LanguageNamesWithoutTables)
+// Without the tables beside the library, they are read where iso-codes
+// itself installs them, without a warning.
+TEST_F (SpellEntryTest, LanguageNamesWithoutTablesBesideTheLibrary)
 {
   if (g_getenv ("XEGONTAL_TEST_CHILD"))
     {
-      // Loading the tables warns of each missing file and goes on.
-      g_test_expect_message ("Lojiva", G_LOG_LEVEL_WARNING, "*iso_639.xml: *");
-      g_test_expect_message ("Lojiva", G_LOG_LEVEL_WARNING, "*iso_3166.xml: *");
       make_entry ();
-      g_test_assert_expected_messages ();
-      gchar *name = lojiva_spell_entry_get_language_name (entry, "pt_BR");
-      printf ("name=%s\n", name);
-      g_free (name);
+      for (const char *tag : { "pt_BR", "en_US" })
+        {
+          gchar *name = lojiva_spell_entry_get_language_name (entry, tag);
+          printf ("%s=%s\n", tag, name);
+          g_free (name);
+        }
       return;
     }
   // A copy of the library in a folder with nothing beside it.
@@ -417,7 +417,7 @@ TEST_F (SpellEntryTest, LanguageNamesWithoutTables)
   ASSERT_EQ (system (copy.c_str ()), 0);
   gchar *self = g_file_read_link ("/proc/self/exe", NULL);
   std::string command = "XEGONTAL_TEST_CHILD=1 LD_LIBRARY_PATH='" + lib + "' '" + self
-                        + "' --gtest_filter=SpellEntryTest.LanguageNamesWithoutTables";
+                        + "' --gtest_filter=SpellEntryTest.LanguageNamesWithoutTablesBesideTheLibrary 2>&1";
   g_free (self);
   FILE *child = popen (command.c_str (), "r");
   ASSERT_NE (child, nullptr);
@@ -426,7 +426,10 @@ TEST_F (SpellEntryTest, LanguageNamesWithoutTables)
   while (fgets (buffer, sizeof buffer, child))
     output += buffer;
   EXPECT_EQ (pclose (child), 0) << output;
-  EXPECT_NE (output.find ("name=pt (BR)\n"), std::string::npos) << output;
+  EXPECT_NE (output.find ("pt_BR=Portuguese (Brazil)\n"), std::string::npos) << output;
+  EXPECT_NE (output.find ("en_US=English (United States)\n"), std::string::npos) << output;
+  EXPECT_EQ (output.find ("WARNING"), std::string::npos) << output;
+  EXPECT_EQ (output.find ("Failed"), std::string::npos) << output;
   std::string clean = std::string ("rm -rf '") + dir + "'";
   EXPECT_EQ (system (clean.c_str ()), 0);
   g_free (dir);

@@ -1,8 +1,12 @@
 // Loads a file into a LovaneBuffer: size check, reading in chunks,
-// encoding detection over the whole contents, conversion to UTF-8.
+// encoding detection over the whole contents, conversion to UTF-8.  The
+// file records what was found (encoding, newline type, byte-order mark), so
+// that saving the text unchanged gives back the same bytes.
 #include "lovane-private.h"
 
 #include <uchardet.h>
+
+#include <cstring>
 
 #define DEFAULT_MAX_SIZE 50000000
 #define DEFAULT_CHUNK_SIZE 32768
@@ -51,6 +55,7 @@ struct TaskData {
   GQueue *chunks;
   gchar *charset;
   guint tried_mount : 1;
+  guint bom : 1;
 };
 
 void
@@ -123,6 +128,40 @@ remove_trailing_newline (GtkTextBuffer *buffer)
   gtk_text_buffer_delete (buffer, &start, &end);
 }
 
+// The terminator of the buffer's first line, if it has one.
+gboolean
+first_newline_type (GtkTextBuffer *buffer, LovaneNewlineType *type)
+{
+  GtkTextIter iter;
+  gtk_text_buffer_get_start_iter (buffer, &iter);
+  if (!gtk_text_iter_ends_line (&iter))
+    gtk_text_iter_forward_to_line_end (&iter);
+  switch (gtk_text_iter_get_char (&iter))
+    {
+    case '\n':
+      *type = LOVANE_NEWLINE_TYPE_LF;
+      return TRUE;
+    case '\r':
+      gtk_text_iter_forward_char (&iter);
+      *type = gtk_text_iter_get_char (&iter) == '\n' ? LOVANE_NEWLINE_TYPE_CR_LF : LOVANE_NEWLINE_TYPE_CR;
+      return TRUE;
+    default:
+      return FALSE;
+    }
+}
+
+// Records on the file what the load found.  A text without line terminator
+// keeps the newline type the file had.
+void
+record_format (LovaneFile *file, TaskData *data, GtkTextBuffer *buffer)
+{
+  _lovane_file_set_encoding (file, gtk_source_encoding_get_from_charset (data->charset));
+  _lovane_file_set_bom (file, data->bom);
+  LovaneNewlineType type;
+  if (first_newline_type (buffer, &type))
+    _lovane_file_set_newline_type (file, type);
+}
+
 void
 convert_and_insert (GTask *task)
 {
@@ -177,6 +216,8 @@ convert_and_insert (GTask *task)
       return;
     }
 
+  if (loader->priv->buffer && loader->priv->file)
+    record_format (loader->priv->file, data, buffer);
   if (loader->priv->buffer
       && gtk_source_buffer_get_implicit_trailing_newline (GTK_SOURCE_BUFFER (loader->priv->buffer)))
     remove_trailing_newline (buffer);
@@ -184,23 +225,84 @@ convert_and_insert (GTask *task)
   g_object_unref (task);
 }
 
-void
-detect_encoding (GTask *task)
+// The whole contents as one block: a character may straddle the blocks as
+// they were read.
+GBytes *
+join_chunks (GQueue *chunks)
 {
-  TaskData *data = data_of (task);
-  uchardet_t detector = uchardet_new ();
-  for (GList *l = data->chunks->head; l; l = l->next)
+  if (chunks->length == 1)
+    return static_cast<GBytes *> (g_queue_pop_head (chunks));
+  gsize total = 0;
+  for (GList *l = chunks->head; l; l = l->next)
+    total += g_bytes_get_size (static_cast<GBytes *> (l->data));
+  guint8 *joined = static_cast<guint8 *> (g_malloc (total ? total : 1));
+  gsize offset = 0;
+  GBytes *chunk;
+  while ((chunk = static_cast<GBytes *> (g_queue_pop_head (chunks))))
     {
       gsize size;
-      const char *bytes
-          = static_cast<const char *> (g_bytes_get_data (static_cast<GBytes *> (l->data), &size));
-      uchardet_handle_data (detector, bytes, size);
+      gconstpointer bytes = g_bytes_get_data (chunk, &size);
+      memcpy (joined + offset, bytes, size);
+      offset += size;
+      g_bytes_unref (chunk);
     }
+  return g_bytes_new_take (joined, total);
+}
+
+// Byte-order marks, and the set that reads what follows each.
+struct ByteOrderMark {
+  const char *bytes;
+  gsize length;
+  const char *charset;
+};
+const ByteOrderMark byte_order_marks[] = {
+  { "\xef\xbb\xbf", 3, "UTF-8" },
+  { "\xff\xfe", 2, "UTF-16LE" },
+  { "\xfe\xff", 2, "UTF-16BE" },
+};
+
+// Text that is valid UTF-8 is UTF-8, whatever else it might also be read
+// as; so is what follows a UTF-8 byte-order mark.  After a UTF-16 mark the
+// text is UTF-16 of that byte order.  Only the rest is left to the
+// detector.  Returns how many bytes of mark precede the text.
+gsize
+choose_charset (TaskData *data, const guint8 *bytes, gsize size)
+{
+  for (const ByteOrderMark &mark : byte_order_marks)
+    if (size >= mark.length && memcmp (bytes, mark.bytes, mark.length) == 0
+        && (strcmp (mark.charset, "UTF-8") != 0
+            || g_utf8_validate_len ((const gchar *) bytes + mark.length, size - mark.length, NULL)))
+      {
+        data->charset = g_strdup (mark.charset);
+        data->bom = TRUE;
+        return mark.length;
+      }
+  if (size > 0 && g_utf8_validate_len ((const gchar *) bytes, size, NULL))
+    {
+      data->charset = g_strdup ("UTF-8");
+      return 0;
+    }
+  uchardet_t detector = uchardet_new ();
+  uchardet_handle_data (detector, (const char *) bytes, size);
   uchardet_data_end (detector);
   const char *charset = uchardet_get_charset (detector);
   if (charset && charset[0] != '\0')
     data->charset = g_strdup (charset);
   uchardet_delete (detector);
+  return 0;
+}
+
+void
+detect_encoding (GTask *task)
+{
+  TaskData *data = data_of (task);
+  GBytes *contents = join_chunks (data->chunks);
+  gsize size;
+  const guint8 *bytes = static_cast<const guint8 *> (g_bytes_get_data (contents, &size));
+  gsize mark = choose_charset (data, bytes, size);
+  if (size > mark)
+    g_queue_push_tail (data->chunks, g_bytes_new_from_bytes (contents, mark, size - mark));
+  g_bytes_unref (contents);
   if (!data->charset)
     {
       g_task_return_new_error (task, LOVANE_FILE_LOADER_ERROR,

@@ -4,6 +4,7 @@
 #include "lovane-private.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #define WRITE_CHUNK_SIZE 8192
 
@@ -15,6 +16,9 @@ struct _LovaneFileSaverPrivate {
   GtkSourceNewlineType newline_type;
   GtkSourceCompressionType compression_type;
   LovaneFileSaverFlags flags;
+  // The file began with a byte-order mark: so does the saved one, in a
+  // Unicode encoding.
+  gboolean bom;
   GTask *task;
 };
 
@@ -57,6 +61,7 @@ struct TaskData {
   // The target when this save made it: a save that fails removes it again.
   GFile *created;
   guint tried_mount : 1;
+  guint bom : 1;
 };
 
 void
@@ -232,6 +237,19 @@ read_file_chunk (GTask *task)
 
 void mount_target (GTask *task, GError *cause);
 
+// Whether a byte-order mark can begin a file in this encoding (the plain
+// UTF-16 and UTF-32 sets write their own).
+gboolean
+takes_byte_order_mark (const GtkSourceEncoding *encoding)
+{
+  static const char *const sets[] = { "UTF-8", "UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE" };
+  const gchar *charset = gtk_source_encoding_get_charset (encoding);
+  for (const char *set : sets)
+    if (g_ascii_strcasecmp (charset, set) == 0)
+      return TRUE;
+  return FALSE;
+}
+
 // The output file is open (or could not be opened): build the output chain
 // over it and start writing.
 void
@@ -275,6 +293,16 @@ output_opened (GTask *task, GFileOutputStream *stream, GError *error)
     }
   data->output_stream = output;
   data->total_size = _lovane_buffer_input_stream_get_total_size (data->input_stream);
+  if (data->bom)
+    {
+      // The mark goes in as the first character, converted as the text is.
+      static const char mark[] = "\xef\xbb\xbf";
+      memcpy (data->chunk_buffer, mark, sizeof mark - 1);
+      data->chunk_num_bytes = sizeof mark - 1;
+      data->chunk_bytes_written = 0;
+      write_file_chunk (task);
+      return;
+    }
   read_file_chunk (task);
 }
 
@@ -587,6 +615,7 @@ lovane_file_saver_constructed (GObject *object)
           saver, (GtkSourceNewlineType) lovane_file_get_newline_type (priv->file));
       lovane_file_saver_set_compression_type (
           saver, (GtkSourceCompressionType) lovane_file_get_compression_type (priv->file));
+      priv->bom = _lovane_file_get_bom (priv->file);
       if (!priv->location)
         {
           GFile *location = lovane_file_get_location (priv->file);
@@ -795,6 +824,7 @@ lovane_file_saver_save_async (LovaneFileSaver *saver, gint io_priority, GCancell
                       _ ("The buffer contains invalid characters.")));
       return;
     }
+  data->bom = priv->bom && takes_byte_order_mark (priv->encoding);
   data->input_stream = _lovane_buffer_input_stream_new (GTK_TEXT_BUFFER (priv->source_buffer),
       priv->newline_type, gtk_source_buffer_get_implicit_trailing_newline (priv->source_buffer));
   check_externally_modified (task);
@@ -817,6 +847,7 @@ lovane_file_saver_save_finish (LovaneFileSaver *saver, GAsyncResult *result, GEr
           _lovane_file_set_encoding (file, priv->encoding);
           _lovane_file_set_newline_type (file, (LovaneNewlineType) priv->newline_type);
           _lovane_file_set_compression_type (file, (LovaneCompressionType) priv->compression_type);
+          _lovane_file_set_bom (file, data->bom);
           _lovane_file_set_externally_modified (file, FALSE);
           _lovane_file_set_deleted (file, FALSE);
           _lovane_file_set_readonly (file, FALSE);

@@ -1,5 +1,6 @@
-// The on-disk side of a document: location, encoding, newline and
-// compression of the last save, the short name and the state on disk.
+// The on-disk side of a document: location, encoding, newline, byte-order
+// mark and compression of the last load or save, the short name and the
+// state on disk.
 #include "lovane-private.h"
 
 struct _LovaneFilePrivate {
@@ -18,6 +19,7 @@ struct _LovaneFilePrivate {
   guint externally_modified : 1;
   guint deleted : 1;
   guint readonly : 1;
+  guint bom : 1;
 };
 
 enum {
@@ -403,6 +405,20 @@ _lovane_file_set_newline_type (LovaneFile *file, LovaneNewlineType type)
       file->priv->newline_type = type;
       g_object_notify_by_pspec (G_OBJECT (file), properties[PROP_NEWLINE_TYPE]);
     }
+}
+
+void
+_lovane_file_set_bom (LovaneFile *file, gboolean bom)
+{
+  g_return_if_fail (LOVANE_IS_FILE (file));
+  file->priv->bom = bom != FALSE;
+}
+
+gboolean
+_lovane_file_get_bom (LovaneFile *file)
+{
+  g_return_val_if_fail (LOVANE_IS_FILE (file), FALSE);
+  return file->priv->bom;
 }
 
 void

@@ -29,6 +29,10 @@ gboolean _lovane_buffer_has_invalid_chars (LovaneBuffer *buffer);
 void _lovane_file_set_encoding (LovaneFile *file, const GtkSourceEncoding *encoding);
 void _lovane_file_set_newline_type (LovaneFile *file, LovaneNewlineType type);
 void _lovane_file_set_compression_type (LovaneFile *file, LovaneCompressionType type);
+// Whether the file began with a byte-order mark when it was last loaded or
+// saved; the text itself never holds one.
+void _lovane_file_set_bom (LovaneFile *file, gboolean bom);
+gboolean _lovane_file_get_bom (LovaneFile *file);
 void _lovane_file_set_readonly (LovaneFile *file, gboolean readonly);
 void _lovane_file_set_externally_modified (LovaneFile *file, gboolean externally_modified);
 void _lovane_file_set_deleted (LovaneFile *file, gboolean deleted);

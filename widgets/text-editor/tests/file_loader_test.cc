@@ -183,9 +183,9 @@ TEST_F (FileLoaderTest, AfterLoadTheBufferIsCleanWithCursorAtStart)
   gtk_text_buffer_get_iter_at_mark (
       GTK_TEXT_BUFFER (buffer), &cursor, gtk_text_buffer_get_insert (GTK_TEXT_BUFFER (buffer)));
   EXPECT_TRUE (gtk_text_iter_is_start (&cursor));
-  // The file's recorded state is not touched by a load.
+  // A load records the encoding it read, and nothing of the state on disk.
   LovaneFile *file = lovane_buffer_get_file (buffer);
-  EXPECT_EQ (lovane_file_get_encoding (file), nullptr);
+  EXPECT_EQ (lovane_file_get_encoding (file), gtk_source_encoding_get_utf8 ());
   gint64 t;
   EXPECT_FALSE (_lovane_file_get_modification_time (file, &t));
 }
