@@ -768,35 +768,45 @@ push_aps_client_set_peers (PushApsClient *client, const gchar *gateway, const gc
 PushApsClientMode
 push_aps_client_get_mode (PushApsClient *client)
 {
-  g_return_val_if_fail (PUSH_IS_APS_CLIENT (client), PushApsClientMode (0));
+  // clang-format off
+  g_return_val_if_fail (PUSH_IS_APS_CLIENT(client), PushApsClientMode (0));
+  // clang-format on
   return client_priv (client)->mode;
 }
 
 const gchar *
 push_aps_client_get_ssl_cert_file (PushApsClient *client)
 {
-  g_return_val_if_fail (PUSH_IS_APS_CLIENT (client), nullptr);
+  // clang-format off
+  g_return_val_if_fail (PUSH_IS_APS_CLIENT(client), nullptr);
+  // clang-format on
   return client_priv (client)->ssl_cert_file;
 }
 
 const gchar *
 push_aps_client_get_ssl_key_file (PushApsClient *client)
 {
-  g_return_val_if_fail (PUSH_IS_APS_CLIENT (client), nullptr);
+  // clang-format off
+  g_return_val_if_fail (PUSH_IS_APS_CLIENT(client), nullptr);
+  // clang-format on
   return client_priv (client)->ssl_key_file;
 }
 
 GTlsCertificate *
 push_aps_client_get_tls_certificate (PushApsClient *client)
 {
-  g_return_val_if_fail (PUSH_IS_APS_CLIENT (client), nullptr);
+  // clang-format off
+  g_return_val_if_fail (PUSH_IS_APS_CLIENT(client), nullptr);
+  // clang-format on
   return client_priv (client)->tls_certificate;
 }
 
 guint
 push_aps_client_get_feedback_interval (PushApsClient *client)
 {
-  g_return_val_if_fail (PUSH_IS_APS_CLIENT (client), 0);
+  // clang-format off
+  g_return_val_if_fail (PUSH_IS_APS_CLIENT(client), 0);
+  // clang-format on
   return client_priv (client)->feedback_interval;
 }
 
@@ -804,10 +814,18 @@ void
 push_aps_client_deliver_async (PushApsClient *client, PushApsIdentity *identity, PushApsMessage *message,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
-  g_return_if_fail (PUSH_IS_APS_CLIENT (client));
-  g_return_if_fail (PUSH_IS_APS_IDENTITY (identity));
-  g_return_if_fail (PUSH_IS_APS_MESSAGE (message));
-  g_return_if_fail (!cancellable || G_IS_CANCELLABLE (cancellable));
+  // clang-format off
+  g_return_if_fail (PUSH_IS_APS_CLIENT(client));
+  // clang-format on
+  // clang-format off
+  g_return_if_fail (PUSH_IS_APS_IDENTITY(identity));
+  // clang-format on
+  // clang-format off
+  g_return_if_fail (PUSH_IS_APS_MESSAGE(message));
+  // clang-format on
+  // clang-format off
+  g_return_if_fail (!cancellable || G_IS_CANCELLABLE(cancellable));
+  // clang-format on
   g_return_if_fail (callback);
 
   PushApsClientPrivate *priv = client_priv (client);
@@ -863,7 +881,9 @@ push_aps_client_deliver_async (PushApsClient *client, PushApsIdentity *identity,
 gboolean
 push_aps_client_deliver_finish (PushApsClient *client, GAsyncResult *result, GError **error)
 {
-  g_return_val_if_fail (PUSH_IS_APS_CLIENT (client), FALSE);
+  // clang-format off
+  g_return_val_if_fail (PUSH_IS_APS_CLIENT(client), FALSE);
+  // clang-format on
   g_return_val_if_fail (g_task_is_valid (result, client), FALSE);
   return g_task_propagate_boolean (G_TASK (result), error);
 }
