@@ -627,7 +627,9 @@ restart_symtab (CORE_ADDR start_addr)
     }
   context_stack_depth = 0;
 
-  kez_assert (!pending_addrmap);
+  /* clang-format off */
+  kez_assert (! pending_addrmap);
+  /* clang-format on */
 
   subfiles_discard ();
   current_subfile = nullptr;
@@ -675,7 +677,9 @@ buildsym_init (void)
   using_directives = nullptr;
   subfile_stack.clear ();
 
-  kez_assert (!pending_addrmap);
+  /* clang-format off */
+  kez_assert (! pending_addrmap);
+  /* clang-format on */
   pending_addrmap_interesting = 0;
 }
 
