@@ -205,8 +205,13 @@ def declared(text, cxx=False):
             continue
         if re.match(r"^G_[A-Z_]+\s*\(", st):
             continue
+        # A pointer to a function: a variable, named inside "(*name)".
+        m = re.match(r"^[^()]*\(\s*\*\s*([A-Za-z_]\w*)\s*\)\s*\(", st)
+        if m:
+            found.add((m.group(1), False))
+            continue
         # A function: the identifier before the first "(" that opens the
-        # parameter list, also through a parenthesised name "(*name)".
+        # parameter list.
         m = re.match(r"^[^()]*?\b([A-Za-z_]\w*)\s*\(", st)
         if m and m.group(1) not in KEYWORDS:
             name = m.group(1)
