@@ -337,7 +337,9 @@ def main():
         lines += ['    extern "C++" {']
         lines += ["      %s;" % re.sub(r"[ ()]", "?", s) for s in sorted(cxx)]
         lines += ["    };"]
-    lines += ["  local:", "    *;", "};", ""]
+    if "*" not in symbols:
+        lines += ["  local:", "    *;"]
+    lines += ["};", ""]
     text = "\n".join(lines)
     try:
         with open(out, encoding="utf-8") as f:
