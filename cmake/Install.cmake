@@ -24,7 +24,8 @@ endfunction()
 # Exports of an installed shared library: only what its public headers
 # (include/ beside its sources) declare, through a linker version script
 # written from them (cmake/public-symbols.py); every other symbol is local
-# to the library.  Of a header of a C++ interface the script exports the
+# to the library, and the library's calls of its own functions bind inside
+# it.  Of a header of a C++ interface the script exports the
 # namespaces and classes it defines and the functions it declares.
 #
 # An installed plug-in module exports only the entry points its host looks
@@ -62,37 +63,64 @@ function(export_public_headers_only target)
   else()
     return()
   endif()
-  set(map "${CMAKE_CURRENT_BINARY_DIR}/${target}-exports.map")
-  # Public headers the build generates (the target's GENERATED_PUBLIC_HEADERS)
-  # exist only once it has run: the script is then written at build time,
-  # before the library links.
+  # Headers of the folder that the library does not install (its
+  # PUBLIC_HEADERS_EXCLUDE property: regular expressions) declare nothing
+  # it exports.
+  get_target_property(excluded ${target} PUBLIC_HEADERS_EXCLUDE)
+  foreach(pattern IN LISTS excluded)
+    list(FILTER headers EXCLUDE REGEX "${pattern}")
+  endforeach()
+  # A library's calls of its own functions bind to them, not to functions
+  # of the same names a program or another library defines.
+  target_link_options(${target} PRIVATE "-Wl,-Bsymbolic-functions")
   get_target_property(generated ${target} GENERATED_PUBLIC_HEADERS)
-  if(generated)
-    add_custom_command(OUTPUT "${map}"
-      COMMAND ${PUBLIC_SYMBOLS_PYTHON} "${PROJECT_SOURCE_DIR}/cmake/public-symbols.py" "${map}"
-              ${entries} ${headers} ${generated}
-      DEPENDS "${PROJECT_SOURCE_DIR}/cmake/public-symbols.py" ${headers} ${generated}
-      COMMENT "Writing the exports of ${target}"
-      VERBATIM)
-    target_sources(${target} PRIVATE "${map}")
-    target_link_options(${target} PRIVATE "-Wl,--version-script=${map}")
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${map}")
+  if(NOT generated)
+    set(generated "")
+  endif()
+  if(NOT headers AND NOT generated AND NOT entries)
     return()
   endif()
-  if(NOT headers AND NOT entries)
-    return()
-  endif()
-  execute_process(
-    COMMAND ${PUBLIC_SYMBOLS_PYTHON} "${PROJECT_SOURCE_DIR}/cmake/public-symbols.py" "${map}"
-            ${entries} ${headers}
-    RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    # Headers that declare no C function or variable: nothing to go by.
-    if(type STREQUAL "MODULE_LIBRARY")
-      message(FATAL_ERROR "${target}: ${err}")
+  # The headers are read as the library's own sources see them: through
+  # the compiler's preprocessor with the library's include folders and
+  # definitions (those of what it links too), in its language.  The script
+  # is written at build time, once the headers the build generates (the
+  # target's GENERATED_PUBLIC_HEADERS) exist, and again whenever one of
+  # the files the headers include changes.
+  set(language c)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "^\\$<TARGET_OBJECTS:(.*)>$")
+      get_target_property(objects ${CMAKE_MATCH_1} SOURCES)
+      list(APPEND sources ${objects})
     endif()
-    return()
+  endforeach()
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.(cc|cpp|cxx|C)$")
+      set(language c++)
+      break()
+    endif()
+  endforeach()
+  if(NOT type STREQUAL "MODULE_LIBRARY")
+    # Headers that declare no function or variable give nothing to go by:
+    # the library exports what it defines.
+    list(APPEND entries --or-everything)
   endif()
+  set(includes "$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>")
+  set(definitions "$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>")
+  set(map "${CMAKE_CURRENT_BINARY_DIR}/${target}-exports.map")
+  add_custom_command(OUTPUT "${map}"
+    COMMAND ${PUBLIC_SYMBOLS_PYTHON} "${PROJECT_SOURCE_DIR}/cmake/public-symbols.py" "${map}"
+            ${entries} --compiler "${CMAKE_C_COMPILER}" --cxx-compiler "${CMAKE_CXX_COMPILER}"
+            --cxx-flag "-std=c++${CMAKE_CXX_STANDARD}" --language ${language} --depfile "${map}.d"
+            "$<$<BOOL:${includes}>:-I$<JOIN:${includes},;-I>>"
+            "$<$<BOOL:${definitions}>:-D$<JOIN:${definitions},;-D>>"
+            ${headers} ${generated}
+    DEPENDS "${PROJECT_SOURCE_DIR}/cmake/public-symbols.py" ${headers} ${generated}
+    DEPFILE "${map}.d"
+    COMMENT "Writing the exports of ${target}"
+    COMMAND_EXPAND_LISTS
+    VERBATIM)
+  target_sources(${target} PRIVATE "${map}")
   target_link_options(${target} PRIVATE "-Wl,--version-script=${map}")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${map}")
 endfunction()

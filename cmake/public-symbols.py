@@ -2,12 +2,26 @@
 """Writes the linker version script of a library: the functions and
 variables its public headers declare are global, everything else is local.
 
-Usage: public-symbols.py OUTPUT [--entry NAME]... HEADER...
+Usage: public-symbols.py OUTPUT|--list [--entry NAME]... [--or-everything]
+       [--compiler CC [--cxx-compiler CXX] [--cxx-flag FLAG]...
+        [--language c|c++] [--depfile FILE] [FLAG]...] HEADER...
 
 Each --entry NAME (a symbol or a pattern of symbols) is global beside what
 the headers declare: the entry points a plug-in module's host looks up, or
-objects a library exports that no header declares.  Fails (and writes
-nothing) when neither headers nor entries give a name.
+objects a library exports that no header declares.  When neither headers
+nor entries give a name, the script exports everything where
+--or-everything is given, and fails (writing nothing) where it is not.
+
+With --compiler, each header is read as the compiler sees it: run through
+the compiler's preprocessor (CC -E in the library's language, C by
+default, with the FLAGs: the library's include folders and definitions;
+CXX -E with the --cxx-flags as well for C++ and for a header of a C++
+interface), so that what its macros declare counts.  Of the preprocessed text only what comes
+from the HEADERs (generated ones too) is read, not the system's headers.
+--depfile writes the files the preprocessor read, so that the build runs
+the script again when one of them changes.  Without --compiler the headers
+are read as they are written.  With --list in place of OUTPUT the script
+prints the C names the headers declare, one a line, and writes nothing.
 
 Declarations inside the extern "C" blocks of a header are C names; in a
 header that has such blocks, the declarations outside them are functions
@@ -17,17 +31,51 @@ classes it defines (their members, virtual tables, type information and
 thunks) and its free functions and variables with C++ linkage, unless they
 are declared extern "C".
 
-A declaration is a top-level statement of a header (preprocessor lines and
-comments removed) that ends in ";" and is not a type, macro or inline
-definition; its name is the identifier before the parameter list of a
-function, or the last identifier of a variable declaration.  The type
-macros of GObject (G_DECLARE_*_TYPE) declare NAME_get_type.
+A declaration is a top-level statement of a header (preprocessor lines,
+comments and attributes removed) that ends in ";" and is not a type, macro,
+static or inline definition; its name is the identifier before the
+parameter list of a function, or the last identifier of a variable
+declaration.  The type macros of GObject (G_DECLARE_*_TYPE) declare
+NAME_get_type.
 """
+import os
 import re
+import subprocess
 import sys
 
 KEYWORDS = {"if", "while", "for", "switch", "return", "sizeof", "typedef",
             "struct", "union", "enum", "extern", "static", "const"}
+
+
+def balanced(text, i):
+    """The index after the parenthesis or bracket group that opens at i."""
+    depth = 0
+    while i < len(text):
+        depth += text[i] in "(["
+        depth -= text[i] in ")]"
+        i += 1
+        if depth == 0:
+            break
+    return i
+
+
+# What a compiler's headers put in declarations that names nothing:
+# attributes, assembler names, qualifiers of its own.
+ATTRIBUTE = re.compile(r"\b(?:__attribute__|__asm__|__asm|asm|__declspec|alignas|_Alignas)\s*\(|\[\[")
+SPELLINGS = re.compile(r"\b(?:__extension__|__restrict__|__restrict|__inline__|__inline|_Noreturn|"
+                       r"__thread|_Thread_local|thread_local|__const)\b")
+
+
+def without_attributes(text):
+    out, pos = [], 0
+    for m in ATTRIBUTE.finditer(text):
+        if m.start() < pos:
+            continue
+        out.append(text[pos:m.start()])
+        pos = balanced(text, m.end() - 1 if m.group(0).endswith("(") else m.start())
+        out.append(" ")
+    out.append(text[pos:])
+    return SPELLINGS.sub(" ", "".join(out))
 
 
 def strip(text):
@@ -35,21 +83,27 @@ def strip(text):
     text = re.sub(r"//[^\n]*", " ", text)
     text = re.sub(r"\\\n", " ", text)
     text = re.sub(r"^\s*#[^\n]*", " ", text, flags=re.M)
-    return text
+    return without_attributes(text)
 
 
 def statements(text):
     """Top-level statements: braces skipped (bodies of types and inline
     functions), split at semicolons at depth 0."""
-    out, cur, depth = [], [], 0
+    out, cur, depth, head = [], [], 0, ""
     for ch in text:
         if ch == "{":
             depth += 1
             if depth == 1:
+                head = "".join(cur)
                 cur.append(" {} ")
             continue
         if ch == "}":
             depth -= 1
+            # The body of a function ends its definition: what follows is
+            # the next statement.
+            if depth == 0 and re.search(r"\)\s*(?:(?:const|noexcept|override|final)\s*)*$", head):
+                out.append("".join(cur))
+                cur = []
             continue
         if depth:
             continue
@@ -145,14 +199,19 @@ def declared(text, cxx=False):
                 if depth == 0:
                     break
             st = st[i:].strip()
-        if not st or st.startswith("typedef") or "{}" in st:
+        if not st or re.match(r"^(typedef|static|inline)\b", st) or "{}" in st:
             continue
         if re.match(r"^(struct|union|enum|class)\s+\w+\s*$", st):
             continue
         if re.match(r"^G_[A-Z_]+\s*\(", st):
             continue
+        # A pointer to a function: a variable, named inside "(*name)".
+        m = re.match(r"^[^()]*\(\s*\*\s*([A-Za-z_]\w*)\s*\)\s*\(", st)
+        if m:
+            found.add((m.group(1), False))
+            continue
         # A function: the identifier before the first "(" that opens the
-        # parameter list, also through a parenthesised name "(*name)".
+        # parameter list.
         m = re.match(r"^[^()]*?\b([A-Za-z_]\w*)\s*\(", st)
         if m and m.group(1) not in KEYWORDS:
             name = m.group(1)
@@ -180,24 +239,93 @@ SCOPE_PATTERNS = ["%s::*", "vtable for %s", "vtable for %s::*", "typeinfo for %s
                   "VTT for %s", "non-virtual thunk to %s::*", "virtual thunk to %s::*"]
 
 
+LINE_MARKER = re.compile(r'^# (\d+) "((?:[^"\\]|\\.)*)"')
+
+
+def preprocessed(header, command, headers, deps, depfile):
+    """The text of a header as the compiler (command) sees it, less what
+    comes from files other than the headers; the files it read (which the
+    compiler writes to depfile) are added to deps."""
+    depend = ["-MD", "-MF", depfile] if depfile else []
+    run = subprocess.run([*command, *depend, header], capture_output=True, text=True, errors="replace")
+    if run.returncode != 0:
+        sys.exit("preprocessing %s failed:\n%s" % (header, run.stderr))
+    rule = ""
+    if depfile:
+        with open(depfile, encoding="utf-8") as f:
+            rule = f.read()
+        os.unlink(depfile)
+    rule = rule.split(":", 1)[1] if ":" in rule else ""
+    deps.update(d.replace("\\ ", " ") for d in re.split(r"(?<!\\)\s+", rule.replace("\\\n", " ")) if d)
+    kept, keep = [], True
+    for line in run.stdout.splitlines():
+        m = LINE_MARKER.match(line)
+        if m:
+            keep = os.path.realpath(m.group(2)) in headers
+            continue
+        if keep:
+            kept.append(line)
+    return "\n".join(kept)
+
+
 def main():
     out, args = sys.argv[1], sys.argv[2:]
     symbols, cxx, headers = set(), set(), []
+    compiler, cxx_compiler, language, depfile, flags, cxx_flags = None, None, "c", None, [], []
+    everything = False
     while args:
-        if args[0] == "--entry" and len(args) > 1:
-            symbols.add(args[1])
+        if args[0] == "--or-everything":
+            everything = True
+            args.pop(0)
+        elif args[0] in ("--entry", "--compiler", "--cxx-compiler", "--cxx-flag", "--language",
+                         "--depfile") and len(args) > 1:
+            option, value = args[0], args[1]
             args = args[2:]
+            if option == "--entry":
+                symbols.add(value)
+            elif option == "--compiler":
+                compiler = value
+            elif option == "--cxx-compiler":
+                cxx_compiler = value
+            elif option == "--cxx-flag":
+                cxx_flags.append(value)
+            elif option == "--language":
+                language = value
+            else:
+                depfile = value
+        elif args[0].startswith("-"):
+            flags.append(args.pop(0))
         else:
             headers.append(args.pop(0))
+    known = {os.path.realpath(h) for h in headers}
+    deps = set()
     for h in headers:
         with open(h, encoding="utf-8", errors="replace") as f:
             text = f.read()
+        if compiler:
+            # A header of a C++ interface is read as C++ also where the
+            # library's sources are C.
+            if language == "c++" or CXX_HEADER.search(strip(text)):
+                command = [cxx_compiler or compiler, "-E", "-x", "c++", *cxx_flags, *flags]
+            else:
+                command = [compiler, "-E", "-x", "c", *flags]
+            scratch = out + ".d.tmp" if out != "--list" else None
+            text = preprocessed(h, command, known, deps, scratch)
         c_names, cxx_names, cxx_scopes = names(text)
         symbols |= c_names
         cxx |= cxx_names
         cxx |= {p % scope for scope in cxx_scopes for p in SCOPE_PATTERNS}
+    if out == "--list":
+        print("\n".join(sorted(symbols)))
+        return
+    if depfile:
+        with open(depfile, "w", encoding="utf-8") as f:
+            f.write("%s: %s\n" % (out.replace(" ", "\\ "),
+                                  " \\\n  ".join(d.replace(" ", "\\ ") for d in sorted(deps))))
     if not symbols and not cxx:
-        sys.exit("no declarations found in " + " ".join(headers))
+        if not everything:
+            sys.exit("no declarations found in " + " ".join(headers))
+        symbols.add("*")
     lines = ["{", "  global:"]
     lines += ["    %s;" % s for s in sorted(symbols)]
     if cxx:
@@ -209,7 +337,9 @@ def main():
         lines += ['    extern "C++" {']
         lines += ["      %s;" % re.sub(r"[ ()]", "?", s) for s in sorted(cxx)]
         lines += ["    };"]
-    lines += ["  local:", "    *;", "};", ""]
+    if "*" not in symbols:
+        lines += ["  local:", "    *;"]
+    lines += ["};", ""]
     text = "\n".join(lines)
     try:
         with open(out, encoding="utf-8") as f:

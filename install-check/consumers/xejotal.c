@@ -1,5 +1,5 @@
 /* The logging framework loads its layouts module from where it was
-   installed.  */
+   installed; a program calls the module's functions after xeltor_init.  */
 #include <xejotal/xeltor-layouts.h>
 #include <xehurst/xeltor.h>
 
@@ -7,5 +7,8 @@ int
 main (int argc, char **argv)
 {
   xeltor_init (&argc, &argv);
-  return g_type_from_name ("XeltorSimpleLayout") != 0 ? 0 : 1;
+  /* The module's own functions, linked through its package, are those of
+     the module the core loaded. */
+  GType type = xeltor_simple_layout_get_type ();
+  return type != 0 && type == g_type_from_name ("XeltorSimpleLayout") ? 0 : 1;
 }

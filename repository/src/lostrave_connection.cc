@@ -654,6 +654,13 @@ lostrave_core_dbobject_hold_connection (LostraveDBObjectPrivate *p, LostraveConn
     }
 }
 
+GdaConnection *
+lostrave_core_connection_get_gda_connection (LostraveConnection *self)
+{
+  g_return_val_if_fail (self != NULL, NULL);
+  return self->priv->connection;
+}
+
 gboolean
 lostrave_connection_is_connected (LostraveConnection *self)
 {

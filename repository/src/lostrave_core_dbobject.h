@@ -177,14 +177,11 @@ gboolean lostrave_core_object_prop_up_is_set (GObject *object);
 void lostrave_core_object_class_set_lostrave (LostraveConnection *lorq, GObject *object);
 void lostrave_core_object_class_set_guid (GObject *object, const gchar *guid);
 
-/* Class registration and class attributes (the storage attributes are
-   public, in lostrave_dbobject.h). */
-GType lostrave_type_register (LostraveCoreSchemaTypeAttr *type_attr);
-GType lostrave_type_register_abstract (LostraveCoreSchemaTypeAttr *type_attr);
+/* Class registration and class attributes (the registration of ordinary
+   and abstract classes and the class attributes are public, in
+   lostrave_schema.h; the storage attributes in lostrave_dbobject.h). */
 GType lostrave_core_type_register_interface (LostraveCoreSchemaTypeAttr *type_attr);
 GType lostrave_core_schema_register_type (LostraveCoreSchemaTypeAttr *type_attr);
-LostraveCoreSchemaTypeAttr *lostrave_core_class_get_type_attr (gpointer klass);
-LostraveCoreSchemaTypePropertyAttr *lostrave_core_class_get_property_attr (gpointer klass, const gchar *name);
 /* The type attributes a registered type was made from (any kind of type). */
 LostraveCoreSchemaTypeAttr *lostrave_core_type_get_type_attr (GType type);
 

@@ -27,9 +27,8 @@ typedef struct {
   GObject *klass;
 } LostraveDBJoin;
 
-/* The SQL parser of the connection's provider, made on first use. */
-GdaSqlParser *lostrave_core_query_parser (LostraveConnection *lorq);
-gint lostrave_core_query_execute (LostraveConnection *lorq, const gchar *query, gboolean silent);
+/* The SQL parser of the connection's provider and the plain statement are
+   public, in lostrave_connection.h. */
 gint lostrave_core_query_execute_statement (LostraveConnection *lorq, const gchar *query, gboolean silent,
     const gchar *name, ...) G_GNUC_NULL_TERMINATED;
 /* Runs the select SQL with the holders of NAMES (NULL-terminated) set to

@@ -38,17 +38,16 @@ struct _LostraveCoreQueryConstraintPrivate {
 #define LOSTRAVE_GROUP_CONSTRAINT_GET_CLASS(o) \
   (G_TYPE_INSTANCE_GET_CLASS ((o), LOSTRAVE_TYPE_GROUP_CONSTRAINT, LostraveGroupConstraintClass))
 
-typedef struct {
+struct _LostraveCoreQueryConstraint {
   GObject parent;
   LostraveCoreQueryConstraintPrivate *priv;
-} LostraveCoreQueryConstraint;
+};
 
 typedef struct {
   GObjectClass parent;
   void (*add_sql) (LostraveCoreQueryConstraint *self, GString *sql);
 } LostraveCoreQueryConstraintClass;
 
-typedef struct _LostraveGroupConstraint LostraveGroupConstraint;
 struct _LostraveGroupConstraint {
   LostraveCoreQueryConstraint parent;
   gchar *type;
@@ -82,11 +81,6 @@ gboolean lostrave_core_query_constraint_build_condition (
     LostraveConnection *lorq, LostraveCoreQueryConstraint *self);
 void lostrave_core_query_constraint_add_sql (LostraveCoreQueryConstraint *self, GString *sql);
 
-GType lostrave_group_constraint_get_type (void);
-LostraveGroupConstraint *lostrave_group_constraint_new (const gchar *type);
-void lostrave_group_constraint_add_constraint (
-    LostraveGroupConstraint *self, LostraveCoreQueryConstraint *constraint);
-
 LostraveCoreQueryOrder *lostrave_core_query_order_new (
     LostraveQueryBuilder *builder, const gchar *name, const gchar *dir);
 const gchar *lostrave_core_query_order_get_sql (LostraveCoreQueryOrder *order);
@@ -104,8 +98,6 @@ gboolean _lostrave_tree_exists (
     LostraveConnection *lorq, const gchar *table, const gchar *upfield, guint rootid, guint id);
 
 /* Builder internals. */
-LostraveQueryBuilderPrivate *lostrave_query_builder_private_new (void);
-void lostrave_query_builder_free (LostraveQueryBuilder *self);
 void lostrave_core_qb_add_table (LostraveQueryBuilder *self, const gchar *table);
 /* A FROM entry "TABLE AS ALIAS" for a table reached through a link. */
 void lostrave_core_qb_add_aliased_table (LostraveQueryBuilder *self, const gchar *table, const gchar *alias);

@@ -102,9 +102,6 @@ struct _LostraveSchema {
   gboolean fatal;
 };
 
-LostraveCoreSchemaTypeAttr *lostrave_schema_lookup_type (LostraveSchema *self, const gchar *classname);
-LostraveCoreSchemaTypePropertyAttr *lostrave_schema_lookup_type_member (
-    LostraveSchema *self, const gchar *classname, const gchar *property);
 void _copy_schemas (gpointer key, gpointer value, gpointer userdata);
 void _destroy_query_hash (gpointer value);
 

@@ -33,12 +33,7 @@ GType lostrave_core_view_type_register (LostraveCoreSchemaTypeAttr *type_attr, G
 /* The CREATE VIEW command of KLASS (a new string), or NULL. */
 gchar *lostrave_core_view_build_create_view_command (LostraveConnection *lorq, gpointer klass);
 
-/* XML helpers of definition files. */
-xmlNodePtr lostrave_core_xml_get_node_by_name (xmlNodePtr node, const gchar *name);
-gchar *lostrave_core_xml_get_attribute_content (xmlNodePtr node);
-gchar *lostrave_core_xml_get_child_attribute_content_by_name (
-    xmlNodePtr node, const gchar *child, const gchar *attribute);
-gboolean lostrave_core_xml_attribute_is_allowed (const gchar *const *allowed, const gchar *text);
+/* The XML helpers of definition files are public, in lostrave_view.h. */
 
 G_END_DECLS
 

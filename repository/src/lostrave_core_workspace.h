@@ -55,11 +55,8 @@ LostraveWorkspaceManager *lostrave_core_workspace_manager_new_for_connection (Lo
 /* A workspace storage keeps a reference to the manager that created or
    loaded it. */
 void lostrave_core_workspace_storage_take_manager (gpointer ws, LostraveWorkspaceManager *manager);
-/* The operations of workspaces and contexts, for the library's own use. */
-const gchar *_lostrave_workspace_get_path (LostraveWorkspaceStorage *self);
-gboolean _lostrave_workspace_get_by_path (
-    LostraveWorkspaceManager *manager, LostraveWorkspaceStorage *ws, const gchar *path, GError **error);
-const gchar *_lostrave_workspace_context_get_path (LostraveWorkspaceStorage *self);
+/* The operations of workspaces and contexts, for the library's own use,
+   are in lostrave_workspace.h. */
 /* The numeric value of a cached cell; FALSE when it holds none. */
 gboolean lostrave_core_workspace_value_to_int (const GValue *v, gint64 *out);
 

@@ -10,9 +10,6 @@
 #include <sqlite3.h>
 #include <xevostra/lostrave.h>
 
-#include "lostrave_core_query.h"
-#include "lostrave_private.h"
-
 namespace {
 gchar *config_name = NULL;
 gchar *query = NULL;
@@ -85,8 +82,7 @@ sqlite_statement_end (const gchar *text)
 gboolean
 sqlite_execute (LostraveConnection *lorq, const gchar *sql)
 {
-  if (lorq->priv->debug)
-    g_debug ("query = %s", sql);
+  g_debug ("query = %s", sql);
   GdaSqlStatement *structure = gda_sql_statement_new (GDA_SQL_STATEMENT_UNKNOWN);
   GdaSqlExpr *text = gda_sql_expr_new (GDA_SQL_ANY_PART (structure->contents));
   text->value = gda_value_new (G_TYPE_STRING);
@@ -96,8 +92,8 @@ sqlite_execute (LostraveConnection *lorq, const gchar *sql)
   GdaStatement *stmt = GDA_STATEMENT (g_object_new (GDA_TYPE_STATEMENT, "structure", structure, NULL));
   gda_sql_statement_free (structure);
   GError *error = NULL;
-  gint result
-      = gda_connection_statement_execute_non_select (lorq->priv->connection, stmt, NULL, NULL, &error);
+  gint result = gda_connection_statement_execute_non_select (
+      lostrave_core_connection_get_gda_connection (lorq), stmt, NULL, NULL, &error);
   g_object_unref (stmt);
   if (result == -1)
     g_warning ("Error executing '%s': %s\n", sql,
@@ -108,11 +104,11 @@ sqlite_execute (LostraveConnection *lorq, const gchar *sql)
 
 // Runs every statement of TEXT in order; FALSE when any of them failed.
 gboolean
-run_statements (LostraveConnection *lorq, const gchar *text)
+run_statements (LostraveConnection *lorq, LostraveConfig *config, const gchar *text)
 {
-  gboolean sqlite = lorq->priv->config != NULL
-                    && lorq->priv->config->priv->db_type_id == LOSTRAVE_DB_TYPE_SQLITE
-                    && lorq->priv->connection != NULL;
+  GdaConnection *connection = lostrave_core_connection_get_gda_connection (lorq);
+  gboolean sqlite
+      = g_strcmp0 (lostrave_config_get_database_type (config), "SQLite") == 0 && connection != NULL;
   // Elsewhere a delimiting parser only finds where statements end, so that
   // a statement the provider's parser refuses does not hide the next ones.
   // It is the provider's own, which reads literals, identifiers and
@@ -121,8 +117,7 @@ run_statements (LostraveConnection *lorq, const gchar *text)
   GdaSqlParser *splitter = NULL;
   if (!sqlite)
     {
-      splitter
-          = lorq->priv->connection != NULL ? gda_connection_create_parser (lorq->priv->connection) : NULL;
+      splitter = connection != NULL ? gda_connection_create_parser (connection) : NULL;
       if (splitter == NULL)
         splitter = gda_sql_parser_new ();
       g_object_set (splitter, "mode", GDA_SQL_PARSER_MODE_DELIMIT, NULL);
@@ -230,7 +225,7 @@ main (int argc, char **argv)
     }
   g_log_set_handler (NULL, (GLogLevelFlags) G_LOG_LEVEL_MASK, lostrave_error_default_log, lorq);
 
-  gboolean done = run_statements (lorq, query);
+  gboolean done = run_statements (lorq, config, query);
   g_object_unref (lorq);
   g_object_unref (config);
   g_free (config_name);

@@ -594,13 +594,10 @@ jaskel_database_set_property (GObject *obj, guint id, const GValue *value, GPara
       jaskel_database_set_enable_profiling (self, g_value_get_boolean (value));
       return;
     case PROP_FILENAME:
-      g_free (p->filename);
-      p->filename = g_value_dup_string (value);
-      if (p->filename == NULL)
-        p->filename = g_strdup (":memory:");
+      jaskel_database_set_filename (self, g_value_get_string (value));
       return;
     case PROP_MODE:
-      p->mode = (JaskelFileMode) g_value_get_flags (value);
+      jaskel_database_set_mode (self, (JaskelFileMode) g_value_get_flags (value));
       return;
     default:
       break;
@@ -1272,6 +1269,24 @@ jaskel_database_get_mode (JaskelDatabase *self)
 {
   g_return_val_if_fail (self != NULL, (JaskelFileMode) 0);
   return DB_PRIV (self)->mode;
+}
+
+void
+jaskel_database_set_filename (JaskelDatabase *self, const gchar *value)
+{
+  g_return_if_fail (self != NULL);
+  JaskelDatabasePrivate *p = DB_PRIV (self);
+  g_free (p->filename);
+  p->filename = g_strdup (value != NULL ? value : ":memory:");
+  g_object_notify (G_OBJECT (self), "filename");
+}
+
+void
+jaskel_database_set_mode (JaskelDatabase *self, JaskelFileMode value)
+{
+  g_return_if_fail (self != NULL);
+  DB_PRIV (self)->mode = value;
+  g_object_notify (G_OBJECT (self), "mode");
 }
 
 gint64

@@ -2,6 +2,26 @@
 #include "test-support.h"
 #include <glib/gstdio.h>
 
+// The setters of the construct-only file name and mode store the value and
+// notify it.
+TEST (Database, FileNameAndModeSetters)
+{
+  GError *err = NULL;
+  JaskelDatabase *db
+      = jaskel_database_new (NULL, (JaskelFileMode) (JASKEL_FILE_MODE_READ | JASKEL_FILE_MODE_WRITE), &err);
+  ASSERT_NE (db, nullptr);
+  int notified = 0;
+  g_signal_connect_swapped (db, "notify", G_CALLBACK (+[] (int *n) { ++*n; }), &notified);
+  jaskel_database_set_filename (db, "other.db");
+  EXPECT_STREQ (jaskel_database_get_filename (db), "other.db");
+  jaskel_database_set_filename (db, NULL);
+  EXPECT_STREQ (jaskel_database_get_filename (db), ":memory:");
+  jaskel_database_set_mode (db, JASKEL_FILE_MODE_READ);
+  EXPECT_EQ (jaskel_database_get_mode (db), JASKEL_FILE_MODE_READ);
+  EXPECT_EQ (notified, 3);
+  g_object_unref (db);
+}
+
 TEST (Database, OpensMemoryAndCreatesFolders)
 {
   GError *err = NULL;

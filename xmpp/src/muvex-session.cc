@@ -1,6 +1,8 @@
 // MuvexSession, MuvexPing and the heartbeat source.
 #include "muvex/muvex-session.h"
 
+#include "muvex/muvex-meta-porter.h"
+
 /* Session */
 
 struct _MuvexSessionPrivate {
@@ -79,8 +81,12 @@ session_constructed (GObject *object)
 {
   MuvexSessionPrivate *priv = MUVEX_SESSION (object)->priv;
   G_OBJECT_CLASS (muvex_session_parent_class)->constructed (object);
-  g_assert (priv->connection != NULL);
-  priv->porter = muvex_c2s_porter_new (priv->connection, priv->full_jid);
+  /* A server account talks through its connection; a link-local one,
+     which has none, reaches each peer through the meta porter. */
+  if (priv->connection != NULL)
+    priv->porter = muvex_c2s_porter_new (priv->connection, priv->full_jid);
+  else
+    priv->porter = muvex_meta_porter_new (priv->full_jid, priv->contact_factory);
 }
 
 static void
@@ -136,6 +142,12 @@ muvex_session_new_with_connection (MuvexXmppConnection *conn, const gchar *full_
   return MUVEX_SESSION (g_object_new (MUVEX_TYPE_SESSION, "connection", conn, "full-jid", full_jid, NULL));
 }
 
+MuvexSession *
+muvex_session_new_ll (const gchar *full_jid)
+{
+  return MUVEX_SESSION (g_object_new (MUVEX_TYPE_SESSION, "full-jid", full_jid, NULL));
+}
+
 void
 muvex_session_start (MuvexSession *session)
 {
@@ -163,6 +175,8 @@ muvex_session_set_jid (MuvexSession *session, const gchar *jid)
   g_return_if_fail (MUVEX_IS_SESSION (session));
   g_free (session->priv->full_jid);
   session->priv->full_jid = g_strdup (jid);
+  if (MUVEX_IS_META_PORTER (session->priv->porter))
+    muvex_meta_porter_set_jid (MUVEX_META_PORTER (session->priv->porter), jid);
 }
 
 const gchar *

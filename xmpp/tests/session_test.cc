@@ -37,6 +37,33 @@ TEST_F (Session, PorterAndPingAnswers)
   g_object_unref (session);
 }
 
+// A link-local session has no connection and a meta porter for the
+// session's JID, also for one that is known only later.
+TEST (LinkLocalSession, MetaPorterForTheJid)
+{
+  MuvexSession *session = muvex_session_new_ll ("me@desk");
+  ASSERT_NE (nullptr, session);
+  MuvexXmppConnection *connection = nullptr;
+  g_object_get (session, "connection", &connection, NULL);
+  EXPECT_EQ (nullptr, connection);
+  MuvexPorter *porter = muvex_session_get_porter (session);
+  ASSERT_TRUE (MUVEX_IS_META_PORTER (porter));
+  EXPECT_NE (nullptr, muvex_session_get_contact_factory (session));
+  EXPECT_STREQ ("me@desk", muvex_session_get_jid (session));
+  EXPECT_STREQ ("me@desk", muvex_porter_get_full_jid (porter));
+  g_object_unref (session);
+
+  session = muvex_session_new_ll (nullptr);
+  ASSERT_NE (nullptr, session);
+  porter = muvex_session_get_porter (session);
+  ASSERT_TRUE (MUVEX_IS_META_PORTER (porter));
+  EXPECT_EQ (nullptr, muvex_porter_get_full_jid (porter));
+  muvex_session_set_jid (session, "later@desk");
+  EXPECT_STREQ ("later@desk", muvex_session_get_jid (session));
+  EXPECT_STREQ ("later@desk", muvex_porter_get_full_jid (porter));
+  g_object_unref (session);
+}
+
 TEST (Heartbeat, IntervalChangesWhileRunning)
 {
   int beats = 0;

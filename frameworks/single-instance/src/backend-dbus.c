@@ -21,7 +21,6 @@ typedef struct {
 
 typedef GObjectClass LorvelFactoryDBusClass;
 
-GType lorvel_factory_dbus_get_type (void);
 G_DEFINE_TYPE (LorvelFactoryDBus, lorvel_factory_dbus, G_TYPE_OBJECT)
 
 gboolean lorvel_factory_dbus_send_message (LorvelFactoryDBus *factory, const char *command,

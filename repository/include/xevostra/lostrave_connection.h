@@ -90,6 +90,15 @@ gboolean lostrave_connection_is_enabled_replication (LostraveConnection *self);
 gboolean lostrave_connection_is_enabled_dbus (LostraveConnection *self);
 gboolean lostrave_connection_is_enabled_workspace (LostraveConnection *self);
 
+/* The database underneath, for the repository's SQL tool: the open libgda
+   connection (NULL when none; owned by @self), the SQL parser of its
+   provider (made on first use, owned by @self), and a statement that
+   returns no rows, run as it is: the number of rows it changed, -1 when it
+   failed (logged unless @silent), 0 when it did not parse. */
+struct _GdaConnection *lostrave_core_connection_get_gda_connection (LostraveConnection *self);
+struct _GdaSqlParser *lostrave_core_query_parser (LostraveConnection *lorq);
+gint lostrave_core_query_execute (LostraveConnection *lorq, const gchar *query, gboolean silent);
+
 G_END_DECLS
 
 #endif

@@ -84,6 +84,22 @@ const gchar *lostrave_query_builder_get_type_name (LostraveQueryBuilder *self);
    collector); g_free() it. */
 gchar *lostrave_query_builder_get_object_select (LostraveQueryBuilder *self, guint mode);
 
+/* A fresh private state of a builder, and the builder class's finalizer,
+   which releases it. */
+LostraveQueryBuilderPrivate *lostrave_query_builder_private_new (void);
+void lostrave_query_builder_free (LostraveQueryBuilder *self);
+
+/* The constraints of a builder (opaque objects), and the groups that join
+   them: a group of type "OR" or "AND" (NULL with a warning for any other
+   type) to which constraints are added, the group taking the caller's
+   reference. */
+typedef struct _LostraveCoreQueryConstraint LostraveCoreQueryConstraint;
+typedef struct _LostraveGroupConstraint LostraveGroupConstraint;
+GType lostrave_group_constraint_get_type (void);
+LostraveGroupConstraint *lostrave_group_constraint_new (const gchar *type);
+void lostrave_group_constraint_add_constraint (
+    LostraveGroupConstraint *self, LostraveCoreQueryConstraint *constraint);
+
 G_END_DECLS
 
 #endif

@@ -34,6 +34,29 @@ gboolean lostrave_schema_failed (LostraveSchema *self);
    when the directory cannot be opened (check lostrave_schema_failed() too). */
 gboolean lostrave_schema_read_dir (LostraveSchema *self, const gchar *sharedir);
 
+/* The schema attributes of a class and of its properties, as its schema
+   file gives them (opaque records owned by the schema). */
+typedef struct _LostraveCoreSchemaTypeAttr LostraveCoreSchemaTypeAttr;
+typedef struct _LostraveCoreSchemaTypePropertyAttr LostraveCoreSchemaTypePropertyAttr;
+
+/* The attributes record of a class, or NULL. */
+LostraveCoreSchemaTypeAttr *lostrave_schema_lookup_type (LostraveSchema *self, const gchar *classname);
+/* The attributes record of a class's property, or NULL (unknown class or
+   property). */
+LostraveCoreSchemaTypePropertyAttr *lostrave_schema_lookup_type_member (
+    LostraveSchema *self, const gchar *classname, const gchar *property);
+
+/* Registers the class a record describes (an ordinary class derived from
+   the object class, or an abstract one); the type, 0 on failure. */
+GType lostrave_type_register (LostraveCoreSchemaTypeAttr *type_attr);
+GType lostrave_type_register_abstract (LostraveCoreSchemaTypeAttr *type_attr);
+
+/* The attributes record of a registered class (NULL with a warning when
+   KLASS is not a class), and of one of its properties (NULL when it has
+   none of that name). */
+LostraveCoreSchemaTypeAttr *lostrave_core_class_get_type_attr (gpointer klass);
+LostraveCoreSchemaTypePropertyAttr *lostrave_core_class_get_property_attr (gpointer klass, const gchar *name);
+
 G_END_DECLS
 
 #endif

@@ -162,6 +162,14 @@ LostraveWorkspaceStorage *lostrave_connection_get_workspace (LostraveConnection 
    reference). */
 LostraveWorkspaceManager *lostrave_connection_get_workspace_manager (LostraveConnection *self);
 
+/* The path of a workspace, the look-up of a workspace by its path, and the
+   path of a workspace's context: the library's own implementations of the
+   operations above. */
+const gchar *_lostrave_workspace_get_path (LostraveWorkspaceStorage *self);
+gboolean _lostrave_workspace_get_by_path (
+    LostraveWorkspaceManager *manager, LostraveWorkspaceStorage *ws, const gchar *path, GError **error);
+const gchar *_lostrave_workspace_context_get_path (LostraveWorkspaceStorage *self);
+
 G_END_DECLS
 
 #endif

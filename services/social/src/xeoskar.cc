@@ -534,9 +534,6 @@ set_from_member (XeoskarPost *post, const char *property, json_t *object, const 
     g_object_set (post, property, json_is_string (value) ? json_string_value (value) : NULL, NULL);
 }
 
-/* A post filled from one post object of the service. */
-extern "C" XeoskarPost *_xeoskar_post_from_json (json_t *object);
-
 XeoskarPost *
 _xeoskar_post_from_json (json_t *object)
 {

@@ -89,9 +89,14 @@ JaskelProfilingDatabase *jaskel_database_get_profiling_data (JaskelDatabase *sel
 void jaskel_database_set_profiling_data (JaskelDatabase *self, JaskelProfilingDatabase *value);
 gboolean jaskel_database_get_enable_profiling (JaskelDatabase *self);
 void jaskel_database_set_enable_profiling (JaskelDatabase *self, gboolean value);
-/* Accessors; the file name is owned by @self. */
+/* Accessors; the file name is owned by @self.  The file and its mode are
+ * given at construction (construct-only properties); their setters, which
+ * store a copy of the name (NULL for ":memory:") and the mode, count only
+ * before the database is opened. */
 const gchar *jaskel_database_get_filename (JaskelDatabase *self);
+void jaskel_database_set_filename (JaskelDatabase *self, const gchar *value);
 JaskelFileMode jaskel_database_get_mode (JaskelDatabase *self);
+void jaskel_database_set_mode (JaskelDatabase *self, JaskelFileMode value);
 gint64 jaskel_database_get_last_insert_id (JaskelDatabase *self);
 gint jaskel_database_get_lookaside_used (JaskelDatabase *self);
 /* The properties below read and write the PRAGMA of the same name; failures

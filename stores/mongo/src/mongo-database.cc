@@ -409,8 +409,8 @@ new_task (gpointer object, GCancellable *cancellable, GAsyncReadyCallback callba
   return task;
 }
 
-static void
-on_find_one_reply (GObject *source, GAsyncResult *result, gpointer user_data)
+void
+mongo_collection_find_one_cb (GObject *source, GAsyncResult *result, gpointer user_data)
 {
   GTask *task = G_TASK (user_data);
   GError *error = NULL;
@@ -447,7 +447,7 @@ mongo_collection_find_one_async (MongoCollection *collection, const MongoBson *q
   GTask *task = new_task (collection, cancellable, callback, user_data, tag);
   mongo_connection_query_async (MONGO_CONNECTION (collection->connection), collection->full_name,
       static_cast<MongoQueryFlags> (flags | MONGO_QUERY_EXHAUST), 0, 1, query, field_selector, cancellable,
-      on_find_one_reply, task);
+      mongo_collection_find_one_cb, task);
 }
 
 MongoBson *

@@ -5,6 +5,13 @@
 #include "xedalun/mongo-connection.h"
 #include "xedalun/mongo-protocol.h"
 
+G_BEGIN_DECLS
+/* Queues TASK on the completion queue (mongo_source_get_source) to return
+   VALUE (an object, or NULL, freed with VALUE_FREE) or ERROR, both taken
+   over.  Callable from any thread.  */
+void mongo_task_return_in_idle (GTask *task, gpointer value, GDestroyNotify value_free, GError *error);
+G_END_DECLS
+
 /* Database name -> MongoDatabase, owned by the connection.  */
 GHashTable *_mongo_connection_get_databases (MongoConnection *connection);
 

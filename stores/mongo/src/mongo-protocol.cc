@@ -16,7 +16,9 @@ G_DEFINE_QUARK (mongo-protocol-error-quark, mongo_protocol_error)
 
 namespace {
 
+/* A queued task with its value or error, or a queued simple result. */
 struct Completion {
+  GSimpleAsyncResult *simple;
   GTask *task;
   gpointer value;
   GDestroyNotify value_free;
@@ -46,6 +48,16 @@ source_prepare (GSource *source, gint *timeout)
   return source_ready (source);
 }
 
+/* The callers that hand the queue a simple result use the interface GIO
+   has since replaced by GTask; completing one is its only use here. */
+void
+complete_simple (GSimpleAsyncResult *simple)
+{
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  g_simple_async_result_complete (simple);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
 gboolean
 source_dispatch (GSource *source, GSourceFunc callback, gpointer user_data)
 {
@@ -58,6 +70,13 @@ source_dispatch (GSource *source, GSourceFunc callback, gpointer user_data)
   g_mutex_unlock (&s->mutex);
   while (Completion *c = static_cast<Completion *> (g_queue_pop_head (&taken)))
     {
+      if (c->simple)
+        {
+          complete_simple (c->simple);
+          g_object_unref (c->simple);
+          g_free (c);
+          continue;
+        }
       if (c->error)
         g_task_return_error (c->task, c->error);
       else
@@ -74,6 +93,12 @@ source_finalize (GSource *source)
   MongoSource *s = reinterpret_cast<MongoSource *> (source);
   while (Completion *c = static_cast<Completion *> (g_queue_pop_head (&s->queue)))
     {
+      if (c->simple)
+        {
+          g_object_unref (c->simple);
+          g_free (c);
+          continue;
+        }
       if (c->error)
         g_error_free (c->error);
       else if (c->value && c->value_free)
@@ -106,21 +131,40 @@ mongo_source_get_source (void)
   return source;
 }
 
+namespace {
+
+void
+queue_completion (Completion *c)
+{
+  GSource *source = mongo_source_get_source ();
+  MongoSource *s = reinterpret_cast<MongoSource *> (source);
+  g_mutex_lock (&s->mutex);
+  g_queue_push_tail (&s->queue, c);
+  g_mutex_unlock (&s->mutex);
+  g_main_context_wakeup (g_source_get_context (source));
+}
+
+} // namespace
+
 void
 mongo_task_return_in_idle (GTask *task, gpointer value, GDestroyNotify value_free, GError *error)
 {
   g_return_if_fail (G_IS_TASK (task));
-  GSource *source = mongo_source_get_source ();
-  MongoSource *s = reinterpret_cast<MongoSource *> (source);
   Completion *c = g_new0 (Completion, 1);
   c->task = G_TASK (g_object_ref (task));
   c->value = value;
   c->value_free = value_free;
   c->error = error;
-  g_mutex_lock (&s->mutex);
-  g_queue_push_tail (&s->queue, c);
-  g_mutex_unlock (&s->mutex);
-  g_main_context_wakeup (g_source_get_context (source));
+  queue_completion (c);
+}
+
+void
+mongo_simple_async_result_complete_in_idle (GSimpleAsyncResult *result)
+{
+  g_return_if_fail (G_IS_SIMPLE_ASYNC_RESULT (result));
+  Completion *c = g_new0 (Completion, 1);
+  c->simple = G_SIMPLE_ASYNC_RESULT (g_object_ref (result));
+  queue_completion (c);
 }
 
 /* Protocol.  */

@@ -302,22 +302,23 @@ TEST (CompletionQueue, CompletesInQueuingOrderFromAnyThread)
   std::vector<int> order;
   auto cb = +[] (GObject *, GAsyncResult *res, gpointer data) {
     auto *o = static_cast<std::vector<int> *> (data);
-    o->push_back (GPOINTER_TO_INT (g_task_get_task_data (G_TASK (res))));
+    o->push_back (GPOINTER_TO_INT (g_simple_async_result_get_op_res_gpointer (G_SIMPLE_ASYNC_RESULT (res))));
   };
-  std::vector<GTask *> tasks;
+  std::vector<GSimpleAsyncResult *> results;
   for (int i = 0; i < 4; i++)
     {
-      GTask *t = g_task_new (nullptr, nullptr, cb, &order);
-      g_task_set_task_data (t, GINT_TO_POINTER (i), nullptr);
-      tasks.push_back (t);
+      GSimpleAsyncResult *r = g_simple_async_result_new (nullptr, cb, &order, nullptr);
+      g_simple_async_result_set_op_res_gpointer (r, GINT_TO_POINTER (i), nullptr);
+      results.push_back (r);
     }
-  mongo_task_return_in_idle (tasks[0], nullptr, nullptr, nullptr);
-  std::thread ([&] { mongo_task_return_in_idle (tasks[1], nullptr, nullptr, nullptr); }).join ();
-  mongo_task_return_in_idle (
-      tasks[2], nullptr, nullptr, g_error_new_literal (G_IO_ERROR, G_IO_ERROR_FAILED, "x"));
-  std::thread ([&] { mongo_task_return_in_idle (tasks[3], nullptr, nullptr, nullptr); }).join ();
-  for (GTask *t : tasks)
-    g_object_unref (t);
+  mongo_simple_async_result_complete_in_idle (results[0]);
+  std::thread ([&] { mongo_simple_async_result_complete_in_idle (results[1]); }).join ();
+  mongo_simple_async_result_complete_in_idle (results[2]);
+  std::thread ([&] { mongo_simple_async_result_complete_in_idle (results[3]); }).join ();
+  // The queue holds its own references.
+  for (GSimpleAsyncResult *r : results)
+    g_object_unref (r);
+  EXPECT_TRUE (order.empty ());
   gint64 end = g_get_monotonic_time () + 5 * G_USEC_PER_SEC;
   while (order.size () < 4 && g_get_monotonic_time () < end)
     g_main_context_iteration (nullptr, TRUE);

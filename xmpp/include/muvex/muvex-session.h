@@ -23,13 +23,18 @@ GType muvex_session_get_type (void);
 /* Returns a new session (unref it) for the signed-in @conn as @full_jid,
  * with its own porter and contact factory. */
 MuvexSession *muvex_session_new_with_connection (MuvexXmppConnection *conn, const gchar *full_jid);
+/* Returns a new link-local session (unref it) as @full_jid (NULL until it
+ * is known, see muvex_session_set_jid): without a connection, with a meta
+ * porter that reaches each peer directly. */
+MuvexSession *muvex_session_new_ll (const gchar *full_jid);
 /* Starts the session's porter. */
 void muvex_session_start (MuvexSession *session);
 /* The porter and contact factory, owned by the session. */
 MuvexPorter *muvex_session_get_porter (MuvexSession *session);
 MuvexContactFactory *muvex_session_get_contact_factory (MuvexSession *session);
-/* The account's full JID; the setter copies it and the getter's string is
- * owned by the session. */
+/* The account's full JID; the setter copies it (and hands it to the meta
+ * porter of a link-local session, which takes the JID it was made without)
+ * and the getter's string is owned by the session. */
 void muvex_session_set_jid (MuvexSession *session, const gchar *jid);
 const gchar *muvex_session_get_jid (MuvexSession *session);
 

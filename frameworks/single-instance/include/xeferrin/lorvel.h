@@ -171,6 +171,9 @@ LorvelApp *lorvel_backend_get_parent (LorvelBackend *backend);
 GType lorvel_backend_gdbus_get_type (void);
 #define LORVEL_TYPE_BACKEND_DBUS (lorvel_backend_dbus_get_type ())
 GType lorvel_backend_dbus_get_type (void);
+/* The object the dbus-glib back end registers on the bus for the first
+   instance: the other instances send their commands to it. */
+GType lorvel_factory_dbus_get_type (void);
 
 G_END_DECLS
 

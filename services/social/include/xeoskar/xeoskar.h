@@ -117,6 +117,11 @@ G_DECLARE_FINAL_TYPE (XeoskarPost, xeoskar_post, XEOSKAR, POST, GObject)
 
 /* A new post with every field NULL (g_object_unref). */
 XeoskarPost *xeoskar_post_new (void);
+/* A new post filled from one post object of the service's JSON answers (a
+ * jansson object): each member that is present sets its field (NULL when
+ * it is not a string); without "user" the author fields stay NULL. */
+struct json_t;
+XeoskarPost *_xeoskar_post_from_json (struct json_t *object);
 /* The fields, owned by the post; NULL when the service did not give one. */
 const gchar *xeoskar_post_get_id (XeoskarPost *post);
 const gchar *xeoskar_post_get_thread_id (XeoskarPost *post);

@@ -77,6 +77,11 @@ MongoCursor *mongo_collection_find (MongoCollection *collection, const MongoBson
 void mongo_collection_find_one_async (MongoCollection *collection, const MongoBson *query,
     const MongoBson *field_selector, MongoQueryFlags flags, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data);
+/* The completion step of mongo_collection_find_one_async: SOURCE is the
+   collection's connection, RESULT the query's result and USER_DATA the
+   find-one's task, which it completes with the first document (or the
+   error) and releases.  Called only through the connection. */
+void mongo_collection_find_one_cb (GObject *source, GAsyncResult *result, gpointer user_data);
 MongoBson *mongo_collection_find_one_finish (
     MongoCollection *collection, GAsyncResult *result, GError **error);
 /* Counts the matching documents.  _finish stores the count in *@count

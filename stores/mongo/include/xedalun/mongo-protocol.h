@@ -86,11 +86,11 @@ void mongo_protocol_msg_async (MongoProtocol *protocol, const gchar *message, GC
     GAsyncReadyCallback callback, gpointer user_data);
 gboolean mongo_protocol_msg_finish (MongoProtocol *protocol, GAsyncResult *result, GError **error);
 
-/* The completion queue: a source on the default main context that returns
-   queued tasks in the order they were queued.  Callable from any thread;
-   VALUE (an object, or NULL) or ERROR is taken over.  */
+/* The completion queue: a source on the default main context that
+   completes the results queued on it in the order they were queued.
+   Callable from any thread; the queue takes its own reference on RESULT.  */
 GSource *mongo_source_get_source (void);
-void mongo_task_return_in_idle (GTask *task, gpointer value, GDestroyNotify value_free, GError *error);
+void mongo_simple_async_result_complete_in_idle (GSimpleAsyncResult *result);
 
 G_END_DECLS
 

@@ -45,6 +45,16 @@ gboolean lovane_buffer_is_untouched (LovaneBuffer *buffer);
 gchar *lovane_buffer_get_title (LovaneBuffer *buffer);
 /* Whether there is a selection and whether it spans several lines. */
 LovaneSelectionType lovane_buffer_get_selection_type (LovaneBuffer *buffer);
+/* Marks the text between @start and @end as characters the loader could
+ * not convert (drawn in the style scheme's error style), and whether any
+ * text is so marked: the saver refuses such a buffer unless told to
+ * ignore them. */
+void _lovane_buffer_set_as_invalid_character (
+    LovaneBuffer *buffer, const GtkTextIter *start, const GtkTextIter *end);
+gboolean _lovane_buffer_has_invalid_chars (LovaneBuffer *buffer);
+
+/* @filename with the user's home folder written "~" (a new string). */
+gchar *_lovane_utils_replace_home_dir_with_tilde (const gchar *filename);
 
 G_END_DECLS
 

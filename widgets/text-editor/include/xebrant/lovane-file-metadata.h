@@ -74,6 +74,11 @@ gboolean lovane_file_metadata_save_finish (
  * frees the store.  Call both from the main thread. */
 void lovane_metadata_manager_init (const gchar *metadata_path);
 void lovane_metadata_manager_shutdown (void);
+/* The pairs the store keeps for @location as "metadata::" attributes of a
+ * new file info (NULL when it has none), and the merge of the "metadata"
+ * attributes of @info into the store, saved a little later. */
+GFileInfo *_lovane_metadata_manager_get_all_metadata_for_location (GFile *location);
+void _lovane_metadata_manager_set_metadata_for_location (GFile *location, GFileInfo *info);
 
 G_END_DECLS
 

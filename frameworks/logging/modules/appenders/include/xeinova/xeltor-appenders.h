@@ -1,5 +1,11 @@
 /* Writer, console, file, rolling-file, null, asynchronous and syslog
- * appenders, and the quiet writers beneath them. */
+ * appenders, and the quiet writers beneath them.
+ *
+ * A program calls these functions by linking the module through its
+ * pkg-config package (xeinova).  The classes exist once the logging core has
+ * loaded the module from its module directory (xeltor_init loads every
+ * module there): call them after xeltor_init.  Their type names
+ * (g_type_from_name) serve as well. */
 #ifndef XELTOR_APPENDERS_H
 #define XELTOR_APPENDERS_H
 

@@ -1,5 +1,11 @@
 /* Layout that turns logging events into documents of a document database,
- * and the appender that stores one document per event there. */
+ * and the appender that stores one document per event there.
+ *
+ * A program calls these functions by linking the module through its
+ * pkg-config package (xekamber).  The classes exist once the logging core has
+ * loaded the module from its module directory (xeltor_init loads every
+ * module there): call them after xeltor_init.  Their type names
+ * (g_type_from_name) serve as well. */
 #ifndef XELTOR_COUCHDB_H
 #define XELTOR_COUCHDB_H
 

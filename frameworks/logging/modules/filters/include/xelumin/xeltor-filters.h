@@ -1,4 +1,10 @@
-/* Deny-all, level-range, level-match and string-match filters. */
+/* Deny-all, level-range, level-match and string-match filters.
+ *
+ * A program calls these functions by linking the module through its
+ * pkg-config package (xelumin).  The classes exist once the logging core has
+ * loaded the module from its module directory (xeltor_init loads every
+ * module there): call them after xeltor_init.  Their type names
+ * (g_type_from_name) serve as well. */
 #ifndef XELTOR_FILTERS_H
 #define XELTOR_FILTERS_H
 

@@ -1,4 +1,10 @@
-/* Simple, date, TTCC, HTML, XML and pattern layouts. */
+/* Simple, date, TTCC, HTML, XML and pattern layouts.
+ *
+ * A program calls these functions by linking the module through its
+ * pkg-config package (xejotal).  The classes exist once the logging core has
+ * loaded the module from its module directory (xeltor_init loads every
+ * module there): call them after xeltor_init.  Their type names
+ * (g_type_from_name) serve as well. */
 #ifndef XELTOR_LAYOUTS_H
 #define XELTOR_LAYOUTS_H
 

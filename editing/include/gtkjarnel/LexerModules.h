@@ -1,0 +1,113 @@
+// The built-in lexer modules: one object per language, named "lm" and the
+// language, each with its language number and name.  The catalogue
+// registers them all; a program can also hand one to it or ask one for its
+// lexer directly.
+#ifndef JARNEL_LEXERMODULES_H
+#define JARNEL_LEXERMODULES_H
+
+#include "LexerModule.h"
+
+extern LexerModule lmA68k;
+extern LexerModule lmAbaqus;
+extern LexerModule lmAda;
+extern LexerModule lmAns1;
+extern LexerModule lmAPDL;
+extern LexerModule lmAsm;
+extern LexerModule lmASY;
+extern LexerModule lmAU3;
+extern LexerModule lmAVE;
+extern LexerModule lmAVS;
+extern LexerModule lmBaan;
+extern LexerModule lmBash;
+extern LexerModule lmBatch;
+extern LexerModule lmBlitzBasic;
+extern LexerModule lmBullant;
+extern LexerModule lmCaml;
+extern LexerModule lmClw;
+extern LexerModule lmClwNoCase;
+extern LexerModule lmCmake;
+extern LexerModule lmCOBOL;
+extern LexerModule lmCoffeeScript;
+extern LexerModule lmConf;
+extern LexerModule lmCPP;
+extern LexerModule lmCPPNoCase;
+extern LexerModule lmCsound;
+extern LexerModule lmCss;
+extern LexerModule lmD;
+extern LexerModule lmDiff;
+extern LexerModule lmECL;
+extern LexerModule lmEiffel;
+extern LexerModule lmEiffelkw;
+extern LexerModule lmErlang;
+extern LexerModule lmErrorList;
+extern LexerModule lmESCRIPT;
+extern LexerModule lmF77;
+extern LexerModule lmFlagShip;
+extern LexerModule lmForth;
+extern LexerModule lmFortran;
+extern LexerModule lmFreeBasic;
+extern LexerModule lmGAP;
+extern LexerModule lmGui4Cli;
+extern LexerModule lmHaskell;
+extern LexerModule lmHTML;
+extern LexerModule lmInno;
+extern LexerModule lmKix;
+extern LexerModule lmLatex;
+extern LexerModule lmLISP;
+extern LexerModule lmLot;
+extern LexerModule lmLout;
+extern LexerModule lmLua;
+extern LexerModule lmMagikSF;
+extern LexerModule lmMake;
+extern LexerModule lmMarkdown;
+extern LexerModule lmMatlab;
+extern LexerModule lmMETAPOST;
+extern LexerModule lmMMIXAL;
+extern LexerModule lmModula;
+extern LexerModule lmMSSQL;
+extern LexerModule lmMySQL;
+extern LexerModule lmNimrod;
+extern LexerModule lmNncrontab;
+extern LexerModule lmNsis;
+extern LexerModule lmNull;
+extern LexerModule lmOctave;
+extern LexerModule lmOpal;
+extern LexerModule lmPascal;
+extern LexerModule lmPB;
+extern LexerModule lmPerl;
+extern LexerModule lmPHPSCRIPT;
+extern LexerModule lmPLM;
+extern LexerModule lmPo;
+extern LexerModule lmPOV;
+extern LexerModule lmPowerPro;
+extern LexerModule lmPowerShell;
+extern LexerModule lmProgress;
+extern LexerModule lmProps;
+extern LexerModule lmPS;
+extern LexerModule lmPureBasic;
+extern LexerModule lmPython;
+extern LexerModule lmR;
+extern LexerModule lmREBOL;
+extern LexerModule lmRuby;
+extern LexerModule lmScriptol;
+extern LexerModule lmSmalltalk;
+extern LexerModule lmSML;
+extern LexerModule lmSorc;
+extern LexerModule lmSpecman;
+extern LexerModule lmSpice;
+extern LexerModule lmSQL;
+extern LexerModule lmTACL;
+extern LexerModule lmTADS3;
+extern LexerModule lmTAL;
+extern LexerModule lmTCL;
+extern LexerModule lmTCMD;
+extern LexerModule lmTeX;
+extern LexerModule lmTxt2tags;
+extern LexerModule lmVB;
+extern LexerModule lmVBScript;
+extern LexerModule lmVerilog;
+extern LexerModule lmVHDL;
+extern LexerModule lmXML;
+extern LexerModule lmYAML;
+
+#endif
