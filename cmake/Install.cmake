@@ -71,8 +71,13 @@ function(export_public_headers_only target)
     list(FILTER headers EXCLUDE REGEX "${pattern}")
   endforeach()
   # A library's calls of its own functions bind to them, not to functions
-  # of the same names a program or another library defines.
-  target_link_options(${target} PRIVATE "-Wl,-Bsymbolic-functions")
+  # of the same names a program or another library defines.  A target that
+  # binds its data inside it too (-Bsymbolic) keeps that: the later option
+  # would take its place.
+  get_target_property(link_options ${target} LINK_OPTIONS)
+  if(NOT link_options MATCHES "-Bsymbolic(;|$)")
+    target_link_options(${target} PRIVATE "-Wl,-Bsymbolic-functions")
+  endif()
   get_target_property(generated ${target} GENERATED_PUBLIC_HEADERS)
   if(NOT generated)
     set(generated "")
