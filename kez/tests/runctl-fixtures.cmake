@@ -186,3 +186,18 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kez_flow_fixtures ALL
   DEPENDS ${KEZ_RUNCTL_FIXTURES}/flow ${KEZ_RUNCTL_FIXTURES}/flow-pie)
+
+# Worker threads started one after another that call one function from
+# their first moment, with nothing holding them back.
+set(freerun_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/runctl/freerun.c)
+add_custom_command(
+  OUTPUT ${KEZ_RUNCTL_FIXTURES}/freerun ${KEZ_RUNCTL_FIXTURES}/freerun-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_RUNCTL_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -pthread
+	  -o ${KEZ_RUNCTL_FIXTURES}/freerun ${freerun_src}
+  COMMAND gcc -g -gdwarf-4 -O0 -fPIE -pie -pthread
+	  -o ${KEZ_RUNCTL_FIXTURES}/freerun-pie ${freerun_src}
+  DEPENDS ${freerun_src}
+  VERBATIM)
+add_custom_target(kez_freerun_fixtures ALL
+  DEPENDS ${KEZ_RUNCTL_FIXTURES}/freerun ${KEZ_RUNCTL_FIXTURES}/freerun-pie)
