@@ -532,6 +532,18 @@ handle_exception (target_waitstatus *ourstatus)
       last_sig = e->sig;
       return;
     }
+  if (rec.ExceptionCode == EXCEPTION_POSIX_SIGNAL)
+    {
+      /* A signal of this host without an exception of its own stops as
+	 that signal; the debugger's signal table decides about it, and
+	 continuing with it delivers it.  */
+      int sig = signal_from_host ((int) rec.ExceptionInformation[0]);
+      if (debug_threads)
+	debug_print ("signal %d\n", (int) rec.ExceptionInformation[0]);
+      ourstatus->value.integer = sig;
+      last_sig = sig;
+      return;
+    }
   if (current_event.u.Exception.dwFirstChance)
     {
       ourstatus->kind = TARGET_WAITKIND_SPURIOUS;

@@ -1146,10 +1146,24 @@ TEST_P (StubTarget, ReportsLibrariesLoadedAndUnloaded)
   EXPECT_EQ (stop, "W2a");
 }
 
-TEST_P (StubTarget, PassesUnlistedSignalsToTheProgram)
+/* A signal without an exception of its own stops the program as that
+   signal (SIGUSR1 is 30 in the protocol's numbering); continuing with it
+   delivers it to the program's handler, continuing without it drops
+   it.  */
+TEST_P (StubTarget, SignalsStopAndContinuingWithThemDeliversThem)
 {
   start ({ "usr1" });
-  EXPECT_EQ (client.command ("c"), "W09");
+  std::string stop = client.command ("c");
+  EXPECT_EQ (stop.substr (0, 3), "T1e") << stop;
+  EXPECT_EQ (client.command ("C1e"), "W09");
+}
+
+TEST_P (StubTarget, ContinuingWithoutTheSignalDropsIt)
+{
+  start ({ "usr1" });
+  std::string stop = client.command ("c");
+  EXPECT_EQ (stop.substr (0, 3), "T1e") << stop;
+  EXPECT_EQ (client.command ("c"), "W00");
 }
 
 INSTANTIATE_TEST_SUITE_P (Fixtures, StubTarget,
