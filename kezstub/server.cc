@@ -735,7 +735,9 @@ handle_detach ()
       reply_ok (own_buf);
       putpkt (own_buf);
       close_connection ();
-      if (the_target->wait_process_end != nullptr)
+      /* With one connection to serve, the stub ends with it; the program
+	 runs on without it.  */
+      if (!run_once && the_target->wait_process_end != nullptr)
 	the_target->wait_process_end (pid);
       exit (0);
     }

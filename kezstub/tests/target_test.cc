@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/wait.h>
@@ -1443,6 +1444,50 @@ TEST (StubStart, ReportsAProcessThatCannotBeAttached)
   EXPECT_NE (stub.err ().find ("Attach to process failed (error "),
 	     std::string::npos)
     << stub.err ();
+}
+
+/* Whether process PID ended within TIMEOUT_MS; it stays to be
+   reaped.  */
+bool
+ended_within (pid_t pid, int timeout_ms)
+{
+  for (int waited = 0; waited < timeout_ms; waited += 5)
+    {
+      siginfo_t info;
+      memset (&info, 0, sizeof info);
+      if (waitid (P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0
+	  && info.si_pid == pid)
+	return true;
+      usleep (5000);
+    }
+  return false;
+}
+
+/* With one connection to serve, a detach ends the stub with its
+   connection, while the program runs on.  */
+TEST (StubDetach, OnceEndsWithTheConnection)
+{
+  for (const char *program : { STUB_FX, STUB_FX_PIE })
+    {
+      SCOPED_TRACE (program);
+      stub_process stub;
+      ASSERT_TRUE (stub.start_program (KEZSTUB_PATH,
+				       { "--once", ":0", program, "spin" }));
+      int port = stub.wait_for_port ();
+      ASSERT_GT (port, 0) << stub.err ();
+      int pid
+	= atoi (stub.err ().substr (stub.err ().find ("pid = ") + 6).c_str ());
+      ASSERT_GT (pid, 0);
+      rsp_client client;
+      ASSERT_TRUE (client.connect_to (port));
+      EXPECT_EQ (client.command ("D"), "OK");
+      EXPECT_TRUE (client.wait_closed ());
+      /* The program still holds the stub's output: it ends first.  */
+      EXPECT_TRUE (ended_within (stub.pid (), 10000));
+      EXPECT_EQ (kill (pid, 0), 0) << "the program did not run on";
+      kill (pid, SIGKILL);
+      EXPECT_EQ (stub.wait_exit (), 0);
+    }
 }
 
 /* Without the entry point that ends debugging, "D" fails and the
