@@ -73,7 +73,9 @@ handle_accept_event (int, void *)
 
   struct sockaddr_in peer;
   socklen_t len = sizeof peer;
-  int fd = accept (listen_fd, (struct sockaddr *) &peer, &len);
+  /* The connection stays with the stub: the programs it starts must not
+     inherit it.  */
+  int fd = accept4 (listen_fd, (struct sockaddr *) &peer, &len, SOCK_CLOEXEC);
   if (fd < 0)
     socket_error ("Accept failed");
 

@@ -1510,6 +1510,50 @@ TEST (StubDetach, FailsWithoutTheEntryPoint)
   EXPECT_EQ (stub.wait_exit (), 0);
 }
 
+/* The descriptors of this process that a program it starts inherits,
+   as the fixture lists them.  */
+std::string
+inherited_descriptors ()
+{
+  std::string list = "descriptors:";
+  for (int fd = 3; fd < 1024; fd++)
+    {
+      int flags = fcntl (fd, F_GETFD);
+      if (flags >= 0 && !(flags & FD_CLOEXEC))
+	list += " " + std::to_string (fd);
+    }
+  return list + ".\n";
+}
+
+/* A program the stub starts for the debugger has none of the stub's
+   descriptors: not the debugger's connection, not the files it opened
+   for the debugger.  */
+TEST (StubDescriptors, ProgramsStartWithNoneOfTheStubs)
+{
+  for (const char *program : { STUB_FX, STUB_FX_PIE })
+    {
+      SCOPED_TRACE (program);
+      std::string expected = inherited_descriptors ();
+      stub_process stub;
+      ASSERT_TRUE (stub.start_program (KEZSTUB_PATH, { "--multi", ":0" }));
+      int port = stub.wait_for_port ();
+      ASSERT_GT (port, 0) << stub.err ();
+      rsp_client client;
+      ASSERT_TRUE (client.connect_to (port));
+      std::string fd
+	= client.command ("vFile:open:" + rsp_hex (program) + ",0,0");
+      EXPECT_EQ (fd[0], 'F') << fd;
+      std::string stop
+	= client.command ("vRun;" + rsp_hex (program) + ";" + rsp_hex ("fds"));
+      EXPECT_EQ (stop.substr (0, 3), "T05") << stop;
+      EXPECT_EQ (client.command ("c"), "W00");
+      EXPECT_TRUE (stub.wait_for_stdout (".\n"));
+      std::string out = stub.out ();
+      EXPECT_EQ (out.substr (out.find ("descriptors:")), expected);
+      client.command ("vFile:close:" + fd.substr (1));
+    }
+}
+
 /* Host files: open, read in pieces, write, close and delete, and the
    errors of each.  */
 TEST (StubHostFiles, OpensReadsWritesAndDeletes)
