@@ -1605,6 +1605,7 @@ server_main (int argc, char **argv, const target_ops *target)
 	  fprintf (stderr, "Remote side has terminated connection.  "
 			   "KEZstub will reopen the connection.\n");
 	  tracepoint_connection_closed ();
+	  hostio_connection_closed ();
 	  discard_stop_replies (-1);
 	  thread_for_each ([] (thread_info *t) { t->status_pending = false; });
 	}

@@ -1554,6 +1554,53 @@ TEST (StubDescriptors, ProgramsStartWithNoneOfTheStubs)
     }
 }
 
+/* How many descriptors process PID has open.  */
+int
+descriptor_count (pid_t pid)
+{
+  std::string out
+    = run_tool ("ls /proc/" + std::to_string (pid) + "/fd | wc -l");
+  return atoi (out.c_str ());
+}
+
+/* The files a connection opens on the stub's host are bounded, and they
+   close when the connection ends: the next debugger finds the stub as
+   the first one did.  */
+TEST (StubHostFiles, BoundedAndClosedWithTheirConnection)
+{
+  stub_process stub;
+  ASSERT_TRUE (stub.start_program (KEZSTUB_PATH, { "--multi", ":0" }));
+  int port = stub.wait_for_port ();
+  ASSERT_GT (port, 0) << stub.err ();
+  int before = descriptor_count (stub.pid ());
+  std::string open_packet = "vFile:open:" + rsp_hex (STUB_FX) + ",0,0";
+  {
+    rsp_client client;
+    ASSERT_TRUE (client.connect_to (port));
+    int opened = 0;
+    std::string reply;
+    for (int i = 0; i < 300; i++)
+      {
+	reply = client.command (open_packet);
+	if (reply.substr (0, 2) == "F-")
+	  break;
+	opened++;
+      }
+    EXPECT_EQ (opened, 256);
+    EXPECT_EQ (reply, "F-1,18");
+  }
+  rsp_client next;
+  ASSERT_TRUE (next.connect_to (port));
+  std::string fd = next.command (open_packet);
+  EXPECT_EQ (fd[0], 'F') << fd;
+  EXPECT_NE (fd[1], '-') << fd;
+  /* The connection and the one file.  */
+  EXPECT_EQ (descriptor_count (stub.pid ()), before + 2);
+  std::string stop = next.command ("vRun;" + rsp_hex (STUB_FX));
+  EXPECT_EQ (stop.substr (0, 3), "T05") << stop;
+  EXPECT_EQ (next.command ("c"), "W00");
+}
+
 /* Host files: open, read in pieces, write, close and delete, and the
    errors of each.  */
 TEST (StubHostFiles, OpensReadsWritesAndDeletes)
