@@ -1305,8 +1305,10 @@ serve_packet ()
 	{
 	  set_current_thread_from (true);
 	  regcache *regs = thread_registers (current_thread, true);
-	  registers_from_text (regs, own_buf + 1);
-	  reply_ok (own_buf);
+	  if (registers_from_text (regs, own_buf + 1))
+	    reply_ok (own_buf);
+	  else
+	    reply_error (own_buf);
 	}
       break;
     case 'H':
