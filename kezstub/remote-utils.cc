@@ -267,6 +267,12 @@ prepare_connection (const char *name)
   if (bind (listen_fd, (struct sockaddr *) &addr, sizeof addr) != 0
       || listen (listen_fd, 1) != 0)
     socket_error ("Can't bind address");
+  /* Whoever connects gets the programs and, through host I/O, the files
+     of this user.  */
+  if ((ntohl (addr.sin_addr.s_addr) >> 24) != 127)
+    stub_warning ("listening on %s, not on the loopback address: whoever "
+		  "connects controls the programs and the files of this user",
+		  inet_ntoa (addr.sin_addr));
   transport_is_reliable = true;
 }
 
