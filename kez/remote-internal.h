@@ -75,6 +75,10 @@ struct remote_connection
   int non_stop = 0;
   int async_active = 0;
   int waiting_for_stop = 0;
+  /* Set when the stop reply the stub gave without being resumed (to "?",
+     a run or an attach) was none: no other is coming, and the stub is
+     not waited for longer than the remote time-out.  */
+  int stop_reply_missing = 0;
   int vcont_t = 0;
   int vcont_r = 0;
   int ctrlc_pending = 0;

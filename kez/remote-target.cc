@@ -1225,7 +1225,8 @@ remote_wait (struct target_vector *, struct ptid ptid,
       status->kind = TARGET_WAITKIND_IGNORE;
       status->value.integer = 0;
       std::string reply;
-      if (remote_state.cached_stop)
+      bool cached = remote_state.cached_stop != 0;
+      if (cached)
 	{
 	  remote_state.cached_stop = 0;
 	  reply = remote_pending_stop_text.empty () ? remote_buffer ()
@@ -1236,11 +1237,21 @@ remote_wait (struct target_vector *, struct ptid ptid,
 	{
 	  /* The event loop asks without waiting: a stop that has not
 	     arrived yet is reported when it does.  */
-	  if ((options & TARGET_WNOHANG) && !remote_input_ready ())
+	  bool bounded = remote_state.stop_reply_missing != 0;
+	  if ((options & TARGET_WNOHANG) && !bounded && !remote_input_ready ())
 	    return minus_one_ptid;
 	  int is_notif = 0;
-	  remote_wait_for_input ();
-	  int n = getpkt_or_notif_sane_1 (1, 0, &is_notif);
+	  if (!bounded)
+	    remote_wait_for_input ();
+	  int n = getpkt_or_notif_sane_1 (bounded ? 0 : 1, 0, &is_notif);
+	  if (n < 0 && bounded)
+	    {
+	      remote_state.stop_reply_missing = 0;
+	      remote_target_connection_lost ();
+	      error_throw (ERR_TARGET_CLOSED,
+			   "The remote target sent no stop reply.  Target "
+			   "detached.");
+	    }
 	  if (n < 0)
 	    {
 	      if (options != 0)
@@ -1261,6 +1272,7 @@ remote_wait (struct target_vector *, struct ptid ptid,
       switch (reply[0])
 	{
 	case 'E':
+	  remote_state.stop_reply_missing = 0;
 	  emit_warning ("Remote failure reply: %s", reply.c_str ());
 	  status->kind = TARGET_WAITKIND_STOPPED;
 	  status->value.sig = 0;
@@ -1273,6 +1285,7 @@ remote_wait (struct target_vector *, struct ptid ptid,
 	case 'S':
 	case 'X':
 	case 'W':
+	  remote_state.stop_reply_missing = 0;
 	  remote_parse_stop_reply (reply.c_str (), &event);
 	  {
 	    struct ptid ptid = remote_process_stop_reply (&event, status);
@@ -1298,6 +1311,7 @@ remote_wait (struct target_vector *, struct ptid ptid,
 	      target_terminal_inferior ();
 	      putpkt (remote_state.last_sent_step ? "s" : "c");
 	      remote_state.waiting_for_stop = 1;
+	      cached = false;
 	      break;
 	    }
 	  /* Fall through.  */
@@ -1306,6 +1320,12 @@ remote_wait (struct target_vector *, struct ptid ptid,
 	  remote_state.waiting_for_stop = 1;
 	  break;
 	}
+      /* What the stub answered without being resumed was no stop: no
+	 other is coming.  */
+      if (status->kind == TARGET_WAITKIND_IGNORE && cached)
+	remote_state.stop_reply_missing = 1;
+      if (remote_state.stop_reply_missing)
+	continue;
       if (status->kind != TARGET_WAITKIND_IGNORE)
 	{
 	  remote_state.general_thread = inferior_ptid;
@@ -1465,6 +1485,7 @@ remote_resume (struct target_vector *, struct ptid ptid, int step, int siggnal)
       return;
     }
   remote_state.waiting_for_stop = 1;
+  remote_state.stop_reply_missing = 0;
 }
 
 /* ------------------------------------------------------------------ */

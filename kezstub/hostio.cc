@@ -30,7 +30,14 @@ constexpr unsigned FILEIO_O_WRONLY = 0x1, FILEIO_O_RDWR = 0x2,
 
 constexpr size_t max_name = 259;
 
-/* Descriptors opened for the debugger, newest first.  */
+/* Files one connection may hold open at once.  */
+constexpr size_t max_open_files = 256;
+
+/* File-I/O error number of too many open files.  */
+constexpr int FILEIO_EMFILE = 24;
+
+/* Descriptors opened for the debugger of the connection, newest
+   first.  */
 std::vector<int> open_fds;
 
 bool
@@ -112,6 +119,11 @@ handle_open (char *buf, const char *p)
   if ((flags & ~(long) known) != 0)
     {
       error_reply (buf, FILEIO_EINVAL);
+      return;
+    }
+  if (open_fds.size () >= max_open_files)
+    {
+      error_reply (buf, FILEIO_EMFILE);
       return;
     }
   int oflags = 0;
@@ -281,6 +293,14 @@ fileio_error_of (int host_errno)
       return FILEIO_ENOSYS;
     }
   return FILEIO_EUNKNOWN;
+}
+
+void
+hostio_connection_closed ()
+{
+  for (int fd : open_fds)
+    close (fd);
+  open_fds.clear ();
 }
 
 void

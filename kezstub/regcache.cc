@@ -150,7 +150,7 @@ registers_to_text (const regcache *cache)
   return text;
 }
 
-void
+bool
 registers_from_text (regcache *cache, const char *text)
 {
   int expected = cache->tdesc->registers_size * 2;
@@ -159,10 +159,10 @@ registers_from_text (regcache *cache, const char *text)
     {
       stub_warning ("Wrong sized register packet (expected %d bytes, got %d)",
 		    expected, len);
-      if (len > expected)
-	len = expected;
+      return false;
     }
   hex_to_bytes (text, cache->registers, len / 2);
+  return true;
 }
 
 void

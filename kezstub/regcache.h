@@ -41,7 +41,9 @@ void regcache_cpy (regcache *dst, const regcache *src);
 
 /* The whole cache as hexadecimal text ("xx" for unavailable bytes).  */
 std::string registers_to_text (const regcache *cache);
-void registers_from_text (regcache *cache, const char *text);
+/* Sets the whole cache from TEXT; false, with nothing changed, when TEXT
+   is not the size of the cache.  */
+bool registers_from_text (regcache *cache, const char *text);
 
 void store_register_value (regcache *cache, int n, const void *bytes);
 void store_register_zero (regcache *cache, int n);

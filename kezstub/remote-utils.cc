@@ -73,7 +73,9 @@ handle_accept_event (int, void *)
 
   struct sockaddr_in peer;
   socklen_t len = sizeof peer;
-  int fd = accept (listen_fd, (struct sockaddr *) &peer, &len);
+  /* The connection stays with the stub: the programs it starts must not
+     inherit it.  */
+  int fd = accept4 (listen_fd, (struct sockaddr *) &peer, &len, SOCK_CLOEXEC);
   if (fd < 0)
     socket_error ("Accept failed");
 
@@ -265,6 +267,12 @@ prepare_connection (const char *name)
   if (bind (listen_fd, (struct sockaddr *) &addr, sizeof addr) != 0
       || listen (listen_fd, 1) != 0)
     socket_error ("Can't bind address");
+  /* Whoever connects gets the programs and, through host I/O, the files
+     of this user.  */
+  if ((ntohl (addr.sin_addr.s_addr) >> 24) != 127)
+    stub_warning ("listening on %s, not on the loopback address: whoever "
+		  "connects controls the programs and the files of this user",
+		  inet_ntoa (addr.sin_addr));
   transport_is_reliable = true;
 }
 

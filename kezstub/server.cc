@@ -733,7 +733,9 @@ handle_detach ()
       reply_ok (own_buf);
       putpkt (own_buf);
       close_connection ();
-      if (the_target->wait_process_end != nullptr)
+      /* With one connection to serve, the stub ends with it; the program
+	 runs on without it.  */
+      if (!run_once && the_target->wait_process_end != nullptr)
 	the_target->wait_process_end (pid);
       exit (0);
     }
@@ -1301,8 +1303,10 @@ serve_packet ()
 	{
 	  set_current_thread_from (true);
 	  regcache *regs = thread_registers (current_thread, true);
-	  registers_from_text (regs, own_buf + 1);
-	  reply_ok (own_buf);
+	  if (registers_from_text (regs, own_buf + 1))
+	    reply_ok (own_buf);
+	  else
+	    reply_error (own_buf);
 	}
       break;
     case 'H':
@@ -1601,6 +1605,7 @@ server_main (int argc, char **argv, const target_ops *target)
 	  fprintf (stderr, "Remote side has terminated connection.  "
 			   "KEZstub will reopen the connection.\n");
 	  tracepoint_connection_closed ();
+	  hostio_connection_closed ();
 	  discard_stop_replies (-1);
 	  thread_for_each ([] (thread_info *t) { t->status_pending = false; });
 	}

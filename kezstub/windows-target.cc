@@ -59,6 +59,11 @@ bool soft_interrupt_requested;
 bool child_initialization_done;
 target_waitstatus cached_status;
 
+/* The thread resumed alone, the others held where they are (a step
+   over a breakpoint, the debugger's or the stub's own), or 0 while every
+   thread runs.  */
+DWORD only_running_tid;
+
 /* Longest DLL name read from the process.  */
 constexpr size_t max_dll_name = 4096;
 
@@ -527,6 +532,18 @@ handle_exception (target_waitstatus *ourstatus)
       last_sig = e->sig;
       return;
     }
+  if (rec.ExceptionCode == EXCEPTION_POSIX_SIGNAL)
+    {
+      /* A signal of this host without an exception of its own stops as
+	 that signal; the debugger's signal table decides about it, and
+	 continuing with it delivers it.  */
+      int sig = signal_from_host ((int) rec.ExceptionInformation[0]);
+      if (debug_threads)
+	debug_print ("signal %d\n", (int) rec.ExceptionInformation[0]);
+      ourstatus->value.integer = sig;
+      last_sig = sig;
+      return;
+    }
   if (current_event.u.Exception.dwFirstChance)
     {
       ourstatus->kind = TARGET_WAITKIND_SPURIOUS;
@@ -641,9 +658,18 @@ get_child_debug_event (target_waitstatus *ourstatus)
   switch (current_event.dwDebugEventCode)
     {
     case CREATE_THREAD_DEBUG_EVENT:
-      child_add_thread (pid, tid, current_event.u.CreateThread.hThread,
-			reinterpret_cast<CORE_ADDR> (
-			  current_event.u.CreateThread.lpThreadLocalBase));
+      {
+	win_thread *th = child_add_thread (
+	  pid, tid, current_event.u.CreateThread.hThread,
+	  reinterpret_cast<CORE_ADDR> (
+	    current_event.u.CreateThread.lpThreadLocalBase));
+	/* A thread that appears while another runs alone is held with the
+	   others until the next resume of all: the debugger may have taken
+	   its breakpoints out for that step.  */
+	if (only_running_tid != 0 && tid != only_running_tid && !th->suspended
+	    && SuspendThread (th->h) != (DWORD) -1)
+	  th->suspended = true;
+      }
       break;
     case EXIT_THREAD_DEBUG_EVENT:
       child_delete_thread (pid, tid);
@@ -715,11 +741,6 @@ void win_resume (thread_resume *requests, size_t n);
 /* Set while the target resumes the process for itself (stepping over a
    breakpoint it passes silently) rather than for the debugger.  */
 bool internal_resume;
-
-/* The thread resumed alone, the others held where they are (a step
-   over a breakpoint, the debugger's or the stub's own), or 0 while every
-   thread runs.  */
-DWORD only_running_tid;
 
 /* The address of the breakpoint instruction the current event's thread
    has just executed (its pc is past it), or 0 for any other event.  */

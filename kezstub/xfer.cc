@@ -198,7 +198,7 @@ xml_escaped (const std::string &text)
 static CORE_ADDR
 library_list_address (const std::string &name, CORE_ADDR text)
 {
-  FILE *f = fopen (name.c_str (), "rb");
+  FILE *f = fopen (name.c_str (), "rbe");
   if (f == nullptr)
     return text;
   auto read_at = [f] (unsigned long offset, void *buf, size_t len) {

@@ -2,6 +2,23 @@
 # debugger, compiled as a user would: position-dependent, and a
 # position-independent copy.
 set(KEZ_RUNCTL_FIXTURES ${CMAKE_CURRENT_BINARY_DIR}/runctl-fixtures)
+# A threaded program of fixtures/runctl/NAME.c, built plain (NAME) and PIE
+# (NAME-pie), with the target kez_NAME_fixtures.
+function(kez_threaded_runctl_fixture name)
+  set(src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/runctl/${name}.c)
+  add_custom_command(
+    OUTPUT ${KEZ_RUNCTL_FIXTURES}/${name} ${KEZ_RUNCTL_FIXTURES}/${name}-pie
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_RUNCTL_FIXTURES}
+    COMMAND gcc -g -gdwarf-4 -O0 -no-pie -pthread
+            -o ${KEZ_RUNCTL_FIXTURES}/${name} ${src}
+    COMMAND gcc -g -gdwarf-4 -O0 -fPIE -pie -pthread
+            -o ${KEZ_RUNCTL_FIXTURES}/${name}-pie ${src}
+    DEPENDS ${src}
+    VERBATIM)
+  add_custom_target(kez_${name}_fixtures ALL
+    DEPENDS ${KEZ_RUNCTL_FIXTURES}/${name} ${KEZ_RUNCTL_FIXTURES}/${name}-pie)
+endfunction()
+
 set(runctl_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/runctl/runctl.c)
 add_custom_command(
   OUTPUT ${KEZ_RUNCTL_FIXTURES}/runctl ${KEZ_RUNCTL_FIXTURES}/runctl-pie
@@ -28,18 +45,7 @@ add_custom_target(kez_hits_fixture ALL DEPENDS ${KEZ_RUNCTL_FIXTURES}/hits)
 
 # Two threads, one of which crashes or is killed by a signal on request;
 # without an argument the program waits to be attached to.
-set(signals_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/runctl/signals.c)
-add_custom_command(
-  OUTPUT ${KEZ_RUNCTL_FIXTURES}/signals ${KEZ_RUNCTL_FIXTURES}/signals-pie
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_RUNCTL_FIXTURES}
-  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -pthread
-	  -o ${KEZ_RUNCTL_FIXTURES}/signals ${signals_src}
-  COMMAND gcc -g -gdwarf-4 -O0 -fPIE -pie -pthread
-	  -o ${KEZ_RUNCTL_FIXTURES}/signals-pie ${signals_src}
-  DEPENDS ${signals_src}
-  VERBATIM)
-add_custom_target(kez_signals_fixtures ALL
-  DEPENDS ${KEZ_RUNCTL_FIXTURES}/signals ${KEZ_RUNCTL_FIXTURES}/signals-pie)
+kez_threaded_runctl_fixture(signals)
 
 # A program with an indirect function of its own, calling one of a
 # library and one of the C library through lazily bound stubs.
@@ -189,15 +195,8 @@ add_custom_target(kez_flow_fixtures ALL
 
 # Worker threads of which one stops at a breakpoint while the main thread
 # spins.
-set(rehit_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/runctl/rehit.c)
-add_custom_command(
-  OUTPUT ${KEZ_RUNCTL_FIXTURES}/rehit ${KEZ_RUNCTL_FIXTURES}/rehit-pie
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_RUNCTL_FIXTURES}
-  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -pthread
-	  -o ${KEZ_RUNCTL_FIXTURES}/rehit ${rehit_src}
-  COMMAND gcc -g -gdwarf-4 -O0 -fPIE -pie -pthread
-	  -o ${KEZ_RUNCTL_FIXTURES}/rehit-pie ${rehit_src}
-  DEPENDS ${rehit_src}
-  VERBATIM)
-add_custom_target(kez_rehit_fixtures ALL
-  DEPENDS ${KEZ_RUNCTL_FIXTURES}/rehit ${KEZ_RUNCTL_FIXTURES}/rehit-pie)
+kez_threaded_runctl_fixture(rehit)
+
+# Worker threads started one after another that call one function from
+# their first moment, with nothing holding them back.
+kez_threaded_runctl_fixture(freerun)

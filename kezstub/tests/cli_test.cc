@@ -169,18 +169,24 @@ listening_address (int port)
   return std::string ();
 }
 
+/* Where the stub listens, and whether it warns that every peer that can
+   reach an address other than the loopback one gets the programs and the
+   files of its user.  */
 TEST (StubCommandLine, ListensWhereTheHostPartSays)
 {
   const struct
   {
     const char *comm;
     const char *address;
+    bool warned;
   } cases[] = {
-    { ":0", "0100007F" },
-    { "127.0.0.1:0", "0100007F" },
-    { "localhost:0", "0100007F" },
-    { "0.0.0.0:0", "00000000" },
+    { ":0", "0100007F", false },	  { "127.0.0.1:0", "0100007F", false },
+    { "localhost:0", "0100007F", false }, { "127.0.0.2:0", "0200007F", false },
+    { "0.0.0.0:0", "00000000", true },
   };
+  const std::string warning
+    = "kezstub: listening on 0.0.0.0, not on the loopback address: whoever "
+      "connects controls the programs and the files of this user\n";
   for (const auto &c : cases)
     {
       stub_process p;
@@ -188,6 +194,10 @@ TEST (StubCommandLine, ListensWhereTheHostPartSays)
       int port = p.wait_for_port ();
       ASSERT_GT (port, 0) << c.comm << p.err ();
       EXPECT_EQ (listening_address (port), c.address) << c.comm;
+      EXPECT_EQ (p.err ().find (warning) != std::string::npos, c.warned)
+	<< c.comm << p.err ();
+      EXPECT_EQ (p.err ().find ("loopback") != std::string::npos, c.warned)
+	<< c.comm << p.err ();
     }
 }
 

@@ -155,15 +155,31 @@ TEST_F (StubSession, WritingRegistersAndStepping)
 	     "10:0110400000000000;thread:10;");
 }
 
-TEST_F (StubSession, ShortRegisterTextWarnsAndStoresWhatCame)
+TEST_F (StubSession, RegisterTextOfAnotherSizeIsRefused)
 {
   EXPECT_EQ (client.command ("?").substr (0, 3), "T05");
   std::string g = client.command ("g");
-  std::string shorter = "ff" + g.substr (2, g.size () - 4);
-  EXPECT_EQ (client.command ("G" + shorter), "OK");
-  EXPECT_TRUE (stub.wait_for_stderr ("kezstub: Wrong sized register packet "
-				     "(expected 1072 bytes, got 1070)\n"));
-  EXPECT_EQ (client.command ("g").substr (0, 4), "ff00");
+  ASSERT_EQ (g.size (), 1072u);
+  struct case_row
+  {
+    std::string text;
+    const char *warning;
+  };
+  const case_row cases[] = {
+    { "123", "(expected 1072 bytes, got 3)\n" },
+    { "ff" + g.substr (2, g.size () - 4),
+      "(expected 1072 bytes, got 1070)\n" },
+    { "ff" + g.substr (2) + "00", "(expected 1072 bytes, got 1074)\n" },
+  };
+  for (const case_row &c : cases)
+    {
+      SCOPED_TRACE (c.warning);
+      EXPECT_EQ (client.command ("G" + c.text), "E01");
+      EXPECT_TRUE (stub.wait_for_stderr (
+	std::string ("kezstub: Wrong sized register packet ") + c.warning));
+      /* Nothing was written.  */
+      EXPECT_EQ (client.command ("g"), g);
+    }
 }
 
 TEST_F (StubSession, ReadingMemory)

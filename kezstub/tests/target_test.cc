@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/wait.h>
@@ -1146,10 +1147,24 @@ TEST_P (StubTarget, ReportsLibrariesLoadedAndUnloaded)
   EXPECT_EQ (stop, "W2a");
 }
 
-TEST_P (StubTarget, PassesUnlistedSignalsToTheProgram)
+/* A signal without an exception of its own stops the program as that
+   signal (SIGUSR1 is 30 in the protocol's numbering); continuing with it
+   delivers it to the program's handler, continuing without it drops
+   it.  */
+TEST_P (StubTarget, SignalsStopAndContinuingWithThemDeliversThem)
 {
   start ({ "usr1" });
-  EXPECT_EQ (client.command ("c"), "W09");
+  std::string stop = client.command ("c");
+  EXPECT_EQ (stop.substr (0, 3), "T1e") << stop;
+  EXPECT_EQ (client.command ("C1e"), "W09");
+}
+
+TEST_P (StubTarget, ContinuingWithoutTheSignalDropsIt)
+{
+  start ({ "usr1" });
+  std::string stop = client.command ("c");
+  EXPECT_EQ (stop.substr (0, 3), "T1e") << stop;
+  EXPECT_EQ (client.command ("c"), "W00");
 }
 
 INSTANTIATE_TEST_SUITE_P (Fixtures, StubTarget,
@@ -1431,6 +1446,50 @@ TEST (StubStart, ReportsAProcessThatCannotBeAttached)
     << stub.err ();
 }
 
+/* Whether process PID ended within TIMEOUT_MS; it stays to be
+   reaped.  */
+bool
+ended_within (pid_t pid, int timeout_ms)
+{
+  for (int waited = 0; waited < timeout_ms; waited += 5)
+    {
+      siginfo_t info;
+      memset (&info, 0, sizeof info);
+      if (waitid (P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0
+	  && info.si_pid == pid)
+	return true;
+      usleep (5000);
+    }
+  return false;
+}
+
+/* With one connection to serve, a detach ends the stub with its
+   connection, while the program runs on.  */
+TEST (StubDetach, OnceEndsWithTheConnection)
+{
+  for (const char *program : { STUB_FX, STUB_FX_PIE })
+    {
+      SCOPED_TRACE (program);
+      stub_process stub;
+      ASSERT_TRUE (stub.start_program (KEZSTUB_PATH,
+				       { "--once", ":0", program, "spin" }));
+      int port = stub.wait_for_port ();
+      ASSERT_GT (port, 0) << stub.err ();
+      int pid
+	= atoi (stub.err ().substr (stub.err ().find ("pid = ") + 6).c_str ());
+      ASSERT_GT (pid, 0);
+      rsp_client client;
+      ASSERT_TRUE (client.connect_to (port));
+      EXPECT_EQ (client.command ("D"), "OK");
+      EXPECT_TRUE (client.wait_closed ());
+      /* The program still holds the stub's output: it ends first.  */
+      EXPECT_TRUE (ended_within (stub.pid (), 10000));
+      EXPECT_EQ (kill (pid, 0), 0) << "the program did not run on";
+      kill (pid, SIGKILL);
+      EXPECT_EQ (stub.wait_exit (), 0);
+    }
+}
+
 /* Without the entry point that ends debugging, "D" fails and the
    program stays under control.  */
 TEST (StubDetach, FailsWithoutTheEntryPoint)
@@ -1449,6 +1508,97 @@ TEST (StubDetach, FailsWithoutTheEntryPoint)
   EXPECT_EQ (client.command ("D"), "E01");
   EXPECT_EQ (client.command ("c"), "W00");
   EXPECT_EQ (stub.wait_exit (), 0);
+}
+
+/* The descriptors of this process that a program it starts inherits,
+   as the fixture lists them.  */
+std::string
+inherited_descriptors ()
+{
+  std::string list = "descriptors:";
+  for (int fd = 3; fd < 1024; fd++)
+    {
+      int flags = fcntl (fd, F_GETFD);
+      if (flags >= 0 && !(flags & FD_CLOEXEC))
+	list += " " + std::to_string (fd);
+    }
+  return list + ".\n";
+}
+
+/* A program the stub starts for the debugger has none of the stub's
+   descriptors: not the debugger's connection, not the files it opened
+   for the debugger.  */
+TEST (StubDescriptors, ProgramsStartWithNoneOfTheStubs)
+{
+  for (const char *program : { STUB_FX, STUB_FX_PIE })
+    {
+      SCOPED_TRACE (program);
+      std::string expected = inherited_descriptors ();
+      stub_process stub;
+      ASSERT_TRUE (stub.start_program (KEZSTUB_PATH, { "--multi", ":0" }));
+      int port = stub.wait_for_port ();
+      ASSERT_GT (port, 0) << stub.err ();
+      rsp_client client;
+      ASSERT_TRUE (client.connect_to (port));
+      std::string fd
+	= client.command ("vFile:open:" + rsp_hex (program) + ",0,0");
+      EXPECT_EQ (fd[0], 'F') << fd;
+      std::string stop
+	= client.command ("vRun;" + rsp_hex (program) + ";" + rsp_hex ("fds"));
+      EXPECT_EQ (stop.substr (0, 3), "T05") << stop;
+      EXPECT_EQ (client.command ("c"), "W00");
+      EXPECT_TRUE (stub.wait_for_stdout (".\n"));
+      std::string out = stub.out ();
+      EXPECT_EQ (out.substr (out.find ("descriptors:")), expected);
+      client.command ("vFile:close:" + fd.substr (1));
+    }
+}
+
+/* How many descriptors process PID has open.  */
+int
+descriptor_count (pid_t pid)
+{
+  std::string out
+    = run_tool ("ls /proc/" + std::to_string (pid) + "/fd | wc -l");
+  return atoi (out.c_str ());
+}
+
+/* The files a connection opens on the stub's host are bounded, and they
+   close when the connection ends: the next debugger finds the stub as
+   the first one did.  */
+TEST (StubHostFiles, BoundedAndClosedWithTheirConnection)
+{
+  stub_process stub;
+  ASSERT_TRUE (stub.start_program (KEZSTUB_PATH, { "--multi", ":0" }));
+  int port = stub.wait_for_port ();
+  ASSERT_GT (port, 0) << stub.err ();
+  int before = descriptor_count (stub.pid ());
+  std::string open_packet = "vFile:open:" + rsp_hex (STUB_FX) + ",0,0";
+  {
+    rsp_client client;
+    ASSERT_TRUE (client.connect_to (port));
+    int opened = 0;
+    std::string reply;
+    for (int i = 0; i < 300; i++)
+      {
+	reply = client.command (open_packet);
+	if (reply.substr (0, 2) == "F-")
+	  break;
+	opened++;
+      }
+    EXPECT_EQ (opened, 256);
+    EXPECT_EQ (reply, "F-1,18");
+  }
+  rsp_client next;
+  ASSERT_TRUE (next.connect_to (port));
+  std::string fd = next.command (open_packet);
+  EXPECT_EQ (fd[0], 'F') << fd;
+  EXPECT_NE (fd[1], '-') << fd;
+  /* The connection and the one file.  */
+  EXPECT_EQ (descriptor_count (stub.pid ()), before + 2);
+  std::string stop = next.command ("vRun;" + rsp_hex (STUB_FX));
+  EXPECT_EQ (stop.substr (0, 3), "T05") << stop;
+  EXPECT_EQ (next.command ("c"), "W00");
 }
 
 /* Host files: open, read in pieces, write, close and delete, and the

@@ -24,10 +24,12 @@ class HostileStubs(KezTestCase):
         self.addCleanup(s.close)
         return s
 
-    def batch(self, port, *commands, limit=None):
+    def batch(self, port, *commands, limit=None, before=()):
         argv = [kez_e2e.KEZ, "-batch", "-nx", "-iex",
-                "set debug-file-directory /nonexistent",
-                "-ex", "target remote 127.0.0.1:%d" % port]
+                "set debug-file-directory /nonexistent"]
+        for c in before:
+            argv += ["-ex", c]
+        argv += ["-ex", "target remote 127.0.0.1:%d" % port]
         for c in commands:
             argv += ["-ex", c]
 
@@ -111,6 +113,25 @@ class HostileStubs(KezTestCase):
             self.fail("a silent stub held the connection")
         self.assertIn("Watchdog timeout has expired.  Target detached.", err)
         self.assertIn("after-connect", out)
+
+    def test_bad_stop_reply_then_silence_times_out(self):
+        # Replies to "?" that are no stop (an unknown one, console output,
+        # "OK"), and then nothing for any packet: the connection fails
+        # after the time-out instead of waiting for a stop that no resume
+        # asked for.
+        for reply in ("AAAA", "O4142", "OK"):
+            with self.subTest(reply=reply):
+                s = self.stub("bad-stop:" + reply)
+                proc = self.batch(s.port, "echo after-connect\\n",
+                                  before=["set remotetimeout 1"])
+                try:
+                    out, err = proc.communicate(timeout=120)
+                except subprocess.TimeoutExpired:
+                    self.fail("a stub silent after %r held the connection"
+                              % reply)
+                self.assertIn("The remote target sent no stop reply.  "
+                              "Target detached.", err)
+                self.assertIn("after-connect", out)
 
     def test_interrupt_ends_the_wait_for_a_silent_stub(self):
         s = self.stub("silent")

@@ -9,6 +9,8 @@ would, and at one chosen point turns hostile:
   notifications a stream of distinct notifications
   threads       a thread list that never ends
   silent        "?" is acknowledged, and then nothing comes
+  bad-stop:R    "?" is answered with the reply R, which is no stop reply,
+                and then nothing comes for any packet
   object        the thread list document never ends (qXfer)
 
 The stub runs in a thread of the test; `flooding` is set once the
@@ -108,6 +110,8 @@ class HostileStub:
             p = self.read_packet()
             if p is None:
                 return
+            if self.mode == "mute":
+                continue
             if p.startswith("qSupported"):
                 features = "PacketSize=4000"
                 if self.mode == "object":
@@ -117,6 +121,11 @@ class HostileStub:
             if p == "?":
                 if self.mode == "silent":
                     self.flooding.set()
+                    continue
+                if self.mode.startswith("bad-stop:"):
+                    self.send(self.mode[len("bad-stop:"):])
+                    self.flooding.set()
+                    self.mode = "mute"
                     continue
                 if self.mode == "junk":
                     self.flood(b"x" * 4096)

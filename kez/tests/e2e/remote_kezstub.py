@@ -226,6 +226,88 @@ class KezStubSession(KezTestCase):
         victim.send_signal(signal.SIGKILL)
 
 
+class KezStubSignals(KezTestCase):
+    """Signals the program raises or is sent stop it over the stub as
+    they do natively, and "continue" delivers them or not as the signal
+    table says."""
+
+    kez = KezStubSession.kez
+
+    # Mode of the fixture, commands before "continue", what the stop
+    # says and what the program's end says.
+    CASES = [
+        ("abort", [], "SIGABRT, Aborted",
+         "Program terminated with signal SIGABRT, Aborted."),
+        ("term", [], "SIGTERM, Terminated",
+         "Program terminated with signal SIGTERM, Terminated."),
+        ("usr1", [], "SIGUSR1, User defined signal 1",
+         "exited with code 036]"),
+        ("usr1", ["handle SIGUSR1 nopass"], "SIGUSR1, User defined signal 1",
+         "exited with code 037]"),
+        ("usr1", ["handle SIGUSR1 nostop noprint pass"], None,
+         "exited with code 036]"),
+    ]
+
+    def check_session(self, out, err, stop, end):
+        if stop is None:
+            self.assertNotIn("Program received signal", out)
+        else:
+            self.assertIn("\nProgram received signal %s.\n" % stop, out,
+                          err[-2000:])
+            # The stack leads back to the worker that raised it.
+            self.assertRegex(out, r"\n#\d+  0x[0-9a-f]+ in worker \(arg=")
+            self.assertNotIn("No stack.", err)
+        self.assertIn(end, out)
+
+    def test_signals_stop_as_natively(self):
+        for name in ("signals", "signals-pie"):
+            program = os.path.join(FIXTURES, name)
+            for mode, before, stop, end in self.CASES:
+                with self.subTest(program=name, mode=mode, before=before):
+                    native = self.kez(program, *(before + [
+                        "run " + mode, "bt", "continue"]))
+                    self.check_session(native.stdout, native.stderr, stop,
+                                       end)
+                    port, p = self.start_stub(program, mode)
+                    proc = self.kez(program, *(
+                        ["target remote 127.0.0.1:%d" % port] + before
+                        + ["continue", "bt", "continue"]))
+                    self.check_session(proc.stdout, proc.stderr, stop, end)
+                    p.wait(timeout=30)
+
+    def test_signal_sent_from_outside(self):
+        for name in ("signals", "signals-pie"):
+            with self.subTest(program=name):
+                program = os.path.join(FIXTURES, name)
+                port, p = self.start_stub(program)
+                kez = subprocess.Popen(
+                    [kez_e2e.KEZ, "-batch", "-nx", "-iex",
+                     "set debug-file-directory /nonexistent", program,
+                     "-ex", "target remote 127.0.0.1:%d" % port,
+                     "-ex", "continue", "-ex", "info program",
+                     "-ex", "continue"],
+                    stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                    stderr=subprocess.PIPE, text=True, cwd=self.cwd,
+                    env=self.env)
+                self.procs.append(kez)
+                # The program names itself once it runs.
+                seen = p.early_output
+                while not re.search(r"pid (\d+)\n", seen):
+                    chunk = os.read(p.stdout.fileno(), 4096)
+                    self.assertTrue(chunk, seen)
+                    seen += chunk.decode(errors="replace")
+                pid = int(re.search(r"pid (\d+)\n", seen).group(1))
+                os.kill(pid, signal.SIGTERM)
+                out, err = kez.communicate(timeout=120)
+                self.assertIn("\nProgram received signal SIGTERM, "
+                              "Terminated.\n", out, err[-2000:])
+                self.assertIn("It stopped with signal SIGTERM, Terminated.",
+                              out)
+                self.assertIn("\nProgram terminated with signal SIGTERM, "
+                              "Terminated.\n", out)
+                p.wait(timeout=30)
+
+
 class KezStubThreadsAtOneBreakpoint(KezTestCase):
     """Worker threads that reach one breakpoint together, many times:
     every hit is reported, in the thread that made it, and nothing
