@@ -458,10 +458,13 @@ source_file_cmd (const char *file, int from_tty)
   script_file_source (file, from_tty);
 }
 
+/* Run a command given on the command line as a line of a command file
+   runs: the command lists of the breakpoints it stopped at follow it.  */
 static void
 execute_command_text (char *text, int from_tty)
 {
   run_command_line (text, from_tty);
+  run_breakpoint_commands ();
 }
 
 static void
