@@ -639,6 +639,62 @@ dwarf_format_name (int version)
     }
 }
 
+/* The versions of the unit headers this reader reads.  */
+static bool
+unit_version_is_read (int version)
+{
+  return version >= 2 && version <= 4;
+}
+
+[[noreturn]] static void
+unit_version_refuse (int version)
+{
+  raise_error ("Dwarf Error: wrong version in compilation unit header "
+	       "(is %d, should be 2, 3, or 4) [in module %s]",
+	       version, objfile_module_name ());
+}
+
+/* The version of the units of the debug-info section SECTP when none of
+   them has a version this reader reads, found from their headers alone
+   (the section is neither read in whole nor kept); 0 when one of them can
+   be read, or the headers are damaged, which reading the units then
+   tells.  A file whose every unit is of a later version is refused so
+   before its sections are read.  */
+static int
+version_of_unread_units (asection *sectp)
+{
+  struct bfd *abfd = sectp->owner;
+  const bfd_size_type size = bfd_section_size (sectp);
+  kez_bfd_section_stream stream (sectp);
+  int first_version = 0;
+  for (bfd_size_type offset = 0; offset < size;)
+    {
+      kez_byte head[14];
+      if (size - offset < 6 || !stream.read (head, 6))
+	return 0;
+      ULONGEST length = bfd_get_32 (abfd, head);
+      unsigned int initial = 4;
+      int version = bfd_get_16 (abfd, head + 4);
+      if (length == 0xffffffff)
+	{
+	  if (size - offset < 14 || !stream.read (head + 6, 8))
+	    return 0;
+	  length = bfd_get_64 (abfd, head + 4);
+	  initial = 12;
+	  version = bfd_get_16 (abfd, head + 12);
+	}
+      else if (length >= 0xfffffff0)
+	return 0;
+      if (unit_version_is_read (version) || length < 2
+	  || length > size - offset - initial || !stream.skip (length - 2))
+	return 0;
+      if (first_version == 0)
+	first_version = version;
+      offset += initial + length;
+    }
+  return first_version;
+}
+
 static void
 read_comp_unit_head (struct comp_unit_head *header,
 		     struct dwarf2_section_info *section, ULONGEST offset,
@@ -683,10 +739,8 @@ read_comp_unit_head (struct comp_unit_head *header,
 		 objfile_module_name ());
   cur.end = section->buffer + offset + header->initial_length_size + length;
   header->version = cur.u16 ();
-  if (header->version < 2 || header->version > 4)
-    raise_error ("Dwarf Error: wrong version in compilation unit header "
-		 "(is %d, should be 2, 3, or 4) [in module %s]",
-		 header->version, objfile_module_name ());
+  if (!unit_version_is_read (header->version))
+    unit_version_refuse (header->version);
   header->abbrev_offset = cur.offset (header->offset_size);
   header->addr_size = cur.u8 ();
   header->signed_addr_p = bfd_get_sign_extend_vma (cur.abfd) > 0;
@@ -4045,6 +4099,12 @@ dwarf2_sections_prefetch (struct objfile *objfile)
   };
   if (sections[0] == nullptr || sections[1] == nullptr)
     return;
+  /* Nor does a file whose units this reader refuses (the look at their
+     headers costs little when they are not compressed, and compressed
+     sections are not read ahead).  */
+  if (!bfd_is_section_compressed (abfd, sections[0])
+      && version_of_unread_units (sections[0]) != 0)
+    return;
   kez_bfd_prefetch_sections (abfd, sections, 4);
 }
 
@@ -4089,6 +4149,13 @@ dwarf2_psymtabs_build (struct objfile *objfile)
 	stream_printf (stdlog_stream, "Building psymtabs of objfile %s ...\n",
 		       objfile_name (objfile));
       dwarf2_per_objfile->reading_partial_symbols = 1;
+      struct dwarf2_section_info *info = &dwarf2_per_objfile->info;
+      if (!info->readin && !info->is_virtual && info->s.section != nullptr)
+	{
+	  int version = version_of_unread_units (info->s.section);
+	  if (version != 0)
+	    unit_version_refuse (version);
+	}
       dwarf2_read_section (objfile, &dwarf2_per_objfile->info);
       create_debug_types_hash_table (dwarf2_per_objfile->type_sections,
 				     nullptr);
