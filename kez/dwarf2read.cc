@@ -2207,7 +2207,8 @@ run_line_program (struct line_header *lh, const char *comp_dir,
 		case DW_LNS_extended_op:
 		  {
 		    ULONGEST len = cur.uleb ();
-		    const kez_byte *extended_end = cur.p + len;
+		    /* The end of the operation is formed only once it is
+		       known to lie inside the program.  */
 		    if (len > (ULONGEST) (cur.end - cur.p) || len == 0)
 		      {
 			raise_complaint (&symfile_complaints,
@@ -2215,6 +2216,7 @@ run_line_program (struct line_header *lh, const char *comp_dir,
 			mangled = true;
 			break;
 		      }
+		    const kez_byte *extended_end = cur.p + len;
 		    unsigned int sub = cur.u8 ();
 		    switch (sub)
 		      {
