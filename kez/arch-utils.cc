@@ -479,7 +479,7 @@ current_arch (void)
   return target_kezarch ();
 }
 
-/* The printable name of the current architecture, or a stand-in before
+/* The printable name of the current architecture, or "unknown" before
    any architecture exists.  */
 static const char *
 current_arch_name (void)
