@@ -361,33 +361,6 @@ dwarf2_get_section_info (struct objfile *objfile,
 }
 
 /* ------------------------------------------------------------------ */
-/* Reading values.  */
-
-unsigned int
-read_1_byte (struct bfd *, const kez_byte *buf)
-{
-  return buf[0];
-}
-
-unsigned int
-read_2_bytes (struct bfd *abfd, const kez_byte *buf)
-{
-  return bfd_get_16 (abfd, buf);
-}
-
-unsigned int
-read_4_bytes (struct bfd *abfd, const kez_byte *buf)
-{
-  return bfd_get_32 (abfd, buf);
-}
-
-ULONGEST
-read_8_bytes (struct bfd *abfd, const kez_byte *buf)
-{
-  return bfd_get_64 (abfd, buf);
-}
-
-/* ------------------------------------------------------------------ */
 /* Units read into memory.  */
 
 dwarf2_cu::dwarf2_cu ()
