@@ -95,26 +95,6 @@ arch_ops (struct kezarch *arch)
   return (struct cfi_arch_ops *) kezarch_data (arch, cfi_arch_data);
 }
 
-void
-cfi_set_init_reg (struct kezarch *arch, cfi_init_reg_ftype *init_reg)
-{
-  arch_ops (arch)->init_reg = init_reg;
-}
-
-void
-cfi_set_signal_frame_p (struct kezarch *arch,
-			cfi_signal_frame_p_ftype *signal_frame_p)
-{
-  arch_ops (arch)->signal_frame_p = signal_frame_p;
-}
-
-void
-cfi_set_adjust_regnum (struct kezarch *arch,
-		       cfi_adjust_regnum_ftype *adjust_regnum)
-{
-  arch_ops (arch)->adjust_regnum = adjust_regnum;
-}
-
 static ULONGEST
 adjust_regnum (struct kezarch *arch, ULONGEST regnum, int eh_frame_p)
 {

@@ -8815,14 +8815,6 @@ dwarf2_read_addr_index (struct dwarf2_per_cu_data *per_cu,
 			    dwarf2_per_cu_addr_size (per_cu), addr_index);
 }
 
-struct dwarf2_per_cu_data *
-dwarf2_per_cu_of_signature (struct objfile *objfile, ULONGEST signature)
-{
-  dw2_setup (objfile);
-  struct signatured_type *sig = lookup_signatured_type (signature);
-  return sig != nullptr ? &sig->per_cu : nullptr;
-}
-
 /* ------------------------------------------------------------------ */
 /* Releasing.  */
 

@@ -194,8 +194,4 @@ void dw2_setup (struct objfile *objfile);
    OBJFILE.  */
 void release_per_objfile_caches (struct objfile *objfile);
 
-/* The 64-bit signature a type unit is known by, and its unit.  */
-struct dwarf2_per_cu_data *dwarf2_per_cu_of_signature (struct objfile *objfile,
-						       ULONGEST signature);
-
 #endif

@@ -271,7 +271,6 @@ int last_displayed_sal_valid (void);
 struct symtab *last_displayed_symtab (void);
 int last_displayed_line (void);
 CORE_ADDR last_displayed_addr (void);
-struct program_space *last_displayed_pspace (void);
 void clear_last_displayed_sal (void);
 
 /* Run control's state machine (infrun.cc).  */

@@ -1128,13 +1128,6 @@ bfd_registry_set (struct bfd *abfd, const struct bfd_registry_key *key,
 			     (const struct registry_data *) key, value);
 }
 
-void
-bfd_registry_clear (struct bfd *abfd)
-{
-  registry_clear_data (&bfd_data_registry, bfd_registry_adaptor, abfd,
-		       &bfd_data_of (abfd)->registry_data);
-}
-
 /* ------------------------------------------------------------------ */
 /* "maintenance info bfds".  */
 

@@ -134,6 +134,5 @@ const struct bfd_registry_key *bfd_registry_key_new_simple (void);
 void *bfd_registry_get (struct bfd *abfd, const struct bfd_registry_key *key);
 void bfd_registry_set (struct bfd *abfd, const struct bfd_registry_key *key,
 		       void *value);
-void bfd_registry_clear (struct bfd *abfd);
 
 #endif

@@ -979,12 +979,6 @@ any_target_has (int (*target_vector::*has) (struct target_vector *))
 }
 
 int
-target_any_has_all_memory (void)
-{
-  return any_target_has (&target_vector::to_has_all_memory);
-}
-
-int
 target_any_has_memory (void)
 {
   return any_target_has (&target_vector::to_has_memory);

@@ -111,7 +111,6 @@ struct target_vector *default_run_target (const char *action);
 void target_check_can_run (void);
 
 /* Whole-stack queries.  */
-int target_any_has_all_memory (void);
 int process_has_all_memory (struct target_vector *ops);
 int process_has_memory (struct target_vector *ops);
 int process_has_stack (struct target_vector *ops);
