@@ -24,6 +24,7 @@
 #include "cli/cli-decode.h"
 #include "command-lines.h"
 #include "front-end-access.h"
+#include "breakpoint.h"
 
 #include <clocale>
 #include <curses.h>

@@ -30,6 +30,7 @@
 #include "tracepoint-access.h"
 #include "kez_bfd.h"
 #include "target-descriptions.h"
+#include "solib.h"
 
 #include <algorithm>
 #include <vector>
