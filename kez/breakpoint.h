@@ -572,4 +572,10 @@ void stop_actions_clear (void);
 /* Drop the breakpoints of PSPACE.  */
 void program_space_breakpoints_drop (struct program_space *pspace);
 
+int breakpoint_inserted_here_p (struct address_space *aspace, CORE_ADDR pc);
+/* The first tracepoint numbered NUMBER, or null.  */
+struct tracepoint *find_tracepoint_by_number (int number);
+/* The first tracepoint known to the target as NUMBER, or null.  */
+struct tracepoint *tracepoint_by_target_number (int number);
+
 #endif
