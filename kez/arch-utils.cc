@@ -219,12 +219,6 @@ core_addr_lessthan (CORE_ADDR lhs, CORE_ADDR rhs)
   return lhs < rhs;
 }
 
-int
-core_addr_greaterthan (CORE_ADDR lhs, CORE_ADDR rhs)
-{
-  return lhs > rhs;
-}
-
 /* Displaced stepping: log switch of execution control.  */
 
 struct displaced_step_closure *
@@ -260,18 +254,6 @@ simple_displaced_step_free_closure (struct kezarch *,
   mem_free (closure);
 }
 
-CORE_ADDR
-displaced_step_at_entry_point (struct kezarch *kezarch)
-{
-  CORE_ADDR addr;
-  if (!objfile_entry_point_query (&addr))
-    raise_error ("Entry point address is not known.");
-  int bp_len;
-  kezarch_breakpoint_from_pc (kezarch, &addr, &bp_len);
-  addr += bp_len * 2;
-  return addr;
-}
-
 /* ------------------------------------------------------------------ */
 /* Selection.  */
 
@@ -297,20 +279,6 @@ static const char default_bfd_target_name[] = "pe-x86-64";
 static const char configured_target_name[] = "x86_64-w64-mingw32";
 static const struct bfd_arch_info *default_bfd_arch;
 static enum bfd_endian default_byte_order = BFD_ENDIAN_UNKNOWN;
-
-enum bfd_endian
-selected_byte_order (void)
-{
-  return target_byte_order_user;
-}
-
-const char *
-selected_architecture_name (void)
-{
-  if (target_architecture_user == nullptr)
-    return nullptr;
-  return set_architecture_string;
-}
 
 static enum bfd_endian configured_byte_order (void);
 
@@ -479,7 +447,7 @@ current_arch (void)
   return target_kezarch ();
 }
 
-/* The printable name of the current architecture, or a stand-in before
+/* The printable name of the current architecture, or "unknown" before
    any architecture exists.  */
 static const char *
 current_arch_name (void)

@@ -15,14 +15,8 @@ int kezarch_update_p (struct kezarch_info info);
 /* Make the architecture of ABFD current, or raise "Architecture of file
    not recognized.".  */
 void set_arch_from_file (struct bfd *abfd);
-/* The user's explicit byte order (BFD_ENDIAN_UNKNOWN when automatic) and
-   architecture name (null when automatic).  */
-enum bfd_endian selected_byte_order (void);
-const char *selected_architecture_name (void);
-
 /* Orderings of addresses for inner_than.  */
 int core_addr_lessthan (CORE_ADDR lhs, CORE_ADDR rhs);
-int core_addr_greaterthan (CORE_ADDR lhs, CORE_ADDR rhs);
 
 /* Displaced stepping helpers for architectures.  */
 struct displaced_step_closure *
@@ -30,7 +24,6 @@ simple_displaced_step_copy_insn (struct kezarch *arch, CORE_ADDR from,
 				 CORE_ADDR to, struct regcache *regs);
 void simple_displaced_step_free_closure (struct kezarch *arch,
 					 struct displaced_step_closure *c);
-CORE_ADDR displaced_step_at_entry_point (struct kezarch *arch);
 
 /* Whether the breakpoint instruction of BP_TGT's placement is in memory
    now.  */

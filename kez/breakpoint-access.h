@@ -141,7 +141,6 @@ int remove_inserted_breakpoints (void);
 /* Whether some enabled breakpoint location is at PC in ASPACE, and
    whether a software breakpoint instruction is inserted there.  */
 int breakpoint_here_p (struct address_space *aspace, CORE_ADDR pc);
-int breakpoint_inserted_here_p (struct address_space *aspace, CORE_ADDR pc);
 
 /* For the record targets, whatever the address space: whether an enabled
    software or hardware breakpoint location is at PC, whether an inserted
@@ -152,10 +151,5 @@ int hardware_watchpoint_inserted_in_range (struct address_space *aspace,
 					   CORE_ADDR addr, ULONGEST len);
 void inserted_software_breakpoints_iterate (
   function_view<void (const struct bp_target_info *placement)> fn);
-
-/* The first tracepoint numbered NUMBER, or null.  */
-struct tracepoint *find_tracepoint_by_number (int number);
-/* The first tracepoint known to the target as NUMBER, or null.  */
-struct tracepoint *tracepoint_by_target_number (int number);
 
 #endif

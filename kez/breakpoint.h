@@ -563,4 +563,19 @@ void tracepoint_pass_count_set (struct tracepoint *tp, int count);
 /* The "passcount" command's work on ARGS.  */
 void trace_pass_command (const char *args, int from_tty);
 
+/* Run the command lists of the breakpoints that stopped the current
+   thread, until no stop with pending commands remains.  */
+void run_breakpoint_commands (void);
+/* Release the pending command lists of the selected thread's stop
+   status.  */
+void stop_actions_clear (void);
+/* Drop the breakpoints of PSPACE.  */
+void program_space_breakpoints_drop (struct program_space *pspace);
+
+int breakpoint_inserted_here_p (struct address_space *aspace, CORE_ADDR pc);
+/* The first tracepoint numbered NUMBER, or null.  */
+struct tracepoint *find_tracepoint_by_number (int number);
+/* The first tracepoint known to the target as NUMBER, or null.  */
+struct tracepoint *tracepoint_by_target_number (int number);
+
 #endif

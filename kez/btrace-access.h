@@ -32,8 +32,4 @@ enum btrace_read_type
   BTRACE_READ_DELTA = 2,
 };
 
-/* The "btrace" document TEXT as a block vector; the error "Error parsing
-   branch trace." when it is not one.  */
-struct btrace_block_vector btrace_parse_xml (const char *text);
-
 #endif

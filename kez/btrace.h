@@ -132,4 +132,8 @@ void btrace_set_call_history (struct btrace_thread_info *btinfo,
 			      const struct btrace_call_iterator *begin,
 			      const struct btrace_call_iterator *end);
 
+/* The "btrace" document TEXT as a block vector; the error "Error parsing
+   branch trace." when it is not one.  */
+struct btrace_block_vector btrace_parse_xml (const char *text);
+
 #endif

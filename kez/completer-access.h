@@ -13,12 +13,8 @@ char **expression_completer (struct cmd_list_element *c, const char *text,
 			     const char *word);
 char **signal_name_completer (struct cmd_list_element *c, const char *text,
 			      const char *word);
-char **no_completer (struct cmd_list_element *c, const char *text,
-		     const char *word);
 
 /* The end of the word at TEXT, stepping over quoted parts.  */
-const char *quoted_word_end (const char *text, const char *quotes,
-			     const char *breaks);
 const char *skip_quoted_word (const char *text);
 
 #endif

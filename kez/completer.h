@@ -27,4 +27,9 @@ char **complete_line_text (const char *text, const char *line, int point);
 char *kez_completion_word_break_characters (void);
 const char *completer_quote_characters (void);
 
+char **no_completer (struct cmd_list_element *c, const char *text,
+		     const char *word);
+const char *quoted_word_end (const char *text, const char *quotes,
+			     const char *breaks);
+
 #endif

@@ -16,6 +16,7 @@
 #include "continuations.h"
 #include "mingw-hdep.h"
 #include "command-lines.h"
+#include "breakpoint.h"
 
 #include <csignal>
 #include <exception>

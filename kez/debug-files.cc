@@ -310,17 +310,6 @@ mini_debug_index_decode (const kez_byte *data, size_t length)
   return index;
 }
 
-long long
-mini_debug_stream_size (const kez_byte *data, size_t size)
-{
-  lzma_index *index = mini_debug_index_decode (data, size);
-  if (index == nullptr)
-    return -1;
-  long long result = lzma_index_uncompressed_size (index);
-  lzma_index_end (index, nullptr);
-  return result;
-}
-
 static void *
 mini_debug_open (struct bfd *, void *open_closure)
 {

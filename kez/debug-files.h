@@ -26,8 +26,4 @@ bool bfd_build_id_matches (struct bfd *abfd, size_t length,
    directories, or null.  */
 struct bfd *debug_bfd_for_build_id (size_t length, const kez_byte *bytes);
 
-/* The in-memory image of an xz stream, decoded under limits, for tests:
-   the uncompressed size of DATA/SIZE or -1 when it is refused.  */
-long long mini_debug_stream_size (const kez_byte *data, size_t size);
-
 #endif

@@ -95,26 +95,6 @@ arch_ops (struct kezarch *arch)
   return (struct cfi_arch_ops *) kezarch_data (arch, cfi_arch_data);
 }
 
-void
-cfi_set_init_reg (struct kezarch *arch, cfi_init_reg_ftype *init_reg)
-{
-  arch_ops (arch)->init_reg = init_reg;
-}
-
-void
-cfi_set_signal_frame_p (struct kezarch *arch,
-			cfi_signal_frame_p_ftype *signal_frame_p)
-{
-  arch_ops (arch)->signal_frame_p = signal_frame_p;
-}
-
-void
-cfi_set_adjust_regnum (struct kezarch *arch,
-		       cfi_adjust_regnum_ftype *adjust_regnum)
-{
-  arch_ops (arch)->adjust_regnum = adjust_regnum;
-}
-
 static ULONGEST
 adjust_regnum (struct kezarch *arch, ULONGEST regnum, int eh_frame_p)
 {
@@ -126,18 +106,6 @@ adjust_regnum (struct kezarch *arch, ULONGEST regnum, int eh_frame_p)
 
 /* ------------------------------------------------------------------ */
 /* Reading numbers out of the sections.  */
-
-static const kez_byte *
-read_uleb (const kez_byte *p, const kez_byte *end, ULONGEST *r)
-{
-  return read_uleb128_checked (p, end, r);
-}
-
-static const kez_byte *
-read_sleb (const kez_byte *p, const kez_byte *end, LONGEST *r)
-{
-  return read_sleb128_checked (p, end, r);
-}
 
 /* Check that LEN bytes remain at P before END.  */
 static void
@@ -248,7 +216,7 @@ read_encoded_pointer (struct frame_comp_unit *unit, kez_byte encoding,
       {
 	ULONGEST value;
 	const kez_byte *end_buf = buf + 10 < end ? buf + 10 : end;
-	const kez_byte *next = read_uleb (buf, end_buf, &value);
+	const kez_byte *next = read_uleb128_checked (buf, end_buf, &value);
 	*bytes_read_ptr += next - buf;
 	return base + value;
       }
@@ -268,7 +236,7 @@ read_encoded_pointer (struct frame_comp_unit *unit, kez_byte encoding,
       {
 	LONGEST value;
 	const kez_byte *end_buf = buf + 10 < end ? buf + 10 : end;
-	const kez_byte *next = read_sleb (buf, end_buf, &value);
+	const kez_byte *next = read_sleb128_checked (buf, end_buf, &value);
 	*bytes_read_ptr += next - buf;
 	return base + (CORE_ADDR) value;
       }
@@ -1034,7 +1002,7 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 	{
 	  reg = insn & 0x3f;
 	  reg = adjust_regnum (arch, reg, eh_frame_p);
-	  insn_ptr = read_uleb (insn_ptr, insn_end, &utmp);
+	  insn_ptr = read_uleb128_checked (insn_ptr, insn_end, &utmp);
 	  offset = scale_by_data_align (utmp, fs->data_align);
 	  grow_regs (&fs->regs, reg);
 	  fs->regs.reg[reg].how = REG_SAVED_OFFSET;
@@ -1084,9 +1052,9 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 	      break;
 
 	    case DW_CFA_offset_extended:
-	      insn_ptr = read_uleb (insn_ptr, insn_end, &reg);
+	      insn_ptr = read_uleb128_checked (insn_ptr, insn_end, &reg);
 	      reg = adjust_regnum (arch, reg, eh_frame_p);
-	      insn_ptr = read_uleb (insn_ptr, insn_end, &utmp);
+	      insn_ptr = read_uleb128_checked (insn_ptr, insn_end, &utmp);
 	      offset = scale_by_data_align (utmp, fs->data_align);
 	      grow_regs (&fs->regs, reg);
 	      fs->regs.reg[reg].how = REG_SAVED_OFFSET;
@@ -1094,28 +1062,28 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 	      break;
 
 	    case DW_CFA_restore_extended:
-	      insn_ptr = read_uleb (insn_ptr, insn_end, &reg);
+	      insn_ptr = read_uleb128_checked (insn_ptr, insn_end, &reg);
 	      dwarf2_restore_rule (arch, reg, fs, eh_frame_p);
 	      break;
 
 	    case DW_CFA_undefined:
-	      insn_ptr = read_uleb (insn_ptr, insn_end, &reg);
+	      insn_ptr = read_uleb128_checked (insn_ptr, insn_end, &reg);
 	      reg = adjust_regnum (arch, reg, eh_frame_p);
 	      grow_regs (&fs->regs, reg);
 	      fs->regs.reg[reg].how = REG_UNDEFINED;
 	      break;
 
 	    case DW_CFA_same_value:
-	      insn_ptr = read_uleb (insn_ptr, insn_end, &reg);
+	      insn_ptr = read_uleb128_checked (insn_ptr, insn_end, &reg);
 	      reg = adjust_regnum (arch, reg, eh_frame_p);
 	      grow_regs (&fs->regs, reg);
 	      fs->regs.reg[reg].how = REG_SAME_VALUE;
 	      break;
 
 	    case DW_CFA_register:
-	      insn_ptr = read_uleb (insn_ptr, insn_end, &reg);
+	      insn_ptr = read_uleb128_checked (insn_ptr, insn_end, &reg);
 	      reg = adjust_regnum (arch, reg, eh_frame_p);
-	      insn_ptr = read_uleb (insn_ptr, insn_end, &utmp);
+	      insn_ptr = read_uleb128_checked (insn_ptr, insn_end, &utmp);
 	      utmp = adjust_regnum (arch, utmp, eh_frame_p);
 	      grow_regs (&fs->regs, reg);
 	      fs->regs.reg[reg].how = REG_SAVED_REG;
@@ -1164,9 +1132,9 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 	      break;
 
 	    case DW_CFA_def_cfa:
-	      insn_ptr = read_uleb (insn_ptr, insn_end, &reg);
+	      insn_ptr = read_uleb128_checked (insn_ptr, insn_end, &reg);
 	      fs->regs.cfa_reg = reg;
-	      insn_ptr = read_uleb (insn_ptr, insn_end, &utmp);
+	      insn_ptr = read_uleb128_checked (insn_ptr, insn_end, &utmp);
 
 	      if (fs->armcc_cfa_offsets_sf)
 		utmp = (ULONGEST) scale_by_data_align (utmp, fs->data_align);
@@ -1176,13 +1144,13 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 	      break;
 
 	    case DW_CFA_def_cfa_register:
-	      insn_ptr = read_uleb (insn_ptr, insn_end, &reg);
+	      insn_ptr = read_uleb128_checked (insn_ptr, insn_end, &reg);
 	      fs->regs.cfa_reg = adjust_regnum (arch, reg, eh_frame_p);
 	      fs->regs.cfa_how = CFA_REG_OFFSET;
 	      break;
 
 	    case DW_CFA_def_cfa_offset:
-	      insn_ptr = read_uleb (insn_ptr, insn_end, &utmp);
+	      insn_ptr = read_uleb128_checked (insn_ptr, insn_end, &utmp);
 
 	      if (fs->armcc_cfa_offsets_sf)
 		utmp = (ULONGEST) scale_by_data_align (utmp, fs->data_align);
@@ -1195,7 +1163,7 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 	      break;
 
 	    case DW_CFA_def_cfa_expression:
-	      insn_ptr = read_uleb (insn_ptr, insn_end, &utmp);
+	      insn_ptr = read_uleb128_checked (insn_ptr, insn_end, &utmp);
 	      if (utmp > (ULONGEST) (insn_end - insn_ptr))
 		raise_error ("DWARF expression error: ran off end of buffer "
 			     "reading %s-byte operand",
@@ -1207,10 +1175,10 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 	      break;
 
 	    case DW_CFA_expression:
-	      insn_ptr = read_uleb (insn_ptr, insn_end, &reg);
+	      insn_ptr = read_uleb128_checked (insn_ptr, insn_end, &reg);
 	      reg = adjust_regnum (arch, reg, eh_frame_p);
 	      grow_regs (&fs->regs, reg);
-	      insn_ptr = read_uleb (insn_ptr, insn_end, &utmp);
+	      insn_ptr = read_uleb128_checked (insn_ptr, insn_end, &utmp);
 	      if (utmp > (ULONGEST) (insn_end - insn_ptr))
 		raise_error ("DWARF expression error: ran off end of buffer "
 			     "reading %s-byte operand",
@@ -1222,9 +1190,9 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 	      break;
 
 	    case DW_CFA_offset_extended_sf:
-	      insn_ptr = read_uleb (insn_ptr, insn_end, &reg);
+	      insn_ptr = read_uleb128_checked (insn_ptr, insn_end, &reg);
 	      reg = adjust_regnum (arch, reg, eh_frame_p);
-	      insn_ptr = read_sleb (insn_ptr, insn_end, &offset);
+	      insn_ptr = read_sleb128_checked (insn_ptr, insn_end, &offset);
 	      offset = scale_by_data_align ((ULONGEST) offset, fs->data_align);
 	      grow_regs (&fs->regs, reg);
 	      fs->regs.reg[reg].how = REG_SAVED_OFFSET;
@@ -1232,27 +1200,27 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 	      break;
 
 	    case DW_CFA_val_offset:
-	      insn_ptr = read_uleb (insn_ptr, insn_end, &reg);
+	      insn_ptr = read_uleb128_checked (insn_ptr, insn_end, &reg);
 	      grow_regs (&fs->regs, reg);
-	      insn_ptr = read_uleb (insn_ptr, insn_end, &utmp);
+	      insn_ptr = read_uleb128_checked (insn_ptr, insn_end, &utmp);
 	      offset = scale_by_data_align (utmp, fs->data_align);
 	      fs->regs.reg[reg].how = REG_SAVED_VAL_OFFSET;
 	      fs->regs.reg[reg].loc.offset = offset;
 	      break;
 
 	    case DW_CFA_val_offset_sf:
-	      insn_ptr = read_uleb (insn_ptr, insn_end, &reg);
+	      insn_ptr = read_uleb128_checked (insn_ptr, insn_end, &reg);
 	      grow_regs (&fs->regs, reg);
-	      insn_ptr = read_sleb (insn_ptr, insn_end, &offset);
+	      insn_ptr = read_sleb128_checked (insn_ptr, insn_end, &offset);
 	      offset = scale_by_data_align ((ULONGEST) offset, fs->data_align);
 	      fs->regs.reg[reg].how = REG_SAVED_VAL_OFFSET;
 	      fs->regs.reg[reg].loc.offset = offset;
 	      break;
 
 	    case DW_CFA_val_expression:
-	      insn_ptr = read_uleb (insn_ptr, insn_end, &reg);
+	      insn_ptr = read_uleb128_checked (insn_ptr, insn_end, &reg);
 	      grow_regs (&fs->regs, reg);
-	      insn_ptr = read_uleb (insn_ptr, insn_end, &utmp);
+	      insn_ptr = read_uleb128_checked (insn_ptr, insn_end, &utmp);
 	      if (utmp > (ULONGEST) (insn_end - insn_ptr))
 		raise_error ("DWARF expression error: ran off end of buffer "
 			     "reading %s-byte operand",
@@ -1264,16 +1232,16 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 	      break;
 
 	    case DW_CFA_def_cfa_sf:
-	      insn_ptr = read_uleb (insn_ptr, insn_end, &reg);
+	      insn_ptr = read_uleb128_checked (insn_ptr, insn_end, &reg);
 	      fs->regs.cfa_reg = adjust_regnum (arch, reg, eh_frame_p);
-	      insn_ptr = read_sleb (insn_ptr, insn_end, &offset);
+	      insn_ptr = read_sleb128_checked (insn_ptr, insn_end, &offset);
 	      fs->regs.cfa_offset
 		= scale_by_data_align ((ULONGEST) offset, fs->data_align);
 	      fs->regs.cfa_how = CFA_REG_OFFSET;
 	      break;
 
 	    case DW_CFA_def_cfa_offset_sf:
-	      insn_ptr = read_sleb (insn_ptr, insn_end, &offset);
+	      insn_ptr = read_sleb128_checked (insn_ptr, insn_end, &offset);
 	      fs->regs.cfa_offset
 		= scale_by_data_align ((ULONGEST) offset, fs->data_align);
 	      /* The CFA rule kind stays as it is.  */
@@ -1300,13 +1268,13 @@ run_cfa_program (struct frame_fde *fde, const kez_byte *insn_ptr,
 
 	    case DW_CFA_GNU_args_size:
 	      /* The size of the outgoing arguments: not needed here.  */
-	      insn_ptr = read_uleb (insn_ptr, insn_end, &utmp);
+	      insn_ptr = read_uleb128_checked (insn_ptr, insn_end, &utmp);
 	      break;
 
 	    case DW_CFA_GNU_negative_offset_extended:
-	      insn_ptr = read_uleb (insn_ptr, insn_end, &reg);
+	      insn_ptr = read_uleb128_checked (insn_ptr, insn_end, &reg);
 	      reg = adjust_regnum (arch, reg, eh_frame_p);
-	      insn_ptr = read_uleb (insn_ptr, insn_end, &utmp);
+	      insn_ptr = read_uleb128_checked (insn_ptr, insn_end, &utmp);
 	      offset = scale_by_data_align (utmp, fs->data_align);
 	      grow_regs (&fs->regs, reg);
 	      fs->regs.reg[reg].how = REG_SAVED_OFFSET;

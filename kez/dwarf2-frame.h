@@ -182,11 +182,6 @@ typedef int cfi_signal_frame_p_ftype (struct kezarch *arch,
 				      struct stack_frame *this_frame);
 typedef int cfi_adjust_regnum_ftype (struct kezarch *arch, int regnum,
 				     int eh_frame_p);
-void cfi_set_init_reg (struct kezarch *arch, cfi_init_reg_ftype *init_reg);
-void cfi_set_signal_frame_p (struct kezarch *arch,
-			     cfi_signal_frame_p_ftype *signal_frame_p);
-void cfi_set_adjust_regnum (struct kezarch *arch,
-			    cfi_adjust_regnum_ftype *adjust_regnum);
 
 /* Read both sections of OBJFILE and attach its FDE table.  */
 void build_frame_tables (struct objfile *objfile);

@@ -194,14 +194,4 @@ void dw2_setup (struct objfile *objfile);
    OBJFILE.  */
 void release_per_objfile_caches (struct objfile *objfile);
 
-/* Reading fixed-size and variable-size values from a buffer.  */
-unsigned int read_1_byte (struct bfd *abfd, const kez_byte *buf);
-unsigned int read_2_bytes (struct bfd *abfd, const kez_byte *buf);
-unsigned int read_4_bytes (struct bfd *abfd, const kez_byte *buf);
-ULONGEST read_8_bytes (struct bfd *abfd, const kez_byte *buf);
-
-/* The 64-bit signature a type unit is known by, and its unit.  */
-struct dwarf2_per_cu_data *dwarf2_per_cu_of_signature (struct objfile *objfile,
-						       ULONGEST signature);
-
 #endif

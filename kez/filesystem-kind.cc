@@ -47,13 +47,6 @@ struct common_hooks_installer
 
 const common_hooks_installer install_common_hooks;
 
-/* Pull the shared signal and descriptor helpers into every program that
-   links this module, so that they replace any stand-ins.  */
-__attribute__ ((used)) const void *const common_members[] = {
-  (const void *) &signal_by_name,
-  (const void *) &open_fds_notice,
-};
-
 }
 
 /* The file-system kind.  */

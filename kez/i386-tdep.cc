@@ -229,13 +229,6 @@ i386_bnd_regnum_p (struct kezarch *arch, int regnum)
 }
 
 int
-i386_k_regnum_p (struct kezarch *arch, int regnum)
-{
-  struct i386_tdep *tdep = i386_tdep_of (arch);
-  return in_block (regnum, tdep->mask_reg_first, 8);
-}
-
-int
 i386_xmm_regnum_p (struct kezarch *arch, int regnum)
 {
   struct i386_tdep *tdep = i386_tdep_of (arch);

@@ -228,7 +228,6 @@ int i386_ymm_regnum_p (struct kezarch *arch, int regnum);
 int i386_ymm_avx512_regnum_p (struct kezarch *arch, int regnum);
 int i386_zmm_regnum_p (struct kezarch *arch, int regnum);
 int i386_bnd_regnum_p (struct kezarch *arch, int regnum);
-int i386_k_regnum_p (struct kezarch *arch, int regnum);
 int i386_xmm_regnum_p (struct kezarch *arch, int regnum);
 int i386_xmm_avx512_regnum_p (struct kezarch *arch, int regnum);
 int i386_mxcsr_regnum_p (struct kezarch *arch, int regnum);

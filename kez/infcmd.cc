@@ -42,6 +42,7 @@
 #include "common/signals.h"
 #include "common/thread-identity.h"
 #include "language.h"
+#include "solib.h"
 
 #include <cctype>
 #include <cstring>

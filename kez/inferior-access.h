@@ -133,19 +133,9 @@ void core_file_command (const char *filename, int from_tty);
 /* Open the executable again, or detach it for a null FILENAME.  */
 void exec_file_attach (const char *filename, int from_tty);
 
-/* Run the command lists of the breakpoints that stopped the current
-   thread, until no stop with pending commands remains.  */
-void run_breakpoint_commands (void);
-/* Release the pending command lists of the selected thread's stop
-   status.  */
-void stop_actions_clear (void);
-
 /* Threads.  */
 void switch_to_thread (struct ptid ptid);
 struct thread_record *thread_first_of_pid (int pid);
-
-/* Free a shared-library record and its symbol data.  */
-void so_record_free (struct so_list *so);
 
 /* Call FUNCTION in the program with NARGS arguments ARGS; returns its
    result.  */
@@ -175,10 +165,6 @@ int inferiors_any_executing (void);
 void mark_breakpoints_out (void);
 /* Reset breakpoints for an inferior that exited.  */
 void reset_breakpoints_for_inferior_start (void);
-/* Drop the breakpoints of PSPACE.  */
-void program_space_breakpoints_drop (struct program_space *pspace);
-/* Forget every shared library of the current program space.  */
-void solib_discard_all (void);
 /* Recompute the observer mode from the permission settings.  */
 void observer_mode_update (void);
 /* Run control's preparation of a detach from the current process.  */
@@ -203,12 +189,8 @@ extern int print_thread_events;
 
 void thread_list_clear (void);
 struct thread_record *thread_add_silent (struct ptid ptid);
-struct thread_record *thread_add_with_private (struct ptid ptid,
-					       void *private_data);
 struct thread_record *thread_add (struct ptid ptid);
 void thread_delete (struct ptid ptid);
-void thread_delete_silent (struct ptid ptid);
-void threads_prune (void);
 void thread_list_update (void);
 void thread_ptid_change (struct ptid old_ptid, struct ptid new_ptid);
 
@@ -219,23 +201,14 @@ struct thread_record *inferior_thread (void);
 int threads_total (void);
 int thread_number_valid (int num);
 int thread_number_for_ptid (struct ptid ptid);
-struct ptid thread_ptid_by_number (int num);
 int ptid_in_thread_list (struct ptid ptid);
 struct thread_record *thread_lowest_of_pid (int pid);
-struct thread_record *thread_live_of_pid (int pid);
 int thread_alive (struct thread_record *tp);
-int thread_step_range_contains (CORE_ADDR pc, struct thread_record *tp);
 
-int is_stopped (struct ptid ptid);
 int is_exited (struct ptid ptid);
-int is_running (struct ptid ptid);
 int is_executing (struct ptid ptid);
-int threads_any_running (void);
 void set_running (struct ptid ptid, int running);
 void set_executing (struct ptid ptid, int executing);
-void set_stop_requested (struct ptid ptid, int stop);
-void finish_thread_state (struct ptid ptid);
-void finish_thread_state_cleanup (void *ptid);
 
 /* The execution commands (infcmd.cc).  */
 /* The subcommands of "unset".  */
@@ -271,8 +244,6 @@ int last_displayed_sal_valid (void);
 struct symtab *last_displayed_symtab (void);
 int last_displayed_line (void);
 CORE_ADDR last_displayed_addr (void);
-struct program_space *last_displayed_pspace (void);
-void clear_last_displayed_sal (void);
 
 /* Run control's state machine (infrun.cc).  */
 /* Values of an inferior's stop_soon.  */

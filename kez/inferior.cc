@@ -24,6 +24,8 @@
 #include "common/thread-identity.h"
 #include "cli/cli-args.h"
 #include "cli/cli-decode.h"
+#include "breakpoint.h"
+#include "solib.h"
 
 #include <readline/tilde.h>
 

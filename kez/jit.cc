@@ -37,7 +37,7 @@
 #include "observers.h"
 #include "symfile.h"
 #include "symtab.h"
-#include "target-access.h"
+#include "target.h"
 #include "ui-file.h"
 #include "utils.h"
 

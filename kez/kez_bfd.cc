@@ -26,6 +26,8 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+#include <zlib.h>
+#include <zstd.h>
 
 namespace
 {
@@ -766,6 +768,171 @@ kez_bfd_map_section (asection *sectp, bfd_size_type *size)
   return descriptor->data;
 }
 
+/* The decompression of a compressed section's contents.  */
+struct kez_bfd_section_stream::decompressor
+{
+  enum compression_type type = ch_none;
+  z_stream zlib = {};
+  ZSTD_DStream *zstd = nullptr;
+  ZSTD_inBuffer zstd_input = {};
+  bool ended = false;
+  /* The compressed bytes not yet read from the file, and where they
+     are.  */
+  file_ptr at = 0;
+  bfd_size_type left = 0;
+  kez_byte chunk[4096];
+
+  ~decompressor ()
+  {
+    if (type == ch_compress_zlib)
+      inflateEnd (&zlib);
+    if (zstd != nullptr)
+      ZSTD_freeDStream (zstd);
+  }
+
+  /* The next piece of the compressed bytes into CHUNK; 0 at their end or
+     when they cannot be read.  */
+  size_t
+  fill (struct bfd *abfd)
+  {
+    size_t want = (size_t) std::min<bfd_size_type> (sizeof chunk, left);
+    if (want == 0 || bfd_seek (abfd, at, SEEK_SET) != 0
+	|| bfd_bread (chunk, want, abfd) != want)
+      return 0;
+    at += want;
+    left -= want;
+    return want;
+  }
+
+  /* Decompress the next COUNT bytes into OUT.  */
+  bool
+  read (struct bfd *abfd, kez_byte *out, size_t count)
+  {
+    if (type == ch_compress_zlib)
+      {
+	zlib.next_out = out;
+	zlib.avail_out = count;
+	while (zlib.avail_out > 0 && !ended)
+	  {
+	    if (zlib.avail_in == 0)
+	      {
+		zlib.avail_in = fill (abfd);
+		zlib.next_in = chunk;
+		if (zlib.avail_in == 0)
+		  return false;
+	      }
+	    int status = inflate (&zlib, Z_NO_FLUSH);
+	    if (status == Z_STREAM_END)
+	      ended = true;
+	    else if (status != Z_OK)
+	      return false;
+	  }
+	return zlib.avail_out == 0;
+      }
+    ZSTD_outBuffer output = { out, count, 0 };
+    while (output.pos < output.size && !ended)
+      {
+	if (zstd_input.pos == zstd_input.size)
+	  {
+	    zstd_input = { chunk, fill (abfd), 0 };
+	    if (zstd_input.size == 0)
+	      return false;
+	  }
+	size_t status = ZSTD_decompressStream (zstd, &output, &zstd_input);
+	if (ZSTD_isError (status))
+	  return false;
+	ended = status == 0;
+      }
+    return output.pos == output.size;
+  }
+};
+
+kez_bfd_section_stream::kez_bfd_section_stream (asection *sectp)
+    : m_section (sectp)
+{
+  struct bfd *abfd = sectp->owner;
+  m_failed = (sectp->flags & SEC_HAS_CONTENTS) == 0;
+  auto *descriptor = (struct kez_bfd_section_data *) sectp->userdata;
+  if (m_failed || (descriptor != nullptr && descriptor->data != nullptr))
+    return;
+  int header_size = 0;
+  bfd_size_type size = 0;
+  unsigned int alignment = 0;
+  enum compression_type type = ch_none;
+  if (!bfd_is_section_compressed_info (abfd, sectp, &header_size, &size,
+				       &alignment, &type))
+    return;
+  /* A ".zdebug" section: "ZLIB" and the size before the zlib stream.  */
+  if (header_size == 0)
+    {
+      header_size = 12;
+      type = ch_compress_zlib;
+    }
+  /* The compressed bytes follow the header in the file.  */
+  bfd_size_type raw_size = sectp->compressed_size != 0 ? sectp->compressed_size
+			   : sectp->rawsize != 0       ? sectp->rawsize
+						       : sectp->size;
+  if (header_size < 0 || sectp->filepos < 0
+      || raw_size < (bfd_size_type) header_size
+      || (type != ch_compress_zlib && type != ch_compress_zstd))
+    {
+      m_failed = true;
+      return;
+    }
+  m_decompressor.reset (new decompressor ());
+  m_decompressor->at = sectp->filepos + header_size;
+  m_decompressor->left = raw_size - header_size;
+  if (type == ch_compress_zlib)
+    m_failed = inflateInit (&m_decompressor->zlib) != Z_OK;
+  else
+    {
+      m_decompressor->zstd = ZSTD_createDStream ();
+      m_failed = m_decompressor->zstd == nullptr
+		 || ZSTD_isError (ZSTD_initDStream (m_decompressor->zstd));
+    }
+  if (!m_failed)
+    m_decompressor->type = type;
+}
+
+kez_bfd_section_stream::~kez_bfd_section_stream () = default;
+
+bool
+kez_bfd_section_stream::read (kez_byte *buf, bfd_size_type count)
+{
+  if (m_failed || count > bfd_section_size (m_section) - m_offset)
+    return false;
+  auto *descriptor = (struct kez_bfd_section_data *) m_section->userdata;
+  if (m_decompressor != nullptr)
+    m_failed = !m_decompressor->read (m_section->owner, buf, (size_t) count);
+  else if (descriptor != nullptr && descriptor->data != nullptr)
+    memcpy (buf, descriptor->data + m_offset, count);
+  else
+    m_failed = !bfd_get_section_contents (m_section->owner, m_section, buf,
+					  m_offset, count);
+  m_offset += count;
+  return !m_failed;
+}
+
+bool
+kez_bfd_section_stream::skip (bfd_size_type count)
+{
+  if (m_failed || count > bfd_section_size (m_section) - m_offset)
+    return false;
+  if (m_decompressor == nullptr)
+    {
+      m_offset += count;
+      return true;
+    }
+  kez_byte scratch[4096];
+  while (count > 0 && !m_failed)
+    {
+      bfd_size_type piece = std::min<bfd_size_type> (count, sizeof scratch);
+      read (scratch, piece);
+      count -= piece;
+    }
+  return !m_failed;
+}
+
 void
 kez_bfd_prefetch_sections (struct bfd *abfd, asection *const *sections,
 			   int count)
@@ -959,13 +1126,6 @@ bfd_registry_set (struct bfd *abfd, const struct bfd_registry_key *key,
   registry_set_data_growing (&bfd_data_registry,
 			     &bfd_data_of (abfd)->registry_data,
 			     (const struct registry_data *) key, value);
-}
-
-void
-bfd_registry_clear (struct bfd *abfd)
-{
-  registry_clear_data (&bfd_data_registry, bfd_registry_adaptor, abfd,
-		       &bfd_data_of (abfd)->registry_data);
 }
 
 /* ------------------------------------------------------------------ */

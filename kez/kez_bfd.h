@@ -20,6 +20,8 @@
 #endif
 #include <bfd.h>
 
+#include <memory>
+
 /* Initialize BFD, with its messages printed by the debugger: BFD's own
    printer ends the whole process at a conversion it does not know, which
    a damaged file can lead it to.  */
@@ -85,6 +87,32 @@ const kez_byte *kez_bfd_map_section (asection *section, bfd_size_type *size);
    way when it is asked for, with the same outcome.  */
 void kez_bfd_prefetch_sections (struct bfd *abfd, asection *const *sections,
 				int count);
+/* Reads the contents of a section from its start, decompressing them as
+   it goes when the section is compressed, without holding more of them
+   than the caller asks for at a time: a look at the headers of a section
+   costs neither its whole contents in memory nor, when it is not
+   compressed, reading them.  */
+class kez_bfd_section_stream
+{
+public:
+  explicit kez_bfd_section_stream (asection *section);
+  ~kez_bfd_section_stream ();
+  kez_bfd_section_stream (const kez_bfd_section_stream &) = delete;
+  kez_bfd_section_stream &operator= (const kez_bfd_section_stream &) = delete;
+
+  /* The next COUNT bytes into BUF; false when they cannot be read (past
+     the end, or damaged contents), and every later call then fails.  */
+  bool read (kez_byte *buf, bfd_size_type count);
+  /* Pass over the next COUNT bytes, as read does.  */
+  bool skip (bfd_size_type count);
+
+private:
+  struct decompressor;
+  asection *m_section;
+  bfd_size_type m_offset = 0;
+  bool m_failed = false;
+  std::unique_ptr<struct decompressor> m_decompressor;
+};
 /* The file's debug-link CRC-32, computed once; false when it cannot be
    read.  */
 bool kez_bfd_crc (struct bfd *abfd, unsigned long *crc_out);
@@ -106,6 +134,5 @@ const struct bfd_registry_key *bfd_registry_key_new_simple (void);
 void *bfd_registry_get (struct bfd *abfd, const struct bfd_registry_key *key);
 void bfd_registry_set (struct bfd *abfd, const struct bfd_registry_key *key,
 		       void *value);
-void bfd_registry_clear (struct bfd *abfd);
 
 #endif

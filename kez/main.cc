@@ -24,6 +24,7 @@
 #include "cli/cli-decode.h"
 #include "command-lines.h"
 #include "front-end-access.h"
+#include "breakpoint.h"
 
 #include <clocale>
 #include <curses.h>
@@ -458,10 +459,13 @@ source_file_cmd (const char *file, int from_tty)
   script_file_source (file, from_tty);
 }
 
+/* Run a command given on the command line as a line of a command file
+   runs: the command lists of the breakpoints it stopped at follow it.  */
 static void
 execute_command_text (char *text, int from_tty)
 {
   run_command_line (text, from_tty);
+  run_breakpoint_commands ();
 }
 
 static void
@@ -531,24 +535,27 @@ standard_streams_release (void)
     }
 }
 
-/* The start-up proper; leaves only through the command loop or an
-   exit.  */
-static int
-startup_sequence (void *data)
+/* What the command line asks for, besides the settings its options set
+   directly.  */
+struct startup_options
 {
-  struct startup_args *context = (struct startup_args *) data;
-  int argc = context->argc;
-  char **argv = context->argv;
+  /* The -x, -ex, -ix and -iex items in their order.  */
+  std::vector<cmdarg> *cmdargs;
+  /* The -d directories.  */
+  std::vector<char *> dirarg;
+  const char *symarg = nullptr, *execarg = nullptr, *corearg = nullptr;
+  const char *pidarg = nullptr, *pid_or_core_arg = nullptr;
+  const char *cdarg = nullptr, *ttyarg = nullptr;
+  int help_request = 0, version_request = 0, configuration_request = 0;
+};
 
-  struct cleanup *stats_mark = command_stats_push (0);
-
+/* The process's locale and the standard streams.  */
+static void
+startup_streams_open (void)
+{
   setlocale (LC_CTYPE, "");
   kez_bfd_init ();
   open_fds_notice ();
-
-  auto *cmdargs = new std::vector<cmdarg> ();
-  cleanup_push (free_cmdarg_vector, cmdargs);
-  std::vector<char *> dirarg;
 
   quit_flag_clear ();
 
@@ -569,13 +576,19 @@ startup_sequence (void *data)
   standard_streams[1] = stderr_stream;
   standard_streams[2] = stdin_stream;
   atexit (standard_streams_release);
+}
 
-  program_path = program_path_absolute (argv[0]);
+/* The debugger's own path, the working directory and the installed
+   directories, relocated to where the debugger runs from.  */
+static void
+startup_paths_locate (const char *argv0)
+{
+  program_path = program_path_absolute (argv0);
 
   if (getcwd (working_directory, sizeof working_directory) == nullptr)
     stream_printf (stderr_stream,
-		   "%s: warning: error finding working directory: %s\n",
-		   argv[0], describe_errno (errno));
+		   "%s: warning: error finding working directory: %s\n", argv0,
+		   describe_errno (errno));
 
   sysroot_path = install_dir_relocate (KEZ_CONFIGURED_SYSROOT, 0);
   separate_debug_directory
@@ -586,239 +599,244 @@ startup_sequence (void *data)
     python_lib += "/lib";
     python_library_directory = install_dir_relocate (python_lib.c_str (), 0);
   }
+}
 
-  interpreter_name = mem_strdup (context->interpreter_name);
+/* Read the options of ARGV into OPTIONS and the settings they name;
+   INTERPRETER is the one used unless they name another.  */
+static void
+startup_options_parse (int argc, char **argv, const char *interpreter,
+		       struct startup_options *options)
+{
+  interpreter_name = mem_strdup (interpreter);
 
-  const char *symarg = nullptr, *execarg = nullptr, *corearg = nullptr;
-  const char *pidarg = nullptr, *pid_or_core_arg = nullptr;
-  const char *cdarg = nullptr, *ttyarg = nullptr;
-  int help_request = 0, version_request = 0, configuration_request = 0;
-
+  enum opts
   {
-    enum opts
+    OPT_TUI = 1,
+    OPT_NOWINDOWS,
+    OPT_WINDOWS,
+    OPT_IX,
+    OPT_IEX,
+    OPT_READNOW,
+    OPT_STATISTICS,
+    OPT_ARGS,
+    OPT_SE,
+    OPT_SYMBOLS,
+    OPT_EXEC,
+    OPT_CORE,
+    OPT_PID,
+    OPT_COMMAND,
+    OPT_EVAL_COMMAND,
+    OPT_INTERPRETER,
+    OPT_DIRECTORY,
+    OPT_DATA_DIRECTORY,
+    OPT_CD,
+    OPT_TTY,
+    OPT_BAUD,
+    OPT_L,
+    OPT_ANNOTATE,
+    OPT_FULLNAME,
+    OPT_BATCH_SILENT,
+    OPT_WRITE,
+  };
+  static int flag_dummy;
+  const struct option long_options[]
+    = { { "tui", no_argument, nullptr, OPT_TUI },
+	{ "xdb", no_argument, &xdb_mode, 1 },
+	{ "dbx", no_argument, &dbx_mode, 1 },
+	{ "readnow", no_argument, nullptr, OPT_READNOW },
+	{ "r", no_argument, nullptr, OPT_READNOW },
+	{ "quiet", no_argument, &quiet_startup, 1 },
+	{ "q", no_argument, &quiet_startup, 1 },
+	{ "silent", no_argument, &quiet_startup, 1 },
+	{ "nh", no_argument, &skip_home_init_file, 1 },
+	{ "nx", no_argument, &skip_init_files, 1 },
+	{ "n", no_argument, &skip_init_files, 1 },
+	{ "batch-silent", no_argument, nullptr, OPT_BATCH_SILENT },
+	{ "batch", no_argument, &batch_mode, 1 },
+	{ "fullname", no_argument, nullptr, OPT_FULLNAME },
+	{ "f", no_argument, nullptr, OPT_FULLNAME },
+	{ "annotate", required_argument, nullptr, OPT_ANNOTATE },
+	{ "help", no_argument, &options->help_request, 1 },
+	{ "se", required_argument, nullptr, OPT_SE },
+	{ "symbols", required_argument, nullptr, OPT_SYMBOLS },
+	{ "s", required_argument, nullptr, OPT_SYMBOLS },
+	{ "exec", required_argument, nullptr, OPT_EXEC },
+	{ "e", required_argument, nullptr, OPT_EXEC },
+	{ "core", required_argument, nullptr, OPT_CORE },
+	{ "c", required_argument, nullptr, OPT_CORE },
+	{ "pid", required_argument, nullptr, OPT_PID },
+	{ "p", required_argument, nullptr, OPT_PID },
+	{ "command", required_argument, nullptr, OPT_COMMAND },
+	{ "eval-command", required_argument, nullptr, OPT_EVAL_COMMAND },
+	{ "version", no_argument, &options->version_request, 1 },
+	{ "configuration", no_argument, &options->configuration_request, 1 },
+	{ "x", required_argument, nullptr, OPT_COMMAND },
+	{ "ex", required_argument, nullptr, OPT_EVAL_COMMAND },
+	{ "init-command", required_argument, nullptr, OPT_IX },
+	{ "init-eval-command", required_argument, nullptr, OPT_IEX },
+	{ "ix", required_argument, nullptr, OPT_IX },
+	{ "iex", required_argument, nullptr, OPT_IEX },
+	{ "ui", required_argument, nullptr, OPT_INTERPRETER },
+	{ "interpreter", required_argument, nullptr, OPT_INTERPRETER },
+	{ "i", required_argument, nullptr, OPT_INTERPRETER },
+	{ "directory", required_argument, nullptr, OPT_DIRECTORY },
+	{ "d", required_argument, nullptr, OPT_DIRECTORY },
+	{ "data-directory", required_argument, nullptr, OPT_DATA_DIRECTORY },
+	{ "D", required_argument, nullptr, OPT_DATA_DIRECTORY },
+	{ "cd", required_argument, nullptr, OPT_CD },
+	{ "tty", required_argument, nullptr, OPT_TTY },
+	{ "baud", required_argument, nullptr, OPT_BAUD },
+	{ "b", required_argument, nullptr, OPT_BAUD },
+	{ "nw", no_argument, nullptr, OPT_NOWINDOWS },
+	{ "nowindows", no_argument, nullptr, OPT_NOWINDOWS },
+	{ "w", no_argument, nullptr, OPT_WINDOWS },
+	{ "windows", no_argument, nullptr, OPT_WINDOWS },
+	{ "statistics", no_argument, nullptr, OPT_STATISTICS },
+	{ "write", no_argument, nullptr, OPT_WRITE },
+	{ "args", no_argument, nullptr, OPT_ARGS },
+	{ "l", required_argument, nullptr, OPT_L },
+	{ "return-child-result", no_argument, &return_child_result, 1 },
+	{ nullptr, no_argument, nullptr, 0 } };
+  (void) flag_dummy;
+
+  while (!args_follow)
     {
-      OPT_TUI = 1,
-      OPT_NOWINDOWS,
-      OPT_WINDOWS,
-      OPT_IX,
-      OPT_IEX,
-      OPT_READNOW,
-      OPT_STATISTICS,
-      OPT_ARGS,
-      OPT_SE,
-      OPT_SYMBOLS,
-      OPT_EXEC,
-      OPT_CORE,
-      OPT_PID,
-      OPT_COMMAND,
-      OPT_EVAL_COMMAND,
-      OPT_INTERPRETER,
-      OPT_DIRECTORY,
-      OPT_DATA_DIRECTORY,
-      OPT_CD,
-      OPT_TTY,
-      OPT_BAUD,
-      OPT_L,
-      OPT_ANNOTATE,
-      OPT_FULLNAME,
-      OPT_BATCH_SILENT,
-      OPT_WRITE,
-    };
-    static int flag_dummy;
-    const struct option long_options[]
-      = { { "tui", no_argument, nullptr, OPT_TUI },
-	  { "xdb", no_argument, &xdb_mode, 1 },
-	  { "dbx", no_argument, &dbx_mode, 1 },
-	  { "readnow", no_argument, nullptr, OPT_READNOW },
-	  { "r", no_argument, nullptr, OPT_READNOW },
-	  { "quiet", no_argument, &quiet_startup, 1 },
-	  { "q", no_argument, &quiet_startup, 1 },
-	  { "silent", no_argument, &quiet_startup, 1 },
-	  { "nh", no_argument, &skip_home_init_file, 1 },
-	  { "nx", no_argument, &skip_init_files, 1 },
-	  { "n", no_argument, &skip_init_files, 1 },
-	  { "batch-silent", no_argument, nullptr, OPT_BATCH_SILENT },
-	  { "batch", no_argument, &batch_mode, 1 },
-	  { "fullname", no_argument, nullptr, OPT_FULLNAME },
-	  { "f", no_argument, nullptr, OPT_FULLNAME },
-	  { "annotate", required_argument, nullptr, OPT_ANNOTATE },
-	  { "help", no_argument, &help_request, 1 },
-	  { "se", required_argument, nullptr, OPT_SE },
-	  { "symbols", required_argument, nullptr, OPT_SYMBOLS },
-	  { "s", required_argument, nullptr, OPT_SYMBOLS },
-	  { "exec", required_argument, nullptr, OPT_EXEC },
-	  { "e", required_argument, nullptr, OPT_EXEC },
-	  { "core", required_argument, nullptr, OPT_CORE },
-	  { "c", required_argument, nullptr, OPT_CORE },
-	  { "pid", required_argument, nullptr, OPT_PID },
-	  { "p", required_argument, nullptr, OPT_PID },
-	  { "command", required_argument, nullptr, OPT_COMMAND },
-	  { "eval-command", required_argument, nullptr, OPT_EVAL_COMMAND },
-	  { "version", no_argument, &version_request, 1 },
-	  { "configuration", no_argument, &configuration_request, 1 },
-	  { "x", required_argument, nullptr, OPT_COMMAND },
-	  { "ex", required_argument, nullptr, OPT_EVAL_COMMAND },
-	  { "init-command", required_argument, nullptr, OPT_IX },
-	  { "init-eval-command", required_argument, nullptr, OPT_IEX },
-	  { "ix", required_argument, nullptr, OPT_IX },
-	  { "iex", required_argument, nullptr, OPT_IEX },
-	  { "ui", required_argument, nullptr, OPT_INTERPRETER },
-	  { "interpreter", required_argument, nullptr, OPT_INTERPRETER },
-	  { "i", required_argument, nullptr, OPT_INTERPRETER },
-	  { "directory", required_argument, nullptr, OPT_DIRECTORY },
-	  { "d", required_argument, nullptr, OPT_DIRECTORY },
-	  { "data-directory", required_argument, nullptr, OPT_DATA_DIRECTORY },
-	  { "D", required_argument, nullptr, OPT_DATA_DIRECTORY },
-	  { "cd", required_argument, nullptr, OPT_CD },
-	  { "tty", required_argument, nullptr, OPT_TTY },
-	  { "baud", required_argument, nullptr, OPT_BAUD },
-	  { "b", required_argument, nullptr, OPT_BAUD },
-	  { "nw", no_argument, nullptr, OPT_NOWINDOWS },
-	  { "nowindows", no_argument, nullptr, OPT_NOWINDOWS },
-	  { "w", no_argument, nullptr, OPT_WINDOWS },
-	  { "windows", no_argument, nullptr, OPT_WINDOWS },
-	  { "statistics", no_argument, nullptr, OPT_STATISTICS },
-	  { "write", no_argument, nullptr, OPT_WRITE },
-	  { "args", no_argument, nullptr, OPT_ARGS },
-	  { "l", required_argument, nullptr, OPT_L },
-	  { "return-child-result", no_argument, &return_child_result, 1 },
-	  { nullptr, no_argument, nullptr, 0 } };
-    (void) flag_dummy;
+      int option_index;
+      int c = getopt_long_only (argc, argv, "", long_options, &option_index);
+      if (c == EOF)
+	break;
+      if (c == 0 && long_options[option_index].flag != nullptr)
+	continue;
 
-    while (!args_follow)
-      {
-	int option_index;
-	int c = getopt_long_only (argc, argv, "", long_options, &option_index);
-	if (c == EOF)
+      switch (c)
+	{
+	case 0:
 	  break;
-	if (c == 0 && long_options[option_index].flag != nullptr)
-	  continue;
-
-	switch (c)
+	case OPT_TUI:
+	  mem_free (interpreter_name);
+	  interpreter_name = mem_strdup ("tui");
+	  break;
+	case OPT_READNOW:
+	  read_symbols_now = 1;
+	  break;
+	case OPT_BATCH_SILENT:
+	  batch_mode = 1;
+	  batch_silent = 1;
+	  stdout_stream = stream_new ();
+	  break;
+	case OPT_FULLNAME:
+	  annotation_level = 1;
+	  break;
+	case OPT_ANNOTATE:
+	  annotation_level = atoi (optarg);
+	  break;
+	case OPT_SE:
+	  options->symarg = optarg;
+	  options->execarg = optarg;
+	  break;
+	case OPT_SYMBOLS:
+	  options->symarg = optarg;
+	  break;
+	case OPT_EXEC:
+	  options->execarg = optarg;
+	  break;
+	case OPT_CORE:
+	  options->corearg = optarg;
+	  break;
+	case OPT_PID:
+	  options->pidarg = optarg;
+	  break;
+	case OPT_COMMAND:
+	  options->cmdargs->push_back ({ CMDARG_FILE, optarg });
+	  break;
+	case OPT_EVAL_COMMAND:
+	  options->cmdargs->push_back ({ CMDARG_COMMAND, optarg });
+	  break;
+	case OPT_IX:
+	  options->cmdargs->push_back ({ CMDARG_INIT_FILE, optarg });
+	  break;
+	case OPT_IEX:
+	  options->cmdargs->push_back ({ CMDARG_INIT_COMMAND, optarg });
+	  break;
+	case OPT_INTERPRETER:
+	  mem_free (interpreter_name);
+	  interpreter_name = mem_strdup (optarg);
+	  break;
+	case OPT_DIRECTORY:
+	  options->dirarg.push_back (optarg);
+	  break;
+	case OPT_DATA_DIRECTORY:
+	  if (*optarg == '\0')
+	    {
+	      stream_printf (stderr_stream,
+			     "%s: empty path for `--data-directory'\n",
+			     argv[0]);
+	      exit (1);
+	    }
+	  data_directory_set (optarg);
+	  data_directory_given = 1;
+	  break;
+	case OPT_CD:
+	  options->cdarg = optarg;
+	  break;
+	case OPT_TTY:
+	  options->ttyarg = optarg;
+	  break;
+	case OPT_BAUD:
 	  {
-	  case 0:
-	    break;
-	  case OPT_TUI:
-	    mem_free (interpreter_name);
-	    interpreter_name = mem_strdup ("tui");
-	    break;
-	  case OPT_READNOW:
-	    read_symbols_now = 1;
-	    break;
-	  case OPT_BATCH_SILENT:
-	    batch_mode = 1;
-	    batch_silent = 1;
-	    stdout_stream = stream_new ();
-	    break;
-	  case OPT_FULLNAME:
-	    annotation_level = 1;
-	    break;
-	  case OPT_ANNOTATE:
-	    annotation_level = atoi (optarg);
-	    break;
-	  case OPT_SE:
-	    symarg = optarg;
-	    execarg = optarg;
-	    break;
-	  case OPT_SYMBOLS:
-	    symarg = optarg;
-	    break;
-	  case OPT_EXEC:
-	    execarg = optarg;
-	    break;
-	  case OPT_CORE:
-	    corearg = optarg;
-	    break;
-	  case OPT_PID:
-	    pidarg = optarg;
-	    break;
-	  case OPT_COMMAND:
-	    cmdargs->push_back ({ CMDARG_FILE, optarg });
-	    break;
-	  case OPT_EVAL_COMMAND:
-	    cmdargs->push_back ({ CMDARG_COMMAND, optarg });
-	    break;
-	  case OPT_IX:
-	    cmdargs->push_back ({ CMDARG_INIT_FILE, optarg });
-	    break;
-	  case OPT_IEX:
-	    cmdargs->push_back ({ CMDARG_INIT_COMMAND, optarg });
-	    break;
-	  case OPT_INTERPRETER:
-	    mem_free (interpreter_name);
-	    interpreter_name = mem_strdup (optarg);
-	    break;
-	  case OPT_DIRECTORY:
-	    dirarg.push_back (optarg);
-	    break;
-	  case OPT_DATA_DIRECTORY:
-	    if (*optarg == '\0')
-	      {
-		stream_printf (stderr_stream,
-			       "%s: empty path for `--data-directory'\n",
-			       argv[0]);
-		exit (1);
-	      }
-	    data_directory_set (optarg);
-	    data_directory_given = 1;
-	    break;
-	  case OPT_CD:
-	    cdarg = optarg;
-	    break;
-	  case OPT_TTY:
-	    ttyarg = optarg;
-	    break;
-	  case OPT_BAUD:
-	    {
-	      char *end;
-	      long rate = strtol (optarg, &end, 0);
-	      if (rate == 0 && end == optarg)
-		emit_warning ("could not set baud rate to `%s'.", optarg);
-	      else
-		serial_baud_rate = rate;
-	    }
-	    break;
-	  case OPT_L:
-	    {
-	      char *end;
-	      long timeout = strtol (optarg, &end, 0);
-	      if (timeout == 0 && end == optarg)
-		emit_warning ("could not set timeout limit to `%s'.", optarg);
-	      else
-		remote_timeout = timeout;
-	    }
-	    break;
-	  case OPT_NOWINDOWS:
-	    mem_free (interpreter_name);
-	    interpreter_name = mem_strdup ("console");
-	    break;
-	  case OPT_WINDOWS:
-	    break;
-	  case OPT_STATISTICS:
-	    per_command_time_set (1);
-	    per_command_space_set (1);
-	    break;
-	  case OPT_WRITE:
-	    write_files = 1;
-	    break;
-	  case OPT_ARGS:
-	    args_follow = 1;
-	    break;
-	  case '?':
-	  default:
-	    stream_printf (stderr_stream,
-			   "Use `%s --help' for a complete list of options.\n",
-			   argv[0]);
-	    exit (1);
+	    char *end;
+	    long rate = strtol (optarg, &end, 0);
+	    if (rate == 0 && end == optarg)
+	      emit_warning ("could not set baud rate to `%s'.", optarg);
+	    else
+	      serial_baud_rate = rate;
 	  }
-      }
+	  break;
+	case OPT_L:
+	  {
+	    char *end;
+	    long timeout = strtol (optarg, &end, 0);
+	    if (timeout == 0 && end == optarg)
+	      emit_warning ("could not set timeout limit to `%s'.", optarg);
+	    else
+	      remote_timeout = timeout;
+	  }
+	  break;
+	case OPT_NOWINDOWS:
+	  mem_free (interpreter_name);
+	  interpreter_name = mem_strdup ("console");
+	  break;
+	case OPT_WINDOWS:
+	  break;
+	case OPT_STATISTICS:
+	  per_command_time_set (1);
+	  per_command_space_set (1);
+	  break;
+	case OPT_WRITE:
+	  write_files = 1;
+	  break;
+	case OPT_ARGS:
+	  args_follow = 1;
+	  break;
+	case '?':
+	default:
+	  stream_printf (stderr_stream,
+			 "Use `%s --help' for a complete list of options.\n",
+			 argv[0]);
+	  exit (1);
+	}
+    }
 
-    if (batch_mode)
-      quiet_startup = 1;
-  }
+  if (batch_mode)
+    quiet_startup = 1;
+}
 
-  debugger_init (program_path);
-
+/* The arguments after the options: the program, and a core file or
+   process id, or the program's own arguments after --args.  */
+static void
+startup_program_args_take (int argc, char **argv,
+			   struct startup_options *options)
+{
   if (args_follow)
     {
       if (optind >= argc)
@@ -828,8 +846,8 @@ startup_sequence (void *data)
 			 argv[0]);
 	  exit (1);
 	}
-      symarg = argv[optind];
-      execarg = argv[optind];
+      options->symarg = argv[optind];
+      options->execarg = argv[optind];
       ++optind;
       inferior_args_set_vector (argc - optind, &argv[optind]);
     }
@@ -837,13 +855,14 @@ startup_sequence (void *data)
     {
       if (optind < argc)
 	{
-	  symarg = argv[optind];
-	  execarg = argv[optind];
+	  options->symarg = argv[optind];
+	  options->execarg = argv[optind];
 	  optind++;
 	}
-      if (optind < argc && corearg == nullptr && pidarg == nullptr)
+      if (optind < argc && options->corearg == nullptr
+	  && options->pidarg == nullptr)
 	{
-	  pid_or_core_arg = argv[optind];
+	  options->pid_or_core_arg = argv[optind];
 	  optind++;
 	}
       if (optind < argc)
@@ -851,11 +870,14 @@ startup_sequence (void *data)
 		       "Excess command line arguments ignored. (%s%s)\n",
 		       argv[optind], (optind == argc - 1) ? "" : " ...");
     }
+}
 
-  const char *system_init, *home_init, *local_init;
-  init_files_locate (&system_init, &home_init, &local_init);
-
-  if (version_request)
+/* Answer --version, --help and --configuration, each of which ends the
+   run.  */
+static void
+startup_requests_answer (const struct startup_options *options)
+{
+  if (options->version_request)
     {
       version_banner_print (stdout_stream);
       pager_wrap_point ("");
@@ -863,14 +885,14 @@ startup_sequence (void *data)
       stream_flush (stdout_stream);
       exit (0);
     }
-  if (help_request)
+  if (options->help_request)
     {
       print_kez_help (stdout_stream);
       stream_puts ("\n", stdout_stream);
       stream_flush (stdout_stream);
       exit (0);
     }
-  if (configuration_request)
+  if (options->configuration_request)
     {
       configuration_print (stdout_stream);
       pager_wrap_point ("");
@@ -878,9 +900,15 @@ startup_sequence (void *data)
       stream_flush (stdout_stream);
       exit (0);
     }
+}
 
+/* Start the interpreter the options name, with the banner before or
+   after it.  */
+static void
+startup_interpreter_start (const struct startup_options *options)
+{
   if (!quiet_startup && strcmp (interpreter_name, "mi1") == 0)
-    print_banner (symarg != nullptr);
+    print_banner (options->symarg != nullptr);
 
   text_screen_prepare ();
 
@@ -898,63 +926,79 @@ startup_sequence (void *data)
   }
 
   if (!quiet_startup && !interp_current_is ("mi1"))
-    print_banner (symarg != nullptr);
+    print_banner (options->symarg != nullptr);
+}
 
-  warning_prefix = "\nwarning: ";
-
+/* The home init file, the -ix and -iex items, --cd and the -d
+   directories.  */
+static void
+startup_init_files_run (const struct startup_options *options,
+			const char *home_init)
+{
   if (!skip_init_files && !skip_home_init_file && home_init != nullptr)
     command_call_guarded_const (source_file_cmd, home_init, 0);
 
-  run_cmdargs (*cmdargs, CMDARG_INIT_FILE, CMDARG_INIT_COMMAND);
+  run_cmdargs (*options->cmdargs, CMDARG_INIT_FILE, CMDARG_INIT_COMMAND);
 
-  if (cdarg != nullptr)
-    command_call_guarded (cd_text, (char *) cdarg, 0);
+  if (options->cdarg != nullptr)
+    command_call_guarded (cd_text, (char *) options->cdarg, 0);
 
-  for (char *dir : dirarg)
+  for (char *dir : options->dirarg)
     command_call_guarded_const (source_directory_add, dir, 0);
+}
 
-  int saved_auto_load = auto_load_global;
-  auto_load_global = 0;
-
-  if (execarg != nullptr && symarg != nullptr && strcmp (execarg, symarg) == 0)
+/* Load the program, its symbols and a core file or a process.  */
+static void
+startup_program_load (const struct startup_options *options)
+{
+  if (options->execarg != nullptr && options->symarg != nullptr
+      && strcmp (options->execarg, options->symarg) == 0)
     {
-      if (command_call_guarded_const (exec_file_text, execarg, !batch_mode))
-	command_call_guarded_const (symbol_file_text, symarg, !batch_mode);
+      if (command_call_guarded_const (exec_file_text, options->execarg,
+				      !batch_mode))
+	command_call_guarded_const (symbol_file_text, options->symarg,
+				    !batch_mode);
     }
   else
     {
-      if (execarg != nullptr)
-	command_call_guarded_const (exec_file_text, execarg, !batch_mode);
-      if (symarg != nullptr)
-	command_call_guarded_const (symbol_file_text, symarg, !batch_mode);
-    }
-
-  if (corearg != nullptr && pidarg != nullptr)
-    raise_error ("Can't attach to process and specify a core file at the "
-		 "same time.");
-  if (pidarg != nullptr)
-    command_call_guarded_const (attach_process_text, pidarg, !batch_mode);
-  else if (corearg != nullptr)
-    command_call_guarded_const (open_core_text, corearg, !batch_mode);
-  else if (pid_or_core_arg != nullptr)
-    {
-      if (isdigit ((unsigned char) pid_or_core_arg[0]))
-	{
-	  if (!command_call_guarded_const (attach_process_text,
-					   pid_or_core_arg, !batch_mode))
-	    command_call_guarded_const (open_core_text, pid_or_core_arg,
-					!batch_mode);
-	}
-      else
-	command_call_guarded_const (open_core_text, pid_or_core_arg,
+      if (options->execarg != nullptr)
+	command_call_guarded_const (exec_file_text, options->execarg,
+				    !batch_mode);
+      if (options->symarg != nullptr)
+	command_call_guarded_const (symbol_file_text, options->symarg,
 				    !batch_mode);
     }
 
-  if (ttyarg != nullptr)
-    current_inferior_tty_set (ttyarg);
+  if (options->corearg != nullptr && options->pidarg != nullptr)
+    raise_error ("Can't attach to process and specify a core file at the "
+		 "same time.");
+  if (options->pidarg != nullptr)
+    command_call_guarded_const (attach_process_text, options->pidarg,
+				!batch_mode);
+  else if (options->corearg != nullptr)
+    command_call_guarded_const (open_core_text, options->corearg, !batch_mode);
+  else if (options->pid_or_core_arg != nullptr)
+    {
+      if (isdigit ((unsigned char) options->pid_or_core_arg[0]))
+	{
+	  if (!command_call_guarded_const (
+		attach_process_text, options->pid_or_core_arg, !batch_mode))
+	    command_call_guarded_const (open_core_text,
+					options->pid_or_core_arg, !batch_mode);
+	}
+      else
+	command_call_guarded_const (open_core_text, options->pid_or_core_arg,
+				    !batch_mode);
+    }
 
-  warning_prefix = "warning: ";
+  if (options->ttyarg != nullptr)
+    current_inferior_tty_set (options->ttyarg);
+}
 
+/* The init file of the working directory, when auto-loading allows it.  */
+static void
+startup_local_init_file_run (const char *local_init)
+{
   if (local_init != nullptr)
     {
       char *full = path_full_copy (local_init);
@@ -968,11 +1012,62 @@ startup_sequence (void *data)
 	  command_call_guarded_const (source_file_cmd, local_init, 0);
 	}
     }
+}
 
+/* The command loop: an error ends one command, never the loop.  */
+[[noreturn]] static void
+startup_command_loop (void)
+{
+  for (;;)
+    catch_errors_call (
+      [] (void *) -> int {
+	command_loop_entry ();
+	return 0;
+      },
+      nullptr, "", EXC_MASK_ALL);
+}
+
+/* The start-up proper; leaves only through the command loop or an
+   exit.  */
+static int
+startup_sequence (void *data)
+{
+  struct startup_args *context = (struct startup_args *) data;
+  int argc = context->argc;
+  char **argv = context->argv;
+
+  struct cleanup *stats_mark = command_stats_push (0);
+
+  struct startup_options options;
+  options.cmdargs = new std::vector<cmdarg> ();
+  cleanup_push (free_cmdarg_vector, options.cmdargs);
+
+  startup_streams_open ();
+  startup_paths_locate (argv[0]);
+  startup_options_parse (argc, argv, context->interpreter_name, &options);
+
+  debugger_init (program_path);
+
+  startup_program_args_take (argc, argv, &options);
+
+  const char *system_init, *home_init, *local_init;
+  init_files_locate (&system_init, &home_init, &local_init);
+
+  startup_requests_answer (&options);
+  startup_interpreter_start (&options);
+
+  warning_prefix = "\nwarning: ";
+  startup_init_files_run (&options, home_init);
+
+  int saved_auto_load = auto_load_global;
+  auto_load_global = 0;
+  startup_program_load (&options);
+  warning_prefix = "warning: ";
+  startup_local_init_file_run (local_init);
   auto_load_global = saved_auto_load;
   auto_load_objfiles_of_current_program_space ();
 
-  run_cmdargs (*cmdargs, CMDARG_FILE, CMDARG_COMMAND);
+  run_cmdargs (*options.cmdargs, CMDARG_FILE, CMDARG_COMMAND);
 
   history_init ();
 
@@ -981,14 +1076,7 @@ startup_sequence (void *data)
 
   cleanup_run_to (stats_mark);
 
-  for (;;)
-    catch_errors_call (
-      [] (void *) -> int {
-	command_loop_entry ();
-	return 0;
-      },
-      nullptr, "", EXC_MASK_ALL);
-  return 0;
+  startup_command_loop ();
 }
 
 int

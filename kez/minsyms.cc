@@ -211,18 +211,6 @@ minsym_created_by_debugger (const struct minimal_symbol *msym)
   return msym->created_by_debugger;
 }
 
-int
-minsym_target_flag_1 (const struct minimal_symbol *msym)
-{
-  return msym->target_flag_1;
-}
-
-int
-minsym_target_flag_2 (const struct minimal_symbol *msym)
-{
-  return msym->target_flag_2;
-}
-
 void
 minsym_size_set (struct minimal_symbol *msym, unsigned long size)
 {
@@ -240,18 +228,6 @@ void
 minsym_created_by_debugger_set (struct minimal_symbol *msym)
 {
   msym->created_by_debugger = 1;
-}
-
-void
-minsym_target_flag_1_set (struct minimal_symbol *msym, int value)
-{
-  msym->target_flag_1 = value != 0;
-}
-
-void
-minsym_target_flag_2_set (struct minimal_symbol *msym, int value)
-{
-  msym->target_flag_2 = value != 0;
 }
 
 struct minimal_symbol *

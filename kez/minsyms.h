@@ -89,13 +89,9 @@ enum language minsym_language (const struct minimal_symbol *msym);
 /* The source file of a file-local symbol, or null.  */
 const char *minsym_filename (const struct minimal_symbol *msym);
 int minsym_created_by_debugger (const struct minimal_symbol *msym);
-int minsym_target_flag_1 (const struct minimal_symbol *msym);
-int minsym_target_flag_2 (const struct minimal_symbol *msym);
 void minsym_size_set (struct minimal_symbol *msym, unsigned long size);
 void minsym_filename_set (struct minimal_symbol *msym, const char *name);
 void minsym_created_by_debugger_set (struct minimal_symbol *msym);
-void minsym_target_flag_1_set (struct minimal_symbol *msym, int value);
-void minsym_target_flag_2_set (struct minimal_symbol *msym, int value);
 /* The installed symbol of OBJFILE at INDEX (0 to the count, the entry at
    the count being the terminator).  */
 struct minimal_symbol *objfile_minsym_at (struct objfile *objfile, int index);

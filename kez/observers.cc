@@ -118,7 +118,6 @@ template <typename... Args> struct observer_record<void (Args...)>
 
 int observer_test_first_observer;
 int observer_test_second_observer;
-int observer_test_third_observer;
 
 void
 observer_test_first_notification_function (int)
@@ -130,12 +129,6 @@ void
 observer_test_second_notification_function (int)
 {
   observer_test_second_observer++;
-}
-
-void
-observer_test_third_notification_function (int)
-{
-  observer_test_third_observer++;
 }
 
 static void

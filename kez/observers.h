@@ -24,9 +24,7 @@ extern unsigned int observer_trace_level;
 /* Counters of the three built-in test callbacks.  */
 extern int observer_test_first_observer;
 extern int observer_test_second_observer;
-extern int observer_test_third_observer;
 void observer_test_first_notification_function (int arg);
 void observer_test_second_notification_function (int arg);
-void observer_test_third_notification_function (int arg);
 
 #endif

@@ -24,9 +24,6 @@ int pagination_enabled = 1;
 int sevenbit_strings = 0;
 int debug_timestamp = 0;
 
-/* The print lists belong to the value printer; these stand in until it
-   is part of the build.  */
-
 static unsigned int pager_lines_printed;
 static unsigned int pager_chars_printed;
 

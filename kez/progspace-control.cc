@@ -17,6 +17,8 @@
 #include "registry.h"
 #include "common/thread-identity.h"
 #include "cli/cli-decode.h"
+#include "breakpoint.h"
+#include "solib.h"
 
 #include <algorithm>
 #include <vector>

@@ -21,6 +21,7 @@
 #include "target.h"
 #include "ui-file.h"
 #include "utils.h"
+#include "btrace.h"
 
 #include <algorithm>
 #include <cctype>

@@ -104,12 +104,6 @@ remote_connection_set_noack (int noack)
   remote_state.noack_mode = noack;
 }
 
-int
-remote_connection_noack (void)
-{
-  return remote_state.noack_mode;
-}
-
 long
 remote_connection_explicit_packet_size (void)
 {

@@ -178,7 +178,6 @@ void remote_connection_detach_device (void);
    size).  */
 void remote_connection_reset (void);
 void remote_connection_set_noack (int noack);
-int remote_connection_noack (void);
 long remote_connection_explicit_packet_size (void);
 
 /* Notifications handed over by the packet layer: "Stop:..." and the

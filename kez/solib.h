@@ -104,4 +104,9 @@ const char *solib_name_at_address (struct program_space *pspace,
 struct so_list *solib_list_head (void);
 int solib_any_has_objfile (void);
 
+/* Free a shared-library record and its symbol data.  */
+void so_record_free (struct so_list *so);
+/* Forget every shared library of the current program space.  */
+void solib_discard_all (void);
+
 #endif

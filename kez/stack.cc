@@ -106,12 +106,6 @@ last_displayed_addr (void)
   return last_displayed.valid ? last_displayed.addr : 0;
 }
 
-struct program_space *
-last_displayed_pspace (void)
-{
-  return last_displayed.valid ? last_displayed.pspace : nullptr;
-}
-
 /* ------------------------------------------------------------------ */
 /* Settings.  */
 

@@ -87,4 +87,6 @@ void frame_print_guarded (struct stack_frame *frame, int print_level,
    next listing centres on it), when it has one.  */
 void source_position_from_frame (struct stack_frame *frame);
 
+void clear_last_displayed_sal (void);
+
 #endif

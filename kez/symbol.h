@@ -107,9 +107,6 @@ struct symbol *symbol_alloc (struct objfile *objfile);
 struct template_symbol *template_symbol_alloc (struct objfile *objfile);
 void symbol_record_clear (struct symbol *symbol);
 
-/* The objfile storage of symbols, blocks and symtabs.  */
-struct obstack *objfile_symbol_obstack (struct objfile *objfile);
-
 /* Names.  */
 void symbol_set_language (struct symbol *symbol, enum language language,
 			  struct obstack *obstack);
@@ -121,10 +118,6 @@ void symbol_store_names (struct symbol *symbol, const char *linkage_name,
 const char *symbol_demangled_text (const struct symbol *symbol);
 const char *symbol_lookup_name (const struct symbol *symbol);
 const char *domain_name (enum domain_enum domain);
-
-/* The frame-base operations of a function symbol, or null.  */
-const struct symbol_frame_base_ops *
-symbol_block_ops (const struct symbol *symbol);
 
 /* A copy of TEXT on OBSTACK.  */
 static inline char *

@@ -23,6 +23,7 @@
 #include "ui-file.h"
 #include "init.h"
 #include "cli/cli-decode.h"
+#include "solib.h"
 
 #include <readline/tilde.h>
 #include <libiberty.h>

@@ -122,12 +122,6 @@ register_symbol_register_impl (enum address_class aclass,
 /* ------------------------------------------------------------------ */
 /* Symbol records.  */
 
-struct obstack *
-objfile_symbol_obstack (struct objfile *objfile)
-{
-  return &objfile->objfile_obstack;
-}
-
 /* The per-BFD storage of OBJFILE; an object file without one gets a
    private storage on its own arena.  */
 static struct objfile_per_bfd *
@@ -253,12 +247,6 @@ const struct symbol_regnum_ops *
 symbol_register_ops (const struct symbol *symbol)
 {
   return SYMBOL_IMPL (symbol).ops_register;
-}
-
-const struct symbol_frame_base_ops *
-symbol_block_ops (const struct symbol *symbol)
-{
-  return SYMBOL_IMPL (symbol).ops_block;
 }
 
 int

@@ -55,52 +55,20 @@ extern struct target_vector *core_target;
 /* The open core file's image, null when no core file is open.  */
 extern struct bfd *core_bfd;
 
-/* Start-up: create the dummy target at the bottom of the stack and
-   register the target commands.  */
-void targets_init (void);
-/* Pop every target above the dummy target, closing each.  */
-void targets_pop_all (void);
-/* Remove TARGET from the stack and close it.  */
-int target_unpush (struct target_vector *target);
-/* The same, on the cleanup chain.  */
-struct cleanup *cleanup_push_target_unpush (struct target_vector *target);
-
-/* Give each executed command line to the current target's command-logging
-   operation.  */
-void target_command_log (const char *line);
-
 /* Asynchrony of the current target.  */
-int target_is_async_p (void);
 int target_can_async_p (void);
 /* The inferior event handler, given back to the target when asynchrony is
    switched on again.  */
 typedef void inferior_event_handler_ftype (int event_type, void *context);
 void inferior_event_callback (int event_type, void *context);
-/* Switch the current target's asynchrony on (HANDLER non-null, called
-   with CONTEXT) or off (HANDLER null).  */
-void target_async (inferior_event_handler_ftype *handler, void *context);
-
 /* Give the terminal back to the debugger.  */
 void target_terminal_ours (void);
 /* Give the terminal back to the debugger for output only.  */
 void target_terminal_ours_for_output (void);
-/* Non-zero when the current target has a terminal-ownership operation.  */
-int target_terminal_ours_available (void);
-/* "info terminal".  */
-void target_terminal_info (const char *args, int from_tty);
 
 /* Whether the current target can run the current thread (0 for a core
    file).  */
 int target_has_execution_current (void);
-/* Detach from the current process.  */
-void target_detach (const char *args, int from_tty);
-/* Kill the current process.  */
-void target_kill (void);
-/* The target's text for process PID (in a static buffer).  */
-const char *target_pid_to_str (int pid);
-/* Raise "You can't do that without a process to debug.".  */
-[[noreturn]] void raise_no_process (void);
-
 /* Drop the data cache of the current program space's address space.  */
 void target_dcache_invalidate_current (void);
 
@@ -112,7 +80,6 @@ int target_memory_write (CORE_ADDR addr, const kez_byte *bytes,
 /* Through the code-memory and stack-memory kinds: 0 when every byte was
    read, -1 otherwise.  */
 int target_code_read (CORE_ADDR addr, kez_byte *buffer, ssize_t length);
-int target_stack_read (CORE_ADDR addr, kez_byte *buffer, ssize_t length);
 
 /* Read a string of at most LIMIT bytes at ADDR into a new heap copy
    *STRING (the caller frees it), always ended by a NUL that is not
@@ -128,8 +95,6 @@ target_xfer_partial (struct target_vector *target, enum target_object object,
 		     const char *annex, kez_byte *readbuf,
 		     const kez_byte *writebuf, ULONGEST offset, ULONGEST len,
 		     ULONGEST *xfered_len);
-/* "TARGET_XFER_E_IO", "TARGET_XFER_UNAVAILABLE" or "<unknown>".  */
-const char *target_xfer_status_name (enum target_xfer_status status);
 
 /* The current target's trace-state-variable query: non-zero and the value
    in *VALUE when the target knows variable NUMBER.  */
@@ -153,7 +118,6 @@ void target_prepare_to_store (struct regcache *regcache);
 struct kezarch *target_thread_arch (struct ptid ptid);
 struct address_space *target_thread_address_space (struct ptid ptid);
 int target_thread_alive (struct ptid ptid);
-void target_find_new_threads (void);
 /* The thread of the Ada task whose runtime calls it LWP and THREAD.  */
 struct ptid target_ada_task_ptid (long lwp, long thread);
 /* The length of the shortest instruction a fast tracepoint can replace:
@@ -171,10 +135,6 @@ target_read_description (struct target_vector *target);
 
 /* The merged view of the target stack.  */
 extern struct target_vector current_target;
-/* Whether some target of the stack can run thread PTID.  */
-int target_any_has_execution_for (struct ptid ptid);
-/* Load the program into the target ("load").  */
-void target_load (const char *args, int from_tty);
 /* Give the terminal to the program.  */
 void target_terminal_inferior (void);
 /* The whole of OBJECT (with ANNEX) as a new NUL-terminated string, or null

@@ -845,12 +845,6 @@ inferior_tdesc_info_copy (struct inferior *dest, struct inferior *src)
     = from->filename != nullptr ? mem_strdup (from->filename) : nullptr;
 }
 
-int
-tdesc_chosen_by_user (struct inferior *inf)
-{
-  return tdesc_info_of (inf)->filename != nullptr;
-}
-
 const struct target_desc *
 inferior_tdesc (void)
 {

@@ -240,8 +240,6 @@ void tdesc_discard_current (void);
 const char *tdesc_filename_current (void);
 /* The fetched description of the current inferior, or null.  */
 const struct target_desc *inferior_tdesc (void);
-/* Whether the user chose INF's description by naming its file.  */
-int tdesc_chosen_by_user (struct inferior *inf);
 /* Give DEST a copy of SRC's description state.  */
 void inferior_tdesc_info_copy (struct inferior *dest, struct inferior *src);
 

@@ -30,6 +30,7 @@
 #include "tracepoint-access.h"
 #include "kez_bfd.h"
 #include "target-descriptions.h"
+#include "solib.h"
 
 #include <algorithm>
 #include <vector>
@@ -976,12 +977,6 @@ any_target_has (int (*target_vector::*has) (struct target_vector *))
     if ((t->*has) (t))
       return 1;
   return 0;
-}
-
-int
-target_any_has_all_memory (void)
-{
-  return any_target_has (&target_vector::to_has_all_memory);
 }
 
 int

@@ -111,7 +111,6 @@ struct target_vector *default_run_target (const char *action);
 void target_check_can_run (void);
 
 /* Whole-stack queries.  */
-int target_any_has_all_memory (void);
 int process_has_all_memory (struct target_vector *ops);
 int process_has_memory (struct target_vector *ops);
 int process_has_stack (struct target_vector *ops);
@@ -230,5 +229,48 @@ int default_verify_memory (struct target_vector *self, const kez_byte *data,
 struct mem_region_vector *target_memory_map (void);
 void target_flash_erase (ULONGEST address, LONGEST length);
 void target_flash_done (void);
+
+/* The operations of the target stack that only the targets and the layers
+   above them call.  */
+
+/* Start-up: create the dummy target at the bottom of the stack and
+   register the target commands.  */
+void targets_init (void);
+/* Pop every target above the dummy target, closing each.  */
+void targets_pop_all (void);
+/* Remove TARGET from the stack and close it.  */
+int target_unpush (struct target_vector *target);
+/* The same, on the cleanup chain.  */
+struct cleanup *cleanup_push_target_unpush (struct target_vector *target);
+/* Give each executed command line to the current target's command-logging
+   operation.  */
+void target_command_log (const char *line);
+/* Whether the current target is asynchronous now.  */
+int target_is_async_p (void);
+/* Switch the current target's asynchrony on (HANDLER non-null, called
+   with CONTEXT) or off (HANDLER null).  */
+void target_async (inferior_event_handler_ftype *handler, void *context);
+/* Non-zero when the current target has a terminal-ownership operation.  */
+int target_terminal_ours_available (void);
+/* "info terminal".  */
+void target_terminal_info (const char *args, int from_tty);
+/* Detach from the current process.  */
+void target_detach (const char *args, int from_tty);
+/* Kill the current process.  */
+void target_kill (void);
+/* The target's text for process PID (in a static buffer).  */
+const char *target_pid_to_str (int pid);
+/* Raise "You can't do that without a process to debug.".  */
+[[noreturn]] void raise_no_process (void);
+/* Through the stack-memory kind: 0 when every byte was read, -1
+   otherwise.  */
+int target_stack_read (CORE_ADDR addr, kez_byte *buffer, ssize_t length);
+/* "TARGET_XFER_E_IO", "TARGET_XFER_UNAVAILABLE" or "<unknown>".  */
+const char *target_xfer_status_name (enum target_xfer_status status);
+void target_find_new_threads (void);
+/* Whether some target of the stack can run thread PTID.  */
+int target_any_has_execution_for (struct ptid ptid);
+/* Load the program into the target ("load").  */
+void target_load (const char *args, int from_tty);
 
 #endif

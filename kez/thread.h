@@ -27,4 +27,18 @@ private:
   int m_level = -1;
 };
 
+struct thread_record *thread_add_with_private (struct ptid ptid,
+					       void *private_data);
+void thread_delete_silent (struct ptid ptid);
+void threads_prune (void);
+struct ptid thread_ptid_by_number (int num);
+struct thread_record *thread_live_of_pid (int pid);
+int thread_step_range_contains (CORE_ADDR pc, struct thread_record *tp);
+int is_stopped (struct ptid ptid);
+int is_running (struct ptid ptid);
+int threads_any_running (void);
+void set_stop_requested (struct ptid ptid, int stop);
+void finish_thread_state (struct ptid ptid);
+void finish_thread_state_cleanup (void *ptid);
+
 #endif

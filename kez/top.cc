@@ -25,6 +25,7 @@
 #include "cli/cli-setshow.h"
 #include "command-lines.h"
 #include "front-end-access.h"
+#include "breakpoint.h"
 
 #include <sys/time.h>
 #include <climits>

@@ -31,10 +31,4 @@ struct trace_state_variable *trace_variable_find (const char *name);
 /* The number of the selected trace frame, -1 when none is selected.  */
 int current_traceframe_number (void);
 
-/* The action items of location BL: those of the hit and of the stepping
-   phase.  */
-void tracepoint_encode_items (struct bp_location *bl,
-			      std::vector<std::string> *tracing_items,
-			      std::vector<std::string> *stepping_items);
-
 #endif

@@ -24,6 +24,7 @@
 #include "cli/cli-decode.h"
 #include "command-lines.h"
 #include "common/print-utils.h"
+#include "tracepoint.h"
 
 #include <algorithm>
 #include <cctype>

@@ -205,4 +205,10 @@ void trace_variable_name_check (const char *name);
 /* Write a "tvariable" line for each variable to FP.  */
 void trace_variables_save (struct ui_file *fp);
 
+/* The action items of location BL: those of the hit and of the stepping
+   phase.  */
+void tracepoint_encode_items (struct bp_location *bl,
+			      std::vector<std::string> *tracing_items,
+			      std::vector<std::string> *stepping_items);
+
 #endif

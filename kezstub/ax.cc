@@ -88,14 +88,6 @@ read_value (agent_memory_reader *read, CORE_ADDR addr, int size)
 
 } // namespace
 
-const char *
-agent_op_name (int op)
-{
-  if (op <= 0 || op >= op_last)
-    return "?undef?";
-  return op_names[op];
-}
-
 bool
 parse_agent_expression (const char **cursor, agent_expr *out)
 {

@@ -49,9 +49,6 @@ struct eval_agent_expr_context
   agent_memory_reader *read_memory = nullptr;
 };
 
-/* The name of opcode OP for debug output, "?undef?" for an invalid one.  */
-const char *agent_op_name (int op);
-
 /* The "X" LEN "," HEX form at *CURSOR; false when it does not parse.  */
 bool parse_agent_expression (const char **cursor, agent_expr *out);
 

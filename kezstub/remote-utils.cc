@@ -317,17 +317,6 @@ connection_open ()
   return remote_fd >= 0;
 }
 
-void
-close_listener ()
-{
-  if (listen_fd >= 0)
-    {
-      unwatch_socket (listen_fd);
-      close (listen_fd);
-      listen_fd = -1;
-    }
-}
-
 int
 readchar ()
 {

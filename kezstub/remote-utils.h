@@ -22,8 +22,6 @@ void prepare_connection (const char *name);
 void open_connection (const char *name);
 void close_connection ();
 bool connection_open ();
-/* Closes the listening socket as well.  */
-void close_listener ();
 
 int readchar ();
 int getpkt (char *buf);

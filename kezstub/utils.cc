@@ -125,15 +125,6 @@ stub_xcalloc (size_t count, size_t size)
   return p;
 }
 
-void *
-stub_xrealloc (void *block, size_t size)
-{
-  void *p = realloc (block, size ? size : 1);
-  if (p == nullptr)
-    stub_out_of_memory (size);
-  return p;
-}
-
 void
 trace_debug (const char *fmt, ...)
 {

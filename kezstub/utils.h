@@ -48,7 +48,6 @@ void stub_warning (const char *fmt, ...) STUB_PRINTF (1, 2);
 /* Allocation that never fails: running out of memory ends the program.  */
 void *stub_xmalloc (size_t size);
 void *stub_xcalloc (size_t count, size_t size);
-void *stub_xrealloc (void *block, size_t size);
 [[noreturn]] void stub_out_of_memory (size_t size);
 
 void debug_print (const char *fmt, ...) STUB_PRINTF (1, 2);

@@ -11,7 +11,7 @@
 
 #include "ArchiveReader.h"
 #include "Crc32.h"
-#include "address_limit.h"
+#include "address-limit.h"
 #include "test-support.h"
 #include "VolumeStream.h"
 

@@ -26,6 +26,7 @@
 #include "cli/cli-decode.h"
 #include "cli/cli-script.h"
 #include "cli/cli-setshow.h"
+#include "breakpoint.h"
 
 #include <readline/tilde.h>
 #include <csignal>

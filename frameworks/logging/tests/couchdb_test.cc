@@ -1,7 +1,7 @@
 // The document-database module: the documents its layout makes, and its
 // appender against a real server in memory on loopback.
 #include "capture.h"
-#include "couch_server.h"
+#include "couch-server.h"
 
 #include <xekamber/xeltor-couchdb.h>
 

@@ -204,6 +204,27 @@ class BreakpointCommands(KezTestCase):
         self.assertRegex(listing, r"\n4 +breakpoint ")
         self.assertNotRegex(listing, r"\n[23] +breakpoint |\n0 ")
 
+    def test_command_lists_run_whichever_way_the_commands_come(self):
+        # A breakpoint's command list runs at every stop of a command that
+        # runs the program, be it a line of a command file or an -ex
+        # command: two workers calling square five times each count ten.
+        count = self.write(os.path.join(self.cwd, "count.cmd"),
+                           "set $n = 0\nbreak square\ncommands\nsilent\n"
+                           "set $n = $n + 1\ncontinue\nend\n")
+        run = self.write(os.path.join(self.cwd, "run.cmd"),
+                         "run\nprint $n\n")
+        for way, commands in (
+                ("command file", ["-x", count, "-x", run]),
+                ("-ex", ["-x", count, "-ex", "run", "-ex", "print $n"])):
+            with self.subTest(way=way):
+                r = self.run_kez("-batch", "-nx", "-iex",
+                                 "set debug-file-directory /nonexistent",
+                                 *commands, "--args",
+                                 os.path.join(FIXTURES, "hits"), "2", "5")
+                self.assertIn("all 2 workers done\n", r.stdout)
+                self.assertIn("$1 = 10\n", r.stdout)
+                self.assertNotIn("Breakpoint 1, ", r.stdout)
+
     def test_agent_printf_is_for_the_target(self):
         child = self.session()
         self.assertEqual(self.command(child, 'agent-printf "%d\\n", 1')

@@ -390,6 +390,49 @@ class DwarfTest(kez_e2e.KezTestCase):
                 if units_read:
                     self.assertIn("$1 = 4\n", out)
 
+    def test_debug_file_of_unread_version_is_refused_at_once(self):
+        """A separate debug file whose units all have a version the reader
+        does not read is refused from their headers, compressed or not,
+        with the one line that says why; the program's own symbols still
+        serve, and the program runs."""
+        for compression in ("none", "zlib", "zstd"):
+            with self.subTest(compression=compression):
+                work = os.path.join(self.tmp, "v5-" + compression)
+                debug_dir = os.path.join(work, "debug")
+                os.makedirs(debug_dir)
+                prog = os.path.join(work, "prog")
+                shutil.copy(fixture("prog-dwarf5"), prog)
+                notes = subprocess.run(["readelf", "-n", prog],
+                                       capture_output=True, text=True,
+                                       check=True).stdout
+                build_id = re.search(r"Build ID: ([0-9a-f]+)",
+                                     notes).group(1)
+                target = os.path.join(debug_dir, ".build-id", build_id[:2],
+                                      build_id[2:] + ".debug")
+                os.makedirs(os.path.dirname(target))
+                subprocess.run(["objcopy", "--only-keep-debug",
+                                "--compress-debug-sections=" + compression,
+                                prog, target], check=True)
+                subprocess.run(["objcopy", "--strip-debug", prog],
+                               check=True)
+                proc = self.run_kez(
+                    "-batch", "-nx", "-iex",
+                    "set debug-file-directory " + debug_dir, "-ex",
+                    "break helper", "-ex", "run", "-ex", "info symbol $pc",
+                    "-ex", "finish", "-ex", "continue", prog)
+                self.assertEqual(
+                    proc.stderr,
+                    "Dwarf Error: wrong version in compilation unit header "
+                    "(is 5, should be 2, 3, or 4) [in module %s]\n" % target)
+                self.assertRegex(proc.stdout,
+                                 r"\nBreakpoint 1, 0x[0-9a-f]+ in helper "
+                                 r"\(\)\n")
+                self.assertRegex(proc.stdout,
+                                 r"\nhelper \+ \d+ in section \.text ")
+                self.assertRegex(proc.stdout, r"\n0x[0-9a-f]+ in main \(\)\n"
+                                 r"149 hello\n\[Inferior 1 \(process \d+\) "
+                                 r"exited with code 01\]\n")
+
     def test_type_units_and_classes(self):
         for name in ("types", "types-plain"):
             with self.subTest(fixture=name):

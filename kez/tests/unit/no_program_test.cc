@@ -21,6 +21,7 @@
 #include "tracepoint.h"
 #include "valprint.h"
 #include "value.h"
+#include "breakpoint.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "address_limit.h"
+#include "address-limit.h"
 #include "log-capture.h"
 #include "main-loop.h"
 

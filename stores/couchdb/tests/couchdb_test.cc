@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "address_limit.h"
-#include "couch_server.h"
+#include "address-limit.h"
+#include "couch-server.h"
 #include "private.h"
 #include "loopback.h"
 #include "log-capture.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "address_limit.h"
+#include "address-limit.h"
 #include "xedalun/xedalun.h"
 #include "main-loop.h"
 

@@ -1,0 +1,486 @@
+/* What the parts of the DWARF reader share among themselves: the records
+   of units, DIEs and line programs, the reader's private tables of an
+   object file, and the functions of the unit reader that the index
+   reader and writer call (dwarf2-index.cc defines the index's).  */
+#ifndef KEZ_DWARF2READ_INTERNAL_H
+#define KEZ_DWARF2READ_INTERNAL_H
+
+#include "defs.h"
+#include "dwarf2read.h"
+#include "exceptions.h"
+#include "language-code.h"
+#include "utils.h"
+
+#include <hashtab.h>
+#include <obstack.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+struct pending;
+
+/* ------------------------------------------------------------------ */
+/* Unit records.  */
+
+/* Facts of one unit header.  */
+struct comp_unit_head
+{
+  ULONGEST length;
+  short version;
+  unsigned char addr_size;
+  unsigned char signed_addr_p;
+  ULONGEST abbrev_offset;
+  unsigned int offset_size;
+  unsigned int initial_length_size;
+  /* Section offset of the header.  */
+  ULONGEST offset;
+  /* Unit-relative offset of the first DIE.  */
+  ULONGEST first_die_offset;
+  ULONGEST signature;
+  ULONGEST type_offset_in_tu;
+};
+
+struct dwo_unit;
+
+/* One compilation or type unit.  */
+struct dwarf2_per_cu_data
+{
+  ULONGEST offset;
+  ULONGEST length;
+  unsigned char queued;
+  unsigned char load_all_dies;
+  unsigned char is_debug_types;
+  unsigned char is_dwz;
+  /* Set once the header was read.  */
+  unsigned char header_known;
+  /* Set when reading the unit's full symbols failed: it is not tried
+     again, and no table claims it was read.  */
+  unsigned char expand_failed;
+  unsigned char addr_size;
+  unsigned char offset_size;
+  unsigned char version;
+  struct dwarf2_section_info *section;
+  struct objfile *objfile;
+  struct dwarf2_cu *cu;
+  struct partial_symtab *psymtab;
+  std::vector<struct dwarf2_per_cu_data *> imported_symtabs;
+  /* The split unit of a skeleton, once found.  */
+  struct dwo_unit *dwo_unit;
+  /* What the index section's lazy operations know of the unit; null
+     unless the object file uses the index.  */
+  struct dwarf2_per_cu_quick_data *quick;
+};
+
+/* A type unit.  */
+struct signatured_type
+{
+  struct dwarf2_per_cu_data per_cu;
+  ULONGEST signature;
+  ULONGEST type_offset_in_tu;
+  ULONGEST type_offset_in_section;
+  struct type *type;
+  struct type_unit_group *type_unit_group;
+  struct dwo_unit *dwo_unit;
+};
+
+/* The type units sharing one line program.  */
+struct type_unit_group
+{
+  struct dwarf2_per_cu_data per_cu;
+  ULONGEST line_offset;
+  std::vector<struct signatured_type *> tus;
+  struct symtab *primary_symtab;
+  std::vector<struct symtab *> symtabs;
+};
+
+/* A unit inside a split-DWARF file.  */
+struct dwo_unit
+{
+  struct dwo_file *dwo_file;
+  ULONGEST signature;
+  struct dwarf2_section_info *section;
+  ULONGEST offset;
+  ULONGEST length;
+  ULONGEST type_offset_in_tu;
+};
+
+/* An open split-DWARF file.  */
+struct dwo_file
+{
+  std::string dwo_name;
+  struct bfd *dbfd;
+  /* The units of a package share its BFD, held by the package.  */
+  bool owns_bfd = true;
+  struct dwarf2_section_info abbrev;
+  struct dwarf2_section_info info;
+  struct dwarf2_section_info line;
+  struct dwarf2_section_info loc;
+  struct dwarf2_section_info str;
+  struct dwarf2_section_info str_offsets;
+  struct dwarf2_section_info macinfo;
+  std::vector<struct dwarf2_section_info> types;
+  /* The ".debug_macro.dwo" sections in file order: the compiler puts the
+     unit's own macros first and each imported part in one more.  A unit
+     of a package has only its own slice.  */
+  std::vector<struct dwarf2_section_info> macro;
+  std::unordered_map<ULONGEST, struct dwo_unit *> cus;
+  std::unordered_map<ULONGEST, struct dwo_unit *> tus;
+  std::vector<std::unique_ptr<struct dwo_unit>> units;
+};
+
+/* One abbreviation.  */
+struct attr_abbrev
+{
+  unsigned int name;
+  unsigned int form;
+  LONGEST implicit_const;
+};
+
+struct abbrev_info
+{
+  unsigned int tag;
+  unsigned char has_children;
+  std::vector<struct attr_abbrev> attrs;
+};
+
+struct abbrev_table
+{
+  std::unordered_map<unsigned int, struct abbrev_info> abbrevs;
+};
+
+struct dwarf_block
+{
+  size_t size;
+  const kez_byte *data;
+};
+
+/* One attribute value.  References hold section offsets.  */
+struct attribute
+{
+  unsigned int name : 16;
+  unsigned int form : 16;
+  /* Set once a name string was replaced by its canonical (or demangled)
+     form, so that it is worked out only once.  */
+  unsigned int string_is_canonical : 1;
+  union
+  {
+    const char *str;
+    struct dwarf_block *blk;
+    ULONGEST unsnd;
+    LONGEST snd;
+    CORE_ADDR addr;
+    ULONGEST signature;
+  } u;
+};
+
+/* One DIE of a fully read unit.  */
+struct die_info
+{
+  unsigned short tag;
+  unsigned char has_children;
+  unsigned char in_process;
+  /* Set while the qualified name of the DIE is being built: a template
+     parameter type defined inside its own template meets it.  */
+  unsigned char naming_in_progress;
+  /* Abbreviations allow 16-bit attribute counts.  */
+  unsigned short num_attrs;
+  unsigned int abbrev;
+  ULONGEST offset;
+  struct die_info *child;
+  struct die_info *sibling;
+  struct die_info *parent;
+  struct attribute *attrs;
+};
+
+struct line_header;
+
+/* The DIEs of a unit by their section offsets.  A unit is read in the
+   order of its offsets, so the table is a vector in that order, searched
+   by bisection: a node of a hash table for each DIE would cost more than
+   reading it.  */
+class die_offset_table
+{
+public:
+  /* Record DIE at OFFSET; a later DIE at the same offset replaces it.  */
+  void
+  set (ULONGEST offset, struct die_info *die)
+  {
+    if (!m_entries.empty () && m_entries.back ().first >= offset)
+      m_sorted = false;
+    m_entries.emplace_back (offset, die);
+  }
+
+  /* The DIE at OFFSET, or null.  */
+  struct die_info *
+  find (ULONGEST offset)
+  {
+    if (!m_sorted)
+      {
+	/* The last of the DIEs recorded at an offset is the one kept.  */
+	std::stable_sort (
+	  m_entries.begin (), m_entries.end (),
+	  [] (const entry &a, const entry &b) { return a.first < b.first; });
+	std::vector<entry> kept;
+	for (size_t i = 0; i < m_entries.size (); i++)
+	  if (i + 1 == m_entries.size ()
+	      || m_entries[i + 1].first != m_entries[i].first)
+	    kept.push_back (m_entries[i]);
+	m_entries.swap (kept);
+	m_sorted = true;
+      }
+    auto it = std::lower_bound (
+      m_entries.begin (), m_entries.end (), offset,
+      [] (const entry &e, ULONGEST off) { return e.first < off; });
+    if (it == m_entries.end () || it->first != offset)
+      return nullptr;
+    return it->second;
+  }
+
+  void
+  clear ()
+  {
+    std::vector<entry> ().swap (m_entries);
+    m_sorted = true;
+  }
+
+private:
+  typedef std::pair<ULONGEST, struct die_info *> entry;
+  std::vector<entry> m_entries;
+  bool m_sorted = true;
+};
+
+/* A unit read into memory.  */
+struct dwarf2_cu
+{
+  struct objfile *objfile{};
+  struct comp_unit_head header
+  {
+  };
+  CORE_ADDR base_address{};
+  int base_known{};
+  enum language language
+  {
+  };
+  const char *producer{};
+  /* The language the unit's DW_AT_language names: array bounds default
+     by it even where the producer tells the real language.  */
+  enum language declared_language
+  {
+  };
+  struct dwarf2_per_cu_data *per_cu{};
+  const struct abbrev_table *abbrev_table{};
+  die_offset_table die_hash;
+  struct die_info *dies{};
+  struct line_header *line_header{};
+  struct obstack comp_unit_obstack;
+  /* The split file the DIEs come from, or null.  */
+  struct dwo_file *dwo_file{};
+  ULONGEST addr_base{};
+  ULONGEST ranges_base{};
+  /* The section the DIEs were read from.  */
+  struct dwarf2_section_info *die_section{};
+  int has_loclist{};
+  int processing_has_namespace_info{};
+  int checked_producer{};
+  int producer_gcc_before_4_6{};
+  int producer_gcc_before_4_3{};
+  int producer_is_intel{};
+  int producer_gcc_minor{};
+  struct pending **list_in_scope{};
+  int last_used{};
+  std::vector<struct dwarf2_per_cu_data *> dependencies;
+  /* The call sites of the unit by pc, on the object file's storage.  */
+  htab_t call_site_htab{};
+
+  dwarf2_cu ();
+  ~dwarf2_cu ();
+
+  /* Free the DIEs, keeping the facts of the unit and of its header.  */
+  void forget_dies ();
+};
+
+/* ------------------------------------------------------------------ */
+/* Line-number programs.  */
+
+struct line_file_entry
+{
+  const char *name;
+  unsigned int dir_index;
+  unsigned int mod_time;
+  unsigned int length;
+  int included_p;
+  struct symtab *symtab;
+};
+
+struct line_header
+{
+  ULONGEST total_length;
+  unsigned short version;
+  unsigned char minimum_instruction_length;
+  unsigned char maximum_ops_per_instruction;
+  unsigned char default_is_stmt;
+  int line_base;
+  unsigned char line_range;
+  unsigned char opcode_base;
+  std::vector<unsigned char> standard_opcode_lengths;
+  std::vector<const char *> include_dirs;
+  std::vector<struct line_file_entry> file_names;
+  const kez_byte *statement_program_start;
+  const kez_byte *statement_program_end;
+  struct dwarf2_section_info *section;
+};
+
+/* ------------------------------------------------------------------ */
+/* The reader's private tables.  */
+
+/* The index section as read: the areas inside the section's contents.  */
+struct index_map
+{
+  int version;
+  ULONGEST total_size;
+  const kez_byte *address_table;
+  ULONGEST address_table_size;
+  /* Pairs of 32-bit (name, CU vector) constant-pool offsets.  */
+  const kez_byte *symbol_table;
+  ULONGEST symbol_table_slots;
+  const kez_byte *constant_pool;
+  ULONGEST constant_pool_size;
+};
+
+/* The full names of the files of a line program, shared by the units
+   that use it; the absolute names are made on first need.  */
+struct unit_file_names
+{
+  std::vector<std::string> file_names;
+  std::vector<char *> resolved_names;
+  ~unit_file_names ()
+  {
+    for (char *name : resolved_names)
+      mem_free (name);
+  }
+};
+
+struct dwarf2_per_cu_quick_data
+{
+  struct unit_file_names *file_names;
+  struct symtab *symtab;
+  /* Set once the unit was expanded (its symtab may still be none).  */
+  unsigned char readin;
+  unsigned char mark;
+  unsigned char no_file_data;
+};
+
+/* The reader's private tables of one object file.  */
+struct dwarf2_reader_private
+{
+  std::vector<std::unique_ptr<struct dwarf2_per_cu_data>> cu_storage;
+  std::vector<std::unique_ptr<struct signatured_type>> tu_storage;
+  std::vector<std::unique_ptr<struct type_unit_group>> group_storage;
+  std::map<std::pair<const struct dwarf2_section_info *, ULONGEST>,
+	   std::unique_ptr<struct abbrev_table>>
+    abbrev_cache;
+  std::map<std::pair<const struct dwarf2_per_cu_data *, ULONGEST>,
+	   struct type *>
+    die_types;
+  std::vector<std::unique_ptr<struct dwo_file>> dwo_storage;
+  /* The type units found in a split-DWARF package when a signature
+     asked for them; they stay out of all_type_units, whose order the
+     index section numbers.  */
+  std::vector<struct signatured_type *> package_type_units;
+  /* Those of them that were expanded: they have no partial symtab to
+     say so.  */
+  std::unordered_set<const struct dwarf2_per_cu_data *> expanded_package_units;
+  int units_built;
+  /* The index section in use, none for a faked index.  */
+  std::unique_ptr<struct index_map> index_table;
+  std::vector<std::unique_ptr<struct dwarf2_per_cu_quick_data>> quick_storage;
+  /* The file names of units by (split file, line-program offset).  */
+  std::map<std::pair<const void *, ULONGEST>,
+	   std::unique_ptr<struct unit_file_names>>
+    file_names_table;
+};
+
+/* The private tables of the current object file, made on first use.  */
+struct dwarf2_reader_private *reader_private (void);
+
+/* "set debug dwarf2-read".  */
+extern unsigned int dwarf2_read_debug;
+/* "set use-deprecated-index-sections".  */
+extern int use_deprecated_index_sections;
+
+/* The name of the current object file, for messages.  */
+const char *objfile_module_name (void);
+
+/* Run BODY under a catcher of errors; false with the message in *ERROR
+   when it raised one.  Quits pass through.  */
+template <typename Body>
+bool
+dwarf2_try (Body body, std::string *error)
+{
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () { body (); });
+  if (rec.reason >= 0)
+    return true;
+  if (error != nullptr)
+    *error = rec.message != nullptr ? rec.message : "";
+  return false;
+}
+
+/* ------------------------------------------------------------------ */
+/* What the index reader and writer call of the unit reader.  */
+
+/* The unit list of the current object file, from its sections.  */
+void build_comp_unit_list (void);
+/* The type units of SECTIONS (of DWO, or of the object file when null).  */
+void create_debug_types_hash_table (
+  std::vector<struct dwarf2_section_info> &sections, struct dwo_file *dwo);
+
+/* Read PER_CU's DIEs into memory.  */
+struct dwarf2_cu *load_full_comp_unit (struct dwarf2_per_cu_data *per_cu,
+				       enum language default_language);
+/* Build the full symtab of a compilation unit and of a type unit.  */
+struct symtab *process_full_comp_unit (struct dwarf2_per_cu_data *per_cu);
+struct symtab *process_full_type_unit (struct dwarf2_per_cu_data *per_cu);
+
+/* The cache of units read into memory.  */
+void free_cached_unit (struct dwarf2_per_cu_data *per_cu);
+void age_cached_comp_units (struct dwarf2_per_cu_data *keep);
+void free_all_cached_comp_units (void);
+
+/* The attribute NAME of DIE itself, not following DW_AT_specification or
+   DW_AT_abstract_origin; null when it has none.  */
+struct attribute *dwarf2_attr_no_follow (struct die_info *die,
+					 unsigned int name);
+/* The compilation directory of the unit whose DIE is DIE.  */
+const char *unit_comp_dir (struct die_info *die, struct dwarf2_cu *cu);
+
+/* The line-program header at OFFSET of SECTION (by default the unit's
+   line section); null when there is none.  */
+struct line_header *
+dwarf_decode_line_header (ULONGEST offset, struct dwarf2_cu *cu,
+			  struct dwarf2_section_info *section = nullptr);
+/* The directory of file FE of LH, or null.  */
+const char *line_file_dir (const struct line_header *lh,
+			   const struct line_file_entry *fe);
+int dwarf_is_absolute (const char *name);
+
+/* The offset of OBJFILE's text section.  */
+CORE_ADDR text_offset (struct objfile *objfile);
+
+/* ------------------------------------------------------------------ */
+/* What the unit reader calls of the index (dwarf2-index.cc).  */
+
+/* A new record of what the index knows of a unit, owned by the current
+   object file.  */
+struct dwarf2_per_cu_quick_data *new_quick_data (void);
+
+/* "save kez-index DIRECTORY".  */
+void save_kez_index_command (char *arg, int from_tty);
+
+#endif
