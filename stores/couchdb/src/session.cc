@@ -578,7 +578,11 @@ chunk_arrived (SoupMessage *msg, SoupBuffer *chunk, gpointer data)
 }
 
 /* What bounds a JSON reply keeps to. */
-enum class ReplyShape { WITHIN_BOUNDS, TOO_DEEP, TOO_MANY_VALUES };
+enum class ReplyShape {
+  WITHIN_BOUNDS,
+  TOO_DEEP,
+  TOO_MANY_VALUES
+};
 
 /* Whether the JSON text nests at most MAX_REPLY_DEPTH levels and holds at
  * most MAX_VALUES values.  Only brackets outside strings count; whether
