@@ -114,17 +114,35 @@ insert_text_cb (const gchar *text, gsize length, gpointer user_data)
   gtk_text_buffer_place_cursor (buffer, &iter);
 }
 
+// With the buffer's implicit trailing newline on, the view shows the last
+// line terminator and the saver writes it back, so one is taken out of the
+// text.  A text that does not end with a terminator, or holds nothing but
+// one, turns the setting off instead: saved unchanged, it gets back exactly
+// the bytes it came from.
 void
-remove_trailing_newline (GtkTextBuffer *buffer)
+adjust_trailing_newline (GtkSourceBuffer *source_buffer)
 {
+  if (!gtk_source_buffer_get_implicit_trailing_newline (source_buffer))
+    return;
+  GtkTextBuffer *buffer = GTK_TEXT_BUFFER (source_buffer);
   GtkTextIter start, end;
   gtk_text_buffer_get_end_iter (buffer, &end);
-  if (!gtk_text_iter_starts_line (&end) || gtk_text_iter_get_line (&end) == 0)
+  if (gtk_text_iter_is_start (&end))
     return;
+  if (!gtk_text_iter_starts_line (&end))
+    {
+      gtk_source_buffer_set_implicit_trailing_newline (source_buffer, FALSE);
+      return;
+    }
   start = end;
   gtk_text_iter_backward_line (&start);
   if (!gtk_text_iter_ends_line (&start))
     gtk_text_iter_forward_to_line_end (&start);
+  if (gtk_text_iter_is_start (&start))
+    {
+      gtk_source_buffer_set_implicit_trailing_newline (source_buffer, FALSE);
+      return;
+    }
   gtk_text_buffer_delete (buffer, &start, &end);
 }
 
@@ -218,9 +236,8 @@ convert_and_insert (GTask *task)
 
   if (loader->priv->buffer && loader->priv->file)
     record_format (loader->priv->file, data, buffer);
-  if (loader->priv->buffer
-      && gtk_source_buffer_get_implicit_trailing_newline (GTK_SOURCE_BUFFER (loader->priv->buffer)))
-    remove_trailing_newline (buffer);
+  if (loader->priv->buffer)
+    adjust_trailing_newline (GTK_SOURCE_BUFFER (loader->priv->buffer));
   g_task_return_boolean (task, TRUE);
   g_object_unref (task);
 }

@@ -147,20 +147,27 @@ TEST_F (FileLoaderTest, DetectsAndConvertsEncodings)
     }
 }
 
+// A text that does not end with a line terminator, or is nothing but one,
+// keeps it as it is and turns the implicit terminator off.
 TEST_F (FileLoaderTest, TrailingNewlineFollowsTheBufferSetting)
 {
   struct Case {
     const char *bytes;
     bool implicit;
     const char *text;
+    bool implicit_after;
   } cases[] = {
-    { "a\nb\n", true, "a\nb" },
-    { "a\nb\n", false, "a\nb\n" },
-    { "\n", true, "" },
-    { "a\r\nb\r\n", true, "a\r\nb" },
-    { "a\rb\r", true, "a\rb" },
-    { "a\n\n", true, "a\n" },
-    { "no newline", true, "no newline" },
+    { "a\nb\n", true, "a\nb", true },
+    { "a\nb\n", false, "a\nb\n", false },
+    { "\n", true, "\n", false },
+    { "\r\n", true, "\r\n", false },
+    { "\n\n", true, "\n", true },
+    { "a\r\nb\r\n", true, "a\r\nb", true },
+    { "a\rb\r", true, "a\rb", true },
+    { "a\n\n", true, "a\n", true },
+    { "no newline", true, "no newline", false },
+    { "a\r\nb", true, "a\r\nb", false },
+    { "no newline", false, "no newline", false },
   };
   for (const Case &c : cases)
     {
@@ -168,6 +175,9 @@ TEST_F (FileLoaderTest, TrailingNewlineFollowsTheBufferSetting)
       Load result;
       EXPECT_EQ (load_bytes (c.bytes, result), c.text) << c.bytes;
       EXPECT_TRUE (result.ok);
+      EXPECT_EQ (
+          gtk_source_buffer_get_implicit_trailing_newline (GTK_SOURCE_BUFFER (buffer)), c.implicit_after)
+          << c.bytes;
     }
 }
 

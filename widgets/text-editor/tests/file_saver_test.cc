@@ -586,7 +586,8 @@ c_source ()
 }
 
 // Files opened and saved unchanged keep their bytes: the loader records
-// the encoding, line ends and byte-order mark it found.
+// the encoding, line ends and byte-order mark it found, and whether the
+// text ended with a line terminator.
 TEST_F (FileSaverTest, UnchangedFilesKeepTheirBytes)
 {
   struct Case {
@@ -627,14 +628,21 @@ TEST_F (FileSaverTest, UnchangedFilesKeepTheirBytes)
     { "CR LF", "one\r\ntwo\r\nthree\r\n", "one\r\ntwo\r\nthree", "UTF-8", LOVANE_NEWLINE_TYPE_CR_LF, false },
     { "CR", "one\rtwo\rthree\r", "one\rtwo\rthree", "UTF-8", LOVANE_NEWLINE_TYPE_CR, false },
     { "LF", "one\ntwo\nthree\n", "one\ntwo\nthree", "UTF-8", LOVANE_NEWLINE_TYPE_LF, false },
+    { "no final newline", "one\ntwo", "one\ntwo", "UTF-8", LOVANE_NEWLINE_TYPE_LF, false },
+    { "no newline at all", "one", "one", "UTF-8", LOVANE_NEWLINE_TYPE_LF, false },
+    { "only a newline", "\n", "\n", "UTF-8", LOVANE_NEWLINE_TYPE_LF, false },
+    { "two newlines", "\n\n", "\n", "UTF-8", LOVANE_NEWLINE_TYPE_LF, false },
+    { "CR LF without final newline", "one\r\ntwo", "one\r\ntwo", "UTF-8", LOVANE_NEWLINE_TYPE_CR_LF, false },
+    { "only a CR LF", "\r\n", "\r\n", "UTF-8", LOVANE_NEWLINE_TYPE_CR_LF, false },
   };
   int n = 0;
   for (const Case &c : cases)
     {
       SCOPED_TRACE (c.what);
-      ASSERT_FALSE (c.bytes.empty ());
       std::string p = path ("file" + std::to_string (++n) + ".txt");
       write_bytes (p, c.bytes);
+      // Each file comes to a buffer as a new document does.
+      gtk_source_buffer_set_implicit_trailing_newline (GTK_SOURCE_BUFFER (buffer), TRUE);
       if (!load (p))
         continue;
       if (!c.text.empty ())
