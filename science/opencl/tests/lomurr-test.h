@@ -11,6 +11,7 @@
 #include "main-loop.h"
 
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 // Iterates the thread-default main context until *flag is set.
@@ -40,6 +41,7 @@ protected:
   void
   SetUp () override
   {
+    use_own_kernel_cache ();
     context = lomurr_context_new_sync (CL_DEVICE_TYPE_CPU);
     ASSERT_NE (context, nullptr) << "no CPU OpenCL device";
     device = lomurr_context_get_device_by_index (context, 0);
@@ -53,6 +55,22 @@ protected:
     g_clear_object (&device);
     g_clear_object (&context);
     lomurr_error_free ();
+  }
+
+  // Gives this process a kernel cache of its own below the build's, before
+  // the runtime first looks at it: test processes that run at once and
+  // build the same program into a new shared cache can find the other's
+  // entry half written.
+  static void
+  use_own_kernel_cache ()
+  {
+    static bool done = false;
+    const char *cache = g_getenv ("POCL_CACHE_DIR");
+    if (done || !cache)
+      return;
+    done = true;
+    g_autofree char *own = g_strdup_printf ("%s/%d", cache, (int) getpid ());
+    g_setenv ("POCL_CACHE_DIR", own, TRUE);
   }
 
   // The code and message of the last error, as "code: message".
