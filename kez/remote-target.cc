@@ -474,6 +474,16 @@ remote_threads_from_list_query (void)
     }
 }
 
+/* The most threads one update of the thread list takes from the stub.  */
+static const long remote_thread_list_limit = 100000;
+
+[[noreturn]] static void
+remote_thread_list_too_long (void)
+{
+  raise_error ("Remote thread list is longer than %ld threads.",
+	       remote_thread_list_limit);
+}
+
 static void
 remote_find_new_threads (struct target_vector *)
 {
@@ -489,15 +499,24 @@ remote_find_new_threads (struct target_vector *)
       std::string reply = remote_buffer ();
       if (!reply.empty ())
 	{
+	  /* Entries count against the bound, and every reply as one at
+	     least, so that replies that name no thread, or the same thread
+	     again, end as a list that never runs out of threads does.  */
+	  long listed = 0;
 	  while (reply[0] == 'm')
 	    {
 	      const char *p = reply.c_str () + 1;
+	      if (++listed > remote_thread_list_limit)
+		remote_thread_list_too_long ();
 	      while (*p != '\0')
 		{
 		  const char *end;
 		  struct ptid ptid = remote_ptid_read (p, &end);
 		  if (end == p)
 		    break;
+		  if (p != reply.c_str () + 1
+		      && ++listed > remote_thread_list_limit)
+		    remote_thread_list_too_long ();
 		  if (!thread_id_equal (ptid, null_ptid))
 		    remote_notice_new_inferior (ptid, remote_state.non_stop);
 		  p = end;

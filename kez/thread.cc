@@ -24,6 +24,7 @@
 
 #include <regex.h>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <libiberty.h>
@@ -31,6 +32,111 @@
 struct thread_record *thread_list;
 int print_thread_events = 1;
 static int highest_thread_num;
+
+/* The list by identity, kept in step with it, so that adding or finding
+   a thread does not walk the list: for each ptid the first record of
+   the list that has it (a referenced record of an exited thread can
+   share its ptid with the thread that reused it), and for each process
+   the number of its running threads.  */
+struct ptid_hash
+{
+  size_t
+  operator() (const struct ptid &p) const
+  {
+    size_t h = (uint32_t) p.pid;
+    h = h * 1000003 ^ (uint32_t) p.lwp;
+    return h * 1000003 ^ (uint32_t) p.tid;
+  }
+};
+
+struct ptid_same
+{
+  bool
+  operator() (const struct ptid &a, const struct ptid &b) const
+  {
+    return thread_id_equal (a, b);
+  }
+};
+
+/* The first record of the list with a ptid, and how many records have
+   it.  */
+struct thread_index_entry
+{
+  struct thread_record *first;
+  int count;
+};
+
+static std::unordered_map<struct ptid, struct thread_index_entry, ptid_hash,
+			  ptid_same>
+  thread_index;
+static std::unordered_map<int, int> running_threads_of_pid;
+
+static void
+thread_state_set (struct thread_record *tp, int state)
+{
+  if (tp->state == THREAD_STATE_RUNNING && state != THREAD_STATE_RUNNING)
+    {
+      auto it = running_threads_of_pid.find (tp->ptid.pid);
+      if (--it->second == 0)
+	running_threads_of_pid.erase (it);
+    }
+  else if (tp->state != THREAD_STATE_RUNNING && state == THREAD_STATE_RUNNING)
+    running_threads_of_pid[tp->ptid.pid]++;
+  tp->state = state;
+}
+
+/* TP leaves the index under its ptid; the next record of the list with
+   that ptid, if any, takes its place.  */
+static void
+thread_index_forget (struct thread_record *tp)
+{
+  auto it = thread_index.find (tp->ptid);
+  if (--it->second.count == 0)
+    {
+      thread_index.erase (it);
+      return;
+    }
+  if (it->second.first != tp)
+    return;
+  for (struct thread_record *t = tp->next; t != nullptr; t = t->next)
+    if (thread_id_equal (t->ptid, tp->ptid))
+      {
+	it->second.first = t;
+	return;
+      }
+}
+
+/* TP, a record of the list, takes its place in the index under its
+   ptid.  */
+static void
+thread_index_add (struct thread_record *tp)
+{
+  auto [it, added]
+    = thread_index.emplace (tp->ptid, thread_index_entry{ tp, 1 });
+  if (added)
+    return;
+  it->second.count++;
+  /* Another record has this ptid: TP is found when it comes first.  */
+  for (struct thread_record *t = thread_list; t != it->second.first;
+       t = t->next)
+    if (t == tp)
+      {
+	it->second.first = tp;
+	return;
+      }
+}
+
+/* TP takes the identity PTID.  */
+static void
+thread_ptid_set (struct thread_record *tp, struct ptid ptid)
+{
+  int state = tp->state;
+  thread_state_set (tp, THREAD_STATE_STOPPED);
+  thread_index_forget (tp);
+  tp->ptid = ptid;
+  thread_state_set (tp, state);
+  thread_index_add (tp);
+}
 
 /* The new-thread annotation of the front ends.  */
 void annotate_new_thread (void);
@@ -67,6 +173,8 @@ thread_list_clear (void)
       free_thread (tp);
     }
   thread_list = nullptr;
+  thread_index.clear ();
+  running_threads_of_pid.clear ();
   highest_thread_num = 0;
 }
 
@@ -79,6 +187,7 @@ new_thread (struct ptid ptid)
   tp->state = THREAD_STATE_STOPPED;
   tp->next = thread_list;
   thread_list = tp;
+  thread_index_add (tp);
   return tp;
 }
 
@@ -92,11 +201,11 @@ thread_add_silent (struct ptid ptid)
       if (thread_id_equal (inferior_ptid, ptid))
 	{
 	  tp = new_thread (null_ptid);
-	  tp->state = THREAD_EXITED;
+	  thread_state_set (tp, THREAD_EXITED);
 	  switch_to_thread (null_ptid);
 	  thread_delete (ptid);
-	  tp->ptid = ptid;
-	  tp->state = THREAD_STATE_STOPPED;
+	  thread_ptid_set (tp, ptid);
+	  thread_state_set (tp, THREAD_STATE_STOPPED);
 	  switch_to_thread (ptid);
 	  observer_notify_new_thread (tp);
 	  return tp;
@@ -108,12 +217,8 @@ thread_add_silent (struct ptid ptid)
   /* A thread that appears while the rest of its process runs is running
      too: the resumption of its process, which was told already, covers
      it.  */
-  for (struct thread_record *t = thread_list; t != nullptr; t = t->next)
-    if (t != tp && t->ptid.pid == ptid.pid && t->state == THREAD_STATE_RUNNING)
-      {
-	tp->state = THREAD_STATE_RUNNING;
-	break;
-      }
+  if (running_threads_of_pid.count (ptid.pid) != 0)
+    thread_state_set (tp, THREAD_STATE_RUNNING);
   observer_notify_new_thread (tp);
   return tp;
 }
@@ -151,7 +256,7 @@ thread_delete_common (struct ptid ptid, int silent)
       if (tp->state != THREAD_EXITED)
 	{
 	  observer_notify_thread_exit (tp, silent);
-	  tp->state = THREAD_EXITED;
+	  thread_state_set (tp, THREAD_EXITED);
 	  clear_thread_resources (tp);
 	}
       return;
@@ -159,9 +264,10 @@ thread_delete_common (struct ptid ptid, int silent)
 
   if (tp->state != THREAD_EXITED)
     observer_notify_thread_exit (tp, silent);
-  tp->state = THREAD_EXITED;
+  thread_state_set (tp, THREAD_EXITED);
   clear_thread_resources (tp);
 
+  thread_index_forget (tp);
   if (tpprev != nullptr)
     tpprev->next = tp->next;
   else
@@ -193,10 +299,8 @@ thread_by_number (int num)
 struct thread_record *
 thread_by_ptid (struct ptid ptid)
 {
-  for (struct thread_record *tp = thread_list; tp != nullptr; tp = tp->next)
-    if (thread_id_equal (tp->ptid, ptid))
-      return tp;
-  return nullptr;
+  auto it = thread_index.find (ptid);
+  return it != thread_index.end () ? it->second.first : nullptr;
 }
 
 struct thread_record *
@@ -338,7 +442,7 @@ thread_ptid_change (struct ptid old_ptid, struct ptid new_ptid)
 
   struct thread_record *tp = thread_by_ptid (old_ptid);
   if (tp != nullptr)
-    tp->ptid = new_ptid;
+    thread_ptid_set (tp, new_ptid);
 
   observer_notify_thread_ptid_changed (old_ptid, new_ptid);
 }
@@ -401,7 +505,8 @@ set_running (struct ptid ptid, int running)
 	      continue;
 	    if (running && tp->state == THREAD_STATE_STOPPED)
 	      any_started = 1;
-	    tp->state = running ? THREAD_STATE_RUNNING : THREAD_STATE_STOPPED;
+	    thread_state_set (tp, running ? THREAD_STATE_RUNNING
+					  : THREAD_STATE_STOPPED);
 	  }
     }
   else
@@ -411,7 +516,8 @@ set_running (struct ptid ptid, int running)
       kez_assert (tp->state != THREAD_EXITED);
       if (running && tp->state == THREAD_STATE_STOPPED)
 	any_started = 1;
-      tp->state = running ? THREAD_STATE_RUNNING : THREAD_STATE_STOPPED;
+      thread_state_set (tp,
+			running ? THREAD_STATE_RUNNING : THREAD_STATE_STOPPED);
     }
   if (any_started)
     observer_notify_target_resumed (ptid);
@@ -459,10 +565,10 @@ finish_thread_state (struct ptid ptid)
 	{
 	  if (tp->state == THREAD_STATE_STOPPED)
 	    any_started = 1;
-	  tp->state = THREAD_STATE_RUNNING;
+	  thread_state_set (tp, THREAD_STATE_RUNNING);
 	}
       else
-	tp->state = THREAD_STATE_STOPPED;
+	thread_state_set (tp, THREAD_STATE_STOPPED);
     }
   if (any_started)
     observer_notify_target_resumed (ptid);

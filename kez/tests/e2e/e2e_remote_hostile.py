@@ -15,7 +15,7 @@ from kez_e2e import KezTestCase  # noqa: E402
 import kez_e2e  # noqa: E402
 import hostile_stub  # noqa: E402
 
-FLOODS = ("junk", "acks", "endless", "notifications", "threads")
+FLOODS = ("junk", "acks", "endless", "notifications")
 
 
 class HostileStubs(KezTestCase):
@@ -148,6 +148,21 @@ class HostileStubs(KezTestCase):
         self.assertNotIn("KeyboardInterrupt", child.before)
         child.sendline("echo alive\\n")
         child.expect_exact("alive")
+
+    def test_endless_thread_list_is_refused(self):
+        # The list is cut at its bound with an error, however the stub
+        # goes on, and the debugger goes on with the next command.
+        for mode in ("threads", "same-thread", "no-threads"):
+            with self.subTest(mode=mode):
+                s = self.stub(mode)
+                proc = self.batch(s.port, "echo after-connect\\n")
+                try:
+                    out, err = proc.communicate(timeout=240)
+                except subprocess.TimeoutExpired:
+                    self.fail("the endless %s list held the debugger" % mode)
+                self.assertIn("Remote thread list is longer than 100000 "
+                              "threads.", err)
+                self.assertIn("after-connect", out)
 
     def test_endless_object_is_refused(self):
         s = self.stub("object")

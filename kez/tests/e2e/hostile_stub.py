@@ -7,7 +7,9 @@ would, and at one chosen point turns hostile:
   acks          endless "+"
   endless       a packet that never ends
   notifications a stream of distinct notifications
-  threads       a thread list that never ends
+  threads       a thread list that never ends, a new thread a reply
+  same-thread   a thread list that names its one thread for ever
+  no-threads    a thread list of replies that name no thread, for ever
   silent        "?" is acknowledged, and then nothing comes
   bad-stop:R    "?" is answered with the reply R, which is no stop reply,
                 and then nothing comes for any packet
@@ -153,6 +155,12 @@ class HostileStub:
                     self.flooding.set()
                     self.send("m%x" % next_thread)
                     next_thread += 1
+                elif self.mode == "same-thread":
+                    self.flooding.set()
+                    self.send("m1")
+                elif self.mode == "no-threads":
+                    self.flooding.set()
+                    self.send("m")
                 else:
                     self.send("l")
                 continue

@@ -154,6 +154,64 @@ TEST_F (ThreadListTest, ThreadsAppearingInARunningProcessRun)
   EXPECT_EQ (late->state, THREAD_STATE_STOPPED);
 }
 
+TEST_F (ThreadListTest, ManyThreadsAreEachFoundByPtid)
+{
+  const int n = 20000;
+  std::vector<struct thread_record *> records;
+  for (int i = 1; i <= n; i++)
+    records.push_back (thread_add_silent (thread_id_make (10 + i % 3, i, 0)));
+  /* Every other thread goes, every fourth takes another identity.  */
+  for (int i = 2; i <= n; i += 2)
+    thread_delete (thread_id_make (10 + i % 3, i, 0));
+  for (int i = 1; i <= n; i += 4)
+    thread_ptid_change (thread_id_make (10 + i % 3, i, 0),
+			thread_id_make (30, i, 7));
+  EXPECT_EQ (threads_total (), n / 2);
+  for (int i = 1; i <= n; i++)
+    {
+      struct ptid old_ptid = thread_id_make (10 + i % 3, i, 0);
+      struct thread_record *expected = nullptr;
+      if (i % 4 == 1)
+	EXPECT_EQ (thread_by_ptid (thread_id_make (30, i, 7)), records[i - 1])
+	  << i;
+      else if (i % 2 == 1)
+	expected = records[i - 1];
+      EXPECT_EQ (thread_by_ptid (old_ptid), expected) << i;
+      EXPECT_EQ (ptid_in_thread_list (old_ptid), expected != nullptr) << i;
+    }
+
+  /* A thread appearing in a running process runs, one in a stopped
+     process does not, however long the list.  */
+  set_running (thread_id_make (30, 1, 7), 1);
+  EXPECT_TRUE (
+    is_running (thread_add_silent (thread_id_make (30, 0, 1))->ptid));
+  EXPECT_TRUE (
+    is_stopped (thread_add_silent (thread_id_make (11, n + 1, 0))->ptid));
+  thread_delete (thread_id_make (30, 1, 7));
+  thread_delete (thread_id_make (30, 0, 1));
+  EXPECT_TRUE (
+    is_stopped (thread_add_silent (thread_id_make (30, n + 1, 0))->ptid));
+}
+
+TEST_F (ThreadListTest, ReferencedRecordSharesItsPtidWithTheNewThread)
+{
+  struct ptid a = thread_id_make (10, 1, 0);
+  struct thread_record *old_record = thread_add_silent (a);
+  old_record->refcount = 1;
+  thread_delete (a);
+  struct thread_record *again = thread_add_silent (a);
+  ASSERT_NE (again, old_record);
+  EXPECT_EQ (thread_by_ptid (a), again);
+  /* When the new thread goes, the referenced record is found again.  */
+  thread_delete (a);
+  EXPECT_EQ (thread_by_ptid (a), old_record);
+  EXPECT_TRUE (is_exited (a));
+  old_record->refcount = 0;
+  thread_delete (a);
+  EXPECT_EQ (thread_by_ptid (a), nullptr);
+  EXPECT_EQ (threads_total (), 0);
+}
+
 } // namespace
 
 namespace
