@@ -738,7 +738,7 @@ mongo_message_update_class_init (MongoMessageUpdateClass *klass)
   update_props[PROP_UPDATE_FLAGS] = flags_prop (mongo_update_flags_get_type (), "The update flags.");
   update_props[PROP_UPDATE_QUERY] = bson_prop ("query", "Query", "The query to select the document.");
   update_props[PROP_UPDATE_UPDATE]
-      = bson_prop ("update", "Update", "The specification of the update to perform.");
+      = bson_prop ("update", "Update", "The description of the update to perform.");
   g_object_class_install_properties (object_class, N_UPDATE_PROPS, update_props);
 }
 
