@@ -2,7 +2,6 @@
 #include <xeferrin/lorvel.h>
 
 #include <cstdlib>
-#include <cstring>
 
 // ---- Enumerations ---------------------------------------------------------
 
