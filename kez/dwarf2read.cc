@@ -632,9 +632,11 @@ unit_version_refuse (int version)
    (the section is neither read in whole nor kept); 0 when one of them can
    be read, or the headers are damaged, which reading the units then
    tells.  A file whose every unit is of a later version is refused so
-   before its sections are read.  */
+   before its sections are read.  With FIRST_ONLY the first unit decides:
+   a separate debug file comes from one build of its program, and walking
+   every header of a compressed section costs decompressing all of it.  */
 static int
-version_of_unread_units (asection *sectp)
+version_of_unread_units (asection *sectp, bool first_only)
 {
   struct bfd *abfd = sectp->owner;
   const bfd_size_type size = bfd_section_size (sectp);
@@ -659,7 +661,11 @@ version_of_unread_units (asection *sectp)
       else if (length >= 0xfffffff0)
 	return 0;
       if (unit_version_is_read (version) || length < 2
-	  || length > size - offset - initial || !stream.skip (length - 2))
+	  || length > size - offset - initial)
+	return 0;
+      if (first_only)
+	return version;
+      if (!stream.skip (length - 2))
 	return 0;
       if (first_version == 0)
 	first_version = version;
@@ -4087,7 +4093,7 @@ dwarf2_sections_prefetch (struct objfile *objfile)
      headers costs little when they are not compressed, and compressed
      sections are not read ahead).  */
   if (!bfd_is_section_compressed (abfd, sections[0])
-      && version_of_unread_units (sections[0]) != 0)
+      && version_of_unread_units (sections[0], false) != 0)
     return;
   kez_bfd_prefetch_sections (abfd, sections, 4);
 }
@@ -4136,7 +4142,9 @@ dwarf2_psymtabs_build (struct objfile *objfile)
       struct dwarf2_section_info *info = &dwarf2_per_objfile->info;
       if (!info->readin && !info->is_virtual && info->s.section != nullptr)
 	{
-	  int version = version_of_unread_units (info->s.section);
+	  int version = version_of_unread_units (
+	    info->s.section,
+	    objfile->separate_debug_objfile_backlink != nullptr);
 	  if (version != 0)
 	    unit_version_refuse (version);
 	}

@@ -10,7 +10,10 @@ and strips the program; then measures the time from start to the end of
 "file PROG" and the debugger's peak memory, against the same start with
 the debug-file directory empty (the anchor: the program's own minimal
 symbols, and nothing of the debug file).  A debug file the reader refuses
-should cost little more than having none.  The two runs alternate for
+should cost little more than having none.  Then the same for the debug file
+that the system ships for its C library, when it is installed under
+/usr/lib/debug: a small program stopped at main, with that directory as the
+debug-file directory against an empty one.  The two runs alternate for
 BENCH_ROUNDS rounds (7 by default); best and median of each are printed
 with the ratio of ours to the anchor.
 
@@ -109,6 +112,46 @@ def main(argv):
         rounds.print_header(unit)
         rounds.print_row("file with the debug file", [r[i] for r in refused],
                          [r[i] for r in none])
+
+    system_dir = "/usr/lib/debug"
+    if not system_library_debug_file(system_dir):
+        print("\nno debug file of the C library under %s" % system_dir)
+        return
+    small = os.path.join(work, "small")
+    with open(small + ".c", "w") as out:
+        out.write("int main (void) { return 0; }\n")
+    subprocess.run(["gcc", "-g", "-gdwarf-4", "-o", small, small + ".c"],
+                   check=True)
+
+    def stop_at_main(directory):
+        return timed([kez, "-batch", "-nx", "-iex",
+                      "set debug-file-directory " + directory,
+                      "-ex", "break main", "-ex", "run", small])
+
+    refused, none = rounds.interleave(n, lambda: stop_at_main(system_dir),
+                                      lambda: stop_at_main(empty))
+    print("\nbreak main, run: the C library's debug file under %s" %
+          system_dir)
+    for i, unit in enumerate(("s", "peak RSS, MB")):
+        print()
+        rounds.print_header(unit)
+        rounds.print_row("run with the debug file", [r[i] for r in refused],
+                         [r[i] for r in none])
+
+
+def system_library_debug_file(directory):
+    """Whether DIRECTORY holds the debug file of the C library that
+    programs here run with, found by its build ID."""
+    libc = subprocess.run(["gcc", "-print-file-name=libc.so.6"],
+                          capture_output=True, text=True).stdout.strip()
+    if not os.path.isabs(libc):
+        return False
+    notes = subprocess.run(["readelf", "-n", os.path.realpath(libc)],
+                           capture_output=True, text=True).stdout
+    found = re.search(r"Build ID: ([0-9a-f]+)", notes)
+    return found is not None and os.path.exists(
+        os.path.join(directory, ".build-id", found.group(1)[:2],
+                     found.group(1)[2:] + ".debug"))
 
 
 if __name__ == "__main__":

@@ -433,6 +433,50 @@ class DwarfTest(kez_e2e.KezTestCase):
                                  r"149 hello\n\[Inferior 1 \(process \d+\) "
                                  r"exited with code 01\]\n")
 
+    def test_debug_file_is_judged_by_its_first_unit(self):
+        """A separate debug file comes from one build of its program: its
+        first unit's version decides, without decompressing the rest.  A
+        program's own file is still read unit by unit."""
+        for name, units_read in (("mixed", True), ("mixed-first", False)):
+            with self.subTest(fixture=name):
+                work = os.path.join(self.tmp, "first-" + name)
+                debug_dir = os.path.join(work, "debug")
+                os.makedirs(debug_dir)
+                prog = os.path.join(work, "prog")
+                shutil.copy(fixture(name), prog)
+                notes = subprocess.run(["readelf", "-n", prog],
+                                       capture_output=True, text=True,
+                                       check=True).stdout
+                build_id = re.search(r"Build ID: ([0-9a-f]+)",
+                                     notes).group(1)
+                target = os.path.join(debug_dir, ".build-id", build_id[:2],
+                                      build_id[2:] + ".debug")
+                os.makedirs(os.path.dirname(target))
+                subprocess.run(["objcopy", "--only-keep-debug",
+                                "--compress-debug-sections=zlib", prog,
+                                target], check=True)
+                subprocess.run(["objcopy", "--strip-debug", prog],
+                               check=True)
+                proc = self.run_kez(
+                    "-batch", "-nx", "-iex",
+                    "set debug-file-directory " + debug_dir, "-ex",
+                    "info line main", "-ex", "run", prog)
+                self.assertEqual(
+                    proc.stderr.count(
+                        "Dwarf Error: wrong version in compilation unit "
+                        "header (is 5, should be 2, 3, or 4) [in module "
+                        "%s]\n" % target), 1, proc.stderr)
+                if units_read:
+                    self.assertRegex(proc.stdout,
+                                     r'Line 7 of "[^"]*v5main\.c" starts at')
+                else:
+                    self.assertRegex(proc.stdout,
+                                     r"No line number information available "
+                                     r"for address 0x[0-9a-f]+ <main>\n")
+                self.assertRegex(proc.stdout,
+                                 r"\[Inferior 1 \(process \d+\) exited "
+                                 r"normally\]\n")
+
     def test_type_units_and_classes(self):
         for name in ("types", "types-plain"):
             with self.subTest(fixture=name):
