@@ -3190,6 +3190,14 @@ show_disable_randomization (struct ui_file *file, int,
 		 file);
 }
 
+/* Whether the program stops at them may change how the library layer
+   watches for library events.  */
+static void
+set_stop_on_solib_events (char *, int, struct cmd_list_element *)
+{
+  solib_update_breakpoints ();
+}
+
 static void
 show_stop_on_solib_events (struct ui_file *file, int,
 			   struct cmd_list_element *, const char *value)
@@ -3541,7 +3549,8 @@ _initialize_infrun (void)
     "shared library events.  The most common "
     "event of interest\nto the user would be "
     "loading/unloading of a new library.",
-    nullptr, show_stop_on_solib_events, &set_commands, &show_commands);
+    set_stop_on_solib_events, show_stop_on_solib_events, &set_commands,
+    &show_commands);
   install_setshow_enum_cmd (
     "exec-direction", COMMAND_RUNNING, exec_direction_names, &exec_direction,
     "Set direction of execution.\nOptions are "
