@@ -3048,10 +3048,11 @@ step_command_once (int skip_calls, int single_inst, int count)
     }
   if (!single_inst)
     {
-      if (sal.line != 0 && sal.end != 0)
+      CORE_ADDR line_start, line_end;
+      if (pc_line_range (pc, &line_start, &line_end) && line_end != 0)
 	{
-	  tp->step_range_start = sal.pc;
-	  tp->step_range_end = sal.end;
+	  tp->step_range_start = line_start;
+	  tp->step_range_end = line_end;
 	  tc->range_step_ok = 1;
 	}
       else if (step_mode)
