@@ -184,15 +184,12 @@ default_gen_return_address (struct kezarch *, struct agent_expr *,
 
 void
 default_iterate_over_objfiles_in_search_order (
-  struct kezarch *, iterate_over_objfiles_in_search_order_cb_ftype *cb,
+  struct kezarch *arch, iterate_over_objfiles_in_search_order_cb_ftype *cb,
   void *cb_data, struct objfile *)
 {
   if (current_program_space == nullptr)
     return;
-  for (struct objfile *objfile = current_program_space->objfiles;
-       objfile != nullptr; objfile = objfile->next)
-    if (cb (objfile, cb_data) != 0)
-      return;
+  objfile_iterate_all (arch, cb, cb_data);
 }
 
 int

@@ -261,8 +261,8 @@ blockvector_at_pc_section (CORE_ADDR pc, struct obj_section *section,
 const struct blockvector *
 blockvector_at_pc (CORE_ADDR pc, const struct block **pblock)
 {
-  return blockvector_at_pc_section (pc, overlay_section_for_pc (pc), pblock,
-				    nullptr);
+  return blockvector_at_pc_section (pc, overlay_mapped_section_for_pc (pc),
+				    pblock, nullptr);
 }
 
 const struct block *
@@ -277,7 +277,7 @@ block_at_pc_section (CORE_ADDR pc, struct obj_section *section)
 const struct block *
 block_at_pc (CORE_ADDR pc)
 {
-  return block_at_pc_section (pc, overlay_section_for_pc (pc));
+  return block_at_pc_section (pc, overlay_mapped_section_for_pc (pc));
 }
 
 struct call_site *

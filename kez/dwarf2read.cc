@@ -170,9 +170,7 @@ read_section_contents (struct objfile *objfile,
   if (info->is_virtual)
     {
       struct dwarf2_section_info *containing = get_containing_section (info);
-      asection *sectp = get_section_bfd_section (containing);
-      kez_assert (sectp != NULL);
-      if ((bfd_section_flags (sectp) & SEC_RELOC) != 0)
+      if ((get_section_flags (containing) & SEC_RELOC) != 0)
 	raise_error ("Dwarf Error: DWP format V2 with relocations is not "
 		     "supported in section %s [in module %s]",
 		     get_section_name (info), get_section_file_name (info));
@@ -4130,11 +4128,12 @@ dwarf2_psymtabs_build (struct objfile *objfile)
   if (objfile->global_psymbols.size == 0 && objfile->static_psymbols.size == 0)
     psymbol_arrays_init (objfile, 1024 * 10);
 
-  struct partial_symtab *old_head = objfile->psymtabs;
   psymtab_build_guard guard (objfile);
   std::string error;
   bool ok = dwarf2_try (
     [&] () {
+      /* Whatever ends the reading early leaves no partial symtabs of it.  */
+      struct cleanup *discard = cleanup_push_psymtabs_discard (objfile);
       if (dwarf2_read_debug)
 	stream_printf (stdlog_stream, "Building psymtabs of objfile %s ...\n",
 		       objfile_name (objfile));
@@ -4273,17 +4272,14 @@ dwarf2_psymtabs_build (struct objfile *objfile)
       objfile->psymtab_address_map = addrmap_create_fixed (
 	objfile->psymtab_address_map, &objfile->objfile_obstack);
       guard.done = true;
+      cleanup_discard_to (discard);
       if (dwarf2_read_debug)
 	stream_printf (stdlog_stream, "Done building psymtabs of %s\n",
 		       objfile_name (objfile));
     },
     &error);
   if (!ok)
-    {
-      while (objfile->psymtabs != old_head && objfile->psymtabs != nullptr)
-	psymtab_discard (objfile, objfile->psymtabs);
-      stream_printf (stderr_stream, "%s\n", error.c_str ());
-    }
+    stream_printf (stderr_stream, "%s\n", error.c_str ());
 }
 
 /* ------------------------------------------------------------------ */

@@ -3048,10 +3048,11 @@ step_command_once (int skip_calls, int single_inst, int count)
     }
   if (!single_inst)
     {
-      if (sal.line != 0 && sal.end != 0)
+      CORE_ADDR line_start, line_end;
+      if (pc_line_range (pc, &line_start, &line_end) && line_end != 0)
 	{
-	  tp->step_range_start = sal.pc;
-	  tp->step_range_end = sal.end;
+	  tp->step_range_start = line_start;
+	  tp->step_range_end = line_end;
 	  tc->range_step_ok = 1;
 	}
       else if (step_mode)
@@ -3188,6 +3189,14 @@ show_disable_randomization (struct ui_file *file, int,
     stream_puts ("Disabling randomization of debuggee's virtual address "
 		 "space is unsupported on\nthis platform.\n",
 		 file);
+}
+
+/* Whether the program stops at them may change how the library layer
+   watches for library events.  */
+static void
+set_stop_on_solib_events (char *, int, struct cmd_list_element *)
+{
+  solib_update_breakpoints ();
 }
 
 static void
@@ -3541,7 +3550,8 @@ _initialize_infrun (void)
     "shared library events.  The most common "
     "event of interest\nto the user would be "
     "loading/unloading of a new library.",
-    nullptr, show_stop_on_solib_events, &set_commands, &show_commands);
+    set_stop_on_solib_events, show_stop_on_solib_events, &set_commands,
+    &show_commands);
   install_setshow_enum_cmd (
     "exec-direction", COMMAND_RUNNING, exec_direction_names, &exec_direction,
     "Set direction of execution.\nOptions are "

@@ -544,24 +544,17 @@ jit_reader_load_command (char *args, int)
     }
   jit_debug_printf ("Opening shared object %s.\n", path.c_str ());
   void *handle = dynlib_open_or_error (path.c_str ());
-  struct kez_reader_funcs *funcs = nullptr;
-  try
-    {
-      typedef struct kez_reader_funcs *(init_fn) (void);
-      auto *init = (init_fn *) dynlib_symbol (handle, "kez_init_reader");
-      if (init == nullptr)
-	raise_error ("Could not locate initialization function: %s.",
-		     "kez_init_reader");
-      funcs = init ();
-      if (funcs == nullptr
-	  || funcs->reader_version != KEZ_READER_INTERFACE_VERSION)
-	raise_error ("Reader version does not match KEZ version.");
-    }
-  catch (...)
-    {
-      dynlib_close (handle);
-      throw;
-    }
+  struct cleanup *unload = cleanup_push_dynlib_close (handle);
+  typedef struct kez_reader_funcs *(init_fn) (void);
+  auto *init = (init_fn *) dynlib_symbol (handle, "kez_init_reader");
+  if (init == nullptr)
+    raise_error ("Could not locate initialization function: %s.",
+		 "kez_init_reader");
+  struct kez_reader_funcs *funcs = init ();
+  if (funcs == nullptr
+      || funcs->reader_version != KEZ_READER_INTERFACE_VERSION)
+    raise_error ("Reader version does not match KEZ version.");
+  cleanup_discard_to (unload);
   loaded_jit_reader = new jit_reader{ funcs, handle };
 }
 

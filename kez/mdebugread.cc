@@ -632,13 +632,6 @@ relocate_by_class (struct objfile *objfile, int sc, CORE_ADDR value,
   return value;
 }
 
-static int
-section_index_named (struct objfile *objfile, const char *name)
-{
-  asection *s = bfd_get_section_by_name (objfile->obfd, name);
-  return s != nullptr ? s->index : -1;
-}
-
 /* Record a minimal symbol of class STORAGE_CLASS.  */
 static struct minimal_symbol *
 mdebug_record_minsym (const char *name, CORE_ADDR address,
@@ -664,28 +657,28 @@ mdebug_record_minsym (const char *name, CORE_ADDR address,
       section = objfile->sect_index_bss;
       break;
     case scSData:
-      section = section_index_named (objfile, ".sdata");
+      section = objfile_section_index_by_name (objfile, ".sdata");
       break;
     case scSBss:
-      section = section_index_named (objfile, ".sbss");
+      section = objfile_section_index_by_name (objfile, ".sbss");
       break;
     case scRData:
-      section = section_index_named (objfile, ".rdata");
+      section = objfile_section_index_by_name (objfile, ".rdata");
       break;
     case scInit:
-      section = section_index_named (objfile, ".init");
+      section = objfile_section_index_by_name (objfile, ".init");
       break;
     case scXData:
-      section = section_index_named (objfile, ".xdata");
+      section = objfile_section_index_by_name (objfile, ".xdata");
       break;
     case scPData:
-      section = section_index_named (objfile, ".pdata");
+      section = objfile_section_index_by_name (objfile, ".pdata");
       break;
     case scFini:
-      section = section_index_named (objfile, ".fini");
+      section = objfile_section_index_by_name (objfile, ".fini");
       break;
     case scRConst:
-      section = section_index_named (objfile, ".rconst");
+      section = objfile_section_index_by_name (objfile, ".rconst");
       break;
     default:
       section = -1;

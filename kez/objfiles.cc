@@ -956,8 +956,8 @@ update_section_map (struct program_space *pspace, pspace_section_map &info)
 struct obj_section *
 find_pc_section (CORE_ADDR pc)
 {
-  struct obj_section *s = overlay_section_for_pc (pc);
-  if (s != nullptr && overlay_debugging && obj_section_is_mapped (s))
+  struct obj_section *s = overlay_mapped_section_for_pc (pc);
+  if (s != nullptr)
     return s;
 
   if (current_program_space == nullptr)

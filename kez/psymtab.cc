@@ -448,7 +448,13 @@ psymtabs_discard_cleanup (void *arg)
   while (state->objfile->psymtabs != state->head
 	 && state->objfile->psymtabs != nullptr)
     psymtab_discard (state->objfile, state->objfile->psymtabs);
-  delete state;
+}
+
+/* The state goes whether the cleanup is run or discarded.  */
+static void
+psymtabs_discard_state_free (void *arg)
+{
+  delete (struct psymtab_discard_state *) arg;
 }
 
 struct cleanup *
@@ -457,7 +463,8 @@ cleanup_push_psymtabs_discard (struct objfile *objfile)
   struct psymtab_discard_state *state = new psymtab_discard_state;
   state->objfile = objfile;
   state->head = objfile->psymtabs;
-  return cleanup_push (psymtabs_discard_cleanup, state);
+  return cleanup_push_with_dtor (psymtabs_discard_cleanup, state,
+				 psymtabs_discard_state_free);
 }
 
 /* ------------------------------------------------------------------ */

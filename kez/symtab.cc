@@ -1959,10 +1959,13 @@ find_pc_section_line (CORE_ADDR pc, struct obj_section *section,
 struct symtab_and_line
 find_pc_line (CORE_ADDR pc, int notcurrent)
 {
-  struct obj_section *section = find_pc_section (pc);
-  if (section != nullptr && obj_section_is_overlay (section)
-      && pc_in_overlay_load_range (pc, section))
+  /* A pc in the stored copy of an overlay, mapped or not, stands for the
+     same place in the overlay's run-time copy.  */
+  struct obj_section *section = overlay_section_for_pc (pc);
+  if (section != nullptr && pc_in_overlay_load_range (pc, section))
     pc = overlay_address_to_mapped (pc, section);
+  if (section == nullptr)
+    section = find_pc_section (pc);
   return find_pc_section_line (pc, section, notcurrent);
 }
 

@@ -482,6 +482,8 @@ tfile_target_open (struct target_vector *ops, const char *arg, int from_tty)
     }
 
   target_push (ops);
+  /* From here an error takes the half-opened target off the stack.  */
+  struct cleanup *unpush = cleanup_push_target_unpush (ops);
   trace_regblock_size = 0;
   struct trace_status *ts = trace_run_status ();
   ts->filename = trace_filename.c_str ();
@@ -545,9 +547,9 @@ tfile_target_open (struct target_vector *ops, const char *arg, int from_tty)
     {
       uploaded_tps_free (&tps);
       uploaded_tsvs_free (&tsvs);
-      target_unpush (ops);
       throw;
     }
+  cleanup_discard_to (unpush);
   /* The file records a finished run.  */
   ts->running_known = 1;
   ts->running = 0;

@@ -279,7 +279,7 @@ py_block_for_pc (PyObject *, PyObject *args)
   struct objfile *objfile = nullptr;
   bool no_objfile = false;
   if (!py_guarded ([&] () {
-	struct obj_section *section = overlay_section_for_pc (pc);
+	struct obj_section *section = overlay_mapped_section_for_pc (pc);
 	struct symtab *symtab = symtab_for_pc_section (pc, section);
 	if (symtab == nullptr || symtab->objfile == nullptr)
 	  {

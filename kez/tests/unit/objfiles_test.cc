@@ -4,6 +4,7 @@
 #include "test-support.h"
 #include "test-target.h"
 #include "bcache.h"
+#include "block.h"
 #include "complaints.h"
 #include "corefile.h"
 #include "elfread.h"
@@ -899,6 +900,62 @@ TEST_F (ObjfilesTest, SectionMapFindsSectionsAndFollowsRelocation)
     s = find_pc_section (addr + 0x100000);
     ASSERT_NE (s, nullptr);
     EXPECT_EQ (minsym_lookup_by_pc (addr + 0x100000).minsym, m.minsym);
+  });
+}
+
+/* Both overlays of the overlay program run at 0x500000 and are stored at
+   0x600000 and 0x601000 (its linker script).  A pc belongs to an overlay
+   section only where the overlay runs and only while it is mapped; a pc
+   in the stored copy of an overlay is the same place as in its run-time
+   copy for its line.  */
+TEST_F (ObjfilesTest, OverlaySectionsHoldOnlyTheirMappedRange)
+{
+  test_in_fresh_process ([&] () {
+    std::string message;
+    ASSERT_NE (load_path (KEZ_OVERLAY_PROGRAM, &message), nullptr) << message;
+    const CORE_ADDR run = 0x500000, stored1 = 0x600000, stored2 = 0x601000;
+    auto section_name = [] (struct obj_section *s) -> std::string {
+      return s == nullptr ? "none" : bfd_section_name (s->the_bfd_section);
+    };
+    auto function_at = [] (CORE_ADDR pc) -> std::string {
+      const struct block *b = block_at_pc (pc);
+      while (b != nullptr && BLOCK_FUNCTION (b) == nullptr)
+	b = BLOCK_SUPERBLOCK (b);
+      return b == nullptr ? "none" : symbol_print_name (BLOCK_FUNCTION (b));
+    };
+    struct
+    {
+      const char *command;
+      const char *at_run, *at_stored1, *at_stored2;
+      const char *function;
+    } cases[] = {
+      { "overlay map-overlay .ov1", ".ov1", "none", "none", "first_overlay" },
+      { "overlay map-overlay .ov2", ".ov2", "none", "none", "second_overlay" },
+      { "overlay unmap-overlay .ov2", "none", "none", "none", nullptr },
+    };
+    EXPECT_EQ (test_command ("overlay manual"), "");
+    for (const auto &c : cases)
+      {
+	SCOPED_TRACE (c.command);
+	EXPECT_EQ (test_command (c.command), "");
+	EXPECT_EQ (section_name (find_pc_section (run)), c.at_run);
+	EXPECT_EQ (section_name (find_pc_section (stored1)), c.at_stored1);
+	EXPECT_EQ (section_name (find_pc_section (stored2)), c.at_stored2);
+	EXPECT_EQ (section_name (overlay_mapped_section_for_pc (run)),
+		   c.at_run);
+	if (c.function != nullptr)
+	  {
+	    EXPECT_EQ (function_at (run), c.function);
+	  }
+	for (CORE_ADDR stored : { stored1, stored2 })
+	  {
+	    CORE_ADDR start = 0, end = 0;
+	    EXPECT_EQ (pc_line_range (stored, &start, &end), 1);
+	    EXPECT_EQ (start, run);
+	    EXPECT_GT (end, run);
+	  }
+      }
+    EXPECT_EQ (test_command ("overlay off"), "");
   });
 }
 

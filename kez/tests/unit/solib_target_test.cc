@@ -221,4 +221,32 @@ TEST_F (SolibTargetTest, SearchPathAndSystemRootFindTheFiles)
     }
 }
 
+/* The setting that makes the program stop at library events asks the
+   library operations of the architecture to watch for them anew.  */
+int refreshes;
+
+TEST_F (SolibTargetTest, StoppingAtLibraryEventsRefreshesTheirBreakpoints)
+{
+  /* An architecture takes its library operations before anything asks
+     for them: a fresh one, in a fresh process.  */
+  test_in_fresh_process ([&] () {
+    test_arch::use_for_expressions ();
+    test_saved_settings saved ({ "stop-on-solib-events" });
+    struct kezarch *arch = test_arch::get (KEZ_OSABI_LYNXOS178);
+    static struct shared_library_ops ops;
+    ops = solib_target_ops;
+    ops.refresh_event_breakpoints = [] () { refreshes++; };
+    solib_ops_set (arch, &ops);
+    set_target_kezarch (arch);
+    refreshes = 0;
+    EXPECT_EQ (test_command ("set stop-on-solib-events 1"), "");
+    EXPECT_EQ (refreshes, 1);
+    EXPECT_EQ (test_command ("set stop-on-solib-events 0"), "");
+    EXPECT_EQ (refreshes, 2);
+    EXPECT_EQ (test_command ("show stop-on-solib-events"),
+	       "Stopping for shared library events is 0.\n");
+    EXPECT_EQ (refreshes, 2);
+  });
+}
+
 } // namespace
