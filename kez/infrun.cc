@@ -3093,11 +3093,6 @@ step_command_once (int skip_calls, int single_inst, int count)
 /* Settings and start-up.  */
 
 static void
-stop_command (char *, int)
-{
-}
-
-static void
 show_follow_fork_mode_string (struct ui_file *file, int,
 			      struct cmd_list_element *, const char *value)
 {
@@ -3435,7 +3430,7 @@ _initialize_infrun (void)
     }
   if (!dbx_mode)
     stop_command_hook_target
-      = install_cmd ("stop", COMMAND_OBSCURE, stop_command,
+      = install_cmd ("stop", COMMAND_OBSCURE, noop_command_handler,
 		     "There is no `stop' command, but you can set a hook on "
 		     "`stop'.\nThis allows you to set a list of commands to "
 		     "be run each time execution\nof the program stops.",
