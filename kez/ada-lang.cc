@@ -3613,11 +3613,8 @@ ada_integer_base_type (struct type *type)
 static const char *
 ada_operator_text (enum exp_opcode op)
 {
-  for (const struct op_print *p = current_language->operator_print_table;
-       p != nullptr && p->text != nullptr; p++)
-    if (p->opcode == op)
-      return p->text;
-  return "?";
+  const char *text = operator_text_of (op);
+  return text != nullptr ? text : "?";
 }
 
 /* ARG1 OP ARG2 for "*", "/", "rem" and "mod" on promoted operands:

@@ -2,6 +2,7 @@
 #include "defs.h"
 #include "ada-lang.h"
 
+#include "annotate.h"
 #include "byte-order.h"
 #include "keztypes.h"
 #include "language.h"
@@ -122,6 +123,7 @@ print_packed_array (struct type *type, int bitsize, const kez_byte *valaddr,
   unsigned int limit = options->elements_limit;
   LONGEST i = 0;
   unsigned int printed = 0;
+  annotate_array_section_begin (0, elt);
   while (i < count && (limit == 0 || printed < limit))
     {
       QUIT;
@@ -141,7 +143,9 @@ print_packed_array (struct type *type, int bitsize, const kez_byte *valaddr,
 	{
 	  value_contents_print (value_type (v), first, 0, 0, stream,
 				recurse + 1, v, &opts, &ada_language_defn);
+	  annotate_elt_rep ((unsigned) run);
 	  stream_printf_paged (stream, " <repeats %u times>", (unsigned) run);
+	  annotate_elt_rep_end ();
 	  i += run;
 	  printed += (unsigned) run;
 	  continue;
@@ -156,10 +160,12 @@ print_packed_array (struct type *type, int bitsize, const kez_byte *valaddr,
 	    }
 	  value_contents_print (value_type (v), first, 0, 0, stream,
 				recurse + 1, v, &opts, &ada_language_defn);
+	  annotate_elt ();
 	}
       i += run;
       printed += (unsigned) run;
     }
+  annotate_array_section_end ();
   if (i < count)
     stream_printf_paged (stream, "...");
   stream_printf_paged (stream, ")");
@@ -268,10 +274,15 @@ print_components (struct type *type, const kez_byte *valaddr, int offset,
 	}
       else if (*printed > 0)
 	stream_printf_paged (stream, " ");
-      stream_printf_paged (stream, "%.*s => ", ada_name_prefix_length (name),
+      annotate_field_begin (TYPE_FIELD_TYPE (type, i));
+      stream_printf_paged (stream, "%.*s", ada_name_prefix_length (name),
 			   name);
+      annotate_field_name_end ();
+      stream_printf_paged (stream, " => ");
+      annotate_field_value ();
       print_field_value (type, i, valaddr, offset, address, stream, recurse,
 			 val, options);
+      annotate_field_end ();
       (*printed)++;
     }
 }

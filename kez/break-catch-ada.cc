@@ -5,6 +5,7 @@
 
 #include "defs.h"
 #include "ada-lang.h"
+#include "annotate.h"
 #include "break-catch-ada.h"
 #include "init.h"
 
@@ -290,6 +291,7 @@ ada_catch_print_it (struct bpstat *bs)
   struct breakpoint *b = bs->breakpoint_at;
   const ada_catch_info *info = ada_catch_info_of (b);
   struct ui_out *uiout = current_uiout;
+  annotate_catchpoint (b->number);
   if (ui_out_is_mi_like_p (uiout))
     {
       out_field_string (uiout, "reason", "breakpoint-hit");

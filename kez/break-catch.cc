@@ -14,6 +14,7 @@
 
 #include <demangle.h>
 
+#include "annotate.h"
 #include "break-catch.h"
 #include "breakpoint.h"
 #include "cleanups.h"
@@ -105,11 +106,12 @@ word_is_number (const char *word, long *value)
   return 1;
 }
 
-/* Start a catchpoint's stop message: "Temporary catchpoint " or
-   "Catchpoint ".  */
+/* Start a catchpoint's stop message: its annotation, then "Temporary
+   catchpoint " or "Catchpoint ".  */
 static void
 catchpoint_print_heading (struct breakpoint *b)
 {
+  annotate_catchpoint (b->number);
   out_text (current_uiout, b->disposition == disp_del
 			     ? "\nTemporary catchpoint "
 			     : "\nCatchpoint ");
@@ -1122,6 +1124,7 @@ signal_print_it (struct bpstat *bs)
   struct breakpoint *b = bs->breakpoint_at;
   struct ptid ptid;
   struct target_waitstatus ws;
+  annotate_catchpoint (b->number);
   last_wait_status_get (&ptid, &ws);
   out_text (current_uiout,
 	    string_printf ("\nCatchpoint %d (signal %s), ", b->number,
@@ -1450,6 +1453,7 @@ exception_print_it (struct bpstat *bs)
   struct breakpoint *b = bs->breakpoint_at;
   struct exception_catchpoint *c = (struct exception_catchpoint *) b;
   struct ui_out *uiout = current_uiout;
+  annotate_catchpoint (b->number);
   out_text (uiout, b->disposition == disp_del ? "Temporary catchpoint "
 					      : "Catchpoint ");
   if (!ui_out_is_mi_like_p (uiout))

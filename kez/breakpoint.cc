@@ -1637,7 +1637,12 @@ update_locations (int should_insert, int forced)
 		  "You may have requested too many hardware "
 		  "breakpoints/watchpoints.\n";
       remove_breakpoints ();
-      raise_error ("Warning:\n%s", errors.c_str ());
+      struct ui_file *message = membuf_stream_new ();
+      cleanup_push_stream_delete (message);
+      stream_puts ("Warning:\n", message);
+      stream_puts (errors.c_str (), message);
+      target_terminal_ours_for_output ();
+      raise_error_from_stream (message);
     }
   download_new_tracepoints ();
 }

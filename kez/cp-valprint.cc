@@ -5,6 +5,7 @@
 #include "init.h"
 #include "c-lang.h"
 
+#include "annotate.h"
 #include "cli/cli-decode.h"
 #include "cp-abi.h"
 #include "cp-support.h"
@@ -183,11 +184,13 @@ cxx_print_object_members (struct type *type, struct type *real_type,
 	  else
 	    pager_wrap_point (spaces_text (2 + 2 * recurse));
 
+	  annotate_field_begin (TYPE_FIELD_TYPE (type, i));
 	  if (is_static)
 	    stream_puts_paged ("static ", stream);
 	  stream_puts_symbol_name (stream, TYPE_FIELD_NAME (type, i),
 				   current_language->code,
 				   DMGL_PARAMS | DMGL_ANSI);
+	  annotate_field_name_end ();
 
 	  /* We tweak various options in a few cases below.  */
 	  struct value_print_options opts = *options;
@@ -195,6 +198,7 @@ cxx_print_object_members (struct type *type, struct type *real_type,
 	  if (TYPE_FIELD_NAME (type, i) == nullptr
 	      || *TYPE_FIELD_NAME (type, i) != '\0')
 	    stream_puts_paged (" = ", stream);
+	  annotate_field_value ();
 
 	  int ignored
 	    = TYPE_HAS_OWN_CPLUS (type)
@@ -269,6 +273,7 @@ cxx_print_object_members (struct type *type, struct type *real_type,
 		    recurse + 1, val, &opts, current_language);
 		}
 	    }
+	  annotate_field_end ();
 	}
 
       if (!statics_untracked)

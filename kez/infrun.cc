@@ -2830,6 +2830,7 @@ normal_stop (void)
 		   "writable.\nFurther execution is probably impossible.\n");
 
   target_terminal_ours ();
+  stdin_async_enable ();
   /* Listing starts from where the program stopped, unless a call the
      debugger made has just returned.  */
   if (frames_available () && call_dummy_stop == STACK_DUMMY_NONE)
@@ -2891,6 +2892,8 @@ normal_stop (void)
   inferiors_prune ();
 }
 
+void (*foreground_wait_begin_hook) (void);
+
 void
 execution_wait_foreground (void)
 {
@@ -2898,8 +2901,15 @@ execution_wait_foreground (void)
   if (non_stop)
     restore.emplace ();
   int saved_sync = sync_execution;
+  /* On an asynchronous target the console's input is held while the
+     program runs for the command; the stop gives it back, and so does a
+     failure on the way.  */
   if (target_can_async_p ())
-    sync_execution = 1;
+    {
+      sync_execution = 1;
+      if (foreground_wait_begin_hook != nullptr)
+	foreground_wait_begin_hook ();
+    }
   struct exception_record rec;
   catch_exceptions_run (&rec, EXC_MASK_ALL, [] () {
     wait_for_inferior ();
@@ -2907,7 +2917,10 @@ execution_wait_foreground (void)
   });
   sync_execution = saved_sync;
   if (rec.reason != 0)
-    exception_raise (rec);
+    {
+      stdin_async_enable ();
+      exception_raise (rec);
+    }
 }
 
 /* In all-stop mode nothing runs once a stop is handled: the event loop
@@ -3092,11 +3105,6 @@ step_command_once (int skip_calls, int single_inst, int count)
 
 /* ------------------------------------------------------------------ */
 /* Settings and start-up.  */
-
-static void
-stop_command (char *, int)
-{
-}
 
 static void
 show_follow_fork_mode_string (struct ui_file *file, int,
@@ -3444,7 +3452,7 @@ _initialize_infrun (void)
     }
   if (!dbx_mode)
     stop_command_hook_target
-      = install_cmd ("stop", COMMAND_OBSCURE, stop_command,
+      = install_cmd ("stop", COMMAND_OBSCURE, noop_command_handler,
 		     "There is no `stop' command, but you can set a hook on "
 		     "`stop'.\nThis allows you to set a list of commands to "
 		     "be run each time execution\nof the program stops.",

@@ -42,6 +42,10 @@ void inferior_events_process_pending (void);
    non-stop mode the user's thread stays selected whichever thread
    stopped.  */
 void execution_wait_foreground (void);
+/* Called, when set, as a foreground command starts waiting for its
+   program on an asynchronous target: the top level holds the console's
+   input until the stop gives it back.  */
+extern void (*foreground_wait_begin_hook) (void);
 /* Resume every stopped thread of process PID (-1: of every process) in
    non-stop mode, as "continue -a" does; unless BACKGROUND, then wait for
    the first stop.  */

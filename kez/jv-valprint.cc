@@ -6,6 +6,7 @@
 #include "defs.h"
 #include "jv-lang.h"
 
+#include "annotate.h"
 #include "byte-order.h"
 #include "c-lang.h"
 #include "charset.h"
@@ -251,10 +252,13 @@ java_print_object_fields (struct type *type, const kez_byte *valaddr,
       fields_seen = 1;
       if (options->pretty_structs)
 	stream_printf_paged (stream, "\n%*s", 2 * (recurse + 1), "");
+      annotate_field_begin (TYPE_FIELD_TYPE (type, i));
       if (is_static)
 	stream_puts_paged ("static ", stream);
       stream_puts_paged (fname != nullptr ? fname : "", stream);
+      annotate_field_name_end ();
       stream_puts_paged (": ", stream);
+      annotate_field_value ();
       if (is_static)
 	{
 	  struct value *v = value_static_field (type, i);
@@ -292,6 +296,7 @@ java_print_object_fields (struct type *type, const kez_byte *valaddr,
 	java_print_contents (TYPE_FIELD_TYPE (type, i), valaddr,
 			     offset + TYPE_FIELD_BITPOS (type, i) / 8, address,
 			     stream, recurse + 1, val, &opts);
+      annotate_field_end ();
     }
   if (options->pretty_structs)
     stream_printf_paged (stream, "\n%*s", 2 * recurse, "");

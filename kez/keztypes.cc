@@ -6,6 +6,7 @@
 #include "init.h"
 #include "keztypes.h"
 
+#include "bcache.h"
 #include "cli/cli-decode.h"
 #include "complaints.h"
 #include "corefile-access.h"
@@ -3355,19 +3356,21 @@ types_deeply_equal (struct type *a, struct type *b)
   types_assert (a != NULL && b != NULL);
   if (a == b)
     return 1;
-  /* The work list and the set of pairs already compared are freed on
-     every exit, also when an exception passes through.  */
+  /* The work list and the byte cache of the pairs already compared are
+     freed on every exit, also when an exception passes through.  */
   std::vector<std::pair<struct type *, struct type *>> work;
-  std::vector<std::pair<struct type *, struct type *>> seen;
+  std::unique_ptr<struct bcache, void (*) (struct bcache *)> seen (
+    bcache_new (nullptr, nullptr), bcache_free);
   work.emplace_back (a, b);
   while (!work.empty ())
     {
-      auto pair = work.back ();
+      struct type *const pair[2] = { work.back ().first, work.back ().second };
       work.pop_back ();
-      if (std::find (seen.begin (), seen.end (), pair) != seen.end ())
+      int added = 0;
+      bcache_full (pair, sizeof pair, seen.get (), &added);
+      if (!added)
 	continue;
-      seen.push_back (pair);
-      if (!check_types_equal (pair.first, pair.second, work))
+      if (!check_types_equal (pair[0], pair[1], work))
 	return 0;
     }
   return 1;

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 /* The key of one definition: the name and the range of positions where it
    is in force.  Only the name and the start take part in the order.  */
@@ -80,7 +81,7 @@ macro_string_save (const char *s, struct macro_table *t)
 {
   size_t len = strlen (s) + 1;
   if (t->bcache != nullptr)
-    return (const char *) bcache (s, (int) len, t->bcache);
+    return (const char *) bcache_full (s, (int) len, t->bcache, nullptr);
   char *copy = (char *) macro_alloc ((int) len, t);
   memcpy (copy, s, len);
   return copy;
@@ -415,11 +416,22 @@ macro_define_internal (struct macro_source *source, int line, const char *name,
   d->argc = argc;
   if (kind == MACRO_FUNCTION_LIKE)
     {
-      const char **saved = (const char **) macro_alloc (
-	(argc > 0 ? argc : 1) * sizeof (char *), t);
+      /* With a byte cache the list of saved names is kept in it too, so
+	 that equal parameter lists are stored once.  */
+      size_t count = argc > 0 ? argc : 1;
+      std::vector<const char *> names (count, nullptr);
       for (int i = 0; i < argc; i++)
-	saved[i] = macro_string_save (argv[i], t);
-      d->argv = saved;
+	names[i] = macro_string_save (argv[i], t);
+      int size = (int) (count * sizeof (char *));
+      if (t->bcache != nullptr)
+	d->argv = (const char **) bcache_full (names.data (), size, t->bcache,
+					       nullptr);
+      else
+	{
+	  const char **copy = (const char **) macro_alloc (size, t);
+	  memcpy (copy, names.data (), size);
+	  d->argv = copy;
+	}
     }
   d->replacement = macro_string_save (replacement, t);
 

@@ -15,6 +15,7 @@
 #include "serial.h"
 #include "target.h"
 #include "inferior.h"
+#include "infrun.h"
 #include "kezarch.h"
 #include "symtab.h"
 #include "language.h"
@@ -232,6 +233,7 @@ debugger_init (const char *)
   top_level_init ();
   stdin_serial_init ();
   async_signals_init ();
+  foreground_wait_begin_hook = stdin_async_disable;
   language_select (language_c);
   expected_language = current_language;
   if (late_ui_hook != nullptr)

@@ -84,7 +84,7 @@ inf_child_fetch_registers (struct target_vector *, struct regcache *regcache,
 static void
 inf_child_terminal_init (struct target_vector *)
 {
-  inferior_terminal_init ();
+  terminal_init_noop ();
 }
 
 static void

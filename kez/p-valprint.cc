@@ -7,6 +7,7 @@
 #include "init.h"
 #include "p-lang.h"
 
+#include "annotate.h"
 #include "byte-order.h"
 #include "corefile-access.h"
 #include "cp-abi.h"
@@ -116,12 +117,15 @@ pascal_record_fields_print (struct type *type, const kez_byte *valaddr,
       fields_seen = 1;
       if (options->pretty_structs)
 	stream_printf_paged (stream, "\n%*s", 2 + 2 * recurse, "");
+      annotate_field_begin (TYPE_FIELD_TYPE (type, i));
       if (is_static)
 	stream_puts_paged ("static ", stream);
       stream_puts_paged (
 	TYPE_FIELD_NAME (type, i) != nullptr ? TYPE_FIELD_NAME (type, i) : "",
 	stream);
+      annotate_field_name_end ();
       stream_puts_paged (" = ", stream);
+      annotate_field_value ();
 
       if (is_static)
 	{
@@ -179,6 +183,7 @@ pascal_record_fields_print (struct type *type, const kez_byte *valaddr,
 			      offset + TYPE_FIELD_BITPOS (type, i) / 8,
 			      address, stream, recurse + 1, val, &opts,
 			      current_language);
+      annotate_field_end ();
     }
   if (options->pretty_structs)
     stream_printf_paged (stream, "\n%*s", 2 * recurse, "");

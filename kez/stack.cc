@@ -368,23 +368,6 @@ frame_arg_value_text (const struct frame_argument &arg, int summary)
   return text;
 }
 
-/* SYM's value in FRAME, or why it cannot be read.  */
-static struct frame_argument
-variable_value_read (struct symbol *sym, struct stack_frame *frame)
-{
-  struct frame_argument arg;
-  arg.sym = sym;
-  struct exception_record rec;
-  struct value *v = nullptr;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR,
-			[&] () { v = read_var_value (sym, frame); });
-  if (rec.reason != 0)
-    arg.set_error (rec.message);
-  else
-    arg.val = v;
-  return arg;
-}
-
 /* One argument: "name=value", "name@entry=value" or
    "name=name@entry=value".  */
 static void
@@ -808,18 +791,9 @@ source_position_from_frame (struct stack_frame *frame)
 /* ------------------------------------------------------------------ */
 /* Locals and arguments.  */
 
-static void
-print_variable_line (struct symbol *sym, struct stack_frame *frame, int indent)
-{
-  /* Printed straight to the terminal, so that a long value breaks at
-     its wrap points.  */
-  stdout_printf_paged ("%*s%s = ", indent, "", symbol_print_name (sym));
-  frame_arg_value_print (variable_value_read (sym, frame), 0, stdout_stream);
-  stdout_puts_paged ("\n");
-}
-
 /* Print the locals of the blocks of FRAME up to its function's, or
-   why there are none to print.  */
+   why there are none to print.  Each line is indented by 2 × INDENT
+   blanks, and the values are printed at that depth.  */
 static void
 print_frame_locals (struct stack_frame *frame, int indent)
 {
@@ -860,7 +834,8 @@ print_frame_locals (struct stack_frame *frame, int indent)
 				  "frame.");
 		    return;
 		  }
-		print_variable_line (sym, f, indent);
+		variable_print_with_value (nullptr, sym, f, stdout_stream,
+					   indent);
 		count++;
 	      }
 	      break;
@@ -914,7 +889,8 @@ info_args_command (char *, int)
 	continue;
       struct symbol *nsym
 	= lookup_symbol_in_block (symbol_print_name (sym), block, VAR_DOMAIN);
-      print_variable_line (nsym != nullptr ? nsym : sym, frame, 0);
+      variable_print_with_value (nullptr, nsym != nullptr ? nsym : sym, frame,
+				 stdout_stream, 0);
       count++;
     }
   if (count == 0)
@@ -1218,7 +1194,7 @@ backtrace_run (char *arg, int full, int from_tty)
       if (full)
 	{
 	  struct frame_id id = get_frame_id (fi);
-	  print_frame_locals (fi, 8);
+	  print_frame_locals (fi, 4);
 	  fi = frame_find_by_ident (id);
 	  if (fi == nullptr)
 	    {

@@ -505,7 +505,7 @@ raise_fatal (const char *fmt, ...)
 {
   va_list ap;
   va_start (ap, fmt);
-  quit_throw_va (fmt, ap);
+  raise_fatal_va (fmt, ap);
 }
 
 void

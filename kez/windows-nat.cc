@@ -29,6 +29,7 @@
 #include "regcache.h"
 #include "symfile.h"
 #include "target.h"
+#include "terminal.h"
 #include "quit.h"
 #include "ui-file.h"
 #include "ui-out.h"
@@ -1685,7 +1686,7 @@ windows_startup_loop (int pid, int attaching)
   inferior_mark_appeared (inf, pid);
   inf->attach_flag = attaching;
   inferior_ptid = thread_id_from_pid (pid);
-  current_target.to_terminal_init (&current_target);
+  inferior_terminal_init ();
   target_terminal_inferior ();
 
   startup_done = 0;

@@ -144,7 +144,7 @@ mi_top_level_data (void)
 {
   struct interp *top = interp_top_level ();
   if (top != nullptr && ui_out_is_mi_like_p (interp_output_object (top)))
-    return (struct mi_interp_data *) interp_data_of (top);
+    return (struct mi_interp_data *) top_level_interpreter_data ();
   return nullptr;
 }
 
@@ -829,8 +829,7 @@ mi_command_loop (void *data)
 {
   struct mi_interp_data *mi = (struct mi_interp_data *) data;
   sevenbit_strings = 1;
-  if (interp_top_level () != nullptr
-      && interp_data_of (interp_top_level ()) == mi)
+  if (interp_top_level () != nullptr && top_level_interpreter_data () == mi)
     mi_announce_inferiors (mi);
   if (!mi_reader_started)
     {

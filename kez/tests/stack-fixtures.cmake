@@ -23,6 +23,9 @@ kez_stack_fixture(kez_stack_fixtures stack ${stack_dir}/stack.c)
 # pointer and return address.
 kez_stack_fixture(kez_deep_fixtures deep ${stack_dir}/deep.c)
 
+# A function with a structure local and a thread-local static.
+kez_stack_fixture(kez_locals_fixtures locals ${stack_dir}/locals.c)
+
 # An inlined call whose code carries a function symbol of its own.
 kez_stack_fixture(kez_marked_fixtures marked ${stack_dir}/marked.c)
 

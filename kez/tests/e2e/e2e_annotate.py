@@ -95,6 +95,73 @@ class Annotations(KezTestCase):
                 self.assertNotIn("int inner = a * 2;", text)
                 self.assertIn(MARK + "error-begin\n", out.stderr)
 
+    def test_level_two_around_fields_and_elements(self):
+        # Each printed structure field and each run of array elements is
+        # wrapped in its records, in the C, Pascal and Ada printers (Ada
+        # packed arrays have a loop of their own).
+        def field(name, sep, value):
+            return ("%sfield-begin -\n%s%sfield-name-end\n%s%sfield-value\n"
+                    "%s%sfield-end\n" % (MARK, name, MARK, sep, MARK, value,
+                                          MARK))
+
+        def elements(*parts):
+            return ("%sarray-section-begin 0 -\n%s%sarray-section-end\n"
+                    % (MARK, "".join(parts), MARK))
+
+        def elt(sep, value):
+            return "%s%s%selt\n" % (sep, value, MARK)
+
+        def rep(sep, value, count):
+            return ("%s%s%selt-rep %d\n <repeats %d times>%selt-rep-end\n"
+                    % (sep, value, MARK, count, count, MARK))
+
+        ada = os.path.join(os.environ["KEZ_FIXTURE_DIR"], "ada-nopie",
+                           "encoded", "ada_encoded")
+        pascal = os.path.join(os.environ["KEZ_LANGS_FIXTURES"], "p_globals")
+        cases = [
+            (os.path.join(FIXTURES, "mi"),
+             ["break helper", "run", "up"], "print p",
+             "{" + field("x", " = ", "42") + ", " + field("y", " = ", "2")
+             + "}"),
+            (os.path.join(FIXTURES, "mi"),
+             ["break helper", "run", "up", "set var arr[2] = 20",
+              "set print repeats 1"], "print arr",
+             "{" + elements(elt("", "10"), rep(", ", "20", 2)) + "}"),
+            (pascal, ["set language pascal"], "print gpoint",
+             "{" + field("X", " = ", "0") + ", " + field("Y", " = ", "0")
+             + "}"),
+            (ada, ["set print repeats 3"], "print encoded.f",
+             "(" + elements(elt("", "true"), elt(", ", "false"),
+                            elt(", ", "true"), rep(", ", "false", 8),
+                            elt(", ", "true")) + ")"),
+            (ada, [], "print encoded.k",
+             "(" + field("count", " => ", "2") + ", "
+             + field("marks", " => ",
+                     "(" + elements(elt("", "false"), elt(", ", "false"),
+                                    elt(", ", "false"), elt(", ", "true"),
+                                    elt(", ", "true"),
+                                    elt(", ", "false"),
+                                    elt(", ", "false"), elt(", ", "false"),
+                                    elt(", ", "false"), elt(", ", "false"),
+                                    elt(", ", "false"), elt(", ", "false"))
+                     + ")") + ")"),
+        ]
+        for program, setup, command, value in cases:
+            with self.subTest(program=os.path.basename(program),
+                              command=command):
+                argv = ["-batch", "-nx", "--annotate=2", "-iex",
+                        "set debug-file-directory /nonexistent"]
+                for c in setup + [command]:
+                    argv += ["-ex", c]
+                out = self.run_kez(*(argv + [program]), timeout=60).stdout
+                m = re.search(MARK + r"value-history-value\n(.*)\n"
+                              + MARK + "value-history-end\n", out, re.S)
+                self.assertIsNotNone(m, out)
+                self.assertEqual(m.group(1), value)
+        # Below level 2 the value prints plainly.
+        out = self.kez("mi", 1, "up", "print p").stdout
+        self.assertIn("$1 = {x = 42, y = 2}\n", out)
+
     def test_level_one_writes_only_the_source_position(self):
         line = line_of("helper-body")
         out = self.kez("mi", 1, "print a")

@@ -116,6 +116,32 @@ class Catchpoints(KezTestCase):
                 self.assertIn("foo 42\n", out)
                 self.assertIn("exited normally", out)
 
+    def test_catchpoint_stops_are_annotated(self):
+        # At annotation level 2 a catchpoint's stop report starts with the
+        # catchpoint record and its number, as a breakpoint's does.
+        mark = "\n\032\032catchpoint %d\n"
+        cases = [
+            ("catchsig", ["catch signal SIGUSR1", "catch load catchfoo",
+                          "run", "continue"], [LIBRARY],
+             [(1, "\nCatchpoint 1 (signal SIGUSR1), "),
+              (2, "\nCatchpoint 2\n  Inferior loaded ")]),
+            ("throw", ["catch throw", "run"], [],
+             [(1, "Catchpoint 1 (exception thrown), ")]),
+        ]
+        for program, commands, args, stops in cases:
+            with self.subTest(program=program):
+                out = self.kez(program, "set annotate 2", *commands,
+                               args=args).stdout
+                for number, heading in stops:
+                    self.assertIn(mark % number + heading, out)
+                self.assertEqual(out.count("\032\032catchpoint "),
+                                 len(stops), out)
+        # Below level 2 there is no record.
+        out = self.kez("catchsig", "catch signal SIGUSR1", "run",
+                       args=[LIBRARY]).stdout
+        self.assertIn("\nCatchpoint 1 (signal SIGUSR1), ", out)
+        self.assertNotIn("\032", out)
+
     def test_load_catchpoint_refuses_a_bad_pattern(self):
         p = self.kez("catchsig", "catch load [", "catch load foo if x",
                      "info breakpoints")

@@ -180,6 +180,37 @@ class StackCommands(KezTestCase):
             table[int(m.group(1), 16)] = m.group(2)
         return table
 
+    def test_locals_listings(self):
+        # info locals, bt full and info args print one "name = value" line
+        # per variable; a variable that cannot be read names itself and the
+        # reason, and bt full indents its lines and the values within them.
+        line = line_of("sum-body", "locals.c")
+        tls = ("calls = <error reading variable calls (Cannot find "
+               "thread-local variables on this target)>\n")
+        for program in ("locals", "locals-pie"):
+            with self.subTest(program=program):
+                argv = ["-batch", "-nx", "-iex",
+                        "set debug-file-directory /nonexistent",
+                        "-ex", "break locals.c:%d" % line, "-ex", "run"]
+                for c in ("echo <locals>\n", "info locals", "echo <args>\n",
+                          "info args", "echo <full>\n",
+                          "set print pretty on", "bt full 1",
+                          "echo <end>\n"):
+                    argv += ["-ex", c]
+                out = self.run_kez(*argv, os.path.join(FIXTURES, program),
+                                   timeout=60).stdout
+                self.assertIn("<locals>\n" + tls
+                              + "p = {first = 3, second = 6}\n<args>\n"
+                              "n = 3\n<full>\n", out)
+                full = out.split("<full>\n", 1)[1]
+                self.assertRegex(full, r"^#0  sum_pair \(n=3\) at \S*locals"
+                                 r"\.c:%d\n" % line)
+                self.assertIn("\n        " + tls
+                              + "        p = {\n"
+                              "          first = 3, \n"
+                              "          second = 6\n"
+                              "        }\n<end>\n", full)
+
     def test_frame_specification_errors(self):
         p = self.kez(PROGRAMS[0], "frame 1 2 3 4 5", "info frame 1 2 3")
         self.assertEqual(p.stderr.count(

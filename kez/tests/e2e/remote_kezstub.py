@@ -146,6 +146,25 @@ class KezStubSession(KezTestCase):
         self.assertIn("alive", out)
         p.wait(timeout=30)
 
+    def test_foreground_command_holds_the_breakpoint_annotations(self):
+        # The remote target runs asynchronously: outside an execution
+        # command each change of a breakpoint is announced, but while a
+        # foreground "continue" runs (the ignored hits count down the
+        # ignore count) the change is announced at most once before the
+        # next prompt, here already done.
+        program = os.path.join(FIXTURES, "runctl")
+        port, p = self.start_stub(program)
+        proc = self.kez(program, "set annotate 2",
+                        "target remote 127.0.0.1:%d" % port,
+                        "break add", "ignore 1 2", "continue", "kill")
+        out = proc.stdout
+        start = out.index("\032\032starting\n")
+        stop = out.index("\nBreakpoint 1, ", start)
+        self.assertEqual(out[:start].count("\032\032breakpoints-invalid\n"),
+                         2, out)
+        self.assertNotIn("breakpoints-invalid", out[start:stop])
+        p.wait(timeout=30)
+
     def test_death_by_signal_is_reported_as_such(self):
         for name in ("signals", "signals-pie"):
             with self.subTest(program=name):
