@@ -1318,16 +1318,26 @@ watchpoint_create (const char *arg, enum bptype type, int internal)
     }
   if (frame != nullptr)
     {
-      /* Where the watched frame returns to its caller.  */
-      struct stack_frame *caller = get_prev_frame (frame);
+      /* Where the function of the watched frame returns to its caller:
+	 the frames of inlined and tail-called functions end with it.  */
+      struct frame_id caller_id = caller_id_of_frame (frame);
+      struct kezarch *caller_arch = nullptr;
       CORE_ADDR caller_pc = 0;
-      if (caller != nullptr && frame_id_p (get_frame_id (caller))
-	  && get_frame_pc_if_available (caller, &caller_pc))
+      if (frame_id_p (caller_id))
 	{
-	  struct breakpoint *scope
-	    = breakpoint_new (bp_watchpoint_scope, &watchpoint_scope_ops,
-			      frame_get_arch (caller));
-	  scope->frame_id = frame_stack_ident (caller);
+	  struct exception_record pc_rec;
+	  catch_exceptions_run (&pc_rec, EXC_MASK_ERROR, [&] () {
+	    caller_arch = caller_arch_of_frame (frame);
+	    caller_pc = caller_pc_of_frame (frame);
+	  });
+	  if (pc_rec.reason != 0)
+	    caller_arch = nullptr;
+	}
+      if (caller_arch != nullptr)
+	{
+	  struct breakpoint *scope = breakpoint_new (
+	    bp_watchpoint_scope, &watchpoint_scope_ops, caller_arch);
+	  scope->frame_id = caller_id;
 	  struct bp_location *bl = new bp_location ();
 	  bl->refc = 1;
 	  bl->owner = scope;
