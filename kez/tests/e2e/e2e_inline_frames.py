@@ -168,6 +168,24 @@ class InlineFrames(KezTestCase):
                 self.assertEqual((scope.group(1), int(scope.group(2))),
                                  ("main", offset))
 
+    def test_until_from_an_inline_frame_stops_where_its_function_returns(self):
+        # The line after the call of compute is never reached in compute's
+        # frame: until stops in main once compute, which inner_fn and
+        # outer_fn are inlined into, has returned.
+        call = line_of("main-calls-compute")
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                p = self.kez(program, "step 2", "delete", "echo <until>\\n",
+                             "until %d" % (call + 1), "echo <bt>\\n", "bt")
+                out = p.stdout
+                self.assertNotIn("result", out)
+                self.assertRegex(section(out, "<until>\n", "<bt>"),
+                                 r"^0x[0-9a-f]+ in main \(\) at "
+                                 r"\S*inline\.c:%d\n" % call)
+                self.assertEqual(
+                    [f for f, _, _ in frames(out[out.index("<bt>"):])],
+                    ["main"])
+
     def test_return_from_an_inline_frame_is_refused(self):
         p = self.kez(PROGRAMS[0], "step 2", "return")
         self.assertIn("Can not force return from an inlined function.",
