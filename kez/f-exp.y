@@ -1003,12 +1003,6 @@ retry:
 /* The entry points.  */
 
 static void
-restore_parser_state (void *arg)
-{
-  current_parser_state = (struct parser_state *) arg;
-}
-
-static void
 restore_debug_flag (void *arg)
 {
   f_yydebug = (int) (intptr_t) arg;
@@ -1019,7 +1013,7 @@ f_parse (void)
 {
   struct parser_state *par_state = current_parser_state;
   kez_assert (par_state != NULL);
-  struct cleanup *back_to = cleanup_push (restore_parser_state, par_state);
+  struct cleanup *back_to = cleanup_push_zero_pointer (&current_parser_state);
   cleanup_push (restore_debug_flag, (void *) (intptr_t) f_yydebug);
   f_yydebug = parser_debug_flag;
   int result = f_yyparse ();

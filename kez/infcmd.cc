@@ -912,21 +912,25 @@ until_break_command (const char *arg, int anywhere)
   if (*skip_blanks_const (arg) != '\0')
     raise_error ("Junk at end of arguments.");
   proceed_status_clear ();
+  /* Where the selected frame's function returns, past inlined and
+     tail-called frames; all taken before a breakpoint is made.  */
   struct stack_frame *frame = get_selected_frame (nullptr);
   struct kezarch *arch = frame_get_arch (frame);
-  struct stack_frame *caller = get_prev_frame (frame);
-  struct breakpoint *location_bp = momentary_breakpoint_set (
-    arch, sal.pc, anywhere ? null_frame_id : frame_stack_ident (frame),
-    bp_until);
-  struct breakpoint *caller_bp = nullptr;
-  if (caller != nullptr)
+  struct frame_id stack_id = frame_stack_ident (frame);
+  struct frame_id caller_id = caller_id_of_frame (frame);
+  struct kezarch *caller_arch = nullptr;
+  CORE_ADDR caller_pc = 0;
+  if (frame_id_p (caller_id))
     {
-      CORE_ADDR caller_pc = 0;
-      get_frame_pc_if_available (caller, &caller_pc);
-      caller_bp
-	= momentary_breakpoint_set (frame_get_arch (caller), caller_pc,
-				    frame_stack_ident (caller), bp_until);
+      caller_arch = caller_arch_of_frame (frame);
+      caller_pc = caller_pc_of_frame (frame);
     }
+  struct breakpoint *location_bp = momentary_breakpoint_set (
+    arch, sal.pc, anywhere ? null_frame_id : stack_id, bp_until);
+  struct breakpoint *caller_bp = nullptr;
+  if (caller_arch != nullptr)
+    caller_bp
+      = momentary_breakpoint_set (caller_arch, caller_pc, caller_id, bp_until);
   struct until_breakpoints bps
   {
     location_bp, caller_bp

@@ -1622,12 +1622,11 @@ insert_step_resume_breakpoint_at_pc (struct kezarch *arch, CORE_ADDR pc,
 static void
 insert_step_resume_breakpoint_at_caller (struct stack_frame *frame)
 {
-  struct stack_frame *caller = get_prev_frame_always (frame);
-  kez_assert (caller != nullptr);
-  CORE_ADDR pc = 0;
-  get_frame_pc_if_available (caller, &pc);
-  insert_step_resume_breakpoint_at_pc (
-    frame_get_arch (caller), pc, frame_stack_ident (caller), bp_step_resume);
+  struct frame_id caller_id = caller_id_of_frame (frame);
+  kez_assert (frame_id_p (caller_id));
+  insert_step_resume_breakpoint_at_pc (caller_arch_of_frame (frame),
+				       caller_pc_of_frame (frame), caller_id,
+				       bp_step_resume);
 }
 
 static void

@@ -1197,12 +1197,6 @@ parse_state_cleanup (void *)
 }
 
 static void
-restore_parser_state (void *arg)
-{
-  current_parser_state = (struct parser_state *) arg;
-}
-
-static void
 restore_debug_flag (void *arg)
 {
   java_yydebug = (int) (intptr_t) arg;
@@ -1213,7 +1207,7 @@ java_parse (void)
 {
   struct parser_state *par_state = current_parser_state;
   kez_assert (par_state != NULL);
-  struct cleanup *back_to = cleanup_push (restore_parser_state, par_state);
+  struct cleanup *back_to = cleanup_push_zero_pointer (&current_parser_state);
   cleanup_push (restore_debug_flag, (void *) (intptr_t) java_yydebug);
   java_yydebug = parser_debug_flag;
   delete joined_names;

@@ -923,12 +923,6 @@ retry:
 /* The entry points.  */
 
 static void
-restore_parser_state (void *arg)
-{
-  current_parser_state = (struct parser_state *) arg;
-}
-
-static void
 restore_debug_flag (void *arg)
 {
   m2_yydebug = (int) (intptr_t) arg;
@@ -939,7 +933,7 @@ m2_parse (void)
 {
   struct parser_state *par_state = current_parser_state;
   kez_assert (par_state != NULL);
-  struct cleanup *back_to = cleanup_push (restore_parser_state, par_state);
+  struct cleanup *back_to = cleanup_push_zero_pointer (&current_parser_state);
   cleanup_push (restore_debug_flag, (void *) (intptr_t) m2_yydebug);
   m2_yydebug = parser_debug_flag;
   number_sign = 1;

@@ -1342,12 +1342,6 @@ parse_state_cleanup (void *)
 }
 
 static void
-restore_parser_state (void *arg)
-{
-  current_parser_state = (struct parser_state *) arg;
-}
-
-static void
 restore_debug_flag (void *arg)
 {
   p_yydebug = (int) (intptr_t) arg;
@@ -1358,7 +1352,7 @@ pascal_parse (void)
 {
   struct parser_state *par_state = current_parser_state;
   kez_assert (par_state != NULL);
-  struct cleanup *back_to = cleanup_push (restore_parser_state, par_state);
+  struct cleanup *back_to = cleanup_push_zero_pointer (&current_parser_state);
   cleanup_push (restore_debug_flag, (void *) (intptr_t) p_yydebug);
   p_yydebug = parser_debug_flag;
   delete saved_types;

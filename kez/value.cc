@@ -1046,7 +1046,7 @@ value_contents_same (struct value *val1, struct value *val2)
 {
   struct type *t1 = check_typedef (val1->type);
   struct type *t2 = check_typedef (val2->type);
-  if (t1->length != t2->length)
+  if (TYPE_CODE (t1) != TYPE_CODE (t2) || t1->length != t2->length)
     return 0;
   return memcmp (value_contents_available (val1),
 		 value_contents_available (val2), t1->length)

@@ -413,7 +413,7 @@ number_of_children (struct varobj *var)
     {
     case TYPE_CODE_ARRAY:
       {
-	struct type *target = check_typedef (TYPE_TARGET_TYPE (type));
+	struct type *target = type_target_resolved (type);
 	struct type *range = TYPE_INDEX_TYPE (type);
 	if (TYPE_LENGTH (type) > 0 && TYPE_LENGTH (target) > 0
 	    && range != nullptr && TYPE_CODE (range) == TYPE_CODE_RANGE
@@ -428,7 +428,7 @@ number_of_children (struct varobj *var)
       return TYPE_NFIELDS (type);
     case TYPE_CODE_PTR:
       {
-	struct type *target = check_typedef (TYPE_TARGET_TYPE (type));
+	struct type *target = type_target_resolved (type);
 	if (TYPE_CODE (target) == TYPE_CODE_VOID
 	    || TYPE_CODE (target) == TYPE_CODE_FUNC)
 	  return 0;

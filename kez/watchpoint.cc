@@ -179,42 +179,43 @@ evaluate_watched (watch_state &w, std::vector<watched_region> *regions)
   /* An expression that no longer parses watches nothing.  */
   if (w.exp == nullptr)
     return nullptr;
-  struct value *mark = value_chain_mark ();
-  struct value *result = nullptr;
-  struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-    result = expression_evaluate (w.exp);
-    if (value_lazy (result))
-      value_fetch_lazy (result);
-  });
-  if (rec.reason != 0 && result == nullptr)
+  int pc = 0;
+  struct value *val = nullptr;
+  if (regions == nullptr)
     {
+      struct value *mark = value_chain_mark ();
+      subexp_fetch_value (w.exp, &pc, &val, nullptr, nullptr, 0);
+      if (val != nullptr)
+	value_release_or_add_ref (val);
       value_free_to_mark (mark);
-      return nullptr;
+      return val;
     }
-  if (regions != nullptr)
-    for (struct value *v = value_chain_mark (); v != nullptr && v != mark;
-	 v = value_next_of (v))
-      {
-	if (value_lval_const (v) != lval_memory)
-	  continue;
-	struct type *type = check_typedef (value_type (v));
-	if (v != result
-	    && (value_lazy (v) || TYPE_CODE (type) == TYPE_CODE_STRUCT
-		|| TYPE_CODE (type) == TYPE_CODE_ARRAY))
-	  continue;
-	regions->push_back (
-	  { value_location_address (v), (int) TYPE_LENGTH (type) });
-      }
-  if (result != nullptr)
-    value_release_or_add_ref (result);
-  value_free_to_mark (mark);
-  if (rec.reason != 0)
+
+  struct value *result = nullptr;
+  struct value *chain = nullptr;
+  subexp_fetch_value (w.exp, &pc, &val, &result, &chain, 0);
+  /* The memory the expression read: the newest value even when it could
+     not be read, the others only when they were.  */
+  for (struct value *v = chain; v != nullptr; v = value_next_of (v))
     {
-      value_free (result);
-      return nullptr;
+      if (value_lval_const (v) != lval_memory
+	  || (v != chain && value_lazy (v)))
+	continue;
+      struct type *type = check_typedef (value_type (v));
+      if (v != result
+	  && (TYPE_CODE (type) == TYPE_CODE_STRUCT
+	      || TYPE_CODE (type) == TYPE_CODE_ARRAY))
+	continue;
+      regions->push_back (
+	{ value_location_address (v), (int) TYPE_LENGTH (type) });
     }
-  return result;
+  for (struct value *v = chain, *next; v != nullptr; v = next)
+    {
+      next = value_next_of (v);
+      if (v != val)
+	value_free (v);
+    }
+  return val;
 }
 
 static void
@@ -507,13 +508,7 @@ watchpoint_check (struct bpstat *bs)
   else if (now == nullptr)
     changed = false;
   else
-    {
-      int len = TYPE_LENGTH (check_typedef (value_type (now)));
-      changed = len != (int) TYPE_LENGTH (check_typedef (value_type (before)))
-		|| memcmp (value_contents_available (now),
-			   value_contents_available (before), len)
-		     != 0;
-    }
+    changed = !value_contents_same (now, before);
   if (changed)
     {
       set_value (&w.old_val, before);
@@ -1323,16 +1318,26 @@ watchpoint_create (const char *arg, enum bptype type, int internal)
     }
   if (frame != nullptr)
     {
-      /* Where the watched frame returns to its caller.  */
-      struct stack_frame *caller = get_prev_frame (frame);
+      /* Where the function of the watched frame returns to its caller:
+	 the frames of inlined and tail-called functions end with it.  */
+      struct frame_id caller_id = caller_id_of_frame (frame);
+      struct kezarch *caller_arch = nullptr;
       CORE_ADDR caller_pc = 0;
-      if (caller != nullptr && frame_id_p (get_frame_id (caller))
-	  && get_frame_pc_if_available (caller, &caller_pc))
+      if (frame_id_p (caller_id))
 	{
-	  struct breakpoint *scope
-	    = breakpoint_new (bp_watchpoint_scope, &watchpoint_scope_ops,
-			      frame_get_arch (caller));
-	  scope->frame_id = frame_stack_ident (caller);
+	  struct exception_record pc_rec;
+	  catch_exceptions_run (&pc_rec, EXC_MASK_ERROR, [&] () {
+	    caller_arch = caller_arch_of_frame (frame);
+	    caller_pc = caller_pc_of_frame (frame);
+	  });
+	  if (pc_rec.reason != 0)
+	    caller_arch = nullptr;
+	}
+      if (caller_arch != nullptr)
+	{
+	  struct breakpoint *scope = breakpoint_new (
+	    bp_watchpoint_scope, &watchpoint_scope_ops, caller_arch);
+	  scope->frame_id = caller_id;
 	  struct bp_location *bl = new bp_location ();
 	  bl->refc = 1;
 	  bl->owner = scope;

@@ -211,12 +211,10 @@ mi_execute_command_parsed (struct mi_parsed_command *cmd)
   struct cleanup *mark = command_execution_prepare ();
   mi_apply_options (cmd);
 
-  enum language saved_language = current_language_code ();
-  bool language_set = false;
   if (cmd->language != 0)
     {
+      cleanup_push_restore_language ();
       language_select ((enum language) cmd->language);
-      language_set = true;
     }
   mi_current_command = cmd;
   int *flag = cmd->entry->suppress_flag;
@@ -227,8 +225,6 @@ mi_execute_command_parsed (struct mi_parsed_command *cmd)
   auto restore = [&] () {
     if (flag != nullptr)
       *flag = saved_flag;
-    if (language_set)
-      language_select (saved_language);
     mi_current_command = nullptr;
   };
   try

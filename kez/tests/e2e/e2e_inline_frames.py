@@ -141,6 +141,51 @@ class InlineFrames(KezTestCase):
                     [f for f, _, _ in frames(section(out, "<n2>", "<end>"))],
                     ["compute"])
 
+    def test_watch_in_an_inline_frame_ends_where_its_function_returns(self):
+        # x lives in inner_fn, inlined twice deep into compute: the scope
+        # of the watchpoint ends where compute returns into main, just
+        # after main's call of compute (objdump), not at the current pc.
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                path = os.path.join(FIXTURES, program)
+                listing = subprocess.run(
+                    ["objdump", "-d", "--no-show-raw-insn", path],
+                    capture_output=True, text=True, check=True).stdout
+                main = listing[listing.index("<main>:\n"):]
+                main = main[:main.index("\n\n")]
+                start = int(re.match(r"<main>:\n\s*([0-9a-f]+):", main)
+                            .group(1), 16)
+                after_call = re.search(
+                    r"call\s+[0-9a-f]+ <compute>\n\s*([0-9a-f]+):", main)
+                offset = int(after_call.group(1), 16) - start
+                p = self.kez(program, "step 2", "watch x",
+                             "maint info breakpoints")
+                self.assertEqual(p.stderr, "")
+                scope = re.search(r"^-\d+\s+watchpoint scope keep y\s+"
+                                  r"0x[0-9a-f]+ <(\w+)\+(\d+)>",
+                                  p.stdout, re.M)
+                self.assertIsNotNone(scope, p.stdout)
+                self.assertEqual((scope.group(1), int(scope.group(2))),
+                                 ("main", offset))
+
+    def test_until_from_an_inline_frame_stops_where_its_function_returns(self):
+        # The line after the call of compute is never reached in compute's
+        # frame: until stops in main once compute, which inner_fn and
+        # outer_fn are inlined into, has returned.
+        call = line_of("main-calls-compute")
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                p = self.kez(program, "step 2", "delete", "echo <until>\\n",
+                             "until %d" % (call + 1), "echo <bt>\\n", "bt")
+                out = p.stdout
+                self.assertNotIn("result", out)
+                self.assertRegex(section(out, "<until>\n", "<bt>"),
+                                 r"^0x[0-9a-f]+ in main \(\) at "
+                                 r"\S*inline\.c:%d\n" % call)
+                self.assertEqual(
+                    [f for f, _, _ in frames(out[out.index("<bt>"):])],
+                    ["main"])
+
     def test_return_from_an_inline_frame_is_refused(self):
         p = self.kez(PROGRAMS[0], "step 2", "return")
         self.assertIn("Can not force return from an inlined function.",

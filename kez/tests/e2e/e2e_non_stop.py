@@ -191,14 +191,14 @@ class NonStopRemote(kez_e2e.StubsTestCase):
             self.assertEqual(proc.stderr, "")
             sessions[mode] = (proc.stdout, self.packets(s))
         (fg_out, fg_packets), (bg_out, bg_packets) = sessions[""], sessions[" &"]
-        # "advance" stops in add; the value of "finish" comes after the
-        # stop; the breakpoints of both go.
+        # "advance" stops in add, or where main returns; the value of
+        # "finish" comes after the stop; the breakpoints of both go.
         for out, packets in sessions.values():
             self.assertRegex(out, r"(?m)^add \(a=0, b=0\) at ")
             self.assertRegex(out, r"in main \(.*\n.*\nValue returned is "
                              r"\$1 = 0\n")
-            inserted = [p for p in packets if p.startswith("Z0,")]
-            self.assertEqual(len(inserted), 2)
+            inserted = set(p for p in packets if p.startswith("Z0,"))
+            self.assertEqual(len(inserted), 3)
             for p in inserted:
                 self.assertIn("z" + p[1:], packets)
         # The background steps take the same way and stop in the same

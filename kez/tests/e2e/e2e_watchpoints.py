@@ -207,6 +207,31 @@ class Watchpoints(KezTestCase):
                 self.assertRegex(out, r"exited normally\]")
 
 
+    def test_errors_of_the_watched_expression(self):
+        # g is 1 at the loop's head and becomes 2 on the second pass.  An
+        # unreadable address gives no value and no error; any other error
+        # refuses the watchpoint, or deletes it at the stop that meets it.
+        for hw in ("1", "0"):
+            with self.subTest(hardware=hw):
+                p = self.kez("break %d" % LOOP_HEAD, "run",
+                             "set can-use-hw-watchpoints " + hw,
+                             "watch 10 / (g - 1)", "info watchpoints",
+                             "watch *(int *) g", "delete 2",
+                             "watch 10 / (g - 2)", "continue",
+                             "info watchpoints", "print g", "continue")
+                out, err = p.stdout, p.stderr
+                self.assertEqual(err.count("Division by zero\n"), 2)
+                self.assertRegex(out, r"atchpoint 2: \*\(int \*\) g\n")
+                self.assertRegex(out, r"atchpoint 3: 10 / \(g - 2\)\n")
+                self.assertIn("Error evaluating expression for watchpoint 3"
+                              "\nDivision by zero\n", err)
+                self.assertIn("Watchpoint 3 deleted.\n", out)
+                self.assertNotIn("New value", out)
+                self.assertIn("$1 = 2\n", out)
+                self.assertEqual(err.count("No watchpoints.\n")
+                                 + out.count("No watchpoints.\n"), 2)
+                self.assertRegex(out, r"exited normally\]")
+
     def test_local_of_a_recursive_frame(self):
         # rec(1)'s inner call rec(0) returns to the address where rec(1)
         # itself returns to rec(2): that is no stop and no end of the

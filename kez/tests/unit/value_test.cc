@@ -278,6 +278,31 @@ TEST_F (ValueTest, BitComparison)
   EXPECT_TRUE (value_available_bytes_eq (v1, 1, v3, 2, 1));
 }
 
+TEST_F (ValueTest, SameContentsNeedTheSameKindOfType)
+{
+  /* Four bytes that read as an int and as an array of four bytes.  */
+  struct value *i1 = value_new (int32);
+  struct value *i2 = value_new (int32);
+  struct value *arr = value_new (bytes_type (4));
+  struct value *i3 = value_new (int32);
+  struct value *wide = value_new (bytes_type (8));
+  memcpy (value_contents_raw_ptr (i1), "\1\2\3\4", 4);
+  memcpy (value_contents_raw_ptr (i2), "\1\2\3\4", 4);
+  memcpy (value_contents_raw_ptr (arr), "\1\2\3\4", 4);
+  memcpy (value_contents_raw_ptr (i3), "\1\2\3\5", 4);
+  memcpy (value_contents_raw_ptr (wide), "\1\2\3\4\0\0\0\0", 8);
+  const struct
+  {
+    struct value *a, *b;
+    int same;
+  } cases[] = {
+    { i1, i2, 1 },  { i1, i3, 0 },   { i1, arr, 0 },
+    { arr, i1, 0 }, { i1, wide, 0 },
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ (value_contents_same (c.a, c.b) != 0, c.same != 0);
+}
+
 TEST_F (ValueTest, CopyingContentsCarriesUnavailability)
 {
   struct type *t = bytes_type (8);
