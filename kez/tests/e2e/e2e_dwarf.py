@@ -390,6 +390,28 @@ class DwarfTest(kez_e2e.KezTestCase):
                 if units_read:
                     self.assertIn("$1 = 4\n", out)
 
+    def split_debug_file(self, name, work_name, compression):
+        """A copy of fixture NAME stripped of its debug information, which
+        goes into a debug file found by build ID (its sections compressed
+        as COMPRESSION says): the program, the debug-file directory and
+        the debug file."""
+        work = os.path.join(self.tmp, work_name)
+        debug_dir = os.path.join(work, "debug")
+        os.makedirs(debug_dir)
+        prog = os.path.join(work, "prog")
+        shutil.copy(fixture(name), prog)
+        notes = subprocess.run(["readelf", "-n", prog], capture_output=True,
+                               text=True, check=True).stdout
+        build_id = re.search(r"Build ID: ([0-9a-f]+)", notes).group(1)
+        target = os.path.join(debug_dir, ".build-id", build_id[:2],
+                              build_id[2:] + ".debug")
+        os.makedirs(os.path.dirname(target))
+        subprocess.run(["objcopy", "--only-keep-debug",
+                        "--compress-debug-sections=" + compression, prog,
+                        target], check=True)
+        subprocess.run(["objcopy", "--strip-debug", prog], check=True)
+        return prog, debug_dir, target
+
     def test_debug_file_of_unread_version_is_refused_at_once(self):
         """A separate debug file whose units all have a version the reader
         does not read is refused from their headers, compressed or not,
@@ -397,24 +419,8 @@ class DwarfTest(kez_e2e.KezTestCase):
         serve, and the program runs."""
         for compression in ("none", "zlib", "zstd"):
             with self.subTest(compression=compression):
-                work = os.path.join(self.tmp, "v5-" + compression)
-                debug_dir = os.path.join(work, "debug")
-                os.makedirs(debug_dir)
-                prog = os.path.join(work, "prog")
-                shutil.copy(fixture("prog-dwarf5"), prog)
-                notes = subprocess.run(["readelf", "-n", prog],
-                                       capture_output=True, text=True,
-                                       check=True).stdout
-                build_id = re.search(r"Build ID: ([0-9a-f]+)",
-                                     notes).group(1)
-                target = os.path.join(debug_dir, ".build-id", build_id[:2],
-                                      build_id[2:] + ".debug")
-                os.makedirs(os.path.dirname(target))
-                subprocess.run(["objcopy", "--only-keep-debug",
-                                "--compress-debug-sections=" + compression,
-                                prog, target], check=True)
-                subprocess.run(["objcopy", "--strip-debug", prog],
-                               check=True)
+                prog, debug_dir, target = self.split_debug_file(
+                    "prog-dwarf5", "v5-" + compression, compression)
                 proc = self.run_kez(
                     "-batch", "-nx", "-iex",
                     "set debug-file-directory " + debug_dir, "-ex",
@@ -439,24 +445,8 @@ class DwarfTest(kez_e2e.KezTestCase):
         program's own file is still read unit by unit."""
         for name, units_read in (("mixed", True), ("mixed-first", False)):
             with self.subTest(fixture=name):
-                work = os.path.join(self.tmp, "first-" + name)
-                debug_dir = os.path.join(work, "debug")
-                os.makedirs(debug_dir)
-                prog = os.path.join(work, "prog")
-                shutil.copy(fixture(name), prog)
-                notes = subprocess.run(["readelf", "-n", prog],
-                                       capture_output=True, text=True,
-                                       check=True).stdout
-                build_id = re.search(r"Build ID: ([0-9a-f]+)",
-                                     notes).group(1)
-                target = os.path.join(debug_dir, ".build-id", build_id[:2],
-                                      build_id[2:] + ".debug")
-                os.makedirs(os.path.dirname(target))
-                subprocess.run(["objcopy", "--only-keep-debug",
-                                "--compress-debug-sections=zlib", prog,
-                                target], check=True)
-                subprocess.run(["objcopy", "--strip-debug", prog],
-                               check=True)
+                prog, debug_dir, target = self.split_debug_file(
+                    name, "first-" + name, "zlib")
                 proc = self.run_kez(
                     "-batch", "-nx", "-iex",
                     "set debug-file-directory " + debug_dir, "-ex",
