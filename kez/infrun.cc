@@ -11,6 +11,7 @@
 #include "block.h"
 #include "cleanups.h"
 #include "expression.h"
+#include "break-catch.h"
 #include "breakpoint.h"
 #include "continuations.h"
 #include "frame.h"
@@ -2445,6 +2446,28 @@ handle_exec_event (struct event_context *ecs)
   process_event_stop_test (ecs);
 }
 
+/* The program enters or returns from a system call: it stops when a
+   catchpoint catches that call, and runs on otherwise.  */
+static void
+handle_syscall_event (struct event_context *ecs)
+{
+  event_thread_switch_to (ecs, ecs->ptid);
+  stop_pc = thread_pc ();
+  /* No signal comes with the call.  */
+  thread_control (ecs->event_thread)->thread_signal = 0;
+  int number = ecs->ws.value.syscall_number;
+  if (syscall_catch_enabled () && syscall_number_caught (number))
+    {
+      infrun_debug ("syscall number = '%d'\n", number);
+      if (event_stop_chain_build (ecs))
+	{
+	  process_event_stop_test (ecs);
+	  return;
+	}
+    }
+  event_keep_going (ecs);
+}
+
 static void
 handle_inferior_event (struct event_context *ecs)
 {
@@ -2671,6 +2694,10 @@ handle_inferior_event (struct event_context *ecs)
       return;
     case TARGET_WAITKIND_EXECD:
       handle_exec_event (ecs);
+      return;
+    case TARGET_WAITKIND_SYSCALL_ENTRY:
+    case TARGET_WAITKIND_SYSCALL_RETURN:
+      handle_syscall_event (ecs);
       return;
     case TARGET_WAITKIND_VFORK_DONE:
       {
