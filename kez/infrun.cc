@@ -2827,7 +2827,11 @@ wait_for_inferior (void)
   struct event_context ecs_storage;
   struct event_context *ecs = &ecs_storage;
   struct exception_record rec;
+  struct ptid all = all_threads_ptid;
   catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    /* An error leaves every thread the user sees in the state it is
+       executing in.  */
+    struct cleanup *finish = cleanup_push (finish_thread_state_cleanup, &all);
     do
       {
 	memset (ecs, 0, sizeof *ecs);
@@ -2837,13 +2841,11 @@ wait_for_inferior (void)
 	handle_inferior_event (ecs);
       }
     while (ecs->keep_waiting);
+    cleanup_discard_to (finish);
   });
   step_resume_delete_stale ();
   if (rec.reason != 0)
-    {
-      finish_thread_state (all_threads_ptid);
-      exception_raise (rec);
-    }
+    exception_raise (rec);
 }
 
 void
