@@ -287,7 +287,7 @@ dummy_frame_sniffer (const struct frame_unwinder *, struct stack_frame *frame,
       {
 	struct dummy_frame_cache *cache = new dummy_frame_cache;
 	cache->id = id;
-	cache->registers = d->caller->registers;
+	cache->registers = call_stop_snapshot_registers (d->caller);
 	*this_cache = cache;
 	return 1;
       }

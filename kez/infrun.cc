@@ -11,6 +11,7 @@
 #include "block.h"
 #include "cleanups.h"
 #include "expression.h"
+#include "break-catch.h"
 #include "breakpoint.h"
 #include "continuations.h"
 #include "frame.h"
@@ -1277,8 +1278,9 @@ single_step_breakpoints_end (int remove)
   singlestep_breakpoints_inserted_p = 0;
 }
 
+/* Resume the current thread (and the others the scheduler lets run).  */
 static void
-resume (int step, int sig)
+resume_1 (int step, int sig)
 {
   QUIT;
   struct thread_record *tp = inferior_thread ();
@@ -1370,7 +1372,6 @@ resume (int step, int sig)
   if (stepping && tc->trap_expected)
     resume_ptid = inferior_ptid;
   set_running (running_ptid, 1);
-  set_executing (resume_ptid, 1);
   target_terminal_inferior ();
   tc->thread_signal = 0;
   if (tc->trap_expected)
@@ -1380,6 +1381,23 @@ resume (int step, int sig)
   if (displaced)
     displaced_run_dump (inferior_ptid, pc);
   target_resume (resume_ptid, step, sig);
+}
+
+static void
+resume_failed (void *)
+{
+  normal_stop ();
+}
+
+/* A resumption that fails ends like a stop: the threads it marked running
+   are stopped again (none of them is executing, the target only marks
+   them so once it resumed them), and the user sees where they are.  */
+static void
+resume (int step, int sig)
+{
+  struct cleanup *old = cleanup_push (resume_failed, nullptr);
+  resume_1 (step, sig);
+  cleanup_discard_to (old);
 }
 
 void
@@ -1458,7 +1476,7 @@ proceed (CORE_ADDR addr, int siggnal, int step)
 
   if (siggnal != KEZ_SIGNAL_DEFAULT_SIGNAL)
     tc->thread_signal = siggnal;
-  else if (!signal_program[tc->thread_signal])
+  else if (!signal_program_state (tc->thread_signal))
     tc->thread_signal = 0;
 
   annotate_starting ();
@@ -1536,7 +1554,8 @@ event_keep_going (struct event_context *ecs)
       return;
     }
   tc->trap_expected = tc->needs_step_over;
-  if (tc->thread_signal == KEZ_SIGNAL_TRAP && !signal_program[KEZ_SIGNAL_TRAP])
+  if (tc->thread_signal == KEZ_SIGNAL_TRAP
+      && !signal_program_state (KEZ_SIGNAL_TRAP))
     tc->thread_signal = 0;
   /* A thread stepping over a breakpoint that is out moves one
      instruction, alone.  */
@@ -2269,18 +2288,18 @@ handle_signal_stop (struct event_context *ecs)
   infrun_debug ("random signal (%s)\n",
 		kez_signal_to_symbol_string (tc->thread_signal));
   random_signal_stop = 1;
-  if (signal_print[tc->thread_signal])
+  if (signal_print_state (tc->thread_signal))
     {
       current_target.to_terminal_ours_for_output (&current_target);
       observer_notify_signal_received (tc->thread_signal);
     }
   if (inf->stop_soon != STOP_SOON_NONE || tp->stop_requested
-      || (!inf->detaching && signal_stop[tc->thread_signal]))
+      || (!inf->detaching && signal_stop_state (tc->thread_signal)))
     {
       stop_waiting (ecs);
       return;
     }
-  if (!signal_program[tc->thread_signal])
+  if (!signal_program_state (tc->thread_signal))
     tc->thread_signal = 0;
 
   if (stop_pc == tc->resume_pc && tc->trap_expected
@@ -2424,6 +2443,28 @@ handle_exec_event (struct event_context *ecs)
       return;
     }
   process_event_stop_test (ecs);
+}
+
+/* The program enters or returns from a system call: it stops when a
+   catchpoint catches that call, and runs on otherwise.  */
+static void
+handle_syscall_event (struct event_context *ecs)
+{
+  event_thread_switch_to (ecs, ecs->ptid);
+  stop_pc = thread_pc ();
+  /* No signal comes with the call.  */
+  thread_control (ecs->event_thread)->thread_signal = 0;
+  int number = ecs->ws.value.syscall_number;
+  if (syscall_catch_enabled () && syscall_number_caught (number))
+    {
+      infrun_debug ("syscall number = '%d'\n", number);
+      if (event_stop_chain_build (ecs))
+	{
+	  process_event_stop_test (ecs);
+	  return;
+	}
+    }
+  event_keep_going (ecs);
 }
 
 static void
@@ -2653,6 +2694,10 @@ handle_inferior_event (struct event_context *ecs)
     case TARGET_WAITKIND_EXECD:
       handle_exec_event (ecs);
       return;
+    case TARGET_WAITKIND_SYSCALL_ENTRY:
+    case TARGET_WAITKIND_SYSCALL_RETURN:
+      handle_syscall_event (ecs);
+      return;
     case TARGET_WAITKIND_VFORK_DONE:
       {
 	infrun_debug ("TARGET_WAITKIND_VFORK_DONE\n");
@@ -2781,7 +2826,11 @@ wait_for_inferior (void)
   struct event_context ecs_storage;
   struct event_context *ecs = &ecs_storage;
   struct exception_record rec;
+  struct ptid all = all_threads_ptid;
   catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    /* An error leaves every thread the user sees in the state it is
+       executing in.  */
+    struct cleanup *finish = cleanup_push (finish_thread_state_cleanup, &all);
     do
       {
 	memset (ecs, 0, sizeof *ecs);
@@ -2791,13 +2840,11 @@ wait_for_inferior (void)
 	handle_inferior_event (ecs);
       }
     while (ecs->keep_waiting);
+    cleanup_discard_to (finish);
   });
   step_resume_delete_stale ();
   if (rec.reason != 0)
-    {
-      finish_thread_state (all_threads_ptid);
-      exception_raise (rec);
-    }
+    exception_raise (rec);
 }
 
 void
@@ -2810,6 +2857,18 @@ normal_stop (void)
 	       || ws.kind == TARGET_WAITKIND_SIGNALLED;
   int has_execution = target_any_has_execution_for (inferior_ptid)
 		      && !thread_id_equal (inferior_ptid, null_ptid);
+
+  /* The threads the user sees take their executing state, also when an
+     error ends the stop early.  */
+  struct ptid finish_ptid = null_ptid;
+  if (has_execution && !non_stop)
+    finish_ptid = all_threads_ptid;
+  else if (has_execution && !exited && ws.kind != TARGET_WAITKIND_NO_RESUMED)
+    finish_ptid = inferior_ptid;
+  struct cleanup *finish_mark
+    = thread_id_equal (finish_ptid, null_ptid)
+	? nullptr
+	: cleanup_push (finish_thread_state_cleanup, &finish_ptid);
 
   if (!non_stop && !thread_id_equal (inferior_ptid, announced_ptid)
       && has_execution && !exited && ws.kind != TARGET_WAITKIND_NO_RESUMED)
@@ -2834,10 +2893,8 @@ normal_stop (void)
      debugger made has just returned.  */
   if (frames_available () && call_dummy_stop == STACK_DUMMY_NONE)
     source_position_from_frame (frame_current ());
-  if (has_execution && !non_stop)
-    finish_thread_state (all_threads_ptid);
-  else if (has_execution && !exited && ws.kind != TARGET_WAITKIND_NO_RESUMED)
-    finish_thread_state (inferior_ptid);
+  if (finish_mark != nullptr)
+    cleanup_run_to (finish_mark);
   if (stop_command_hook_target != nullptr
       && stop_command_hook_target->prehook != nullptr)
     catch_errors_call (

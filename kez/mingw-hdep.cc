@@ -5,6 +5,7 @@
 #include "mingw-hdep.h"
 #include "init.h"
 #include "event-loop.h"
+#include "serial.h"
 #include "utils.h"
 #include "common/filestuff.h"
 
@@ -80,16 +81,58 @@ kez_select (int n, fd_set *readfds, fd_set *writefds, fd_set *exceptfds,
 		     "!writefds || !FD_ISSET (fd, writefds)");
   interrupt_pipe_open ();
 
+  /* What is watched for each descriptor: the descriptor itself, or the
+     handles a serial device that owns it gives for its input and its
+     exceptional conditions.  */
+  struct watched
+  {
+    int fd;
+    int read_slot;
+    int except_slot;
+  };
+  std::vector<struct watched> watch;
+  std::vector<struct serial_device *> devices;
   std::vector<struct pollfd> pfds;
   for (int fd = 0; fd < n; fd++)
     {
-      short events = 0;
-      if (readfds != nullptr && FD_ISSET (fd, readfds))
-	events |= POLLIN;
-      if (exceptfds != nullptr && FD_ISSET (fd, exceptfds))
-	events |= POLLPRI;
-      if (events != 0)
-	pfds.push_back ({ fd, events, 0 });
+      bool reading = readfds != nullptr && FD_ISSET (fd, readfds);
+      bool excepting = exceptfds != nullptr && FD_ISSET (fd, exceptfds);
+      if (!reading && !excepting)
+	continue;
+      int read_handle = fd;
+      int except_handle = fd;
+      struct serial_device *dev = serial_for_fd (fd);
+      if (dev != nullptr)
+	{
+	  void *read = nullptr;
+	  void *except = nullptr;
+	  serial_wait_handle (dev, &read, &except);
+	  devices.push_back (dev);
+	  if (read != nullptr)
+	    read_handle = (int) (intptr_t) read;
+	  if (except != nullptr)
+	    except_handle = (int) (intptr_t) except;
+	}
+      struct watched w = { fd, -1, -1 };
+      if (reading && excepting && read_handle == except_handle)
+	{
+	  w.read_slot = w.except_slot = (int) pfds.size ();
+	  pfds.push_back ({ read_handle, POLLIN | POLLPRI, 0 });
+	}
+      else
+	{
+	  if (reading)
+	    {
+	      w.read_slot = (int) pfds.size ();
+	      pfds.push_back ({ read_handle, POLLIN, 0 });
+	    }
+	  if (excepting)
+	    {
+	      w.except_slot = (int) pfds.size ();
+	      pfds.push_back ({ except_handle, POLLPRI, 0 });
+	    }
+	}
+      watch.push_back (w);
     }
   size_t interrupt_index = pfds.size ();
   if (interrupt_pipe[0] >= 0)
@@ -100,6 +143,9 @@ kez_select (int n, fd_set *readfds, fd_set *writefds, fd_set *exceptfds,
     ms = timeout->tv_sec * 1000 + (timeout->tv_usec + 999) / 1000;
 
   int ret = poll (pfds.data (), pfds.size (), ms);
+  /* The wait is over for every device, whatever it gave.  */
+  for (struct serial_device *dev : devices)
+    serial_wait_handle_done (dev);
   if (ret < 0)
     return -1;
 
@@ -125,20 +171,21 @@ kez_select (int n, fd_set *readfds, fd_set *writefds, fd_set *exceptfds,
   if (exceptfds != nullptr)
     FD_ZERO (exceptfds);
   int count = 0;
-  for (size_t i = 0; i < interrupt_index; i++)
+  for (const struct watched &w : watch)
     {
-      const struct pollfd &p = pfds[i];
       bool ready = false;
       /* End of file and errors count as readable, so the reader sees
 	 them.  */
-      if ((p.events & POLLIN) && (p.revents & (POLLIN | POLLHUP | POLLERR)))
+      if (w.read_slot >= 0
+	  && (pfds[w.read_slot].revents & (POLLIN | POLLHUP | POLLERR)))
 	{
-	  FD_SET (p.fd, readfds);
+	  FD_SET (w.fd, readfds);
 	  ready = true;
 	}
-      if ((p.events & POLLPRI) && (p.revents & (POLLPRI | POLLNVAL)))
+      if (w.except_slot >= 0
+	  && (pfds[w.except_slot].revents & (POLLPRI | POLLNVAL)))
 	{
-	  FD_SET (p.fd, exceptfds);
+	  FD_SET (w.fd, exceptfds);
 	  ready = true;
 	}
       if (ready)

@@ -1022,7 +1022,7 @@ win_resume (thread_resume *requests, size_t n)
   /* A step needs the context of the thread that steps.  */
   win_thread *th = thread_with_context (
     make_ptid (current_event.dwProcessId, first_tid), step);
-  flush_process_registers ((int) current_process_id);
+  flush_current_process_registers ();
   if (th != nullptr && th->context.ContextFlags != 0)
     {
       if (step)

@@ -464,6 +464,29 @@ class RemoteTarget(kez_e2e.StubsTestCase):
                       proc.stderr)
         self.assertNotIn(b"bc", [p for p in s.log if isinstance(p, bytes)])
 
+    def test_failed_resumption_leaves_the_thread_stopped(self):
+        # The stub runs backwards only by continuing: a reverse step fails
+        # in the resumption itself.  The thread was never resumed, so it
+        # is still stopped where it was and the next step runs.
+        program = os.path.join(FIXTURES, "runctl")
+        s = self.stub(program,
+                      replies={"qSupported*": "PacketSize=4000;"
+                                              "ReverseContinue+"})
+        proc = self.kez(program, "target remote 127.0.0.1:%d" % s.port,
+                        "reverse-stepi", "info threads", "stepi",
+                        "info threads", "detach")
+        self.assertIn("Remote reverse-step not supported.", proc.stderr)
+        self.assertNotIn("is running", proc.stderr)
+        rows = re.findall(r"(?m)^\* 1 +Thread 1 \(fake thread\) (.*)$",
+                          proc.stdout)
+        self.assertEqual(len(rows), 2, proc.stdout)
+        self.assertRegex(rows[0], r"^main \(")
+        self.assertRegex(rows[1], r"^0x[0-9a-f]+ in main \(")
+        log = [p for p in s.log if isinstance(p, bytes)]
+        self.assertNotIn(b"bs", log)
+        self.assertTrue([p for p in log if p.startswith(b"vCont;s")
+                         or p == b"s"], log)
+
     def test_signals_travel_in_the_debuggers_numbering(self):
         # Stop replies and resumes carry the debugger's signal numbers:
         # 0x1e is SIGUSR1 whatever the host calls it, and continuing

@@ -5,9 +5,11 @@
 #include "ui-file.h"
 #include "utils.h"
 #include "observers.h"
+#include "serial.h"
 
 #include <gtest/gtest.h>
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -268,6 +270,83 @@ TEST_F (EventLoopTest, ThrowingTimerFiresOnceAndLaterTimersStillRun)
     });
     EXPECT_EQ (thrower_runs, 1);
     EXPECT_EQ (fired, (std::vector<std::string>{ "later" }));
+  });
+}
+
+/* A device kind that waits through handles of its own, as one that
+   waits in a helper thread does: here the read ends of two pipes stand
+   for its input and exception handles.  */
+int device_read_handle = -1;
+int device_except_handle = -1;
+std::vector<std::string> device_calls;
+
+void
+device_wait_handle (struct serial_device *, void **read, void **except)
+{
+  device_calls.push_back ("wait");
+  *read = (void *) (intptr_t) device_read_handle;
+  *except = (void *) (intptr_t) device_except_handle;
+}
+
+void
+device_wait_handle_done (struct serial_device *)
+{
+  device_calls.push_back ("done");
+}
+
+struct serial_device_ops
+waiting_kind ()
+{
+  struct serial_device_ops ops
+  {
+  };
+  ops.name = "waiting";
+  ops.wait_handle = device_wait_handle;
+  ops.wait_handle_done = device_wait_handle_done;
+  return ops;
+}
+
+/* The host wait watches a device's descriptor through the handles the
+   device gives, and tells the device when the wait is over, whether the
+   device was ready or not.  */
+TEST_F (EventLoopTest, HostWaitWatchesADeviceThroughItsHandles)
+{
+  test_in_fresh_process ([] () {
+    static const struct serial_device_ops kind = waiting_kind ();
+    int own[2], input[2], except[2];
+    ASSERT_EQ (pipe (own), 0);
+    ASSERT_EQ (pipe (input), 0);
+    ASSERT_EQ (pipe (except), 0);
+    /* The device's own descriptor never has data.  */
+    struct serial_device *dev = serial_adopt_fd_with_kind (own[0], &kind);
+    ASSERT_NE (dev, nullptr);
+    device_read_handle = input[0];
+    device_except_handle = except[0];
+    struct
+    {
+      bool input_ready;
+      bool read_ready;
+    } cases[] = { { false, false }, { true, true } };
+    for (const auto &c : cases)
+      {
+	SCOPED_TRACE (c.input_ready);
+	device_calls.clear ();
+	if (c.input_ready)
+	  {
+	    ASSERT_EQ (write (input[1], "x", 1), 1);
+	  }
+	fd_set readfds;
+	FD_ZERO (&readfds);
+	FD_SET (own[0], &readfds);
+	struct timeval none = { 0, 0 };
+	int n = kez_select (own[0] + 1, &readfds, nullptr, nullptr, &none);
+	EXPECT_EQ (n, c.read_ready ? 1 : 0);
+	EXPECT_EQ (FD_ISSET (own[0], &readfds) != 0, c.read_ready);
+	EXPECT_EQ (device_calls, (std::vector<std::string>{ "wait", "done" }));
+      }
+    serial_close_keep_fd (dev);
+    for (int fd : { own[0], own[1], input[0], input[1], except[0], except[1] })
+      close (fd);
   });
 }
 

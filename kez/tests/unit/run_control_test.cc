@@ -633,6 +633,51 @@ TEST_F (RunControlTest, HandledSignalsPassSilentlyOrAreDropped)
   });
 }
 
+LONGEST
+syscall_number_none (struct kezarch *, struct ptid)
+{
+  return 0;
+}
+
+int
+syscall_catch_accepted (struct target_vector *, int, int, int, int, int *)
+{
+  return 0;
+}
+
+/* A system call the program enters or returns from stops it only when a
+   catchpoint catches that call; the others let it run on.  */
+TEST_F (RunControlTest, SystemCallEventsStopAtTheirCatchpoints)
+{
+  test_in_fresh_process ([&] () {
+    set_kezarch_get_syscall_number (arch, syscall_number_none);
+    process_ops ()->to_set_syscall_catchpoint = syscall_catch_accepted;
+    start_at_main ();
+    ASSERT_NE (run ("catch syscall 4").find ("Catchpoint 2 (syscall 4)"),
+	       std::string::npos);
+    queue (TARGET_WAITKIND_SYSCALL_ENTRY, 1, 0x108, in_main);
+    queue (TARGET_WAITKIND_SYSCALL_RETURN, 1, 0x108, in_main);
+    queue (TARGET_WAITKIND_SYSCALL_ENTRY, 4, 0x108, in_main);
+    EXPECT_EQ (run ("continue"),
+	       "\nCatchpoint 2 (call to syscall 4), 0x00000108 in main () at "
+	       "t.c:10\n10\t  int a = f (3);\n");
+    EXPECT_TRUE (state ().events.empty ());
+    /* Off the breakpoint, then on past each call not caught.  */
+    EXPECT_EQ (state ().resumes.size (), 4u);
+    queue (TARGET_WAITKIND_SYSCALL_RETURN, 4, 0x10c, in_main);
+    EXPECT_EQ (
+      run ("continue"),
+      "\nCatchpoint 2 (returned from syscall 4), 0x0000010c in main () "
+      "at t.c:10\n10\t  int a = f (3);\n");
+    /* A catchpoint that is disabled catches nothing.  */
+    run ("disable 2");
+    queue (TARGET_WAITKIND_SYSCALL_ENTRY, 4, 0x10c, in_main);
+    queue (TARGET_WAITKIND_EXITED, 0, 0, {});
+    EXPECT_EQ (run ("continue"),
+	       "[Inferior 1 (process 42) exited normally]\n");
+  });
+}
+
 TEST_F (RunControlTest, HandleKeywordsAndNumbers)
 {
   test_in_fresh_process ([&] () {
