@@ -3953,6 +3953,8 @@ breakpoint_locations_replace (
    internal one made from a location text, again after symbols were
    added, relocated or dropped.  A breakpoint numbered 0 is on its way
    out.  */
+struct cleanup *(*breakpoint_space_select_hook) (struct program_space *);
+
 void
 reset_all_breakpoints (void)
 {
@@ -3968,7 +3970,12 @@ reset_all_breakpoints (void)
 		   || b->type == bp_dprintf
 		   || b->type == bp_zorv_ifunc_resolver))
 	{
+	  struct cleanup *old = nullptr;
+	  if (b->pspace != nullptr && breakpoint_space_select_hook != nullptr)
+	    old = breakpoint_space_select_hook (b->pspace);
 	  breakpoint_re_set_one (b);
+	  if (old != nullptr)
+	    cleanup_run_to (old);
 	  /* It may have deleted the breakpoints related to B.  */
 	  next = b->next;
 	}

@@ -25,6 +25,14 @@ struct symtab;
    command "hook-stop" can be attached to it.  */
 extern struct cmd_list_element *stop_command_hook_target;
 
+/* Selects the program space PSPACE and, when its inferior has a process,
+   one of its threads, pushing a cleanup that restores the current
+   program space and thread; a breakpoint that belongs to one program
+   space is re-set there.  Installed by run control, which owns the
+   threads; while it is not, breakpoints are re-set where they are.  */
+extern struct cleanup *(*breakpoint_space_select_hook) (
+  struct program_space *pspace);
+
 /* Make the body of the "commands" control record CMD the command list of
    every breakpoint ARGS names (an empty ARGS: the breakpoints made by the
    last breakpoint-creating command).  Returns the control kind of a simple

@@ -103,6 +103,16 @@ cleanup_push_restore_space_and_thread (void)
   return old;
 }
 
+/* Breakpoints re-set in their own program space, with a thread of its
+   inferior selected.  */
+static struct cleanup *
+breakpoint_space_select (struct program_space *pspace)
+{
+  struct cleanup *old = cleanup_push_restore_space_and_thread ();
+  pspace_switch_with_thread (pspace);
+  return old;
+}
+
 static int
 pspace_bound (struct inferior *inf, void *data)
 {
@@ -296,4 +306,5 @@ program_space_init (void)
 	       "Info about currently known program spaces.",
 	       &maintenance_info_commands);
   current_program_space = program_space_add (address_space_new ());
+  breakpoint_space_select_hook = breakpoint_space_select;
 }

@@ -308,6 +308,29 @@ class SymbolFileTest(kez_e2e.KezTestCase):
             self.assertIn("Statistics for '%s':\n" % name, out)
             self.assertIn("Byte cache statistics for '%s':\n" % name, out)
 
+    def test_pending_breakpoint_resolves_in_its_own_program_space(self):
+        """A breakpoint left pending in inferior 2 is not placed in the
+        program that inferior 1 loads; it resolves when inferior 2 loads
+        one that has the function, and stays there."""
+        lib = fixture("libfix.so")
+        address = "0x%016x" % int(
+            re.search(r"^([0-9a-f]+) T lib_function$",
+                      subprocess.run(["nm", "--defined-only", lib],
+                                     capture_output=True, text=True,
+                                     check=True).stdout, re.M).group(1), 16)
+        out = self.kez("set breakpoint pending on", "add-inferior",
+                       "inferior 2", "break lib_function", "inferior 1",
+                       "file " + lib, "info breakpoints", "inferior 2",
+                       "file " + lib, "info breakpoints", "inferior 1",
+                       "info breakpoints")
+        tables = re.findall(r"^1 +breakpoint +keep y +(.*)$", out, re.M)
+        self.assertEqual(len(tables), 3, out)
+        self.assertRegex(tables[0], r"^<PENDING> +lib_function$")
+        for row in tables[1:]:
+            self.assertRegex(row, r"^0x[0-9a-f]+ in lib_function at "
+                             r"\S+lib\.c:\d+ inf 2$")
+            self.assertGreater(int(row.split()[0], 16), int(address, 16))
+
     def test_relative_names_are_found_and_shown_in_full(self):
         os.symlink(fixture("prog"), os.path.join(self.cwd, "local-prog"))
         out = self.kez("set verbose on", "symbol-file local-prog",
