@@ -101,6 +101,11 @@ void emitScalarTwiddleTables (std::string &text, unsigned int order);
    emitLocalMemKernel); returns the floats of its local array.  */
 int emitScalarLocalMemKernelBody (std::string &body, int N, int rows, const unsigned int *radixArray,
     unsigned int numRadix, int X, int format, int banks, unsigned int order);
+/* The body of the column pass of generateColumnPassKernel in the same
+   scalar form, ITEMS columns a group, each work item reading and writing
+   its own column.  */
+void emitScalarColumnPassBody (
+    std::string &body, int rowLength, int rows, int items, int format, unsigned int order);
 /* The order of the twiddle tables of a plan: its longest planned axis.  */
 unsigned int twiddleOrder (const nelvik_plan *plan);
 

@@ -186,6 +186,28 @@ emitScalarTwiddleLookup (
     }
 }
 
+/* With the factor of k = 1 in wr1 and wi1, the factors of k = 2 .. R-1
+   as products of two earlier ones, and registers BASE + k times them.  */
+void
+emitScalarPowerMultiplies (std::string &text, int R, int base)
+{
+  for (int k = 2; k < R; k++)
+    {
+      int a = 1 << log2Floor ((unsigned) k);
+      if (a == k)
+        a = k / 2;
+      const std::string b = D (k - a), c = D (a), K = D (k);
+      text += "    float wr" + K + " = wr" + c + " * wr" + b + " - wi" + c + " * wi" + b + ", wi" + K
+              + " = wr" + c + " * wi" + b + " + wi" + c + " * wr" + b + ";\n";
+    }
+  for (int k = 1; k < R; k++)
+    {
+      const std::string m = D (base + k), K = D (k);
+      text += "    { float xr = ar[" + m + "]; ar[" + m + "] = xr * wr" + K + " - ai[" + m + "] * wi" + K
+              + "; ai[" + m + "] = xr * wi" + K + " + ai[" + m + "] * wr" + K + "; }\n";
+    }
+}
+
 /* Registers G z + k, k = 1 .. R-1, times exp(-2 pi i k m / LSUB), m the
    column (z W + ii) / NB of the butterfly: one lookup of the factor of
    k = 1, the others as products of two earlier ones.  */
@@ -202,21 +224,7 @@ emitScalarTwiddleMultiplies (std::string &text, int R, int G, int Nb, int Lsub, 
                      : "    tw = (int) (" + column + " * " + scale + ");\n";
       text += "    float wr1, wi1;\n";
       emitScalarTwiddleLookup (text, order, "tw", "wr1", "wi1");
-      for (int k = 2; k < R; k++)
-        {
-          int a = 1 << log2Floor ((unsigned) k);
-          if (a == k)
-            a = k / 2;
-          const std::string b = D (k - a), c = D (a), K = D (k);
-          text += "    float wr" + K + " = wr" + c + " * wr" + b + " - wi" + c + " * wi" + b + ", wi" + K
-                  + " = wr" + c + " * wi" + b + " + wi" + c + " * wr" + b + ";\n";
-        }
-      for (int k = 1; k < R; k++)
-        {
-          const std::string m = D (z * R + k), K = D (k);
-          text += "    { float xr = ar[" + m + "]; ar[" + m + "] = xr * wr" + K + " - ai[" + m + "] * wi" + K
-                  + "; ai[" + m + "] = xr * wi" + K + " + ai[" + m + "] * wr" + K + "; }\n";
-        }
+      emitScalarPowerMultiplies (text, R, z * R);
       text += "    }\n";
     }
 }
@@ -436,4 +444,54 @@ emitScalarLocalMemKernelBody (std::string &body, int N, int rows, const unsigned
   if (!guard.empty ())
     body += "    }\n";
   return numRadix > 2 ? 4 * half : 2 * half;
+}
+
+void
+emitScalarColumnPassBody (
+    std::string &body, int rowLength, int rows, int items, int format, unsigned int order)
+{
+  const int n = rowLength * rows;
+  const bool split = format == Nelvik_SplitLayout;
+  const int groups = rowLength / items;
+  body += "    float ar[" + D (rows) + "], ai[" + D (rows) + "];\n";
+  body += "    const float sg = -(float) dir;\n"
+          "    size_t lId = get_local_id(0);\n"
+          "    size_t groupId = get_group_id(0);\n";
+  body += "    size_t k = (groupId & " + D (groups - 1) + ") * " + D (items) + ";\n";
+  body += "    size_t index = (groupId >> " + D (log2Floor (groups)) + ") * " + D (n) + " + k;\n";
+  if (split)
+    body += "    __global const float *pr = in_real + index, *pi = in_imag + index;\n"
+            "    __global float *qr = out_real + index, *qi = out_imag + index;\n";
+  else
+    body += "    __global const float *pr = (__global const float *) (in + index);\n"
+            "    __global float *qr = (__global float *) out + 2 * index;\n";
+  /* Element M (an expression) of the group's input and output.  */
+  auto re = [split] (const char *p, const std::string &m) {
+    return std::string (p) + "[" + (split ? m : "2 * (" + m + ")") + "]";
+  };
+  auto im = [split] (const char *p, const std::string &m) {
+    return split ? std::string (p == std::string ("pr") ? "pi" : "qi") + "[" + m + "]"
+                 : std::string (p) + "[2 * (" + m + ") + 1]";
+  };
+  for (int t = 0; t < rows; t++)
+    {
+      const std::string m = D (t * rowLength) + " + lId";
+      body
+          += "    ar[" + D (t) + "] = " + re ("pr", m) + "; ai[" + D (t) + "] = sg * " + im ("pr", m) + ";\n";
+    }
+  /* Row t of column k times exp(-2 pi i t k / n): one lookup, the other
+     factors as its powers.  */
+  body += "    {\n";
+  body += "    size_t tw = (k + lId) * " + D (order / n) + ";\n";
+  body += "    float wr1, wi1;\n";
+  emitScalarTwiddleLookup (body, order, "tw", "wr1", "wi1");
+  emitScalarPowerMultiplies (body, rows, 0);
+  body += "    }\n";
+  emitScalarButterflies (body, rows, 1);
+  for (int t = 0; t < rows; t++)
+    {
+      const std::string m = D (t * rowLength) + " + lId";
+      body
+          += "    " + re ("qr", m) + " = ar[" + D (t) + "]; " + im ("qr", m) + " = sg * ai[" + D (t) + "];\n";
+    }
 }

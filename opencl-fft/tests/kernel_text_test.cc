@@ -464,6 +464,12 @@ TEST (Planner, ChainsForCpuDevices)
           const std::string body = local.substr (local.find ("{\n"));
           EXPECT_FALSE (contains (body.substr (body.find ('\n', body.find ("sMem[")) + 1), "float2"))
               << local;
+          // So is the column pass that follows the residue kernels, where
+          // it does not go through local memory.
+          if (c.dim == 0 && (c.chain.size () < 2 || c.chain[1].localFloats == 0))
+            {
+              EXPECT_FALSE (contains (text.substr (kernels), "float2 a["));
+            }
         }
     }
 }
