@@ -97,10 +97,13 @@ void emitTableTwiddleMultiplies (
 /* The same roots of unity, conjugated, as tables of their real and of
    their imaginary parts, for the scalar form of the local-memory kernel.  */
 void emitScalarTwiddleTables (std::string &text, unsigned int order);
-/* The body of the local-memory kernel of CPU devices in scalar form (see
-   emitLocalMemKernel); returns the floats of its local array.  */
-int emitScalarLocalMemKernelBody (std::string &body, int N, int rows, const unsigned int *radixArray,
-    unsigned int numRadix, int X, int format, int banks, unsigned int order);
+/* The body of the local-memory kernel NAME of CPU devices in scalar form
+   (see emitLocalMemKernel), and into TABLES the constant tables it reads,
+   which go before it in the program; returns the floats of its local
+   array.  */
+int emitScalarLocalMemKernelBody (std::string &tables, std::string &body, const std::string &name, int N,
+    int rows, const unsigned int *radixArray, unsigned int numRadix, int X, int format, int banks,
+    unsigned int order);
 /* The body of the column pass of generateColumnPassKernel in the same
    scalar form, ITEMS columns a group, each work item reading and writing
    its own column.  */

@@ -138,8 +138,10 @@ emitLocalMemKernel (nelvik_plan *plan, int N, int rows)
 
   if (whole)
     {
-      record->local_mem_floats = emitScalarLocalMemKernelBody (
-          body, N, rows, radixArray, numRadix, X, format, plan->local_mem_banks, twiddleOrder (plan));
+      std::string tables;
+      record->local_mem_floats = emitScalarLocalMemKernelBody (tables, body, record->name, N, rows,
+          radixArray, numRadix, X, format, plan->local_mem_banks, twiddleOrder (plan));
+      plan->source += tables;
       if (rows > 1)
         {
           record->group_count = rows;

@@ -212,7 +212,8 @@ emitScalarPowerMultiplies (std::string &text, int R, int base)
    column (z W + ii) / NB of the butterfly: one lookup of the factor of
    k = 1, the others as products of two earlier ones.  */
 void
-emitScalarTwiddleMultiplies (std::string &text, int R, int G, int Nb, int Lsub, int W, unsigned int order)
+emitScalarTwiddleMultiplies (std::string &text, int R, int G, int Nb, int Lsub, int W, unsigned int order,
+    const std::string &firstTable)
 {
   const int L = log2Floor (Nb);
   const std::string scale = D (order / Lsub);
@@ -220,10 +221,16 @@ emitScalarTwiddleMultiplies (std::string &text, int R, int G, int Nb, int Lsub, 
     {
       const std::string column = z == 0 ? std::string ("ii") : "(" + D (z * W) + " + ii)";
       text += "    {\n";
-      text += Nb > 1 ? "    tw = (int) ((" + column + " >> " + D (L) + ") * " + scale + ");\n"
-                     : "    tw = (int) (" + column + " * " + scale + ");\n";
       text += "    float wr1, wi1;\n";
-      emitScalarTwiddleLookup (text, order, "tw", "wr1", "wi1");
+      if (Nb == 1 && !firstTable.empty ())
+        text += "    wr1 = " + firstTable + "Re[" + column + "]; wi1 = " + firstTable + "Im[" + column
+                + "];\n";
+      else
+        {
+          text += Nb > 1 ? "    tw = (int) ((" + column + " >> " + D (L) + ") * " + scale + ");\n"
+                         : "    tw = (int) (" + column + " * " + scale + ");\n";
+          emitScalarTwiddleLookup (text, order, "tw", "wr1", "wi1");
+        }
       emitScalarPowerMultiplies (text, R, z * R);
       text += "    }\n";
     }
@@ -316,8 +323,9 @@ emitScalarTwiddleTables (std::string &text, unsigned int order)
 }
 
 int
-emitScalarLocalMemKernelBody (std::string &body, int N, int rows, const unsigned int *radixArray,
-    unsigned int numRadix, int X, int format, int banks, unsigned int order)
+emitScalarLocalMemKernelBody (std::string &tables, std::string &body, const std::string &name, int N,
+    int rows, const unsigned int *radixArray, unsigned int numRadix, int X, int format, int banks,
+    unsigned int order)
 {
   const int R0 = radixArray[0];
   const int W = N / R0;
@@ -376,7 +384,7 @@ emitScalarLocalMemKernelBody (std::string &body, int N, int rows, const unsigned
   auto outPointers = [split] (const std::string &out) {
     if (split)
       return "    qr = out_real + " + out + ";\n    qi = out_imag + " + out + ";\n";
-    return "    qr = (__global float *) out + 2 * (" + out + ");\n";
+    return "    qr = (__global float *) (out + " + out + ");\n";
   };
   std::string outOffset;
 
@@ -388,6 +396,10 @@ emitScalarLocalMemKernelBody (std::string &body, int N, int rows, const unsigned
                           + " + (groupId & " + D (rows - 1) + ") + ii * " + D (rows));
       outOffset = "groupId * " + D (N);
       lane = "lId";
+      /* The input of two residues steps by 2 lId, the index of the
+         stores would too: the output pointer takes the lane instead.  */
+      if (rows == 2 && !split)
+        outOffset += " + lId", lane.clear ();
       for (int k = 0; k < R0; k++)
         body += load (k, (long) k * W * rows);
     }
@@ -415,6 +427,28 @@ emitScalarLocalMemKernelBody (std::string &body, int N, int rows, const unsigned
         body += "    }\n";
     }
 
+  /* The factors of the first radix pass, exp(-2 pi i m / N) for its
+     N / R0 columns m, from a table of their own: a work item of a group
+     of one transform reads entry ii, which neighbouring work items read
+     with one vector load instead of a gather, and the device compiler
+     vectorizes the loads of the input only so.  */
+  std::string firstTable;
+  if (numRadix > 1 && X == 1)
+    {
+      firstTable = name + "Twiddle";
+      const int columns = N / R0;
+      std::string re = "__constant float " + firstTable + "Re[" + D (columns) + "] = {\n";
+      std::string im = "__constant float " + firstTable + "Im[" + D (columns) + "] = {\n";
+      for (int m = 0; m < columns; m++)
+        {
+          const long double turn = 6.28318530717958647692528676655900577L;
+          const long double angle = turn * (long double) m / (long double) N;
+          re += "    " + F ((double) std::cos (angle)) + ",\n";
+          im += "    " + F (-(double) std::sin (angle)) + ",\n";
+        }
+      tables += re + "};\n" + im + "};\n";
+    }
+
   int Nb = 1, Lsub = N;
   for (unsigned int r = 0; r < numRadix; r++)
     {
@@ -423,7 +457,7 @@ emitScalarLocalMemKernelBody (std::string &body, int N, int rows, const unsigned
       emitScalarButterflies (body, R, G);
       if (r + 1 == numRadix)
         break;
-      emitScalarTwiddleMultiplies (body, R, G, Nb, Lsub, W, order);
+      emitScalarTwiddleMultiplies (body, R, G, Nb, Lsub, W, order, firstTable);
       int rowPad, blockPad;
       computeLocalPadding (W, Nb, N / R, X, R, banks, &rowPad, &blockPad);
       /* Exchanges alternate between two halves of the local array: the
