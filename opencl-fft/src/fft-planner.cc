@@ -136,7 +136,10 @@ emitLocalMemKernel (nelvik_plan *plan, int N, int rows)
   record->transforms_per_group = X;
   record->items_per_group = numWorkItemsPerWG;
 
-  if (whole)
+  /* A group of one transform takes the scalar form; groups of several
+     short transforms keep complex values, whose gathered loads and stores
+     the scalar form would spread over twice as many accesses.  */
+  if (whole && X == 1)
     {
       std::string tables;
       record->local_mem_floats = emitScalarLocalMemKernelBody (tables, body, record->name, N, rows,

@@ -344,10 +344,10 @@ TEST (Planner, Chains)
 // fewer where it does, first passes that store without a transpose through
 // local memory, strided passes of wider groups, local arrays of
 // float2 values, twiddle factors from the tables only, and local-memory
-// kernels in scalar form: the real and imaginary parts of the registers in
-// float arrays, no complex vector value in the kernel, and exchanges that
-// alternate between two halves of the local array, so that no barrier
-// follows the loads of an exchange.
+// kernels of one transform a group in scalar form: the real and imaginary
+// parts of the registers in float arrays, no complex vector value in the
+// kernel, and exchanges that alternate between two halves of the local
+// array, so that no barrier follows the loads of an exchange.
 TEST (Planner, ChainsForCpuDevices)
 {
   // One kernel a line.
@@ -408,7 +408,7 @@ TEST (Planner, ChainsForCpuDevices)
     // Columns of the split layout take passes of radix 32 (16 for 256
     // rows) from 128 rows on.
     { 128, 128, 1,
-      { { "fft0", kernel_dir_x, 64, 2560, 1, 1, 1 },
+      { { "fft0", kernel_dir_x, 64, 1280, 1, 1, 1 },
         { "fft1", kernel_dir_y, 256, 4096, 8, 1, 0 },
         { "fft2", kernel_dir_y, 256, 0, 16, 1, 0 } },
       Nelvik_SplitLayout },
@@ -447,7 +447,7 @@ TEST (Planner, ChainsForCpuDevices)
       EXPECT_TRUE (contains (text, "__local float2 sMem["));
       EXPECT_FALSE (contains (text, "__local float sMem["));
       EXPECT_FALSE (contains (text, "get_num_groups(0)-1) && s)"));
-      if (c.localFirst)
+      if (c.localFirst && chain[0].transforms_per_group == 1)
         {
           // The local-memory kernel: from its head to the next one.
           const size_t end = text.find ("__kernel void fft1(", kernels);
