@@ -378,6 +378,19 @@ generateColumnPassKernel (nelvik_plan *plan, int rowLength, int rows)
   record->in_place = 1;
   record->local_mem_floats = staged ? 2 * rows * items : 0;
 
+  /* Unstaged columns are in the scalar form of the local-memory kernel
+     (fft-scalar.cc), whose loads and stores of neighbouring work items
+     the device compiler joins into vector accesses.  Staged ones keep
+     complex values: their local-memory transposes would need a gather
+     and a scatter per part.  */
+  if (!staged)
+    {
+      std::string body;
+      emitScalarColumnPassBody (body, rowLength, rows, items, format, order);
+      appendKernelText (plan, record, body);
+      return;
+    }
+
   /* Work item k of a transform takes column k: element k of each row r,
      the output of row r's transform at k, which the twiddle factor
      exp(i dir 2 pi r k / n) turns into that of the whole transform

@@ -49,7 +49,9 @@ struct nelvik_plan {
      local memory, one barrier pair per exchange: a CPU runs the work items
      of a group one after the other between barriers, so each barrier costs
      a pass over the group's saved registers, and the bank conflicts that
-     split exchanges avoid do not exist there.  */
+     split exchanges avoid do not exist there.  The local-memory kernel
+     goes further: it is written in scalar form (fft-scalar.cc), which the
+     device compiler runs across the lanes of its vector registers.  */
   int cpu_device;
 };
 
@@ -92,6 +94,21 @@ void emitTwiddleTables (std::string &text, unsigned int order);
    ORDER, a multiple of LSUB.  */
 void emitTableTwiddleMultiplies (
     std::string &text, int R, int G, int Nb, int Lsub, int W, unsigned int order);
+/* The same roots of unity, conjugated, as tables of their real and of
+   their imaginary parts, for the scalar form of the local-memory kernel.  */
+void emitScalarTwiddleTables (std::string &text, unsigned int order);
+/* The body of the local-memory kernel NAME of CPU devices in scalar form
+   (see emitLocalMemKernel), and into TABLES the constant tables it reads,
+   which go before it in the program; returns the floats of its local
+   array.  */
+int emitScalarLocalMemKernelBody (std::string &tables, std::string &body, const std::string &name, int N,
+    int rows, const unsigned int *radixArray, unsigned int numRadix, int X, int format, int banks,
+    unsigned int order);
+/* The body of the column pass of generateColumnPassKernel in the same
+   scalar form, ITEMS columns a group, each work item reading and writing
+   its own column.  */
+void emitScalarColumnPassBody (
+    std::string &body, int rowLength, int rows, int items, int format, unsigned int order);
 /* The order of the twiddle tables of a plan: its longest planned axis.  */
 unsigned int twiddleOrder (const nelvik_plan *plan);
 

@@ -136,6 +136,24 @@ emitLocalMemKernel (nelvik_plan *plan, int N, int rows)
   record->transforms_per_group = X;
   record->items_per_group = numWorkItemsPerWG;
 
+  /* A group of one transform takes the scalar form; groups of several
+     short transforms keep complex values, whose gathered loads and stores
+     the scalar form would spread over twice as many accesses.  */
+  if (whole && X == 1)
+    {
+      std::string tables;
+      record->local_mem_floats = emitScalarLocalMemKernelBody (tables, body, record->name, N, rows,
+          radixArray, numRadix, X, format, plan->local_mem_banks, twiddleOrder (plan));
+      plan->source += tables;
+      if (rows > 1)
+        {
+          record->group_count = rows;
+          record->in_place = 0;
+        }
+      appendKernelText (plan, record, body);
+      return;
+    }
+
   /* The emitters count local elements: floats, or float2 values of two
      floats each for whole exchanges.  */
   cl_uint localFloats = 0;
@@ -289,7 +307,10 @@ generatePlanSource (nelvik_plan *plan)
   plan->source += kernelPreambleText;
   plan->source += plan->format == Nelvik_SplitLayout ? splitTwistText : interleavedTwistText;
   if (plan->cpu_device && twiddleOrder (plan) >= 2)
-    emitTwiddleTables (plan->source, twiddleOrder (plan));
+    {
+      emitTwiddleTables (plan->source, twiddleOrder (plan));
+      emitScalarTwiddleTables (plan->source, twiddleOrder (plan));
+    }
   switch (plan->dim)
     {
     case Nelvik_Plan1D:

@@ -343,7 +343,11 @@ TEST (Planner, Chains)
 // kernel, the same chains where a pass of 256 saves no sweep, one pass
 // fewer where it does, first passes that store without a transpose through
 // local memory, strided passes of wider groups, local arrays of
-// float2 values, and twiddle factors from the tables only.
+// float2 values, twiddle factors from the tables only, and local-memory
+// kernels of one transform a group in scalar form: the real and imaginary
+// parts of the registers in float arrays, no complex vector value in the
+// kernel, and exchanges that alternate between two halves of the local
+// array, so that no barrier follows the loads of an exchange.
 TEST (Planner, ChainsForCpuDevices)
 {
   // One kernel a line.
@@ -354,48 +358,51 @@ TEST (Planner, ChainsForCpuDevices)
     int dim;
     std::vector<ChainEntry> chain;
     int format = Nelvik_InterleavedLayout;
+    // The chain starts with the local-memory kernel (not global passes).
+    bool localFirst = true;
   } cases[] = {
     // Short transforms load and store their elements directly: the local
     // array holds only the exchange between the radices 8 and 2.
     { 16, 1, 0, { { "fft0", kernel_dir_x, 64, 1536, 1, 32, 1 } } },
     // 4096 points stay in one local-memory kernel of radices 16, 16, 16.
-    { 4096, 1, 0, { { "fft0", kernel_dir_x, 256, 8224, 1, 1, 1 } } },
+    { 4096, 1, 0, { { "fft0", kernel_dir_x, 256, 16448, 1, 1, 1 } } },
     // 2 to 16 times 4096 points: the local kernel of 4096 points on each
     // residue (one group each, not in place), then one column pass of
     // radix 2 to 16 in place; in the split layout the columns of 8 rows
     // or more go through local memory.
     { 8192, 1, 0,
-      { { "fft0", kernel_dir_x, 256, 8224, 2, 1, 0 },
+      { { "fft0", kernel_dir_x, 256, 16448, 2, 1, 0 },
         { "fft1", kernel_dir_x, 256, 0, 16, 1, 1 } } },
     { 65536, 1, 0,
-      { { "fft0", kernel_dir_x, 256, 8224, 16, 1, 0 },
+      { { "fft0", kernel_dir_x, 256, 16448, 16, 1, 0 },
         { "fft1", kernel_dir_x, 256, 0, 16, 1, 1 } } },
     { 16384, 1, 0,
-      { { "fft0", kernel_dir_x, 256, 8224, 4, 1, 0 },
+      { { "fft0", kernel_dir_x, 256, 16448, 4, 1, 0 },
         { "fft1", kernel_dir_x, 256, 0, 16, 1, 1 } },
       Nelvik_SplitLayout },
     { 32768, 1, 0,
-      { { "fft0", kernel_dir_x, 256, 8224, 8, 1, 0 },
+      { { "fft0", kernel_dir_x, 256, 16448, 8, 1, 0 },
         { "fft1", kernel_dir_x, 256, 4096, 16, 1, 1 } },
       Nelvik_SplitLayout },
     // 32 times 4096 points: global passes (128, 128, 8).
     { 1u << 17, 1, 0,
       { { "fft0", kernel_dir_x, 128, 4096, 64, 1, 0 },
         { "fft1", kernel_dir_x, 128, 4096, 64, 1, 0 },
-        { "fft2", kernel_dir_x, 256, 0, 64, 1, 1 } } },
+        { "fft2", kernel_dir_x, 256, 0, 64, 1, 1 } },
+      Nelvik_InterleavedLayout, false },
     // 64 times 4096 points: the residue kernels, then a column pass of
     // radix 64 in groups of 64 columns through local memory; the split
     // layout keeps global passes (128, 128, 16 as 4 by 4).
     { 1u << 18, 1, 0,
-      { { "fft0", kernel_dir_x, 256, 8224, 64, 1, 0 },
+      { { "fft0", kernel_dir_x, 256, 16448, 64, 1, 0 },
         { "fft1", kernel_dir_x, 64, 8192, 64, 1, 1 } } },
     { 1u << 18, 1, 0,
       { { "fft0", kernel_dir_x, 128, 4096, 128, 1, 0 },
         { "fft1", kernel_dir_x, 128, 4096, 128, 1, 0 },
         { "fft2", kernel_dir_x, 64, 512, 1024, 1, 1 } },
-      Nelvik_SplitLayout },
+      Nelvik_SplitLayout, false },
     { 1024, 1024, 1,
-      { { "fft0", kernel_dir_x, 64, 2080, 1, 1, 1 },
+      { { "fft0", kernel_dir_x, 64, 4160, 1, 1, 1 },
         { "fft1", kernel_dir_y, 256, 8192, 256, 1, 0 },
         { "fft2", kernel_dir_y, 256, 0, 512, 1, 0 } } },
     // Columns of the split layout take passes of radix 32 (16 for 256
@@ -406,7 +413,7 @@ TEST (Planner, ChainsForCpuDevices)
         { "fft2", kernel_dir_y, 256, 0, 16, 1, 0 } },
       Nelvik_SplitLayout },
     { 256, 256, 1,
-      { { "fft0", kernel_dir_x, 64, 544, 1, 1, 1 },
+      { { "fft0", kernel_dir_x, 64, 1088, 1, 1, 1 },
         { "fft1", kernel_dir_y, 256, 2048, 64, 1, 0 },
         { "fft2", kernel_dir_y, 256, 2048, 64, 1, 0 } },
       Nelvik_SplitLayout },
@@ -440,6 +447,30 @@ TEST (Planner, ChainsForCpuDevices)
       EXPECT_TRUE (contains (text, "__local float2 sMem["));
       EXPECT_FALSE (contains (text, "__local float sMem["));
       EXPECT_FALSE (contains (text, "get_num_groups(0)-1) && s)"));
+      if (c.localFirst && chain[0].transforms_per_group == 1)
+        {
+          // The local-memory kernel: from its head to the next one.
+          const size_t end = text.find ("__kernel void fft1(", kernels);
+          const std::string local = text.substr (kernels, end == std::string::npos ? end : end - kernels);
+          EXPECT_TRUE (contains (local, "    float ar[")) << local;
+          EXPECT_FALSE (contains (local, "float2 a[")) << local;
+          EXPECT_FALSE (contains (local, "complexMul")) << local;
+          for (size_t at = local.find ("    barrier("); at != std::string::npos;
+               at = local.find ("    barrier(", at + 1))
+            {
+              const size_t line = local.rfind ('\n', at - 2);
+              EXPECT_FALSE (contains (local.substr (line, at - line), "= lMemLoad[")) << local;
+            }
+          const std::string body = local.substr (local.find ("{\n"));
+          EXPECT_FALSE (contains (body.substr (body.find ('\n', body.find ("sMem[")) + 1), "float2"))
+              << local;
+          // So is the column pass that follows the residue kernels, where
+          // it does not go through local memory.
+          if (c.dim == 0 && (c.chain.size () < 2 || c.chain[1].localFloats == 0))
+            {
+              EXPECT_FALSE (contains (text.substr (kernels), "float2 a["));
+            }
+        }
     }
 }
 
