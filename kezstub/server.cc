@@ -53,6 +53,7 @@ bool program_signals_given;
 bool agent_enabled;
 
 std::vector<std::string> wrapper_argv;
+bool wrapper_starting;
 std::vector<std::string> program_argv;
 
 #ifndef KEZSTUB_VERSION
@@ -305,6 +306,7 @@ start_program (const std::vector<std::string> &args)
       /* The first stops belong to the wrapper: run it until the program
 	 itself starts, which stops with a trap.  */
       thread_resume r = { thread_id_from_pid (pid), resume_continue, 0, 0, 0 };
+      wrapper_starting = true;
       if (last_status.kind == TARGET_WAITKIND_STOPPED)
 	do
 	  {
@@ -316,6 +318,7 @@ start_program (const std::vector<std::string> &args)
 	    store_last_status_of_current ();
 	  }
 	while (last_status.value.integer != KEZ_SIGNAL_TRAP);
+      wrapper_starting = false;
     }
   else if (last_status.kind != TARGET_WAITKIND_EXITED
 	   && last_status.kind != TARGET_WAITKIND_SIGNALLED)

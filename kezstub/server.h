@@ -54,6 +54,8 @@ extern bool program_signals_given;
 extern bool agent_enabled;
 
 extern std::vector<std::string> wrapper_argv;
+/* Set while the wrapper runs towards the program's own start.  */
+extern bool wrapper_starting;
 extern std::vector<std::string> program_argv;
 
 int start_program (const std::vector<std::string> &argv);

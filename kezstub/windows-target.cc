@@ -50,8 +50,11 @@ struct win_thread
 HANDLE current_process_handle;
 DWORD current_process_id;
 DWORD main_thread_id;
-/* Where the program's image was placed, as the creation event said.  */
+/* Where the program's image was placed, as the creation event said
+   (or, after the process replaced its image, the module list), and the
+   file it came from.  */
 CORE_ADDR image_base;
+std::string image_file;
 DEBUG_EVENT current_event;
 int last_sig;
 bool faked_breakpoint;
@@ -458,6 +461,63 @@ read_image_name (CORE_ADDR name_field, bool unicode)
   return out;
 }
 
+/* The base and file of the process's executable, the first entry of
+   its module list.  */
+static bool
+executable_module (CORE_ADDR *base, std::string *file)
+{
+  const psapi_entries &e = psapi ();
+  HMODULE first;
+  DWORD needed = 0;
+  MODULEINFO info;
+  char name[MAX_PATH * 4];
+  if (e.enum_modules == nullptr || e.module_info == nullptr
+      || e.module_name == nullptr
+      || !e.enum_modules (current_process_handle, &first, sizeof first,
+			  &needed)
+      || needed == 0
+      || !e.module_info (current_process_handle, first, &info, sizeof info))
+    return false;
+  DWORD len = e.module_name (current_process_handle, first, name, sizeof name);
+  *base = reinterpret_cast<CORE_ADDR> (info.lpBaseOfDll);
+  *file = std::string (name, len);
+  return true;
+}
+
+/* Whether the process's executable is no longer the one it had; if so,
+   the new one is recorded.  */
+static bool
+image_replaced ()
+{
+  CORE_ADDR base;
+  std::string file;
+  if (image_file.empty () || !executable_module (&base, &file)
+      || (base == image_base && file == image_file))
+    return false;
+  image_base = base;
+  image_file = file;
+  return true;
+}
+
+/* At a library event: when the process runs another program now (an
+   exec), every library of the old image went with it, and the new image
+   lies where the module list says.  Started through a wrapper, this is
+   where the program itself starts, which OURSTATUS then reports.  */
+static bool
+check_image_replaced (target_waitstatus *ourstatus)
+{
+  if (!image_replaced ())
+    return false;
+  dll_clear ();
+  dlls_changed = true;
+  if (wrapper_starting)
+    {
+      ourstatus->kind = TARGET_WAITKIND_STOPPED;
+      last_sig = 0;
+    }
+  return true;
+}
+
 void
 handle_load_dll ()
 {
@@ -468,13 +528,17 @@ handle_load_dll ()
     add_dll (name.c_str (), reinterpret_cast<CORE_ADDR> (e.lpBaseOfDll));
 }
 
-void
+/* Whether the library unloaded was one of the list.  */
+bool
 handle_unload_dll ()
 {
   CORE_ADDR base
     = reinterpret_cast<CORE_ADDR> (current_event.u.UnloadDll.lpBaseOfDll)
       + 0x1000;
+  bool known = all_dlls.find_if ([&] (dll_info *d) { return d->base == base; })
+	       != nullptr;
   dll_remove (nullptr, base);
+  return known;
 }
 
 void
@@ -709,16 +773,22 @@ get_child_debug_event (target_waitstatus *ourstatus)
     case LOAD_DLL_DEBUG_EVENT:
       if (current_event.u.LoadDll.hFile != nullptr)
 	CloseHandle (current_event.u.LoadDll.hFile);
-      if (child_initialization_done)
-	handle_load_dll ();
       ourstatus->kind = TARGET_WAITKIND_LOADED;
       ourstatus->value.integer = KEZ_SIGNAL_TRAP;
+      if (child_initialization_done)
+	{
+	  check_image_replaced (ourstatus);
+	  handle_load_dll ();
+	}
       break;
     case UNLOAD_DLL_DEBUG_EVENT:
-      if (child_initialization_done)
-	handle_unload_dll ();
       ourstatus->kind = TARGET_WAITKIND_LOADED;
       ourstatus->value.integer = KEZ_SIGNAL_TRAP;
+      /* A library the list no longer holds (one of an image replaced)
+	 changes nothing the debugger knows.  */
+      if (child_initialization_done && !check_image_replaced (ourstatus)
+	  && !handle_unload_dll ())
+	ourstatus->kind = TARGET_WAITKIND_SPURIOUS;
       break;
     case EXCEPTION_DEBUG_EVENT:
       handle_exception (ourstatus);
@@ -1096,6 +1166,9 @@ do_initial_child_stuff (HANDLE proch, DWORD pid, bool attached)
 	      }
 	}
     }
+  CORE_ADDR base;
+  if (!executable_module (&base, &image_file))
+    image_file.clear ();
   child_initialization_done = true;
 }
 

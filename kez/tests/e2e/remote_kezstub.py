@@ -127,6 +127,56 @@ class KezStubSession(KezTestCase):
                          r"<first_fn>" % (base + int(
                              kez_e2e.nm_symbols(library)["first_fn"])))
 
+    def test_program_started_through_a_wrapper(self):
+        # The wrapper runs until it has replaced itself by the program;
+        # the debugger then meets the program's own image where it was
+        # placed (also position-independent) and, once they are loaded,
+        # its libraries where they are mapped, none of the wrapper's.
+        wrapper = ("--wrapper", "/usr/bin/env", "--")
+        for name in ("runctl", "runctl-pie"):
+            with self.subTest(program=name):
+                program = os.path.join(FIXTURES, name)
+                port, p = self.start_stub(program, options=wrapper)
+                proc = self.kez(program, "target remote 127.0.0.1:%d" % port,
+                                "break add", "continue", "bt", "kill")
+                out = proc.stdout + proc.stderr
+                self.assertRegex(out, r"Breakpoint 1, add \(a=0, b=0\) at "
+                                 r"\S*runctl\.c:%d" % line_of("add-body"))
+                self.assertRegex(out, r"#1  0x[0-9a-f]+ in main \(")
+                self.assertNotIn("Cannot insert", out)
+                self.assertNotIn("Remote failure reply", out)
+                p.wait(timeout=30)
+        program = os.path.join(NATIVE_FIXTURES, "libs")
+        library = os.path.join(NATIVE_FIXTURES, "libfirst.so")
+        port, p = self.start_stub(program,
+                                  os.path.join(NATIVE_FIXTURES, "libsecond.so"),
+                                  options=wrapper)
+        pid = int(re.search(r"pid = (\d+)", p.early_output).group(1))
+        proc = self.kez(program, "target remote 127.0.0.1:%d" % port,
+                        "info sharedlibrary", "continue", "info sharedlibrary",
+                        "shell grep -F %s /proc/%d/maps" % (library, pid),
+                        "kill")
+        out = proc.stdout
+        # At the program's start nothing is loaded yet (the wrapper's
+        # libraries are gone); at the breakpoint instruction every library
+        # is listed once, at its text section in the mapping.
+        first, _, rest = out.partition("Program received signal SIGTRAP")
+        self.assertIn("No shared libraries loaded at this time.", first)
+        base = min(int(m.group(1), 16) for m in re.finditer(
+            r"^([0-9a-f]+)-[0-9a-f]+ .*%s$" % re.escape(library), rest,
+            re.M))
+        sections = subprocess.run(["readelf", "-SW", library],
+                                  capture_output=True, text=True,
+                                  check=True).stdout
+        text_addr = int(re.search(r"\s\.text\s+\S+\s+([0-9a-f]+)",
+                                  sections).group(1), 16)
+        self.assertRegex(rest, r"\n0x0*%x  0x[0-9a-f]+  Yes +%s\n"
+                         % (base + text_addr, re.escape(library)))
+        listed = re.findall(r"^0x[0-9a-f]+  0x[0-9a-f]+  \S.* (/\S+)$", rest,
+                            re.M)
+        self.assertEqual(len(listed), len(set(listed)), rest)
+        p.wait(timeout=30)
+
     def test_step_and_kill(self):
         program = os.path.join(FIXTURES, "runctl")
         port, p = self.start_stub(program)
