@@ -481,6 +481,13 @@ executable_module (CORE_ADDR *base, std::string *file)
   DWORD len = e.module_name (current_process_handle, first, name, sizeof name);
   *base = reinterpret_cast<CORE_ADDR> (info.lpBaseOfDll);
   *file = std::string (name, len);
+  /* A program file rebuilt while the program runs is still its image.  */
+  static const char deleted[] = " (deleted)";
+  if (file->size () > sizeof deleted - 1
+      && file->compare (file->size () - (sizeof deleted - 1),
+			std::string::npos, deleted)
+	   == 0)
+    file->resize (file->size () - (sizeof deleted - 1));
   return true;
 }
 

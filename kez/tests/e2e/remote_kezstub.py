@@ -4,6 +4,7 @@ run or attach to it over an extended connection), and the debugger
 drives the program through it."""
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -175,6 +176,27 @@ class KezStubSession(KezTestCase):
         listed = re.findall(r"^0x[0-9a-f]+  0x[0-9a-f]+  \S.* (/\S+)$", rest,
                             re.M)
         self.assertEqual(len(listed), len(set(listed)), rest)
+        p.wait(timeout=30)
+
+    def test_program_file_rebuilt_while_it_runs(self):
+        # A new program file written while the old one runs leaves the
+        # process's image what it was: a library loaded afterwards joins
+        # the list beside the others.
+        program = os.path.join(self.tmp, "libs-pie")
+        shutil.copy(os.path.join(NATIVE_FIXTURES, "libs-pie"), program)
+        second = os.path.join(NATIVE_FIXTURES, "libsecond.so")
+        port, p = self.start_stub(program, second)
+        os.unlink(program)
+        shutil.copy(os.path.join(NATIVE_FIXTURES, "libs-pie"), program)
+        proc = self.kez(program, "target remote 127.0.0.1:%d" % port,
+                        "continue", "info sharedlibrary", "kill")
+        out = proc.stdout
+        self.assertIn("Program received signal SIGTRAP", out)
+        listing = out[out.index("Shared Object Library"):]
+        for library in (os.path.join(NATIVE_FIXTURES, "libfirst.so"), second,
+                        "libc.so.6"):
+            self.assertRegex(listing, r"\n0x[0-9a-f]+  0x[0-9a-f]+  Yes.* \S*"
+                             + re.escape(library) + "\n")
         p.wait(timeout=30)
 
     def test_step_and_kill(self):
