@@ -3394,6 +3394,9 @@ extended_remote_create_inferior (struct target_vector *, const char *,
   remote_state.continue_thread = not_sent_ptid;
   remote_add_current_inferior_and_thread (reply.empty () ? nullptr
 							 : reply.c_str ());
+  /* A program placed anywhere (position-independent) is relocated to
+     where the stub put it.  */
+  remote_get_offsets ();
   /* In non-stop mode the program stands stopped at its start and its
      later stops come as notifications.  */
   if (remote_state.non_stop)

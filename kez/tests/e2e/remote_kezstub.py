@@ -316,6 +316,31 @@ class KezStubSession(KezTestCase):
         self.assertIn("alive", out)
         victim.send_signal(signal.SIGKILL)
 
+    def test_extended_run_places_the_program_where_the_stub_did(self):
+        # A breakpoint set before "run" is inserted where each run's
+        # process has the function, also for a position-independent
+        # program placed anywhere, directly and through a wrapper.
+        for name, options in (("runctl", ()), ("runctl-pie", ()),
+                              ("runctl-pie",
+                               ("--wrapper", "/usr/bin/env", "--"))):
+            with self.subTest(program=name, options=options):
+                program = os.path.join(FIXTURES, name)
+                port, p = self.start_stub(
+                    options=["--multi", "--once"] + list(options))
+                proc = self.kez(program,
+                                "target extended-remote 127.0.0.1:%d" % port,
+                                "set remote exec-file " + program,
+                                "break add", "run", "bt 2", "kill", "run",
+                                "bt 2", "kill", "disconnect")
+                out = proc.stdout + proc.stderr
+                self.assertNotIn("Cannot insert", out)
+                self.assertEqual(len(re.findall(
+                    r"Breakpoint 1, add \(a=0, b=0\) at \S*runctl\.c:%d"
+                    % line_of("add-body"), out)), 2, out)
+                self.assertEqual(len(re.findall(
+                    r"#1  0x[0-9a-f]+ in main \(", out)), 2, out)
+                p.wait(timeout=30)
+
 
 class KezStubSignals(KezTestCase):
     """Signals the program raises or is sent stop it over the stub as
