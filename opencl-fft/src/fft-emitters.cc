@@ -428,9 +428,8 @@ emitLocalStores (std::string &text, int G, int R, int W, int F, int rowPad, cons
   text += "    barrier(CLK_LOCAL_MEM_FENCE);\n";
 }
 
-void
-emitLocalLoads (
-    std::string &text, int N, int R, int Rn, int Nb, int /*Na*/, int W, int F, int rowPad, const char *xy)
+std::vector<int>
+localLoadOffsets (int N, int R, int Rn, int Nb, int W, int F, int rowPad)
 {
   const int Nn = N / Rn;
   const int colBlocks = std::max (Nb / W, 1);
@@ -442,6 +441,8 @@ emitLocalLoads (
   const int spanStride = std::max (W / (Nb * R), 1) * Nb;
   const int elemStride = F / Rn;
 
+  std::vector<int> offsets;
+  offsets.reserve (Gn * Rn);
   for (int t = 0; t < Gn; t++)
     {
       const int q = t / (colBlocks * rowSteps);
@@ -449,8 +450,17 @@ emitLocalLoads (
       const int h = u % colBlocks;
       const int v = u / colBlocks;
       for (int z = 0; z < Rn; z++)
-        text += "    a[" + D (t * Rn + z) + "]" + part (xy) + " = lMemLoad["
-                + D (v * rowStride + h * colStride + q * spanStride + z * elemStride) + "];\n";
+        offsets.push_back (v * rowStride + h * colStride + q * spanStride + z * elemStride);
     }
+  return offsets;
+}
+
+void
+emitLocalLoads (
+    std::string &text, int N, int R, int Rn, int Nb, int /*Na*/, int W, int F, int rowPad, const char *xy)
+{
+  const std::vector<int> offsets = localLoadOffsets (N, R, Rn, Nb, W, F, rowPad);
+  for (size_t k = 0; k < offsets.size (); k++)
+    text += "    a[" + D ((int) k) + "]" + part (xy) + " = lMemLoad[" + D (offsets[k]) + "];\n";
   text += "    barrier(CLK_LOCAL_MEM_FENCE);\n";
 }

@@ -123,6 +123,9 @@ int computeLocalPadding (int W, int Nb, int F, int X, int R, int B, int *rowPad,
 void emitLocalStoreIndex (std::string &text, int F, int X, int R, int rowPad, int blockPad);
 void emitLocalLoadIndex (std::string &text, int Nb, int R, int F, int W, int X, int rowPad, int blockPad);
 void emitLocalStores (std::string &text, int G, int R, int W, int F, int rowPad, const char *xy);
+/* Where, from lMemLoad, each of the values a work item reads back after a
+   local exchange lies.  */
+std::vector<int> localLoadOffsets (int N, int R, int Rn, int Nb, int W, int F, int rowPad);
 void emitLocalLoads (
     std::string &text, int N, int R, int Rn, int Nb, int Na, int W, int F, int rowPad, const char *xy);
 

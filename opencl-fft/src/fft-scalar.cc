@@ -277,27 +277,10 @@ emitScalarExchange (std::string &text, int N, int R, int Rn, int Nb, int W, int 
   /* Set after the barrier, so that it is not kept across it.  */
   text += "    lMemLoad = " + sF + " + " + j + " * " + D (F + rowPad) + " + " + i + ";\n";
 
-  const int Nn = N / Rn;
-  const int colBlocks = std::max (Nb / W, 1);
-  const int rowsPerStep = std::min (std::max (W / Nb, 1), R);
-  const int rowSteps = R / rowsPerStep;
-  const int rowStride = (N / R + rowPad) * rowsPerStep;
-  const int Gn = std::max (Nn / W, 1);
-  const int spanStride = std::max (W / (Nb * R), 1) * Nb;
-  const int elemStride = F / Rn;
-  for (int t = 0; t < Gn; t++)
-    {
-      const int q = t / (colBlocks * rowSteps);
-      const int u = t % (colBlocks * rowSteps);
-      const int h = u % colBlocks;
-      const int v = u / colBlocks;
-      for (int z = 0; z < Rn; z++)
-        {
-          const int at = v * rowStride + h * W + q * spanStride + z * elemStride;
-          text += "    ar[" + D (t * Rn + z) + "] = lMemLoad[" + D (at) + "]; ai[" + D (t * Rn + z)
-                  + "] = lMemLoad[" + D (at + half) + "];\n";
-        }
-    }
+  const std::vector<int> offsets = localLoadOffsets (N, R, Rn, Nb, W, F, rowPad);
+  for (size_t k = 0; k < offsets.size (); k++)
+    text += "    ar[" + D ((int) k) + "] = lMemLoad[" + D (offsets[k]) + "]; ai[" + D ((int) k)
+            + "] = lMemLoad[" + D (offsets[k] + half) + "];\n";
 }
 
 } // namespace
