@@ -124,7 +124,7 @@ dll_add (const char *name, CORE_ADDR base)
   dlls_changed = true;
 }
 
-void
+bool
 dll_remove (const char *name, CORE_ADDR base)
 {
   dll_info *d = all_dlls.find_if ([&] (dll_info *e) {
@@ -133,10 +133,11 @@ dll_remove (const char *name, CORE_ADDR base)
     return name != nullptr && e->name == name;
   });
   if (d == nullptr)
-    return;
+    return false;
   all_dlls.unlink (d);
   delete d;
   dlls_changed = true;
+  return true;
 }
 
 void

@@ -150,7 +150,8 @@ process_info *process_of_thread (const thread_info *thread);
 void clear_all ();
 
 void dll_add (const char *name, CORE_ADDR base);
-void dll_remove (const char *name, CORE_ADDR base);
+/* Whether a library of that name or base was in the list.  */
+bool dll_remove (const char *name, CORE_ADDR base);
 void dll_clear ();
 
 #endif

@@ -481,28 +481,6 @@ executable_module (CORE_ADDR *base, std::string *file)
   DWORD len = e.module_name (current_process_handle, first, name, sizeof name);
   *base = reinterpret_cast<CORE_ADDR> (info.lpBaseOfDll);
   *file = std::string (name, len);
-  /* A program file rebuilt while the program runs is still its image.  */
-  static const char deleted[] = " (deleted)";
-  if (file->size () > sizeof deleted - 1
-      && file->compare (file->size () - (sizeof deleted - 1),
-			std::string::npos, deleted)
-	   == 0)
-    file->resize (file->size () - (sizeof deleted - 1));
-  return true;
-}
-
-/* Whether the process's executable is no longer the one it had; if so,
-   the new one is recorded.  */
-static bool
-image_replaced ()
-{
-  CORE_ADDR base;
-  std::string file;
-  if (image_file.empty () || !executable_module (&base, &file)
-      || (base == image_base && file == image_file))
-    return false;
-  image_base = base;
-  image_file = file;
   return true;
 }
 
@@ -513,8 +491,13 @@ image_replaced ()
 static bool
 check_image_replaced (target_waitstatus *ourstatus)
 {
-  if (!image_replaced ())
+  CORE_ADDR base;
+  std::string file;
+  if (image_file.empty () || !executable_module (&base, &file)
+      || (base == image_base && file == image_file))
     return false;
+  image_base = base;
+  image_file = file;
   dll_clear ();
   dlls_changed = true;
   if (wrapper_starting)
@@ -542,10 +525,7 @@ handle_unload_dll ()
   CORE_ADDR base
     = reinterpret_cast<CORE_ADDR> (current_event.u.UnloadDll.lpBaseOfDll)
       + 0x1000;
-  bool known = all_dlls.find_if ([&] (dll_info *d) { return d->base == base; })
-	       != nullptr;
-  dll_remove (nullptr, base);
-  return known;
+  return dll_remove (nullptr, base);
 }
 
 void

@@ -1371,6 +1371,12 @@ bool debug_list_modules(pid_t pid, std::vector<ModuleRecord> *out) {
   exe.size = p->exe_size;
   exe.entry = p->entry;
   exe.name = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+  // The image keeps the name it was loaded from, also when its file was
+  // removed or replaced since (a rebuilt program).
+  static const std::string deleted = " (deleted)";
+  if (exe.name.size() > deleted.size() &&
+      exe.name.compare(exe.name.size() - deleted.size(), deleted.size(), deleted) == 0)
+    exe.name.resize(exe.name.size() - deleted.size());
   out->push_back(exe);
   for (const auto &lib : p->libs) {
     std::string name = lib.name;
