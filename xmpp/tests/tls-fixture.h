@@ -4,6 +4,7 @@
 
 #include "test-common.h"
 #include "loopback.h"
+#include "temp-tree.h"
 
 #include <unistd.h>
 
@@ -50,9 +51,7 @@ class TestCA {
 public:
   TestCA ()
   {
-    gchar *d = g_dir_make_tmp ("muvex-tls-XXXXXX", nullptr);
-    dir = d;
-    g_free (d);
+    dir = test_support::make_temp_tree ("muvex-tls-XXXXXX");
     write_file (dir, "ca.tmpl",
         "cn = Muvex Test CA\nca\ncert_signing_key\n"
         "expiration_days = 2\n");
@@ -61,15 +60,11 @@ public:
               + "/ca.tmpl --outfile " + dir + "/ca.pem");
   }
 
+  /* Also what a server kept in the directory (a prosody's data folder):
+     whoever runs a server there stops it first. */
   ~TestCA ()
   {
-    GDir *d = g_dir_open (dir.c_str (), 0, nullptr);
-    const gchar *e;
-    while (d != nullptr && (e = g_dir_read_name (d)) != nullptr)
-      unlink ((dir + "/" + e).c_str ());
-    if (d != nullptr)
-      g_dir_close (d);
-    rmdir (dir.c_str ());
+    test_support::remove_tree (dir);
   }
 
   /* Makes name.pem and name.key for the DNS name; self_signed skips the CA. */

@@ -28,6 +28,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -473,9 +474,28 @@ protected:
     test_arch::displaced_hooks_set (arch, false);
     run ("set displaced-stepping auto");
     run ("set debug displaced off");
-    std::string rm = "rm -rf " + dir;
-    if (system (rm.c_str ()) != 0)
-      ADD_FAILURE () << rm;
+    remove_dir ();
+  }
+
+  /* The folder of the source file goes with all it holds.  */
+  void
+  remove_dir ()
+  {
+    std::error_code error;
+    std::filesystem::remove_all (dir, error);
+    if (error)
+      ADD_FAILURE () << "removing " << dir << ": " << error.message ();
+  }
+
+  /* A fresh copy of the test program sets up a folder of its own and ends
+     without TearDown: it removes that folder once BODY is done.  */
+  void
+  test_in_fresh_process (function_view<void ()> body)
+  {
+    ::test_in_fresh_process ([&] () {
+      body ();
+      remove_dir ();
+    });
   }
 
   struct symbol *

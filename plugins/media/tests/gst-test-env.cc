@@ -1,9 +1,11 @@
 #include "gst-test-env.h"
+#include "temp-tree.h"
 
 #include <gst/app/gstappsink.h>
 #include <glib/gstdio.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <mutex>
 
 namespace media_test {
@@ -41,9 +43,10 @@ init_gstreamer ()
 {
   static std::once_flag once;
   std::call_once (once, [] {
-    gchar *tmp = g_dir_make_tmp ("media-gst-XXXXXX", nullptr);
-    dir = tmp;
-    g_free (tmp);
+    dir = test_support::make_temp_tree ("media-gst-XXXXXX");
+    /* GStreamer reads the registry and the plug-ins through the folder for
+       as long as the process runs: it goes at exit. */
+    std::atexit ([] { test_support::remove_tree (dir); });
     std::string plugins = dir + "/system-plugins";
     g_mkdir (plugins.c_str (), 0700);
     for (const char *name : system_plugins)

@@ -6,10 +6,13 @@
 #include <gmodule.h>
 #include <gtest/gtest.h>
 
+#include "temp-tree.h"
+
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <mutex>
 #include <vector>
@@ -29,7 +32,10 @@ init_gegl ()
   std::call_once (once, [] {
     /* A private module folder: our module and the two of GEGL's own that
        hold the graph's plumbing (gegl:nop, gegl:buffer-source). */
-    gchar *dir = g_dir_make_tmp ("media-gegl-XXXXXX", nullptr);
+    static const std::string dir = test_support::make_temp_tree ("media-gegl-XXXXXX");
+    /* GEGL_PATH names the folder for as long as the process runs: it goes
+       at exit. */
+    std::atexit ([] { test_support::remove_tree (dir); });
     const std::string links[][2] = {
       { MEDIA_GEGL_MODULE_DIR "/mutapa.so", "mutapa.so" },
       { MEDIA_SYSTEM_GEGL_MODULE_DIR "/gegl-core.so", "gegl-core.so" },
@@ -37,12 +43,11 @@ init_gegl ()
     };
     for (const auto &link : links)
       {
-        std::string to = std::string (dir) + "/" + link[1];
+        std::string to = dir + "/" + link[1];
         if (symlink (link[0].c_str (), to.c_str ()) != 0)
           g_error ("cannot link %s", link[0].c_str ());
       }
-    g_setenv ("GEGL_PATH", dir, TRUE);
-    g_free (dir);
+    g_setenv ("GEGL_PATH", dir.c_str (), TRUE);
     g_setenv ("GEGL_THREADS", "1", TRUE);
     gegl_init (nullptr, nullptr);
   });

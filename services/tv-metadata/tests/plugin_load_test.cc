@@ -254,6 +254,13 @@ TEST (PluginLoad, AnUntrustedServiceCertificateIsRefused)
                          "the media is untouched");
                      check (peer.searches ("Guarded") == 0, "no request got through");
                      check (logs ().has ("Resolve operation failed due"), "the failure is logged");
+                     /* The source's web client made a cache folder, which
+                        it removes as it goes with the source. */
+                     GError *error = nullptr;
+                     check (grl_registry_unload_plugin (registry, "xexaber", &error), "unloaded");
+                     g_clear_error (&error);
+                     check (iterate_until ([] { return logs ().has ("xexaber_source_finalize"); }),
+                         "the source was finalised");
                      g_object_unref (certificate);
                      gchar *command = g_strdup_printf ("rm -rf '%s'", folder);
                      (void) !system (command);

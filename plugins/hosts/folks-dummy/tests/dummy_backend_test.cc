@@ -8,6 +8,7 @@
 
 #include "log-capture.h"
 #include "main-loop.h"
+#include "temp-tree.h"
 
 #include <dlfcn.h>
 
@@ -29,14 +30,24 @@ mapped (const std::string &path)
   return false;
 }
 
-void
-private_config ()
-{
-  gchar *dir = g_dir_make_tmp ("folks-dummy-XXXXXX", nullptr);
-  g_setenv ("XDG_CONFIG_HOME", dir, TRUE);
-  g_setenv ("XDG_DATA_HOME", dir, TRUE);
-  g_free (dir);
-}
+// A private configuration and data folder for the store while it lives;
+// it goes with all the store wrote there.
+class PrivateConfig {
+public:
+  PrivateConfig () : dir (test_support::make_temp_tree ("folks-dummy-XXXXXX"))
+  {
+    g_setenv ("XDG_CONFIG_HOME", dir.c_str (), TRUE);
+    g_setenv ("XDG_DATA_HOME", dir.c_str (), TRUE);
+  }
+
+  ~PrivateConfig ()
+  {
+    test_support::remove_tree (dir);
+  }
+
+private:
+  std::string dir;
+};
 
 gint
 backend_count (FolksBackendStore *store)
@@ -73,7 +84,7 @@ load_done (GObject *source, GAsyncResult *result, gpointer data)
 int
 load_through_the_store ()
 {
-  private_config ();
+  PrivateConfig config;
   g_setenv ("FOLKS_BACKEND_PATH", DUMMY_MODULE, TRUE);
   FolksBackendStore *store = folks_backend_store_dup ();
   Loading loading;
@@ -109,7 +120,7 @@ typedef void (*ModuleFunction) (FolksBackendStore *);
 int
 call_directly ()
 {
-  private_config ();
+  PrivateConfig config;
   void *module = dlopen (DUMMY_MODULE, RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr)
     return 2;
