@@ -508,14 +508,37 @@ check_image_replaced (target_waitstatus *ourstatus)
   return true;
 }
 
+/* Whether NAME names a file wherever it is read from.  */
+static bool
+absolute_file_name (const std::string &name)
+{
+  return name[0] == '/' || name[0] == '\\'
+	 || (name.size () > 2 && isalpha ((unsigned char) name[0])
+	     && name[1] == ':' && (name[2] == '\\' || name[2] == '/'));
+}
+
 void
 handle_load_dll ()
 {
   const LOAD_DLL_DEBUG_INFO &e = current_event.u.LoadDll;
+  CORE_ADDR base = reinterpret_cast<CORE_ADDR> (e.lpBaseOfDll);
   std::string name = read_image_name (
     reinterpret_cast<CORE_ADDR> (e.lpImageName), e.fUnicode != 0);
-  if (!name.empty ())
-    add_dll (name.c_str (), reinterpret_cast<CORE_ADDR> (e.lpBaseOfDll));
+  if (name.empty ())
+    return;
+  /* A name the process gave relative to its own directory means nothing
+     to a debugger elsewhere: the module list has the whole one.  */
+  const psapi_entries &p = psapi ();
+  if (!absolute_file_name (name) && p.module_name != nullptr)
+    {
+      char full[MAX_PATH * 4];
+      DWORD len
+	= p.module_name (current_process_handle,
+			 reinterpret_cast<HMODULE> (base), full, sizeof full);
+      if (len != 0 && absolute_file_name (std::string (full, len)))
+	name.assign (full, len);
+    }
+  add_dll (name.c_str (), base);
 }
 
 /* Whether the library unloaded was one of the list.  */

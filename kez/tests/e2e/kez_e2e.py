@@ -165,15 +165,17 @@ class KezTestCase(unittest.TestCase):
                          if expected_errors else [], expected_errors)
         return p
 
-    def start_stub(self, *args, options=()):
+    def start_stub(self, *args, options=(), cwd=None, env=None):
         """kezstub with OPTIONS listening on a loopback port for a program
-        ARGS (none for --multi); the port and the process."""
+        ARGS (none for --multi), in CWD (the test's folder by default) and
+        with ENV; the port and the process."""
         # The stub takes a port of the system's choosing and names it, so
         # that tests running side by side never race for one.
         p = subprocess.Popen([KEZSTUB] + list(options)
                              + ["127.0.0.1:0"] + list(args),
                              stdout=subprocess.PIPE,
-                             stderr=subprocess.STDOUT, cwd=self.cwd)
+                             stderr=subprocess.STDOUT, cwd=cwd or self.cwd,
+                             env=env)
         self.procs.append(p)
         # Connect only once it listens, however long a loaded machine takes
         # to start it; what it printed before stays in p.early_output.

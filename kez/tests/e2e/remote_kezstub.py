@@ -27,6 +27,19 @@ def line_of(marker):
     raise AssertionError("no line " + marker)
 
 
+def mapped_text_address(maps, library):
+    """Where LIBRARY's text section lies in a process whose memory map
+    (the text of /proc/PID/maps, or the lines of it naming LIBRARY) is
+    MAPS: its lowest mapping moved by the section's file address."""
+    base = min(int(m.group(1), 16) for m in re.finditer(
+        r"^([0-9a-f]+)-[0-9a-f]+ .*%s$" % re.escape(library), maps, re.M))
+    sections = subprocess.run(["readelf", "-SW", library],
+                              capture_output=True, text=True,
+                              check=True).stdout
+    return base + int(re.search(r"\s\.text\s+\S+\s+([0-9a-f]+)",
+                                sections).group(1), 16)
+
+
 
 class KezStubSession(KezTestCase):
     def kez(self, program, *commands):
@@ -113,17 +126,14 @@ class KezStubSession(KezTestCase):
         self.assertIsNotNone(m, p.early_output)
         pid = int(m.group(1))
         with open("/proc/%d/maps" % pid) as f:
-            base = min(int(line.split("-")[0], 16) for line in f
-                       if line.rstrip().endswith(library))
-        sections = subprocess.run(["readelf", "-SW", library],
-                                  capture_output=True, text=True,
-                                  check=True).stdout
-        text_addr = int(re.search(r"\s\.text\s+\S+\s+([0-9a-f]+)",
-                                  sections).group(1), 16)
+            maps = f.read()
+        base = min(int(line.split("-")[0], 16) for line in maps.splitlines()
+                   if line.rstrip().endswith(library))
         proc = self.kez(program, "target remote 127.0.0.1:%d" % port,
                         "info sharedlibrary", "print first_fn", "kill")
         self.assertRegex(proc.stdout, r"\n0x0*%x  0x[0-9a-f]+  Yes +%s\n"
-                         % (base + text_addr, re.escape(library)))
+                         % (mapped_text_address(maps, library),
+                            re.escape(library)))
         self.assertRegex(proc.stdout, r"\{int \(int\)\} 0x0*%x "
                          r"<first_fn>" % (base + int(
                              kez_e2e.nm_symbols(library)["first_fn"])))
@@ -163,19 +173,41 @@ class KezStubSession(KezTestCase):
         # is listed once, at its text section in the mapping.
         first, _, rest = out.partition("Program received signal SIGTRAP")
         self.assertIn("No shared libraries loaded at this time.", first)
-        base = min(int(m.group(1), 16) for m in re.finditer(
-            r"^([0-9a-f]+)-[0-9a-f]+ .*%s$" % re.escape(library), rest,
-            re.M))
-        sections = subprocess.run(["readelf", "-SW", library],
-                                  capture_output=True, text=True,
-                                  check=True).stdout
-        text_addr = int(re.search(r"\s\.text\s+\S+\s+([0-9a-f]+)",
-                                  sections).group(1), 16)
         self.assertRegex(rest, r"\n0x0*%x  0x[0-9a-f]+  Yes +%s\n"
-                         % (base + text_addr, re.escape(library)))
+                         % (mapped_text_address(rest, library),
+                            re.escape(library)))
         listed = re.findall(r"^0x[0-9a-f]+  0x[0-9a-f]+  \S.* (/\S+)$", rest,
                             re.M)
         self.assertEqual(len(listed), len(set(listed)), rest)
+        p.wait(timeout=30)
+
+    def test_libraries_named_relative_to_the_program(self):
+        # Libraries the program found by names relative to its own folder
+        # (a search path of ".", a dlopen of "./lib.so") are listed by
+        # their whole names, each at its text section in the mapping, for
+        # a debugger that runs in another folder.
+        here = os.path.join(self.tmp, "program")
+        os.mkdir(here)
+        for name in ("libfirst.so", "libsecond.so"):
+            shutil.copy(os.path.join(NATIVE_FIXTURES, name), here)
+        env = dict(os.environ, LD_LIBRARY_PATH=".")
+        program = os.path.join(NATIVE_FIXTURES, "libs")
+        port, p = self.start_stub(program, "./libsecond.so", cwd=here,
+                                  env=env)
+        pid = int(re.search(r"pid = (\d+)", p.early_output).group(1))
+        proc = self.kez(program, "target remote 127.0.0.1:%d" % port,
+                        "continue", "info sharedlibrary", "print libfn",
+                        "shell cat /proc/%d/maps" % pid, "kill")
+        out = proc.stdout
+        listing = out[out.index("Program received signal SIGTRAP"):]
+        for name in ("libfirst.so", "libsecond.so"):
+            library = os.path.join(here, name)
+            with self.subTest(library=name):
+                self.assertRegex(listing, r"\n0x0*%x  0x[0-9a-f]+  Yes +%s\n"
+                                 % (mapped_text_address(listing, library),
+                                    re.escape(library)))
+        self.assertRegex(listing, r"\{int \(int\)\} 0x[0-9a-f]+ <libfn>")
+        self.assertNotIn("Could not load shared library", proc.stderr)
         p.wait(timeout=30)
 
     def test_program_file_rebuilt_while_it_runs(self):
