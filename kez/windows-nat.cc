@@ -1271,6 +1271,10 @@ windows_trap_is_void (void)
   if (th->context.Rip != at + 1)
     return 0;
   th->context.Rip = at;
+  /* A thread asked to step that had hit the breakpoint before it ran has
+     not taken its step yet: it takes it from the instruction.  */
+  if (th->step_pending)
+    th->context.EFlags |= 0x100;
   th->context.ContextFlags = context_fetch_flags;
   CHECK (SetThreadContext (th->h, &th->context));
   th->context.ContextFlags = 0;

@@ -67,6 +67,9 @@ target_waitstatus cached_status;
    thread runs.  */
 DWORD only_running_tid;
 
+/* The thread the resume in force steps, or 0.  */
+DWORD stepping_tid;
+
 /* Longest DLL name read from the process.  */
 constexpr size_t max_dll_name = 4096;
 
@@ -872,9 +875,18 @@ breakpoint_hit_deferred ()
   bool removed = read_process (at, &byte, 1) && byte != 0xcc;
   if (!held && !removed)
     return false;
+  regcache *regs = thread_registers (current_thread, true);
   uint64_t pc = at;
-  store_register_value_by_name (thread_registers (current_thread, true), "rip",
-				&pc);
+  store_register_value_by_name (regs, "rip", &pc);
+  /* A thread asked to step that had hit the breakpoint before it ran has
+     not taken its step yet: it takes it from the instruction.  */
+  if (current_event.dwThreadId == stepping_tid)
+    {
+      uint64_t flags = 0;
+      fetch_register_value_by_name (regs, "eflags", &flags);
+      flags |= 0x100;
+      store_register_value_by_name (regs, "eflags", &flags);
+    }
   flush_thread_registers (current_thread);
   if (debug_threads)
     debug_print ("kezstub: hit of 0x%s in thread %lx taken again later\n",
@@ -1061,6 +1073,7 @@ win_resume (thread_resume *requests, size_t n)
       sig = requests[0].sig;
       step = requests[0].kind == resume_step;
     }
+  stepping_tid = step ? first_tid : 0;
 
   /* A thread resumed at a tracepoint's breakpoint that the debugger does
      not know of (it lifted its own there to step over it) first steps

@@ -519,28 +519,49 @@ class KezStubThreadsAtOneBreakpoint(KezTestCase):
                         "break square if v == 1001"],
                     self.ROUNDS, [1001])
 
+    STEP_ROUNDS = 300
+
     def test_step_of_a_thread_that_did_not_stop_last(self):
         # The step goes to the thread chosen, not to the one whose stop
-        # was reported last, while the others go on.
+        # was reported last, while the others go on.  The thread chosen
+        # has often hit the breakpoint too, its hit not reported yet when
+        # the breakpoint is deleted: it then steps from the breakpoint's
+        # place.  Which thread hits first varies, so many rounds of it,
+        # natively and over the stub.
         program = os.path.join(FIXTURES, "hits")
-        port, p = self.start_stub(program, "2", "1000")
-        script = self.write(os.path.join(self.tmp, "other.kez"), "\n".join([
-            "set confirm off", "target remote 127.0.0.1:%d" % port,
-            "break square", "continue", "continue", "continue", "continue",
-            "delete", "info threads",
-            "if $_thread == 2", "thread 3", "else", "thread 2", "end",
-            "echo chosen:\\n", "thread", "stepi", "echo stepped:\\n",
-            "thread", "kill"]) + "\n")
-        proc = self.run_kez("-batch", "-nx", "-iex",
-                            "set debug-file-directory /nonexistent",
-                            program, "-x", script, timeout=120)
-        out = proc.stdout
-        chosen = re.search(r"chosen:\n\[Current thread is (\d+) ", out)
-        stepped = re.search(r"stepped:\n\[Current thread is (\d+) ", out)
-        self.assertIsNotNone(chosen, out + proc.stderr)
-        self.assertIsNotNone(stepped, out + proc.stderr)
-        self.assertEqual(chosen.group(1), stepped.group(1))
-        self.assertNotIn("SIGTRAP", out)
+        args = ("2", "2000000000")
+        for where in ("native", "kezstub"):
+            with self.subTest(target=where):
+                if where == "native":
+                    lines = ["break square", "run " + " ".join(args)]
+                else:
+                    port, p = self.start_stub(program, *args)
+                    lines = ["target remote 127.0.0.1:%d" % port,
+                             "break square", "continue"]
+                for _ in range(self.STEP_ROUNDS):
+                    lines += ["delete", "info threads",
+                              "if $_thread == 2", "thread 3", "else",
+                              "thread 2", "end", "echo chosen:\\n", "thread",
+                              "stepi", "echo stepped:\\n", "thread",
+                              "break square", "continue"]
+                script = self.write(
+                    os.path.join(self.tmp, "other.kez"),
+                    "\n".join(["set confirm off", "set pagination off"]
+                              + lines + ["kill"]) + "\n")
+                proc = self.run_kez("-batch", "-nx", "-iex",
+                                    "set debug-file-directory /nonexistent",
+                                    program, "-x", script, timeout=300)
+                out = proc.stdout
+                rounds = re.findall(r"chosen:\n\[Current thread is (\d+) "
+                                    r"(?:.*\n)*?stepped:\n(?:\[Current "
+                                    r"thread is (\d+) )?", out)
+                self.assertEqual(len(rounds), self.STEP_ROUNDS,
+                                 out[-3000:] + proc.stderr)
+                for chosen, stepped in rounds:
+                    self.assertEqual(chosen, stepped,
+                                     out[-3000:] + proc.stderr)
+                self.assertNotIn("SIGTRAP", out)
+                self.assertNotIn("exited", out)
 
     def test_listing_names_the_target_as_evaluator(self):
         program = os.path.join(FIXTURES, "hits")
