@@ -903,12 +903,52 @@ continue_as_before (DWORD status)
   child_continue (status, only_running_tid);
 }
 
+/* How a step over a breakpoint ended.  */
+enum step_over_end
+{
+  /* The thread is past the breakpoint, which is back.  */
+  step_over_done,
+  /* The process ended meanwhile, as *OURSTATUS tells.  */
+  step_over_exited,
+  /* An event that must be reported came first (one another thread had
+     before the step began): *OURSTATUS and the current event hold it.
+     The thread that was to step stands on the breakpoint again, which is
+     back, and meets it again when it runs.  */
+  step_over_overtaken,
+};
+
+/* After an event that overtook the step of STEPPER over the breakpoint at
+   AT: whether STEPPER could be put back onto the breakpoint (it has not
+   run yet), its step given up.  Only a breakpoint met again without a
+   trace is given up so: a tracepoint would collect again, commands would
+   run again.  */
+static bool
+give_up_step_over (thread_info *stepper, CORE_ADDR at)
+{
+  if (stepper == nullptr || tracepoint_installed_at (at)
+      || has_commands_at (at))
+    return false;
+  regcache *regs = thread_registers (stepper, true);
+  uint64_t pc = 0, flags = 0;
+  fetch_register_value_by_name (regs, "rip", &pc);
+  if (pc != at)
+    return false;
+  fetch_register_value_by_name (regs, "eflags", &flags);
+  flags &= ~(uint64_t) 0x100;
+  store_register_value_by_name (regs, "eflags", &flags);
+  flush_thread_registers (stepper);
+  return true;
+}
+
 /* Move the current thread past the breakpoint instruction at AT: back to
-   AT, one step with the breakpoint lifted, the breakpoint back.  False
-   when the process exited meanwhile, with *OURSTATUS telling so.  */
-bool
+   AT, one step with the breakpoint lifted, the breakpoint back.  Events
+   of other threads that come first are hits taken again later, events
+   passed on, or one to report, which ends the step as overtaken.  */
+static step_over_end
 step_over_breakpoint (CORE_ADDR at, target_waitstatus *ourstatus)
 {
+  thread_info *stepper = current_thread;
+  DWORD running_before = only_running_tid;
   uint64_t pc = at;
   store_register_value_by_name (thread_registers (current_thread, true), "rip",
 				&pc);
@@ -925,7 +965,7 @@ step_over_breakpoint (CORE_ADDR at, target_waitstatus *ourstatus)
 	continue;
       if (ourstatus->kind == TARGET_WAITKIND_EXITED
 	  || ourstatus->kind == TARGET_WAITKIND_SIGNALLED)
-	return false;
+	return step_over_exited;
       if (ourstatus->kind == TARGET_WAITKIND_STOPPED
 	  && current_event.dwDebugEventCode == EXCEPTION_DEBUG_EVENT
 	  && current_event.dwThreadId == only_running_tid
@@ -938,10 +978,20 @@ step_over_breakpoint (CORE_ADDR at, target_waitstatus *ourstatus)
 	  continue_as_before (DBG_CONTINUE);
 	  continue;
 	}
+      if ((ourstatus->kind == TARGET_WAITKIND_STOPPED
+	   || ourstatus->kind == TARGET_WAITKIND_LOADED)
+	  && give_up_step_over (stepper, at))
+	{
+	  restore_breakpoints_at (at);
+	  only_running_tid = running_before;
+	  if (current_thread != nullptr)
+	    thread_registers (current_thread, true);
+	  return step_over_overtaken;
+	}
       continue_as_before (continue_status);
     }
   restore_breakpoints_at (at);
-  return true;
+  return step_over_done;
 }
 
 /* At a stop on the debugger's breakpoint or a tracepoint at AT: whether
@@ -970,10 +1020,13 @@ win_wait (ptid, target_waitstatus *ourstatus, int)
       cached_status.kind = TARGET_WAITKIND_IGNORE;
       return make_ptid (current_event.dwProcessId, current_event.dwThreadId);
     }
+  /* Set when the current event is still to be handled.  */
+  bool overtaken = false;
   for (;;)
     {
-      if (!get_child_debug_event (ourstatus))
+      if (!overtaken && !get_child_debug_event (ourstatus))
 	continue;
+      overtaken = false;
       switch (ourstatus->kind)
 	{
 	case TARGET_WAITKIND_EXITED:
@@ -1005,10 +1058,10 @@ win_wait (ptid, target_waitstatus *ourstatus, int)
 	      CORE_ADDR at = debugger_breakpoint_stop ();
 	      if (at != 0 && !report_breakpoint_stop (at))
 		{
-		  bool alive = step_over_breakpoint (at, ourstatus);
+		  step_over_end end = step_over_breakpoint (at, ourstatus);
 		  /* Tracepoints with a step count collect after each of
 		     their steps.  */
-		  while (alive && current_thread != nullptr
+		  while (end == step_over_done && current_thread != nullptr
 			 && tracepoint_stepping_pending (current_thread))
 		    {
 		      tracepoint_step_done (current_thread);
@@ -1017,9 +1070,14 @@ win_wait (ptid, target_waitstatus *ourstatus, int)
 		      uint64_t pc = 0;
 		      fetch_register_value_by_name (
 			thread_registers (current_thread, true), "rip", &pc);
-		      alive = step_over_breakpoint (pc, ourstatus);
+		      end = step_over_breakpoint (pc, ourstatus);
 		    }
-		  if (!alive)
+		  if (end == step_over_overtaken)
+		    {
+		      overtaken = true;
+		      continue;
+		    }
+		  if (end == step_over_exited)
 		    {
 		      ptid id
 			= thread_id_from_pid ((int) current_event.dwProcessId);
@@ -1073,7 +1131,8 @@ win_resume (thread_resume *requests, size_t n)
       sig = requests[0].sig;
       step = requests[0].kind == resume_step;
     }
-  stepping_tid = step ? first_tid : 0;
+  if (!internal_resume)
+    stepping_tid = step ? first_tid : 0;
 
   /* A thread resumed at a tracepoint's breakpoint that the debugger does
      not know of (it lifted its own there to step over it) first steps
@@ -1087,8 +1146,7 @@ win_resume (thread_resume *requests, size_t n)
       if (tracepoint_installed_at (pc) && !debugger_code_breakpoint_at (pc))
 	{
 	  target_waitstatus st;
-	  bool alive = step_over_breakpoint (pc, &st);
-	  if (!alive || step)
+	  if (step_over_breakpoint (pc, &st) != step_over_done || step)
 	    {
 	      cached_status = st;
 	      return;

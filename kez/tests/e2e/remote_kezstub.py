@@ -19,8 +19,8 @@ SOURCE = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))
                       "fixtures", "runctl", "runctl.c")
 
 
-def line_of(marker):
-    with open(SOURCE) as f:
+def line_of(marker, source=SOURCE):
+    with open(source) as f:
         for number, text in enumerate(f, 1):
             if "/* %s */" % marker in text:
                 return number
@@ -562,6 +562,32 @@ class KezStubThreadsAtOneBreakpoint(KezTestCase):
                                      out[-3000:] + proc.stderr)
                 self.assertNotIn("SIGTRAP", out)
                 self.assertNotIn("exited", out)
+
+    def test_next_while_the_stub_passes_hits_whose_condition_fails(self):
+        # The stub steps the other threads over a breakpoint whose
+        # condition fails while the main thread steps its lines over the
+        # joins: the main thread's step ends where it should however the
+        # events of the threads meet, and no hit is lost.
+        program = os.path.join(FIXTURES, "hits")
+        hits_source = os.path.join(os.path.dirname(SOURCE), "hits.c")
+        join, done = (line_of(marker, hits_source)
+                      for marker in ("join-call", "all-done"))
+        for _ in range(5):
+            port, p = self.start_stub(program, "4", "2000")
+            proc = self.kez(program, "target remote 127.0.0.1:%d" % port,
+                            "break square if v == 99", "break %d" % join,
+                            "continue", *(["next"] * 8), "print calls",
+                            "continue")
+            out = proc.stdout
+            after = out[out.index("Breakpoint 2, main"):]
+            self.assertEqual(
+                [int(n) for n in re.findall(r"^(\d+)\t", after, re.M)],
+                [join, join - 1, join, join - 1, join, join - 1, join,
+                 join - 1, done], out[-3000:] + proc.stderr[-2000:])
+            self.assertRegex(after, r"\$1 = \{2000, 2000, 2000, 2000, 0 ")
+            self.assertNotIn("SIGTRAP", out)
+            self.assertIn("exited normally", after)
+            p.wait(timeout=30)
 
     def test_listing_names_the_target_as_evaluator(self):
         program = os.path.join(FIXTURES, "hits")
