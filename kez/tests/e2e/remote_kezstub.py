@@ -27,18 +27,23 @@ def line_of(marker, source=SOURCE):
     raise AssertionError("no line " + marker)
 
 
+def text_section(library):
+    """The file address and size of LIBRARY's text section, from readelf."""
+    sections = subprocess.run(["readelf", "-SW", library],
+                              capture_output=True, text=True,
+                              check=True).stdout
+    m = re.search(r"\s\.text\s+\S+\s+([0-9a-f]+)\s+[0-9a-f]+\s+([0-9a-f]+)",
+                  sections)
+    return int(m.group(1), 16), int(m.group(2), 16)
+
+
 def mapped_text_address(maps, library):
     """Where LIBRARY's text section lies in a process whose memory map
     (the text of /proc/PID/maps, or the lines of it naming LIBRARY) is
     MAPS: its lowest mapping moved by the section's file address."""
     base = min(int(m.group(1), 16) for m in re.finditer(
         r"^([0-9a-f]+)-[0-9a-f]+ .*%s$" % re.escape(library), maps, re.M))
-    sections = subprocess.run(["readelf", "-SW", library],
-                              capture_output=True, text=True,
-                              check=True).stdout
-    return base + int(re.search(r"\s\.text\s+\S+\s+([0-9a-f]+)",
-                                sections).group(1), 16)
-
+    return base + text_section(library)[0]
 
 
 class KezStubSession(KezTestCase):
@@ -137,6 +142,39 @@ class KezStubSession(KezTestCase):
         self.assertRegex(proc.stdout, r"\{int \(int\)\} 0x0*%x "
                          r"<first_fn>" % (base + int(
                              kez_e2e.nm_symbols(library)["first_fn"])))
+
+    def test_every_library_where_the_process_mapped_it(self):
+        # Every shared object the process mapped is listed, once, from
+        # and to where its text section lies in the process, as the
+        # native target lists them: plain and position-independent
+        # programs, one with threads among them.
+        for name, args in (("runctl", ()), ("runctl-pie", ()),
+                           ("hits", ("4", "10"))):
+            with self.subTest(program=name):
+                program = os.path.join(FIXTURES, name)
+                port, p = self.start_stub(program, *args)
+                pid = int(re.search(r"pid = (\d+)", p.early_output).group(1))
+                proc = self.kez(program, "target remote 127.0.0.1:%d" % port,
+                                "break main", "continue", "info sharedlibrary",
+                                "shell cat /proc/%d/maps" % pid, "kill")
+                out = proc.stdout
+                listing = out[out.index("Shared Object Library\n"):]
+                listed = {}
+                for low, high, library in re.findall(
+                        r"^0x([0-9a-f]+)  0x([0-9a-f]+)  Yes.*? (/\S+)$",
+                        listing, re.M):
+                    real = os.path.realpath(library)
+                    self.assertNotIn(real, listed, listing)
+                    listed[real] = (int(low, 16), int(high, 16))
+                mapped = set(re.findall(r"^[0-9a-f]+-[0-9a-f]+ .* (/\S+\.so"
+                                        r"[.0-9]*)$", out, re.M))
+                self.assertEqual(set(listed), mapped, out)
+                for library, (low, high) in listed.items():
+                    start = mapped_text_address(out, library)
+                    self.assertEqual((low, high),
+                                     (start, start + text_section(library)[1]),
+                                     library)
+                p.wait(timeout=30)
 
     def test_program_started_through_a_wrapper(self):
         # The wrapper runs until it has replaced itself by the program;
