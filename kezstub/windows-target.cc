@@ -919,14 +919,15 @@ enum step_over_end
 
 /* After an event that overtook the step of STEPPER over the breakpoint at
    AT: whether STEPPER could be put back onto the breakpoint (it has not
-   run yet), its step given up.  Only a breakpoint met again without a
-   trace is given up so: a tracepoint would collect again, commands would
-   run again.  */
+   run yet), its step given up.  Only a debugger's breakpoint met again
+   without a trace is given up so: a tracepoint would collect again,
+   commands would run again, and a step of a tracepoint's steps has no
+   breakpoint to meet.  */
 static bool
 give_up_step_over (thread_info *stepper, CORE_ADDR at)
 {
-  if (stepper == nullptr || tracepoint_installed_at (at)
-      || has_commands_at (at))
+  if (stepper == nullptr || !debugger_code_breakpoint_at (at)
+      || tracepoint_installed_at (at) || has_commands_at (at))
     return false;
   regcache *regs = thread_registers (stepper, true);
   uint64_t pc = 0, flags = 0;
