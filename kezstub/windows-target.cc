@@ -464,6 +464,19 @@ read_image_name (CORE_ADDR name_field, bool unicode)
   return out;
 }
 
+/* The file of MODULE of the process, from its module list, or empty.  */
+static std::string
+module_file (HMODULE module)
+{
+  const psapi_entries &e = psapi ();
+  char name[MAX_PATH * 4];
+  DWORD len
+    = e.module_name != nullptr
+	? e.module_name (current_process_handle, module, name, sizeof name)
+	: 0;
+  return std::string (name, len);
+}
+
 /* The base and file of the process's executable, the first entry of
    its module list.  */
 static bool
@@ -473,7 +486,6 @@ executable_module (CORE_ADDR *base, std::string *file)
   HMODULE first;
   DWORD needed = 0;
   MODULEINFO info;
-  char name[MAX_PATH * 4];
   if (e.enum_modules == nullptr || e.module_info == nullptr
       || e.module_name == nullptr
       || !e.enum_modules (current_process_handle, &first, sizeof first,
@@ -481,9 +493,8 @@ executable_module (CORE_ADDR *base, std::string *file)
       || needed == 0
       || !e.module_info (current_process_handle, first, &info, sizeof info))
     return false;
-  DWORD len = e.module_name (current_process_handle, first, name, sizeof name);
   *base = reinterpret_cast<CORE_ADDR> (info.lpBaseOfDll);
-  *file = std::string (name, len);
+  *file = module_file (first);
   return true;
 }
 
@@ -531,15 +542,11 @@ handle_load_dll ()
     return;
   /* A name the process gave relative to its own directory means nothing
      to a debugger elsewhere: the module list has the whole one.  */
-  const psapi_entries &p = psapi ();
-  if (!absolute_file_name (name) && p.module_name != nullptr)
+  if (!absolute_file_name (name))
     {
-      char full[MAX_PATH * 4];
-      DWORD len
-	= p.module_name (current_process_handle,
-			 reinterpret_cast<HMODULE> (base), full, sizeof full);
-      if (len != 0 && absolute_file_name (std::string (full, len)))
-	name.assign (full, len);
+      std::string full = module_file (reinterpret_cast<HMODULE> (base));
+      if (!full.empty () && absolute_file_name (full))
+	name = full;
     }
   add_dll (name.c_str (), base);
 }
@@ -855,6 +862,20 @@ debugger_breakpoint_stop ()
   return at;
 }
 
+/* Sets or clears the trap flag, which makes a thread step one
+   instruction when it runs, in the registers REGS.  */
+static void
+set_trap_flag (regcache *regs, bool on)
+{
+  uint64_t flags = 0;
+  fetch_register_value_by_name (regs, "eflags", &flags);
+  if (on)
+    flags |= 0x100;
+  else
+    flags &= ~(uint64_t) 0x100;
+  store_register_value_by_name (regs, "eflags", &flags);
+}
+
 /* Whether the current event is a hit the thread must take again later
    rather than report now: a thread held while another steps (when
    several threads reach breakpoints at once, all but the first report
@@ -881,12 +902,7 @@ breakpoint_hit_deferred ()
   /* A thread asked to step that had hit the breakpoint before it ran has
      not taken its step yet: it takes it from the instruction.  */
   if (current_event.dwThreadId == stepping_tid)
-    {
-      uint64_t flags = 0;
-      fetch_register_value_by_name (regs, "eflags", &flags);
-      flags |= 0x100;
-      store_register_value_by_name (regs, "eflags", &flags);
-    }
+    set_trap_flag (regs, true);
   flush_thread_registers (current_thread);
   if (debug_threads)
     debug_print ("kezstub: hit of 0x%s in thread %lx taken again later\n",
@@ -930,13 +946,11 @@ give_up_step_over (thread_info *stepper, CORE_ADDR at)
       || tracepoint_installed_at (at) || has_commands_at (at))
     return false;
   regcache *regs = thread_registers (stepper, true);
-  uint64_t pc = 0, flags = 0;
+  uint64_t pc = 0;
   fetch_register_value_by_name (regs, "rip", &pc);
   if (pc != at)
     return false;
-  fetch_register_value_by_name (regs, "eflags", &flags);
-  flags &= ~(uint64_t) 0x100;
-  store_register_value_by_name (regs, "eflags", &flags);
+  set_trap_flag (regs, false);
   flush_thread_registers (stepper);
   return true;
 }
@@ -1240,10 +1254,10 @@ do_initial_child_stuff (HANDLE proch, DWORD pid, bool attached)
 		 i < mods.size () && i < needed / sizeof (HMODULE); i++)
 	      {
 		MODULEINFO info;
-		char name[MAX_PATH * 4];
+		std::string name;
 		if (e.module_info (proch, mods[i], &info, sizeof info)
-		    && e.module_name (proch, mods[i], name, sizeof name) != 0)
-		  add_dll (name,
+		    && !(name = module_file (mods[i])).empty ())
+		  add_dll (name.c_str (),
 			   reinterpret_cast<CORE_ADDR> (info.lpBaseOfDll));
 	      }
 	}
