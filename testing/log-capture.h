@@ -5,6 +5,8 @@
 
 #include <glib.h>
 
+#include "log-guard.h"
+
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -93,10 +95,11 @@ private:
 };
 
 // Records every message the process logs, from every domain and every
-// thread, through the structured log writer, which a process has only one
-// of: installed once, before the first message, and kept until the end.
-// Messages are shown on the standard streams when their level is in SHOWN,
-// and all of them when the environment variable VERBOSE (if given) is set.
+// thread, through the sink of the tests' log writer: installed once and kept
+// until the end.  Messages are shown on the standard streams when their
+// level is in SHOWN, and all of them when the environment variable VERBOSE
+// (if given) is set.  A critical or a warning is recorded and still judged:
+// a test that provokes one holds an ExpectedLog for it.
 class LogRecorder {
 public:
   struct Entry {
@@ -158,7 +161,7 @@ private:
   LogRecorder (const char *verbose, GLogLevelFlags shown)
       : verbose_ (verbose != nullptr && g_getenv (verbose) != nullptr), shown_ (shown)
   {
-    g_log_set_writer_func (write, this, nullptr);
+    set_log_sink (write, this);
   }
 
   static GLogWriterOutput
@@ -181,6 +184,9 @@ private:
       std::lock_guard<std::mutex> hold (self->lock_);
       self->entries_.push_back (std::move (entry));
     }
+    // The tests' writer shows these itself, after judging them.
+    if ((level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) != 0)
+      return G_LOG_WRITER_UNHANDLED;
     if (self->verbose_ || (level & self->shown_))
       return g_log_writer_standard_streams (level, fields, n_fields, nullptr);
     return G_LOG_WRITER_HANDLED;

@@ -5,6 +5,7 @@
 
 #include "lostrave_private.h"
 #include "test-support.h"
+#include "log-guard.h"
 
 using namespace xevostra_test;
 
@@ -168,6 +169,8 @@ TEST (Config, SaveWritesGroupsKeysAndComments)
 
 TEST (Config, CreateBlobdir)
 {
+  // Expected: no blob folder is given on purpose.
+  test_support::ExpectedLog provoked (G_LOG_LEVEL_WARNING, "Invalid blobdir");
   std::string dir = make_temp_dir ("blob") + "/tree/blobs";
   LostraveConfig *config = lostrave_config_new ();
   lostrave_config_set_blobdir (config, dir.c_str ());

@@ -2,6 +2,7 @@
 
 #include "lostrave_private.h"
 #include "test-support.h"
+#include "log-guard.h"
 
 using namespace xevostra_test;
 
@@ -86,6 +87,8 @@ TEST_P (Transactions, NestedBeginIsRefusedAndRolledBack)
 
 TEST_P (Transactions, CommitWithoutTransactionFails)
 {
+  // Expected: the database driver warns of the commit without a transaction.
+  test_support::ExpectedLog provoked (G_LOG_LEVEL_WARNING, "no transaction exists for COMMIT");
   LostraveTransaction *t = lostrave_transaction_new (lorq);
   // Server databases accept a stray COMMIT with a warning; SQLite refuses.
   if (lostrave_transaction_commit (t))

@@ -445,6 +445,7 @@ TEST_F (QueryTest, BindingChangesReachListenersOfTheBindings)
       JaskelQuery *q = jaskel_query_new (Q (), "SELECT :a, :b", &err);
       ASSERT_NE (q, nullptr);
       jaskel_query_bind_int (q, 0, 1, &err);
+      jaskel_query_bind_int (q, 1, 0, &err);
       JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
       ASSERT_NE (r, nullptr);
       JaskelValueArray *bindings = way.get (q, r);

@@ -1,5 +1,6 @@
 #include "test-support.h"
 
+#include "log-guard.h"
 #include "main-loop.h"
 #include <glib/gstdio.h>
 
@@ -54,24 +55,19 @@ capture_writer (GLogLevelFlags level, const GLogField *fields, gsize n_fields, g
           current_capture->messages.emplace_back ((const char *) fields[i].value);
       return G_LOG_WRITER_HANDLED;
     }
-  return g_log_writer_default (level, fields, n_fields, NULL);
+  return G_LOG_WRITER_UNHANDLED;
 }
-
-static bool writer_installed = false;
 
 LogCapture::LogCapture () : old_ (nullptr)
 {
-  if (!writer_installed)
-    {
-      g_log_set_writer_func (capture_writer, NULL, NULL);
-      writer_installed = true;
-    }
+  test_support::set_log_sink (capture_writer, NULL);
   current_capture = this;
 }
 
 LogCapture::~LogCapture ()
 {
   current_capture = nullptr;
+  test_support::set_log_sink (NULL, NULL);
 }
 
 bool

@@ -1,4 +1,5 @@
 // Savepoint transactions.
+#include "log-guard.h"
 #include "test-support.h"
 #include <atomic>
 #include <thread>
@@ -328,6 +329,8 @@ TEST_F (TransactionTest, ThreadsInsertingAtOnce)
  * later transaction, so that their work would never reach the file. */
 TEST_F (TransactionTest, RefusedCommitIsReportedAndLaterWorkCommits)
 {
+  // Expected: one schema is two statements, which execute warns of.
+  test_support::ExpectedLog provoked (G_LOG_LEVEL_CRITICAL, "Executing multiple statements");
   struct Case {
     const char *what;
     const char *schema;

@@ -660,6 +660,9 @@ TEST_F (ReaderTest, HostileStreamsEndWithAParseError)
       int stanzas = 0;
       for (const std::string &piece : c.pieces)
         {
+          // A closed reader takes nothing more.
+          if (muvex_xmpp_reader_get_state (reader) >= MUVEX_XMPP_READER_STATE_CLOSED)
+            break;
           push (reader, piece);
           while (MuvexStanza *s = muvex_xmpp_reader_pop_stanza (reader))
             {

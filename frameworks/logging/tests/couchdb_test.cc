@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include "log-guard.h"
 
 namespace {
 
@@ -183,6 +184,8 @@ TEST (CouchdbLayout, DocumentFields)
 
 TEST (CouchdbLayout, RefusesOtherLayoutsAndAPlainWriterPrintsJson)
 {
+  // Expected: another layout is handed to the document writer on purpose.
+  test_support::ExpectedLog provoked (G_LOG_LEVEL_CRITICAL, "XELTOR_IS_COUCHDB_LAYOUT");
   GObject *simple = make_object ("XeltorSimpleLayout");
   XeltorLoggingEvent *event = make_event ("app", xeltor_level_INFO (), "hi");
   testing::internal::CaptureStderr ();

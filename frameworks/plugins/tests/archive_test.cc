@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "log-guard.h"
 
 // A descriptor target with one property of each converted kind.
 typedef struct {
@@ -175,6 +176,8 @@ TEST_F (XenupraXmlArchive, RootAndVersionChecks)
 
 TEST_F (XenupraXmlArchive, KeysAndSkippedObjects)
 {
+  // Expected: the archive holds what cannot be read back.
+  test_support::ExpectedLog provoked (G_LOG_LEVEL_WARNING, "XmlArchive");
   ASSERT_TRUE (read ("<archive version='1.0'>"
                      "<object class='XenupraSample' count='1'/>"
                      "<object count='9' class='XenupraSample'/>"
@@ -198,6 +201,8 @@ TEST_F (XenupraXmlArchive, KeysAndSkippedObjects)
 
 TEST_F (XenupraXmlArchive, SkippedElementsSkipWhatTheyHold)
 {
+  // Expected: the archive holds what cannot be read back.
+  test_support::ExpectedLog provoked (G_LOG_LEVEL_WARNING, "XmlArchive");
   // What a skipped element holds must not be read as if it stood in the
   // element around it.  VALUE is the count of the sample, or the number of
   // requirements of the plug-in, under KEY; -1 when KEY holds nothing.
@@ -244,6 +249,8 @@ TEST_F (XenupraXmlArchive, SkippedElementsSkipWhatTheyHold)
 
 TEST_F (XenupraXmlArchive, AbstractAndReadOnlyPropertiesAreSkipped)
 {
+  // Expected: the archive holds what cannot be read back.
+  test_support::ExpectedLog provoked (G_LOG_LEVEL_WARNING, "XmlArchive");
   // Such values must not reach GObject, which ends the process when asked
   // for an object of an abstract type and reports a value for a property it
   // cannot write as a programming error.
@@ -315,6 +322,8 @@ TEST_F (XenupraXmlArchive, TextConversions)
 
 TEST_F (XenupraXmlArchive, PropertyElementsAndMixedText)
 {
+  // Expected: the archive holds what cannot be read back.
+  test_support::ExpectedLog provoked (G_LOG_LEVEL_WARNING, "XmlArchive");
   // Text split by an entity reference still gives one value; a child
   // element value follows the attributes.
   ASSERT_TRUE (read ("<archive version='1.0'><object class='XenupraSample' id='s' count='1'>"

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <vector>
+#include "log-guard.h"
 
 // A source whose "changed" signal carries a number and a text, and the bus
 // that forwards it.
@@ -126,6 +127,8 @@ TEST_F (XenupraSignalBus, QueuedEmissionsReplayInOrderOnRun)
 
 TEST_F (XenupraSignalBus, CapacityDropsOverflow)
 {
+  // Expected: the bus is filled past its capacity.
+  test_support::ExpectedLog provoked (G_LOG_LEVEL_WARNING, "SignalBus full");
   lotrem_signal_bus_set_capacity (bus_, 0);
   emit (source_, 1, "kept");
   emit (source_, 2, "dropped");

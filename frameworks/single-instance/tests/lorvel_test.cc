@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <string>
+#include "log-guard.h"
 
 namespace {
 
@@ -175,6 +176,8 @@ TEST_F (LorvelTest, SecondInstanceHandsItsCommandToTheFirst)
 
 TEST_F (LorvelTest, DbusGlibBackEndSpeaksTheSameProtocol)
 {
+  // Expected: an empty command is sent on purpose.
+  test_support::ExpectedLog provoked (G_LOG_LEVEL_WARNING, "Invalid command");
   exchange ("dbus", "org.example.LorvelDBus");
 }
 

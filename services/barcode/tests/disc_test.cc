@@ -79,7 +79,8 @@ gtin_async (GFile *file, GError **error)
       },
       &r);
   EXPECT_TRUE (run_until ([&] { return r.done; }));
-  g_propagate_error (error, r.error);
+  if (r.error != nullptr)
+    g_propagate_error (error, r.error);
   return r.value;
 }
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "log-guard.h"
 
 namespace {
 
@@ -659,6 +660,8 @@ call_done (GObject *source, GAsyncResult *res, gpointer data)
 
 TEST_F (BridgeTest, OutgoingTextsAndIds)
 {
+  // Expected: the peer answers one request with an error.
+  test_support::ExpectedLog provoked (G_LOG_LEVEL_WARNING, "Received error");
   CallResult first, second, third, fourth;
   first.finish = json_rpc_bridge_request_finish;
   second.finish = json_rpc_bridge_request_verbatim_finish;
@@ -733,6 +736,10 @@ TEST_F (BridgeTest, CancelledCallCompletesWithoutResult)
 
 TEST_F (BridgeTest, FinishRefusesAnotherCallsResult)
 {
+  // Expected: the peer goes away at the end.
+  // It may come while the fixture tears down too: the expectation lasts for
+  // the rest of the program, which runs this test alone.
+  static test_support::ExpectedLog provoked (G_LOG_LEVEL_WARNING, "Connection reset by peer");
   CallResult r;
   r.finish = json_rpc_bridge_notify_finish;
   LogCapture log ("JSON-RPC", (GLogLevelFlags) (G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL));
@@ -750,6 +757,8 @@ TEST_F (BridgeTest, FinishRefusesAnotherCallsResult)
 // Two bridges on the two ends of one stream call each other.
 TEST (BridgePair, EachEndCallsTheOther)
 {
+  // Expected: one end calls a method the other lacks.
+  test_support::ExpectedLog provoked (G_LOG_LEVEL_WARNING, "not found");
   int fds[2];
   ASSERT_EQ (socketpair (AF_UNIX, SOCK_STREAM, 0, fds), 0);
   GIOStream *a_stream = stream_of (fds[0]);

@@ -20,6 +20,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "log-guard.h"
 
 namespace {
 
@@ -279,6 +280,8 @@ remote_error (char const *name, char const *message)
 
 TEST (ModemErrors, FullNamesAndNicks)
 {
+  // Expected: no error is handed over on purpose.
+  test_support::ExpectedLog provoked (G_LOG_LEVEL_CRITICAL, "'error != NULL'");
   struct Case {
     GQuark domain;
     int code;
@@ -385,6 +388,8 @@ TEST (ModemErrors, RegisteringADomainAddsItOnce)
 
 TEST (ModemDebug, DomainsAndFlagsFromTheEnvironment)
 {
+  // Expected: a critical of the modem log is always shown.
+  test_support::ExpectedLog provoked (G_LOG_LEVEL_WARNING, "always");
   struct Case {
     guint flags;
     char const *domain;
@@ -765,6 +770,8 @@ TEST_F (Xefrond, InterfaceLeavingWhileConnectingIsForgottenSilently)
 
 TEST_F (Xefrond, ConnectionProtocolRefusesWrongStates)
 {
+  // Expected: the wrong states and types are tried on purpose.
+  test_support::ExpectedLog provoked (G_LOG_LEVEL_CRITICAL, "assertion");
   add_modem ("/m7", "{}");
   auto *radio = connect_oface<ModemOface> (MODEM_TYPE_RADIO_SETTINGS, "/m7");
   ASSERT_TRUE (modem_oface_is_connected (radio));
@@ -1285,6 +1292,8 @@ TEST_F (CallTest, ConferenceSwapAndResume)
 
 TEST_F (CallTest, OperationsNeedAConnectedService)
 {
+  // Expected: the requests are made without a connected service or destination.
+  test_support::ExpectedLog provoked (G_LOG_LEVEL_CRITICAL, "assertion");
   auto *unconnected
       = MODEM_CALL_SERVICE (g_object_new (MODEM_TYPE_CALL_SERVICE, "object-path", "/mc", nullptr));
   logged.clear ();
@@ -1426,6 +1435,10 @@ TEST_F (CallTest, SplitSendsPrivateChatForTheCall)
 
 TEST (ModemCallObject, StatesNamesHandlersAndProperties)
 {
+  // Expected: the cause type admits only 0, and 1 is set on purpose.
+  test_support::ExpectedLog provoked (G_LOG_LEVEL_WARNING, "property 'causetype'");
+  // Expected: a request of a call that is not connected.
+  test_support::ExpectedLog provoked2 (G_LOG_LEVEL_CRITICAL, "modem_oface_is_connected");
   EXPECT_EQ (modem_call_state_from_ofono_state ("alerting"), MODEM_CALL_STATE_ALERTING);
   EXPECT_EQ (modem_call_state_from_ofono_state ("disconnected"), MODEM_CALL_STATE_DISCONNECTED);
   EXPECT_EQ (modem_call_state_from_ofono_state (nullptr), MODEM_CALL_STATE_INVALID);
@@ -1947,6 +1960,8 @@ TEST_F (TonesTest, UserConnectionHoldsBackNetworkEvents)
 
 TEST_F (TonesTest, DisposeStopsAndRefusesFurtherCalls)
 {
+  // Expected: calls after dispose are refused.
+  test_support::ExpectedLog provoked (G_LOG_LEVEL_CRITICAL, "dispose_has_run");
   modem_tones_start_full (tones, 6, 0, 0, tone_stopped, nullptr);
   g_object_run_dispose (G_OBJECT (tones));
   logged.clear ();
@@ -1962,6 +1977,8 @@ TEST_F (TonesTest, DisposeStopsAndRefusesFurtherCalls)
 
 TEST_F (Xefrond, ObjectWithoutProxyNeverConnects)
 {
+  // Expected: the object is made without its proxy on purpose.
+  test_support::ExpectedLog provoked (G_LOG_LEVEL_WARNING, "without dbus-proxy");
   logged.clear ();
   auto *sms = MODEM_OFACE (g_object_new (MODEM_TYPE_SMS_SERVICE, "object-path", "not a path", nullptr));
   EXPECT_TRUE (was_logged ("object created without dbus-proxy", G_LOG_LEVEL_WARNING));

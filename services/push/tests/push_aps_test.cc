@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include "log-guard.h"
 
 namespace {
 
@@ -515,6 +516,10 @@ TEST_F (Aps, ShortOrForeignFramesFromTheGatewayDoNotStopTheClient)
 
 TEST_F (Aps, FeedbackRecordsRemoveIdentitiesUntilARecordIsMalformed)
 {
+  // Expected: the feedback peer refuses some connections.
+  // It may come while the fixture tears down too: the expectation lasts for
+  // the rest of the program, which runs this test alone.
+  static test_support::ExpectedLog provoked (G_LOG_LEVEL_WARNING, "Failed to connect to APS feedback");
   TlsPeer gateway (gateway_script ());
   TlsPeer feedback ([] (TlsPeer &, GIOStream *conn, int index) {
     if (index != 0)
@@ -635,6 +640,8 @@ TEST_F (Aps, CancelledDeliveryFailsWithTheCancellation)
 
 TEST_F (Aps, BadTokensAndArgumentsAreRefusedWithoutSendingAnything)
 {
+  // Expected: an identity is handed over where a message belongs.
+  test_support::ExpectedLog provoked (G_LOG_LEVEL_WARNING, "invalid cast");
   TlsPeer gateway (gateway_script ());
   make_client (&gateway);
   LogCapture log ("push");

@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <memory>
 #include <set>
+#include "log-guard.h"
 
 namespace {
 
@@ -596,6 +597,8 @@ TEST_F (TvMetadata, ConcurrentResolvesOfOneShowShareOneFetch)
 
 TEST_F (TvMetadata, SearchFindingNoSeriesCompletesEveryWaiterOnceUntouched)
 {
+  // Expected: the service answers no series.
+  test_support::ExpectedLog provoked (G_LOG_LEVEL_WARNING, "Resolve operation failed");
   world.peer->answer_search ("Nowhere", { 200, "<?xml version=\"1.0\"?>\n<Data></Data>\n", true });
   Media a = video ("Nowhere", 1, 1), b = video ("Nowhere", 0, 0, "Somewhere");
   Completion ca, cb;
@@ -623,6 +626,8 @@ TEST_F (TvMetadata, SearchFindingNoSeriesCompletesEveryWaiterOnceUntouched)
    completes once, the media as it was, and nothing crashes. */
 TEST_F (TvMetadata, BrokenOrHostileAnswersLeaveTheMediaUntouched)
 {
+  // Expected: the service answers broken and hostile data.
+  test_support::ExpectedLog provoked (G_LOG_LEVEL_WARNING, "[thetvdb]");
   const std::string good = series_document (castaways ("9", "Broken"));
   std::string zip = zip_archive ({ { "en.xml", good } });
   std::string laughs

@@ -16,6 +16,7 @@
 #include <gio/gio.h>
 
 #include "xedalun/xedalun.h"
+#include "log-guard.h"
 
 namespace {
 
@@ -416,6 +417,8 @@ TEST (Bson, AppendsTakeArgumentsFromTheDocumentItself)
 
 TEST (Bson, GettersCoerceOrWarn)
 {
+  // Expected: the getters warn when the value is of another type.
+  test_support::ExpectedLog provoked (G_LOG_LEVEL_WARNING, "Current ");
   MongoBson *b = mongo_bson_new_empty ();
   mongo_bson_append_double (b, "one", 1.0);
   mongo_bson_append_double (b, "two", 2.0);
@@ -486,6 +489,8 @@ TEST (Bson, DateTimesKeepMillisecondsBothSidesOfTheEpoch)
 // The GTimeVal forms: milliseconds, truncated toward zero both ways.
 TEST (Bson, TimevalsAreMillisecondDates)
 {
+  // Expected: a value of another type is read as a date on purpose.
+  test_support::ExpectedLog provoked (G_LOG_LEVEL_WARNING, "is not a DateTime");
   struct Case {
     GTimeVal in;
     gint64 msec;
@@ -634,6 +639,8 @@ doc_with (std::vector<guint8> elements)
 
 TEST (Bson, MalformedDocumentsEndTheIterationInBounds)
 {
+  // Expected: the malformed documents hold an element of no known type.
+  test_support::ExpectedLog provoked (G_LOG_LEVEL_WARNING, "Unknown type");
   struct Case {
     const char *name;
     std::vector<guint8> bytes;
@@ -692,6 +699,8 @@ TEST (Bson, RecursionStaysInsideTheEmbeddedDocument)
 
 TEST (Bson, DeepNestingIsRefusedByTheTextForm)
 {
+  // Expected: the text form refuses the deep document with a warning.
+  test_support::ExpectedLog provoked (G_LOG_LEVEL_WARNING, "nested too deeply");
   MongoBson *doc = mongo_bson_new_empty ();
   for (int i = 0; i < 2000; i++)
     {

@@ -9,6 +9,7 @@
 #include "xedalun/xedalun.h"
 
 #include "main-loop.h"
+#include "log-guard.h"
 
 namespace {
 
@@ -79,6 +80,8 @@ TEST (Manager, CandidatesThenGrowingDelays)
 
 TEST (Connection, ConnectionStrings)
 {
+  // Expected: the refused connection strings are warned about.
+  test_support::ExpectedLog provoked (G_LOG_LEVEL_WARNING, "uri");
   MongoConnection *c = mongo_connection_new ();
   EXPECT_EQ (seeds_of (c), (Strings{ "127.0.0.1:27017" }));
   EXPECT_TRUE (strings (mongo_manager_get_hosts (mongo_connection_get_manager (c))).empty ());

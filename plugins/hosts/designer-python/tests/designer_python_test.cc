@@ -135,7 +135,8 @@ TEST_F (DesignerPython, CatalogueImportsItsPythonWidgetModule)
   g_setenv ("GLADE_MODULE_SEARCH_PATH", modules.c_str (), TRUE);
 
   glade_init ();
-  glade_catalog_load_all ();
+  // As in the designer: its application object loads every catalogue.
+  glade_app_get ();
   EXPECT_TRUE (glade_catalog_is_loaded ("pywidgets"));
 
   GType type = g_type_from_name ("PyWidgetsButton");

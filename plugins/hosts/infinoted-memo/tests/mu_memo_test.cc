@@ -18,6 +18,7 @@
 #include "temp-tree.h"
 
 #include <string>
+#include "log-guard.h"
 
 using test_support::make_temp_tree;
 using test_support::remove_tree;
@@ -135,6 +136,8 @@ TEST_F (MuMemoTest, SecondLoadIntoTheSameServerFails)
 
 TEST_F (MuMemoTest, ChatDocumentsAreStoredAndReadBack)
 {
+  // Expected: a session made outside a directory has no subscription group to tell of the new messages.
+  test_support::ExpectedLog provoked (G_LOG_LEVEL_CRITICAL, "subscription_group");
   GError *error = nullptr;
   InfinotedPluginManager *manager = load (&error);
   ASSERT_NE (manager, nullptr) << error->message;

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <vector>
+#include "log-guard.h"
 
 using test_support::make_temp_tree;
 using test_support::remove_tree;
@@ -164,6 +165,9 @@ protected:
 
 TEST_F (PythonLoader, PythonElementPassesBuffersThroughItsChainFunction)
 {
+  // Expected: GStreamer's check of a new element, which the Python bindings
+  // hand over with its first reference already taken.
+  test_support::ExpectedLog provoked (G_LOG_LEVEL_CRITICAL, "should be floating");
   write_file (python + "/counter.py", kCounterElement);
   start_framework ();
 
