@@ -9,7 +9,7 @@ include(GoogleTest)
 function(add_gtest)
   cmake_parse_arguments(T "" "NAME;WORKING_DIRECTORY" "SOURCES;LIBS;ENVIRONMENT;INCLUDES" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} project_log_guard GTest::gtest GTest::gtest_main Threads::Threads)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} project_test_program GTest::gtest GTest::gtest_main Threads::Threads)
   if(T_INCLUDES)
     target_include_directories(${T_NAME} PRIVATE ${T_INCLUDES})
   endif()
@@ -24,10 +24,14 @@ function(add_gtest)
     set_target_properties(${T_NAME} PROPERTIES
       CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${T_ENVIRONMENT}")
   endif()
+  # A skipped test is told by the line testing/skip-status.cc prints, not
+  # by "[  SKIPPED ]" in its output, which a test whose suite failed to set
+  # up prints too.
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${T_WORKING_DIRECTORY}
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES SKIP_REGULAR_EXPRESSION "Every test that ran skipped itself\\.")
 endfunction()
 
 # label_tests_below(dir label)

@@ -1128,6 +1128,10 @@ select_run (LostraveQuerySelect *self, GError **error)
       return FALSE;
     }
   priv->results_count = (guint) MAX (gda_data_model_get_n_rows (model), 0);
+  // The objects listed from the result share the model and may outlive
+  // the connection; a database driver's result still speaks to its
+  // connection when it goes (a cursor is closed), so the model keeps it.
+  g_object_set_data_full (G_OBJECT (model), "lostrave-connection", g_object_ref (cnc), g_object_unref);
   g_clear_object (&priv->model);
   priv->model = model;
   return TRUE;

@@ -2,6 +2,7 @@
 
 #include <glib/gstdio.h>
 
+#include "log-guard.h"
 #include "lostrave_core_dbobject.h"
 #include "test-support.h"
 
@@ -35,6 +36,8 @@ protected:
 <type name="rf_plain" table="rf_plain"><property name="x"/></type>
 </Schema>)");
     schema = LOSTRAVE_SCHEMA (g_object_new (LOSTRAVE_TYPE_SCHEMA, NULL));
+    // Expected: a default that is no integer is warned of and left out.
+    test_support::ExpectedLog provoked (G_LOG_LEVEL_WARNING, "Can not set default integer value");
     ASSERT_TRUE (lostrave_schema_read_dir (schema, share.c_str ()));
     ASSERT_FALSE (lostrave_schema_failed (schema));
   }

@@ -403,9 +403,6 @@ TEST_P (Select, ListedObjectsAnswerFromTheirOwnRow)
 
 TEST_P (Select, ListedObjectsLoseTheirConnectionWhenItGoes)
 {
-  // Expected: the PostgreSQL driver of the database layer logs these while the
-  // connection goes before the rows its results hold.
-  test_support::ExpectedLog provoked (G_LOG_LEVEL_CRITICAL, "gda_connection");
   GError *error = nullptr;
   ASSERT_TRUE (lostrave_executable_execute (LOSTRAVE_EXECUTABLE (select), &error))
       << (error != nullptr ? error->message : "");

@@ -1,10 +1,14 @@
-// The tests' log writer: what fails a test, what does not.
+// What every test program carries: the log writer (what fails a test, what
+// does not) and the exit status of a skipped test.
 #include "log-capture.h"
 #include "log-guard.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <string>
 #include <thread>
 
 TEST (LogGuard, UnexpectedCriticalsAndWarningsFailTheTest)
@@ -52,4 +56,38 @@ TEST (LogGuard, RecorderSeesEverythingAndJudgesNothingItself)
   EXPECT_EQ (log.count (G_LOG_LEVEL_MESSAGE, "recorded"), 1);
   EXPECT_EQ (log.count (G_LOG_LEVEL_WARNING, "recorded warning"), 1);
   EXPECT_EQ (log.count (G_LOG_LEVEL_CRITICAL, "recorded critical"), 1);
+}
+
+// What a test program with one test selected tells CTest: its exit status,
+// and whether it says that its test skipped itself.
+TEST (SkipStatus, OnlyASkippedTestSaysItSkipped)
+{
+  const struct {
+    const char *filter;
+    int status;
+    bool skipped;
+  } cases[] = {
+    { "Probe.Passes", 0, false },
+    { "Probe.Skips", 0, true },
+    { "Probe.Fails", 1, false },
+    { "FailedSetUp.Runs", 1, false },
+  };
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (c.filter);
+      std::string filter = std::string ("--gtest_filter=") + c.filter;
+      const char *argv[] = { SKIP_STATUS_PROBE, filter.c_str (), nullptr };
+      int wait_status = 0;
+      gchar *out = nullptr;
+      GError *error = nullptr;
+      ASSERT_TRUE (g_spawn_sync (nullptr, const_cast<char **> (argv), nullptr, G_SPAWN_STDERR_TO_DEV_NULL,
+          nullptr, nullptr, &out, nullptr, &wait_status, &error))
+          << error->message;
+      const std::string output = out;
+      g_free (out);
+      ASSERT_TRUE (WIFEXITED (wait_status));
+      EXPECT_EQ (WEXITSTATUS (wait_status), c.status);
+      EXPECT_EQ (output.find ("Every test that ran skipped itself.") != std::string::npos, c.skipped)
+          << output;
+    }
 }
