@@ -552,19 +552,52 @@ bool RESearch::OutOfSteps() {
 }
 
 template <typename Text> int RESearch::Run(Text &text, int lp, int endp) {
-  int ep = NOTFOUND;
   searchStart = lp;
   failed = false;
   Clear();
+  memoOn = false;
+  bounded = true;
   if (stepLimitReached)
     return 0;
   if (!compiled)
     return 0;
-  memoOn = !hasBackRef && closures > 0 && StartMemo(lp, endp);
-  // Without back-references and with the memory, every extent of every
-  // closure is tried at most once from each position: no bound is needed.
-  bounded = hasBackRef || (closures > 0 && !memoOn);
+  if (hasBackRef || closures == 0) {
+    // A pattern without closures takes a bounded time at each start.
+    bounded = hasBackRef;
+    return RunStarts(text, lp, endp);
+  }
+  // Plain backtracking is quickest while it tries few extents: it runs
+  // within a bound linear in the range, and past that bound the search
+  // starts again with the memory, in which every extent of every closure
+  // is tried at most once from each position and no bound is needed.  Both
+  // find the same match.
+  int found = 0;
+  if (plainSteps >= 0) {
+    const long limit = stepLimit;
+    stepLimit = steps + stepsPerByte * (endp - lp) + plainSteps;
+    found = RunStarts(text, lp, endp);
+    stepLimit = limit;
+    if (!stepLimitReached)
+      return found;
+    stepLimitReached = false;
+    failed = false;
+    Clear();
+  }
+  memoOn = StartMemo(lp, endp);
+  // Where the memory would be too large the caller's bound holds.
+  bounded = !memoOn;
+  found = RunStarts(text, lp, endp);
+  memoOn = false;
+  // The memory of a long line is not kept for the short ones that follow.
+  if (memo.size() > (1u << 20)) {
+    memo = std::vector<MemoEntry>();
+    memoRowStamp = std::vector<unsigned>();
+  }
+  return found;
+}
 
+template <typename Text> int RESearch::RunStarts(Text &text, int lp, int endp) {
+  int ep = NOTFOUND;
   switch (program[0]) {
   case OpEnd:
     return 0;
@@ -952,13 +985,10 @@ template <typename Text> int RESearch::Closure(Text &text, int op, int lp, int e
   if (op == OpOptional) {
     if (OperandMatches(text, ap, lp, endp))
       lp++;
-  } else if (program[ap] == OpAny) {
-    lp = std::max(lp, endp);
+    steps += lp - are + 1;
   } else {
-    while (OperandMatches(text, ap, lp, endp))
-      lp++;
+    lp = std::max(lp, RunEnd(text, lp, endp, ap));
   }
-  steps += lp - are + 1;
   const int rest = ap + n + 1; // past the operand and its OpEnd
   if (op == OpLazyStar) {
     if (program[rest] == OpEnd)

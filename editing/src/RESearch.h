@@ -119,6 +119,7 @@ private:
   int GetBackslashExpression(const char *pattern, int &incr);
   bool IsWordChar(unsigned char c) const { return charClasses->IsWord(c); }
   template <typename Text> int Run(Text &text, int lp, int endp);
+  template <typename Text> int RunStarts(Text &text, int lp, int endp);
   template <typename Text> int PMatch(Text &text, int lp, int endp, int ap);
   template <typename Text> int RunEnd(Text &text, int lp, int endp, int ap);
   template <typename Text> int NextStart(Text &text, int lp, int endp);
@@ -168,6 +169,11 @@ private:
   // for the positions from searchStart; a row whose stamp is not
   // memoStamp is cleared before use.
   bool memoOn;
+  // The steps plain backtracking is given before a search without
+  // back-references starts again with the memory (stepsPerByte more for
+  // each byte of its range); below 0 the memory is used at once.
+  long plainSteps = 1024;
+  friend struct RESearchTesting;
   // The current search stops at the step bound.
   bool bounded;
   unsigned memoStamp;

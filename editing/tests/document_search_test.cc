@@ -692,6 +692,51 @@ TEST(DocumentFind, RegexSearchAgreesWithAnIndependentMatcher) {
   EXPECT_GE(compared, 10000);
 }
 
+} // namespace
+
+// Lets a test choose how the engine searches a pattern without
+// back-references.
+struct RESearchTesting {
+  static void UseMemoryAtOnce(RESearch &re, bool atOnce) { re.plainSteps = atOnce ? -1 : 1024; }
+};
+
+namespace {
+
+// The engine on one line, with its memory from the first step and with
+// plain backtracking first, against std::regex: random patterns (a fixed
+// seed) over longer texts with runs that make closures backtrack.
+TEST(DocumentFind, EngineInBothModesAgreesWithAnIndependentMatcher) {
+  std::mt19937 rng(94);
+  CharClassify cc;
+  RESearch engine(&cc);
+  for (int round = 0; round < 10000; round++) {
+    const bool caseSensitive = rng() % 3 != 0;
+    const RandomPattern p = MakePattern(rng, caseSensitive);
+    std::string text;
+    const int runs = static_cast<int>(rng() % 6);
+    for (int i = 0; i < runs; i++)
+      text += std::string(rng() % 12, "abcaAB1 _"[rng() % 9]) + "abcaAB1 _"[rng() % 9];
+    const std::regex re(p.ecma, caseSensitive ? std::regex::ECMAScript : std::regex::ECMAScript | std::regex::icase);
+    Found expected;
+    SearchLine(text, 0, static_cast<long>(text.size()), re, p, expected);
+    ASSERT_EQ(engine.Compile(p.ours.c_str(), static_cast<int>(p.ours.size()), caseSensitive, false), nullptr) << p.ours;
+    for (const bool atOnce : {true, false}) {
+      RESearchTesting::UseMemoryAtOnce(engine, atOnce);
+      StringIndexer si(text);
+      Found found;
+      if (engine.Execute(si, 0, static_cast<int>(text.size()))) {
+        found.start = engine.matchStart[0];
+        found.length = engine.matchEnd[0] - engine.matchStart[0];
+        if (engine.matchStart[1] >= 0 && engine.matchEnd[1] >= engine.matchStart[1])
+          found.tag = text.substr(engine.matchStart[1], engine.matchEnd[1] - engine.matchStart[1]);
+      }
+      ASSERT_FALSE(engine.StepLimitReached()) << p.ours;
+      ASSERT_EQ(found, expected) << p.ours << " (" << p.ecma << ") " << (caseSensitive ? "" : "ignoring case ")
+                                 << (atOnce ? "with the memory" : "backtracking first") << " over \"" << text << "\"";
+    }
+  }
+}
+
 TEST(CaseFolderTable, FoldsThroughTable) {
   CaseFolderASCII folder;
   char out[8];
