@@ -40,10 +40,11 @@ public:
   // is given up as "no match", which StepLimitReached tells, so that a
   // search always ends in bounded time.
   static constexpr long maxSteps = 4000000;
-  // A document search gives a line maxSteps and stepsPerByte for each of
-  // its bytes, and the whole search searchSteps and stepsPerByte for each
-  // byte of its range, so that it ends within a small multiple of one pass
-  // over the range however many lines backtrack.
+  // A document search with a back-reference gives a line maxSteps and
+  // stepsPerByte for each of its bytes, and the whole search searchSteps
+  // and stepsPerByte for each byte of its range, so that it ends within a
+  // small multiple of one pass over the range however many lines
+  // backtrack.
   static constexpr long stepsPerByte = 16;
   static constexpr long searchSteps = 5 * maxSteps;
 
@@ -56,12 +57,12 @@ public:
   void Clear();
   bool GrabMatches(CharacterIndexer &ci);
   const char *Compile(const char *pattern, int length, bool caseSensitive, bool posix);
-  // Looks for the first match in [lp, endp) within a budget of maxSteps
-  // matching steps.
+  // Looks for the first match in [lp, endp), within a budget of maxSteps
+  // matching steps when the search is bounded (StepBounded).
   int Execute(CharacterIndexer &ci, int lp, int endp);
-  // Starts a budget of limit matching steps, which the ExecuteInBudget
-  // calls that follow share, and ExecuteInBudget looks for a match within
-  // what is left of it.
+  // Starts a budget of limit matching steps, which the bounded
+  // ExecuteInBudget calls that follow share, and ExecuteInBudget looks for
+  // a match within what is left of it.
   void StartSteps(long limit = maxSteps);
   int ExecuteInBudget(CharacterIndexer &ci, int lp, int endp);
   // The same over bytes in memory: text[i - textStart] is the byte at
@@ -86,7 +87,8 @@ public:
   // Whether a call since StartSteps stopped at the step bound.
   bool StepLimitReached() const { return stepLimitReached; }
   // Whether searches with the compiled pattern are bounded in steps (it
-  // holds a back-reference) rather than linear.
+  // holds a back-reference) rather than linear.  (A range too long for the
+  // memory is bounded too, on its own: StepLimitReached tells.)
   bool StepBounded() const { return hasBackRef; }
 
   int matchStart[MAXTAG];

@@ -508,6 +508,22 @@ TEST(DocumentFind, LongLinesHoldNoSilentMisses) {
   }
 }
 
+// A line so long that the search's memory for a pattern's closures would
+// pass its size is searched within the step bound, and a miss there is
+// reported as a failure, never as a plain "not found".
+TEST(DocumentFind, LineBeyondTheMemoryIsBoundedAndReported) {
+  const char *pattern = "a*a*a*a*a*a*a*a*a*a*c";
+  const int closures = 10;
+  const std::string line(static_cast<size_t>(RESearch::memoEntries / closures) + 1000, 'a');
+  const RegexOutcome outcome = FindRegex(line + "bc", pattern);
+  EXPECT_EQ(outcome.found, -1);
+  EXPECT_EQ(outcome.failures, reportedFailure);
+  // The same pattern on a line the memory holds is found.
+  const RegexOutcome held = FindRegex(std::string(64 * 1024, 'a') + "bc", pattern);
+  EXPECT_EQ(held.found, 64 * 1024 + 1);
+  EXPECT_TRUE(held.failures.empty());
+}
+
 // A random pattern over the engine's items, written in its own syntax and
 // in ECMAScript's, with what the component's rules need to know of it.
 struct RandomPattern {
