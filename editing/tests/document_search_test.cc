@@ -139,6 +139,7 @@ TEST(DocumentFind, SameResultWhereverTheGapStands) {
     int flags;
     int maxPos; // -1: document length
     int expected;
+    bool backward = false; // from the document's end back to maxPos
   } cases[] = {
       {"literal", "zyzzyva", MATCHCASE, -1, 31},
       {"literal of one byte", "Z", MATCHCASE, -1, 10},
@@ -160,6 +161,13 @@ TEST(DocumentFind, SameResultWhereverTheGapStands) {
       {"regex folded", "ZYZZYVA9", REGEXP, -1, 31},
       {"regex on the last line", "^zyz$", REGEXP | MATCHCASE, -1, 40},
       {"regex missing", "zyz[0-9]", REGEXP | MATCHCASE, -1, -1},
+      {"regex backward", "zyz[a-z]+va[0-9]", REGEXP | MATCHCASE, 0, 31, true},
+      {"regex backward folded", "ZYZ[a-z]+VA", REGEXP, 0, 31, true},
+      {"regex backward to the first line", "xa[a-z]", REGEXP | MATCHCASE, 0, 0, true},
+      {"regex backward folded, last on its line", "AB", REGEXP, 0, 19, true},
+      {"regex backward on the last line", "Zyz", REGEXP, 0, 40, true},
+      {"regex backward missing", "ZYZ[0-9]", REGEXP, 0, -1, true},
+      {"regex backward cut off by the range", "zyzzyva9", REGEXP | MATCHCASE, 32, -1, true},
   };
   for (int gap = 0; gap <= static_cast<int>(text.size()); gap++) {
     Document doc;
@@ -169,9 +177,9 @@ TEST(DocumentFind, SameResultWhereverTheGapStands) {
     for (const auto &c : cases) {
       int length = static_cast<int>(std::strlen(c.search));
       CaseFolderASCII folder;
-      const long pos = doc.FindText(0, c.maxPos < 0 ? doc.Length() : c.maxPos, c.search, (c.flags & MATCHCASE) != 0,
-                                    (c.flags & WHOLEWORD) != 0, (c.flags & WORDSTART) != 0, (c.flags & REGEXP) != 0,
-                                    c.flags, &length, &folder);
+      const long pos = doc.FindText(c.backward ? doc.Length() : 0, c.maxPos < 0 ? doc.Length() : c.maxPos, c.search,
+                                    (c.flags & MATCHCASE) != 0, (c.flags & WHOLEWORD) != 0, (c.flags & WORDSTART) != 0,
+                                    (c.flags & REGEXP) != 0, c.flags, &length, &folder);
       EXPECT_EQ(pos, c.expected) << c.name << ", gap at " << gap;
     }
   }
