@@ -11,7 +11,9 @@
 //    and counts the lines holding a match from start to end: plain
 //    case-sensitive, plain case-folded, and regular expressions with and
 //    without a literal prefix, and two that match on many lines (one holds
-//    no literal at all, one only a common byte).  Megabytes per second.  Anchor: "grep -c"
+//    no literal at all, one only a common byte); the same ignoring case;
+//    and backward from the end for a second needle near the start, which
+//    grep finds on its one line.  Megabytes per second.  Anchor: "grep -c"
 //    with the same pattern over the same text written to a temporary file
 //    (started anew each round, so its figure includes starting the process
 //    and reading the file from the page cache); both counts are printed and
@@ -111,6 +113,8 @@ std::string MakeHeaderText(long bytes) {
   text.resize(text.rfind('\n') + 1);
   const size_t at = text.rfind('\n', text.size() / 100 * 99) + 1;
   text.insert(at, "the needle zyzzyva42 near the end\n");
+  const size_t early = text.rfind('\n', text.size() / 100) + 1;
+  text.insert(early, "the needle kwyjibo77 near the start\n");
   return text;
 }
 
@@ -166,6 +170,8 @@ void Search(long megabytes, int rounds) {
     bool caseSensitive;
     bool regExp;
     std::vector<std::string> grepFlags;
+    // Searched once from the end back to the start.
+    bool backward = false;
   } runs[] = {
       {"plain, case-sensitive", "zyzzyva42", true, false, {"-F"}},
       {"plain, case-folded", "ZYZZYVA42", false, false, {"-F", "-i"}},
@@ -174,6 +180,12 @@ void Search(long megabytes, int rounds) {
       {"regex [a-z]+yva42", "[a-z]+yva42", true, true, {"-E"}},
       {"regex [A-Z][a-z]+[0-9][0-9]", "[A-Z][a-z]+[0-9][0-9]", true, true, {"-E"}},
       {"regex \\w+[0-9]=", "\\w+[0-9]=", true, true, {"-E"}},
+      {"regex -i [a-z]+yva42", "[a-z]+yva42", false, true, {"-i", "-E"}},
+      {"regex -i INT.*ZYZZYVA", "INT.*ZYZZYVA", false, true, {"-i", "-E"}},
+      {"regex -i ZYZ[a-z]+VA[0-9]", "ZYZ[a-z]+VA[0-9]", false, true, {"-i", "-E"}},
+      {"backward kwyjibo[0-9]+", "kwyjibo[0-9]+", true, true, {"-E"}, true},
+      {"backward [a-z]+jibo77", "[a-z]+jibo77", true, true, {"-E"}, true},
+      {"backward -i KWYJIBO[0-9]+", "KWYJIBO[0-9]+", false, true, {"-i", "-E"}, true},
   };
 
   char path[] = "/tmp/jarnel-search-XXXXXX";
@@ -199,7 +211,15 @@ void Search(long megabytes, int rounds) {
       const auto t0 = Clock::now();
       lines = 0;
       found = -1;
-      for (int from = 0; from < doc.Length();) {
+      if (run.backward) {
+        // The only match lies near the start: one search from the end
+        // finds it, as grep finds it on one line.
+        int length = static_cast<int>(std::strlen(run.pattern));
+        found = doc.FindText(doc.Length(), 0, run.pattern, run.caseSensitive, false, false, run.regExp, 0, &length,
+                             &folder);
+        lines = found >= 0 ? 1 : 0;
+      }
+      for (int from = 0; !run.backward && from < doc.Length();) {
         int length = static_cast<int>(std::strlen(run.pattern));
         const long at = doc.FindText(from, doc.Length(), run.pattern, run.caseSensitive, false, false, run.regExp, 0,
                                      &length, &folder);

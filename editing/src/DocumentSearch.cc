@@ -98,6 +98,110 @@ int FindBytes(const Document &doc, int from, int end, const char *text, int leng
   });
 }
 
+// The last start in [text, end) of a window as FindByEnds takes them, or
+// null.
+template <typename Confirm>
+const char *FindLastByEnds(const char *text, const char *end, int length, const unsigned char (&firstBytes)[2],
+                           const unsigned char (&lastBytes)[2], const Confirm &confirm) {
+  ptrdiff_t i = (end - text) - length + 1; // the starts below i are left
+#ifdef __SSE2__
+  const __m128i f0 = _mm_set1_epi8(static_cast<char>(firstBytes[0]));
+  const __m128i f1 = _mm_set1_epi8(static_cast<char>(firstBytes[1]));
+  const __m128i l0 = _mm_set1_epi8(static_cast<char>(lastBytes[0]));
+  const __m128i l1 = _mm_set1_epi8(static_cast<char>(lastBytes[1]));
+  for (; i >= 16; i -= 16) {
+    const char *block = text + i - 16;
+    const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block));
+    const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block + length - 1));
+    unsigned mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(head, f0), _mm_cmpeq_epi8(head, f1)),
+                                        _mm_or_si128(_mm_cmpeq_epi8(tail, l0), _mm_cmpeq_epi8(tail, l1)))));
+    while (mask) {
+      const int bit = 31 - __builtin_clz(mask);
+      if (confirm(block + bit))
+        return block + bit;
+      mask &= ~(1u << bit);
+    }
+  }
+#endif
+  for (; i > 0; i--) {
+    const unsigned char head = static_cast<unsigned char>(text[i - 1]);
+    const unsigned char tail = static_cast<unsigned char>(text[i - 1 + length - 1]);
+    if ((head == firstBytes[0] || head == firstBytes[1]) && (tail == lastBytes[0] || tail == lastBytes[1]) &&
+        confirm(text + i - 1))
+      return text + i - 1;
+  }
+  return nullptr;
+}
+
+// The last start in [from, end - length] of a match that findLast finds,
+// the match lying wholly in [from, end), or -1: FindInRuns from the end.
+// findLast(first, last) returns the last match lying wholly within [first,
+// last), or null.
+template <typename Finder>
+int FindLastInRuns(const Document &doc, int from, int end, int length, const Finder &findLast) {
+  if (end - from < length || length <= 0)
+    return -1;
+  // The storage holds [0, split) and [split, Length()) in two runs.
+  int split = 0;
+  doc.TextRunAt(0, split);
+  if (end > split) {
+    const int low = std::max(from, split);
+    if (end - low >= length) {
+      int runEnd = 0;
+      const char *run = doc.TextRunAt(low, runEnd);
+      if (const char *hit = findLast(run, run + (end - low)))
+        return low + static_cast<int>(hit - run);
+    }
+    if (from >= split)
+      return -1;
+    // The starts just before the gap, whose match reaches past it.
+    const int straddleStart = std::max(from, split - length + 1);
+    const int straddleEnd = std::min(end, split + length - 1);
+    if (straddleEnd - straddleStart >= length) {
+      std::vector<char> straddle(static_cast<size_t>(straddleEnd - straddleStart));
+      doc.GetCharRange(straddle.data(), straddleStart, straddleEnd - straddleStart);
+      if (const char *hit = findLast(straddle.data(), straddle.data() + straddle.size()))
+        return straddleStart + static_cast<int>(hit - straddle.data());
+    }
+  }
+  const int high = std::min(end, split);
+  if (high - from >= length) {
+    int runEnd = 0;
+    const char *run = doc.TextRunAt(from, runEnd);
+    if (const char *hit = findLast(run, run + (high - from)))
+      return from + static_cast<int>(hit - run);
+  }
+  return -1;
+}
+
+// The first (forward) or last position in [from, end) where the length
+// bytes of text lie wholly within the range, or -1; with ignoreCase text
+// is in lower case and ASCII letters of the document match either case.
+int FindLiteral(const Document &doc, int from, int end, const char *text, int length, bool ignoreCase, bool forward) {
+  const auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; };
+  const auto upper = [](unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; };
+  const unsigned char head = static_cast<unsigned char>(text[0]);
+  const unsigned char tail = static_cast<unsigned char>(text[length - 1]);
+  const unsigned char firstBytes[2] = {head, ignoreCase ? upper(head) : head};
+  const unsigned char lastBytes[2] = {tail, ignoreCase ? upper(tail) : tail};
+  const auto confirm = [&](const char *p) {
+    if (!ignoreCase)
+      return std::memcmp(p, text, static_cast<size_t>(length)) == 0;
+    for (int k = 0; k < length; k++)
+      if (lower(static_cast<unsigned char>(p[k])) != static_cast<unsigned char>(text[k]))
+        return false;
+    return true;
+  };
+  if (forward)
+    return FindInRuns(doc, from, end, length, [&](const char *first, const char *last) {
+      return FindByEnds(first, last, length, firstBytes, lastBytes, confirm);
+    });
+  return FindLastInRuns(doc, from, end, length, [&](const char *first, const char *last) {
+    return FindLastByEnds(first, last, length, firstBytes, lastBytes, confirm);
+  });
+}
+
 // The first position in [from, end) whose byte is in the 256-bit set, or -1.
 int FindByteInSet(const Document &doc, int from, int end, const unsigned char *set) {
   int members = 0;
@@ -165,7 +269,8 @@ long Document::FindText(int minPos, int maxPos, const char *search, bool caseSen
   if (regExp) {
     if (!regex)
       regex.reset(CreateRegexSearch(&charClasses));
-    return regex->FindText(this, minPos, maxPos, search, caseSensitive, word, wordStart, flags, length);
+    return regex->FindText(this, minPos, maxPos, search, caseSensitive, (flags & GTK_JARNEL_FIND_OPTION_POSIX) != 0,
+                           length);
   }
 
   const bool forward = minPos <= maxPos;
@@ -384,8 +489,8 @@ public:
   BuiltinRegex &operator=(const BuiltinRegex &) = delete;
   ~BuiltinRegex() override { std::free(substituted); }
 
-  long FindText(Document *doc, int minPos, int maxPos, const char *s, bool caseSensitive, bool word, bool wordStart,
-                int flags, int *length) override;
+  long FindText(Document *doc, int minPos, int maxPos, const char *s, bool caseSensitive, bool posix,
+                int *length) override;
   const char *SubstituteByPosition(Document *doc, const char *text, int *length) override;
 
 private:
@@ -393,9 +498,8 @@ private:
   char *substituted = nullptr;
 };
 
-long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s, bool caseSensitive, bool, bool,
-                            int flags, int *length) {
-  const bool posix = (flags & GTK_JARNEL_FIND_OPTION_POSIX) != 0;
+long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s, bool caseSensitive, bool posix,
+                            int *length) {
   const int increment = (minPos <= maxPos) ? 1 : -1;
 
   int startPos = doc->MovePositionOutsideChar(minPos, 1, false);
@@ -407,19 +511,26 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
 
   int lineRangeStart = doc->LineFromPosition(startPos);
   const int lineRangeEnd = doc->LineFromPosition(endPos);
-  if ((increment == 1) && (startPos >= doc->LineEnd(lineRangeStart)) && (lineRangeStart < lineRangeEnd)) {
+  // A start at the end of a line that holds text begins at the next line
+  // (backwards: at the start, the previous line); an empty line is
+  // searched, as a match may begin there.
+  if ((increment == 1) && (startPos >= doc->LineEnd(lineRangeStart)) && (startPos > doc->LineStart(lineRangeStart)) &&
+      (lineRangeStart < lineRangeEnd)) {
     lineRangeStart++;
     startPos = doc->LineStart(lineRangeStart);
-  } else if ((increment == -1) && (startPos <= doc->LineStart(lineRangeStart)) && (lineRangeStart > lineRangeEnd)) {
+  } else if ((increment == -1) && (startPos <= doc->LineStart(lineRangeStart)) &&
+             (startPos < doc->LineEnd(lineRangeStart)) && (lineRangeStart > lineRangeEnd)) {
     lineRangeStart--;
     startPos = doc->LineEnd(lineRangeStart);
   }
-  // Forward, the lines holding no byte that can start a match, or not the
-  // literal every match holds, are passed over in one scan of the text.
+  // The lines not holding the literal every match holds are passed over
+  // in one scan of the text, forward or from the end; forward, so are
+  // those holding no byte that can start a match.
   unsigned char startBytes[32];
   const bool skipLines = increment == 1 && search.StartBytes(startBytes);
   char literal[64];
-  const int literalLength = increment == 1 ? search.RequiredLiteral(literal, sizeof literal) : 0;
+  bool literalFolded = false;
+  const int literalLength = search.RequiredLiteral(literal, sizeof literal, &literalFolded);
   int pos = -1;
   int lenRet = 0;
   const char searchEnd = (*length > 0) ? s[*length - 1] : '\0';
@@ -427,11 +538,14 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
   const bool startsWithCaret = (*length > 0) && s[0] == '^';
   const bool endsWithDollar = (searchEnd == '$') && (searchEndPrev != '\\');
   const int lineRangeBreak = lineRangeEnd + increment;
-  // The steps of a line and of the whole search are bounded (RESearch),
-  // so that many lines that each backtrack nearly to a line's bound still
-  // end soon.  A line that runs out of steps is passed over; when no match
-  // is found after that, or the search runs out of steps before its end,
-  // the document reports a failure, as lines were left unsearched.
+  // With a back-reference, the steps of a line and of the whole search are
+  // bounded (RESearch), so that many lines that each backtrack nearly to a
+  // line's bound still end soon.  A line that runs out of steps is passed
+  // over; when no match is found after that, or the search runs out of
+  // steps before its end, the document reports a failure, as lines were
+  // left unsearched.  Other patterns search each line in linear time and
+  // share no bound.
+  const bool bounded = search.StepBounded();
   long stepsLeft = RESearch::searchSteps + RESearch::stepsPerByte * std::abs(endPos - startPos);
   bool gaveUp = false;
   std::vector<char> lineCopy;
@@ -462,17 +576,26 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
       }
     }
 
-    if (literalLength > 0 || skipLines) {
-      const int next = literalLength > 0 ? FindBytes(*doc, startOfLine, endPos, literal, literalLength)
-                                         : FindByteInSet(*doc, startOfLine, endPos, startBytes);
+    if (increment == 1 && (literalLength > 0 || skipLines)) {
+      const int next = literalLength > 0
+                           ? FindLiteral(*doc, startOfLine, endPos, literal, literalLength, literalFolded, true)
+                           : FindByteInSet(*doc, startOfLine, endPos, startBytes);
       if (next < 0)
         break;
       if (next >= endOfLine) {
         line = std::max(doc->LineFromPosition(next), line + 1) - increment;
         continue;
       }
+    } else if (increment == -1 && literalLength > 0) {
+      const int last = FindLiteral(*doc, endPos, endOfLine, literal, literalLength, literalFolded, false);
+      if (last < 0)
+        break;
+      if (last < startOfLine) {
+        line = doc->LineFromPosition(last) - increment;
+        continue;
+      }
     }
-    if (stepsLeft <= 0) {
+    if (bounded && stepsLeft <= 0) {
       gaveUp = true;
       break;
     }
@@ -492,7 +615,8 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
     // One budget of steps for the line, the backward repetitions included.
     search.StartSteps(std::min(RESearch::maxSteps + RESearch::stepsPerByte * (endOfLine - startOfLine), stepsLeft));
     int success = search.ExecuteInBudget(text, startOfLine, startOfLine, endOfLine);
-    stepsLeft -= search.Steps();
+    if (bounded)
+      stepsLeft -= search.Steps();
     if (search.StepLimitReached()) {
       gaveUp = true; // a runaway line: the search goes on past it
       continue;
@@ -502,6 +626,10 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
       lenRet = search.matchEnd[0] - pos;
       // Backwards, the last match on the line is the nearest one.
       if (increment == -1 && !startsWithCaret) {
+        // The tags of the match kept, which the tries after it overwrite.
+        int tagStarts[RESearch::MAXTAG], tagEnds[RESearch::MAXTAG];
+        std::copy(search.matchStart, search.matchStart + RESearch::MAXTAG, tagStarts);
+        std::copy(search.matchEnd, search.matchEnd + RESearch::MAXTAG, tagEnds);
         int repetitions = 1000;
         while (success && (search.matchEnd[0] <= endOfLine) && (repetitions--)) {
           success = search.ExecuteInBudget(text, startOfLine, pos + 1, endOfLine);
@@ -511,11 +639,15 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
             if (search.matchEnd[0] <= minPos) {
               pos = search.matchStart[0];
               lenRet = search.matchEnd[0] - pos;
+              std::copy(search.matchStart, search.matchStart + RESearch::MAXTAG, tagStarts);
+              std::copy(search.matchEnd, search.matchEnd + RESearch::MAXTAG, tagEnds);
             } else {
               success = 0;
             }
           }
         }
+        std::copy(tagStarts, tagStarts + RESearch::MAXTAG, search.matchStart);
+        std::copy(tagEnds, tagEnds + RESearch::MAXTAG, search.matchEnd);
       }
       break;
     }

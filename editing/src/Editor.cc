@@ -376,7 +376,8 @@ void Editor::RedrawSelMargin(int line, bool allAfter) {
     if (!allAfter)
       rcSelMargin.bottom = rcLine.bottom;
   }
-  mainWindow.InvalidateRectangle(rcSelMargin);
+  // A line above or below the view leaves nothing of the margin to repaint.
+  RedrawRect(rcSelMargin);
 }
 
 bool Editor::CheckForChangeOutsidePaint(int start, int end) {

@@ -904,6 +904,12 @@ void Editor::DrawBlockCaret(Surface *surface, const ViewStyle &vsDraw, LineLayou
 
 // ---- Margins ----
 
+int Editor::SubstituteMarkerIfEmpty(int markerCheck, int markerDefault) const {
+  if (vs.markers[markerCheck].symbol == LineMarker::symbolEmpty)
+    return markerDefault;
+  return markerCheck;
+}
+
 void Editor::PaintSelMargin(Surface *surfWindow, PRectangle &rc) {
   if (vs.fixedColumnWidth == 0)
     return;
@@ -917,12 +923,9 @@ void Editor::PaintSelMargin(Surface *surfWindow, PRectangle &rc) {
   rcMargin.bottom = std::min(rcMargin.bottom, rc.bottom);
 
   const int lineHeight = static_cast<int>(std::max(1u, vs.lineHeight));
-  const int folderOpenMid = vs.markers[GTK_JARNEL_MARKER_OUTLINE_FOLDEROPENMID].symbol == LineMarker::symbolEmpty
-                                ? GTK_JARNEL_MARKER_OUTLINE_FOLDEROPEN
-                                : GTK_JARNEL_MARKER_OUTLINE_FOLDEROPENMID;
-  const int folderEnd = vs.markers[GTK_JARNEL_MARKER_OUTLINE_FOLDEREND].symbol == LineMarker::symbolEmpty
-                            ? GTK_JARNEL_MARKER_OUTLINE_FOLDER
-                            : GTK_JARNEL_MARKER_OUTLINE_FOLDEREND;
+  const int folderOpenMid =
+      SubstituteMarkerIfEmpty(GTK_JARNEL_MARKER_OUTLINE_FOLDEROPENMID, GTK_JARNEL_MARKER_OUTLINE_FOLDEROPEN);
+  const int folderEnd = SubstituteMarkerIfEmpty(GTK_JARNEL_MARKER_OUTLINE_FOLDEREND, GTK_JARNEL_MARKER_OUTLINE_FOLDER);
 
   XYPOSITION x = rcMargin.left;
   for (int margin = 0; margin < ViewStyle::margins; margin++) {

@@ -1,8 +1,10 @@
 #include "RESearch.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -93,6 +95,10 @@ void RESearch::Init() {
   leadingRun = -1;
   leadingWidth = 0;
   hasStartSet = false;
+  closures = 0;
+  memoOn = false;
+  bounded = true;
+  memoStamp = 0;
   searchStart = 0;
   failed = false;
   StartSteps();
@@ -225,6 +231,7 @@ const char *RESearch::Compile(const char *pattern, int length, bool caseSensitiv
   leadingRun = -1;
   leadingWidth = 0;
   hasStartSet = false;
+  closures = 0;
   std::memset(charSet, 0, sizeof(charSet));
 
   // Work on a NUL-terminated copy in which NUL bytes stand for backslashes.
@@ -472,6 +479,29 @@ const char *RESearch::Compile(const char *pattern, int length, bool caseSensitiv
   program[mp] = OpEnd;
   compiled = true;
   hasStartSet = StartBytes(startSet);
+  for (int ap = 0; program[ap] != OpEnd;) {
+    switch (program[ap]) {
+    case OpStar:
+    case OpOptional:
+    case OpLazyStar:
+      closureIndex[ap] = static_cast<short>(closures++);
+      // The operand (no closure is its own operand) and its OpEnd.
+      ap += 2 + std::max(1, OperandLength(program, ap + 1));
+      break;
+    case OpChar:
+    case OpTagStart:
+    case OpTagEnd:
+    case OpBackRef:
+      ap += 2;
+      break;
+    case OpSet:
+      ap += 1 + BITBLK;
+      break;
+    default:
+      ap++;
+      break;
+    }
+  }
   if (!hasBackRef) {
     // Single-byte items and tags, then a closure over a single-byte item.
     int ap = 0;
@@ -516,21 +546,58 @@ int RESearch::ExecuteInBudget(const char *text, int textStart, int lp, int endp)
 }
 
 bool RESearch::OutOfSteps() {
-  if (steps > stepLimit)
+  if (bounded && steps > stepLimit)
     stepLimitReached = true;
   return stepLimitReached;
 }
 
 template <typename Text> int RESearch::Run(Text &text, int lp, int endp) {
-  int ep = NOTFOUND;
   searchStart = lp;
   failed = false;
   Clear();
+  memoOn = false;
+  bounded = true;
   if (stepLimitReached)
     return 0;
   if (!compiled)
     return 0;
+  if (hasBackRef || closures == 0) {
+    // A pattern without closures takes a bounded time at each start.
+    bounded = hasBackRef;
+    return RunStarts(text, lp, endp);
+  }
+  // Plain backtracking is quickest while it tries few extents: it runs
+  // within a bound linear in the range, and past that bound the search
+  // starts again with the memory, in which every extent of every closure
+  // is tried at most once from each position and no bound is needed.  Both
+  // find the same match.
+  int found = 0;
+  if (plainSteps >= 0) {
+    const long limit = stepLimit;
+    stepLimit = steps + stepsPerByte * (endp - lp) + plainSteps;
+    found = RunStarts(text, lp, endp);
+    stepLimit = limit;
+    if (!stepLimitReached)
+      return found;
+    stepLimitReached = false;
+    failed = false;
+    Clear();
+  }
+  memoOn = StartMemo(lp, endp);
+  // Where the memory would be too large the caller's bound holds.
+  bounded = !memoOn;
+  found = RunStarts(text, lp, endp);
+  memoOn = false;
+  // The memory of a long line is not kept for the short ones that follow.
+  if (memo.size() > (1u << 20)) {
+    memo = std::vector<MemoEntry>();
+    memoRowStamp = std::vector<unsigned>();
+  }
+  return found;
+}
 
+template <typename Text> int RESearch::RunStarts(Text &text, int lp, int endp) {
+  int ep = NOTFOUND;
   switch (program[0]) {
   case OpEnd:
     return 0;
@@ -696,40 +763,65 @@ bool RESearch::StartBytes(unsigned char *set) const {
   }
 }
 
-int RESearch::RequiredLiteral(char *literal, int size) const {
+namespace {
+
+// The byte a set of one byte holds, or the lower-case letter a set of one
+// letter in both cases holds (folded true); -1 for any other set.
+int SetByte(const unsigned char *set, bool &folded) {
+  int first = -1, members = 0;
+  for (int c = 0; c < 256 && members <= 2; c++) {
+    if (IsInSet(set, static_cast<unsigned char>(c))) {
+      if (members++ == 0)
+        first = c;
+    }
+  }
+  folded = false;
+  if (members == 1)
+    return first;
+  if (members == 2 && first >= 'A' && first <= 'Z' && IsInSet(set, OtherCase(static_cast<unsigned char>(first)))) {
+    folded = true;
+    return OtherCase(static_cast<unsigned char>(first));
+  }
+  return -1;
+}
+
+} // namespace
+
+int RESearch::RequiredLiteral(char *literal, int size, bool *ignoreCase) const {
+  if (ignoreCase)
+    *ignoreCase = false;
   if (!compiled || size <= 0)
     return 0;
-  int best = 0, bestLength = 0; // where the longest run starts, its length
-  int current = 0, currentLength = 0;
+  std::string best, current;
+  bool bestFolded = false, currentFolded = false;
   auto endRun = [&]() {
-    if (currentLength > bestLength) {
+    if (current.size() > best.size()) {
       best = current;
-      bestLength = currentLength;
+      bestFolded = currentFolded;
     }
-    currentLength = 0;
+    current.clear();
+    currentFolded = false;
   };
   int ap = 0;
   for (;;) {
     switch (program[ap]) {
-    case OpEnd:
+    case OpEnd: {
       endRun();
-      for (int i = 0, at = best; i < bestLength && i < size; at += 2) {
-        // The run's bytes are operands of OpChar, between items that take
-        // no bytes.
-        while (program[at] != OpChar)
-          at += (program[at] == OpTagStart || program[at] == OpTagEnd) ? 2 : 1;
-        literal[i++] = static_cast<char>(program[at + 1]);
+      const int length = std::min(static_cast<int>(best.size()), size);
+      for (int i = 0; i < length; i++) {
+        const unsigned char c = static_cast<unsigned char>(best[i]);
+        literal[i] = static_cast<char>(bestFolded && c >= 'A' && c <= 'Z' ? OtherCase(c) : c);
       }
-      return std::min(bestLength, size);
+      if (ignoreCase)
+        *ignoreCase = bestFolded;
+      return length;
+    }
     case OpChar:
       // A zero byte also matches past the end of the range.
-      if (program[ap + 1] == 0) {
+      if (program[ap + 1] == 0)
         endRun();
-      } else {
-        if (currentLength == 0)
-          current = ap;
-        currentLength++;
-      }
+      else
+        current += static_cast<char>(program[ap + 1]);
       ap += 2;
       break;
     case OpTagStart:
@@ -746,10 +838,18 @@ int RESearch::RequiredLiteral(char *literal, int size) const {
       endRun();
       ap++;
       break;
-    case OpSet:
-      endRun();
+    case OpSet: {
+      bool folded = false;
+      const int c = ignoreCase ? SetByte(program + ap + 1, folded) : -1;
+      if (c <= 0) {
+        endRun();
+      } else {
+        current += static_cast<char>(c);
+        currentFolded = currentFolded || folded;
+      }
       ap += 1 + BITBLK;
       break;
+    }
     case OpBackRef:
       endRun();
       ap += 2;
@@ -771,7 +871,7 @@ int RESearch::RequiredLiteral(char *literal, int size) const {
 }
 
 template <typename Text> int RESearch::PMatch(Text &text, int lp, int endp, int ap) {
-  if (++steps > stepLimit) {
+  if (++steps > stepLimit && bounded) {
     stepLimitReached = true;
     return NOTFOUND;
   }
@@ -845,73 +945,164 @@ template <typename Text> int RESearch::PMatch(Text &text, int lp, int endp, int 
     }
     case OpStar:
     case OpOptional:
-    case OpLazyStar: {
-      const int are = lp;
-      int n = 0;
-      switch (program[ap]) {
-      case OpAny:
-        if (op == OpOptional) {
-          if (lp < endp)
-            lp++;
-        } else if (lp < endp) {
-          lp = endp;
-        }
-        n = 1;
-        break;
-      case OpChar: {
-        const char c = static_cast<char>(program[ap + 1]);
-        if (op == OpOptional) {
-          if (lp < endp && c == text.At(lp))
-            lp++;
-        } else {
-          while (lp < endp && c == text.At(lp))
-            lp++;
-        }
-        n = 2;
-        break;
-      }
-      case OpSet:
-        if (op == OpOptional) {
-          if (lp < endp && IsInSet(program + ap + 1, static_cast<unsigned char>(text.At(lp))))
-            lp++;
-        } else {
-          while (lp < endp && IsInSet(program + ap + 1, static_cast<unsigned char>(text.At(lp))))
-            lp++;
-        }
-        n = 1 + BITBLK;
-        break;
-      default:
-        failed = true;
-        return NOTFOUND;
-      }
-      steps += lp - are + 1;
-      ap += n + 1; // the operand and its OpEnd
-      int e = NOTFOUND;
-      int chosen = NOTFOUND;
-      for (int llp = lp; llp >= are; llp--) {
-        const int q = PMatch(text, llp, endp, ap);
-        if (stepLimitReached)
-          return NOTFOUND;
-        if (q != NOTFOUND) {
-          if (op != OpLazyStar)
-            return q;
-          e = q;
-          chosen = llp;
-          if (program[ap] == OpEnd)
-            return q;
-        }
-      }
-      if (op == OpLazyStar && chosen != NOTFOUND) {
-        // Run the rest once more so tag ends belong to the chosen extent.
-        e = PMatch(text, chosen, endp, ap);
-      }
-      return e;
-    }
+    case OpLazyStar:
+      return memoOn ? MemoClosure(text, op, lp, endp, ap) : Closure(text, op, lp, endp, ap);
     default:
       return NOTFOUND;
     }
   }
   return lp;
+}
+
+// Whether the single-byte item at program[ap] matches the byte at lp.
+template <typename Text> bool RESearch::OperandMatches(Text &text, int ap, int lp, int endp) const {
+  if (lp >= endp)
+    return false;
+  switch (program[ap]) {
+  case OpAny:
+    return true;
+  case OpChar:
+    return text.At(lp) == static_cast<char>(program[ap + 1]);
+  case OpSet:
+    return IsInSet(program + ap + 1, static_cast<unsigned char>(text.At(lp)));
+  default:
+    return false;
+  }
+}
+
+// The closure op at lp whose operand is at program[ap]: tries the rest of
+// the program after each extent of the operand's run, the longest first
+// (greedy, optional) or the shortest first (lazy), and returns the end of
+// the first match.  A lazy closure that ends the program takes the longest
+// extent.
+template <typename Text> int RESearch::Closure(Text &text, int op, int lp, int endp, int ap) {
+  const int n = OperandLength(program, ap);
+  if (n == 0) {
+    failed = true;
+    return NOTFOUND;
+  }
+  const int are = lp;
+  if (op == OpOptional) {
+    if (OperandMatches(text, ap, lp, endp))
+      lp++;
+    steps += lp - are + 1;
+  } else {
+    lp = std::max(lp, RunEnd(text, lp, endp, ap));
+  }
+  const int rest = ap + n + 1; // past the operand and its OpEnd
+  if (op == OpLazyStar) {
+    if (program[rest] == OpEnd)
+      return lp;
+    for (int llp = are; llp <= lp; llp++) {
+      const int q = PMatch(text, llp, endp, rest);
+      if (q != NOTFOUND || stepLimitReached)
+        return stepLimitReached ? NOTFOUND : q;
+    }
+    return NOTFOUND;
+  }
+  for (int llp = lp; llp >= are; llp--) {
+    const int q = PMatch(text, llp, endp, rest);
+    if (q != NOTFOUND || stepLimitReached)
+      return stepLimitReached ? NOTFOUND : q;
+  }
+  return NOTFOUND;
+}
+
+// Makes room for the memory of a search of [lp, endp) (positions a little
+// past endp included: a zero byte matches there), or returns false when it
+// would take more than memoEntries.
+bool RESearch::StartMemo(int lp, int endp) {
+  const long rows = static_cast<long>(std::max(0, endp - lp)) + 1 + MAXNFA / 2;
+  if (rows * closures > memoEntries)
+    return false;
+  if (memoRowStamp.size() < static_cast<size_t>(rows))
+    memoRowStamp.resize(static_cast<size_t>(rows), 0);
+  if (memo.size() < static_cast<size_t>(rows * closures))
+    memo.resize(static_cast<size_t>(rows * closures));
+  if (++memoStamp == 0) {
+    std::fill(memoRowStamp.begin(), memoRowStamp.end(), 0u);
+    memoStamp = 1;
+  }
+  return true;
+}
+
+RESearch::MemoEntry &RESearch::Memo(int q, int k) {
+  const size_t row = static_cast<size_t>(q - searchStart);
+  MemoEntry *entries = memo.data() + row * static_cast<size_t>(closures);
+  if (memoRowStamp[row] != memoStamp) {
+    memoRowStamp[row] = memoStamp;
+    for (int i = 0; i < closures; i++)
+      entries[i] = MemoEntry{-1, INT_MAX};
+  }
+  return entries[k];
+}
+
+// Closure with the search's memory: the same answer, and each extent of
+// the closure at each position is tried once.  Without back-references
+// whether the rest of the program matches after an extent depends only on
+// where the extent ends, and a closure's run from any position inside a
+// run ends where that run ends: the extents already tried there are
+// passed over, and so are the bytes of a run already scanned.
+template <typename Text> int RESearch::MemoClosure(Text &text, int op, int lp, int endp, int ap) {
+  const int n = OperandLength(program, ap);
+  if (n == 0) {
+    failed = true;
+    return NOTFOUND;
+  }
+  const int k = closureIndex[ap - 1];
+  const int rest = ap + n + 1;
+  if (op == OpOptional) {
+    const int longest = OperandMatches(text, ap, lp, endp) ? lp + 1 : lp;
+    for (int llp = longest; llp >= lp; llp--) {
+      if (Memo(llp, k).low == llp)
+        continue;
+      const int q = PMatch(text, llp, endp, rest);
+      if (q != NOTFOUND)
+        return q;
+      Memo(llp, k).low = llp;
+    }
+    return NOTFOUND;
+  }
+  int runEnd = lp;
+  if (program[ap] == OpAny) {
+    runEnd = std::max(lp, endp);
+  } else {
+    while (OperandMatches(text, ap, runEnd, endp)) {
+      const int known = Memo(runEnd, k).runEnd;
+      if (known >= 0) {
+        runEnd = known;
+        break;
+      }
+      runEnd++;
+    }
+    for (int q = lp; q < runEnd; q++) {
+      int &known = Memo(q, k).runEnd;
+      if (known >= 0)
+        break;
+      known = runEnd;
+    }
+  }
+  // The extents from low to the run's end failed before.
+  const int low = Memo(runEnd, k).low;
+  const int highest = low <= runEnd ? low - 1 : runEnd;
+  if (op == OpLazyStar) {
+    if (program[rest] == OpEnd)
+      return runEnd;
+    for (int llp = lp; llp <= highest; llp++) {
+      const int q = PMatch(text, llp, endp, rest);
+      if (q != NOTFOUND)
+        return q;
+    }
+  } else {
+    for (int llp = highest; llp >= lp; llp--) {
+      const int q = PMatch(text, llp, endp, rest);
+      if (q != NOTFOUND)
+        return q;
+    }
+  }
+  if (lp < Memo(runEnd, k).low)
+    Memo(runEnd, k).low = lp;
+  return NOTFOUND;
 }
 
 int RESearch::Substitute(CharacterIndexer &ci, char *src, char *dst) {

@@ -57,6 +57,9 @@ void Window::InvalidateAll() {
 }
 
 void Window::InvalidateRectangle(PRectangle rc) {
+  // The platform takes only rectangles with a positive size.
+  if (!(rc.right > rc.left && rc.bottom > rc.top))
+    return;
   if (wid && installedOperations)
     installedOperations->InvalidateRectangle(wid, rc);
 }

@@ -488,15 +488,16 @@ TEST_F(CaretMessageTest, SearchInTargetMovesTheTargetToTheMatch) {
 // a match beyond; when it finds none, the editor's status tells the caller
 // that lines were left unsearched.
 TEST_F(CaretMessageTest, RunawayRegexSearchInTargetSetsTheStatus) {
+  // A back-reference keeps the search within the step bound.
   const std::string runaway = "x" + std::string(20, 'a');
-  const char *pattern = "xa*a*a*a*a*a*a*a*a*a*b";
+  const char *pattern = "xa*a*a*a*a*a*a*a*a*a*\\(b\\)\\1";
   const struct {
     std::string text;
     long found;
     long status;
   } cases[] = {
-      {runaway + "\nxab", 22, GTK_JARNEL_STATUS_OK},
-      {runaway + "\nxac", -1, GTK_JARNEL_STATUS_FAILURE},
+      {runaway + "\nxabb", 22, GTK_JARNEL_STATUS_OK},
+      {runaway + "\nxacc", -1, GTK_JARNEL_STATUS_FAILURE},
   };
   for (const auto &c : cases) {
     ed.SetText(c.text.c_str());
@@ -506,6 +507,33 @@ TEST_F(CaretMessageTest, RunawayRegexSearchInTargetSetsTheStatus) {
     S(GTK_JARNEL_MSG_SETTARGETEND, S(GTK_JARNEL_MSG_GETLENGTH));
     EXPECT_EQ(T(GTK_JARNEL_MSG_SEARCHINTARGET, static_cast<long>(std::strlen(pattern)), pattern), c.found) << c.text;
     EXPECT_EQ(S(GTK_JARNEL_MSG_GETSTATUS), c.status) << c.text;
+  }
+}
+
+// A pattern anchored at the line start finds the line where the search
+// starts when it starts at that line's start, an empty line included.
+TEST_F(CaretMessageTest, CaretFindsTheLineTheSearchStartsOn) {
+  const struct {
+    const char *text;
+    const char *pattern;
+    long from;
+    long found;
+    long length;
+  } cases[] = {
+      {"\nab", "^$", 0, 0, 0},  {"\n", "^$", 0, 0, 0},     {"x\n\nab", "^$", 2, 2, 0},  {"\nab", "^a*", 0, 0, 0},
+      {"\nab", "^.*", 0, 0, 0}, {"ab\ncd", "^", 0, 0, 0},  {"ab\n\ncd", "^$", 0, 3, 0}, {"ab\ncd", "^c", 1, 3, 1},
+      {"ab\ncd", "^", 2, 3, 0}, {"\n\nab", "^$", 1, 1, 0}, {"x\n\nab", "^a.", 2, 3, 2}, {"ab", "^$", 0, -1, 0},
+  };
+  for (const auto &c : cases) {
+    ed.SetText(c.text);
+    S(GTK_JARNEL_MSG_SETSEARCHFLAGS, GTK_JARNEL_FIND_OPTION_REGEXP | GTK_JARNEL_FIND_OPTION_MATCHCASE);
+    S(GTK_JARNEL_MSG_SETTARGETSTART, c.from);
+    S(GTK_JARNEL_MSG_SETTARGETEND, S(GTK_JARNEL_MSG_GETLENGTH));
+    EXPECT_EQ(T(GTK_JARNEL_MSG_SEARCHINTARGET, static_cast<long>(std::strlen(c.pattern)), c.pattern), c.found)
+        << c.pattern << " from " << c.from;
+    if (c.found >= 0) {
+      EXPECT_EQ(S(GTK_JARNEL_MSG_GETTARGETEND) - S(GTK_JARNEL_MSG_GETTARGETSTART), c.length) << c.pattern;
+    }
   }
 }
 

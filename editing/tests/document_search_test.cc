@@ -1,8 +1,14 @@
 // Document search: plain, case-folded, word options and regular expressions.
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -133,6 +139,7 @@ TEST(DocumentFind, SameResultWhereverTheGapStands) {
     int flags;
     int maxPos; // -1: document length
     int expected;
+    bool backward = false; // from the document's end back to maxPos
   } cases[] = {
       {"literal", "zyzzyva", MATCHCASE, -1, 31},
       {"literal of one byte", "Z", MATCHCASE, -1, 10},
@@ -154,6 +161,13 @@ TEST(DocumentFind, SameResultWhereverTheGapStands) {
       {"regex folded", "ZYZZYVA9", REGEXP, -1, 31},
       {"regex on the last line", "^zyz$", REGEXP | MATCHCASE, -1, 40},
       {"regex missing", "zyz[0-9]", REGEXP | MATCHCASE, -1, -1},
+      {"regex backward", "zyz[a-z]+va[0-9]", REGEXP | MATCHCASE, 0, 31, true},
+      {"regex backward folded", "ZYZ[a-z]+VA", REGEXP, 0, 31, true},
+      {"regex backward to the first line", "xa[a-z]", REGEXP | MATCHCASE, 0, 0, true},
+      {"regex backward folded, last on its line", "AB", REGEXP, 0, 19, true},
+      {"regex backward on the last line", "Zyz", REGEXP, 0, 40, true},
+      {"regex backward missing", "ZYZ[0-9]", REGEXP, 0, -1, true},
+      {"regex backward cut off by the range", "zyzzyva9", REGEXP | MATCHCASE, 32, -1, true},
   };
   for (int gap = 0; gap <= static_cast<int>(text.size()); gap++) {
     Document doc;
@@ -163,9 +177,9 @@ TEST(DocumentFind, SameResultWhereverTheGapStands) {
     for (const auto &c : cases) {
       int length = static_cast<int>(std::strlen(c.search));
       CaseFolderASCII folder;
-      const long pos = doc.FindText(0, c.maxPos < 0 ? doc.Length() : c.maxPos, c.search, (c.flags & MATCHCASE) != 0,
-                                    (c.flags & WHOLEWORD) != 0, (c.flags & WORDSTART) != 0, (c.flags & REGEXP) != 0,
-                                    c.flags, &length, &folder);
+      const long pos = doc.FindText(c.backward ? doc.Length() : 0, c.maxPos < 0 ? doc.Length() : c.maxPos, c.search,
+                                    (c.flags & MATCHCASE) != 0, (c.flags & WHOLEWORD) != 0, (c.flags & WORDSTART) != 0,
+                                    (c.flags & REGEXP) != 0, c.flags, &length, &folder);
       EXPECT_EQ(pos, c.expected) << c.name << ", gap at " << gap;
     }
   }
@@ -241,12 +255,17 @@ TEST(DocumentFind, RunawayPatternIsNotFound) {
   EXPECT_EQ(doc.FindText(0, doc.Length(), pattern, true, false, false, true, 0, &length, nullptr), -1);
 }
 
-// A line given up at the step bound may have held a match: with no match
-// found the document reports a failure, rather than a plain "not found".
+// A line given up at the step bound (a pattern with a back-reference) may
+// have held a match: with no match found the document reports a failure,
+// rather than a plain "not found".  Without a back-reference the line is
+// searched whole and nothing is reported.
 TEST(DocumentFind, RunawayPatternIsReportedAsAFailure) {
-  const RegexOutcome outcome = FindRegex("x" + std::string(4000, 'a'), "xa*a*a*a*a*a*a*a*b");
+  const RegexOutcome outcome = FindRegex("x" + std::string(4000, 'a'), "xa*a*a*a*a*a*a*a*\\(b\\)\\1");
   EXPECT_EQ(outcome.found, -1);
   EXPECT_EQ(outcome.failures, reportedFailure);
+  const RegexOutcome linear = FindRegex("x" + std::string(4000, 'a'), "xa*a*a*a*a*a*a*a*b");
+  EXPECT_EQ(linear.found, -1);
+  EXPECT_TRUE(linear.failures.empty());
 }
 
 // A line on which the pattern runs out of steps is passed over and the
@@ -261,13 +280,16 @@ TEST(DocumentFind, RunawayLineIsPassedOver) {
     long expected;
     int length;
   } cases[] = {
-      {"a*a*a*a*a*a*a*a*a*a*b", runaway + "\nab", true, 21, 2},
+      {"a*a*a*a*a*a*a*a*a*a*\\(b\\)\\1", runaway + "\nabb", true, 21, 3},
       // Backwards the last match on the line is found.
-      {"a*a*a*a*a*a*a*a*a*a*b", "ab\n" + runaway, false, 1, 1},
+      {"a*a*a*a*a*a*a*a*a*a*\\(b\\)\\1", "abb\n" + runaway, false, 1, 2},
       // Every line holds the literal the pattern needs, so each is tried.
-      {"xa*a*a*a*a*a*a*a*a*a*b", "x" + runaway + "\nxab", true, 22, 3},
-      {"xa*a*a*a*a*a*a*a*a*a*b", "xab\nx" + runaway, false, 0, 3},
+      {"xa*a*a*a*a*a*a*a*a*a*\\(b\\)\\1", "x" + runaway + "\nxabb", true, 22, 4},
+      {"xa*a*a*a*a*a*a*a*a*a*\\(b\\)\\1", "xabb\nx" + runaway, false, 0, 4},
+      {"xa*a*a*a*a*a*a*a*a*a*\\(b\\)\\1", "x" + runaway + "\nx" + runaway + "\nxabb", true, 44, 4},
+      // Without a back-reference no line runs away.
       {"xa*a*a*a*a*a*a*a*a*a*b", "x" + runaway + "\nx" + runaway + "\nxab", true, 44, 3},
+      {"xa*a*a*a*a*a*a*a*a*a*b", "xab\nx" + runaway, false, 0, 3},
   };
   for (const auto &c : cases) {
     const RegexOutcome outcome = FindRegex(c.text, c.pattern, c.forward);
@@ -286,12 +308,13 @@ TEST(DocumentFind, RunawayPatternOverManyLinesReportsAFailure) {
     std::string lines;
     for (int line = 0; line < 40; line++)
       lines += (lettered ? "x" : "") + std::string(28, 'a') + "\n";
-    const char *pattern = lettered ? "xa*a*a*a*a*b" : "a*a*a*a*a*b";
-    const std::string match = lettered ? "xab" : "ab";
+    const char *pattern = lettered ? "xa*a*a*a*a*\\(b\\)\\1" : "a*a*a*a*a*\\(b\\)\\1";
+    const std::string match = lettered ? "xabb" : "abb";
     for (const bool forward : {true, false}) {
       const RegexOutcome outcome = FindRegex(forward ? lines + match : match + "\n" + lines, pattern, forward);
-      if (forward && !lettered) {
-        EXPECT_EQ(outcome.found, static_cast<long>(lines.size()));
+      if (!lettered) {
+        // No line of a's holds the b every match holds: the match is found.
+        EXPECT_EQ(outcome.found, forward ? static_cast<long>(lines.size()) : 1L);
         EXPECT_TRUE(outcome.failures.empty());
       } else {
         EXPECT_EQ(outcome.found, -1) << lettered << forward;
@@ -301,17 +324,21 @@ TEST(DocumentFind, RunawayPatternOverManyLinesReportsAFailure) {
   }
 }
 
-// The steps of a whole search are bounded by a small multiple of its range:
-// a megabyte of lines that each backtrack without reaching a line's bound
-// ends soon, with a failure reported, instead of taking a thousand steps a
-// byte.
+// The steps of a whole search with a back-reference are bounded by a small
+// multiple of its range: a megabyte of lines that each backtrack without
+// reaching a line's bound ends soon, with a failure reported, instead of
+// taking a thousand steps a byte.  Without a back-reference the same lines
+// cost a few steps a byte and the match after them is found.
 TEST(DocumentFind, WholeSearchStepsAreBoundedByItsRange) {
   std::string lines;
   while (lines.size() < (1u << 20))
     lines += "x" + std::string(28, 'a') + "\n";
-  const RegexOutcome outcome = FindRegex(lines + "xab", "xa*a*a*a*a*b");
+  const RegexOutcome outcome = FindRegex(lines + "xabb", "xa*a*a*a*a*\\(b\\)\\1");
   EXPECT_EQ(outcome.found, -1);
   EXPECT_EQ(outcome.failures, reportedFailure);
+  const RegexOutcome linear = FindRegex(lines + "xab", "xa*a*a*a*a*b");
+  EXPECT_EQ(linear.found, static_cast<long>(lines.size()));
+  EXPECT_TRUE(linear.failures.empty());
 }
 
 // A back-reference's comparisons count against the bound: a tag repeated
@@ -382,6 +409,355 @@ TEST(DocumentFind, RegexSearchMatchesTheEngineTriedAtEachStart) {
                                         ? text.substr(expectedTagStart, expectedTagEnd - expectedTagStart)
                                         : "";
     ASSERT_EQ(std::string(tag), expectedTag) << pattern << " over \"" << text << "\"";
+  }
+}
+
+// The first match grep -o -b -E prints for pattern in text (its offset and
+// its text), or offset -1 when it prints none.
+struct GrepMatch {
+  long offset = -1;
+  std::string text;
+};
+
+GrepMatch GrepFirst(const std::string &pattern, const std::string &text) {
+  char path[] = "/tmp/jarnel-search-test-XXXXXX";
+  const int fd = mkstemp(path);
+  EXPECT_GE(fd, 0);
+  GrepMatch match;
+  if (fd < 0)
+    return match;
+  const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  close(fd);
+  EXPECT_TRUE(written);
+  std::vector<std::string> words{"grep", "-o", "-b", "-m", "1", "-E", "-e", pattern, path};
+  std::vector<char *> argv;
+  for (std::string &w : words)
+    argv.push_back(w.data());
+  argv.push_back(nullptr);
+  int out[2];
+  EXPECT_EQ(pipe(out), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addclose(&actions, out[1]);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, "grep", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string printed;
+  char buffer[4096];
+  ssize_t n;
+  while (spawned == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0)
+    printed.append(buffer, static_cast<size_t>(n));
+  close(out[0]);
+  int status = 0;
+  EXPECT_EQ(spawned, 0) << "grep could not be started";
+  if (spawned == 0)
+    waitpid(pid, &status, 0);
+  unlink(path);
+  const size_t colon = printed.find(':');
+  const size_t end = printed.find('\n');
+  if (colon != std::string::npos && end != std::string::npos && colon < end) {
+    match.offset = std::atol(printed.substr(0, colon).c_str());
+    match.text = printed.substr(colon + 1, end - colon - 1);
+  }
+  return match;
+}
+
+// A pattern without back-references finds its match on a long line however
+// it backtracks, however long the line, with no failure reported: the
+// match grep finds, coming last on lines of 1, 16 and 64 KB.  Where grep
+// itself takes time quadratic in the line (it tries each start in turn),
+// its answer on 16 KB, moved by the 48 KB added before the match, stands
+// for its answer on 64 KB.
+TEST(DocumentFind, LongLinesHoldNoSilentMisses) {
+  const struct {
+    const char *ours;
+    const char *grep;
+    char fill;
+    const char *tail;
+    bool grepQuadratic = false;
+  } cases[] = {
+      {"a*a*c", "a*a*c", 'a', "bc"},
+      {"a*a*a*c", "a*a*a*c", 'a', "bc"},
+      {"a*a*a*a*a*c", "a*a*a*a*a*c", 'a', "bc"},
+      {"a*?a*?a*c", "a*a*a*c", 'a', "bc"},
+      {"[a-z]*[a-z]*[a-z]*[0-9]", "[a-z]*[a-z]*[a-z]*[0-9]", 'q', "=7"},
+      {"x*a*x*a*x*a*b", "x*a*x*a*x*a*b", 'a', "cb", true},
+      {"b?b?b?b?b?b?b*c", "b?b?b?b?b?b?b*c", 'b', "dc", true},
+      {".*.*.*=x", ".*.*.*=x", 'a', "=x"},
+      // grep is given the pattern without its groups, which it would try
+      // by backtracking.
+      {"\\(a*\\)\\(a*\\)a*z", "a*a*a*z", 'a', "yz"},
+      {"a[ab]*b*[ab]*d", "a[ab]*b*[ab]*d", 'b', "ad"},
+  };
+  std::vector<GrepMatch> at16(sizeof cases / sizeof cases[0]);
+  for (const int size : {1024, 16 * 1024, 64 * 1024}) {
+    for (size_t i = 0; i < at16.size(); i++) {
+      const auto &c = cases[i];
+      const std::string line = std::string(static_cast<size_t>(size) - std::strlen(c.tail), c.fill) + c.tail;
+      const std::string text = "first line\n" + line + "\nlast line";
+      GrepMatch expected;
+      if (c.grepQuadratic && size > 16 * 1024) {
+        expected = at16[i];
+        expected.offset += size - 16 * 1024;
+      } else {
+        expected = GrepFirst(c.grep, text);
+      }
+      if (size == 16 * 1024)
+        at16[i] = expected;
+      ASSERT_GE(expected.offset, 0) << c.grep << " " << size;
+      const RegexOutcome outcome = FindRegex(text, c.ours);
+      EXPECT_EQ(outcome.found, expected.offset) << c.ours << " " << size;
+      EXPECT_EQ(outcome.length, static_cast<int>(expected.text.size())) << c.ours << " " << size;
+      EXPECT_TRUE(outcome.failures.empty()) << c.ours << " " << size;
+    }
+  }
+}
+
+// A line so long that the search's memory for a pattern's closures would
+// pass its size is searched within the step bound, and a miss there is
+// reported as a failure, never as a plain "not found".
+TEST(DocumentFind, LineBeyondTheMemoryIsBoundedAndReported) {
+  const char *pattern = "a*a*a*a*a*a*a*a*a*a*c";
+  const int closures = 10;
+  const std::string line(static_cast<size_t>(RESearch::memoEntries / closures) + 1000, 'a');
+  const RegexOutcome outcome = FindRegex(line + "bc", pattern);
+  EXPECT_EQ(outcome.found, -1);
+  EXPECT_EQ(outcome.failures, reportedFailure);
+  // The same pattern on a line the memory holds is found.
+  const RegexOutcome held = FindRegex(std::string(64 * 1024, 'a') + "bc", pattern);
+  EXPECT_EQ(held.found, 64 * 1024 + 1);
+  EXPECT_TRUE(held.failures.empty());
+}
+
+// A random pattern over the engine's items, written in its own syntax and
+// in ECMAScript's, with what the component's rules need to know of it.
+struct RandomPattern {
+  std::string ours;
+  std::string ecma;
+  bool caret = false;
+  bool dollarOnly = false;
+};
+
+RandomPattern MakePattern(std::mt19937 &rng, bool caseSensitive) {
+  static const char *const items[][2] = {{"a", "a"},     {"b", "b"},       {"c", "c"},       {"A", "A"},
+                                         {".", "."},     {"[ab]", "[ab]"}, {"[^a]", "[^a]"}, {"\\d", "\\d"},
+                                         {"\\w", "\\w"}, {"\\s", "\\s"},   {" ", " "},       {"_", "_"}};
+  static const char *const closures[] = {"*", "+", "?", "*?", "+?"};
+  RandomPattern p;
+  if (rng() % 5 == 0) {
+    p.ours = p.ecma = "^";
+    p.caret = true;
+  }
+  const int count = static_cast<int>(rng() % 5) + (p.caret ? 0 : 1);
+  bool grouped = false;
+  bool groupOpen = false;
+  bool lastLazy = false; // the last thing written is a lazy closure
+  int groupItems = 0;
+  for (int i = 0; i < count; i++) {
+    if (!grouped && !groupOpen && rng() % 4 == 0) {
+      p.ours += "\\(";
+      p.ecma += "(";
+      groupOpen = true;
+      groupItems = 0;
+    }
+    if (grouped && caseSensitive && rng() % 6 == 0) {
+      p.ours += "\\1";
+      p.ecma += "\\1";
+      lastLazy = false;
+    } else {
+      const auto &item = items[rng() % (sizeof items / sizeof items[0])];
+      p.ours += item[0];
+      p.ecma += item[1];
+      lastLazy = false;
+      if (rng() % 2 == 0) {
+        const char *closure = closures[rng() % (sizeof closures / sizeof closures[0])];
+        p.ours += closure;
+        p.ecma += closure;
+        lastLazy = closure[1] == '?';
+      }
+    }
+    groupItems++;
+    if (groupOpen && (rng() % 2 == 0 || i == count - 1)) {
+      p.ours += "\\)";
+      p.ecma += ")";
+      groupOpen = false;
+      grouped = true;
+      lastLazy = false;
+    }
+  }
+  if (rng() % 5 == 0) {
+    p.ours += "$";
+    p.ecma += "$";
+    lastLazy = false;
+    p.dollarOnly = p.ours == "$";
+  }
+  // A lazy closure that ends the pattern takes the longest extent.
+  if (lastLazy)
+    p.ecma.pop_back();
+  return p;
+}
+
+struct Found {
+  long start = -1;
+  long length = 0;
+  std::string tag;
+  bool operator==(const Found &other) const {
+    return start == other.start && length == other.length && tag == other.tag;
+  }
+};
+
+std::ostream &operator<<(std::ostream &os, const Found &f) {
+  return os << f.start << "+" << f.length << " [" << f.tag << "]";
+}
+
+// The first match of re in text[s, e) that starts before e (only a pattern
+// of one '$', or one starting with '^', is tried at e itself), as the
+// engine tries starts on a line.
+bool SearchLine(const std::string &text, long s, long e, const std::regex &re, const RandomPattern &p, Found &f) {
+  std::smatch m;
+  if (!std::regex_search(text.begin() + s, text.begin() + e, m, re))
+    return false;
+  const long start = s + m.position(0);
+  if (start >= e && !p.dollarOnly && !p.caret)
+    return false;
+  f.start = start;
+  f.length = m.length(0);
+  f.tag = m.size() > 1 && m[1].matched ? m[1].str() : "";
+  return true;
+}
+
+// The document's regular-expression search by its rules, with std::regex
+// matching each line: forwards from from, the line holding from searched
+// from there, a start at the end of a line with text beginning at the next
+// line, '^' needing the line's start; backwards from the end, the last
+// match of the last line holding one.
+Found ReferenceFind(const std::string &text, long from, bool forward, const std::regex &re, const RandomPattern &p) {
+  std::vector<long> starts{0}, ends;
+  for (long i = 0; i < static_cast<long>(text.size()); i++) {
+    if (text[i] == '\n') {
+      ends.push_back(i);
+      starts.push_back(i + 1);
+    }
+  }
+  ends.push_back(static_cast<long>(text.size()));
+  const long lines = static_cast<long>(starts.size());
+  Found f;
+  if (forward) {
+    long first = static_cast<long>(std::upper_bound(starts.begin(), starts.end(), from) - starts.begin()) - 1;
+    if (from >= ends[first] && from > starts[first] && first < lines - 1)
+      from = starts[++first];
+    for (long line = first; line < lines; line++) {
+      const long s = line == first ? from : starts[line];
+      if (p.caret && s != starts[line])
+        continue;
+      if (SearchLine(text, s, ends[line], re, p, f))
+        return f;
+    }
+    return Found{};
+  }
+  for (long line = lines - 1; line >= 0; line--) {
+    if (!SearchLine(text, starts[line], ends[line], re, p, f))
+      continue;
+    // The last match on the line: the search goes on from each match's
+    // start + 1.
+    Found next;
+    while (!p.caret && f.start + 1 <= ends[line] && SearchLine(text, f.start + 1, ends[line], re, p, next))
+      f = next;
+    return f;
+  }
+  return Found{};
+}
+
+// Random patterns and texts (a fixed seed), searched by the document and by
+// the rules above with std::regex: the same match, length and first tag.
+TEST(DocumentFind, RegexSearchAgreesWithAnIndependentMatcher) {
+  std::mt19937 rng(91);
+  int compared = 0;
+  for (int round = 0; round < 12000; round++) {
+    const bool caseSensitive = rng() % 3 != 0;
+    const RandomPattern p = MakePattern(rng, caseSensitive);
+    std::string text;
+    const int textLength = static_cast<int>(rng() % 40);
+    for (int i = 0; i < textLength; i++)
+      text += "abcaAB1 _\n"[rng() % 10];
+    std::regex re;
+    try {
+      re = std::regex(p.ecma, caseSensitive ? std::regex::ECMAScript : std::regex::ECMAScript | std::regex::icase);
+    } catch (const std::regex_error &) {
+      ADD_FAILURE() << "std::regex refused " << p.ecma;
+      continue;
+    }
+    const bool forward = rng() % 4 != 0;
+    const long from = forward ? static_cast<long>(rng() % (text.size() + 1)) : static_cast<long>(text.size());
+    const Found expected = ReferenceFind(text, from, forward, re, p);
+
+    Document doc;
+    const size_t half = text.size() / 2;
+    Load(doc, text.substr(half));
+    doc.InsertString(0, text.data(), static_cast<int>(half));
+    int length = static_cast<int>(p.ours.size());
+    Found found;
+    found.start = doc.FindText(static_cast<int>(from), forward ? doc.Length() : 0, p.ours.c_str(), caseSensitive, false,
+                               false, true, 0, &length, nullptr);
+    if (found.start >= 0) {
+      found.length = length;
+      int tagLength = 2;
+      const char *tag = doc.SubstituteByPosition("\\1", &tagLength);
+      ASSERT_NE(tag, nullptr);
+      found.tag = tag;
+    }
+    ASSERT_EQ(found, expected) << p.ours << " (" << p.ecma << ") " << (caseSensitive ? "" : "ignoring case ")
+                               << (forward ? "forward" : "backward") << " from " << from << " over \"" << text << "\"";
+    compared++;
+  }
+  EXPECT_GE(compared, 10000);
+}
+
+} // namespace
+
+// Lets a test choose how the engine searches a pattern without
+// back-references.
+struct RESearchTesting {
+  static void UseMemoryAtOnce(RESearch &re, bool atOnce) { re.plainSteps = atOnce ? -1 : 1024; }
+};
+
+namespace {
+
+// The engine on one line, with its memory from the first step and with
+// plain backtracking first, against std::regex: random patterns (a fixed
+// seed) over longer texts with runs that make closures backtrack.
+TEST(DocumentFind, EngineInBothModesAgreesWithAnIndependentMatcher) {
+  std::mt19937 rng(94);
+  CharClassify cc;
+  RESearch engine(&cc);
+  for (int round = 0; round < 10000; round++) {
+    const bool caseSensitive = rng() % 3 != 0;
+    const RandomPattern p = MakePattern(rng, caseSensitive);
+    std::string text;
+    const int runs = static_cast<int>(rng() % 6);
+    for (int i = 0; i < runs; i++)
+      text += std::string(rng() % 12, "abcaAB1 _"[rng() % 9]) + "abcaAB1 _"[rng() % 9];
+    const std::regex re(p.ecma, caseSensitive ? std::regex::ECMAScript : std::regex::ECMAScript | std::regex::icase);
+    Found expected;
+    SearchLine(text, 0, static_cast<long>(text.size()), re, p, expected);
+    ASSERT_EQ(engine.Compile(p.ours.c_str(), static_cast<int>(p.ours.size()), caseSensitive, false), nullptr) << p.ours;
+    for (const bool atOnce : {true, false}) {
+      RESearchTesting::UseMemoryAtOnce(engine, atOnce);
+      StringIndexer si(text);
+      Found found;
+      if (engine.Execute(si, 0, static_cast<int>(text.size()))) {
+        found.start = engine.matchStart[0];
+        found.length = engine.matchEnd[0] - engine.matchStart[0];
+        if (engine.matchStart[1] >= 0 && engine.matchEnd[1] >= engine.matchStart[1])
+          found.tag = text.substr(engine.matchStart[1], engine.matchEnd[1] - engine.matchStart[1]);
+      }
+      ASSERT_FALSE(engine.StepLimitReached()) << p.ours;
+      ASSERT_EQ(found, expected) << p.ours << " (" << p.ecma << ") " << (caseSensitive ? "" : "ignoring case ")
+                                 << (atOnce ? "with the memory" : "backtracking first") << " over \"" << text << "\"";
+    }
   }
 }
 

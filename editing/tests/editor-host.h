@@ -117,6 +117,7 @@ public:
   }
   Document *Doc() { return pdoc; }
   Selection &Sel() { return selection; }
+  using Editor::SubstituteMarkerIfEmpty;
   void Type(const char *s) {
     for (; *s; s++)
       AddChar(*s);

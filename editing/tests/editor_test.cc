@@ -904,3 +904,29 @@ TEST(EditorGraphics, OffScreenSurfacesAreFreedWithTheEditor) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditorTest, SubstituteMarkerIfEmptyFollowsTheSymbol) {
+  const struct {
+    int symbol;
+    int expected;
+  } cases[] = {
+      {GTK_JARNEL_MARKER_SYMBOL_EMPTY, GTK_JARNEL_MARKER_OUTLINE_FOLDEROPEN},
+      {GTK_JARNEL_MARKER_SYMBOL_CIRCLE, GTK_JARNEL_MARKER_OUTLINE_FOLDEROPENMID},
+      {GTK_JARNEL_MARKER_SYMBOL_FULLRECT, GTK_JARNEL_MARKER_OUTLINE_FOLDEROPENMID},
+  };
+  for (const auto &c : cases) {
+    ed.Send(GTK_JARNEL_MSG_MARKERDEFINE, GTK_JARNEL_MARKER_OUTLINE_FOLDEROPENMID, c.symbol);
+    EXPECT_EQ(ed.SubstituteMarkerIfEmpty(GTK_JARNEL_MARKER_OUTLINE_FOLDEROPENMID, GTK_JARNEL_MARKER_OUTLINE_FOLDEROPEN),
+              c.expected)
+        << "symbol " << c.symbol;
+  }
+  // The marker that is checked is the first one, never the default.
+  ed.Send(GTK_JARNEL_MSG_MARKERDEFINE, GTK_JARNEL_MARKER_OUTLINE_FOLDER, GTK_JARNEL_MARKER_SYMBOL_EMPTY);
+  ed.Send(GTK_JARNEL_MSG_MARKERDEFINE, GTK_JARNEL_MARKER_OUTLINE_FOLDEREND, GTK_JARNEL_MARKER_SYMBOL_ARROW);
+  EXPECT_EQ(ed.SubstituteMarkerIfEmpty(GTK_JARNEL_MARKER_OUTLINE_FOLDEREND, GTK_JARNEL_MARKER_OUTLINE_FOLDER),
+            GTK_JARNEL_MARKER_OUTLINE_FOLDEREND);
+}
+
+} // namespace

@@ -137,11 +137,17 @@ TEST_F(Engine, OptionalThenStarNeverMatches) {
 }
 
 TEST_F(Engine, PathologicalPatternEndsAsNotFound) {
-  // Nested closures over a long run with no final match backtrack
-  // combinatorially; the step bound turns this into "no match".
+  // Nested closures over a long run with no final match would backtrack
+  // combinatorially: with a back-reference the step bound turns this into
+  // "no match" and says so; without one each extent is tried once and the
+  // answer is a plain "no match".
   std::string text(5000, 'a');
-  EXPECT_EQ(Run("a*a*a*a*a*a*a*a*b", text.c_str()), "none");
+  EXPECT_EQ(Run("a*a*a*a*a*a*a*a*\\(b\\)\\1", text.c_str()), "none");
   EXPECT_TRUE(re.StepLimitReached());
+  EXPECT_TRUE(re.StepBounded());
+  EXPECT_EQ(Run("a*a*a*a*a*a*a*a*b", text.c_str()), "none");
+  EXPECT_FALSE(re.StepLimitReached());
+  EXPECT_FALSE(re.StepBounded());
   EXPECT_EQ(Run("a*b", "aaab"), "0-4");
   EXPECT_FALSE(re.StepLimitReached());
 }
@@ -154,7 +160,7 @@ TEST_F(Engine, PathologicalPatternEndsAsNotFound) {
 TEST_F(Engine, ComparisonsCountAsSteps) {
   const int runLength = 3000;
   const long limit = 100000;
-  for (const char *pattern : {"\\(a*\\)\\1b", "[a-z]*[a-z]*[a-z]*="}) {
+  for (const char *pattern : {"\\(a*\\)\\1b", "[a-z]*[a-z]*[a-z]*=\\(x\\)\\1"}) {
     StringIndexer text(std::string(runLength, 'a'));
     ASSERT_EQ(re.Compile(pattern, static_cast<int>(std::strlen(pattern)), true, false), nullptr);
     re.StartSteps(limit);
@@ -193,6 +199,27 @@ TEST_F(Engine, RequiredLiteral) {
     char literal[64];
     const int length = re.RequiredLiteral(literal, sizeof literal);
     EXPECT_EQ(std::string(literal, length), c.literal) << c.pattern;
+  }
+  // Ignoring case: the items that match one letter in both cases count,
+  // in lower case, and say so.
+  const struct {
+    const char *pattern;
+    bool caseSensitive;
+    const char *literal;
+    bool ignoreCase;
+  } folded[] = {
+      {"zyz", false, "zyz", true},  {"[a-z]+YVA42", false, "yva42", true}, {"INT.*ZYZZYVA", false, "zyzzyva", true},
+      {"a_B", false, "a_b", true},  {"a[bB]c", true, "abc", true},         {"[x]yz", true, "xyz", false},
+      {"4-2", false, "4-2", false}, {"[ab]c", false, "c", true},
+  };
+  for (const auto &c : folded) {
+    ASSERT_EQ(re.Compile(c.pattern, static_cast<int>(std::strlen(c.pattern)), c.caseSensitive, false), nullptr)
+        << c.pattern;
+    char literal[64];
+    bool ignoreCase = !c.ignoreCase;
+    const int length = re.RequiredLiteral(literal, sizeof literal, &ignoreCase);
+    EXPECT_EQ(std::string(literal, length), c.literal) << c.pattern;
+    EXPECT_EQ(ignoreCase, c.ignoreCase) << c.pattern;
   }
   char two[2];
   ASSERT_EQ(re.Compile("abcd", 4, true, false), nullptr);

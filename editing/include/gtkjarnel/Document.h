@@ -66,8 +66,11 @@ public:
 class RegexSearchBase {
 public:
   virtual ~RegexSearchBase() = default;
-  virtual long FindText(Document *doc, int minPos, int maxPos, const char *s, bool caseSensitive, bool word,
-                        bool wordStart, int flags, int *length) = 0;
+  // The first match of the length bytes of s between minPos and maxPos
+  // (backwards when minPos > maxPos), with the POSIX bracket syntax when
+  // posix is set; *length becomes the match's length.
+  virtual long FindText(Document *doc, int minPos, int maxPos, const char *s, bool caseSensitive, bool posix,
+                        int *length) = 0;
   // The replacement text for the last match, or null.
   virtual const char *SubstituteByPosition(Document *doc, const char *text, int *length) = 0;
 };

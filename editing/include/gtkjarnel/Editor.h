@@ -650,6 +650,9 @@ protected:
                   int subLine);
   void DrawBlockCaret(Surface *surface, const ViewStyle &vsDraw, LineLayout *ll, int subLine, int xStart, int offset,
                       int posCaret, PRectangle rcCaret, ColourDesired caretColour);
+  // markerDefault when marker markerCheck is drawn as nothing, else
+  // markerCheck.
+  int SubstituteMarkerIfEmpty(int markerCheck, int markerDefault) const;
   void PaintSelMargin(Surface *surfWindow, PRectangle &rc);
   static bool ValidStyledText(const ViewStyle &vsDraw, int styleOffset, const StyledText &st);
   static int WidestLineWidth(Surface *surface, const ViewStyle &vsDraw, int styleOffset, const StyledText &st);
