@@ -176,6 +176,7 @@ TEST_F (Peer, HostileRepliesFailTheirCall)
   const Case cases[] = {
     { "deep", "JSON response nested deeper than 512 levels" },
     { "numbers", "JSON response holds too many values" },
+    { "members", "JSON response holds too many values" },
     { "object", "Unexpected JSON response" },
     { "endless", "Response body larger than 67108864 bytes" },
     { "huge", "Response body larger than 67108864 bytes" },
