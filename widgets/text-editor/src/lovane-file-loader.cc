@@ -219,8 +219,8 @@ encoding_that_keeps_bytes (TaskData *data, GtkTextBuffer *buffer, GError **error
   gtk_text_buffer_get_bounds (buffer, &start, &end);
   gchar *text = gtk_text_buffer_get_text (buffer, &start, &end, TRUE);
   gsize written = 0;
-  gchar *encoded = g_convert (
-      text, -1, gtk_source_encoding_get_charset (encoding), "UTF-8", NULL, &written, NULL);
+  gchar *encoded
+      = g_convert (text, -1, gtk_source_encoding_get_charset (encoding), "UTF-8", NULL, &written, NULL);
   gboolean same = encoded != NULL && written == size && (size == 0 || memcmp (encoded, bytes, size) == 0);
   g_free (encoded);
   g_free (text);

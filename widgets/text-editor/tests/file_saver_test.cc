@@ -680,10 +680,12 @@ TEST_F (FileSaverTest, UnchangedOddFilesKeepTheirBytesOrDoNotLoad)
                               "\xd0\xad\xd1\x82\xd0\xbe \xd1\x82\xd0\xb5\xd0\xba\xd1\x81\xd1\x82.\n";
   const std::string greek = "\xce\x9a\xce\xb1\xce\xbb\xce\xb7\xce\xbc\xce\xad\xcf\x81\xce\xb1 "
                             "\xce\xba\xcf\x8c\xcf\x83\xce\xbc\xce\xb5, \xce\xb1\xcf\x85\xcf\x84\xcf\x8c "
-                            "\xce\xb5\xce\xaf\xce\xbd\xce\xb1\xce\xb9 \xce\xba\xce\xb5\xce\xaf\xce\xbc\xce\xb5\xce\xbd\xce\xbf.\n";
-  const std::string japanese = "\xe3\x81\x93\xe3\x82\x93\xe3\x81\xab\xe3\x81\xa1\xe3\x81\xaf\xe4\xb8\x96\xe7\x95\x8c"
-                               "\xe3\x80\x82\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe6\x96\x87\xe7\xab\xa0"
-                               "\xe3\x81\xa7\xe3\x81\x99\xe3\x80\x82\n";
+                            "\xce\xb5\xce\xaf\xce\xbd\xce\xb1\xce\xb9 "
+                            "\xce\xba\xce\xb5\xce\xaf\xce\xbc\xce\xb5\xce\xbd\xce\xbf.\n";
+  const std::string japanese
+      = "\xe3\x81\x93\xe3\x82\x93\xe3\x81\xab\xe3\x81\xa1\xe3\x81\xaf\xe4\xb8\x96\xe7\x95\x8c"
+        "\xe3\x80\x82\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe6\x96\x87\xe7\xab\xa0"
+        "\xe3\x81\xa7\xe3\x81\x99\xe3\x80\x82\n";
   const std::string chinese = "\xe4\xbd\xa0\xe5\xa5\xbd\xef\xbc\x8c\xe4\xb8\x96\xe7\x95\x8c\xe3\x80\x82"
                               "\xe8\xbf\x99\xe6\x98\xaf\xe4\xb8\x80\xe6\xae\xb5\xe4\xb8\xad\xe6\x96\x87"
                               "\xe3\x80\x82\n";
@@ -703,16 +705,18 @@ TEST_F (FileSaverTest, UnchangedOddFilesKeepTheirBytesOrDoNotLoad)
     { "UTF-8 cut inside a character", "caf\xc3\xa9 caf\xc3", false },
     { "UTF-8 with an overlong slash", "a\xc0\xaf b\n", false },
     { "UTF-8 of a surrogate", "a\xed\xa0\x80 b\n", false },
-    { "UTF-8 byte-order mark before bad bytes", "\xef\xbb\xbf"
-                                                "caf\xe9\n",
+    { "UTF-8 byte-order mark before bad bytes",
+        "\xef\xbb\xbf"
+        "caf\xe9\n",
         false },
     { "UTF-8 byte-order mark alone", "\xef\xbb\xbf", true },
     { "UTF-16LE mark alone", "\xff\xfe", true },
     { "UTF-16BE mark alone", "\xfe\xff", true },
     { "UTF-16LE of odd length", "\xff\xfe" + le + "x", false },
     { "UTF-16BE of odd length", "\xfe\xff" + be + "x", false },
-    { "UTF-16LE mark and one byte", "\xff\xfe"
-                                    "a",
+    { "UTF-16LE mark and one byte",
+        "\xff\xfe"
+        "a",
         false },
     { "UTF-16LE with a lone high surrogate", "\xff\xfe" + le + std::string ("\x00\xd8", 2) + le, false },
     { "UTF-16LE with a lone low surrogate", "\xff\xfe" + le + std::string ("\x00\xdc", 2) + le, false },
@@ -751,11 +755,9 @@ TEST_F (FileSaverTest, UnchangedOddFilesKeepTheirBytesOrDoNotLoad)
         }
       if (!save_unchanged ())
         continue;
-      EXPECT_EQ (read_bytes (p), c.bytes) << "recorded as "
-                                          << (lovane_file_get_encoding (file ())
-                                                     ? gtk_source_encoding_get_charset (
-                                                         lovane_file_get_encoding (file ()))
-                                                     : "nothing");
+      const GtkSourceEncoding *encoding = lovane_file_get_encoding (file ());
+      EXPECT_EQ (read_bytes (p), c.bytes)
+          << "recorded as " << (encoding ? gtk_source_encoding_get_charset (encoding) : "nothing");
     }
 }
 
