@@ -177,13 +177,15 @@ endfunction()
 
 # A program's manual page (section 1), written at build time from the
 # options its --help prints (cmake/help-to-man.py) and installed with it.
-#   install_manual_page(target summary [OMIT heading ...] [FILES path=text ...])
+#   install_manual_page(target summary [OMIT heading ...] [FILES path=text ...]
+#                       [ENVIRONMENT name=text ...])
 # OMIT leaves out subsections of the help text that describe the machine
-# the page is made on; FILES adds the entries of a FILES section.
+# the page is made on; FILES adds the entries of a FILES section and
+# ENVIRONMENT those of an ENVIRONMENT section.
 #   install_manual_page(target PAGE file)
 # installs a page written by hand instead.
 function(install_manual_page target)
-  cmake_parse_arguments(M "" "PAGE" "OMIT;FILES" ${ARGN})
+  cmake_parse_arguments(M "" "PAGE" "OMIT;FILES;ENVIRONMENT" ${ARGN})
   if(M_PAGE)
     install(FILES "${M_PAGE}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" RENAME "${target}.1")
     return()
@@ -195,6 +197,9 @@ function(install_manual_page target)
   endforeach()
   foreach(file IN LISTS M_FILES)
     list(APPEND extra --file "${file}")
+  endforeach()
+  foreach(variable IN LISTS M_ENVIRONMENT)
+    list(APPEND extra --environment "${variable}")
   endforeach()
   set(page "${CMAKE_CURRENT_BINARY_DIR}/${target}.1")
   add_custom_command(OUTPUT "${page}"

@@ -2,7 +2,7 @@
 """Writes a program's manual page from the text its --help prints.
 
 Usage: help-to-man.py PROGRAM NAME SUMMARY OUTPUT [--omit HEADING]...
-                      [--file PATH=TEXT]...
+                      [--file PATH=TEXT]... [--environment NAME=TEXT]...
 
 Runs PROGRAM --help.  Lines that start with "Usage:" or that follow it with
 the program's name make the synopsis (a banner before them, up to its
@@ -13,7 +13,7 @@ of names) describe it; a "Report bugs to" line makes the section on
 reporting bugs; every other line is running text.  --omit leaves out the
 subsection whose heading starts with HEADING, up to the next blank line
 (text that describes the machine the page is made on); each --file adds an
-entry to a FILES section.
+entry to a FILES section, each --environment one to an ENVIRONMENT section.
 """
 import re
 import subprocess
@@ -29,13 +29,15 @@ def roff(text):
 def main():
     args = sys.argv[1:]
     program, name, summary, output = args[:4]
-    omit, files = [], []
+    omit, files, environment = [], [], []
     rest = args[4:]
     while rest:
         if rest[0] == "--omit" and len(rest) > 1:
             omit.append(rest[1])
         elif rest[0] == "--file" and len(rest) > 1 and "=" in rest[1]:
             files.append(rest[1].split("=", 1))
+        elif rest[0] == "--environment" and len(rest) > 1 and "=" in rest[1]:
+            environment.append(rest[1].split("=", 1))
         else:
             sys.exit("help-to-man.py: bad argument %r" % rest[0])
         rest = rest[2:]
@@ -107,6 +109,10 @@ def main():
             out.append(".PP")
         out.append(roff(text))
         running = True
+    if environment:
+        out.append(".SH ENVIRONMENT")
+        for variable, text in environment:
+            out += [".TP", ".B %s" % roff(variable), roff(text)]
     if files:
         out.append(".SH FILES")
         for path, text in files:

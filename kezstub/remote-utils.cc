@@ -265,7 +265,7 @@ prepare_connection (const char *name)
   int on = 1;
   setsockopt (listen_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   if (bind (listen_fd, (struct sockaddr *) &addr, sizeof addr) != 0
-      || listen (listen_fd, 1) != 0)
+      || listen (listen_fd, SOMAXCONN) != 0)
     socket_error ("Can't bind address");
   /* Whoever connects gets the programs and, through host I/O, the files
      of this user.  */

@@ -6,6 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
 namespace
 {
 
@@ -318,6 +328,68 @@ TEST_F (StubProtocol, EmptyPacketClosesAndTheStubListensAgain)
   rsp_client second;
   ASSERT_TRUE (second.connect_to (port));
   EXPECT_EQ (second.command ("vCont?"), "vCont;c;C;s;S;t");
+}
+
+/* Debuggers that connect together while the stub serves another wait in
+   the queue of the listening socket: each connection is made at once,
+   none has to be tried again.  */
+TEST_F (StubProtocol, ConnectionsInABurstWaitTheirTurn)
+{
+  const int count = 100;
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons (port);
+  addr.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+  std::vector<int> fds;
+  for (int i = 0; i < count; i++)
+    {
+      int fd = socket (AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+      ASSERT_GE (fd, 0);
+      fds.push_back (fd);
+      ASSERT_TRUE (connect (fd, (sockaddr *) &addr, sizeof addr) == 0
+		   || errno == EINPROGRESS);
+    }
+  std::vector<bool> connected (count, false);
+  int made = 0;
+  auto deadline
+    = std::chrono::steady_clock::now () + std::chrono::seconds (20);
+  while (made < count && std::chrono::steady_clock::now () < deadline)
+    {
+      std::vector<pollfd> polled;
+      std::vector<int> which;
+      for (int i = 0; i < count; i++)
+	if (!connected[i])
+	  {
+	    polled.push_back (pollfd{ fds[i], POLLOUT, 0 });
+	    which.push_back (i);
+	  }
+      poll (polled.data (), polled.size (), 100);
+      for (size_t j = 0; j < polled.size (); j++)
+	if (polled[j].revents & POLLOUT)
+	  {
+	    connected[which[j]] = true;
+	    made++;
+	  }
+    }
+  int retried = 0;
+  for (int i = 0; i < count; i++)
+    {
+      tcp_info info{};
+      socklen_t length = sizeof info;
+      int error = 0;
+      socklen_t error_length = sizeof error;
+      EXPECT_EQ (
+	getsockopt (fds[i], SOL_SOCKET, SO_ERROR, &error, &error_length), 0);
+      EXPECT_EQ (error, 0) << i;
+      if (getsockopt (fds[i], IPPROTO_TCP, TCP_INFO, &info, &length) == 0
+	  && info.tcpi_total_retrans > 0)
+	retried++;
+      close (fds[i]);
+    }
+  EXPECT_EQ (made, count);
+  EXPECT_EQ (retried, 0) << "connections tried again";
+  /* The first debugger is still served.  */
+  EXPECT_EQ (client.command ("vCont?"), "vCont;c;C;s;S;t");
 }
 
 TEST_F (StubProtocol, DisconnectAndReconnectKeepsServing)

@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+#include <sys/socket.h>
+
 #define C2S_JID_KEY "muvex-meta-porter-c2s-jid"
 #define IDLE_SECONDS 5
 
@@ -564,6 +566,9 @@ meta_constructed (GObject *object)
   MuvexMetaPorterPrivate *priv = self->priv;
   G_OBJECT_CLASS (muvex_meta_porter_parent_class)->constructed (object);
   priv->listener = g_socket_service_new ();
+  /* Peers that arrive together wait to be accepted instead of having their
+     connections retried. */
+  g_socket_listener_set_backlog (G_SOCKET_LISTENER (priv->listener), SOMAXCONN);
   g_signal_connect (priv->listener, "incoming", G_CALLBACK (new_connection_cb), self);
   priv->next_handler_id = 1;
   priv->connection_factory = muvex_ll_connection_factory_new ();

@@ -43,6 +43,9 @@ namespace {
 
 /* Elements a stanza may nest, the stanza's own element counting as one. */
 constexpr guint MAX_STANZA_DEPTH = 1000;
+
+/* The most the parser is handed at once. */
+constexpr int PARSE_PIECE_SIZE = 64 * 1024;
 /* Bytes of element names, attribute names and values and text per stanza. */
 constexpr gsize MAX_STANZA_SIZE = 10 * 1024 * 1024;
 /* Attributes and namespace declarations of one tag. */
@@ -1406,10 +1409,12 @@ muvex_xmpp_reader_push (MuvexXmppReader *reader, const guint8 *data, gsize lengt
         too_many = FALSE;
       length = referenced;
 
-      /* The parser takes an int length: feed very large buffers in parts. */
+      /* The parser looks ahead only so far into one piece of input (a
+         larger piece ends it with "Huge input lookup"): a large buffer is
+         fed in parts of a size a read from the network has. */
       while (length > 0 && priv->error == NULL)
         {
-          int chunk = length > G_MAXINT / 2 ? G_MAXINT / 2 : static_cast<int> (length);
+          int chunk = length > PARSE_PIECE_SIZE ? PARSE_PIECE_SIZE : static_cast<int> (length);
           xmlParseChunk (priv->parser, reinterpret_cast<const char *> (data), chunk, 0);
           data += chunk;
           length -= chunk;

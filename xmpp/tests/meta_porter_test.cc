@@ -3,7 +3,18 @@
 // forged senders.
 #include "ll-contact.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -174,6 +185,108 @@ TEST (MetaPorter, HeldConnectionsStayAndIdleOnesClose)
   EXPECT_EQ ("alice@host again", bob.got.back ());
   g_object_unref (to_bob);
   g_object_unref (to_alice);
+}
+
+/* Peers that all connect at once each reach the porter: every one's
+   opening of a stream is taken in and acknowledged, and none had to be
+   sent again, as when the queue of connections waiting to be accepted
+   overflows. */
+TEST (MetaPorter, BurstsOfPeersConnectWithoutRetries)
+{
+  const int count = 600;
+  rlimit files{};
+  ASSERT_EQ (getrlimit (RLIMIT_NOFILE, &files), 0);
+  if (files.rlim_cur < 4 * count && files.rlim_cur < files.rlim_max)
+    {
+      files.rlim_cur = MIN (files.rlim_max, static_cast<rlim_t> (4 * count));
+      ASSERT_EQ (setrlimit (RLIMIT_NOFILE, &files), 0);
+    }
+  ASSERT_GE (files.rlim_cur, static_cast<rlim_t> (2 * count + 64));
+  Peer alice ("alice@host");
+  const guint16 port = alice.port ();
+  ASSERT_NE (port, 0);
+  const std::string opening = "<?xml version='1.0'?><stream:stream xmlns='jabber:client' "
+                              "xmlns:stream='http://etherx.jabber.org/streams' version='1.0'>";
+  struct Outcome {
+    int acknowledged = 0;
+    int retried = 0;
+    int failed = 0;
+  } outcome;
+  std::atomic<bool> over{ false };
+  std::thread burst ([&] {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons (port);
+    addr.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    std::vector<int> fds;
+    for (int i = 0; i < count; i++)
+      {
+        int fd = socket (AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd >= 0
+            && (connect (fd, reinterpret_cast<sockaddr *> (&addr), sizeof addr) == 0 || errno == EINPROGRESS))
+          fds.push_back (fd);
+        else
+          {
+            outcome.failed++;
+            if (fd >= 0)
+              close (fd);
+          }
+      }
+    std::vector<size_t> sent (fds.size (), 0);
+    std::vector<bool> done (fds.size (), false);
+    int left = static_cast<int> (fds.size ());
+    const gint64 deadline = g_get_monotonic_time () + 30 * G_USEC_PER_SEC;
+    while (left > 0 && g_get_monotonic_time () < deadline)
+      {
+        std::vector<pollfd> polled;
+        for (size_t i = 0; i < fds.size (); i++)
+          if (!done[i] && sent[i] < opening.size ())
+            polled.push_back (pollfd{ fds[i], POLLOUT, 0 });
+        if (!polled.empty ())
+          poll (polled.data (), polled.size (), 20);
+        else
+          g_usleep (2000);
+        for (size_t i = 0; i < fds.size (); i++)
+          {
+            if (done[i])
+              continue;
+            if (sent[i] < opening.size ())
+              {
+                ssize_t n = send (fds[i], opening.data () + sent[i], opening.size () - sent[i], MSG_NOSIGNAL);
+                if (n > 0)
+                  sent[i] += n;
+                else if (n < 0 && errno != EAGAIN && errno != EINPROGRESS)
+                  {
+                    outcome.failed++;
+                    done[i] = true;
+                    left--;
+                  }
+                continue;
+              }
+            /* Done once the porter's side has acknowledged all of it. */
+            tcp_info info{};
+            socklen_t length = sizeof info;
+            if (getsockopt (fds[i], IPPROTO_TCP, TCP_INFO, &info, &length) != 0)
+              continue;
+            if (info.tcpi_unacked == 0)
+              {
+                outcome.acknowledged++;
+                if (info.tcpi_total_retrans > 0)
+                  outcome.retried++;
+                done[i] = true;
+                left--;
+              }
+          }
+      }
+    for (int fd : fds)
+      close (fd);
+    over = true;
+  });
+  poll_until ([&] { return over.load (); }, 60000);
+  burst.join ();
+  EXPECT_EQ (outcome.failed, 0);
+  EXPECT_EQ (outcome.acknowledged, count);
+  EXPECT_EQ (outcome.retried, 0) << "connections sent again";
 }
 
 TEST (MetaPorter, OpenFailsWithoutAddresses)

@@ -145,6 +145,33 @@ TEST_F (ReaderTest, LongTextInSmallReads)
   g_object_unref (s);
 }
 
+TEST_F (ReaderTest, OneVeryLargePushParsesWhole)
+{
+  /* More than the XML parser takes in one piece: every stanza arrives, in
+     order. */
+  const int count = 30000;
+  const std::string filler (330, 'x');
+  std::string all = header;
+  for (int i = 0; i < count; i++)
+    all += "<message to='a@example.com' id='m" + std::to_string (i) + "'><body>" + filler
+           + "</body></message>";
+  ASSERT_GT (all.size (), 10u * 1000 * 1000);
+  push (reader, all);
+  int popped = 0;
+  MuvexStanza *s;
+  while ((s = muvex_xmpp_reader_pop_stanza (reader)) != nullptr)
+    {
+      EXPECT_EQ ("m" + std::to_string (popped),
+          muvex_node_get_attribute (muvex_stanza_get_top_node (s), "id") ?: "<none>");
+      g_object_unref (s);
+      popped++;
+    }
+  EXPECT_EQ (popped, count);
+  const GError *error = muvex_xmpp_reader_get_error (reader);
+  EXPECT_EQ (error, nullptr) << error->message;
+  EXPECT_EQ (MUVEX_XMPP_READER_STATE_OPENED, muvex_xmpp_reader_get_state (reader));
+}
+
 TEST_F (ReaderTest, PrefixedAttributesAndLanguage)
 {
   /* The prefix a peer uses is registered for namespaces this process

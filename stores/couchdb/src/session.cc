@@ -585,8 +585,11 @@ enum class ReplyShape {
 };
 
 /* Whether the JSON text nests at most MAX_REPLY_DEPTH levels and holds at
- * most MAX_VALUES values.  Only brackets outside strings count; whether
- * the text is JSON at all is left to the parser. */
+ * most MAX_VALUES values.  A member of an object counts twice, for its
+ * value and for its name and place in the object's table, which together
+ * cost the parsed tree about as much again as an array's value.  Only
+ * brackets, commas and colons outside strings count; whether the text is
+ * JSON at all is left to the parser. */
 ReplyShape
 reply_shape (const char *data, gsize length, guint64 max_values)
 {
@@ -621,6 +624,7 @@ reply_shape (const char *data, gsize length, guint64 max_values)
             depth--;
           break;
         case ',':
+        case ':':
           values++;
           break;
         default:

@@ -10,7 +10,8 @@ Prints its loopback port, then serves:
   /basic/...       needs Basic credentials user:secret, else 401
   /hostile/KIND/...  replies no client should take whole: "deep" (a 2 MB
                    array nested a million levels), "numbers" (a 40 MB array
-                   of numbers), "object" (an object where an array is read),
+                   of numbers), "members" (a 38 MB object of 3.3 million
+                   members), "object" (an object where an array is read),
                    "endless" (a chunked body that never ends), "huge" (a
                    1 GiB Content-Length, sent until the client goes)
   anything else    200 {"ok": true}
@@ -80,6 +81,8 @@ class Peer(http.server.BaseHTTPRequestHandler):
             return self.reply(200, b"[" * 1000000 + b"]" * 1000000)
         if kind == "numbers":
             return self.reply(200, b"[" + b"1," * 20000000 + b"1]")
+        if kind == "members":
+            return self.reply(200, b"{" + b",".join(b'"k%07d":1' % i for i in range(3300000)) + b"}")
         if kind == "object":
             return self.reply(200, b'{"db_name":"x"}')
         self.send_response(200)

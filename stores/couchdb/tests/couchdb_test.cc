@@ -12,6 +12,7 @@
 #include "main-loop.h"
 
 #include <signal.h>
+#include <string.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -176,6 +177,7 @@ TEST_F (Peer, HostileRepliesFailTheirCall)
   const Case cases[] = {
     { "deep", "JSON response nested deeper than 512 levels" },
     { "numbers", "JSON response holds too many values" },
+    { "members", "JSON response holds too many values" },
     { "object", "Unexpected JSON response" },
     { "endless", "Response body larger than 67108864 bytes" },
     { "huge", "Response body larger than 67108864 bytes" },
@@ -212,6 +214,48 @@ TEST_F (Peer, HostileRepliesFailTheirCall)
   g_clear_error (&error);
   g_object_unref (parser);
   g_object_unref (small);
+}
+
+// The resident memory the process has now and the most it has had since
+// the mark was last reset, in bytes.
+gint64
+status_bytes (const char *field)
+{
+  gchar *status = nullptr;
+  if (!g_file_get_contents ("/proc/self/status", &status, nullptr, nullptr))
+    return -1;
+  gint64 bytes = -1;
+  const char *line = strstr (status, field);
+  if (line)
+    bytes = g_ascii_strtoll (line + strlen (field), nullptr, 10) * 1024;
+  g_free (status);
+  return bytes;
+}
+
+// A reply under the body bound that would make a far larger tree is
+// refused before the tree is built: the call's peak memory stays within a
+// few times the reply's own size.
+TEST_F (Peer, ManyMembersAreRefusedWithinAFewTimesTheirSize)
+{
+  // A 43 MB object of 3.3 million members.
+  const gint64 body = 1 + 3300000 * 13;
+  // Resets the peak to what the process has now.
+  FILE *refs = fopen ("/proc/self/clear_refs", "w");
+  ASSERT_NE (refs, nullptr);
+  ASSERT_GE (fputs ("5", refs), 0);
+  ASSERT_EQ (fclose (refs), 0);
+  const gint64 before = status_bytes ("VmRSS:");
+  ASSERT_GT (before, 0);
+  CouchdbSession *hostile = couchdb_session_new (url ("/hostile/members").c_str ());
+  GError *error = nullptr;
+  GSList *names = couchdb_session_list_databases (hostile, &error);
+  EXPECT_EQ (names, nullptr);
+  ASSERT_NE (error, nullptr);
+  EXPECT_STREQ (error->message, "JSON response holds too many values");
+  g_clear_error (&error);
+  g_object_unref (hostile);
+  const gint64 peak = status_bytes ("VmHWM:");
+  EXPECT_LT (peak - before, 5 * body) << "peak " << peak << ", before " << before;
 }
 
 std::string printed;

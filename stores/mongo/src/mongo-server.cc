@@ -1,6 +1,7 @@
 #include "xedalun/mongo-server.h"
 
 #include <string.h>
+#include <sys/socket.h>
 
 #include "xedalun/mongo-protocol.h"
 
@@ -408,9 +409,21 @@ request_signal (const char *name, guint offset)
       NULL, NULL, G_TYPE_BOOLEAN, 2, MONGO_TYPE_CLIENT_CONTEXT, MONGO_TYPE_MESSAGE);
 }
 
+/* A burst of clients waits in the kernel's queue until it is accepted
+   rather than having its connections retried a second later; the kernel
+   holds the queue to its own maximum.  The listener sets its default at
+   construction, so this comes after. */
+static void
+mongo_server_constructed (GObject *object)
+{
+  G_OBJECT_CLASS (mongo_server_parent_class)->constructed (object);
+  g_socket_listener_set_backlog (G_SOCKET_LISTENER (object), SOMAXCONN);
+}
+
 static void
 mongo_server_class_init (MongoServerClass *klass)
 {
+  G_OBJECT_CLASS (klass)->constructed = mongo_server_constructed;
   G_OBJECT_CLASS (klass)->finalize = mongo_server_finalize;
   G_SOCKET_SERVICE_CLASS (klass)->incoming = mongo_server_incoming;
   klass->request_read = mongo_server_real_request_read;

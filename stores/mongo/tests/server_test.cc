@@ -1,11 +1,21 @@
 // The server context on a loopback port against the library's own protocol
 // engine, plus raw sockets for requests the client never sends.
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstring>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "address-limit.h"
@@ -374,6 +384,186 @@ TEST_F (ServerTest, EndedClientsAreForgotten)
   for (GObject *&conn : accepted)
     if (conn != nullptr)
       g_object_remove_weak_pointer (conn, reinterpret_cast<gpointer *> (&conn));
+}
+
+// A burst of clients that all connect at once: each one's query reaches
+// the server, each reply answers that client's own request, and no
+// connection had to be retried, as one does when the server's queue of
+// connections waiting to be accepted overflows.
+struct BurstClient {
+  int fd = -1;
+  gint32 request_id = 0;
+  std::string out;
+  size_t sent = 0;
+  std::string in;
+  bool done = false;
+  unsigned retransmits = 0;
+};
+
+std::string
+query_message (gint32 request_id)
+{
+  auto le32 = [] (std::string &s, guint32 v) {
+    for (int i = 0; i < 4; i++)
+      s.push_back (static_cast<char> ((v >> (8 * i)) & 0xff));
+  };
+  std::string doc;
+  le32 (doc, 19);
+  doc += '\x10';
+  doc.append ("ismaster", 9);
+  le32 (doc, 1);
+  doc += '\0';
+  std::string body;
+  le32 (body, 0);
+  body.append ("admin.$cmd", 11);
+  le32 (body, 0);
+  le32 (body, 1);
+  body += doc;
+  std::string m;
+  le32 (m, 16 + body.size ());
+  le32 (m, static_cast<guint32> (request_id));
+  le32 (m, 0);
+  le32 (m, 2004);
+  return m + body;
+}
+
+gint32
+le32_at (const std::string &s, size_t at)
+{
+  guint32 v = 0;
+  for (int i = 3; i >= 0; i--)
+    v = (v << 8) | static_cast<guint8> (s[at + i]);
+  return static_cast<gint32> (v);
+}
+
+// Connects every client at once and drives them all to their replies (or
+// the end of their connection); returns how many ended before DEADLINE
+// (monotonic time).
+int
+run_burst (std::vector<BurstClient> &clients, guint16 port, gint64 deadline)
+{
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons (port);
+  addr.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+  for (BurstClient &c : clients)
+    {
+      c.fd = socket (AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+      if (c.fd < 0)
+        return 0;
+      if (connect (c.fd, reinterpret_cast<sockaddr *> (&addr), sizeof addr) != 0 && errno != EINPROGRESS)
+        return 0;
+    }
+  int finished = 0;
+  std::vector<pollfd> fds (clients.size ());
+  while (finished < static_cast<int> (clients.size ()) && g_get_monotonic_time () < deadline)
+    {
+      for (size_t i = 0; i < clients.size (); i++)
+        {
+          BurstClient &c = clients[i];
+          fds[i].fd = c.done ? -1 : c.fd;
+          fds[i].events = c.sent < c.out.size () ? POLLOUT : POLLIN;
+          fds[i].revents = 0;
+        }
+      if (poll (fds.data (), fds.size (), 100) < 0 && errno != EINTR)
+        break;
+      for (size_t i = 0; i < clients.size (); i++)
+        {
+          BurstClient &c = clients[i];
+          if (c.done || fds[i].revents == 0)
+            continue;
+          if (c.sent < c.out.size ())
+            {
+              ssize_t n = send (c.fd, c.out.data () + c.sent, c.out.size () - c.sent, MSG_NOSIGNAL);
+              if (n > 0)
+                c.sent += n;
+              // A failed connection ends the client without a reply.
+              else if (n < 0 && errno != EAGAIN)
+                c.done = true;
+            }
+          else
+            {
+              char buf[4096];
+              ssize_t n = recv (c.fd, buf, sizeof buf, 0);
+              if (n > 0)
+                c.in.append (buf, n);
+              if (n == 0 || (n < 0 && errno != EAGAIN))
+                c.done = true;
+              if (c.in.size () >= 4 && c.in.size () >= static_cast<size_t> (le32_at (c.in, 0)))
+                c.done = true;
+            }
+          if (c.done)
+            {
+              tcp_info info{};
+              socklen_t length = sizeof info;
+              if (getsockopt (c.fd, IPPROTO_TCP, TCP_INFO, &info, &length) == 0)
+                c.retransmits = info.tcpi_total_retrans;
+              finished++;
+            }
+        }
+    }
+  for (BurstClient &c : clients)
+    if (c.fd >= 0)
+      close (c.fd);
+  return finished;
+}
+
+TEST_F (ServerTest, BurstsOfClientsAreAllServedWithoutRetries)
+{
+  const int count = 600;
+  // Both ends of every connection live in this process.
+  rlimit files{};
+  ASSERT_EQ (getrlimit (RLIMIT_NOFILE, &files), 0);
+  if (files.rlim_cur < 3 * count && files.rlim_cur < files.rlim_max)
+    {
+      files.rlim_cur = MIN (files.rlim_max, static_cast<rlim_t> (4 * count));
+      ASSERT_EQ (setrlimit (RLIMIT_NOFILE, &files), 0);
+    }
+  ASSERT_GE (files.rlim_cur, static_cast<rlim_t> (2 * count + 64));
+  g_signal_connect (server_, "request-query",
+      G_CALLBACK (+[] (MongoServer *, MongoClientContext *, MongoMessage *m, gpointer) -> gboolean {
+        MongoBson *answer = mongo_bson_new_empty ();
+        mongo_bson_append_int (answer, "id", mongo_message_get_request_id (m));
+        mongo_message_set_reply_bson (m, MONGO_REPLY_NONE, answer);
+        mongo_bson_unref (answer);
+        return TRUE;
+      }),
+      nullptr);
+  std::vector<BurstClient> clients (count);
+  for (int i = 0; i < count; i++)
+    {
+      clients[i].request_id = 7000 + 13 * i;
+      clients[i].out = query_message (clients[i].request_id);
+    }
+  std::atomic<bool> over{ false };
+  int finished = 0;
+  const guint16 port = port_;
+  std::thread burst ([&] {
+    finished = run_burst (clients, port, g_get_monotonic_time () + 30 * G_USEC_PER_SEC);
+    over = true;
+  });
+  poll_until ([&] { return over.load (); }, 60000);
+  burst.join ();
+  ASSERT_EQ (finished, count);
+  int retried = 0;
+  for (const BurstClient &c : clients)
+    {
+      SCOPED_TRACE (c.request_id);
+      // Header, flags, cursor, start, count, then the document.
+      ASSERT_GE (c.in.size (), 36u + 5);
+      ASSERT_EQ (static_cast<size_t> (le32_at (c.in, 0)), c.in.size ());
+      EXPECT_EQ (le32_at (c.in, 8), c.request_id);
+      EXPECT_EQ (le32_at (c.in, 12), 1);
+      EXPECT_EQ (le32_at (c.in, 32), 1);
+      const std::string id_element = std::string ("\x10id\0", 4);
+      size_t at = c.in.find (id_element, 36);
+      ASSERT_NE (at, std::string::npos);
+      EXPECT_EQ (le32_at (c.in, at + 4), c.request_id);
+      if (c.retransmits > 0)
+        retried++;
+    }
+  EXPECT_EQ (retried, 0) << "connections retried by the kernel";
+  EXPECT_EQ (finished_, count);
 }
 
 } // namespace

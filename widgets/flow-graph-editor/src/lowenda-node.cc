@@ -226,6 +226,11 @@ lowenda_node_set_node_view (LowendaNode *self, LowendaNodeView *value)
     g_object_ref (value);
   g_clear_object (&self->priv->node_view);
   self->priv->node_view = value;
+  /* The docks were labelled for the view the node had before (none, for a
+     new node): they take this one's show-types. */
+  gboolean show_types = view_shows_types (self);
+  for (GList *l = self->priv->dock_renderers; l != NULL; l = l->next)
+    lowenda_dock_renderer_update_name_layout (LOWENDA_DOCK_RENDERER (l->data), show_types);
   g_object_notify (G_OBJECT (self), "node-view");
 }
 

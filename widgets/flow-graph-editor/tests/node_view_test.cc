@@ -384,6 +384,27 @@ TEST_F (View, ShowTypesRelabelsEveryDock)
   lowenda_node_view_set_show_types (view, FALSE);
 }
 
+// A view told to show types before it holds any node labels the docks of
+// the nodes added later with their types.
+class EmptyView : public Editor {};
+
+TEST_F (EmptyView, NodesAddedAfterShowTypesShowTheirTypes)
+{
+  lowenda_node_view_set_show_types (view, TRUE);
+  LopryxNode *d = model_node ("D", { "-d_in", "+d_out" });
+  add (d, 20, 20);
+  int widest = 0;
+  for (const char *label : { "<i>gint</i> : d_in", "<i>gint</i> : d_out" })
+    {
+      int tw, th;
+      markup_size (label, &tw, &th);
+      widest = MAX (widest, tw);
+    }
+  EXPECT_EQ (allocation (d).width, widest + 16 + 3 + 20);
+  lowenda_node_view_set_show_types (view, FALSE);
+  g_object_unref (d);
+}
+
 TEST_F (View, DrawingMarksTheNodesAndTheRubberBand)
 {
   cairo_surface_t *plain = render ();

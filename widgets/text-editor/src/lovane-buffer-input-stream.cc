@@ -25,6 +25,9 @@ G_DEFINE_TYPE_WITH_PRIVATE (LovaneBufferInputStream, _lovane_buffer_input_stream
 
 namespace {
 
+const gunichar PARAGRAPH_SEPARATOR = 0x2029;
+#define PARAGRAPH_SEPARATOR_UTF8 "\xe2\x80\xa9"
+
 const gchar *
 terminator (LovaneBufferInputStream *stream, gsize *size)
 {
@@ -65,6 +68,13 @@ read_line (LovaneBufferInputStream *stream, gchar *outbuf, gsize space)
   gboolean is_last = gtk_text_iter_is_end (&end);
   gsize term_size;
   const gchar *term = terminator (stream, &term_size);
+  // A paragraph separator ends a line too, but is a character of the text
+  // rather than a style of line end: it is written as it is.
+  if (!is_last && gtk_text_iter_get_char (&end) == PARAGRAPH_SEPARATOR)
+    {
+      term = PARAGRAPH_SEPARATOR_UTF8;
+      term_size = sizeof PARAGRAPH_SEPARATOR_UTF8 - 1;
+    }
   gsize to_write = pending + (is_last ? 0 : term_size);
   gsize copied;
   if (to_write > space)

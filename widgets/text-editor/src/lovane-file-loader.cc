@@ -53,6 +53,9 @@ struct TaskData {
   gint64 total_bytes_read;
   gint64 total_size;
   GQueue *chunks;
+  // The bytes of the text after any byte-order mark, kept until the text
+  // is known to encode back to them.
+  GBytes *text_bytes;
   gchar *charset;
   guint tried_mount : 1;
   guint bom : 1;
@@ -66,6 +69,8 @@ task_data_free (gpointer data)
   if (d->progress_cb_notify)
     d->progress_cb_notify (d->progress_cb_data);
   g_queue_free_full (d->chunks, (GDestroyNotify) g_bytes_unref);
+  if (d->text_bytes)
+    g_bytes_unref (d->text_bytes);
   g_free (d->charset);
   g_free (d);
 }
@@ -116,9 +121,11 @@ insert_text_cb (const gchar *text, gsize length, gpointer user_data)
 
 // With the buffer's implicit trailing newline on, the view shows the last
 // line terminator and the saver writes it back, so one is taken out of the
-// text.  A text that does not end with a terminator, or holds nothing but
-// one, turns the setting off instead: saved unchanged, it gets back exactly
-// the bytes it came from.
+// text.  A text that does not end with a terminator, holds nothing but
+// one, or ends with a paragraph separator (which the saver writes as the
+// character it is, not as a line end of the file's style), turns the
+// setting off instead: saved unchanged, it gets back exactly the bytes it
+// came from.
 void
 adjust_trailing_newline (GtkSourceBuffer *source_buffer)
 {
@@ -138,7 +145,7 @@ adjust_trailing_newline (GtkSourceBuffer *source_buffer)
   gtk_text_iter_backward_line (&start);
   if (!gtk_text_iter_ends_line (&start))
     gtk_text_iter_forward_to_line_end (&start);
-  if (gtk_text_iter_is_start (&start))
+  if (gtk_text_iter_is_start (&start) || gtk_text_iter_get_char (&start) == 0x2029)
     {
       gtk_source_buffer_set_implicit_trailing_newline (source_buffer, FALSE);
       return;
@@ -146,38 +153,86 @@ adjust_trailing_newline (GtkSourceBuffer *source_buffer)
   gtk_text_buffer_delete (buffer, &start, &end);
 }
 
-// The terminator of the buffer's first line, if it has one.
+// The first line terminator of the buffer that is a style of line end
+// (paragraph separators are passed over), if there is one.
 gboolean
 first_newline_type (GtkTextBuffer *buffer, LovaneNewlineType *type)
 {
   GtkTextIter iter;
   gtk_text_buffer_get_start_iter (buffer, &iter);
-  if (!gtk_text_iter_ends_line (&iter))
-    gtk_text_iter_forward_to_line_end (&iter);
-  switch (gtk_text_iter_get_char (&iter))
+  for (;;)
     {
-    case '\n':
-      *type = LOVANE_NEWLINE_TYPE_LF;
-      return TRUE;
-    case '\r':
-      gtk_text_iter_forward_char (&iter);
-      *type = gtk_text_iter_get_char (&iter) == '\n' ? LOVANE_NEWLINE_TYPE_CR_LF : LOVANE_NEWLINE_TYPE_CR;
-      return TRUE;
-    default:
-      return FALSE;
+      if (!gtk_text_iter_ends_line (&iter))
+        gtk_text_iter_forward_to_line_end (&iter);
+      switch (gtk_text_iter_get_char (&iter))
+        {
+        case '\n':
+          *type = LOVANE_NEWLINE_TYPE_LF;
+          return TRUE;
+        case '\r':
+          gtk_text_iter_forward_char (&iter);
+          *type = gtk_text_iter_get_char (&iter) == '\n' ? LOVANE_NEWLINE_TYPE_CR_LF : LOVANE_NEWLINE_TYPE_CR;
+          return TRUE;
+        case 0x2029:
+          if (!gtk_text_iter_forward_line (&iter))
+            return FALSE;
+          break;
+        default:
+          return FALSE;
+        }
     }
 }
 
 // Records on the file what the load found.  A text without line terminator
 // keeps the newline type the file had.
 void
-record_format (LovaneFile *file, TaskData *data, GtkTextBuffer *buffer)
+record_format (LovaneFile *file, const GtkSourceEncoding *encoding, TaskData *data, GtkTextBuffer *buffer)
 {
-  _lovane_file_set_encoding (file, gtk_source_encoding_get_from_charset (data->charset));
+  _lovane_file_set_encoding (file, encoding);
   _lovane_file_set_bom (file, data->bom);
   LovaneNewlineType type;
   if (first_newline_type (buffer, &type))
     _lovane_file_set_newline_type (file, type);
+}
+
+// The encoding a save of the text writes, if it gives back the bytes the
+// text was read from.  A set the encoding table does not list cannot be
+// saved in again, and bytes that a set reads but cannot write back the
+// same (an incomplete character at the end, a shift sequence written
+// another way) would change on a save: the load is refused instead.
+const GtkSourceEncoding *
+encoding_that_keeps_bytes (TaskData *data, GtkTextBuffer *buffer, GError **error)
+{
+  const GtkSourceEncoding *encoding = gtk_source_encoding_get_from_charset (data->charset);
+  if (!encoding)
+    {
+      g_set_error (error, G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED,
+          _ ("The file's character encoding %s cannot be saved again."), data->charset);
+      return NULL;
+    }
+  if (encoding == gtk_source_encoding_get_utf8 ())
+    return encoding;
+  gsize size = 0;
+  const gchar *bytes
+      = data->text_bytes ? static_cast<const gchar *> (g_bytes_get_data (data->text_bytes, &size)) : NULL;
+  GtkTextIter start, end;
+  gtk_text_buffer_get_bounds (buffer, &start, &end);
+  gchar *text = gtk_text_buffer_get_text (buffer, &start, &end, TRUE);
+  gsize written = 0;
+  gchar *encoded
+      = g_convert (text, -1, gtk_source_encoding_get_charset (encoding), "UTF-8", NULL, &written, NULL);
+  gboolean same = encoded != NULL && written == size && (size == 0 || memcmp (encoded, bytes, size) == 0);
+  g_free (encoded);
+  g_free (text);
+  if (!same)
+    {
+      g_set_error (error, G_IO_ERROR, G_IO_ERROR_INVALID_DATA,
+          _ ("The file holds bytes that are not text in the character encoding %s: "
+             "saving it would change them."),
+          data->charset);
+      return NULL;
+    }
+  return encoding;
 }
 
 void
@@ -234,8 +289,15 @@ convert_and_insert (GTask *task)
       return;
     }
 
+  const GtkSourceEncoding *encoding = encoding_that_keeps_bytes (data, buffer, &error);
+  if (!encoding)
+    {
+      g_task_return_error (task, error);
+      g_object_unref (task);
+      return;
+    }
   if (loader->priv->buffer && loader->priv->file)
-    record_format (loader->priv->file, data, buffer);
+    record_format (loader->priv->file, encoding, data, buffer);
   if (loader->priv->buffer)
     adjust_trailing_newline (GTK_SOURCE_BUFFER (loader->priv->buffer));
   g_task_return_boolean (task, TRUE);
@@ -294,7 +356,9 @@ choose_charset (TaskData *data, const guint8 *bytes, gsize size)
         data->bom = TRUE;
         return mark.length;
       }
-  if (size > 0 && g_utf8_validate_len ((const gchar *) bytes, size, NULL))
+  // No bytes at all are valid UTF-8 too: an empty file opens as an empty
+  // text.
+  if (g_utf8_validate_len ((const gchar *) bytes, size, NULL))
     {
       data->charset = g_strdup ("UTF-8");
       return 0;
@@ -317,8 +381,9 @@ detect_encoding (GTask *task)
   gsize size;
   const guint8 *bytes = static_cast<const guint8 *> (g_bytes_get_data (contents, &size));
   gsize mark = choose_charset (data, bytes, size);
+  data->text_bytes = g_bytes_new_from_bytes (contents, mark, size - mark);
   if (size > mark)
-    g_queue_push_tail (data->chunks, g_bytes_new_from_bytes (contents, mark, size - mark));
+    g_queue_push_tail (data->chunks, g_bytes_ref (data->text_bytes));
   g_bytes_unref (contents);
   if (!data->charset)
     {

@@ -337,7 +337,6 @@ TEST_F (FileLoaderTest, ErrorsLeaveTheFileUntouched)
     int code;
     std::string text;
   } cases[] = {
-    { "empty", "", LOVANE_FILE_LOADER_ERROR, LOVANE_FILE_LOADER_ERROR_ENCODING_AUTO_DETECTION_FAILED, "" },
     { "invalid UTF-8",
         "valid utf8 \xc3\xa9 \xc3\xa9 \xc3\xa9 \xc3\xa9 \xc3\xa9 \xc3\xa9 "
         "\xc3\xa9 \xc3\xa9 \xc3\xa9 \xc3\xa9 \xc3\xa9 \xc3\xa9 \xc3\xa9 "

@@ -664,6 +664,121 @@ TEST_F (FileSaverTest, UnchangedFilesKeepTheirBytes)
     }
 }
 
+// Texts in other sets, damaged UTF-8 and damaged UTF-16, and paragraph
+// separators, which end a line in the buffer: each one either
+// loads and is saved back, unchanged, to the bytes it came from, or its
+// load fails with an error; none is saved changed.  Where a text must
+// open, it says so.
+TEST_F (FileSaverTest, UnchangedOddFilesKeepTheirBytesOrDoNotLoad)
+{
+  struct Case {
+    const char *what;
+    std::string bytes;
+    bool must_load;
+  };
+  const std::string russian = "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82, \xd0\xbc\xd0\xb8\xd1\x80! "
+                              "\xd0\xad\xd1\x82\xd0\xbe \xd1\x82\xd0\xb5\xd0\xba\xd1\x81\xd1\x82.\n";
+  const std::string greek = "\xce\x9a\xce\xb1\xce\xbb\xce\xb7\xce\xbc\xce\xad\xcf\x81\xce\xb1 "
+                            "\xce\xba\xcf\x8c\xcf\x83\xce\xbc\xce\xb5, \xce\xb1\xcf\x85\xcf\x84\xcf\x8c "
+                            "\xce\xb5\xce\xaf\xce\xbd\xce\xb1\xce\xb9 "
+                            "\xce\xba\xce\xb5\xce\xaf\xce\xbc\xce\xb5\xce\xbd\xce\xbf.\n";
+  const std::string japanese
+      = "\xe3\x81\x93\xe3\x82\x93\xe3\x81\xab\xe3\x81\xa1\xe3\x81\xaf\xe4\xb8\x96\xe7\x95\x8c"
+        "\xe3\x80\x82\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe6\x96\x87\xe7\xab\xa0"
+        "\xe3\x81\xa7\xe3\x81\x99\xe3\x80\x82\n";
+  const std::string chinese = "\xe4\xbd\xa0\xe5\xa5\xbd\xef\xbc\x8c\xe4\xb8\x96\xe7\x95\x8c\xe3\x80\x82"
+                              "\xe8\xbf\x99\xe6\x98\xaf\xe4\xb8\x80\xe6\xae\xb5\xe4\xb8\xad\xe6\x96\x87"
+                              "\xe3\x80\x82\n";
+  const std::string wide = "wide \xe2\x9c\x93 text\r\n";
+  const std::string le = convert (wide, "UTF-16LE", "UTF-8"), be = convert (wide, "UTF-16BE", "UTF-8");
+  Case cases[] = {
+    { "five bytes the detector reads as a set of its own", std::string ("\x15\x41\xec\x2e\xd3", 5), false },
+    { "windows-1252", "caf\xe9 na\xefve \x80 5, \x93quoted\x94\n", false },
+    { "KOI8-R", convert (russian, "KOI8-R", "UTF-8"), false },
+    { "windows-1251", convert (russian, "WINDOWS-1251", "UTF-8"), false },
+    { "ISO-8859-7", convert (greek, "ISO-8859-7", "UTF-8"), false },
+    { "Shift_JIS", convert (japanese + japanese, "SHIFT_JIS", "UTF-8"), false },
+    { "EUC-JP", convert (japanese + japanese, "EUC-JP", "UTF-8"), false },
+    { "GB18030", convert (chinese + chinese, "GB18030", "UTF-8"), false },
+    { "ISO-2022-JP", convert (japanese, "ISO-2022-JP", "UTF-8"), false },
+    { "UTF-8 with a stray continuation byte", "caf\xc3\xa9 \x80 ok\n", false },
+    { "UTF-8 cut inside a character", "caf\xc3\xa9 caf\xc3", false },
+    { "UTF-8 with an overlong slash", "a\xc0\xaf b\n", false },
+    { "UTF-8 of a surrogate", "a\xed\xa0\x80 b\n", false },
+    { "UTF-8 byte-order mark before bad bytes",
+        "\xef\xbb\xbf"
+        "caf\xe9\n",
+        false },
+    { "UTF-8 byte-order mark alone", "\xef\xbb\xbf", true },
+    { "UTF-16LE mark alone", "\xff\xfe", true },
+    { "UTF-16BE mark alone", "\xfe\xff", true },
+    { "UTF-16LE of odd length", "\xff\xfe" + le + "x", false },
+    { "UTF-16BE of odd length", "\xfe\xff" + be + "x", false },
+    { "UTF-16LE mark and one byte",
+        "\xff\xfe"
+        "a",
+        false },
+    { "UTF-16LE with a lone high surrogate", "\xff\xfe" + le + std::string ("\x00\xd8", 2) + le, false },
+    { "UTF-16LE with a lone low surrogate", "\xff\xfe" + le + std::string ("\x00\xdc", 2) + le, false },
+    { "UTF-16LE ending in a high surrogate", "\xff\xfe" + le + std::string ("\x3d\xd8", 2), false },
+    { "UTF-16BE with a lone high surrogate", "\xfe\xff" + be + std::string ("\xd8\x00", 2) + be, false },
+    { "UTF-16BE with swapped surrogates", "\xfe\xff" + be + std::string ("\xde\x00\xd8\x3d", 4), false },
+    { "UTF-16LE without a mark", le + le, false },
+    { "paragraph separators between lines", "one\xe2\x80\xa9two\nthree\n", true },
+    { "a paragraph separator at the end", "one\xe2\x80\xa9", true },
+    { "a paragraph separator before CR LF lines", "one\xe2\x80\xa9two\r\nthree\r\n", true },
+  };
+  int n = 0;
+  for (const Case &c : cases)
+    {
+      SCOPED_TRACE (c.what);
+      std::string p = path ("odd" + std::to_string (++n) + ".txt");
+      write_bytes (p, c.bytes);
+      gtk_source_buffer_set_implicit_trailing_newline (GTK_SOURCE_BUFFER (buffer), TRUE);
+      set_location (p);
+      LovaneFileLoader *loader = lovane_file_loader_new (buffer, file ());
+      Save loaded;
+      lovane_file_loader_load_async (loader, G_PRIORITY_DEFAULT, NULL, NULL, NULL, NULL, loaded_cb, &loaded);
+      iterate_until (loaded.done);
+      g_object_unref (loader);
+      if (c.must_load)
+        {
+          EXPECT_TRUE (loaded.ok) << (loaded.error ? loaded.error->message : "");
+        }
+      if (!loaded.ok)
+        {
+          // A refusal says why.
+          ASSERT_NE (loaded.error, nullptr);
+          EXPECT_NE (loaded.error->message[0], '\0');
+          EXPECT_EQ (read_bytes (p), c.bytes);
+          continue;
+        }
+      if (!save_unchanged ())
+        continue;
+      const GtkSourceEncoding *encoding = lovane_file_get_encoding (file ());
+      EXPECT_EQ (read_bytes (p), c.bytes)
+          << "recorded as " << (encoding ? gtk_source_encoding_get_charset (encoding) : "nothing");
+    }
+}
+
+// An empty file is an empty UTF-8 text: it opens and is saved empty.
+TEST_F (FileSaverTest, EmptyFilesOpenAndSaveEmpty)
+{
+  for (bool implicit_newline : { true, false })
+    {
+      SCOPED_TRACE (implicit_newline);
+      std::string p = path (implicit_newline ? "empty1.txt" : "empty2.txt");
+      write_bytes (p, "");
+      gtk_source_buffer_set_implicit_trailing_newline (GTK_SOURCE_BUFFER (buffer), implicit_newline);
+      ASSERT_TRUE (load (p));
+      EXPECT_EQ (buffer_text (GTK_TEXT_BUFFER (buffer)), "");
+      ASSERT_NE (lovane_file_get_encoding (file ()), nullptr);
+      EXPECT_STREQ (gtk_source_encoding_get_charset (lovane_file_get_encoding (file ())), "UTF-8");
+      ASSERT_TRUE (save_unchanged ());
+      EXPECT_EQ (read_bytes (p), "");
+    }
+}
+
 TEST_F (FileSaverTest, ByteOrderMarkOnlyInAUnicodeEncoding)
 {
   std::string p = path ("marked.txt");
