@@ -820,6 +820,19 @@ class DwarfTest(kez_e2e.KezTestCase):
                     "$3 = %s\nnext\n" % (size, whatis, ptype, value,
                                          re.match(r"{v = (\d+)", value)
                                          .group(1)))
+        # A type that holds itself and has a part of a computed size
+        # cannot be resolved: the value is refused with an error.
+        status, out = self.kez_bounded(
+            "file " + path, "whatis dyn_value", "ptype dyn_value",
+            "print sizeof(dyn_value)", "print dyn_value",
+            "print dyn_value.data", "echo next\\n")
+        self.assertEqual(status, 0, out[-2000:])
+        refused = "Cannot resolve a type that contains itself (dyn)\n"
+        self.assertEqual(out, "type = struct dyn\n"
+                              "type = struct dyn {\n"
+                              "    struct dyn again;\n"
+                              "    int data[variable length];\n"
+                              "}\n" + refused * 3 + "next\n")
         # The other languages' printers of types and values end the same
         # way, and so does a member taken from the value.
         for language in ("c++", "fortran", "java", "pascal", "ada", "d",
