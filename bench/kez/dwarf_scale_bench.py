@@ -233,7 +233,8 @@ def main():
         for kez in kezzes:
             sides.append(lambda k=kez, p=prog, t=target: timed(
                 kez_argv(k, p, "info functions ^%s$" % t), t.encode()))
-        sides.append(lambda p=prog: timed(["nm", "--defined-only", p]))
+        sides.append(lambda p=prog, t=target: timed(
+            ["nm", "--defined-only", p], (" T %s\n" % t).encode()))
     samples = rounds.interleave(n, *sides)
     for s, (prog, target) in enumerate(programs):
         print()
