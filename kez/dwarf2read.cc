@@ -3335,9 +3335,20 @@ add_psymbol (const char *name, enum domain_enum domain,
   struct psymbol_allocation_list *list
     = global ? &objfile->global_psymbols : &objfile->static_psymbols;
   if (current_unit_scan != nullptr)
-    current_unit_scan->symbols.push_back ({ name, (int) strlen (name), domain,
-					    aclass, list, 0, addr,
-					    cu->language });
+    {
+      /* A name read from the object file's string section is kept there
+	 as long as the object file is.  */
+      const struct dwarf2_section_info &str = dwarf2_per_objfile->str;
+      size_t length = strlen (name);
+      bool in_strings
+	= str.buffer != nullptr && (const kez_byte *) name >= str.buffer
+	  && (size_t) ((const kez_byte *) name - str.buffer) < str.size
+	  && (size_t) ((const kez_byte *) name - str.buffer) + length
+	       < str.size;
+      current_unit_scan->symbols.push_back ({ name, (int) length, domain,
+					      aclass, list, 0, addr,
+					      cu->language, in_strings });
+    }
   else
     psymbol_list_add (name, strlen (name), 1, domain, aclass, list, 0, addr,
 		      cu->language, objfile);

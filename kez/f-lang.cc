@@ -27,8 +27,10 @@
 #include "cli/cli-decode.h"
 #include "value.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 /* ------------------------------------------------------------------ */
 /* Types.  */
@@ -266,6 +268,10 @@ print_indented (struct ui_file *stream, int level, const char *text)
   stream_printf_paged (stream, "%*s%s", level, "", text);
 }
 
+/* The derived types whose components are being printed: one met again
+   among them holds itself (damaged debug information).  */
+static std::vector<const void *> fortran_types_printing;
+
 static void
 fortran_type_body_print (struct type *type, struct ui_file *stream, int show,
 			 int level)
@@ -340,6 +346,21 @@ fortran_type_body_print (struct type *type, struct ui_file *stream, int show,
     case TYPE_CODE_STRUCT:
     case TYPE_CODE_UNION:
       {
+	if (std::find (fortran_types_printing.begin (),
+		       fortran_types_printing.end (), type->main)
+	    != fortran_types_printing.end ())
+	  {
+	    print_indented (stream, level, "<cyclic type>");
+	    break;
+	  }
+	fortran_types_printing.push_back (type->main);
+	struct pop_on_exit
+	{
+	  ~pop_on_exit ()
+	  {
+	    fortran_types_printing.pop_back ();
+	  }
+	} pop;
 	print_indented (
 	  stream, level,
 	  TYPE_CODE (type) == TYPE_CODE_UNION ? "Type, C_Union :: " : "Type ");

@@ -293,9 +293,10 @@ java_print_object_fields (struct type *type, const kez_byte *valaddr,
       else if (TYPE_FIELD_TYPE (type, i) == nullptr)
 	stream_puts_paged ("<unknown type>", stream);
       else
-	java_print_contents (TYPE_FIELD_TYPE (type, i), valaddr,
-			     offset + TYPE_FIELD_BITPOS (type, i) / 8, address,
-			     stream, recurse + 1, val, &opts);
+	value_contents_print (TYPE_FIELD_TYPE (type, i), valaddr,
+			      offset + TYPE_FIELD_BITPOS (type, i) / 8,
+			      address, stream, recurse + 1, val, &opts,
+			      current_language);
       annotate_field_end ();
     }
   if (options->pretty_structs)

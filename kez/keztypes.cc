@@ -1262,7 +1262,28 @@ copy_type_recursive (struct objfile *objfile, struct type *type,
 /* ------------------------------------------------------------------ */
 /* Dynamic types.  */
 
-static int type_is_dynamic_internal (struct type *type, int top_level);
+/* One step of a walk down a type's parts: the type whose parts are being
+   walked and the step above it.  Damaged debug information can make a
+   structure that holds itself, through its members, a typedef or an
+   array's elements; a walk meets such a type again among its own
+   ancestors and goes no further down.  */
+struct type_walk_step
+{
+  const void *main;
+  const type_walk_step *up;
+};
+
+static bool
+type_walk_reached (const type_walk_step *steps, const struct type *type)
+{
+  for (const type_walk_step *s = steps; s != nullptr; s = s->up)
+    if (s->main == type->main)
+      return true;
+  return false;
+}
+
+static int type_is_dynamic_internal (struct type *type, int top_level,
+				     const type_walk_step *up);
 
 /* A bound is dynamic when it is computed at run time.  An undefined bound
    (an array of unknown size, like "int[]" or a flexible array member) stays
@@ -1280,12 +1301,20 @@ range_is_dynamic (struct type *range)
 	  || bound_is_dynamic (TYPE_HIGH_BOUND_KIND (range)));
 }
 
+/* Whether TYPE has a part whose size or place is known only at run time.
+   UP is the chain of the types whose parts are being walked: a type met
+   again there holds itself, and the walk of its parts already under way
+   answers for it.  */
 static int
-type_is_dynamic_internal (struct type *type, int top_level)
+type_is_dynamic_internal (struct type *type, int top_level,
+			  const type_walk_step *up)
 {
   type = check_typedef (type);
   if (top_level && TYPE_CODE (type) == TYPE_CODE_REF)
     type = check_typedef (TYPE_TARGET_TYPE (type));
+  if (type_walk_reached (up, type))
+    return 0;
+  const type_walk_step here = { type->main, up };
 
   switch (TYPE_CODE (type))
     {
@@ -1297,14 +1326,14 @@ type_is_dynamic_internal (struct type *type, int top_level)
 	 only at run time (such as a Fortran argument of assumed length)
 	 is resolved the same way.  */
       types_assert (TYPE_NFIELDS (type) == 1);
-      if (type_is_dynamic_internal (TYPE_INDEX_TYPE (type), 0))
+      if (type_is_dynamic_internal (TYPE_INDEX_TYPE (type), 0, &here))
 	return 1;
-      return type_is_dynamic_internal (TYPE_TARGET_TYPE (type), 0);
+      return type_is_dynamic_internal (TYPE_TARGET_TYPE (type), 0, &here);
     case TYPE_CODE_STRUCT:
     case TYPE_CODE_UNION:
       for (int i = 0; i < TYPE_NFIELDS (type); i++)
 	if (!field_is_static_member (&TYPE_FIELD (type, i))
-	    && type_is_dynamic_internal (TYPE_FIELD_TYPE (type, i), 0))
+	    && type_is_dynamic_internal (TYPE_FIELD_TYPE (type, i), 0, &here))
 	  return 1;
       return 0;
     default:
@@ -1315,11 +1344,12 @@ type_is_dynamic_internal (struct type *type, int top_level)
 int
 type_is_dynamic (struct type *type)
 {
-  return type_is_dynamic_internal (type, 1);
+  return type_is_dynamic_internal (type, 1, nullptr);
 }
 
 static struct type *resolve_dynamic_internal (struct type *type,
-					      CORE_ADDR addr, int top_level);
+					      CORE_ADDR addr, int top_level,
+					      const type_walk_step *up);
 
 static struct type *
 resolve_dynamic_range (struct type *dyn_range_type)
@@ -1357,14 +1387,15 @@ resolve_dynamic_string (struct type *type)
 }
 
 static struct type *
-resolve_dynamic_array (struct type *type, CORE_ADDR addr)
+resolve_dynamic_array (struct type *type, CORE_ADDR addr,
+		       const type_walk_step *up)
 {
   types_assert (TYPE_CODE (type) == TYPE_CODE_ARRAY);
   struct type *range = check_typedef (TYPE_INDEX_TYPE (type));
   range = resolve_dynamic_range (range);
   struct type *elt = TYPE_TARGET_TYPE (type);
   if (TYPE_CODE (check_typedef (elt)) == TYPE_CODE_ARRAY)
-    elt = resolve_dynamic_internal (elt, addr, 0);
+    elt = resolve_dynamic_internal (elt, addr, 0, up);
   return array_type_create (copy_type (type), elt, range);
 }
 
@@ -1383,7 +1414,8 @@ copy_type_and_fields (struct type *type)
 }
 
 static struct type *
-resolve_dynamic_union (struct type *type, CORE_ADDR addr)
+resolve_dynamic_union (struct type *type, CORE_ADDR addr,
+		       const type_walk_step *up)
 {
   struct type *rt = copy_type_and_fields (type);
   unsigned int max_len = 0;
@@ -1392,7 +1424,7 @@ resolve_dynamic_union (struct type *type, CORE_ADDR addr)
       if (field_is_static_member (&TYPE_FIELD (rt, i)))
 	continue;
       struct type *t
-	= resolve_dynamic_internal (TYPE_FIELD_TYPE (rt, i), addr, 0);
+	= resolve_dynamic_internal (TYPE_FIELD_TYPE (rt, i), addr, 0, up);
       TYPE_FIELD (rt, i).type = t;
       max_len = std::max (max_len, check_typedef (t)->length);
     }
@@ -1401,7 +1433,8 @@ resolve_dynamic_union (struct type *type, CORE_ADDR addr)
 }
 
 static struct type *
-resolve_dynamic_struct (struct type *type, CORE_ADDR addr)
+resolve_dynamic_struct (struct type *type, CORE_ADDR addr,
+			const type_walk_step *up)
 {
   types_assert (TYPE_NFIELDS (type) > 0);
   struct type *rt = copy_type_and_fields (type);
@@ -1411,7 +1444,7 @@ resolve_dynamic_struct (struct type *type, CORE_ADDR addr)
       if (field_is_static_member (&TYPE_FIELD (rt, i)))
 	continue;
       struct type *old = TYPE_FIELD_TYPE (rt, i);
-      struct type *t = resolve_dynamic_internal (old, addr, 0);
+      struct type *t = resolve_dynamic_internal (old, addr, 0, up);
       if (t != old && i != n - 1)
 	raise_error ("Attempt to resolve a variably-sized type which appears "
 		     "in the interior of a structure type");
@@ -1423,10 +1456,17 @@ resolve_dynamic_struct (struct type *type, CORE_ADDR addr)
 }
 
 static struct type *
-resolve_dynamic_internal (struct type *type, CORE_ADDR addr, int top_level)
+resolve_dynamic_internal (struct type *type, CORE_ADDR addr, int top_level,
+			  const type_walk_step *up)
 {
-  if (!type_is_dynamic_internal (check_typedef (type), top_level))
+  if (!type_is_dynamic_internal (check_typedef (type), top_level, nullptr))
     return type;
+  /* A type that holds itself would be resolved without end.  */
+  if (type_walk_reached (up, type))
+    raise_error ("Cannot resolve a type that contains itself (%s)",
+		 type_display_name (type) != nullptr ? type_display_name (type)
+						     : "<cyclic type>");
+  const type_walk_step here = { type->main, up };
 
   switch (TYPE_CODE (type))
     {
@@ -1434,7 +1474,7 @@ resolve_dynamic_internal (struct type *type, CORE_ADDR addr, int top_level)
       {
 	struct type *copy = copy_type (type);
 	copy->main->target_type = resolve_dynamic_internal (
-	  TYPE_TARGET_TYPE (type), addr, top_level);
+	  TYPE_TARGET_TYPE (type), addr, top_level, &here);
 	return copy;
       }
     case TYPE_CODE_REF:
@@ -1442,19 +1482,19 @@ resolve_dynamic_internal (struct type *type, CORE_ADDR addr, int top_level)
 	CORE_ADDR target = memory_read_typed_address (addr, type);
 	struct type *copy = copy_type (type);
 	copy->main->target_type = resolve_dynamic_internal (
-	  TYPE_TARGET_TYPE (type), target, top_level);
+	  TYPE_TARGET_TYPE (type), target, top_level, &here);
 	return copy;
       }
     case TYPE_CODE_ARRAY:
-      return resolve_dynamic_array (type, addr);
+      return resolve_dynamic_array (type, addr, &here);
     case TYPE_CODE_STRING:
       return resolve_dynamic_string (type);
     case TYPE_CODE_RANGE:
       return resolve_dynamic_range (type);
     case TYPE_CODE_UNION:
-      return resolve_dynamic_union (type, addr);
+      return resolve_dynamic_union (type, addr, &here);
     case TYPE_CODE_STRUCT:
-      return resolve_dynamic_struct (type, addr);
+      return resolve_dynamic_struct (type, addr, &here);
     default:
       return type;
     }
@@ -1463,7 +1503,7 @@ resolve_dynamic_internal (struct type *type, CORE_ADDR addr, int top_level)
 struct type *
 type_resolve_dynamic (struct type *type, CORE_ADDR addr)
 {
-  return resolve_dynamic_internal (type, addr, 1);
+  return resolve_dynamic_internal (type, addr, 1, nullptr);
 }
 
 /* ------------------------------------------------------------------ */

@@ -260,8 +260,11 @@ psymbol_list_prepare (const std::vector<struct psymbol_to_add> &symbols,
       const struct psymbol_to_add &s = symbols[i];
       (*psymbols)[i]
 	= psymbol_make (s.domain, s.aclass, s.val, s.coreaddr, s.language);
-      (*psymbols)[i].name = (const char *) bcache_insert_hashed (
-	keys[i], s.namelength + 1, (*hashes)[i], names, nullptr);
+      (*psymbols)[i].name
+	= s.name_lasts
+	    ? s.name
+	    : (const char *) bcache_insert_hashed (
+	      keys[i], s.namelength + 1, (*hashes)[i], names, nullptr);
     }
   for (size_t i = 0; i < n; i++)
     (*hashes)[i] = bcache_hash_of (cache, &(*psymbols)[i],
@@ -395,8 +398,10 @@ psymbol_list_add_all (const std::vector<struct psymbol_to_add> &symbols,
       const struct psymbol_to_add &s = symbols[i];
       psymbols[i]
 	= psymbol_make (s.domain, s.aclass, s.val, s.coreaddr, s.language);
-      psymbols[i].name = (const char *) bcache_insert_hashed (
-	keys[i], s.namelength + 1, hashes[i], names, nullptr);
+      psymbols[i].name
+	= s.name_lasts ? s.name
+		       : (const char *) bcache_insert_hashed (
+			 keys[i], s.namelength + 1, hashes[i], names, nullptr);
     }
   for (size_t i = 0; i < n; i++)
     hashes[i]

@@ -90,6 +90,10 @@ struct psymbol_to_add
   LONGEST val;
   CORE_ADDR coreaddr;
   enum language language;
+  /* Whether NAME, terminated by a zero, lies in the object file's own
+     debug strings, which stay as long as its partial symbols do: the
+     partial symbol then names it there instead of a copy.  */
+  bool name_lasts = false;
 };
 /* psymbol_list_add of each of SYMBOLS in turn, with the byte caches'
    buckets fetched ahead: in a large object file each offer to them

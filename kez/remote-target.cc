@@ -40,7 +40,9 @@
 #include <cstring>
 #include <deque>
 #include <poll.h>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 static struct target_vector *remote_ops;
@@ -500,9 +502,12 @@ remote_find_new_threads (struct target_vector *)
       if (!reply.empty ())
 	{
 	  /* Entries count against the bound, and every reply as one at
-	     least, so that replies that name no thread, or the same thread
-	     again, end as a list that never runs out of threads does.  */
+	     least, so that replies that name no thread end as a list that
+	     never runs out of threads does.  */
 	  long listed = 0;
+	  /* A thread named again in the same update means the stub lists
+	     its threads round and round: the list would never end.  */
+	  std::set<std::tuple<int32_t, int32_t, int32_t>> seen;
 	  while (reply[0] == 'm')
 	    {
 	      const char *p = reply.c_str () + 1;
@@ -517,6 +522,9 @@ remote_find_new_threads (struct target_vector *)
 		  if (p != reply.c_str () + 1
 		      && ++listed > remote_thread_list_limit)
 		    remote_thread_list_too_long ();
+		  if (!seen.insert ({ ptid.pid, ptid.lwp, ptid.tid }).second)
+		    raise_error ("Remote thread list names thread %s again.",
+				 remote_ptid_write (ptid).c_str ());
 		  if (!thread_id_equal (ptid, null_ptid))
 		    remote_notice_new_inferior (ptid, remote_state.non_stop);
 		  p = end;

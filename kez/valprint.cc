@@ -180,6 +180,26 @@ value_address_if_any (struct value *val)
 					       : 0;
 }
 
+/* The structures and unions whose members are being printed, each with
+   the contents it is printed from.  A member that is again one of them in
+   the same contents can only come from a type that holds itself (damaged
+   debug information): it is printed as a mark instead of without end.  */
+struct printing_aggregate
+{
+  const void *main;
+  const kez_byte *valaddr;
+};
+static std::vector<printing_aggregate> printing_aggregates;
+
+static bool
+aggregate_is_being_printed (const struct type *type, const kez_byte *valaddr)
+{
+  for (const printing_aggregate &a : printing_aggregates)
+    if (a.main == type->main && a.valaddr == valaddr)
+      return true;
+  return false;
+}
+
 void
 value_contents_print (struct type *type, const kez_byte *valaddr,
 		      int embedded_offset, CORE_ADDR address,
@@ -202,8 +222,28 @@ value_contents_print (struct type *type, const kez_byte *valaddr,
       return;
     }
 
+  bool aggregate = (TYPE_CODE (real_type) == TYPE_CODE_STRUCT
+		    || TYPE_CODE (real_type) == TYPE_CODE_UNION);
+  if (aggregate && aggregate_is_being_printed (real_type, valaddr))
+    {
+      stream_puts_paged ("<cyclic type>", stream);
+      return;
+    }
+
   if (!print_validity_check (stream, real_type, embedded_offset, val))
     return;
+
+  struct aggregate_mark
+  {
+    bool pushed;
+    ~aggregate_mark ()
+    {
+      if (pushed)
+	printing_aggregates.pop_back ();
+    }
+  } mark{ aggregate };
+  if (aggregate)
+    printing_aggregates.push_back ({ real_type->main, valaddr });
 
   if (!options->raw
       && apply_ext_lang_val_pretty_printer (type, valaddr, embedded_offset,

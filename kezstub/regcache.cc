@@ -153,11 +153,13 @@ registers_to_text (const regcache *cache)
 bool
 registers_from_text (regcache *cache, const char *text)
 {
+  /* Two hexadecimal digits a byte: the counts are of digits.  */
   int expected = cache->tdesc->registers_size * 2;
   int len = (int) strlen (text);
   if (len != expected)
     {
-      stub_warning ("Wrong sized register packet (expected %d bytes, got %d)",
+      stub_warning ("Wrong sized register packet (expected %d hexadecimal "
+		    "digits, got %d)",
 		    expected, len);
       return false;
     }

@@ -11,8 +11,10 @@ can be compared side by side in one run):
   ("objdump --dwarf=decodedline") of the same program as the anchor, and
   how the cost grows from each size to the next against the growth of
   .debug_info (1.0 means linear);
-- "break FUNC", "run" and "bt" on the largest program, against the
-  program run alone;
+- "break FUNC", "run" and "bt" on the largest program (wall time and peak
+  RSS), against the program run alone;
+- "info functions ^FUNC$" on each program (wall time and peak RSS, and
+  how the peak RSS grows with the lines), against nm's symbol listing;
 - "info functions ." on a program of 200 units of 1,000 functions each,
   against "nm -l --defined-only".
 The runs alternate for BENCH_ROUNDS rounds (7 by default); best and median
@@ -218,10 +220,43 @@ def main():
     print()
     print("break %s, run, bt on %s, against the program run alone"
           % (target, prog))
-    rounds.print_header("s, wall")
-    for k, name in enumerate(names):
-        rounds.print_row(name, [x[0] for x in samples[k]],
-                         [x[0] for x in samples[-1]])
+    for unit, i in (("s, wall", 0), ("peak RSS, MB", 2)):
+        rounds.print_header(unit)
+        for k, name in enumerate(names):
+            rounds.print_row(name, [x[i] for x in samples[k]],
+                             [x[i] for x in samples[-1]])
+
+    # info functions REGEX on each size, against nm's listing of the same
+    # functions: what stays resident once every unit is read in.
+    sides = []
+    for prog, target in programs:
+        for kez in kezzes:
+            sides.append(lambda k=kez, p=prog, t=target: timed(
+                kez_argv(k, p, "info functions ^%s$" % t), t.encode()))
+        sides.append(lambda p=prog, t=target: timed(
+            ["nm", "--defined-only", p], (" T %s\n" % t).encode()))
+    samples = rounds.interleave(n, *sides)
+    for s, (prog, target) in enumerate(programs):
+        print()
+        print("info functions ^%s$ on %s (%d lines), against nm"
+              % (target, prog, lines_of(prog)))
+        for unit, i in (("s, wall", 0), ("peak RSS, MB", 2)):
+            rounds.print_header(unit)
+            anchor = [x[i] for x in samples[s * per + len(kezzes)]]
+            for k, name in enumerate(names):
+                rounds.print_row(name, [x[i] for x in samples[s * per + k]],
+                                 anchor)
+    print()
+    print("growth of the median peak RSS of info functions per 1x more "
+          "lines (1.0 is linear)")
+    for s in range(1, len(programs)):
+        grow = lines_of(programs[s][0]) / lines_of(programs[s - 1][0])
+        for k, name in enumerate(names):
+            now, before = samples[s * per + k], samples[(s - 1) * per + k]
+            print("  %s, %s -> %s units (%.1fx lines): %.2f"
+                  % (name, args.sizes.split(",")[s - 1],
+                     args.sizes.split(",")[s], grow,
+                     median(now, 2) / median(before, 2) / grow))
 
     if args.no_search:
         return

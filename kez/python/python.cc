@@ -1024,6 +1024,33 @@ py_add_constants (void)
   return 0;
 }
 
+/* Python raises KeyboardInterrupt for the interrupt the debugger passes on
+   (a quit request, SIGTERM's forced quit) only while its own handler of
+   SIGINT is its default one: started with SIGINT ignored (a background job
+   of a script, nohup), Python takes over that disposition and drops every
+   such request, and a Python command that loops could not be stopped.  Its
+   handler is made the default one whatever the disposition was; the
+   process's own disposition is put back by the caller.  */
+static void
+py_take_interrupts (void)
+{
+  PyObject *module = PyImport_ImportModule ("signal");
+  if (module == nullptr)
+    {
+      PyErr_Clear ();
+      return;
+    }
+  PyObject *handler = PyObject_GetAttrString (module, "default_int_handler");
+  PyObject *result = nullptr;
+  if (handler != nullptr)
+    result = PyObject_CallMethod (module, "signal", "iO", SIGINT, handler);
+  if (result == nullptr)
+    PyErr_Clear ();
+  Py_XDECREF (result);
+  Py_XDECREF (handler);
+  Py_DECREF (module);
+}
+
 static bool
 py_start_interpreter (void)
 {
@@ -1074,6 +1101,8 @@ py_start_interpreter (void)
   const char *unbuffered = getenv ("PYTHONUNBUFFERED");
   bool restore_stdout = unbuffered != nullptr && *unbuffered != '\0';
   status = Py_InitializeFromConfig (&config);
+  if (!PyStatus_Exception (status))
+    py_take_interrupts ();
   for (size_t i = 0; i < 3; i++)
     sigaction (kept_signals[i], &saved[i], nullptr);
   if (restore_stdout)

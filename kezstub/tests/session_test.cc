@@ -166,10 +166,11 @@ TEST_F (StubSession, RegisterTextOfAnotherSizeIsRefused)
     const char *warning;
   };
   const case_row cases[] = {
-    { "123", "(expected 1072 bytes, got 3)\n" },
+    { "123", "(expected 1072 hexadecimal digits, got 3)\n" },
     { "ff" + g.substr (2, g.size () - 4),
-      "(expected 1072 bytes, got 1070)\n" },
-    { "ff" + g.substr (2) + "00", "(expected 1072 bytes, got 1074)\n" },
+      "(expected 1072 hexadecimal digits, got 1070)\n" },
+    { "ff" + g.substr (2) + "00",
+      "(expected 1072 hexadecimal digits, got 1074)\n" },
   };
   for (const case_row &c : cases)
     {

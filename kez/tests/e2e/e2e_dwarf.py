@@ -758,6 +758,98 @@ class DwarfTest(kez_e2e.KezTestCase):
                               "type = struct {...}\n"
                               "$1 = {v = 5}\n")
 
+    def kez_bounded(self, *commands):
+        """Runs kez on COMMANDS with its output going to a file of at most
+        1 MB, so that a printer that never ends fails the test instead of
+        filling the disk; returns the exit status and the output."""
+        argv = [kez_e2e.KEZ, "-batch", "-nx", "-ex",
+                "set debug-file-directory " + self.debug_dir]
+        for c in commands:
+            argv += ["-ex", c]
+        path = os.path.join(self.tmp, "bounded-output")
+
+        def limits():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (1 << 20, 1 << 20))
+            resource.setrlimit(resource.RLIMIT_AS, (4 << 30, 4 << 30))
+        with open(path, "w") as out:
+            proc = subprocess.run(argv, stdout=out, stderr=subprocess.STDOUT,
+                                  cwd=self.cwd, env=self.env, timeout=120,
+                                  preexec_fn=limits)
+        with open(path, errors="replace") as f:
+            return proc.returncode, f.read()
+
+    def test_types_that_hold_themselves(self):
+        """Structures and a union with a member of their own type, directly,
+        through a typedef and through an array's elements: sizeof, whatis,
+        ptype and print end, a member met again inside itself is printed as
+        <cyclic type>, and the next command runs."""
+        path = fixture("cyclic")
+        cases = {
+            "self_value": (
+                "8", "struct {...}",
+                "struct {\n    int v;\n    struct {\n        int v;\n"
+                "        struct {...} again;\n    } again;\n}",
+                "{v = 1, again = <cyclic type>}"),
+            "node_value": (
+                "8", "struct node",
+                "struct node {\n    int v;\n    struct node next;\n}",
+                "{v = 3, next = <cyclic type>}"),
+            "cell_value": (
+                "12", "struct cell",
+                "struct cell {\n    int v;\n    struct cell items[1];\n}",
+                "{v = 5, items = {<cyclic type>}}"),
+            "wrap_value": (
+                "8", "wrap_t",
+                "struct wrap {\n    int v;\n    wrap_t inner;\n}",
+                "{v = 8, inner = <cyclic type>}"),
+            "mix_value": (
+                "4", "union {...}",
+                "union {\n    int v;\n    union {\n        int v;\n"
+                "        union {...} same;\n    } same;\n}",
+                "{v = 13, same = <cyclic type>}"),
+        }
+        for name, (size, whatis, ptype, value) in cases.items():
+            with self.subTest(variable=name):
+                status, out = self.kez_bounded(
+                    "file " + path, "print sizeof(%s)" % name,
+                    "whatis " + name, "ptype " + name, "print " + name,
+                    "print %s.v" % name, "echo next\\n")
+                self.assertEqual(status, 0, out[-2000:])
+                self.assertEqual(
+                    out, "$1 = %s\ntype = %s\ntype = %s\n$2 = %s\n"
+                    "$3 = %s\nnext\n" % (size, whatis, ptype, value,
+                                         re.match(r"{v = (\d+)", value)
+                                         .group(1)))
+        # A type that holds itself and has a part of a computed size
+        # cannot be resolved: the value is refused with an error.
+        status, out = self.kez_bounded(
+            "file " + path, "whatis dyn_value", "ptype dyn_value",
+            "print sizeof(dyn_value)", "print dyn_value",
+            "print dyn_value.data", "echo next\\n")
+        self.assertEqual(status, 0, out[-2000:])
+        refused = "Cannot resolve a type that contains itself (dyn)\n"
+        self.assertEqual(out, "type = struct dyn\n"
+                              "type = struct dyn {\n"
+                              "    struct dyn again;\n"
+                              "    int data[variable length];\n"
+                              "}\n" + refused * 3 + "next\n")
+        # The other languages' printers of types and values end the same
+        # way, and so does a member taken from the value.
+        for language in ("c++", "fortran", "java", "pascal", "ada", "d",
+                         "modula-2"):
+            with self.subTest(language=language):
+                commands = ["file " + path, "set language " + language]
+                for name in cases:
+                    commands += ["ptype " + name, "whatis " + name,
+                                 "print " + name]
+                commands += ["print node_value.next.next",
+                             "print cell_value.items[0]", "echo next\\n"]
+                status, out = self.kez_bounded(*commands)
+                self.assertEqual(status, 0, out[-2000:])
+                self.assertTrue(out.endswith("next\n"), out[-2000:])
+                self.assertGreaterEqual(out.count("<cyclic type>"), 5, out)
+                self.assertLess(len(out), 8192, out[:2000])
+
     def test_template_instances(self):
         out, err = self.kez("file " + fixture("types"), "ptype b3",
                             "print b3", "print sizeof (b3)")

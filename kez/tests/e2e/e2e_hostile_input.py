@@ -120,6 +120,36 @@ class HostileInput(KezTestCase):
                 proc.wait()
         self.assertNotIn("$1 = 5", out)
 
+    def test_sigterm_ends_a_looping_python_command(self):
+        # However SIGINT was set when the debugger started (a background
+        # job of a script starts it ignored), SIGTERM ends a Python
+        # command that never returns, and the session with it.
+        for ignored in (False, True):
+            with self.subTest(sigint_ignored=ignored):
+                def start():
+                    if ignored:
+                        signal.signal(signal.SIGINT, signal.SIG_IGN)
+                proc = subprocess.Popen(
+                    [kez_e2e.KEZ, "-batch", "-nx", "-ex",
+                     "python print('looping', flush=True); "
+                     "exec('while True: pass')", "-ex", "print 5"],
+                    stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                    stderr=subprocess.PIPE, text=True, cwd=self.cwd,
+                    env=self.env, preexec_fn=start)
+                try:
+                    self.assertEqual(proc.stdout.readline(), "looping\n")
+                    proc.send_signal(signal.SIGTERM)
+                    try:
+                        out, _ = proc.communicate(timeout=60)
+                    except subprocess.TimeoutExpired:
+                        self.fail("SIGTERM left the Python loop running")
+                finally:
+                    if proc.poll() is None:
+                        proc.kill()
+                        proc.wait()
+                self.assertEqual(proc.returncode, 128 + signal.SIGTERM)
+                self.assertNotIn("$1 = 5", out)
+
     def test_whole_run_leaks_nothing(self):
         p = subprocess.run(
             ["valgrind", "-q", "--leak-check=full",

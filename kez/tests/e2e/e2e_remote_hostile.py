@@ -152,7 +152,7 @@ class HostileStubs(KezTestCase):
     def test_endless_thread_list_is_refused(self):
         # The list is cut at its bound with an error, however the stub
         # goes on, and the debugger goes on with the next command.
-        for mode in ("threads", "same-thread", "no-threads"):
+        for mode in ("threads", "no-threads"):
             with self.subTest(mode=mode):
                 s = self.stub(mode)
                 proc = self.batch(s.port, "echo after-connect\\n")
@@ -163,6 +163,24 @@ class HostileStubs(KezTestCase):
                 self.assertIn("Remote thread list is longer than 100000 "
                               "threads.", err)
                 self.assertIn("after-connect", out)
+
+    def test_thread_list_that_repeats_itself_ends_at_once(self):
+        # A thread named again in one update ends the update there with an
+        # error: the stub is asked for no more of the list.
+        for mode, thread in (("same-thread", "1"),
+                             ("alternating-threads", "1")):
+            with self.subTest(mode=mode):
+                s = self.stub(mode)
+                proc = self.batch(s.port, "echo after-connect\\n")
+                try:
+                    out, err = proc.communicate(timeout=120)
+                except subprocess.TimeoutExpired:
+                    self.fail("the repeating %s list held the debugger"
+                              % mode)
+                self.assertIn("Remote thread list names thread %s again."
+                              % thread, err)
+                self.assertIn("after-connect", out)
+                self.assertLessEqual(s.thread_queries, 2)
 
     def test_endless_object_is_refused(self):
         s = self.stub("object")

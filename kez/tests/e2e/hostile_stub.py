@@ -48,6 +48,8 @@ class HostileStub:
         self.port = self.sock.getsockname()[1]
         self.conn = None
         self.pending = b""
+        # The qsThreadInfo requests answered in a mode that repeats threads.
+        self.thread_queries = 0
         self.thread = threading.Thread(target=self.serve, daemon=True)
         self.thread.start()
 
@@ -157,7 +159,13 @@ class HostileStub:
                     next_thread += 1
                 elif self.mode == "same-thread":
                     self.flooding.set()
+                    self.thread_queries += 1
                     self.send("m1")
+                elif self.mode == "alternating-threads":
+                    # m2, m1, m2, ... after the first reply's m1.
+                    self.flooding.set()
+                    self.thread_queries += 1
+                    self.send("m%d" % (1 + self.thread_queries % 2))
                 elif self.mode == "no-threads":
                     self.flooding.set()
                     self.send("m")
