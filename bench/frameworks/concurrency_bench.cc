@@ -182,6 +182,7 @@ main (int argc, char **argv)
   BenchSamples sched = BENCH_SAMPLES_INIT, pool_items = BENCH_SAMPLES_INIT;
   BenchSamples task = BENCH_SAMPLES_INIT, pool_tasks = BENCH_SAMPLES_INIT;
   BenchSamples sched2 = BENCH_SAMPLES_INIT, plain_items = BENCH_SAMPLES_INIT;
+  BenchSamples task2 = BENCH_SAMPLES_INIT, plain_tasks = BENCH_SAMPLES_INIT;
   const int rounds = bench_rounds (BENCH_DEFAULT_ROUNDS);
   for (int r = 0; r < rounds; r++)
     {
@@ -197,6 +198,8 @@ main (int argc, char **argv)
       {
         bench_samples_add (&sched2, run_scheduler (scheduler, n));
         bench_samples_add (&plain_items, run_plain (&plain, n));
+        bench_samples_add (&task2, run_tasks (tasks));
+        bench_samples_add (&plain_tasks, run_plain (&plain, tasks));
       }
   }
 
@@ -209,6 +212,7 @@ main (int argc, char **argv)
   printf ("\nanchor: %d threads of the standard library on one queue under one lock\n", threads);
   bench_print_header (stdout, "items/s");
   bench_print_row (stdout, "work-stealing scheduler", &sched2, &plain_items, BENCH_HIGHER_IS_BETTER);
+  bench_print_row (stdout, "tasks", &task2, &plain_tasks, BENCH_HIGHER_IS_BETTER);
   g_object_unref (scheduler);
   return sink.load () == 0;
 }
