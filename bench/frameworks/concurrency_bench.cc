@@ -2,16 +2,24 @@
 // (the anchor) doing the same work (a short computation per item) on the
 // same number of threads: items queued on the work-stealing scheduler, and
 // task objects run on it as the default scheduler, each against the pool
-// given the same count.  The sides alternate round by round (BENCH_ROUNDS,
-// 7 by default); best and median compared.
+// given the same count; then the items again against the plainest pool
+// there is, threads of the standard library taking items from one queue
+// under one lock, woken through one condition variable.  The sides
+// alternate round by round (BENCH_ROUNDS, 7 by default); best and median
+// compared.  Every run waits until each of its items has been worked.
 //
 //     xepradel_bench [items]
 #include <xepradel/lomeca.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "rounds.h"
 
@@ -89,6 +97,75 @@ run_tasks (int n)
   return n / seconds_since (start);
 }
 
+// The plain pool: one deque under one mutex, a push notifies one waiting
+// thread through the condition variable.
+class PlainPool {
+public:
+  explicit PlainPool (int threads)
+  {
+    for (int i = 0; i < threads; i++)
+      workers.emplace_back ([this] { run (); });
+  }
+
+  ~PlainPool ()
+  {
+    {
+      std::lock_guard<std::mutex> guard (lock);
+      stopping = true;
+    }
+    ready.notify_all ();
+    for (auto &t : workers)
+      t.join ();
+  }
+
+  void
+  push (gpointer item)
+  {
+    {
+      std::lock_guard<std::mutex> guard (lock);
+      items.push_back (item);
+    }
+    ready.notify_one ();
+  }
+
+private:
+  void
+  run ()
+  {
+    for (;;)
+      {
+        gpointer item;
+        {
+          std::unique_lock<std::mutex> guard (lock);
+          ready.wait (guard, [this] { return stopping || !items.empty (); });
+          if (items.empty ())
+            return;
+          item = items.front ();
+          items.pop_front ();
+        }
+        work (item);
+      }
+  }
+
+  std::mutex lock;
+  std::condition_variable ready;
+  std::deque<gpointer> items;
+  bool stopping = false;
+  std::vector<std::thread> workers;
+};
+
+// Items per second through the plain pool.
+double
+run_plain (PlainPool *pool, int n)
+{
+  done = 0;
+  auto start = std::chrono::steady_clock::now ();
+  for (int i = 0; i < n; i++)
+    pool->push (GUINT_TO_POINTER (i + 1));
+  wait_for (n);
+  return n / seconds_since (start);
+}
+
 } // namespace
 
 int
@@ -104,6 +181,8 @@ main (int argc, char **argv)
 
   BenchSamples sched = BENCH_SAMPLES_INIT, pool_items = BENCH_SAMPLES_INIT;
   BenchSamples task = BENCH_SAMPLES_INIT, pool_tasks = BENCH_SAMPLES_INIT;
+  BenchSamples sched2 = BENCH_SAMPLES_INIT, plain_items = BENCH_SAMPLES_INIT;
+  BenchSamples task2 = BENCH_SAMPLES_INIT, plain_tasks = BENCH_SAMPLES_INIT;
   const int rounds = bench_rounds (BENCH_DEFAULT_ROUNDS);
   for (int r = 0; r < rounds; r++)
     {
@@ -113,6 +192,16 @@ main (int argc, char **argv)
       bench_samples_add (&pool_tasks, run_pool (pool, tasks));
     }
   g_thread_pool_free (pool, FALSE, TRUE);
+  {
+    PlainPool plain (threads);
+    for (int r = 0; r < rounds; r++)
+      {
+        bench_samples_add (&sched2, run_scheduler (scheduler, n));
+        bench_samples_add (&plain_items, run_plain (&plain, n));
+        bench_samples_add (&task2, run_tasks (tasks));
+        bench_samples_add (&plain_tasks, run_plain (&plain, tasks));
+      }
+  }
 
   printf ("items: %d, tasks: %d, on %d threads; %d rounds; anchor: "
           "GThreadPool with the same count\n",
@@ -120,6 +209,10 @@ main (int argc, char **argv)
   bench_print_header (stdout, "items/s");
   bench_print_row (stdout, "work-stealing scheduler", &sched, &pool_items, BENCH_HIGHER_IS_BETTER);
   bench_print_row (stdout, "tasks", &task, &pool_tasks, BENCH_HIGHER_IS_BETTER);
+  printf ("\nanchor: %d threads of the standard library on one queue under one lock\n", threads);
+  bench_print_header (stdout, "items/s");
+  bench_print_row (stdout, "work-stealing scheduler", &sched2, &plain_items, BENCH_HIGHER_IS_BETTER);
+  bench_print_row (stdout, "tasks", &task2, &plain_tasks, BENCH_HIGHER_IS_BETTER);
   g_object_unref (scheduler);
   return sink.load () == 0;
 }

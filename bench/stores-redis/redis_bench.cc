@@ -118,8 +118,10 @@ struct Run {
   int ok;        // replies that were the server's "OK" (SETs) or a value (GETs)
 };
 
+// A SET's key is "key:bench", or with DISTINCT "key:<i>" for the i-th SET,
+// formatted by the client from the number.
 Run
-ours_pipelined (RedisClient *client, bool set, int count)
+ours_pipelined (RedisClient *client, bool set, int count, bool distinct = false)
 {
   Pipeline p{ client, count, 0 };
   const double c0 = cpu_seconds ();
@@ -139,7 +141,9 @@ ours_pipelined (RedisClient *client, bool set, int count)
           }
         p->left--;
       };
-      if (set)
+      if (set && distinct)
+        redis_client_command_async (client, done, &p, "SET key:%d %s", i, "xxx");
+      else if (set)
         redis_client_command_async (client, done, &p, "SET %s %s", "key:bench", "xxx");
       else
         redis_client_command_async (client, done, &p, "GET %s", "key:bench");
@@ -153,13 +157,15 @@ ours_pipelined (RedisClient *client, bool set, int count)
 // The same through hiredis's blocking interface: append every command,
 // then read every reply.
 Run
-theirs_pipelined (redisContext *c, bool set, int count)
+theirs_pipelined (redisContext *c, bool set, int count, bool distinct = false)
 {
   const double c0 = cpu_seconds ();
   const gint64 t0 = g_get_monotonic_time ();
   for (int i = 0; i < count; i++)
     {
-      if (set)
+      if (set && distinct)
+        redisAppendCommand (c, "SET key:%d %s", i, "xxx");
+      else if (set)
         redisAppendCommand (c, "SET %s %s", "key:bench", "xxx");
       else
         redisAppendCommand (c, "GET %s", "key:bench");
@@ -193,6 +199,38 @@ add_run (BenchSamples *rates, BenchSamples *cpu, const Run &run, int count, cons
     bench_samples_add (rates, run.rate);
   if (cpu)
     bench_samples_add (cpu, run.cpu_us);
+}
+
+// Empties the server's database.
+void
+flush (redisContext *c)
+{
+  auto *r = static_cast<redisReply *> (redisCommand (c, "FLUSHDB"));
+  if (r)
+    freeReplyObject (r);
+}
+
+// Stops the benchmark unless the last run of distinct SETs into an empty
+// database stored every key from "key:0" to "key:<count - 1>", then
+// empties it for the next run.
+void
+check_distinct_keys (redisContext *c, int count, const char *side)
+{
+  auto *r = static_cast<redisReply *> (redisCommand (c, "DBSIZE"));
+  const bool all = r && r->type == REDIS_REPLY_INTEGER && r->integer == count;
+  const long long size = r && r->type == REDIS_REPLY_INTEGER ? r->integer : -1;
+  if (r)
+    freeReplyObject (r);
+  auto *last = static_cast<redisReply *> (redisCommand (c, "EXISTS key:%d", count - 1));
+  const bool has_last = last && last->type == REDIS_REPLY_INTEGER && last->integer == 1;
+  if (last)
+    freeReplyObject (last);
+  if (!all || !has_last)
+    {
+      std::fprintf (stderr, "%s: %lld keys stored, %d expected\n", side, size, count);
+      std::exit (1);
+    }
+  flush (c);
 }
 
 } // namespace
@@ -279,6 +317,23 @@ main ()
           long_pipeline, rounds);
       bench_print_header (stdout, "CPU us/SET");
       bench_print_row (stdout, "SET pipelined CPU", &ocpu, &tcpu, BENCH_LOWER_IS_BETTER);
+
+      // The same with a key of its own for every SET, which the client
+      // formats from its number; both sides' keys are checked afterwards.
+      BenchSamples odcpu = BENCH_SAMPLES_INIT, tdcpu = BENCH_SAMPLES_INIT;
+      flush (peer);
+      for (int r = 0; r < rounds; r++)
+        for (int side = 0; side < 2; side++)
+          {
+            if ((side == 0) == (r % 2 == 0))
+              add_run (
+                  NULL, &odcpu, ours_pipelined (client, true, long_pipeline, true), long_pipeline, "ours");
+            else
+              add_run (
+                  NULL, &tdcpu, theirs_pipelined (peer, true, long_pipeline, true), long_pipeline, "hiredis");
+            check_distinct_keys (peer, long_pipeline, side == 0 ? "ours" : "hiredis");
+          }
+      bench_print_row (stdout, "SET key:%d pipelined CPU", &odcpu, &tdcpu, BENCH_LOWER_IS_BETTER);
     }
   if (peer)
     redisFree (peer);

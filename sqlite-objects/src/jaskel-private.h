@@ -101,7 +101,7 @@ void jaskel_query_keep_spare_result (JaskelQuery *self, JaskelQueryResult *resul
  * it. */
 sqlite3 *jaskel_database_peek_sqlite_db (JaskelDatabase *self);
 
-/* A buffer of at least size bytes for the text bound to the parameter of
+/* A buffer of at least size bytes for the text or bytes bound to the parameter of
  * the binding index on the query's own statement, for the holder of that
  * statement only.  A buffer changes only when the holder writes it before
  * binding it again, and lives as long as the statement, so SQLite is given
@@ -109,9 +109,9 @@ sqlite3 *jaskel_database_peek_sqlite_db (JaskelDatabase *self);
  * last text, as SQLite keeps bindings across a reset. */
 gchar *jaskel_query_text_buffer (JaskelQuery *self, gint index, gsize size);
 
-/* Texts up to this long are bound from the query's buffers; longer ones
- * get a copy of their own that SQLite releases, so that a query does not
- * keep the largest text it ever bound. */
+/* Texts and byte arrays up to this long are bound from the query's
+ * buffers; longer ones get a copy of their own that SQLite releases, so
+ * that a query does not keep the largest value it ever bound. */
 #define JASKEL_BUFFERED_TEXT_MAX 1024
 
 /* Drops a result that never left the library, as its last unreference
@@ -125,6 +125,10 @@ void jaskel_query_result_discard (JaskelQueryResult *self);
  * them.  Every public way out of the library shares the array first. */
 void jaskel_value_array_keep_private (JaskelValueArray *self);
 JaskelValueArray *jaskel_value_array_share (JaskelValueArray *self);
+/* The byte array in the array's own slot at the index, when the array is
+ * private (no one outside the library holds it, so no one can hear the
+ * slot change) and the slot holds one; otherwise NULL. */
+GByteArray *jaskel_value_array_peek_private_byte_array (JaskelValueArray *self, gint index);
 /* A query's bindings for its results: no new reference, not shared. */
 JaskelValueArray *jaskel_query_peek_bindings (JaskelQuery *self);
 

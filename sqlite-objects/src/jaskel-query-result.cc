@@ -187,10 +187,13 @@ copy_for_sqlite (const void *data, size_t size)
   return copy;
 }
 
-/* The values bound less often than numbers and text, and the empty slot. */
+/* The values bound less often than numbers and text, and the empty slot,
+ * at the binding index I of P's statement. */
 G_GNUC_NO_INLINE static void
-bind_other (sqlite3_stmt *stmt, int number, const GValue *v)
+bind_other (QueryResultPriv *p, gint i, const GValue *v)
 {
+  sqlite3_stmt *stmt = p->stmt;
+  const int number = i + 1;
   if (v == NULL)
     {
       jaskel_critical ("Incomplete bindings");
@@ -205,9 +208,19 @@ bind_other (sqlite3_stmt *stmt, int number, const GValue *v)
     {
       GByteArray *a = (GByteArray *) v->data[0].v_pointer;
       if (a == NULL || a->len == 0)
-        sqlite3_bind_zeroblob (stmt, number, 0);
+        {
+          sqlite3_bind_zeroblob (stmt, number, 0);
+        }
+      else if (!p->own_stmt && a->len < JASKEL_BUFFERED_TEXT_MAX)
+        {
+          gchar *buffer = jaskel_query_text_buffer (p->query, i, a->len);
+          memcpy (buffer, a->data, a->len);
+          sqlite3_bind_blob (stmt, number, buffer, (int) a->len, SQLITE_STATIC);
+        }
       else
-        sqlite3_bind_blob (stmt, number, copy_for_sqlite (a->data, a->len), (int) a->len, g_free);
+        {
+          sqlite3_bind_blob (stmt, number, copy_for_sqlite (a->data, a->len), (int) a->len, g_free);
+        }
     }
 }
 
@@ -276,7 +289,7 @@ jaskel_query_result_setup (GObject *obj, sqlite3_stmt *stmt)
       else if (t == G_TYPE_DOUBLE)
         sqlite3_bind_double (p->stmt, i + 1, v->data[0].v_double);
       else
-        bind_other (p->stmt, i + 1, v);
+        bind_other (p, i, v);
     }
 }
 

@@ -20,6 +20,10 @@ struct QueryPriv {
   gchar **texts;
   gsize *text_sizes;
   gint n_texts;
+  /* The byte array each binding index was last given by
+   * jaskel_query_bind_blob(), with a reference of the query's own. */
+  GByteArray **blobs;
+  gint n_blobs;
 };
 
 static void jaskel_query_initable_init (GInitableIface *iface);
@@ -138,6 +142,10 @@ jaskel_query_finalize (GObject *obj)
     g_free (p->texts[i]);
   g_free (p->texts);
   g_free (p->text_sizes);
+  for (gint i = 0; i < p->n_blobs; i++)
+    if (p->blobs[i])
+      g_byte_array_unref (p->blobs[i]);
+  g_free (p->blobs);
   if (p->queryable)
     g_object_unref (p->queryable);
   g_free (p->sql);
@@ -553,15 +561,43 @@ jaskel_query_bind_byte_array (JaskelQuery *self, gint index, GByteArray *value, 
     jaskel_value_array_set_byte_array (Q_PRIV (self)->bindings, index, value);
 }
 
-void
+/* The bytes go into a byte array of the query's making.  Rows bound one
+ * after another each bring their bytes: while the bindings are private to
+ * the library and the slot still holds the array this made for it last
+ * (the query's own reference keeps another array from taking its
+ * address), that array takes the new bytes in place, which spares making
+ * one and releasing the last per execution. */
+JASKEL_HOT void
 jaskel_query_bind_blob (JaskelQuery *self, gint index, const guint8 *value, gint length, GError **error)
 {
   g_return_if_fail (self != NULL);
-  GByteArray *a = g_byte_array_new ();
-  if (value && length > 0)
-    g_byte_array_append (a, value, length);
-  jaskel_query_bind_byte_array (self, index, a, error);
-  g_byte_array_unref (a);
+  if (!jaskel_query_parameter_check_index (self, index, error))
+    return;
+  QueryPriv *p = Q_PRIV (self);
+  const guint size = value && length > 0 ? (guint) length : 0;
+  GByteArray *last = index < p->n_blobs ? p->blobs[index] : NULL;
+  if (last != NULL && jaskel_value_array_peek_private_byte_array (p->bindings, index) == last)
+    {
+      g_byte_array_set_size (last, size);
+      if (size)
+        memcpy (last->data, value, size);
+      return;
+    }
+  GByteArray *a = g_byte_array_sized_new (size);
+  if (size)
+    g_byte_array_append (a, value, size);
+  jaskel_value_array_set_byte_array (p->bindings, index, a);
+  if (G_UNLIKELY (index >= p->n_blobs))
+    {
+      gint n = MAX (index + 1, p->parameter_count);
+      p->blobs = g_renew (GByteArray *, p->blobs, n);
+      for (gint i = p->n_blobs; i < n; i++)
+        p->blobs[i] = NULL;
+      p->n_blobs = n;
+    }
+  if (p->blobs[index])
+    g_byte_array_unref (p->blobs[index]);
+  p->blobs[index] = a;
 }
 
 #define SET_BY_NAME(suffix, ...)                                  \

@@ -545,14 +545,32 @@ NUMBER_SETTER (jaskel_value_array_set_int, G_TYPE_INT, gint, v_int, set_int_slow
 NUMBER_SETTER (jaskel_value_array_set_int64, G_TYPE_INT64, gint64, v_int64, set_int64_slowly)
 NUMBER_SETTER (jaskel_value_array_set_double, G_TYPE_DOUBLE, gdouble, v_double, set_double_slowly)
 
+/* A quiet slot that holds a byte array already takes the new one in place. */
 void
 jaskel_value_array_set_byte_array (JaskelValueArray *self, gint index, GByteArray *value)
 {
   g_return_if_fail (self != NULL);
   g_return_if_fail (value != NULL);
+  GValue *quiet = quiet_slot (self, index, G_TYPE_BYTE_ARRAY);
+  if (G_LIKELY (quiet != NULL))
+    {
+      g_value_set_boxed (quiet, value);
+      return;
+    }
   GValue *v = new_value (G_TYPE_BYTE_ARRAY);
   g_value_set_boxed (v, value);
   store_value (self, index, v);
+}
+
+JASKEL_HOT GByteArray *
+jaskel_value_array_peek_private_byte_array (JaskelValueArray *self, gint index)
+{
+  ValueArrayPriv *p = VA_PRIV (self);
+  if (!g_atomic_int_get (&p->unshared) || p->source != NULL || !p->has_own || p->has_map || index < 0
+      || (size_t) index >= p->own.size ())
+    return NULL;
+  GValue *v = p->own[index];
+  return v != NULL && G_VALUE_TYPE (v) == G_TYPE_BYTE_ARRAY ? (GByteArray *) v->data[0].v_pointer : NULL;
 }
 
 void

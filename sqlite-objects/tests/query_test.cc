@@ -520,3 +520,118 @@ TEST_F (QueryTest, EmptyTextAndBlob)
   g_object_unref (r);
   g_object_unref (q);
 }
+
+/* The bytes of a blob as SQLite gives them back, in hex. */
+static std::string
+hex_of (JaskelQuery *q)
+{
+  GError *err = NULL;
+  JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
+  EXPECT_EQ (err, nullptr);
+  if (!r)
+    return "<none>";
+  std::string out = fetched (JASKEL_RECORD (r), 0);
+  g_object_unref (r);
+  return out;
+}
+
+static std::string
+bytes_of (GByteArray *a)
+{
+  return std::string ((const char *) a->data, a->len);
+}
+
+/* Each execution binds the bytes given last, longer or shorter than the
+ * ones before; arrays that anyone else holds, the caller's own or one taken
+ * from the bindings, keep their bytes whatever is bound after them. */
+TEST_F (QueryTest, EachExecutionBindsItsBlob)
+{
+  GError *err = NULL;
+  JaskelQuery *q = jaskel_query_new (Q (), "SELECT hex(:b)", &err);
+  ASSERT_NE (q, nullptr);
+  const std::string blobs[] = { "ab", "a longer blob", std::string (1023, 'x'), std::string (1024, 'y'),
+    std::string (5000, 'z'), "c", "" };
+  for (const std::string &blob : blobs)
+    {
+      SCOPED_TRACE (blob.size ());
+      jaskel_query_bind_blob (q, 0, (const guint8 *) blob.data (), (gint) blob.size (), &err);
+      ASSERT_EQ (err, nullptr);
+      gchar *hex = g_strdup ("");
+      for (unsigned char c : blob)
+        {
+          gchar *next = g_strdup_printf ("%s%02X", hex, c);
+          g_free (hex);
+          hex = next;
+        }
+      EXPECT_EQ (hex_of (q), hex);
+      g_free (hex);
+    }
+
+  /* The caller's array, bound as it is, is left alone by later blobs. */
+  GByteArray *mine = g_byte_array_new ();
+  g_byte_array_append (mine, (const guint8 *) "mine", 4);
+  jaskel_query_bind_byte_array (q, 0, mine, &err);
+  EXPECT_EQ (hex_of (q), "6D696E65");
+  jaskel_query_bind_blob (q, 0, (const guint8 *) "next", 4, &err);
+  EXPECT_EQ (hex_of (q), "6E657874");
+  jaskel_query_bind_blob (q, 0, (const guint8 *) "again", 5, &err);
+  EXPECT_EQ (hex_of (q), "616761696E");
+  EXPECT_EQ (bytes_of (mine), "mine");
+  g_byte_array_unref (mine);
+
+  /* An array taken from the bindings keeps the bytes it had. */
+  JaskelValueArray *bindings = jaskel_query_get_bindings (q);
+  GByteArray *held = (GByteArray *) g_value_dup_boxed (jaskel_value_array_get (bindings, 0));
+  ASSERT_NE (held, nullptr);
+  jaskel_query_bind_blob (q, 0, (const guint8 *) "later", 5, &err);
+  EXPECT_EQ (hex_of (q), "6C61746572");
+  EXPECT_EQ (bytes_of (held), "again");
+  jaskel_query_bind_blob (q, 0, (const guint8 *) "last", 4, &err);
+  EXPECT_EQ (hex_of (q), "6C617374");
+  EXPECT_EQ (bytes_of (held), "again");
+  EXPECT_EQ (err, nullptr);
+  g_byte_array_unref (held);
+  g_object_unref (bindings);
+  g_object_unref (q);
+}
+
+/* Rows inserted one after another through one prepared insert each keep
+ * the blob they were given. */
+TEST_F (QueryTest, InsertedRowsKeepTheirBlobs)
+{
+  run ("CREATE TABLE blobs (n INTEGER, b BLOB);");
+  GError *err = NULL;
+  JaskelQuery *ins = jaskel_query_new (Q (), "INSERT INTO blobs (n, b) VALUES (:n, :b)", &err);
+  ASSERT_NE (ins, nullptr);
+  for (int i = 0; i < 50; i++)
+    {
+      std::string blob (i % 7 == 3 ? 2000 : i, (char) ('a' + i % 26));
+      jaskel_query_bind_int (ins, 0, i, &err);
+      jaskel_query_bind_blob (ins, 1, (const guint8 *) blob.data (), (gint) blob.size (), &err);
+      EXPECT_GT (jaskel_query_execute_insert (ins, NULL, &err), 0);
+      ASSERT_EQ (err, nullptr);
+    }
+  g_object_unref (ins);
+  JaskelQueryResult *r
+      = jaskel_queryable_execute (Q (), "SELECT n, hex(b) FROM blobs ORDER BY rowid", &err, NULL);
+  ASSERT_NE (r, nullptr);
+  int rows = 0;
+  do
+    {
+      const int n = jaskel_record_fetch_int (JASKEL_RECORD (r), 0, &err);
+      EXPECT_EQ (n, rows);
+      std::string want;
+      for (int k = 0; k < (n % 7 == 3 ? 2000 : n); k++)
+        {
+          gchar digits[3];
+          g_snprintf (digits, sizeof digits, "%02X", 'a' + n % 26);
+          want += digits;
+        }
+      EXPECT_EQ (fetched (JASKEL_RECORD (r), 1), want) << "row " << n;
+      rows++;
+    }
+  while (jaskel_record_set_next (JASKEL_RECORD_SET (r), &err));
+  EXPECT_EQ (err, nullptr);
+  EXPECT_EQ (rows, 50);
+  g_object_unref (r);
+}

@@ -1,14 +1,19 @@
 // Queues, the lock-free stack, the free list and the round-robin table.
 #include <xepradel/lomeca.h>
 
+#include "records-private.h"
+
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
+#include <cerrno>
 #include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <new>
+
+#include <pthread.h>
+#include <time.h>
 
 // ---- Tagged links and nodes -----------------------------------------------
 
@@ -190,31 +195,170 @@ relax ()
 #endif
 }
 
-// The base queue: a mutex-guarded FIFO whose pops wait for an item.
+// The base queue's lock.  Its holders only move an item in or out, a few
+// instructions, so a thread that finds it taken spins briefly for it
+// (an adaptive mutex) rather than going to sleep in the kernel at once and
+// having the holder pay a wake-up on its way out: with every idle worker
+// and every producer on one queue, those sleeps and wake-ups were most of
+// the cost of a queued item.
+class QueueLock {
+public:
+  QueueLock ()
+  {
+    pthread_mutexattr_t attr;
+    pthread_mutexattr_init (&attr);
+    pthread_mutexattr_settype (&attr, PTHREAD_MUTEX_ADAPTIVE_NP);
+    pthread_mutex_init (&mutex, &attr);
+    pthread_mutexattr_destroy (&attr);
+  }
+  ~QueueLock ()
+  {
+    pthread_mutex_destroy (&mutex);
+  }
+  QueueLock (const QueueLock &) = delete;
+  QueueLock &operator= (const QueueLock &) = delete;
+
+  void
+  lock ()
+  {
+    pthread_mutex_lock (&mutex);
+  }
+
+  void
+  unlock ()
+  {
+    pthread_mutex_unlock (&mutex);
+  }
+
+  pthread_mutex_t mutex;
+};
+
+// The wait for an item under a QueueLock, on the monotonic clock.
+class QueueReady {
+public:
+  QueueReady ()
+  {
+    pthread_condattr_t attr;
+    pthread_condattr_init (&attr);
+    pthread_condattr_setclock (&attr, CLOCK_MONOTONIC);
+    pthread_cond_init (&cond, &attr);
+    pthread_condattr_destroy (&attr);
+  }
+  ~QueueReady ()
+  {
+    pthread_cond_destroy (&cond);
+  }
+  QueueReady (const QueueReady &) = delete;
+  QueueReady &operator= (const QueueReady &) = delete;
+
+  void
+  wait (QueueLock &lock)
+  {
+    pthread_cond_wait (&cond, &lock.mutex);
+  }
+
+  // False once the monotonic time DEADLINE (microseconds) has passed.
+  bool
+  wait_until (QueueLock &lock, gint64 deadline)
+  {
+    struct timespec ts = { static_cast<time_t> (deadline / G_USEC_PER_SEC),
+      static_cast<long> (deadline % G_USEC_PER_SEC) * 1000 };
+    return pthread_cond_timedwait (&cond, &lock.mutex, &ts) != ETIMEDOUT;
+  }
+
+  void
+  notify_one ()
+  {
+    pthread_cond_signal (&cond);
+  }
+
+private:
+  pthread_cond_t cond;
+};
+
+// The base queue: a FIFO whose pops wait for an item.
+//
+// Producers and consumers do not share a lock: the items are a linked
+// list behind a dummy node, pushes link at the tail under the tail's lock
+// and pops unlink at the head under the head's lock, so a thread posting
+// work never waits for the workers taking it (a queue that every idle
+// worker and every producer locked alike spent most of an item's cost on
+// that lock).  Each side counts what it moved, on a line of its own, which
+// tells without a lock whether items are there.
 //
 // A producer posting one item at a time to idle workers would wake one
 // for each, paying the wake on every post.  A pop that finds the queue
 // empty therefore looks again for a short while before it sleeps, and a
 // push wakes a sleeper only when more sleep than have been woken and have
-// not yet come back.
+// not yet come back; while no one sleeps, a push takes no lock but the
+// tail's.  A pop about to sleep counts itself among the sleepers and then
+// looks at the list again, and a push links its item and then reads the
+// sleepers, both in one total order: either the pop sees the item or the
+// push sees the sleeper, and its wake, made under the head's lock that
+// the sleeper holds until it waits, cannot come before the wait.
 struct BlockingQueue {
-  std::mutex lock;
-  std::condition_variable ready;
-  std::deque<gpointer> items;
-  gint waiting = 0; // threads blocked in a pop
-  gint woken = 0;   // of them, those a push woke that are not back yet
-  // The number of items, read without the lock while a pop looks again.
-  std::atomic<gint> count{ 0 };
+  struct Link {
+    gpointer item;
+    std::atomic<Link *> next;
+  };
+  static_assert (sizeof (Link) <= LOMECA_RECORD_SIZE);
+
+  // The consumers' side.
+  alignas (64) QueueLock head_lock;
+  QueueReady ready;                // waited on under head_lock
+  Link *head;                      // the dummy; the first item is in the link after it
+  gint waiting = 0;                // threads blocked in a pop (under head_lock)
+  gint woken = 0;                  // of them, those a push woke that are not back yet
+  std::atomic<gint> sleepers{ 0 }; // waiting, read by pushes without the lock
+  std::atomic<guint64> popped{ 0 };
+
+  // The producers' side.
+  alignas (64) QueueLock tail_lock;
+  Link *tail;
+  std::atomic<guint64> pushed{ 0 };
+
+  static Link *
+  new_link (gpointer item)
+  {
+    auto *link = static_cast<Link *> (lomeca_record_alloc ());
+    link->item = item;
+    new (&link->next) std::atomic<Link *> (nullptr);
+    return link;
+  }
+
+  BlockingQueue ()
+  {
+    head = tail = new_link (nullptr);
+  }
+
+  ~BlockingQueue ()
+  {
+    while (head)
+      {
+        Link *next = head->next.load (std::memory_order_relaxed);
+        lomeca_record_free (head);
+        head = next;
+      }
+  }
+
+  BlockingQueue (const BlockingQueue &) = delete;
+  BlockingQueue &operator= (const BlockingQueue &) = delete;
 
   void
   push (gpointer item)
   {
+    Link *link = new_link (item);
+    {
+      std::lock_guard<QueueLock> guard (tail_lock);
+      tail->next.store (link, std::memory_order_seq_cst);
+      tail = link;
+      pushed.store (pushed.load (std::memory_order_relaxed) + 1, std::memory_order_release);
+    }
+    if (sleepers.load (std::memory_order_seq_cst) == 0)
+      return;
     bool wake;
     {
-      std::lock_guard<std::mutex> guard (lock);
-      items.push_back (item);
-      count.store (static_cast<gint> (items.size ()), std::memory_order_release);
-      // A pop counts itself under the lock before it waits.
+      std::lock_guard<QueueLock> guard (head_lock);
       wake = waiting > woken;
       if (wake)
         woken++;
@@ -223,13 +367,45 @@ struct BlockingQueue {
       ready.notify_one ();
   }
 
+  // Whether an item is there, for a holder of head_lock.
+  bool
+  has_item () const
+  {
+    return head->next.load (std::memory_order_seq_cst) != nullptr;
+  }
+
+  // Whether items may be there, asked without a lock.
+  bool
+  may_have_items () const
+  {
+    return pushed.load (std::memory_order_acquire) != popped.load (std::memory_order_relaxed);
+  }
+
+  // The first item, for a holder of head_lock that saw one.
   gpointer
   take ()
   {
-    gpointer item = items.front ();
-    items.pop_front ();
-    count.store (static_cast<gint> (items.size ()), std::memory_order_relaxed);
+    Link *dummy = head;
+    Link *first = dummy->next.load (std::memory_order_acquire);
+    gpointer item = first->item;
+    head = first;
+    popped.store (popped.load (std::memory_order_relaxed) + 1, std::memory_order_release);
+    lomeca_record_free (dummy);
     return item;
+  }
+
+  void
+  start_sleeping ()
+  {
+    waiting++;
+    sleepers.fetch_add (1, std::memory_order_seq_cst);
+  }
+
+  void
+  stop_sleeping ()
+  {
+    waiting--;
+    sleepers.fetch_sub (1, std::memory_order_relaxed);
   }
 
   // Back from a wait, woken by a push or not (a spurious or timed-out
@@ -249,7 +425,7 @@ struct BlockingQueue {
     gint64 until = 0;
     for (guint i = 0;; i++)
       {
-        if (count.load (std::memory_order_acquire) > 0)
+        if (may_have_items ())
           return true;
         if ((i & 63) == 0)
           {
@@ -266,22 +442,22 @@ struct BlockingQueue {
   gpointer
   pop ()
   {
-    std::unique_lock<std::mutex> guard (lock);
-    if (items.empty ())
+    std::unique_lock<QueueLock> guard (head_lock);
+    if (!has_item ())
       {
         guard.unlock ();
         look_again ();
         guard.lock ();
       }
-    if (items.empty ())
+    if (!has_item ())
       {
-        waiting++;
-        while (items.empty ())
+        start_sleeping ();
+        while (!has_item ())
           {
-            ready.wait (guard);
+            ready.wait (head_lock);
             back_from_wait ();
           }
-        waiting--;
+        stop_sleeping ();
       }
     return take ();
   }
@@ -289,40 +465,40 @@ struct BlockingQueue {
   gpointer
   try_pop ()
   {
-    // Idle workers try the queue in turn; seen empty, it is not locked
-    // against the producers.
-    if (count.load (std::memory_order_acquire) == 0)
+    // Idle workers try the queue in turn; seen empty, it is not locked.
+    if (!may_have_items ())
       return nullptr;
-    std::lock_guard<std::mutex> guard (lock);
-    return items.empty () ? nullptr : take ();
+    std::lock_guard<QueueLock> guard (head_lock);
+    return has_item () ? take () : nullptr;
   }
 
   gpointer
   timed_pop (gint64 usec)
   {
-    std::unique_lock<std::mutex> guard (lock);
-    if (items.empty ())
+    std::lock_guard<QueueLock> guard (head_lock);
+    if (!has_item ())
       {
-        auto deadline = std::chrono::steady_clock::now () + std::chrono::microseconds (usec);
-        waiting++;
-        while (items.empty ())
+        const gint64 deadline = g_get_monotonic_time () + usec;
+        start_sleeping ();
+        while (!has_item ())
           {
-            bool timed_out = ready.wait_until (guard, deadline) == std::cv_status::timeout;
+            bool timed_out = !ready.wait_until (head_lock, deadline);
             back_from_wait ();
             if (timed_out)
               break;
           }
-        waiting--;
+        stop_sleeping ();
       }
-    return items.empty () ? nullptr : take ();
+    return has_item () ? take () : nullptr;
   }
 
   // Items minus blocked threads: negative while threads wait for items.
   gint
   length ()
   {
-    std::lock_guard<std::mutex> guard (lock);
-    return static_cast<gint> (items.size ()) - waiting;
+    std::lock_guard<QueueLock> guard (head_lock);
+    const guint64 in = pushed.load (std::memory_order_acquire);
+    return static_cast<gint> (in - popped.load (std::memory_order_relaxed)) - waiting;
   }
 };
 } // namespace

@@ -965,20 +965,33 @@ lomeca_task_complete (LomecaTask *task)
   post_to (task, COMPLETE);
 }
 
+// Adds a handler that owns the references to CALLBACK and ERRBACK it is
+// given: once it is posted, the handler's thread may run it and let the
+// closures go at any time, so the caller does not touch them again.
 static void
-add_handler (LomecaTask *task, GClosure *callback, GClosure *errback)
+add_owned_handler (LomecaTask *task, GClosure *callback, GClosure *errback)
 {
   auto *h = g_new0 (Handler, 1);
-  h->callback = callback ? g_closure_ref (callback) : NULL;
-  h->errback = errback ? g_closure_ref (errback) : NULL;
-  for (GClosure *c : { callback, errback })
-    if (c)
-      g_closure_sink (c);
+  h->callback = callback;
+  h->errback = errback;
   LomecaTaskPrivate *priv = TASK_PRIV (task);
   priv->added_lock.lock ();
   g_atomic_pointer_set (&priv->added, g_list_append (priv->added, h));
   priv->added_lock.unlock ();
   post_to (task, ADD_HANDLER);
+}
+
+// Adds a handler of the caller's closures, which keep their references.
+static void
+add_handler (LomecaTask *task, GClosure *callback, GClosure *errback)
+{
+  for (GClosure *c : { callback, errback })
+    if (c)
+      {
+        g_closure_ref (c);
+        g_closure_sink (c);
+      }
+  add_owned_handler (task, callback, errback);
 }
 
 void
@@ -1009,18 +1022,14 @@ void
 lomeca_task_add_callback (LomecaTask *task, LomecaTaskFunc func, gpointer user_data, GDestroyNotify notify)
 {
   TASK_CHECK ();
-  GClosure *closure = func_closure_new (func, user_data, notify);
-  add_handler (task, closure, NULL);
-  g_closure_unref (closure);
+  add_owned_handler (task, func_closure_new (func, user_data, notify), NULL);
 }
 
 void
 lomeca_task_add_errback (LomecaTask *task, LomecaTaskFunc func, gpointer user_data, GDestroyNotify notify)
 {
   TASK_CHECK ();
-  GClosure *closure = func_closure_new (func, user_data, notify);
-  add_handler (task, NULL, closure);
-  g_closure_unref (closure);
+  add_owned_handler (task, NULL, func_closure_new (func, user_data, notify));
 }
 
 void
@@ -1030,11 +1039,8 @@ lomeca_task_add_both (LomecaTask *task, LomecaTaskFunc callback, LomecaTaskFunc 
   TASK_CHECK ();
   g_return_if_fail (callback != NULL);
   g_return_if_fail (errback != NULL);
-  GClosure *c = func_closure_new (callback, user_data, notify);
-  GClosure *e = func_closure_new (errback, user_data, NULL);
-  add_handler (task, c, e);
-  g_closure_unref (c);
-  g_closure_unref (e);
+  add_owned_handler (
+      task, func_closure_new (callback, user_data, notify), func_closure_new (errback, user_data, NULL));
 }
 
 void

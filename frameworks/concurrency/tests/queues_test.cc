@@ -83,6 +83,78 @@ TEST (Queues, BlockedPopsAreWokenForEveryItem)
   g_object_unref (q);
 }
 
+// Producers and consumers of the locked queue each take their own side of
+// it, and consumers that find it empty sleep: items pushed by several
+// producers while consumers take them with blocking, timed and
+// non-blocking pops all come out exactly once, each producer's in the
+// order it pushed them, and none is left behind by a pop that slept.
+TEST (Queues, LockedQueueUnderConcurrentProducersAndConsumers)
+{
+  LomecaQueue *q = lomeca_queue_new ();
+  constexpr int producers = 4, per_producer = 20000, consumers = 3;
+  std::vector<std::vector<gintptr>> seen (consumers);
+  std::vector<std::thread> threads;
+  for (int c = 0; c < consumers; c++)
+    threads.emplace_back ([q, c, &seen] {
+      for (;;)
+        {
+          gpointer v;
+          if (c == 0)
+            {
+              v = lomeca_queue_pop (q);
+            }
+          else if (c == 1)
+            {
+              LomecaTimeVal soon = after_us (1000);
+              v = lomeca_queue_timed_pop (q, &soon);
+            }
+          else
+            {
+              v = lomeca_queue_try_pop (q);
+            }
+          if (v == item (-1))
+            return;
+          if (v)
+            seen[c].push_back (GPOINTER_TO_INT (v));
+        }
+    });
+  std::vector<std::thread> pushers;
+  for (int p = 0; p < producers; p++)
+    pushers.emplace_back ([q, p] {
+      for (int i = 0; i < per_producer; i++)
+        {
+          lomeca_queue_push (q, item (p * per_producer + i + 1));
+          // Now and then a pause long enough for consumers to sleep.
+          if (i % 5000 == 4999)
+            g_usleep (2000);
+        }
+    });
+  for (auto &t : pushers)
+    t.join ();
+  for (int c = 0; c < consumers; c++)
+    lomeca_queue_push (q, item (-1));
+  for (auto &t : threads)
+    t.join ();
+  std::set<gintptr> all;
+  size_t total = 0;
+  for (auto &s : seen)
+    {
+      all.insert (s.begin (), s.end ());
+      total += s.size ();
+      std::vector<gintptr> last (producers, 0);
+      for (gintptr v : s)
+        {
+          int p = int ((v - 1) / per_producer);
+          EXPECT_GT (v, last[p]);
+          last[p] = v;
+        }
+    }
+  EXPECT_EQ (total, size_t (producers * per_producer));
+  EXPECT_EQ (all.size (), size_t (producers * per_producer));
+  EXPECT_EQ (lomeca_queue_length (q), 0);
+  g_object_unref (q);
+}
+
 TEST (Queues, LockFreeQueueUnderConcurrentProducersAndConsumers)
 {
   LomecaQueue *q = lomeca_lfqueue_new ();

@@ -647,7 +647,38 @@ connection_for (RedisClient *client, Pending *task)
 
 /* Commands.  */
 
-/* Whether FORMAT converts nothing but "%s", "%b" and "%%".  */
+/* The length modifier of an integer conversion.  */
+enum class IntSize {
+  CHAR,
+  SHORT,
+  INT,
+  LONG,
+  LONG_LONG
+};
+
+/* Reads the length modifier and conversion of an integer conversion
+   without flags, width or precision ("%d", "%lu", "%hhi", ...) starting
+   at SPEC, just after its percent sign.  Returns where the conversion
+   character is, or NULL when SPEC is not one.  */
+static const gchar *
+int_conversion (const gchar *spec, IntSize *size)
+{
+  *size = IntSize::INT;
+  if (spec[0] == 'h')
+    {
+      *size = spec[1] == 'h' ? IntSize::CHAR : IntSize::SHORT;
+      spec += spec[1] == 'h' ? 2 : 1;
+    }
+  else if (spec[0] == 'l')
+    {
+      *size = spec[1] == 'l' ? IntSize::LONG_LONG : IntSize::LONG;
+      spec += spec[1] == 'l' ? 2 : 1;
+    }
+  return *spec == 'd' || *spec == 'i' || *spec == 'u' ? spec : NULL;
+}
+
+/* Whether FORMAT converts nothing but "%s", "%b", "%%" and plain decimal
+   integers (see int_conversion).  */
 static bool
 is_plain_format (const gchar *format)
 {
@@ -655,7 +686,11 @@ is_plain_format (const gchar *format)
     if (*c == '%')
       {
         c++;
-        if (*c != 's' && *c != 'b' && *c != '%')
+        IntSize size;
+        if (*c == 's' || *c == 'b' || *c == '%')
+          continue;
+        c = int_conversion (c, &size);
+        if (!c)
           return false;
       }
   return true;
@@ -684,6 +719,74 @@ write_decimal (char *end, size_t n)
   return end;
 }
 
+/* The decimal text of the integer argument of a conversion of SIZE,
+   signed unless UNSIGNED_VALUE, taken from VALUES and written backwards
+   from END, as printf writes it; returns where it starts.  */
+static char *
+write_int_argument (char *end, va_list *values, IntSize size, bool unsigned_value)
+{
+  unsigned long long magnitude;
+  bool negative = false;
+  if (unsigned_value)
+    {
+      switch (size)
+        {
+        case IntSize::CHAR:
+          magnitude = static_cast<unsigned char> (va_arg (*values, unsigned int));
+          break;
+        case IntSize::SHORT:
+          magnitude = static_cast<unsigned short> (va_arg (*values, unsigned int));
+          break;
+        case IntSize::INT:
+          magnitude = va_arg (*values, unsigned int);
+          break;
+        case IntSize::LONG:
+          magnitude = va_arg (*values, unsigned long);
+          break;
+        default:
+          magnitude = va_arg (*values, unsigned long long);
+          break;
+        }
+    }
+  else
+    {
+      long long value;
+      switch (size)
+        {
+        case IntSize::CHAR:
+          value = static_cast<signed char> (va_arg (*values, int));
+          break;
+        case IntSize::SHORT:
+          value = static_cast<short> (va_arg (*values, int));
+          break;
+        case IntSize::INT:
+          value = va_arg (*values, int);
+          break;
+        case IntSize::LONG:
+          value = va_arg (*values, long);
+          break;
+        default:
+          value = va_arg (*values, long long);
+          break;
+        }
+      negative = value < 0;
+      /* Negated as unsigned, so that the smallest value has its
+         magnitude too.  */
+      magnitude = negative ? 0ull - static_cast<unsigned long long> (value)
+                           : static_cast<unsigned long long> (value);
+    }
+  char *start = end;
+  do
+    {
+      *--start = static_cast<char> ('0' + magnitude % 10);
+      magnitude /= 10;
+    }
+  while (magnitude);
+  if (negative)
+    *--start = '-';
+  return start;
+}
+
 /* Appends "<prefix><n>\r\n" at OUT and returns the end.  */
 static char *
 write_count (char *out, char prefix, size_t n)
@@ -702,7 +805,8 @@ write_count (char *out, char prefix, size_t n)
 /* Formats the command of a plain FORMAT (see is_plain_format) and queues
    it on CONTEXT for CALLBACK.  hiredis reads such a format as words split
    at spaces, each conversion adding to the word it is in (an empty "%s"
-   still makes a word), "%%" a percent sign; the command goes out in the
+   still makes a word), "%%" a percent sign, an integer conversion its
+   decimal text as printf writes it; the command goes out in the
    protocol's form, each word as a counted string.  Written here in one
    pass into one buffer, it costs a fraction of hiredis's general
    formatting, which builds each word and then the command as strings of
@@ -714,6 +818,9 @@ queue_plain (redisAsyncContext *context, redisCallbackFn *callback, void *data, 
 {
   constexpr int max_pieces = 32;
   Piece pieces[max_pieces];
+  /* The text of integer conversions, each piece's at its own place.  */
+  constexpr size_t int_width = 24;
+  char numbers[max_pieces][int_width];
   int n = 0;
   bool in_word = false;
   va_list values;
@@ -753,10 +860,18 @@ queue_plain (redisAsyncContext *context, redisCallbackFn *callback, void *data, 
           piece.data = va_arg (values, const char *);
           piece.length = va_arg (values, size_t);
         }
-      else
+      else if (*c == '%')
         {
           piece.data = c;
           piece.length = 1;
+        }
+      else
+        {
+          IntSize size;
+          c = int_conversion (c, &size);
+          char *const end = numbers[n - 1] + int_width;
+          piece.data = write_int_argument (end, &values, size, *c == 'u');
+          piece.length = end - piece.data;
         }
     }
   va_end (values);

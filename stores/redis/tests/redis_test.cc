@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -282,6 +283,33 @@ TEST (RedisClient, FormatsMakeTheirArguments)
   };
   for (const auto &c : cases)
     EXPECT_EQ (c.got, c.want);
+
+  // Integer conversions of every size give printf's decimal text, the
+  // extremes included, inside a word or as one; with a flag or a width
+  // they are printf's too.
+  struct {
+    std::string got;
+    const char *want;
+  } numbers[] = {
+    { command (client, "ECHO key:%d", 0), "key:0" },
+    { command (client, "ECHO %d", INT_MIN), "-2147483648" },
+    { command (client, "ECHO %i!", INT_MAX), "2147483647!" },
+    { command (client, "ECHO %u", UINT_MAX), "4294967295" },
+    { command (client, "ECHO %u", -1), "4294967295" },
+    { command (client, "ECHO %ld", LONG_MIN), "-9223372036854775808" },
+    { command (client, "ECHO %lu", ULONG_MAX), "18446744073709551615" },
+    { command (client, "ECHO %lld", LLONG_MIN), "-9223372036854775808" },
+    { command (client, "ECHO %llu", ULLONG_MAX), "18446744073709551615" },
+    { command (client, "ECHO %hd", 70000), "4464" },
+    { command (client, "ECHO %hu", -1), "65535" },
+    { command (client, "ECHO %hhd", 200), "-56" },
+    { command (client, "ECHO %hhu", 300), "44" },
+    { command (client, "ECHO %s:%d:%s%%", "a", -7, "b"), "a:-7:b%" },
+    { command (client, "ECHO [%5d]", 42), "[   42]" },
+    { command (client, "ECHO %+d", 42), "+42" },
+  };
+  for (const auto &c : numbers)
+    EXPECT_EQ (c.got, command (client, "ECHO %s", c.want)) << c.want;
   g_object_unref (client);
 }
 
