@@ -581,7 +581,6 @@ static void
 jaskel_database_set_property (GObject *obj, guint id, const GValue *value, GParamSpec *pspec)
 {
   JaskelDatabase *self = JASKEL_DATABASE (obj);
-  DatabasePriv *p = DB_PRIV (self);
   switch (id)
     {
     case PROP_WAL_AUTO_CHECKPOINT:

@@ -441,7 +441,7 @@ BOOL CreateProcessA(LPCSTR application, LPSTR command_line, void *process_attrib
 /* Debugging. */
 BOOL DebugActiveProcess(DWORD pid);
 BOOL DebugActiveProcessStop(DWORD pid);
-BOOL DebugSetProcessKillOnExit(BOOL kill_on_exit);
+BOOL DebugSetProcessKillOnExit(BOOL enable);
 /* Async-signal-safe: may be called from a signal handler. */
 BOOL DebugBreakProcess(HANDLE process);
 /* Fails with ERROR_INVALID_PARAMETER while the last event is not yet
