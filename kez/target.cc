@@ -2172,8 +2172,8 @@ target_xfer_partial (struct target_vector *target, enum target_object object,
     {
       if (readbuf != nullptr)
 	{
-	  retval = memory_xfer_checked (target, object, readbuf, nullptr, offset,
-					len, xfered_len);
+	  retval = memory_xfer_checked (target, object, readbuf, nullptr,
+					offset, len, xfered_len);
 	  if (retval == TARGET_XFER_OK && !show_memory_breakpoints)
 	    breakpoint_shadow_transfer (readbuf, nullptr, nullptr, offset,
 					*xfered_len);
@@ -2186,8 +2186,9 @@ target_xfer_partial (struct target_vector *target, enum target_object object,
 	  std::vector<kez_byte> scratch (writebuf, writebuf + scratch_len);
 	  breakpoint_shadow_transfer (nullptr, scratch.data (), writebuf,
 				      offset, scratch_len);
-	  retval = memory_xfer_checked (target, object, nullptr, scratch.data (),
-					offset, scratch_len, xfered_len);
+	  retval
+	    = memory_xfer_checked (target, object, nullptr, scratch.data (),
+				   offset, scratch_len, xfered_len);
 	}
     }
   else if (object == TARGET_OBJECT_RAW_MEMORY)
@@ -2195,7 +2196,7 @@ target_xfer_partial (struct target_vector *target, enum target_object object,
 				      xfered_len);
   else
     retval = target->to_xfer_partial (target, object, annex, readbuf, writebuf,
-				   offset, len, xfered_len);
+				      offset, len, xfered_len);
 
   if (target_debug_level)
     debug_print_xfer (target, object, annex, readbuf, writebuf, offset, len,
