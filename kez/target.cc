@@ -1215,7 +1215,7 @@ void
 target_store_registers (struct regcache *regcache, int regnum)
 {
   if (!may_write_registers)
-    raise_error ("Writing to registers is not allowed (regnum %d)", regnum);
+    raise_error ("Writing to registers is not allowed (regno %d)", regnum);
   current_target.to_store_registers (&current_target, regcache, regnum);
   if (target_debug_level)
     debug_print_register ("target_store_registers", regcache, regnum);
