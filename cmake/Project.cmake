@@ -12,6 +12,23 @@ endif()
 
 add_compile_options(-Wall -Wextra -Wmissing-declarations -Wunused-const-variable)
 
+# A warning of the tree's own code is mended, not left: where CI builds
+# (scripts/build and scripts/run-tests turn this on, and a build folder
+# configured with CI set in the environment starts with it on) every
+# warning is an error.  A developer's own build folder keeps warnings as
+# warnings, so that work in progress still builds.  The code the build
+# generates (the parsers, the enumeration tables, the GLib resources)
+# compiles without warnings too, so nothing is exempted.
+if(DEFINED ENV{CI} AND NOT "$ENV{CI}" STREQUAL "" AND NOT "$ENV{CI}" STREQUAL "false")
+  set(werror_default ON)
+else()
+  set(werror_default OFF)
+endif()
+option(PROJECT_WERROR "Make every warning of the tree's own code an error" ${werror_default})
+if(PROJECT_WERROR)
+  add_compile_options(-Werror)
+endif()
+
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 

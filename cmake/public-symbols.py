@@ -319,6 +319,10 @@ def main():
         print("\n".join(sorted(symbols)))
         return
     if depfile:
+        # The script itself is one: a depfile without a single file is
+        # dropped on the way to the build tool, which then takes the map
+        # for out of date at every build.
+        deps.add(os.path.realpath(__file__))
         with open(depfile, "w", encoding="utf-8") as f:
             f.write("%s: %s\n" % (out.replace(" ", "\\ "),
                                   " \\\n  ".join(d.replace(" ", "\\ ") for d in sorted(deps))))

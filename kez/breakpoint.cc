@@ -325,7 +325,7 @@ delete_some (char *args, int from_tty, int (*only) (const struct breakpoint *),
       any_wanted = 1;
   if (!any_wanted)
     return;
-  if (from_tty && !ask_user (question))
+  if (from_tty && !ask_user ("%s", question))
     return;
   struct breakpoint *b = breakpoint_list;
   while (b != nullptr)

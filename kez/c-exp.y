@@ -126,6 +126,10 @@ static void text_free_cleanup (void *arg);
 
 %define api.prefix {c_yy}
 
+/* The shift/reduce conflicts the grammar has, each resolved by shifting;
+   a new one, or any reduce/reduce conflict, fails the build.  */
+%expect 44
+
 
 %union
   {
@@ -1118,7 +1122,8 @@ const_or_volatile: const_or_volatile_noopt
 	|
 	;
 
-cv_with_space_id : const_or_volatile space_identifier const_or_volatile
+cv_with_space_id : space_identifier const_or_volatile
+	| const_or_volatile_noopt space_identifier const_or_volatile
 	;
 
 const_or_volatile_or_space_identifier_noopt: cv_with_space_id
@@ -2508,8 +2513,8 @@ c_scan_token (struct parser_state *par_state, int *is_quoted_name)
   /* For the same reason (breakpoint conditions), "thread N" terminates
      the expression.  "thread" could be an identifier, but an identifier
      is never followed by a number without intervening punctuation.
-     "task" is similar.  Handle abbreviations of these, similarly to
-     breakpoint.c:find_condition_and_thread.  */
+     "task" is similar.  Handle abbreviations of these, as
+     parse_location_tail in breakpoint.cc does.  */
   if (namelen >= 1
       && (strncmp (tokstart, "thread", namelen) == 0
 	  || strncmp (tokstart, "task", namelen) == 0)

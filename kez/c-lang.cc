@@ -895,37 +895,30 @@ c_integer_literal_parse (struct kezarch *arch, const char *p, int len,
 /* ------------------------------------------------------------------ */
 /* Tables.  */
 
+/* C's unary operators but its plus.  */
+/* clang-format off */
+#define C_UNARY_OPERATORS                                                    \
+  { "-", UNOP_NEG, PREC_PREFIX, 0 },                                         \
+  { "!", UNOP_LOGICAL_NOT, PREC_PREFIX, 0 },                                 \
+  { "~", UNOP_COMPLEMENT, PREC_PREFIX, 0 },                                  \
+  { "*", UNOP_IND, PREC_PREFIX, 0 },                                         \
+  { "&", UNOP_ADDR, PREC_PREFIX, 0 },                                        \
+  { "sizeof ", UNOP_SIZEOF, PREC_PREFIX, 0 },                                \
+  { "++", UNOP_PREINCREMENT, PREC_PREFIX, 0 },                               \
+  { "--", UNOP_PREDECREMENT, PREC_PREFIX, 0 }
+/* clang-format on */
+
 const struct op_print c_operator_table[]
-  = { { ",", BINOP_COMMA, PREC_COMMA, 0 },
-      { "=", BINOP_ASSIGN, PREC_ASSIGN, 1 },
-      { "||", BINOP_LOGICAL_OR, PREC_LOGICAL_OR, 0 },
-      { "&&", BINOP_LOGICAL_AND, PREC_LOGICAL_AND, 0 },
-      { "|", BINOP_BITWISE_IOR, PREC_BITWISE_IOR, 0 },
-      { "^", BINOP_BITWISE_XOR, PREC_BITWISE_XOR, 0 },
-      { "&", BINOP_BITWISE_AND, PREC_BITWISE_AND, 0 },
-      { "==", BINOP_EQUAL, PREC_EQUAL, 0 },
-      { "!=", BINOP_NOTEQUAL, PREC_EQUAL, 0 },
-      { "<=", BINOP_LEQ, PREC_ORDER, 0 },
-      { ">=", BINOP_GEQ, PREC_ORDER, 0 },
-      { ">", BINOP_GTR, PREC_ORDER, 0 },
-      { "<", BINOP_LESS, PREC_ORDER, 0 },
-      { ">>", BINOP_RSH, PREC_SHIFT, 0 },
-      { "<<", BINOP_LSH, PREC_SHIFT, 0 },
-      { "+", BINOP_ADD, PREC_ADD, 0 },
-      { "-", BINOP_SUB, PREC_ADD, 0 },
-      { "*", BINOP_MUL, PREC_MUL, 0 },
-      { "/", BINOP_DIV, PREC_MUL, 0 },
-      { "%", BINOP_REM, PREC_MUL, 0 },
+  = { C_BINARY_OPERATORS,
       { "@", BINOP_REPEAT, PREC_REPEAT, 0 },
       { "+", UNOP_PLUS, PREC_PREFIX, 0 },
-      { "-", UNOP_NEG, PREC_PREFIX, 0 },
-      { "!", UNOP_LOGICAL_NOT, PREC_PREFIX, 0 },
-      { "~", UNOP_COMPLEMENT, PREC_PREFIX, 0 },
-      { "*", UNOP_IND, PREC_PREFIX, 0 },
-      { "&", UNOP_ADDR, PREC_PREFIX, 0 },
-      { "sizeof ", UNOP_SIZEOF, PREC_PREFIX, 0 },
-      { "++", UNOP_PREINCREMENT, PREC_PREFIX, 0 },
-      { "--", UNOP_PREDECREMENT, PREC_PREFIX, 0 },
+      C_UNARY_OPERATORS,
+      { nullptr, OP_NULL, PREC_PREFIX, 0 } };
+
+const struct op_print c_operator_table_without_plus[]
+  = { C_BINARY_OPERATORS,
+      { "@", BINOP_REPEAT, PREC_REPEAT, 0 },
+      C_UNARY_OPERATORS,
       { nullptr, OP_NULL, PREC_PREFIX, 0 } };
 
 const struct expression_ops c_expression_ops
@@ -1007,28 +1000,7 @@ c_read_var_value (struct symbol *symbol, struct stack_frame *frame)
   return default_read_var_value (symbol, frame);
 }
 
-static int
-by_reference_never (struct type *)
-{
-  return 0;
-}
-
-static void
-c_symbols_iterate (const struct block *block, const char *name, int domain,
-		   language_symbol_found_ftype *callback, void *data)
-{
-  symbols_iterate_default (block, name, (enum domain_enum) domain, callback,
-			   data);
-}
-
-static struct symbol *
-c_nonlocal_symbol_search (const char *name, const struct block *block,
-			  int domain)
-{
-  return symbol_lookup_nonlocal_basic (name, block, (enum domain_enum) domain);
-}
-
-static struct symbol *
+struct symbol *
 cxx_nonlocal_symbol_search (const char *name, const struct block *block,
 			    int domain)
 {
@@ -1047,13 +1019,13 @@ cxx_nonlocal_symbol_search (const char *name, const struct block *block,
       THIS, NONLOCAL, TRANSPARENT, DEMANGLE, CLASS_NAME, c_operator_table, 1, \
       0, default_word_break_chars, symbol_completion_list_default, ARCH_INFO, \
       default_print_array_index, BY_REFERENCE, c_string_value_read, nullptr,  \
-      c_symbols_iterate, nullptr, LANG_MAGIC                                  \
+      language_symbols_iterate_default, nullptr, LANG_MAGIC                   \
   }
 
-const struct language_descriptor c_language_defn
-  = C_FAMILY_LANGUAGE ("c", "C", language_c, nullptr, nullptr, nullptr,
-		       nullptr, c_primitive_types_setup, by_reference_never,
-		       c_nonlocal_symbol_search, complete_type_lookup_basic);
+const struct language_descriptor c_language_defn = C_FAMILY_LANGUAGE (
+  "c", "C", language_c, nullptr, nullptr, nullptr, nullptr,
+  c_primitive_types_setup, language_pass_by_reference_never,
+  language_nonlocal_symbol_search_basic, complete_type_lookup_basic);
 
 const struct language_descriptor cplus_language_defn = C_FAMILY_LANGUAGE (
   "c++", "C++", language_cplus, cxx_skip_trampoline, "this", demangle_name,
@@ -1063,13 +1035,13 @@ const struct language_descriptor cplus_language_defn = C_FAMILY_LANGUAGE (
 
 const struct language_descriptor asm_language_defn = C_FAMILY_LANGUAGE (
   "asm", "assembly", language_asm, nullptr, nullptr, nullptr, nullptr,
-  c_primitive_types_setup, by_reference_never, c_nonlocal_symbol_search,
-  complete_type_lookup_basic);
+  c_primitive_types_setup, language_pass_by_reference_never,
+  language_nonlocal_symbol_search_basic, complete_type_lookup_basic);
 
 const struct language_descriptor minimal_language_defn = C_FAMILY_LANGUAGE (
   "minimal", "Minimal", language_minimal, nullptr, nullptr, nullptr, nullptr,
-  c_primitive_types_setup, by_reference_never, c_nonlocal_symbol_search,
-  complete_type_lookup_basic);
+  c_primitive_types_setup, language_pass_by_reference_never,
+  language_nonlocal_symbol_search_basic, complete_type_lookup_basic);
 
 static language_names_install
   install_c_names (language_c, { .print_declaration = c_print_declaration,

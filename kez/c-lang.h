@@ -63,7 +63,41 @@ struct value *c_expression_evaluate (struct type *expect_type,
 void c_languages_register (void);
 
 extern const struct expression_ops c_expression_ops;
+/* The entries of an operator table for the binary operators from "," to
+   "%", lowest precedence first, that the languages which took C's
+   expressions share.  */
+/* clang-format off */
+#define C_BINARY_OPERATORS                                                   \
+  { ",", BINOP_COMMA, PREC_COMMA, 0 },                                       \
+  { "=", BINOP_ASSIGN, PREC_ASSIGN, 1 },                                     \
+  { "||", BINOP_LOGICAL_OR, PREC_LOGICAL_OR, 0 },                            \
+  { "&&", BINOP_LOGICAL_AND, PREC_LOGICAL_AND, 0 },                          \
+  { "|", BINOP_BITWISE_IOR, PREC_BITWISE_IOR, 0 },                           \
+  { "^", BINOP_BITWISE_XOR, PREC_BITWISE_XOR, 0 },                           \
+  { "&", BINOP_BITWISE_AND, PREC_BITWISE_AND, 0 },                           \
+  { "==", BINOP_EQUAL, PREC_EQUAL, 0 },                                      \
+  { "!=", BINOP_NOTEQUAL, PREC_EQUAL, 0 },                                   \
+  { "<=", BINOP_LEQ, PREC_ORDER, 0 },                                        \
+  { ">=", BINOP_GEQ, PREC_ORDER, 0 },                                        \
+  { ">", BINOP_GTR, PREC_ORDER, 0 },                                         \
+  { "<", BINOP_LESS, PREC_ORDER, 0 },                                        \
+  { ">>", BINOP_RSH, PREC_SHIFT, 0 },                                        \
+  { "<<", BINOP_LSH, PREC_SHIFT, 0 },                                        \
+  { "+", BINOP_ADD, PREC_ADD, 0 },                                           \
+  { "-", BINOP_SUB, PREC_ADD, 0 },                                           \
+  { "*", BINOP_MUL, PREC_MUL, 0 },                                           \
+  { "/", BINOP_DIV, PREC_MUL, 0 },                                           \
+  { "%", BINOP_REM, PREC_MUL, 0 }
+/* clang-format on */
+
 extern const struct op_print c_operator_table[];
+/* C's operators without its unary plus (D, Objective-C).  */
+extern const struct op_print c_operator_table_without_plus[];
+/* A name the blocks do not hold, looked up through the namespaces that
+   enclose BLOCK's function as C++ does (also Fortran's modules).  */
+struct symbol *cxx_nonlocal_symbol_search (const char *name,
+					   const struct block *block,
+					   int domain);
 void c_primitive_types_setup (struct kezarch *arch,
 			      struct language_arch_info *info);
 void cxx_primitive_types_setup (struct kezarch *arch,

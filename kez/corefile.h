@@ -10,6 +10,8 @@
 
 /* Executable and core file.  */
 void core_exec_files_check (void);
+/* Open a core file, or detach it when FILENAME is null.  */
+void core_file_command (const char *filename, int from_tty);
 typedef void exec_file_hook_ftype (const char *filename);
 void exec_file_hook_add (exec_file_hook_ftype *hook);
 /* The installed display hook (called with the new executable's name), or

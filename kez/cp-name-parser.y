@@ -283,6 +283,9 @@ static void cpname_error (const char *msg);
 
 %define api.prefix {cpname_}
 
+/* The grammar has no conflicts; a new one fails the build.  */
+%expect 0
+
 %union
 {
   struct demangle_component *comp;

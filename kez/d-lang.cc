@@ -580,39 +580,6 @@ d_language_arch_setup (struct kezarch *arch, struct language_arch_info *info)
   info->bool_type_default = bool_type;
 }
 
-/* The C operator table without its unary plus.  */
-static const struct op_print d_operator_table[]
-  = { { ",", BINOP_COMMA, PREC_COMMA, 0 },
-      { "=", BINOP_ASSIGN, PREC_ASSIGN, 1 },
-      { "||", BINOP_LOGICAL_OR, PREC_LOGICAL_OR, 0 },
-      { "&&", BINOP_LOGICAL_AND, PREC_LOGICAL_AND, 0 },
-      { "|", BINOP_BITWISE_IOR, PREC_BITWISE_IOR, 0 },
-      { "^", BINOP_BITWISE_XOR, PREC_BITWISE_XOR, 0 },
-      { "&", BINOP_BITWISE_AND, PREC_BITWISE_AND, 0 },
-      { "==", BINOP_EQUAL, PREC_EQUAL, 0 },
-      { "!=", BINOP_NOTEQUAL, PREC_EQUAL, 0 },
-      { "<=", BINOP_LEQ, PREC_ORDER, 0 },
-      { ">=", BINOP_GEQ, PREC_ORDER, 0 },
-      { ">", BINOP_GTR, PREC_ORDER, 0 },
-      { "<", BINOP_LESS, PREC_ORDER, 0 },
-      { ">>", BINOP_RSH, PREC_SHIFT, 0 },
-      { "<<", BINOP_LSH, PREC_SHIFT, 0 },
-      { "+", BINOP_ADD, PREC_ADD, 0 },
-      { "-", BINOP_SUB, PREC_ADD, 0 },
-      { "*", BINOP_MUL, PREC_MUL, 0 },
-      { "/", BINOP_DIV, PREC_MUL, 0 },
-      { "%", BINOP_REM, PREC_MUL, 0 },
-      { "@", BINOP_REPEAT, PREC_REPEAT, 0 },
-      { "-", UNOP_NEG, PREC_PREFIX, 0 },
-      { "!", UNOP_LOGICAL_NOT, PREC_PREFIX, 0 },
-      { "~", UNOP_COMPLEMENT, PREC_PREFIX, 0 },
-      { "*", UNOP_IND, PREC_PREFIX, 0 },
-      { "&", UNOP_ADDR, PREC_PREFIX, 0 },
-      { "sizeof ", UNOP_SIZEOF, PREC_PREFIX, 0 },
-      { "++", UNOP_PREINCREMENT, PREC_PREFIX, 0 },
-      { "--", UNOP_PREDECREMENT, PREC_PREFIX, 0 },
-      { nullptr, OP_NULL, PREC_PREFIX, 0 } };
-
 /* Names not found in the blocks are looked up as written, then in the
    modules enclosing the current function, innermost first: the compiler
    describes a module's variables by their qualified names.  */
@@ -643,20 +610,6 @@ d_nonlocal_symbol_search (const char *name, const struct block *block,
   return nullptr;
 }
 
-static int
-d_pass_by_reference (struct type *)
-{
-  return 0;
-}
-
-static void
-d_symbols_iterate (const struct block *block, const char *name, int domain,
-		   language_symbol_found_ftype *callback, void *data)
-{
-  symbols_iterate_default (block, name, (enum domain_enum) domain, callback,
-			   data);
-}
-
 const struct language_descriptor d_language_defn
   = { "d",
       "D",
@@ -683,17 +636,17 @@ const struct language_descriptor d_language_defn
       complete_type_lookup_basic,
       d_demangle_name,
       nullptr,
-      d_operator_table,
+      c_operator_table_without_plus,
       1,
       0,
       default_word_break_chars,
       symbol_completion_list_default,
       d_language_arch_setup,
       default_print_array_index,
-      d_pass_by_reference,
+      language_pass_by_reference_never,
       c_string_value_read,
       nullptr,
-      d_symbols_iterate,
+      language_symbols_iterate_default,
       nullptr,
       LANG_MAGIC };
 

@@ -42,7 +42,8 @@ extern unsigned int dcache_size_setting;
 int target_dcache_init_p (void);
 struct dcache *target_dcache_get (void);
 struct dcache *target_dcache_get_or_init (void);
-/* target_dcache_invalidate_current is declared in target.h.  */
+/* Drop the data cache of the current program space's address space.  */
+void target_dcache_invalidate_current (void);
 int stack_cache_enabled (void);
 int code_cache_enabled (void);
 

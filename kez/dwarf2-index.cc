@@ -727,19 +727,9 @@ dw2_lookup_symbol (struct objfile *objfile, int block_index, const char *name,
   while ((per_cu = iter.advance ()) != nullptr)
     {
       struct symtab *stab = dw2_instantiate_symtab (per_cu);
-      if (stab == nullptr || !stab->primary)
-	continue;
-      const struct block *block
-	= BLOCKVECTOR_BLOCK (stab->blockvector, block_index);
-      struct symbol *sym
-	= block_find_symbol (block, name, (enum domain_enum) domain);
-      if (sym != nullptr
-	  && names_equal_ignoring_space (symbol_lookup_name (sym), name) == 0)
-	{
-	  if (!type_resolves_to_opaque (symbol_type (sym)))
-	    return stab;
-	  stab_best = stab;
-	}
+      if (symtab_lookup_candidate (stab, block_index, name, domain,
+				   &stab_best))
+	return stab;
     }
   return stab_best;
 }

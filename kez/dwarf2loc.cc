@@ -2482,6 +2482,14 @@ describe_location_expression (struct symbol *symbol, CORE_ADDR addr,
 		 symbol_print_name (symbol));
 }
 
+/* The error of a location list of SYMBOL that ends inside an entry.  */
+[[noreturn]] static void
+loclist_corrupt (struct symbol *symbol)
+{
+  raise_error ("Corrupted DWARF expression for symbol \"%s\".",
+	       symbol_print_name (symbol));
+}
+
 static void
 loclist_describe_location (struct symbol *symbol, CORE_ADDR,
 			   struct ui_file *stream)
@@ -2497,10 +2505,6 @@ loclist_describe_location (struct symbol *symbol, CORE_ADDR,
   CORE_ADDR base_address = dlbaton->base_address + text_offset;
   const kez_byte *loc_ptr = dlbaton->data;
   const kez_byte *buf_end = dlbaton->data + dlbaton->size;
-  auto corrupt = [&] [[noreturn]] () {
-    raise_error ("Corrupted DWARF expression for symbol \"%s\".",
-		 symbol_print_name (symbol));
-  };
   stream_printf (stream, "multi-location:\n");
   while (1)
     {
@@ -2528,7 +2532,7 @@ loclist_describe_location (struct symbol *symbol, CORE_ADDR,
 	  break;
 	case DEBUG_LOC_BUFFER_OVERFLOW:
 	case DEBUG_LOC_INVALID_ENTRY:
-	  corrupt ();
+	  loclist_corrupt (symbol);
 	default:
 	  raise_internal_error (__FILE__, __LINE__, "%s: %s",
 				"loclist_describe_location",
@@ -2540,11 +2544,11 @@ loclist_describe_location (struct symbol *symbol, CORE_ADDR,
 	  high += base_address;
 	}
       if (buf_end - loc_ptr < 2)
-	corrupt ();
+	loclist_corrupt (symbol);
       size_t length = bytes_to_unsigned (loc_ptr, 2, order);
       loc_ptr += 2;
       if ((size_t) (buf_end - loc_ptr) < length)
-	corrupt ();
+	loclist_corrupt (symbol);
       stream_printf (stream,
 		     "  Range %s-%s: ", format_target_address (arch, low),
 		     format_target_address (arch, high));

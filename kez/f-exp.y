@@ -63,6 +63,9 @@ static struct type *f_follow_types (struct type *base);
 
 %define api.prefix {f_yy}
 
+/* The grammar has no conflicts; a new one fails the build.  */
+%expect 0
+
 %union
   {
     LONGEST lval;

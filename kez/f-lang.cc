@@ -780,28 +780,6 @@ fortran_completion_candidates (const char *text, const char *word, int code)
   return completion_list_with_name_chars (text, word, ":", code);
 }
 
-static struct symbol *
-fortran_nonlocal_symbol_search (const char *name, const struct block *block,
-				int domain)
-{
-  return cxx_lookup_symbol_nonlocal (name, block, (enum domain_enum) domain);
-}
-
-static int
-fortran_pass_by_reference (struct type *)
-{
-  return 0;
-}
-
-static void
-fortran_symbols_iterate (const struct block *block, const char *name,
-			 int domain, language_symbol_found_ftype *callback,
-			 void *data)
-{
-  symbols_iterate_default (block, name, (enum domain_enum) domain, callback,
-			   data);
-}
-
 const struct language_descriptor fortran_language_defn
   = { "fortran",
       "Fortran",
@@ -824,7 +802,7 @@ const struct language_descriptor fortran_language_defn
       default_read_var_value,
       nullptr,
       nullptr,
-      fortran_nonlocal_symbol_search,
+      cxx_nonlocal_symbol_search,
       complete_type_lookup_basic,
       nullptr,
       nullptr,
@@ -835,10 +813,10 @@ const struct language_descriptor fortran_language_defn
       fortran_completion_candidates,
       fortran_arch_types_setup,
       default_print_array_index,
-      fortran_pass_by_reference,
+      language_pass_by_reference_never,
       c_string_value_read,
       nullptr,
-      fortran_symbols_iterate,
+      language_symbols_iterate_default,
       nullptr,
       LANG_MAGIC };
 

@@ -84,6 +84,9 @@ static void write_go_variable (struct parser_state *par_state,
 
 %define api.prefix {go_yy}
 
+/* The grammar has no conflicts; a new one fails the build.  */
+%expect 0
+
 %union
   {
     struct {

@@ -128,8 +128,6 @@ void *inferior_slot_get (struct inferior *inf,
 void inferior_slot_set (struct inferior *inf,
 			const struct inferior_slot_key *key, void *data);
 
-/* Open a core file, or detach it when FILENAME is null.  */
-void core_file_command (const char *filename, int from_tty);
 /* Open the executable again, or detach it for a null FILENAME.  */
 void exec_file_attach (const char *filename, int from_tty);
 

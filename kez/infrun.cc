@@ -33,6 +33,7 @@
 #include "stack.h"
 #include "pager.h"
 #include "target.h"
+#include "dcache.h"
 #include "thread.h"
 #include "top-access.h"
 #include "ui-file.h"

@@ -57,6 +57,9 @@ static std::deque<std::string> *joined_names;
 
 %define api.prefix {java_yy}
 
+/* The grammar has no conflicts; a new one fails the build.  */
+%expect 0
+
 %union
   {
     LONGEST lval;

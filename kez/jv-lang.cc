@@ -740,26 +740,7 @@ java_evaluate_subexp (struct type *expect_type, struct expression *exp,
 /* The record.  */
 
 static const struct op_print java_operator_table[]
-  = { { ",", BINOP_COMMA, PREC_COMMA, 0 },
-      { "=", BINOP_ASSIGN, PREC_ASSIGN, 1 },
-      { "||", BINOP_LOGICAL_OR, PREC_LOGICAL_OR, 0 },
-      { "&&", BINOP_LOGICAL_AND, PREC_LOGICAL_AND, 0 },
-      { "|", BINOP_BITWISE_IOR, PREC_BITWISE_IOR, 0 },
-      { "^", BINOP_BITWISE_XOR, PREC_BITWISE_XOR, 0 },
-      { "&", BINOP_BITWISE_AND, PREC_BITWISE_AND, 0 },
-      { "==", BINOP_EQUAL, PREC_EQUAL, 0 },
-      { "!=", BINOP_NOTEQUAL, PREC_EQUAL, 0 },
-      { "<=", BINOP_LEQ, PREC_ORDER, 0 },
-      { ">=", BINOP_GEQ, PREC_ORDER, 0 },
-      { ">", BINOP_GTR, PREC_ORDER, 0 },
-      { "<", BINOP_LESS, PREC_ORDER, 0 },
-      { ">>", BINOP_RSH, PREC_SHIFT, 0 },
-      { "<<", BINOP_LSH, PREC_SHIFT, 0 },
-      { "+", BINOP_ADD, PREC_ADD, 0 },
-      { "-", BINOP_SUB, PREC_ADD, 0 },
-      { "*", BINOP_MUL, PREC_MUL, 0 },
-      { "/", BINOP_DIV, PREC_MUL, 0 },
-      { "%", BINOP_REM, PREC_MUL, 0 },
+  = { C_BINARY_OPERATORS,
       { "-", UNOP_NEG, PREC_PREFIX, 0 },
       { "!", UNOP_LOGICAL_NOT, PREC_PREFIX, 0 },
       { "~", UNOP_COMPLEMENT, PREC_PREFIX, 0 },
@@ -773,27 +754,6 @@ static const struct op_print java_operator_table[]
 static const struct expression_ops java_expression_ops
   = { print_subexp_standard, operator_length_standard, operator_check_standard,
       opcode_name_default,   subexp_dump_body_default, java_evaluate_subexp };
-
-static struct symbol *
-java_nonlocal_symbol_search (const char *name, const struct block *block,
-			     int domain)
-{
-  return symbol_lookup_nonlocal_basic (name, block, (enum domain_enum) domain);
-}
-
-static int
-java_pass_by_reference (struct type *)
-{
-  return 0;
-}
-
-static void
-java_symbols_iterate (const struct block *block, const char *name, int domain,
-		      language_symbol_found_ftype *callback, void *data)
-{
-  symbols_iterate_default (block, name, (enum domain_enum) domain, callback,
-			   data);
-}
 
 const struct language_descriptor java_language_defn
   = { "java",
@@ -817,7 +777,7 @@ const struct language_descriptor java_language_defn
       default_read_var_value,
       nullptr,
       "this",
-      java_nonlocal_symbol_search,
+      language_nonlocal_symbol_search_basic,
       complete_type_lookup_basic,
       java_name_demangle,
       java_class_name_of_method,
@@ -828,10 +788,10 @@ const struct language_descriptor java_language_defn
       symbol_completion_list_default,
       java_primitive_types_fill,
       default_print_array_index,
-      java_pass_by_reference,
+      language_pass_by_reference_never,
       c_string_value_read,
       nullptr,
-      java_symbols_iterate,
+      language_symbols_iterate_default,
       nullptr,
       LANG_MAGIC };
 

@@ -678,9 +678,9 @@ unk_lang_trampoline (struct stack_frame *, CORE_ADDR)
   return 0;
 }
 
-static struct symbol *
-unk_lang_lookup_nonlocal (const char *name, const struct block *block,
-			  int domain)
+struct symbol *
+language_nonlocal_symbol_search_basic (const char *name,
+				       const struct block *block, int domain)
 {
   return symbol_lookup_nonlocal_basic (name, block, (enum domain_enum) domain);
 }
@@ -708,8 +708,8 @@ unknown_language_arch_info (struct kezarch *arch,
   info->primitive_types = no_primitives;
 }
 
-static int
-unk_lang_pass_by_reference (struct type *)
+int
+language_pass_by_reference_never (struct type *)
 {
   return 0;
 }
@@ -721,11 +721,11 @@ unk_lang_get_string (struct value *, kez_byte **, int *, struct type **,
   raise_error ("Getting a string is unsupported in this language.");
 }
 
-static void
-unk_lang_iterate_over_symbols (const struct block *block, const char *name,
-			       int domain,
-			       language_symbol_found_ftype *callback,
-			       void *data)
+void
+language_symbols_iterate_default (const struct block *block, const char *name,
+				  int domain,
+				  language_symbol_found_ftype *callback,
+				  void *data)
 {
   symbols_iterate_default (block, name, (enum domain_enum) domain, callback,
 			   data);
@@ -739,12 +739,12 @@ unk_lang_iterate_over_symbols (const struct block *block, const char *name,
       unk_lang_printstr, unk_lang_emit_char, unk_lang_print_type,             \
       default_print_typedef, unk_lang_val_print, unk_lang_value_print,        \
       unk_lang_read_var_value, unk_lang_trampoline, "this",                   \
-      unk_lang_lookup_nonlocal, complete_type_lookup_basic,                   \
+      language_nonlocal_symbol_search_basic, complete_type_lookup_basic,      \
       unk_lang_demangle, unk_lang_class_name, nullptr, 1, 0,                  \
       default_word_break_chars, symbol_completion_list_default,               \
       unknown_language_arch_info, default_print_array_index,                  \
-      unk_lang_pass_by_reference, unk_lang_get_string, nullptr,               \
-      unk_lang_iterate_over_symbols, nullptr, LANG_MAGIC                      \
+      language_pass_by_reference_never, unk_lang_get_string, nullptr,         \
+      language_symbols_iterate_default, nullptr, LANG_MAGIC                   \
   }
 
 const struct language_descriptor unknown_language_defn

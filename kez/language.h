@@ -127,6 +127,19 @@ extern enum range_check range_check_mode;
 /* Register DESCRIPTOR; a wrong magic number is an internal error.  */
 void language_register (const struct language_descriptor *descriptor);
 
+/* Entries of a language record that most languages share.  No value is
+   passed by reference.  */
+int language_pass_by_reference_never (struct type *type);
+/* The symbols of BLOCK named NAME in DOMAIN, as the blocks hold them.  */
+void language_symbols_iterate_default (const struct block *block,
+				       const char *name, int domain,
+				       language_symbol_found_ftype *callback,
+				       void *data);
+/* A name the blocks do not hold: the static block, then the global ones.  */
+struct symbol *
+language_nonlocal_symbol_search_basic (const char *name,
+				       const struct block *block, int domain);
+
 /* Select the current language again when the cleanup runs.  */
 struct cleanup *cleanup_push_restore_language (void);
 

@@ -53,6 +53,9 @@ static int number_sign = 1;
 
 %define api.prefix {m2_yy}
 
+/* The grammar has no conflicts; a new one fails the build.  */
+%expect 0
+
 %union
   {
     LONGEST lval;

@@ -927,28 +927,6 @@ static const struct expression_ops modula2_expression_ops
       operator_check_standard,	opcode_name_default,
       subexp_dump_body_default, modula2_evaluate_operation };
 
-static struct symbol *
-modula2_nonlocal_symbol_search (const char *name, const struct block *block,
-				int domain)
-{
-  return symbol_lookup_nonlocal_basic (name, block, (enum domain_enum) domain);
-}
-
-static int
-modula2_pass_by_reference (struct type *)
-{
-  return 0;
-}
-
-static void
-modula2_symbols_iterate (const struct block *block, const char *name,
-			 int domain, language_symbol_found_ftype *callback,
-			 void *data)
-{
-  symbols_iterate_default (block, name, (enum domain_enum) domain, callback,
-			   data);
-}
-
 const struct language_descriptor m2_language_defn
   = { "modula-2",
       "Modula-2",
@@ -971,7 +949,7 @@ const struct language_descriptor m2_language_defn
       default_read_var_value,
       nullptr,
       nullptr,
-      modula2_nonlocal_symbol_search,
+      language_nonlocal_symbol_search_basic,
       complete_type_lookup_basic,
       nullptr,
       nullptr,
@@ -982,10 +960,10 @@ const struct language_descriptor m2_language_defn
       symbol_completion_list_default,
       modula2_arch_types_setup,
       default_print_array_index,
-      modula2_pass_by_reference,
+      language_pass_by_reference_never,
       c_string_value_read,
       nullptr,
-      modula2_symbols_iterate,
+      language_symbols_iterate_default,
       nullptr,
       LANG_MAGIC };
 

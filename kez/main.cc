@@ -14,6 +14,7 @@
 #include "filesystem-kind.h"
 #include "serial.h"
 #include "target.h"
+#include "corefile.h"
 #include "inferior.h"
 #include "infrun.h"
 #include "kezarch.h"

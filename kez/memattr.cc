@@ -9,6 +9,7 @@
 #include "init.h"
 #include "kezarch.h"
 #include "target.h"
+#include "dcache.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "cli/cli-args.h"

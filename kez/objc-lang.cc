@@ -1194,56 +1194,10 @@ print_object_command (char *args, int)
 /* ------------------------------------------------------------------ */
 /* The language record.  */
 
-/* The C operators without unary plus.  */
-static const struct op_print objc_operator_table[]
-  = { { ",", BINOP_COMMA, PREC_COMMA, 0 },
-      { "=", BINOP_ASSIGN, PREC_ASSIGN, 1 },
-      { "||", BINOP_LOGICAL_OR, PREC_LOGICAL_OR, 0 },
-      { "&&", BINOP_LOGICAL_AND, PREC_LOGICAL_AND, 0 },
-      { "|", BINOP_BITWISE_IOR, PREC_BITWISE_IOR, 0 },
-      { "^", BINOP_BITWISE_XOR, PREC_BITWISE_XOR, 0 },
-      { "&", BINOP_BITWISE_AND, PREC_BITWISE_AND, 0 },
-      { "==", BINOP_EQUAL, PREC_EQUAL, 0 },
-      { "!=", BINOP_NOTEQUAL, PREC_EQUAL, 0 },
-      { "<=", BINOP_LEQ, PREC_ORDER, 0 },
-      { ">=", BINOP_GEQ, PREC_ORDER, 0 },
-      { ">", BINOP_GTR, PREC_ORDER, 0 },
-      { "<", BINOP_LESS, PREC_ORDER, 0 },
-      { ">>", BINOP_RSH, PREC_SHIFT, 0 },
-      { "<<", BINOP_LSH, PREC_SHIFT, 0 },
-      { "+", BINOP_ADD, PREC_ADD, 0 },
-      { "-", BINOP_SUB, PREC_ADD, 0 },
-      { "*", BINOP_MUL, PREC_MUL, 0 },
-      { "/", BINOP_DIV, PREC_MUL, 0 },
-      { "%", BINOP_REM, PREC_MUL, 0 },
-      { "@", BINOP_REPEAT, PREC_REPEAT, 0 },
-      { "-", UNOP_NEG, PREC_PREFIX, 0 },
-      { "!", UNOP_LOGICAL_NOT, PREC_PREFIX, 0 },
-      { "~", UNOP_COMPLEMENT, PREC_PREFIX, 0 },
-      { "*", UNOP_IND, PREC_PREFIX, 0 },
-      { "&", UNOP_ADDR, PREC_PREFIX, 0 },
-      { "sizeof ", UNOP_SIZEOF, PREC_PREFIX, 0 },
-      { "++", UNOP_PREINCREMENT, PREC_PREFIX, 0 },
-      { "--", UNOP_PREDECREMENT, PREC_PREFIX, 0 },
-      { nullptr, OP_NULL, PREC_PREFIX, 0 } };
-
 static struct value *
 objc_read_var_value (struct symbol *symbol, struct stack_frame *frame)
 {
   return default_read_var_value (symbol, frame);
-}
-
-static struct symbol *
-objc_nonlocal_symbol_search (const char *name, const struct block *block,
-			     int domain)
-{
-  return symbol_lookup_nonlocal_basic (name, block, (enum domain_enum) domain);
-}
-
-static int
-objc_pass_by_reference (struct type *)
-{
-  return 0;
 }
 
 static void
@@ -1251,14 +1205,6 @@ objc_string_read (struct value *, kez_byte **, int *, struct type **,
 		  const char **)
 {
   raise_error ("Getting a string is unsupported in this language.");
-}
-
-static void
-objc_symbols_iterate (const struct block *block, const char *name, int domain,
-		      language_symbol_found_ftype *callback, void *data)
-{
-  symbols_iterate_default (block, name, (enum domain_enum) domain, callback,
-			   data);
 }
 
 const struct language_descriptor objc_language_defn
@@ -1283,21 +1229,21 @@ const struct language_descriptor objc_language_defn
       objc_read_var_value,
       objc_skip_dispatch,
       "self",
-      objc_nonlocal_symbol_search,
+      language_nonlocal_symbol_search_basic,
       complete_type_lookup_basic,
       objc_demangle_symbol,
       nullptr,
-      objc_operator_table,
+      c_operator_table_without_plus,
       1,
       0,
       default_word_break_chars,
       symbol_completion_list_default,
       c_primitive_types_setup,
       default_print_array_index,
-      objc_pass_by_reference,
+      language_pass_by_reference_never,
       objc_string_read,
       nullptr,
-      objc_symbols_iterate,
+      language_symbols_iterate_default,
       nullptr,
       LANG_MAGIC };
 

@@ -834,28 +834,6 @@ static const struct expression_ops opencl_expression_ops = {
   opcode_name_default,	 subexp_dump_body_default, opencl_evaluate_subexp
 };
 
-static struct symbol *
-opencl_nonlocal_symbol_search (const char *name, const struct block *block,
-			       int domain)
-{
-  return symbol_lookup_nonlocal_basic (name, block, (enum domain_enum) domain);
-}
-
-static int
-opencl_pass_by_reference (struct type *)
-{
-  return 0;
-}
-
-static void
-opencl_symbols_iterate (const struct block *block, const char *name,
-			int domain, language_symbol_found_ftype *callback,
-			void *data)
-{
-  symbols_iterate_default (block, name, (enum domain_enum) domain, callback,
-			   data);
-}
-
 const struct language_descriptor opencl_language_defn
   = { "opencl",
       "OpenCL C",
@@ -878,7 +856,7 @@ const struct language_descriptor opencl_language_defn
       default_read_var_value,
       nullptr,
       nullptr,
-      opencl_nonlocal_symbol_search,
+      language_nonlocal_symbol_search_basic,
       complete_type_lookup_basic,
       nullptr,
       nullptr,
@@ -889,10 +867,10 @@ const struct language_descriptor opencl_language_defn
       symbol_completion_list_default,
       opencl_primitive_types_fill,
       default_print_array_index,
-      opencl_pass_by_reference,
+      language_pass_by_reference_never,
       c_string_value_read,
       nullptr,
-      opencl_symbols_iterate,
+      language_symbols_iterate_default,
       nullptr,
       LANG_MAGIC };
 

@@ -97,6 +97,9 @@ static void write_pascal_variable (struct p_symtoken token);
 
 %define api.prefix {p_yy}
 
+/* The grammar has no conflicts; a new one fails the build.  */
+%expect 0
+
 %union
   {
     LONGEST lval;

@@ -270,28 +270,6 @@ pascal_arch_types_setup (struct kezarch *arch, struct language_arch_info *info)
   info->bool_type_default = bt->bool_type;
 }
 
-static struct symbol *
-pascal_nonlocal_symbol_search (const char *name, const struct block *block,
-			       int domain)
-{
-  return symbol_lookup_nonlocal_basic (name, block, (enum domain_enum) domain);
-}
-
-static int
-pascal_pass_by_reference (struct type *)
-{
-  return 0;
-}
-
-static void
-pascal_symbols_iterate (const struct block *block, const char *name,
-			int domain, language_symbol_found_ftype *callback,
-			void *data)
-{
-  symbols_iterate_default (block, name, (enum domain_enum) domain, callback,
-			   data);
-}
-
 const struct language_descriptor pascal_language_defn
   = { "pascal",
       "Pascal",
@@ -314,7 +292,7 @@ const struct language_descriptor pascal_language_defn
       default_read_var_value,
       nullptr,
       "this",
-      pascal_nonlocal_symbol_search,
+      language_nonlocal_symbol_search_basic,
       complete_type_lookup_basic,
       nullptr,
       nullptr,
@@ -325,10 +303,10 @@ const struct language_descriptor pascal_language_defn
       symbol_completion_list_default,
       pascal_arch_types_setup,
       default_print_array_index,
-      pascal_pass_by_reference,
+      language_pass_by_reference_never,
       c_string_value_read,
       nullptr,
-      pascal_symbols_iterate,
+      language_symbols_iterate_default,
       nullptr,
       LANG_MAGIC };
 

@@ -812,21 +812,29 @@ psym_lookup_symbol (struct objfile *objfile, int block_index, const char *name,
 	     == nullptr)
       continue;
     struct symtab *stab = psymtab_expand_to_symtab (objfile, ps);
-    if (stab == nullptr || !stab->primary)
-      continue;
-    const struct block *block
-      = BLOCKVECTOR_BLOCK (stab->blockvector, block_index);
-    struct symbol *sym
-      = block_find_symbol (block, name, (enum domain_enum) domain);
-    if (sym != nullptr
-	&& names_equal_ignoring_space (symbol_lookup_name (sym), name) == 0)
-      {
-	if (!type_resolves_to_opaque_hook (symbol_type (sym)))
-	  return stab;
-	stab_best = stab;
-      }
+    if (symtab_lookup_candidate (stab, block_index, name, domain, &stab_best))
+      return stab;
   }
   return stab_best;
+}
+
+bool
+symtab_lookup_candidate (struct symtab *stab, int block_index,
+			 const char *name, int domain, struct symtab **best)
+{
+  if (stab == nullptr || !stab->primary)
+    return false;
+  const struct block *block
+    = BLOCKVECTOR_BLOCK (stab->blockvector, block_index);
+  struct symbol *sym
+    = block_find_symbol (block, name, (enum domain_enum) domain);
+  if (sym == nullptr
+      || names_equal_ignoring_space (symbol_lookup_name (sym), name) != 0)
+    return false;
+  if (!type_resolves_to_opaque_hook (symbol_type (sym)))
+    return true;
+  *best = stab;
+  return false;
 }
 
 static void

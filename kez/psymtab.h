@@ -158,4 +158,12 @@ void psymtab_announce_dependency (struct partial_symtab *dep);
 struct type;
 extern int (*type_resolves_to_opaque_hook) (struct type *type);
 
+/* One symbol table a quick lookup of NAME in DOMAIN expanded: whether
+   STAB (null, or not a primary one, has nothing) holds the symbol in its
+   block BLOCK_INDEX with a complete type, which ends the lookup.  One of
+   an opaque type becomes *BEST, the answer when no table has better.  */
+bool symtab_lookup_candidate (struct symtab *stab, int block_index,
+			      const char *name, int domain,
+			      struct symtab **best);
+
 #endif

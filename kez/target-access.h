@@ -69,8 +69,6 @@ void target_terminal_ours_for_output (void);
 /* Whether the current target can run the current thread (0 for a core
    file).  */
 int target_has_execution_current (void);
-/* Drop the data cache of the current program space's address space.  */
-void target_dcache_invalidate_current (void);
 
 /* Memory.  Each returns 0 on success, otherwise an error number (-1 for a
    short transfer).  */

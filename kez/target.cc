@@ -1204,21 +1204,21 @@ debug_print_register (const char *func, struct regcache *regcache, int regno)
 }
 
 void
-target_fetch_registers (struct regcache *regcache, int regno)
+target_fetch_registers (struct regcache *regcache, int regnum)
 {
-  current_target.to_fetch_registers (&current_target, regcache, regno);
+  current_target.to_fetch_registers (&current_target, regcache, regnum);
   if (target_debug_level)
-    debug_print_register ("target_fetch_registers", regcache, regno);
+    debug_print_register ("target_fetch_registers", regcache, regnum);
 }
 
 void
-target_store_registers (struct regcache *regcache, int regno)
+target_store_registers (struct regcache *regcache, int regnum)
 {
   if (!may_write_registers)
-    raise_error ("Writing to registers is not allowed (regno %d)", regno);
-  current_target.to_store_registers (&current_target, regcache, regno);
+    raise_error ("Writing to registers is not allowed (regno %d)", regnum);
+  current_target.to_store_registers (&current_target, regcache, regnum);
   if (target_debug_level)
-    debug_print_register ("target_store_registers", regcache, regno);
+    debug_print_register ("target_store_registers", regcache, regnum);
 }
 
 void
@@ -2149,7 +2149,7 @@ debug_print_xfer (struct target_vector *ops, enum target_object object,
 }
 
 enum target_xfer_status
-target_xfer_partial (struct target_vector *ops, enum target_object object,
+target_xfer_partial (struct target_vector *target, enum target_object object,
 		     const char *annex, kez_byte *readbuf,
 		     const kez_byte *writebuf, ULONGEST offset, ULONGEST len,
 		     ULONGEST *xfered_len)
@@ -2157,9 +2157,9 @@ target_xfer_partial (struct target_vector *ops, enum target_object object,
   enum target_xfer_status retval;
 
   /* The merged view stands for the whole stack: start at its top.  */
-  if (ops == &current_target)
-    ops = current_target.beneath;
-  kez_assert (ops->to_xfer_partial != NULL);
+  if (target == &current_target)
+    target = current_target.beneath;
+  kez_assert (target->to_xfer_partial != NULL);
   if (len == 0)
     return TARGET_XFER_EOF;
   if (writebuf != nullptr && !may_write_memory)
@@ -2172,8 +2172,8 @@ target_xfer_partial (struct target_vector *ops, enum target_object object,
     {
       if (readbuf != nullptr)
 	{
-	  retval = memory_xfer_checked (ops, object, readbuf, nullptr, offset,
-					len, xfered_len);
+	  retval = memory_xfer_checked (target, object, readbuf, nullptr,
+					offset, len, xfered_len);
 	  if (retval == TARGET_XFER_OK && !show_memory_breakpoints)
 	    breakpoint_shadow_transfer (readbuf, nullptr, nullptr, offset,
 					*xfered_len);
@@ -2186,19 +2186,20 @@ target_xfer_partial (struct target_vector *ops, enum target_object object,
 	  std::vector<kez_byte> scratch (writebuf, writebuf + scratch_len);
 	  breakpoint_shadow_transfer (nullptr, scratch.data (), writebuf,
 				      offset, scratch_len);
-	  retval = memory_xfer_checked (ops, object, nullptr, scratch.data (),
-					offset, scratch_len, xfered_len);
+	  retval
+	    = memory_xfer_checked (target, object, nullptr, scratch.data (),
+				   offset, scratch_len, xfered_len);
 	}
     }
   else if (object == TARGET_OBJECT_RAW_MEMORY)
-    retval = raw_memory_xfer_partial (ops, readbuf, writebuf, offset, len,
+    retval = raw_memory_xfer_partial (target, readbuf, writebuf, offset, len,
 				      xfered_len);
   else
-    retval = ops->to_xfer_partial (ops, object, annex, readbuf, writebuf,
-				   offset, len, xfered_len);
+    retval = target->to_xfer_partial (target, object, annex, readbuf, writebuf,
+				      offset, len, xfered_len);
 
   if (target_debug_level)
-    debug_print_xfer (ops, object, annex, readbuf, writebuf, offset, len,
+    debug_print_xfer (target, object, annex, readbuf, writebuf, offset, len,
 		      retval, *xfered_len);
 
   if (retval == TARGET_XFER_OK || retval == TARGET_XFER_UNAVAILABLE)
@@ -2402,7 +2403,7 @@ target_raw_memory_write (CORE_ADDR addr, const kez_byte *bytes, ssize_t length)
 }
 
 int
-target_read_string (CORE_ADDR memaddr, char **string, int len, int *errnop)
+target_read_string (CORE_ADDR addr, char **string, int limit, int *error)
 {
   kez_assert (string);
   int buffer_allocated = 4;
@@ -2411,14 +2412,14 @@ target_read_string (CORE_ADDR memaddr, char **string, int len, int *errnop)
   int errcode = 0;
   kez_byte buf[4];
 
-  while (len > 0)
+  while (limit > 0)
     {
-      int tlen = 4 - (int) (memaddr & 3);
-      int offset = (int) (memaddr & 3);
-      if (target_memory_read (memaddr & ~(CORE_ADDR) 3, buf, 4) != 0)
+      int tlen = 4 - (int) (addr & 3);
+      int offset = (int) (addr & 3);
+      if (target_memory_read (addr & ~(CORE_ADDR) 3, buf, 4) != 0)
 	{
 	  /* The word cannot be read: try the single byte.  */
-	  if (target_memory_read (memaddr, buf, 1) != 0)
+	  if (target_memory_read (addr, buf, 1) != 0)
 	    {
 	      errcode = -1;
 	      break;
@@ -2426,8 +2427,8 @@ target_read_string (CORE_ADDR memaddr, char **string, int len, int *errnop)
 	  tlen = 1;
 	  offset = 0;
 	}
-      if (len < tlen)
-	tlen = len;
+      if (limit < tlen)
+	tlen = limit;
       if (bufptr - buffer + tlen > buffer_allocated)
 	{
 	  int bytes = bufptr - buffer;
@@ -2441,15 +2442,15 @@ target_read_string (CORE_ADDR memaddr, char **string, int len, int *errnop)
 	  *bufptr++ = buf[i + offset];
 	  if (buf[i + offset] == '\0')
 	    {
-	      len = 0;
+	      limit = 0;
 	      i++;
 	      break;
 	    }
 	}
-      memaddr += i;
-      if (len > 0)
-	len -= i;
-      if (len > 0 && i < tlen)
+      addr += i;
+      if (limit > 0)
+	limit -= i;
+      if (limit > 0 && i < tlen)
 	break;
     }
   /* A NUL after what was read, not counted, so that the text is a
@@ -2459,8 +2460,8 @@ target_read_string (CORE_ADDR memaddr, char **string, int len, int *errnop)
     buffer = (char *) mem_realloc_checked (buffer, count + 1);
   buffer[count] = '\0';
   *string = buffer;
-  if (errnop != nullptr)
-    *errnop = errcode;
+  if (error != nullptr)
+    *error = errcode;
   return count;
 }
 

@@ -188,7 +188,7 @@ LONGEST target_write_whole (struct target_vector *ops,
 			    const kez_byte *buf, ULONGEST offset, LONGEST len);
 LONGEST target_read_alloc_1 (struct target_vector *ops,
 			     enum target_object object, const char *annex,
-			     kez_byte **buf_p, int reserve);
+			     kez_byte **buf_p, int padding);
 LONGEST target_read_alloc (struct target_vector *ops,
 			   enum target_object object, const char *annex,
 			   kez_byte **buf_p);

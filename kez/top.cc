@@ -12,6 +12,7 @@
 #include "maint.h"
 #include "observers.h"
 #include "target.h"
+#include "dcache.h"
 #include "inferior.h"
 #include "frame.h"
 #include "language.h"

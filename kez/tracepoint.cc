@@ -17,6 +17,7 @@
 #include "init.h"
 #include "observers.h"
 #include "target.h"
+#include "dcache.h"
 #include "top-access.h"
 #include "ui-out.h"
 #include "utils.h"

@@ -11,12 +11,12 @@ struct regcache;
    default.  */
 extern uint64_t xcr0_features;
 
-void i387_cache_to_fsave (const regcache *cache, void *buf);
-void i387_fsave_to_cache (regcache *cache, const void *buf);
-void i387_cache_to_fxsave (const regcache *cache, void *buf);
-void i387_fxsave_to_cache (regcache *cache, const void *buf);
-void i387_cache_to_xsave (const regcache *cache, void *buf);
-void i387_xsave_to_cache (regcache *cache, const void *buf);
+void i387_cache_to_fsave (const regcache *cache, void *out);
+void i387_fsave_to_cache (regcache *cache, const void *in);
+void i387_cache_to_fxsave (const regcache *cache, void *out);
+void i387_fxsave_to_cache (regcache *cache, const void *in);
+void i387_cache_to_xsave (const regcache *cache, void *out);
+void i387_xsave_to_cache (regcache *cache, const void *in);
 
 /* The full tag word from the abridged one of an FXSAVE image, whose
    stack registers lie in 16-byte slots at ST_SLOTS (physical order,

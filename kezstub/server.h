@@ -58,7 +58,7 @@ extern std::vector<std::string> wrapper_argv;
 extern bool wrapper_starting;
 extern std::vector<std::string> program_argv;
 
-int start_program (const std::vector<std::string> &argv);
+int start_program (const std::vector<std::string> &args);
 int attach_process (unsigned long pid);
 
 /* Reads and answers one packet: 0 to keep going, -1 to leave the event

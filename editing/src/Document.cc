@@ -278,7 +278,6 @@ int Document::MovePositionOutsideChar(int pos, int moveDir, bool checkLineEnd) c
   if (pos >= Length())
     return Length();
 
-  // PLATFORM_ASSERT(pos > 0 && pos < Length());
   if (checkLineEnd && IsCrLf(pos - 1)) {
     if (moveDir > 0)
       return pos + 1;

@@ -135,7 +135,7 @@ class CArchiveHandler final : public jamorin::IArchiveReader, private RefCounted
 public:
   HRESULT QueryInterface(const IID &iid, void **out) override;
   JAMORIN_REFCOUNTING
-  HRESULT OpenArchive(ISeekableSource *stream, const UInt64 *searchLimit, IUnknown *openCallback) override;
+  HRESULT OpenArchive(ISeekableSource *source, const UInt64 *searchLimit, IUnknown *openCallback) override;
   HRESULT CloseArchive() override;
   HRESULT GetItemCount(UInt32 *count) override;
   HRESULT GetItemProperty(UInt32 index, UInt32 propId, PROPVARIANT *value) override;

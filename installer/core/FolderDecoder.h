@@ -93,7 +93,7 @@ public:
 
   HRESULT SetGraph(const CCoderGraph &g);
   void ResetLinks();
-  void SetSlotSizes(UInt32 slot, const UInt64 *const *inSizes, const UInt64 *const *outSizes);
+  void SetSlotSizes(UInt32 index, const UInt64 *const *inSizes, const UInt64 *const *outSizes);
   void AddSimpleCoder(ICoder *c);
   void AddMultiCoder(IMultiCoder *c);
   void SetMainSlot(Int32 index) { mainSlot = index; }

@@ -112,8 +112,8 @@ CWorkerThread::~CWorkerThread() {
   CloseEventHandle(doneSignal);
 }
 
-UInt32 CWorkerThread::Body(void *p) {
-  CWorkerThread *self = static_cast<CWorkerThread *>(p);
+UInt32 CWorkerThread::Body(void *worker) {
+  CWorkerThread *self = static_cast<CWorkerThread *>(worker);
   for (;;) {
     WaitForEvent(self->startSignal);
     if (self->quit)

@@ -70,7 +70,7 @@ public:
   volatile bool quit = false;
 
 private:
-  static UInt32 Body(void *self);
+  static UInt32 Body(void *worker);
 };
 
 } // namespace jamorin

@@ -9,53 +9,6 @@
 #include <string>
 #include <vector>
 
-/* The value of the escape whose character follows the backslash at *P;
-   *P moves past it.  0 means the end of the text (not consumed), -2 an
-   escaped newline.  */
-static int
-mi_parse_escape (const char **p)
-{
-  int c = (unsigned char) **p;
-  if (c == '\0')
-    return 0;
-  (*p)++;
-  switch (c)
-    {
-    case 'a':
-      return 7;
-    case 'b':
-      return 8;
-    case 'f':
-      return 12;
-    case 'n':
-      return 10;
-    case 'r':
-      return 13;
-    case 't':
-      return 9;
-    case 'v':
-      return 11;
-    case '\n':
-      return -2;
-    case '0':
-    case '1':
-    case '2':
-    case '3':
-    case '4':
-    case '5':
-    case '6':
-    case '7':
-      {
-	int value = c - '0';
-	for (int i = 1; i < 3 && **p >= '0' && **p <= '7'; i++)
-	  value = value * 8 + (*(*p)++ - '0');
-	return value;
-      }
-    default:
-      return c;
-    }
-}
-
 /* Split TEXT into arguments; false on a malformed c-string.  */
 static bool
 mi_split_args (const char *text, std::vector<std::string> &out)
@@ -78,7 +31,7 @@ mi_split_args (const char *text, std::vector<std::string> &out)
 	      if (*p == '\\')
 		{
 		  p++;
-		  int c = mi_parse_escape (&p);
+		  int c = escape_sequence_parse (nullptr, &p);
 		  if (c <= 0)
 		    return false;
 		  word.push_back ((char) c);

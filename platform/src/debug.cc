@@ -1910,8 +1910,8 @@ BOOL DebugActiveProcessStop(DWORD pid_value) {
   return TRUE;
 }
 
-BOOL DebugSetProcessKillOnExit(BOOL value) {
-  kill_on_exit = value != 0;
+BOOL DebugSetProcessKillOnExit(BOOL enable) {
+  kill_on_exit = enable != 0;
   for (auto &[pid, p] : processes)
     for (auto &[tid, t] : p->threads) {
       t.options_current = false;
@@ -2018,7 +2018,8 @@ BOOL platform_get_thread_signal_info(HANDLE thread, LPVOID buffer, DWORD size, L
   if (!t->has_siginfo)
     return fail(ERROR_NOT_FOUND);
   DWORD n = std::min<DWORD>(size, sizeof t->siginfo);
-  std::memcpy(buffer, &t->siginfo, n);
+  if (n != 0)
+    std::memcpy(buffer, &t->siginfo, n);
   if (done)
     *done = n;
   return TRUE;
@@ -2038,7 +2039,8 @@ BOOL platform_set_thread_signal_info(HANDLE thread, LPCVOID buffer, DWORD size) 
   if (size > sizeof t->siginfo)
     return fail(ERROR_INVALID_PARAMETER);
   siginfo_t changed = t->siginfo;
-  std::memcpy(&changed, buffer, size);
+  if (size != 0)
+    std::memcpy(&changed, buffer, size);
   if (ptrace(PTRACE_SETSIGINFO, t->tid, nullptr, &changed) != 0)
     return fail(ERROR_ACCESS_DENIED);
   t->siginfo = changed;

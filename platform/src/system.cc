@@ -213,7 +213,7 @@ BOOL FreeLibrary(HMODULE module) {
   return TRUE;
 }
 
-void platform_set_entry_point_missing(LPCSTR library, LPCSTR name, BOOL value) {
+void platform_set_entry_point_missing(LPCSTR library, LPCSTR name, BOOL is_missing) {
   const SystemLibrary *lib = system_library(library);
   if (!lib)
     return;
@@ -221,7 +221,7 @@ void platform_set_entry_point_missing(LPCSTR library, LPCSTR name, BOOL value) {
   if (name)
     key += "!" + lower(name);
   std::lock_guard<std::mutex> g(missing_lock);
-  if (value)
+  if (is_missing)
     missing.insert(key);
   else
     missing.erase(key);

@@ -515,6 +515,13 @@ TEST(DebugSignalInfo, FaultCarriesTheSignalsInformation) {
   ASSERT_TRUE(platform_set_thread_signal_info(d.pi.hThread, &changed_signo, sizeof changed_signo));
   ASSERT_TRUE(platform_get_thread_signal_info(d.pi.hThread, &si, sizeof si, &done));
   EXPECT_EQ(si.si_signo, 7);
+  // An empty buffer, which may be null, reads and changes nothing.
+  done = 1;
+  ASSERT_TRUE(platform_get_thread_signal_info(d.pi.hThread, nullptr, 0, &done));
+  EXPECT_EQ(done, 0u);
+  ASSERT_TRUE(platform_set_thread_signal_info(d.pi.hThread, nullptr, 0));
+  ASSERT_TRUE(platform_get_thread_signal_info(d.pi.hThread, &si, sizeof si, &done));
+  EXPECT_EQ(si.si_signo, 7);
   // Unknown threads and running ones have none.
   EXPECT_FALSE(platform_get_thread_signal_info(nullptr, &si, sizeof si, &done));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);

@@ -246,6 +246,9 @@ TEST_F (MiParseTest, Errors)
     { "-var-create a \"x", "Problem parsing arguments: var-create a \"x" },
     { "-var-create a \"\\0\"",
       "Problem parsing arguments: var-create a \"\\0\"" },
+    /* An octal escape is a byte: one of 0 in three digits is a NUL too.  */
+    { "-var-create a \"\\400\"",
+      "Problem parsing arguments: var-create a \"\\400\"" },
   };
   for (const auto &c : cases)
     EXPECT_EQ (parse_error (c.line), c.message) << c.line;

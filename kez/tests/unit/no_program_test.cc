@@ -6,6 +6,7 @@
 #include "ui-file.h"
 
 #include "auto-load.h"
+#include "corefile.h"
 #include "expression.h"
 #include "findvar.h"
 #include "frame.h"

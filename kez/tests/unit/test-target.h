@@ -7,6 +7,7 @@
 #include "defs.h"
 #include "inferior.h"
 #include "target.h"
+#include "dcache.h"
 #include "top.h"
 #include "utils.h"
 #include "common/thread-identity.h"

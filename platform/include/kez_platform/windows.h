@@ -441,7 +441,7 @@ BOOL CreateProcessA(LPCSTR application, LPSTR command_line, void *process_attrib
 /* Debugging. */
 BOOL DebugActiveProcess(DWORD pid);
 BOOL DebugActiveProcessStop(DWORD pid);
-BOOL DebugSetProcessKillOnExit(BOOL kill_on_exit);
+BOOL DebugSetProcessKillOnExit(BOOL enable);
 /* Async-signal-safe: may be called from a signal handler. */
 BOOL DebugBreakProcess(HANDLE process);
 /* Fails with ERROR_INVALID_PARAMETER while the last event is not yet
@@ -498,7 +498,7 @@ BOOL FreeLibrary(HMODULE module);
 
 /* Test hook: makes an entry point of the built-in table look missing (or
    present again).  With a null name the whole library is missing. */
-void platform_set_entry_point_missing(LPCSTR library, LPCSTR name, BOOL missing);
+void platform_set_entry_point_missing(LPCSTR library, LPCSTR name, BOOL is_missing);
 
 /* Files and paths.  Names are this host's paths; a relative name is taken
    from the current directory.  The ANSI code page is UTF-8. */
@@ -547,8 +547,8 @@ HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES
                    DWORD flags, HANDLE template_file);
 /* The name may hold the wildcards '*' and '?' in its last component. */
 HANDLE FindFirstFileA(LPCSTR name, LPWIN32_FIND_DATAA data);
-BOOL FindNextFileA(HANDLE search, LPWIN32_FIND_DATAA data);
-BOOL FindClose(HANDLE search);
+BOOL FindNextFileA(HANDLE handle, LPWIN32_FIND_DATAA data);
+BOOL FindClose(HANDLE handle);
 /* The full path of NAME without following links; "." and ".." folded.
    Returns its length, or the size needed (with the NUL) when the buffer is
    too small; *file_part (when given) points at the last component. */

@@ -8,7 +8,7 @@
 
 G_BEGIN_DECLS
 
-/* Codes of the MUVEX_AUTH_ERROR domain (muvex-auth.h): why authenticating
+/* Codes of the MUVEX_AUTH_ERROR domain (muvex-auth-handler.h): why authenticating
  * the stream failed, from no usable mechanism or credentials to the server's
  * refusal (FAILURE, NOT_AUTHORIZED), a lost connection (NETWORK,
  * CONNRESET), a broken stream or reply, or a resource name in use. */
