@@ -1,9 +1,12 @@
 /* The content repository starts and stops; a class's storage and schema
    attributes, the group constraints, the builder's private state, the XML
-   helpers and the workspace paths are part of its interface; a subclass of
+   helpers (on a document the program reads with libxml2, whose nodes they
+   take) and the workspace paths are part of its interface; a subclass of
    its user replaces one slot and keeps the library's defaults, through
    their exported names, for the others.  */
+#include <string.h>
 #include <glib/gstdio.h>
+#include <libxml/parser.h>
 #include <xevostra/lostrave.h>
 #include <xevostra/lostrave_dbobject.h>
 #include <xevostra/lostrave_query_builder.h>
@@ -136,6 +139,15 @@ main (void)
   if (group == NULL || !G_TYPE_CHECK_INSTANCE_TYPE (group, lostrave_group_constraint_get_type ()))
     return 1;
   g_object_unref (group);
+  const char *view = "<view><a/><b table=\"t\"><c name=\"x\"/></b></view>";
+  xmlDoc *doc = xmlReadMemory (view, (int) strlen (view), NULL, NULL, 0);
+  xmlNode *b = doc != NULL ? lostrave_core_xml_get_node_by_name (xmlDocGetRootElement (doc)->children, "b") : NULL;
+  gchar *child = b != NULL ? lostrave_core_xml_get_child_attribute_content_by_name (b, "c", "name") : NULL;
+  int xml_ok = b != NULL && g_strcmp0 (child, "x") == 0;
+  g_free (child);
+  xmlFreeDoc (doc);
+  if (!xml_ok)
+    return 1;
   const gchar *allowed[] = { "yes", "no", NULL };
   if (!lostrave_core_xml_attribute_is_allowed (allowed, "no")
       || lostrave_core_xml_attribute_is_allowed (allowed, "maybe"))
