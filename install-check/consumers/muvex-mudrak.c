@@ -38,8 +38,7 @@ send_note (gpointer data)
 {
   Note *n = data;
   MuvexStanza *note = muvex_stanza_build_to_contact (MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_CHAT,
-                                                     NULL, MUVEX_CONTACT (n->me), '(', "body", '$',
-                                                     "note to self", ')', 0);
+      NULL, MUVEX_CONTACT (n->me), '(', "body", '$', "note to self", ')', 0);
   muvex_porter_send (n->porter, note);
   g_object_unref (note);
   return G_SOURCE_CONTINUE;
@@ -74,7 +73,7 @@ main (void)
 
   gboolean arrived = FALSE, late = FALSE;
   muvex_porter_register_handler_from_anyone (porter, MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_NONE,
-                                             MUVEX_PORTER_HANDLER_PRIORITY_NORMAL, got_note, &arrived, 0);
+      MUVEX_PORTER_HANDLER_PRIORITY_NORMAL, got_note, &arrived, 0);
   MuvexLLContact *me
       = muvex_contact_factory_ensure_ll_contact (muvex_session_get_contact_factory (session), "second@desk");
   Note n = { porter, me };

@@ -22,7 +22,7 @@ main (void)
   json_error_t error;
   json_t *object = json_loads ("{\"id\": \"7\", \"text\": \"hello\", "
                                "\"user\": {\"username\": \"ada\", \"name\": \"Ada\"}}",
-                               0, &error);
+      0, &error);
   ok = ok && object != NULL;
   post = object != NULL ? _xeoskar_post_from_json (object) : NULL;
   ok = ok && post != NULL && g_strcmp0 (xeoskar_post_get_id (post), "7") == 0

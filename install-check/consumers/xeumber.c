@@ -30,8 +30,8 @@ main (void)
   free (h.event);
 
   /* The program's own copies of the tables hold the library's values. */
-  if (L1[0][0] != 628331966747.0 || DT2[0] != 63.4673 || gmonth[2] != 28 ||
-      strcmp (h_month[1], "Muharram") != 0 || HijriEpoch != 227015)
+  if (L1[0][0] != 628331966747.0 || DT2[0] != 63.4673 || gmonth[2] != 28
+      || strcmp (h_month[1], "Muharram") != 0 || HijriEpoch != 227015)
     return 1;
 
   LopimPrayer *prayer = lopim_prayer_new ();

@@ -58,7 +58,7 @@ audited_user_get_type (void)
   if (type == 0)
     {
       const GTypeInfo info = { sizeof (AuditedUserClass), NULL, NULL, audited_class_init, NULL, NULL,
-                               sizeof (AuditedUser), 0, NULL, NULL };
+        sizeof (AuditedUser), 0, NULL, NULL };
       type = g_type_register_static (LOSTRAVE_TYPE_USER, "AuditedUser", &info, 0);
     }
   return type;
@@ -77,11 +77,12 @@ users_with_one_slot_replaced (const gchar *dir)
   int ok = lostrave_connection_open_config (lorq, config) && lostrave_storage_create_base_storage (lorq)
            && lostrave_storage_create (lorq, "LostraveUser");
 
-  LostraveUser *user = g_object_new (audited_user_get_type (), "connection", lorq, "login", "ada", "password", "lovelace",
-                                     "authtype", "Plaintext", "usertype", 2, NULL);
+  LostraveUser *user = g_object_new (audited_user_get_type (), "connection", lorq, "login", "ada", "password",
+      "lovelace", "authtype", "Plaintext", "usertype", 2, NULL);
   ok = ok && lostrave_user_create (user) && creations == 1;
   /* The defaults, called directly, and the public calls that dispatch to them. */
-  ok = ok && __lostrave_user_is_admin (user) && !__lostrave_user_is_user (user) && lostrave_user_is_admin (user);
+  ok = ok && __lostrave_user_is_admin (user) && !__lostrave_user_is_user (user)
+       && lostrave_user_is_admin (user);
   ok = ok && __lostrave_user_get_person (user) == NULL;
   ok = ok && __lostrave_user_login (user) && lostrave_connection_get_user (lorq) == user;
   ok = ok && __lostrave_user_logout (user) && lostrave_connection_get_user (lorq) == NULL;
@@ -141,7 +142,8 @@ main (void)
   g_object_unref (group);
   const char *view = "<view><a/><b table=\"t\"><c name=\"x\"/></b></view>";
   xmlDoc *doc = xmlReadMemory (view, (int) strlen (view), NULL, NULL, 0);
-  xmlNode *b = doc != NULL ? lostrave_core_xml_get_node_by_name (xmlDocGetRootElement (doc)->children, "b") : NULL;
+  xmlNode *b
+      = doc != NULL ? lostrave_core_xml_get_node_by_name (xmlDocGetRootElement (doc)->children, "b") : NULL;
   gchar *child = b != NULL ? lostrave_core_xml_get_child_attribute_content_by_name (b, "c", "name") : NULL;
   int xml_ok = b != NULL && g_strcmp0 (child, "x") == 0;
   g_free (child);

@@ -547,7 +547,6 @@ __lostrave_user_create (LostraveUser *self)
   return TRUE;
 }
 
-
 gboolean
 __lostrave_user_update (LostraveUser *self)
 {
@@ -577,7 +576,6 @@ __lostrave_user_update (LostraveUser *self)
   return TRUE;
 }
 
-
 gboolean
 __lostrave_user_delete (LostraveUser *self)
 {
@@ -596,7 +594,6 @@ __lostrave_user_delete (LostraveUser *self)
   db->is_in_storage = FALSE;
   return TRUE;
 }
-
 
 LostraveUser **
 __lostrave_user_query (
@@ -678,7 +675,6 @@ __lostrave_user_query (
   return users;
 }
 
-
 gboolean
 __lostrave_user_login (LostraveUser *self)
 {
@@ -702,7 +698,6 @@ __lostrave_user_login (LostraveUser *self)
   g_signal_emit_by_name (lorq, "auth-changed");
   return TRUE;
 }
-
 
 gboolean
 __lostrave_user_logout (LostraveUser *self)
@@ -736,7 +731,6 @@ __lostrave_user_logout (LostraveUser *self)
   return TRUE;
 }
 
-
 GObject *
 __lostrave_user_get_person (LostraveUser *self)
 {
@@ -758,13 +752,11 @@ __lostrave_user_get_person (LostraveUser *self)
   return p->person;
 }
 
-
 gboolean
 __lostrave_user_is_user (LostraveUser *self)
 {
   return self->priv->usertype == 1;
 }
-
 
 gboolean
 __lostrave_user_is_admin (LostraveUser *self)

@@ -56,17 +56,20 @@ expect_ll_session_renamed ()
   MuvexLLContact *me
       = muvex_contact_factory_ensure_ll_contact (muvex_session_get_contact_factory (session), "second@desk");
   gint64 next = 0;
-  EXPECT_TRUE (poll_until ([&] {
-    if (got.empty () && g_get_monotonic_time () >= next)
-      {
-        next = g_get_monotonic_time () + 100000;
-        MuvexStanza *s = muvex_stanza_build_to_contact (MUVEX_STANZA_TYPE_MESSAGE,
-            MUVEX_STANZA_SUB_TYPE_CHAT, nullptr, MUVEX_CONTACT (me), '(', "body", '$', "note to self", ')', 0);
-        muvex_porter_send (porter, s);
-        g_object_unref (s);
-      }
-    return !got.empty ();
-  }, 30000));
+  EXPECT_TRUE (poll_until (
+      [&] {
+        if (got.empty () && g_get_monotonic_time () >= next)
+          {
+            next = g_get_monotonic_time () + 100000;
+            MuvexStanza *s
+                = muvex_stanza_build_to_contact (MUVEX_STANZA_TYPE_MESSAGE, MUVEX_STANZA_SUB_TYPE_CHAT,
+                    nullptr, MUVEX_CONTACT (me), '(', "body", '$', "note to self", ')', 0);
+            muvex_porter_send (porter, s);
+            g_object_unref (s);
+          }
+        return !got.empty ();
+      },
+      30000));
   EXPECT_EQ ("second@desk note to self", got);
   g_object_unref (me);
 
