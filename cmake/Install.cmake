@@ -73,14 +73,26 @@ function(export_public_headers_only target)
   # A library's calls of its own functions bind to them, not to functions
   # of the same names a program or another library defines.  A target that
   # binds its data inside it too (-Bsymbolic) keeps that: the later option
-  # would take its place.
+  # would take its place.  A shared library binds its references to its
+  # read-only data inside it as well, through the dynamic list written
+  # with its exports below: only its writable variables, which a program
+  # may hold the copy of, are left to the dynamic linker.
   get_target_property(link_options ${target} LINK_OPTIONS)
-  if(NOT link_options MATCHES "-Bsymbolic(;|$)")
-    target_link_options(${target} PRIVATE "-Wl,-Bsymbolic-functions")
-  endif()
   get_target_property(generated ${target} GENERATED_PUBLIC_HEADERS)
   if(NOT generated)
     set(generated "")
+  endif()
+  set(dynamic_list "")
+  if(NOT link_options MATCHES "-Bsymbolic(;|$)")
+    if(NOT type STREQUAL "SHARED_LIBRARY")
+      # A plug-in module's host looks its data up by name.
+      target_link_options(${target} PRIVATE "-Wl,-Bsymbolic-functions")
+    elseif(NOT headers AND NOT generated AND NOT entries)
+      # No header declares a variable a program could use.
+      target_link_options(${target} PRIVATE "-Wl,-Bsymbolic")
+    else()
+      set(dynamic_list "${CMAKE_CURRENT_BINARY_DIR}/${target}-dynamic.list")
+    endif()
   endif()
   if(NOT headers AND NOT generated AND NOT entries)
     return()
@@ -113,9 +125,13 @@ function(export_public_headers_only target)
   set(includes "$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>")
   set(definitions "$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>")
   set(map "${CMAKE_CURRENT_BINARY_DIR}/${target}-exports.map")
-  add_custom_command(OUTPUT "${map}"
+  set(dynamic_list_option "")
+  if(dynamic_list)
+    set(dynamic_list_option --dynamic-list "${dynamic_list}")
+  endif()
+  add_custom_command(OUTPUT "${map}" ${dynamic_list}
     COMMAND ${PUBLIC_SYMBOLS_PYTHON} "${PROJECT_SOURCE_DIR}/cmake/public-symbols.py" "${map}"
-            ${entries} --compiler "${CMAKE_C_COMPILER}" --cxx-compiler "${CMAKE_CXX_COMPILER}"
+            ${entries} ${dynamic_list_option} --compiler "${CMAKE_C_COMPILER}" --cxx-compiler "${CMAKE_CXX_COMPILER}"
             --cxx-flag "-std=c++${CMAKE_CXX_STANDARD}" --language ${language} --depfile "${map}.d"
             "$<$<BOOL:${includes}>:-I$<JOIN:${includes},;-I>>"
             "$<$<BOOL:${definitions}>:-D$<JOIN:${definitions},;-D>>"
@@ -128,6 +144,11 @@ function(export_public_headers_only target)
   target_sources(${target} PRIVATE "${map}")
   target_link_options(${target} PRIVATE "-Wl,--version-script=${map}")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${map}")
+  if(dynamic_list)
+    target_sources(${target} PRIVATE "${dynamic_list}")
+    target_link_options(${target} PRIVATE "-Wl,--dynamic-list=${dynamic_list}")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${dynamic_list}")
+  endif()
 endfunction()
 
 function(install)

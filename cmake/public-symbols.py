@@ -3,8 +3,9 @@
 variables its public headers declare are global, everything else is local.
 
 Usage: public-symbols.py OUTPUT|--list [--entry NAME]... [--or-everything]
-       [--compiler CC [--cxx-compiler CXX] [--cxx-flag FLAG]...
-        [--language c|c++] [--depfile FILE] [FLAG]...] HEADER...
+       [--dynamic-list FILE] [--compiler CC [--cxx-compiler CXX]
+        [--cxx-flag FLAG]... [--language c|c++] [--depfile FILE] [FLAG]...]
+       HEADER...
 
 Each --entry NAME (a symbol or a pattern of symbols) is global beside what
 the headers declare: the entry points a plug-in module's host looks up, or
@@ -22,6 +23,11 @@ from the HEADERs (generated ones too) is read, not the system's headers.
 the script again when one of them changes.  Without --compiler the headers
 are read as they are written.  With --list in place of OUTPUT the script
 prints the C names the headers declare, one a line, and writes nothing.
+--dynamic-list writes beside the version script the linker's dynamic list
+of the variables the headers declare that are not read-only (a variable
+whose own type is const is read-only): the names whose references inside
+the library are left to the dynamic linker, while the library's references
+to every other name it exports bind inside it.
 
 Declarations inside the extern "C" blocks of a header are C names; in a
 header that has such blocks, the declarations outside them are functions
@@ -155,31 +161,52 @@ def scopes(text):
 def names(text):
     """The C names, the C++ names (declared outside the extern "C" blocks
     of a header that has some, or of a header of a C++ interface) and the
-    C++ scopes of a header."""
-    found, cxx = set(), set()
+    C++ scopes of a header, and of its variables those that are not
+    read-only: the C names and the C++ names."""
+    found, cxx, writable, writable_cxx = set(), set(), set(), set()
+
+    def c_names(decls):
+        writable.update(n for n, function, const in decls if not function and not const)
+        return {n for n, _, _ in decls}
+
     for m in re.finditer(r"G_DECLARE_(?:FINAL_TYPE|DERIVABLE_TYPE|INTERFACE)\s*\(\s*\w+\s*,\s*(\w+)", text):
         found.add(m.group(1) + "_get_type")
     stripped = strip(text)
     inside, outside = linkage_blocks(stripped)
-    found |= {n for n, _ in declared(inside)}
+    found |= c_names(declared(inside))
     if CXX_HEADER.search(stripped):
         for st in statements(outside):
             st = " ".join(st.split())
             if st.startswith('extern "C" '):
-                found |= {n for n, _ in declared(st + ";")}
+                found |= c_names(declared(st + ";"))
             elif not re.match(r"^(template|using|namespace|static|constexpr|inline)\b", st):
-                cxx |= {n + "(*" if function else n for n, function in declared(st + ";", cxx=True)}
-        return found, cxx, scopes(stripped)
+                decls = declared(st + ";", cxx=True)
+                cxx |= {n + "(*" if function else n for n, function, _ in decls}
+                writable_cxx.update(n for n, function, const in decls if not function and not const)
+        return found, cxx, scopes(stripped), writable, writable_cxx
     if inside.strip():
-        cxx |= {n + "*" for n, _ in declared(outside)}
+        decls = declared(outside)
+        cxx |= {n + "*" for n, _, _ in decls}
+        writable_cxx.update(n for n, function, const in decls if not function and not const)
     else:
-        found |= {n for n, _ in declared(outside)}
-    return found, cxx, set()
+        found |= c_names(declared(outside))
+    return found, cxx, set(), writable, writable_cxx
+
+
+def read_only(declaration, name):
+    """Whether the variable a declaration names is itself const: the
+    qualifiers after the last "*" of its type, or the whole type where it
+    is no pointer."""
+    words = declaration[:declaration.rfind(name)]
+    if "*" in words:
+        words = words[words.rfind("*") + 1:]
+    return bool(re.search(r"\b(?:const|constexpr)\b", words))
 
 
 def declared(text, cxx=False):
-    """The (name, is a function) pairs a text declares; in C++ (cxx), const
-    variables, which have internal linkage, are left out."""
+    """The (name, is a function, is a read-only variable) triples a text
+    declares; in C++ (cxx), const variables, which have internal linkage,
+    are left out."""
     found = set()
     for st in statements(text):
         st = " ".join(st.split())
@@ -208,7 +235,7 @@ def declared(text, cxx=False):
         # A pointer to a function: a variable, named inside "(*name)".
         m = re.match(r"^[^()]*\(\s*\*\s*([A-Za-z_]\w*)\s*\)\s*\(", st)
         if m:
-            found.add((m.group(1), False))
+            found.add((m.group(1), False, False))
             continue
         # A function: the identifier before the first "(" that opens the
         # parameter list.
@@ -221,7 +248,7 @@ def declared(text, cxx=False):
                 m2 = re.search(r"\)\s*([A-Za-z_]\w*)\s*\(", rest)
                 if m2:
                     name = m2.group(1)
-            found.add((name, True))
+            found.add((name, True, False))
             continue
         if cxx and re.match(r"^(const|constexpr)\b", st):
             continue
@@ -229,7 +256,7 @@ def declared(text, cxx=False):
         st = re.sub(r"\[[^\]]*\]", "", st).strip()
         m = re.search(r"([A-Za-z_]\w*)\s*$", st)
         if m and (" " in st or "*" in st):
-            found.add((m.group(1), False))
+            found.add((m.group(1), False, read_only(st, m.group(1))))
     return found
 
 
@@ -271,6 +298,7 @@ def preprocessed(header, command, headers, deps, depfile):
 def main():
     out, args = sys.argv[1], sys.argv[2:]
     symbols, cxx, headers = set(), set(), []
+    writable, writable_cxx, dynamic_list = set(), set(), None
     compiler, cxx_compiler, language, depfile, flags, cxx_flags = None, None, "c", None, [], []
     everything = False
     while args:
@@ -278,11 +306,13 @@ def main():
             everything = True
             args.pop(0)
         elif args[0] in ("--entry", "--compiler", "--cxx-compiler", "--cxx-flag", "--language",
-                         "--depfile") and len(args) > 1:
+                         "--depfile", "--dynamic-list") and len(args) > 1:
             option, value = args[0], args[1]
             args = args[2:]
             if option == "--entry":
                 symbols.add(value)
+            elif option == "--dynamic-list":
+                dynamic_list = value
             elif option == "--compiler":
                 compiler = value
             elif option == "--cxx-compiler":
@@ -311,7 +341,9 @@ def main():
                 command = [compiler, "-E", "-x", "c", *flags]
             scratch = out + ".d.tmp" if out != "--list" else None
             text = preprocessed(h, command, known, deps, scratch)
-        c_names, cxx_names, cxx_scopes = names(text)
+        c_names, cxx_names, cxx_scopes, c_writable, cxx_writable = names(text)
+        writable |= c_writable
+        writable_cxx |= cxx_writable
         symbols |= c_names
         cxx |= cxx_names
         cxx |= {p % scope for scope in cxx_scopes for p in SCOPE_PATTERNS}
@@ -344,14 +376,36 @@ def main():
     if "*" not in symbols:
         lines += ["  local:", "    *;"]
     lines += ["};", ""]
-    text = "\n".join(lines)
+    write_if_changed(out, "\n".join(lines))
+    if dynamic_list:
+        # The library's own references to every other name it exports
+        # bind inside it (functions, and read-only data, which is the same
+        # in every copy), so that a program's own function or table of the
+        # same name takes nothing's place.  Its writable variables stay
+        # shared with a program that uses them through the headers (which
+        # may hold a copy of its own, made when it starts).  A variable of
+        # C++ linkage outside any namespace keeps its plain name.
+        lines = ["{"]
+        lines += ["  %s;" % s for s in sorted(writable | writable_cxx)]
+        if writable_cxx:
+            lines += ['  extern "C++" {']
+            lines += ['    "%s";' % s for s in sorted(writable_cxx)]
+            lines += ["  };"]
+        if len(lines) == 1:
+            # A list names something: a name no symbol has.
+            lines += ['  "";']
+        lines += ["};", ""]
+        write_if_changed(dynamic_list, "\n".join(lines))
+
+
+def write_if_changed(path, text):
     try:
-        with open(out, encoding="utf-8") as f:
+        with open(path, encoding="utf-8") as f:
             if f.read() == text:
                 return
     except OSError:
         pass
-    with open(out, "w", encoding="utf-8") as f:
+    with open(path, "w", encoding="utf-8") as f:
         f.write(text)
 
 

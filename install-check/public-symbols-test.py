@@ -78,6 +78,48 @@ int lib_main_only (void);
         self.assertEqual(exported({"lib/lib.h": header}, ["lib/lib.h"], "-DLIB_VARIANT"),
                          {"lib_type", "lib_old", "lib_hook", "lib_variant_only"})
 
+    def test_dynamic_list_names_the_writable_variables(self):
+        header = """
+#ifdef __cplusplus
+extern "C" {
+#endif
+extern const double lib_table[4][3];
+extern const char *const lib_names[2];
+extern const char *lib_current_name;
+extern char *const lib_fixed_buffer;
+extern int lib_counter;
+extern void (*lib_hook) (int);
+const char *lib_name (int i);
+#ifdef __cplusplus
+}
+#endif
+"""
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "lib.h")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(header)
+            listed = os.path.join(folder, "dynamic.list")
+            subprocess.run([sys.executable, SCRIPT, os.path.join(folder, "lib.map"), "--dynamic-list",
+                            listed, "--compiler", "cc", path], check=True)
+            with open(listed, encoding="utf-8") as f:
+                names = set(f.read().replace("{", " ").replace("};", " ").replace(";", " ").split())
+        self.assertEqual(names, {"lib_current_name", "lib_counter", "lib_hook"})
+
+    def test_dynamic_list_of_headers_without_variables_is_valid(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "lib.h")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write("int lib_open (void);\n")
+            listed = os.path.join(folder, "dynamic.list")
+            subprocess.run([sys.executable, SCRIPT, os.path.join(folder, "lib.map"), "--dynamic-list",
+                            listed, "--compiler", "cc", path], check=True)
+            source = os.path.join(folder, "lib.c")
+            with open(source, "w", encoding="utf-8") as f:
+                f.write("int lib_open (void) { return 1; }\n")
+            subprocess.run(["cc", "-shared", "-fPIC", "-o", os.path.join(folder, "lib.so"), source,
+                            "-Wl,--version-script=" + os.path.join(folder, "lib.map"),
+                            "-Wl,--dynamic-list=" + listed], check=True)
+
 
 if __name__ == "__main__":
     unittest.main()

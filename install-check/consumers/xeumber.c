@@ -1,5 +1,9 @@
-/* The prayer-time library: a day's times, a Hijri date and the object. */
+/* The prayer-time library: a day's times, a Hijri date both ways, tables
+   its headers declare read as the library holds them, and the object. */
 #include <stdlib.h>
+#include <string.h>
+#include <xeumber/lopim-astro.h>
+#include <xeumber/lopim-hijri.h>
 #include <xeumber/lopim-prayer.h>
 
 int
@@ -9,15 +13,26 @@ main (void)
   PrayerSettings conf;
   CivilDate date = { 1, 1, 2020 };
   PrayerTime pt[6];
+  /* Umm al-Qura times of Mecca on the first of January 2020. */
+  static const int expected[6][2] = { { 5, 33 }, { 6, 56 }, { 12, 22 }, { 15, 27 }, { 17, 48 }, { 19, 18 } };
   getMethod (UMM_ALQURRA, &conf);
   getPrayerTimes (&mecca, &conf, &date, pt);
-  if (pt[2].hour != 12)
-    return 1;
+  for (int i = 0; i < 6; i++)
+    if (pt[i].hour != expected[i][0] || pt[i].minute != expected[i][1])
+      return 1;
 
   ConvertedDate h;
   if (G2H (&h, 1, 1, 2020) != 1 || h.day != 6 || h.month != 5 || h.year != 1441)
     return 1;
   free (h.event);
+  if (H2G (&h, 6, 5, 1441) != 1 || h.day != 1 || h.month != 1 || h.year != 2020)
+    return 1;
+  free (h.event);
+
+  /* The program's own copies of the tables hold the library's values. */
+  if (L1[0][0] != 628331966747.0 || DT2[0] != 63.4673 || gmonth[2] != 28
+      || strcmp (h_month[1], "Muharram") != 0 || HijriEpoch != 227015)
+    return 1;
 
   LopimPrayer *prayer = lopim_prayer_new ();
   lopim_prayer_setMethod (prayer, UMM_ALQURRA);

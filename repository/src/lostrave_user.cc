@@ -362,8 +362,10 @@ param_text (guint n_params, const LostraveUserParameter *parameters, const gchar
   return NULL;
 }
 
+} // namespace
+
 LostraveUser *
-user_get (LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters)
+__lostrave_user_get (LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters)
 {
   lostrave_connection_set_error (lorq, LORQ_ERR_OK);
   guint keys = 0;
@@ -456,6 +458,8 @@ user_get (LostraveConnection *lorq, guint n_params, const LostraveUserParameter 
   return user;
 }
 
+namespace {
+
 void
 user_set_from_data_model (LostraveDBObject *self, GdaDataModel *model, gint row, guint)
 {
@@ -496,7 +500,7 @@ same_login (LostraveUser *self, LostraveConnection *lorq)
   g_value_set_string (&params[0].value, self->priv->login);
   g_value_init (&params[1].value, G_TYPE_STRING);
   g_value_set_string (&params[1].value, self->priv->auth_type);
-  LostraveUser *found = user_get (lorq, 2, params);
+  LostraveUser *found = __lostrave_user_get (lorq, 2, params);
   g_value_unset (&params[0].value);
   g_value_unset (&params[1].value);
   lostrave_connection_set_error (lorq, LORQ_ERR_OK);
@@ -512,8 +516,10 @@ valid_guid (LostraveUser *self, LostraveConnection *lorq)
   return report (lorq, LORQ_ERR_INVALID_PROPERTY_VALUE, "Invalid guid value");
 }
 
+} // namespace
+
 gboolean
-user_create (LostraveUser *self)
+__lostrave_user_create (LostraveUser *self)
 {
   LostraveConnection *lorq = connection_of (self);
   g_return_val_if_fail (lorq != NULL, FALSE);
@@ -542,7 +548,7 @@ user_create (LostraveUser *self)
 }
 
 gboolean
-user_update (LostraveUser *self)
+__lostrave_user_update (LostraveUser *self)
 {
   LostraveConnection *lorq = connection_of (self);
   g_return_val_if_fail (lorq != NULL, FALSE);
@@ -571,7 +577,7 @@ user_update (LostraveUser *self)
 }
 
 gboolean
-user_delete (LostraveUser *self)
+__lostrave_user_delete (LostraveUser *self)
 {
   LostraveConnection *lorq = connection_of (self);
   g_return_val_if_fail (lorq != NULL, FALSE);
@@ -590,7 +596,7 @@ user_delete (LostraveUser *self)
 }
 
 LostraveUser **
-user_query (
+__lostrave_user_query (
     LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters, guint *n_objects)
 {
   lostrave_connection_set_error (lorq, LORQ_ERR_OK);
@@ -670,7 +676,7 @@ user_query (
 }
 
 gboolean
-user_login (LostraveUser *self)
+__lostrave_user_login (LostraveUser *self)
 {
   LostraveConnection *lorq = connection_of (self);
   g_return_val_if_fail (lorq != NULL, FALSE);
@@ -694,7 +700,7 @@ user_login (LostraveUser *self)
 }
 
 gboolean
-user_logout (LostraveUser *self)
+__lostrave_user_logout (LostraveUser *self)
 {
   LostraveConnection *lorq = connection_of (self);
   g_return_val_if_fail (lorq != NULL, FALSE);
@@ -726,7 +732,7 @@ user_logout (LostraveUser *self)
 }
 
 GObject *
-user_get_person (LostraveUser *self)
+__lostrave_user_get_person (LostraveUser *self)
 {
   LostraveUserPrivate *p = self->priv;
   LostraveConnection *lorq = connection_of (self);
@@ -747,16 +753,18 @@ user_get_person (LostraveUser *self)
 }
 
 gboolean
-user_is_user (LostraveUser *self)
+__lostrave_user_is_user (LostraveUser *self)
 {
   return self->priv->usertype == 1;
 }
 
 gboolean
-user_is_admin (LostraveUser *self)
+__lostrave_user_is_admin (LostraveUser *self)
 {
   return self->priv->usertype == 2;
 }
+
+namespace {
 
 void
 user_class_init (gpointer klass, gpointer)
@@ -768,16 +776,16 @@ user_class_init (gpointer klass, gpointer)
   oc->dispose = user_dispose;
   oc->finalize = user_finalize;
   auto *uc = (LostraveUserClass *) klass;
-  uc->get_person = user_get_person;
-  uc->login = user_login;
-  uc->logout = user_logout;
-  uc->get = user_get;
-  uc->query = user_query;
-  uc->create = user_create;
-  uc->update = user_update;
-  uc->remove = user_delete;
-  uc->is_user = user_is_user;
-  uc->is_admin = user_is_admin;
+  uc->get_person = __lostrave_user_get_person;
+  uc->login = __lostrave_user_login;
+  uc->logout = __lostrave_user_logout;
+  uc->get = __lostrave_user_get;
+  uc->query = __lostrave_user_query;
+  uc->create = __lostrave_user_create;
+  uc->update = __lostrave_user_update;
+  uc->remove = __lostrave_user_delete;
+  uc->is_user = __lostrave_user_is_user;
+  uc->is_admin = __lostrave_user_is_admin;
 
   LostraveCoreSchemaTypeAttr *attr = lostrave_core_schema_type_attr_new ();
   attr->name = g_strdup ("LostraveUser");

@@ -149,6 +149,13 @@ gboolean _muvex_node_ns_register_prefix (GQuark ns, const gchar *prefix);
  * @top as its top node, as when "top-node" is given at construction. */
 gpointer _muvex_node_tree_new_adopting (GType type, MuvexNode *top);
 
+/* Gives the user of a meta porter a new JID (NULL: none), also where one
+ * was set: the porter to oneself is opened again for the new JID and the
+ * one to the old JID is no longer held.  The route of a session whose
+ * JID changes; the public setter only sets a JID that was not known. */
+typedef struct _MuvexMetaPorter MuvexMetaPorter;
+void _muvex_meta_porter_rename (MuvexMetaPorter *porter, const gchar *jid);
+
 G_END_DECLS
 
 #endif

@@ -5,6 +5,7 @@
 #include "muvex/muvex-ll-connector.h"
 #include "muvex/muvex-loopback-stream.h"
 #include "muvex/muvex-utils.h"
+#include "muvex-internal.h"
 
 #include <cstring>
 
@@ -36,6 +37,9 @@ typedef struct {
 
 struct _MuvexMetaPorterPrivate {
   gchar *jid;
+  /* The contact of the user's own JID while the porter to oneself is
+   * attached (and held for it). */
+  MuvexContact *self_contact;
   MuvexContactFactory *contact_factory;
   MuvexLLConnectionFactory *connection_factory;
   GHashTable *porters;
@@ -501,22 +505,39 @@ meta_start (MuvexPorter *porter)
 
 /* ---- the porter to oneself ---- */
 
+/* A porter to oneself being set up, for the JID it was started for. */
+typedef struct {
+  MuvexMetaPorter *self;
+  gchar *jid;
+} SelfOpen;
+
+static void
+self_open_free (SelfOpen *open)
+{
+  g_object_unref (open->self);
+  g_free (open->jid);
+  g_slice_free (SelfOpen, open);
+}
+
 static void
 self_open_read_cb (GObject *source, GAsyncResult *res, gpointer p)
 {
-  MuvexMetaPorter *self = MUVEX_META_PORTER (p);
+  SelfOpen *open = static_cast<SelfOpen *> (p);
+  MuvexMetaPorter *self = open->self;
   MuvexXmppConnection *conn = MUVEX_XMPP_CONNECTION (source);
+  /* A JID renamed meanwhile has a porter of its own on the way. */
   if (muvex_xmpp_connection_recv_open_finish (conn, res, NULL, NULL, NULL, NULL, NULL, NULL)
-      && self->priv->contact_factory != NULL)
+      && self->priv->contact_factory != NULL && self->priv->self_contact == NULL
+      && g_strcmp0 (open->jid, self->priv->jid) == 0)
     {
       MuvexLLContact *me
           = muvex_contact_factory_ensure_ll_contact (self->priv->contact_factory, self->priv->jid);
       create_porter (self, conn, MUVEX_CONTACT (me));
       muvex_meta_porter_hold (self, MUVEX_CONTACT (me));
-      g_object_unref (me);
+      self->priv->self_contact = MUVEX_CONTACT (me);
     }
   g_object_unref (conn);
-  g_object_unref (self);
+  self_open_free (open);
 }
 
 static void
@@ -526,7 +547,7 @@ self_open_sent_cb (GObject *source, GAsyncResult *res, gpointer p)
   if (!muvex_xmpp_connection_send_open_finish (conn, res, NULL))
     {
       g_object_unref (conn);
-      g_object_unref (p);
+      self_open_free (static_cast<SelfOpen *> (p));
       return;
     }
   muvex_xmpp_connection_recv_open_async (conn, NULL, self_open_read_cb, p);
@@ -538,8 +559,31 @@ create_loopback_porter (MuvexMetaPorter *self)
   GIOStream *stream = muvex_loopback_stream_new ();
   MuvexXmppConnection *conn = muvex_xmpp_connection_new (stream);
   g_object_unref (stream);
-  muvex_xmpp_connection_send_open_async (
-      conn, NULL, NULL, NULL, NULL, NULL, NULL, self_open_sent_cb, g_object_ref (self));
+  SelfOpen *open = g_slice_new (SelfOpen);
+  open->self = MUVEX_META_PORTER (g_object_ref (self));
+  open->jid = g_strdup (self->priv->jid);
+  muvex_xmpp_connection_send_open_async (conn, NULL, NULL, NULL, NULL, NULL, NULL, self_open_sent_cb, open);
+}
+
+void
+_muvex_meta_porter_rename (MuvexMetaPorter *self, const gchar *jid)
+{
+  g_return_if_fail (MUVEX_IS_META_PORTER (self));
+  MuvexMetaPorterPrivate *priv = self->priv;
+  if (g_strcmp0 (priv->jid, jid) == 0)
+    return;
+  g_free (priv->jid);
+  priv->jid = g_strdup (jid);
+  /* The old JID's porter closes once nobody else holds it. */
+  if (priv->self_contact != NULL)
+    {
+      MuvexContact *old = priv->self_contact;
+      priv->self_contact = NULL;
+      muvex_meta_porter_unhold (self, old);
+      g_object_unref (old);
+    }
+  if (priv->jid != NULL)
+    create_loopback_porter (self);
 }
 
 void
@@ -547,8 +591,7 @@ muvex_meta_porter_set_jid (MuvexMetaPorter *self, const gchar *jid)
 {
   g_return_if_fail (MUVEX_IS_META_PORTER (self));
   g_return_if_fail (self->priv->jid == NULL);
-  self->priv->jid = g_strdup (jid);
-  create_loopback_porter (self);
+  _muvex_meta_porter_rename (self, jid);
 }
 
 /* ---- object ---- */
@@ -626,6 +669,7 @@ static void
 meta_dispose (GObject *object)
 {
   MuvexMetaPorterPrivate *priv = MUVEX_META_PORTER (object)->priv;
+  g_clear_object (&priv->self_contact);
   g_clear_object (&priv->contact_factory);
   g_clear_object (&priv->connection_factory);
   if (priv->listener != NULL)

@@ -1,5 +1,6 @@
 // MuvexSession, MuvexPing and the heartbeat source.
 #include "muvex/muvex-session.h"
+#include "muvex-internal.h"
 
 #include "muvex/muvex-meta-porter.h"
 
@@ -173,10 +174,14 @@ void
 muvex_session_set_jid (MuvexSession *session, const gchar *jid)
 {
   g_return_if_fail (MUVEX_IS_SESSION (session));
+  /* The copy is made first: @jid may be the session's own string. */
+  gchar *copy = g_strdup (jid);
   g_free (session->priv->full_jid);
-  session->priv->full_jid = g_strdup (jid);
+  session->priv->full_jid = copy;
+  /* The session owns its meta porter and renames its user also where
+   * the porter was made with a JID. */
   if (MUVEX_IS_META_PORTER (session->priv->porter))
-    muvex_meta_porter_set_jid (MUVEX_META_PORTER (session->priv->porter), jid);
+    _muvex_meta_porter_rename (MUVEX_META_PORTER (session->priv->porter), copy);
 }
 
 const gchar *

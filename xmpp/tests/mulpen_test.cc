@@ -1,6 +1,7 @@
 // The link-local variant of the library: its own resource naming, no
 // connection signal, and the CRL getter under its name.
 #include "connection-pair.h"
+#include "ll-session-rename.h"
 #include "prosody-fixture.h"
 
 #include <string>
@@ -41,6 +42,12 @@ connector ()
   g_object_unref (h);
   g_object_set (c, "xmpp-server", "127.0.0.1", "xmpp-port", guint (server->c2s_port), NULL);
   return c;
+}
+
+// This variant's link-local session renames its meta porter's user too.
+TEST (Mulpen, RenameOfALinkLocalSession)
+{
+  expect_ll_session_renamed ();
 }
 
 TEST (Mulpen, RandomResourceAndNoConnectionSignal)

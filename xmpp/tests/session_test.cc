@@ -1,5 +1,6 @@
 // Sessions, XMPP ping answers and the heartbeat clock.
 #include "connection-pair.h"
+#include "ll-session-rename.h"
 
 #include <string>
 
@@ -62,6 +63,12 @@ TEST (LinkLocalSession, MetaPorterForTheJid)
   EXPECT_STREQ ("later@desk", muvex_session_get_jid (session));
   EXPECT_STREQ ("later@desk", muvex_porter_get_full_jid (porter));
   g_object_unref (session);
+}
+
+// A link-local session made with a JID renames its meta porter's user.
+TEST (LinkLocalSession, RenameOfAJidReachesTheMetaPorter)
+{
+  expect_ll_session_renamed ();
 }
 
 TEST (Heartbeat, IntervalChangesWhileRunning)

@@ -231,7 +231,7 @@ add_tree (
       gchar *full = g_build_filename (directory, name, NULL);
       if (g_file_test (full, G_FILE_TEST_IS_DIR))
         ok = add_tree (self, full, filter, error);
-      else if (filter (full))
+      else if (filter == NULL || filter (full))
         {
           GError *local = NULL;
           lib_torrent_file_storage_add_file (self, full, &local);
@@ -255,7 +255,7 @@ lib_torrent_file_storage_add_files (LibTorrentFileStorage *self, const gchar *di
 {
   HUVARN_REQUIRE (directory);
   HUVARN_REQUIRE (self);
-  HUVARN_REQUIRE (filter);
+  /* Without a filter every file is added.  */
   add_tree (self, directory, filter, error);
 }
 

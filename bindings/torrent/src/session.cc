@@ -13,7 +13,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -59,6 +61,63 @@ static lt::session &
 engine (LibTorrentSession *self)
 {
   return *session_priv (self)->session;
+}
+
+/* The engine sessions alive, which the process stops when it exits: a
+   program may exit without releasing its sessions, and the engine's thread
+   must not run on while the process tears down what it uses (the TLS
+   library's state among it).  The list is never freed, so that it is
+   there for the handler however late that runs.  */
+static std::mutex live_lock;
+static std::vector<lt::session *> *live_sessions;
+
+static void
+stop_live_sessions (void)
+{
+  std::vector<lt::session *> stopping;
+  {
+    std::lock_guard<std::mutex> hold (live_lock);
+    stopping.swap (*live_sessions);
+  }
+  /* All are told to stop first, so that their waits (for a name look-up
+     of the engine that is under way, say) run side by side; a proxy's
+     destructor waits for its session's thread.  */
+  std::vector<lt::session_proxy> proxies;
+  for (lt::session *s : stopping)
+    proxies.push_back (s->abort ());
+  for (lt::session *s : stopping)
+    delete s;
+}
+
+/* Adds a session whose engine has started.  The handler is registered
+   after the first engine started, and so after the TLS library registered
+   its own clean-up, which then runs after it.  */
+static void
+add_live_session (lt::session *s)
+{
+  static std::once_flag registered;
+  std::lock_guard<std::mutex> hold (live_lock);
+  if (!live_sessions)
+    live_sessions = new std::vector<lt::session *>;
+  live_sessions->push_back (s);
+  std::call_once (registered, [] { std::atexit (stop_live_sessions); });
+}
+
+/* Takes a session out of the list; FALSE when the process has stopped it
+   already.  */
+static bool
+remove_live_session (lt::session *s)
+{
+  std::lock_guard<std::mutex> hold (live_lock);
+  if (!live_sessions)
+    return false;
+  for (auto i = live_sessions->begin (); i != live_sessions->end (); ++i)
+    if (*i == s)
+      {
+        live_sessions->erase (i);
+        return true;
+      }
+  return false;
 }
 
 static void lib_torrent_session_set_name (LibTorrentSession *self, const gchar *name);
@@ -160,14 +219,22 @@ lib_torrent_session_constructed (GObject *object)
   priv->session->add_extension (&lt::create_ut_metadata_plugin);
   priv->session->add_extension (&lt::create_ut_pex_plugin);
   priv->session->add_extension (&lt::create_smart_ban_plugin);
+  /* The engine's thread sets itself up (its TLS contexts among it) after
+     the session is made; a call it answers waits for that, so that a
+     program may exit at any time after this.  */
+  (void) priv->session->get_settings ();
+  add_live_session (priv->session);
 }
 
 static void
 lib_torrent_session_finalize (GObject *object)
 {
   LibTorrentSessionPrivate *priv = session_priv (LIB_TORRENT_SESSION (object));
-  /* Stops the engine's threads and closes its sockets.  */
-  delete priv->session;
+  /* Stops the engine's threads and closes its sockets, unless the
+     process stopped them when it began to exit.  */
+  if (remove_live_session (priv->session))
+    delete priv->session;
+  priv->session = NULL;
   g_free (priv->name);
   g_free (priv->listen_interface);
   G_OBJECT_CLASS (lib_torrent_session_parent_class)->finalize (object);

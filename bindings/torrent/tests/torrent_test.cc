@@ -245,6 +245,14 @@ TEST_F (Torrent, FileListsAndTheirErrors)
   g_object_unref (e);
   EXPECT_EQ (lib_torrent_file_storage_get (fs, 7), nullptr);
 
+  // Without a filter every file of the tree is added.
+  LibTorrentFileStorage *all = lib_torrent_file_storage_new ();
+  lib_torrent_file_storage_add_files (all, "album", NULL, &error);
+  EXPECT_EQ (error, nullptr);
+  EXPECT_EQ (lib_torrent_file_storage_get_size (all), 3);
+  EXPECT_EQ (lib_torrent_file_storage_get_total_size (all), 371000u);
+  g_object_unref (all);
+
   // Swapping twice restores both lists.
   LibTorrentFileStorage *other = lib_torrent_file_storage_new ();
   lib_torrent_file_storage_set_name (other, "other");

@@ -50,6 +50,22 @@ struct _LostraveUserClass {
   gboolean (*is_admin) (LostraveUser *self);
 };
 
+/* The default implementations of the class slots, in slot order, which a
+   subclass that replaces some slots calls for the others (or from its
+   own): what the public calls of the same names do for a plain user. */
+GObject *__lostrave_user_get_person (LostraveUser *self);
+gboolean __lostrave_user_login (LostraveUser *self);
+gboolean __lostrave_user_logout (LostraveUser *self);
+LostraveUser *__lostrave_user_get (
+    LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters);
+LostraveUser **__lostrave_user_query (
+    LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters, guint *n_objects);
+gboolean __lostrave_user_create (LostraveUser *self);
+gboolean __lostrave_user_update (LostraveUser *self);
+gboolean __lostrave_user_delete (LostraveUser *self);
+gboolean __lostrave_user_is_user (LostraveUser *self);
+gboolean __lostrave_user_is_admin (LostraveUser *self);
+
 /* The registered GType of LostraveUser. */
 GType lostrave_user_get_type (void);
 /* With parameters, lostrave_user_get(); otherwise a new empty user bound

@@ -53,7 +53,8 @@ LibTorrentFileStorage *lib_torrent_torrent_info_get_file_storage (LibTorrentTorr
 LibTorrentFileStorage *lib_torrent_file_storage_new (void);
 /* Adds the file at PATH with its current length; errors are G_FILE_ERROR.  */
 void lib_torrent_file_storage_add_file (LibTorrentFileStorage *self, const gchar *path, GError **error);
-/* Adds every file below DIRECTORY that FILTER accepts.  */
+/* Adds every file below DIRECTORY that FILTER accepts (every file when
+   FILTER is NULL).  */
 void lib_torrent_file_storage_add_files (LibTorrentFileStorage *self, const gchar *directory,
     gboolean (*filter) (const gchar *path), GError **error);
 void lib_torrent_file_storage_add_file_entry (LibTorrentFileStorage *self, LibTorrentFileEntry *entry);
