@@ -831,7 +831,9 @@ until_next_command (int background)
   proceed_status_clear ();
   struct thread_record *tp = inferior_thread ();
   struct thread_run_control *tc = thread_control (tp);
-  struct stack_frame *frame = get_selected_frame (nullptr);
+  /* Like a step, it goes on from the innermost frame.  */
+  struct stack_frame *frame = frame_current ();
+  frame_select (frame);
   CORE_ADDR pc = 0;
   get_frame_pc_if_available (frame, &pc);
   CORE_ADDR start;

@@ -674,8 +674,8 @@ find_functions (const std::string &name,
 
 /* The positions of line LINE in SYMTABS: where a symtab has code for
    the line exactly, those; otherwise the best (lowest) later line with
-   code across them.  Each position keeps LINE, the line asked for, even
-   where its code belongs to a later line or lies past a prologue.  In
+   code across them.  Each position names the line its code belongs to
+   (LINE, or that later line), also where it lies past a prologue.  In
    list mode a line needs no code.  */
 static void
 line_sals (const std::vector<struct symtab *> &symtabs, int line,
@@ -751,7 +751,7 @@ line_sals (const std::vector<struct symtab *> &symtabs, int line,
 	  symtab_and_line_init (&sal);
 	  sal.pspace = current_program_space;
 	  sal.symtab = s;
-	  sal.line = line;
+	  sal.line = best_line;
 	  sal.pc = p.second;
 	  sal.explicit_line = 1;
 	  /* A line at the very start of a function stops after its
