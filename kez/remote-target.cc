@@ -3448,6 +3448,9 @@ extended_remote_attach (struct target_vector *, const char *args, int from_tty)
   inferior_ptid = ptid;
   thread_add_silent (ptid);
   target_find_description ();
+  /* As after run, a program placed anywhere (position-independent) is
+     relocated to where it lies in the process.  */
+  remote_get_offsets ();
   if (remote_state.non_stop)
     {
       /* The process stops for the attach; the stop comes as a

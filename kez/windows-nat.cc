@@ -1667,6 +1667,14 @@ windows_relocate_main_program (void)
   reset_all_breakpoints ();
 }
 
+/* After an attach: a program file read only then (taken from the
+   process itself) moves to where the process loaded it too.  */
+static void
+windows_post_attach (struct target_vector *, int)
+{
+  windows_relocate_main_program ();
+}
+
 static void
 windows_startup_loop (int pid, int attaching)
 {
@@ -2180,6 +2188,7 @@ _initialize_windows_nat (void)
   t->to_pid_to_str = windows_ptid_text;
   t->to_stop = windows_interrupt;
   t->to_pid_to_exec_file = windows_exec_file_of;
+  t->to_post_attach = windows_post_attach;
   t->to_ada_task_ptid = windows_ada_task_ptid;
   t->to_get_tib_address = windows_tib_address;
   i386_dr_fill_target_slots (t);
