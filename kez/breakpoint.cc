@@ -80,6 +80,18 @@ for_each_breakpoint_number (const char *text,
     error_argument_required ("one or more breakpoint numbers");
 
   struct number_range_state state;
+  /* A front end is told of a number no breakpoint has by an error,
+     before any breakpoint is acted on.  */
+  if (ui_out_is_mi_like_p (current_uiout))
+    {
+      start_number_range (&state, text);
+      while (!state.finished)
+	{
+	  int number = next_number_in_range (&state);
+	  if (number != 0 && breakpoint_find_by_number (number) == nullptr)
+	    raise_error ("No breakpoint number %d.", number);
+	}
+    }
   start_number_range (&state, text);
   while (!state.finished)
     {
