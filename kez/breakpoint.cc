@@ -1979,7 +1979,7 @@ delete_breakpoint (struct breakpoint *b)
       prev->related_breakpoint = b->related_breakpoint;
       b->related_breakpoint = b;
     }
-  if (b->number != 0)
+  if (b->number != 0 || b->number_hidden)
     observer_notify_breakpoint_deleted (b);
   struct breakpoint **link = &breakpoint_list;
   while (*link != nullptr && *link != b)
@@ -4010,6 +4010,7 @@ breakpoint_thread_exited (struct thread_record *tp, int)
 		       "longer in the thread list.\n",
 		       b->number, b->thread);
 	b->number = 0;
+	b->number_hidden = 1;
       }
 }
 
