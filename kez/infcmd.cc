@@ -1324,8 +1324,7 @@ attached_program_file_load (int pid, int from_tty)
 {
   if (current_program_space->exec_filename != nullptr)
     return;
-  const char *name
-    = current_target.to_pid_to_exec_file (&current_target, pid);
+  const char *name = current_target.to_pid_to_exec_file (&current_target, pid);
   if (name == nullptr || *name == '\0')
     return;
   std::string file = name;
