@@ -480,6 +480,43 @@ class KezStubSession(KezTestCase):
         out = p.early_output + p.stdout.read().decode(errors="replace")
         self.assertIn('\n[a b][c d][x][e"f][][g\\]\n', out)
 
+    def test_machine_interface_hears_of_the_last_thread_at_the_exit(self):
+        # Over a plain and an extended connection, the front end is told
+        # that the program's last thread is gone before its group.
+        from e2e_mi import MiSession, fields
+        program = os.path.join(FIXTURES, "chain")
+        for extended in (False, True):
+            with self.subTest(extended=extended):
+                if extended:
+                    port, p = self.start_stub(options=["--multi", "--once"])
+                    commands = ["-target-select extended-remote 127.0.0.1:%d"
+                                % port,
+                                "-kez-set remote exec-file " + program,
+                                "-exec-run"]
+                else:
+                    port, p = self.start_stub(program, options=["--once"])
+                    commands = ["-target-select remote 127.0.0.1:%d" % port,
+                                "-exec-continue"]
+                s = MiSession(kez_e2e.KEZ, [program], self.env, self.cwd)
+                self.addCleanup(s.close)
+                for command in commands[:-1]:
+                    rec, _ = s.command(command)
+                    self.assertIn(rec[2], ("done", "connected"), rec)
+                rec, _ = s.command(commands[-1])
+                self.assertEqual(rec[2], "running", rec)
+                stop, seen = s.wait_for("*", "stopped")
+                while fields(stop).get("reason") != "exited-normally":
+                    self.assertNotIn("reason", fields(stop), stop)
+                    s.read_until_prompt()
+                    rec, _ = s.command("-exec-continue")
+                    stop, seen = s.wait_for("*", "stopped")
+                names = [r[2] for r in seen if r[0] == "="]
+                self.assertIn("thread-exited", names, seen)
+                self.assertLess(names.index("thread-exited"),
+                                names.index("thread-group-exited"))
+                s.close()
+                p.wait(timeout=30)
+
 
 class KezStubSignals(KezTestCase):
     """Signals the program raises or is sent stop it over the stub as
