@@ -80,6 +80,18 @@ for_each_breakpoint_number (const char *text,
     error_argument_required ("one or more breakpoint numbers");
 
   struct number_range_state state;
+  /* A front end is told of a number no breakpoint has by an error,
+     before any breakpoint is acted on.  */
+  if (ui_out_is_mi_like_p (current_uiout))
+    {
+      start_number_range (&state, text);
+      while (!state.finished)
+	{
+	  int number = next_number_in_range (&state);
+	  if (number != 0 && breakpoint_find_by_number (number) == nullptr)
+	    raise_error ("No breakpoint number %d.", number);
+	}
+    }
   start_number_range (&state, text);
   while (!state.finished)
     {
@@ -1967,7 +1979,7 @@ delete_breakpoint (struct breakpoint *b)
       prev->related_breakpoint = b->related_breakpoint;
       b->related_breakpoint = b;
     }
-  if (b->number != 0)
+  if (b->number != 0 || b->number_hidden)
     observer_notify_breakpoint_deleted (b);
   struct breakpoint **link = &breakpoint_list;
   while (*link != nullptr && *link != b)
@@ -3998,6 +4010,7 @@ breakpoint_thread_exited (struct thread_record *tp, int)
 		       "longer in the thread list.\n",
 		       b->number, b->thread);
 	b->number = 0;
+	b->number_hidden = 1;
       }
 }
 

@@ -235,6 +235,9 @@ struct breakpoint
   int task;
   int hit_count;
   int condition_pending;
+  /* A user's breakpoint whose number was taken away when its thread
+     went; its deletion is still announced to those that track it.  */
+  int number_hidden = 0;
 };
 
 /* Call FUNCTION with DATA for the breakpoint of each number and range in

@@ -25,6 +25,7 @@
 #include "reggroups.h"
 #include "source.h"
 #include "symbol.h"
+#include "symfile.h"
 #include "symtab.h"
 #include "target.h"
 #include "target-descriptions.h"
@@ -831,7 +832,9 @@ until_next_command (int background)
   proceed_status_clear ();
   struct thread_record *tp = inferior_thread ();
   struct thread_run_control *tc = thread_control (tp);
-  struct stack_frame *frame = get_selected_frame (nullptr);
+  /* Like a step, it goes on from the innermost frame.  */
+  struct stack_frame *frame = frame_current ();
+  frame_select (frame);
   CORE_ADDR pc = 0;
   get_frame_pc_if_available (frame, &pc);
   CORE_ADDR start;
@@ -1314,6 +1317,21 @@ disconnect_command (char *args, int from_tty)
   inferior_ptid = null_ptid;
 }
 
+/* Without a program file, the file the target names as the executable
+   of process PID becomes the program file, and its symbols are read.  */
+static void
+attached_program_file_load (int pid, int from_tty)
+{
+  if (current_program_space->exec_filename != nullptr)
+    return;
+  const char *name = current_target.to_pid_to_exec_file (&current_target, pid);
+  if (name == nullptr || *name == '\0')
+    return;
+  std::string file = name;
+  exec_file_attach (file.c_str (), from_tty);
+  main_symbol_file_add (file.c_str (), from_tty);
+}
+
 static void
 attach_command (char *args, int from_tty)
 {
@@ -1358,6 +1376,7 @@ process_attach_cmd (const char *args, int from_tty)
        own wait.  */
     attach_stop_record (inferior_ptid);
   inferior_current ()->stop_soon = STOP_SOON_NONE;
+  attached_program_file_load (inferior_ptid.pid, from_tty);
   current_target.to_post_attach (&current_target, inferior_ptid.pid);
   created_program_setup (attach_target, from_tty);
   if (background && non_stop)

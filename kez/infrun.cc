@@ -3098,7 +3098,10 @@ step_command_once (int skip_calls, int single_inst, int count)
   proceed_status_clear ();
   struct thread_record *tp = inferior_thread ();
   struct thread_run_control *tc = thread_control (tp);
-  struct stack_frame *frame = get_selected_frame (nullptr);
+  /* A step goes on from where the thread is, its innermost frame,
+     whichever frame the user looked at.  */
+  struct stack_frame *frame = frame_current ();
+  frame_select (frame);
   CORE_ADDR pc = 0;
   get_frame_pc_if_available (frame, &pc);
   struct symtab_and_line sal = find_pc_line (pc, 0);

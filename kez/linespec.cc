@@ -674,9 +674,9 @@ find_functions (const std::string &name,
 
 /* The positions of line LINE in SYMTABS: where a symtab has code for
    the line exactly, those; otherwise the best (lowest) later line with
-   code across them.  Each position keeps LINE, the line asked for, even
-   where its code belongs to a later line or lies past a prologue.  In
-   list mode a line needs no code.  */
+   code across them.  Each position names the line its code belongs to
+   (LINE, that later line, or past a prologue the line there).  In list
+   mode a line needs no code.  */
 static void
 line_sals (const std::vector<struct symtab *> &symtabs, int line,
 	   int funfirstline, int list_mode,
@@ -751,13 +751,18 @@ line_sals (const std::vector<struct symtab *> &symtabs, int line,
 	  symtab_and_line_init (&sal);
 	  sal.pspace = current_program_space;
 	  sal.symtab = s;
-	  sal.line = line;
+	  sal.line = best_line;
 	  sal.pc = p.second;
 	  sal.explicit_line = 1;
 	  /* A line at the very start of a function stops after its
-	     prologue.  */
+	     prologue, on the line whose code is there.  */
 	  if (funfirstline && p.first == p.second && p.first != 0)
-	    sal.pc = skip_prologue_at (current_arch (), sal.pc);
+	    {
+	      sal.pc = skip_prologue_at (current_arch (), sal.pc);
+	      struct symtab_and_line at = find_pc_line (sal.pc, 0);
+	      if (at.symtab == s && at.line != 0)
+		sal.line = at.line;
+	    }
 	  add_sal (out, sal);
 	}
     }

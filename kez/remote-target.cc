@@ -2764,6 +2764,14 @@ remote_mourn (struct target_vector *ops)
       inferior_mourn_common ();
       return;
     }
+  /* The threads of the process that ended are each reported gone, the
+     last one too, before closing the connection empties the list.  */
+  std::vector<struct ptid> ended;
+  for (struct thread_record *tp = thread_list; tp != nullptr; tp = tp->next)
+    if (inferior_ptid.pid != 0 && tp->ptid.pid == inferior_ptid.pid)
+      ended.push_back (tp->ptid);
+  for (const struct ptid &ptid : ended)
+    thread_delete (ptid);
   target_unpush (ops);
   inferior_mourn_common ();
 }
@@ -3456,6 +3464,9 @@ extended_remote_attach (struct target_vector *, const char *args, int from_tty)
   inferior_ptid = ptid;
   thread_add_silent (ptid);
   target_find_description ();
+  /* As after run, a program placed anywhere (position-independent) is
+     relocated to where it lies in the process.  */
+  remote_get_offsets ();
   if (remote_state.non_stop)
     {
       /* The process stops for the attach; the stop comes as a

@@ -998,6 +998,9 @@ make_root (const char *expression, CORE_ADDR frame_address,
   if (rec.reason < 0)
     {
       delete root;
+      /* A new object tells why its expression does not parse.  */
+      if (strict)
+	exception_raise (rec);
       return nullptr;
     }
   if (is_type)

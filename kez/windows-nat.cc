@@ -1667,6 +1667,14 @@ windows_relocate_main_program (void)
   reset_all_breakpoints ();
 }
 
+/* After an attach: a program file read only then (taken from the
+   process itself) moves to where the process loaded it too.  */
+static void
+windows_post_attach (struct target_vector *, int)
+{
+  windows_relocate_main_program ();
+}
+
 static void
 windows_startup_loop (int pid, int attaching)
 {
@@ -1887,6 +1895,14 @@ windows_mourn_process (struct target_vector *ops)
       CHECK (CloseHandle (current_process_handle));
       open_process_used = 0;
     }
+  /* The threads of the process that ended are each reported gone, the
+     last one too, before the list is emptied.  */
+  std::vector<struct ptid> ended;
+  for (struct thread_record *tp = thread_list; tp != nullptr; tp = tp->next)
+    if (inferior_ptid.pid != 0 && tp->ptid.pid == inferior_ptid.pid)
+      ended.push_back (tp->ptid);
+  for (const struct ptid &ptid : ended)
+    thread_delete (ptid);
   windows_init_thread_list ();
   windows_dll_list_reset ();
   inf_child_mourn_inferior (ops);
@@ -2180,6 +2196,7 @@ _initialize_windows_nat (void)
   t->to_pid_to_str = windows_ptid_text;
   t->to_stop = windows_interrupt;
   t->to_pid_to_exec_file = windows_exec_file_of;
+  t->to_post_attach = windows_post_attach;
   t->to_ada_task_ptid = windows_ada_task_ptid;
   t->to_get_tib_address = windows_tib_address;
   i386_dr_fill_target_slots (t);

@@ -1268,17 +1268,51 @@ do_initial_child_stuff (HANDLE proch, DWORD pid, bool attached)
   child_initialization_done = true;
 }
 
+/* ARG as one word of a command line that the C runtime's rules split
+   back into ARG: as it is when it has no blank or double quote, else
+   between double quotes, with the backslashes before a quote (or the
+   closing one) doubled and each quote of its own escaped.  */
+static std::string
+command_line_word (const char *arg)
+{
+  if (*arg != '\0' && strpbrk (arg, " \t\n\v\"") == nullptr)
+    return arg;
+  std::string word = "\"";
+  for (const char *p = arg;; p++)
+    {
+      size_t backslashes = 0;
+      while (*p == '\\')
+	{
+	  backslashes++;
+	  p++;
+	}
+      if (*p == '\0')
+	{
+	  word.append (2 * backslashes, '\\');
+	  break;
+	}
+      if (*p == '"')
+	word.append (2 * backslashes + 1, '\\');
+      else
+	word.append (backslashes, '\\');
+      word += *p;
+    }
+  word += '"';
+  return word;
+}
+
 int
 win_create_process (char **argv)
 {
   const char *program = argv[0];
   if (program == nullptr)
     stub_error ("No executable specified, specify executable to debug.\n");
+  /* Each argument stays one word of the program's argument vector.  */
   std::string args;
   for (char **a = argv + 1; *a != nullptr; a++)
     {
       args += ' ';
-      args += *a;
+      args += command_line_word (*a);
     }
   if (debug_threads)
     debug_print ("Command line is \"%s\"\n", args.c_str ());

@@ -645,10 +645,10 @@ mi_on_normal_stop (struct bpstat *, int print_frame)
   bool live
     = frames_available () && !thread_id_equal (inferior_ptid, null_ptid);
   /* A stop the console keeps quiet about (the end of an abandoned call,
-     say) still tells why the program stopped, where it is and which
-     thread stopped.  */
-  if (!print_frame && live && !is_exited (inferior_ptid)
-      && !is_executing (inferior_ptid))
+     say, also where a "finish" ran to it) still tells why the program
+     stopped, where it is and which thread stopped.  */
+  if ((!print_frame || infrun_call_dummy_stop () != STACK_DUMMY_NONE) && live
+      && !is_exited (inferior_ptid) && !is_executing (inferior_ptid))
     {
       /* A called function that returned to the frame made for it: the
 	 function the debugger called has finished.  */

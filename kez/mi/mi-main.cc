@@ -573,6 +573,8 @@ mi_cmd_exec_interrupt (const char *, char **, int)
       mi_interrupt_delivered = 0;
       return;
     }
+  if (!inferiors_any_live ())
+    raise_error ("The program is not being run.");
   if (non_stop && mi_current_command != nullptr && mi_current_command->all)
     {
       mi_run_cli_command ("interrupt", 1, "-a");

@@ -200,3 +200,18 @@ kez_threaded_runctl_fixture(rehit)
 # Worker threads started one after another that call one function from
 # their first moment, with nothing holding them back.
 kez_threaded_runctl_fixture(freerun)
+
+# A chain of calls main, top, middle, inner, with a comment line before a
+# statement and a loop to attach to: position-dependent and independent.
+set(chain_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/runctl/chain.c)
+add_custom_command(
+  OUTPUT ${KEZ_RUNCTL_FIXTURES}/chain ${KEZ_RUNCTL_FIXTURES}/chain-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_RUNCTL_FIXTURES}
+  COMMAND gcc -g -gdwarf-4 -O0 -no-pie -o ${KEZ_RUNCTL_FIXTURES}/chain
+	  ${chain_src}
+  COMMAND gcc -g -gdwarf-4 -O0 -fPIE -pie
+	  -o ${KEZ_RUNCTL_FIXTURES}/chain-pie ${chain_src}
+  DEPENDS ${chain_src}
+  VERBATIM)
+add_custom_target(kez_chain_fixtures ALL
+  DEPENDS ${KEZ_RUNCTL_FIXTURES}/chain ${KEZ_RUNCTL_FIXTURES}/chain-pie)

@@ -992,10 +992,10 @@ TEST_P (StubTarget, PassesTheArgumentsAndListsLibraries)
     << libs;
   EXPECT_EQ (client.command ("qXfer:libraries:read:x:0,fff"), "E01");
   EXPECT_EQ (client.command ("qXfer:libraries:write::0:00"), "");
-  /* Each argument follows a blank on the command line, which is split
-     again at every blank.  */
-  EXPECT_EQ (client.command ("c"), "W05");
-  EXPECT_TRUE (stub.wait_for_stdout ("argc=5 [args] [a] [b] [c]"))
+  /* Each argument stays one word of the command line, also one with a
+     blank.  */
+  EXPECT_EQ (client.command ("c"), "W04");
+  EXPECT_TRUE (stub.wait_for_stdout ("argc=4 [args] [a] [b c]"))
     << stub.out ();
 }
 

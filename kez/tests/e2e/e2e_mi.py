@@ -622,7 +622,7 @@ class MachineInterface(KezTestCase):
             ("-var-info-type nosuch", "Variable object not found"),
             ("-var-set-frozen v 2", "Invalid flag value"),
             ("-var-create w * nosuchsym",
-             "-var-create: unable to create variable object"),
+             'No symbol "nosuchsym" in current context.'),
         ]
         assert_errors(self, s, errors, whole=False)
         rec, _ = s.command("-var-delete v")
@@ -1898,9 +1898,10 @@ class VariableObjects(StoppedSessions, KezTestCase):
         for frame in (hex(cfa), str(cfa), "0" + str(cfa)):
             created = self.ok(s, "-var-create - %s a" % frame)
             self.assertEqual(created["value"], "6", frame)
+        # No frame lies there: the name is looked for outside any frame.
         rec, _ = s.command("-var-create w %d a" % (cfa + 1000))
         self.assertEqual(fields(rec)["msg"],
-                         "-var-create: unable to create variable object")
+                         'No symbol "a" in current context.')
         self.ok(s, "-kez-set debug varobj 1")
         rec, recs = s.command("-var-create - %s a" % hex(cfa))
         self.assertEqual(fields(rec)["name"], "var4")

@@ -247,7 +247,7 @@ class PhysnameTest(kez_e2e.KezTestCase):
         cases = [
             # (command, line asked for, line whose code is used)
             # Five lines on has no code: main's body after the prologue,
-            # under the line asked for.
+            # named by the line of that code.
             ("break +", base + 5, line_of("main-body")),
             ("break +3", line_of("twice"), line_of("twice")),
             # Fifteen lines back is the opening line of geo::area.
@@ -262,10 +262,12 @@ class PhysnameTest(kez_e2e.KezTestCase):
             with self.subTest(command=command):
                 out, err = self.kez("physnames", command, "info breakpoints")
                 self.assertEqual(err, "")
-                # One location, or one per instance of a template.
+                # One location, or one per instance of a template, each
+                # named by the line whose code it is.
                 self.assertRegex(out, r"\n1(\.\d+)? .* in \S.* at "
-                                 r"\S*physnames\.cc:%d\n" % line)
-                self.assertNotRegex(out, r"physnames\.cc:(?!%d\n)" % line)
+                                 r"\S*physnames\.cc:%d\n" % code_line)
+                self.assertNotRegex(out, r"physnames\.cc:(?!%d\n)"
+                                    % code_line)
                 code, _ = self.kez("physnames", "break %d" % code_line,
                                    "info breakpoints")
                 self.assertEqual(re.findall(address, out),

@@ -103,6 +103,38 @@ class BreakpointsAndEvents(KezTestCase):
                 self.assertEqual(out.count("out of scope:"), 1)
                 self.assertIn("out of scope: 3\nafter kill: False\n", out)
 
+    def test_breakpoint_of_a_thread_that_ends(self):
+        # A breakpoint for one thread goes with the thread, at the latest
+        # when the process ends; its object learns of it and is no longer
+        # valid (valgrind sees any use of the freed breakpoint through
+        # it).
+        native = os.environ.get("KEZ_NATIVE_FIXTURES", "")
+        source = os.path.join(os.path.dirname(SCRIPTS), "native",
+                              "threads.c")
+        proc = subprocess.run(
+            ["valgrind", "-q", "--error-exitcode=97", kez_e2e.KEZ,
+             "-batch", "-nx", "-iex", "set debug-file-directory /nonexistent",
+             "-ex", "run",
+             "-ex", 'python b = kez.Breakpoint("worker")',
+             "-ex", "python b.thread = 2",
+             "-ex", "break threads.c:%d"
+             % kez_e2e.source_line(source, "return 7;"),
+             "-ex", "continue", "-ex", "kill",
+             "-ex", 'python print("valid:", b.is_valid())',
+             "-ex", 'python print("listed:", [x.number for x in '
+             'kez.breakpoints() or ()])',
+             "-ex", "run", "-ex", "continue", "-ex", "kill",
+             os.path.join(native, "threads")],
+            capture_output=True, text=True, cwd=self.cwd, env=self.env,
+            timeout=300)
+        self.assertEqual(proc.returncode, 0, proc.stderr)
+        self.assertIn("Thread-specific breakpoint 1 deleted - thread 2 no "
+                      "longer in the thread list.\n", proc.stdout)
+        self.assertIn("valid: False\nlisted: [2]\n", proc.stdout)
+        # The next run stops at the breakpoint left, and only there.
+        self.assertEqual(proc.stdout.count("\nBreakpoint 2, main ()"), 2)
+        self.assertNotIn("Breakpoint 1,", proc.stdout)
+
     def test_condition_command_refuses_a_second_stop_condition(self):
         # Breakpoint 1 has a stop method: the condition command may not
         # give it a condition besides, nor take one away; the new

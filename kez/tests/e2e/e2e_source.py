@@ -212,12 +212,12 @@ class SourceCommands(KezTestCase):
                 self.assertIn('Function "nosuch" not defined in "stack.c".\n',
                               p.stderr)
 
-    def test_a_line_keeps_its_number_where_the_code_starts_later(self):
+    def test_a_line_is_named_by_the_line_of_its_code(self):
         # A line at a function's opening, or one with no code before a
         # function, stops past that function's prologue: the first line
         # entry after the entry point in objdump's decoding of the line
-        # table.  The announcement and the listing give the line asked
-        # for; the stop gives the line of the code.
+        # table.  The announcement, the listing and the stop name the
+        # line of the code at the breakpoint's address.
         level3 = line_of("level3-call")
         level2 = line_of("level2-call")
         cases = [
@@ -246,11 +246,13 @@ class SourceCommands(KezTestCase):
                     p = self.kez("break " + location, "info breakpoints",
                                  program=program)
                     self.assertEqual(p.stderr, "")
+                    # The line of the row that starts at the address.
+                    named = [n for a, n in rows if a == wanted][-1]
                     self.assertIn("Breakpoint 1 at %#x: file %s, line %d.\n"
-                                  % (wanted, SOURCE, asked), p.stdout)
+                                  % (wanted, SOURCE, named), p.stdout)
                     self.assertRegex(p.stdout, r"\n1\s+breakpoint\s+keep\s+y"
                                      r"\s+0x0*%x in \w+ at \S*stack\.c:%d\n"
-                                     % (wanted, asked))
+                                     % (wanted, named))
         # Where the program stops, the frame shows the line of the code.
         p = self.kez("break %d" % (level3 - 1), "run", program="stack")
         self.assertIn("Breakpoint 1, level3 (n=3) at %s:%d\n"

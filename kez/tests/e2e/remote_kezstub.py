@@ -19,6 +19,9 @@ SOURCE = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))
                       "fixtures", "runctl", "runctl.c")
 
 
+CHAIN_SOURCE = os.path.join(os.path.dirname(SOURCE), "chain.c")
+
+
 def line_of(marker, source=SOURCE):
     with open(source) as f:
         for number, text in enumerate(f, 1):
@@ -409,6 +412,109 @@ class KezStubSession(KezTestCase):
                     % line_of("add-body"), out)), 2, out)
                 self.assertEqual(len(re.findall(
                     r"#1  0x[0-9a-f]+ in main \(", out)), 2, out)
+                p.wait(timeout=30)
+
+    def test_step_commands_with_a_caller_selected(self):
+        # Stopped in inner with middle's frame selected, a step goes on
+        # from inner, where the thread is.
+        after = line_of("after-comment", CHAIN_SOURCE)
+        body = line_of("inner-body", CHAIN_SOURCE)
+        for name in ("chain", "chain-pie"):
+            for command, line in (("step", after), ("next", after),
+                                  ("until", after), ("stepi", body)):
+                with self.subTest(program=name, command=command):
+                    program = os.path.join(FIXTURES, name)
+                    port, p = self.start_stub(program, options=["--once"])
+                    proc = self.kez(program,
+                                    "target remote 127.0.0.1:%d" % port,
+                                    "break inner", "continue", "up",
+                                    command, "echo <after>\\n", "bt 1",
+                                    "kill")
+                    out = proc.stdout.split("<after>\n", 1)[-1]
+                    self.assertRegex(
+                        out, r"^#0  (0x[0-9a-f]+ in )?inner \(x=3\) at "
+                        r"\S*chain\.c:%d\n" % line, proc.stdout + proc.stderr)
+                    p.wait(timeout=30)
+
+    def test_extended_attach_places_the_program_where_it_lies(self):
+        # As after run, the program attached to is relocated to where the
+        # stub reports it: its frames, variables and breakpoints are
+        # found, also for a position-independent program.
+        for name in ("chain", "chain-pie"):
+            with self.subTest(program=name):
+                program = os.path.join(FIXTURES, name)
+                victim = subprocess.Popen([program, "wait"],
+                                          stdout=subprocess.PIPE, text=True)
+                self.procs.append(victim)
+                self.assertEqual(victim.stdout.readline(), "[wait]\n")
+                port, p = self.start_stub(options=["--multi", "--once"])
+                proc = self.kez(program,
+                                "target extended-remote 127.0.0.1:%d" % port,
+                                "attach %d" % victim.pid, "bt",
+                                "print counter > 0",
+                                "break chain.c:%d"
+                                % line_of("inner-body", CHAIN_SOURCE),
+                                "print spin_flag = 0", "continue", "kill")
+                out = proc.stdout + proc.stderr
+                self.assertRegex(out, r"#\d+  0x[0-9a-f]+ in main \(argc=2, "
+                                 r"argv=0x[0-9a-f]+\) at \S*chain\.c:%d\n"
+                                 % line_of("wait-sleep", CHAIN_SOURCE))
+                self.assertIn("$1 = 1\n", out)
+                self.assertNotIn("Cannot", out)
+                self.assertRegex(out, r"Breakpoint 1, inner \(x=4\) at "
+                                 r"\S*chain\.c:%d\n"
+                                 % line_of("inner-body", CHAIN_SOURCE))
+                victim.wait(timeout=30)
+                p.wait(timeout=30)
+
+    def test_extended_run_keeps_quoted_words_one_argument(self):
+        program = os.path.join(FIXTURES, "chain")
+        port, p = self.start_stub(options=["--multi", "--once"])
+        proc = self.kez(program,
+                        "target extended-remote 127.0.0.1:%d" % port,
+                        "set remote exec-file " + program,
+                        "run 'a b' \"c d\" x 'e\\\"f' '' 'g\\\\'",
+                        "disconnect")
+        self.assertIn("exited normally", proc.stdout, proc.stderr)
+        p.wait(timeout=30)
+        out = p.early_output + p.stdout.read().decode(errors="replace")
+        self.assertIn('\n[a b][c d][x][e"f][][g\\]\n', out)
+
+    def test_machine_interface_hears_of_the_last_thread_at_the_exit(self):
+        # Over a plain and an extended connection, the front end is told
+        # that the program's last thread is gone before its group.
+        from e2e_mi import MiSession, fields
+        program = os.path.join(FIXTURES, "chain")
+        for extended in (False, True):
+            with self.subTest(extended=extended):
+                if extended:
+                    port, p = self.start_stub(options=["--multi", "--once"])
+                    commands = ["-target-select extended-remote 127.0.0.1:%d"
+                                % port,
+                                "-kez-set remote exec-file " + program,
+                                "-exec-run"]
+                else:
+                    port, p = self.start_stub(program, options=["--once"])
+                    commands = ["-target-select remote 127.0.0.1:%d" % port,
+                                "-exec-continue"]
+                s = MiSession(kez_e2e.KEZ, [program], self.env, self.cwd)
+                self.addCleanup(s.close)
+                for command in commands[:-1]:
+                    rec, _ = s.command(command)
+                    self.assertIn(rec[2], ("done", "connected"), rec)
+                rec, _ = s.command(commands[-1])
+                self.assertEqual(rec[2], "running", rec)
+                stop, seen = s.wait_for("*", "stopped")
+                while fields(stop).get("reason") != "exited-normally":
+                    self.assertNotIn("reason", fields(stop), stop)
+                    s.read_until_prompt()
+                    rec, _ = s.command("-exec-continue")
+                    stop, seen = s.wait_for("*", "stopped")
+                names = [r[2] for r in seen if r[0] == "="]
+                self.assertIn("thread-exited", names, seen)
+                self.assertLess(names.index("thread-exited"),
+                                names.index("thread-group-exited"))
+                s.close()
                 p.wait(timeout=30)
 
 

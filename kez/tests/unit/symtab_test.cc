@@ -536,9 +536,9 @@ TEST_F (SymtabTest, LocationLineNumbersBeyondAnIntNameNoLine)
       { "+2147483647", "No line 2147483647 in the current file." },
       { "+99999999999999999999", "No line 2147483647 in the current file." },
       { "main.c:4294967307", "No line 2147483647 in file \"main.c\"." },
-      /* Line 1 has no code: the place is the code of line 10, under the
-           line asked for.  */
-      { "-99999999999", "main.c:1" },
+      /* Line 1 has no code: the place is the code of line 10, named by
+	 that line.  */
+      { "-99999999999", "main.c:10" },
       { "main:done:+2147483647", "No line 2147483647 in file \"main.c\"." },
       { "main:done:4294967307", "No line 2147483647 in file \"main.c\"." },
     };
