@@ -217,6 +217,10 @@ read_section_contents (struct objfile *objfile,
   info->buffer = buf;
 }
 
+/* Read INFO's contents once: mapped, relocated into OBJFILE's obstack, or
+   a slice of its containing section; an empty section keeps a null
+   buffer.  INFO stays unread when that fails.  On a helper thread of
+   psymtab building, a section not read before gives the unit up.  */
 void
 dwarf2_read_section (struct objfile *objfile, struct dwarf2_section_info *info)
 {
@@ -300,6 +304,9 @@ dwarf2_per_objfile_get (struct objfile *objfile)
     objfile, dwarf2_objfile_data_key ());
 }
 
+/* Whether OBJFILE has .debug_info and .debug_abbrev of its own.  The first
+   call makes the reader's state of OBJFILE with its sections noted (not
+   read); every call makes that state the current one.  */
 int
 dwarf2_objfile_has_info (struct objfile *objfile)
 {
@@ -326,6 +333,9 @@ dw2_setup (struct objfile *objfile)
   kez_assert (dwarf2_per_objfile);
 }
 
+/* The BFD section, contents and size of OBJFILE's .debug_frame or
+   .eh_frame, read here if need be; the contents belong to the reader's
+   state.  All null when the reader has no state for OBJFILE.  */
 void
 dwarf2_get_section_info (struct objfile *objfile,
 			 enum dwarf2_section_enum which, asection **sectp,
@@ -672,6 +682,10 @@ version_of_unread_units (asection *sectp, bool first_only)
   return first_version;
 }
 
+/* Fill HEADER from the unit header at OFFSET of SECTION (a type unit's
+   with IS_DEBUG_TYPES), reading SECTION and ABBREV_SECTION if need be.
+   Errors on a bad length, an unread version, an abbreviation offset past
+   ABBREV_SECTION or a bad address size.  */
 static void
 read_comp_unit_head (struct comp_unit_head *header,
 		     struct dwarf2_section_info *section, ULONGEST offset,
@@ -749,6 +763,9 @@ read_comp_unit_head (struct comp_unit_head *header,
    threads.  */
 static std::mutex abbrev_cache_lock;
 
+/* The abbreviation table at OFFSET of SECTION, read on first use and then
+   owned by the cache of the reader's private state; safe on the helper
+   threads.  The first definition of a code wins.  */
 static const struct abbrev_table *
 abbrev_table_read (struct dwarf2_section_info *section, ULONGEST offset)
 {
@@ -819,6 +836,9 @@ cu_str_section (struct dwarf2_cu *cu)
   return &dwarf2_per_objfile->str;
 }
 
+/* The address at INDEX of the .debug_addr table at ADDR_BASE, ADDR_SIZE
+   bytes wide, in CU's byte order (the object file's when CU is null).
+   Errors when there is no .debug_addr or INDEX is outside it.  */
 static CORE_ADDR
 read_addr_index_1 (struct dwarf2_cu *cu, ULONGEST addr_base,
 		   unsigned int addr_size, ULONGEST index)
@@ -843,6 +863,9 @@ read_addr_index_1 (struct dwarf2_cu *cu, ULONGEST addr_base,
   return cur.address (addr_size);
 }
 
+/* The string at INDEX of the .debug_str_offsets.dwo table of CU's split
+   file, pointing into its .debug_str.dwo.  Errors outside a split unit or
+   outside the table.  */
 static const char *
 read_str_index (struct dwarf2_cu *cu, ULONGEST index)
 {
@@ -1036,6 +1059,8 @@ attr_form_is_section_offset (const struct attribute *attr)
 	  || attr->form == DW_FORM_sec_offset);
 }
 
+/* Whether ATTR's form is a constant one; data4 and data8 count, though
+   they may also be section offsets.  */
 static int
 attr_form_is_constant (const struct attribute *attr)
 {
@@ -1054,6 +1079,8 @@ attr_form_is_constant (const struct attribute *attr)
     }
 }
 
+/* Whether ATTR's form refers to a DIE by offset: in its unit, in the
+   section or in the alternate file.  A type signature does not count.  */
 static int
 attr_form_is_ref (const struct attribute *attr)
 {
@@ -1080,6 +1107,8 @@ attr_is_string (const struct attribute *attr)
 	  || attr->form == DW_FORM_GNU_str_index);
 }
 
+/* ATTR's value, signed as its form says; DEFAULT_VALUE with a complaint
+   when ATTR is not of a constant form.  */
 static LONGEST
 constant_attribute_value (const struct attribute *attr, LONGEST default_value)
 {
@@ -1301,6 +1330,8 @@ attr_string (const struct attribute *attr)
 
 static unsigned int dwarf2_die_debug;
 
+/* Print DIE's tag, offsets and attributes to F, INDENT columns in; not its
+   children.  */
 static void
 dump_die_shallow (struct ui_file *f, int indent, struct die_info *die)
 {
@@ -1386,6 +1417,8 @@ dump_die_shallow (struct ui_file *f, int indent, struct die_info *die)
     }
 }
 
+/* Print DIE and its children to F, LEVEL levels deep already, four columns
+   per level, down to MAX_LEVEL levels.  */
 static void
 dump_die_1 (struct ui_file *f, int level, int max_level, struct die_info *die)
 {
@@ -1777,6 +1810,9 @@ follow_die_ref (struct die_info *src_die, const struct attribute *attr,
 /* ------------------------------------------------------------------ */
 /* Producers and languages.  */
 
+/* Parse CU's producer once: the compiler's version into the
+   producer_gcc_* facts (minor -1 when unknown, INT_MAX past major 4), or
+   the producer_is_intel mark.  */
 static void
 check_producer (struct dwarf2_cu *cu)
 {
@@ -1825,6 +1861,8 @@ producer_contains (struct dwarf2_cu *cu, const char *what)
   return cu->producer != nullptr && strstr (cu->producer, what) != nullptr;
 }
 
+/* Our language of a DW_LANG_* code; language_minimal for one we do not
+   know.  */
 static enum language
 language_of_dwarf (unsigned int lang)
 {
@@ -1893,6 +1931,10 @@ unit_die_language (struct die_info *unit_die, enum language default_language)
   return language;
 }
 
+/* Settle CU's languages (the declared one, and the one the producer
+   corrects it to), its producer and the base address of its location
+   lists and ranges from UNIT_DIE; without UNIT_DIE, only the languages, to
+   DEFAULT_LANGUAGE.  */
 static void
 prepare_unit_language (struct dwarf2_cu *cu, struct die_info *unit_die,
 		       enum language default_language)
@@ -1945,6 +1987,11 @@ cu_line_section (struct dwarf2_cu *cu)
   return &dwarf2_per_objfile->line;
 }
 
+/* Decode the line-program header at OFFSET of SECTION (CU's line section
+   when null) into a new line_header the caller owns, pointing into the
+   section's contents.  Null with a complaint when there is no section,
+   it does not fit or its version is not 2 to 4; a header cut short still
+   gives one, with an empty program.  */
 struct line_header *
 dwarf_decode_line_header (ULONGEST offset, struct dwarf2_cu *cu,
 			  struct dwarf2_section_info *section)
@@ -3326,6 +3373,10 @@ struct unit_scan_scope
   }
 };
 
+/* Add a partial symbol of NAME to the global or static list of CU's object
+   file.  During a unit scan it is only recorded on the scan, with whether
+   NAME lies in the string section (and so needs no copy), to be added
+   later in the order found.  */
 static void
 add_psymbol (const char *name, enum domain_enum domain,
 	     enum address_class aclass, int global, CORE_ADDR addr,
@@ -3412,6 +3463,10 @@ partial_die_is_declaration (struct die_info *die)
   return attr != nullptr && attr->u.unsnd != 0;
 }
 
+/* Add the partial symbol DIE defines, under its full name, in the domain
+   and class its tag gives; nothing for a nameless DIE, a variable without
+   location (unless external and typed), a variable at address 0 where no
+   section is, or a type declaration without size.  */
 static void
 add_partial_symbol (struct die_info *die, struct dwarf2_cu *cu)
 {
@@ -3497,6 +3552,11 @@ add_partial_symbol (struct die_info *die, struct dwarf2_cu *cu)
     }
 }
 
+/* Add the partial symbol of subprogram DIE when it has code or is an
+   inlinable static function, widening [*LOWPC, *HIGHPC] over its code and,
+   with SET_ADDRMAP, mapping its code to the unit.  A Fortran main program
+   names the object file's main function (a helper gives the unit up for
+   that).  Ada's nested subprograms are added too, to DEPTH 256.  */
 static void
 add_partial_subprogram (struct die_info *die, CORE_ADDR *lowpc,
 			CORE_ADDR *highpc, int set_addrmap,
@@ -3547,6 +3607,10 @@ add_partial_subprogram (struct die_info *die, CORE_ADDR *lowpc,
 			      depth + 1);
 }
 
+/* Add the partial symbols of FIRST and its siblings, descending into
+   namespaces and modules to DEPTH 256 but not into classes, and note the
+   units they import on the scan or on CU; subprograms widen [*LOWPC,
+   *HIGHPC] as add_partial_subprogram does.  */
 static void
 scan_partial_dies (struct die_info *first, CORE_ADDR *lowpc, CORE_ADDR *highpc,
 		   int set_addrmap, struct dwarf2_cu *cu, int depth)
@@ -4077,6 +4141,10 @@ psymtab_worker_threads (size_t count)
   return std::min (worker_threads_for (0, count), 8);
 }
 
+/* Have OBJFILE's .debug_info, .debug_abbrev, .debug_str and .debug_line
+   read ahead on a thread of their own when its partial symtabs will be
+   built on helper threads: not for a file with an index section, without
+   info or abbreviations, or whose units this reader refuses.  */
 void
 dwarf2_sections_prefetch (struct objfile *objfile)
 {
@@ -4132,6 +4200,11 @@ struct psymtab_build_guard
   }
 };
 
+/* Build OBJFILE's partial symtabs and their address map from its units
+   and type units, scanning units ahead on helper threads and making the
+   symtabs here in the order of the units.  A unit that fails is skipped,
+   its error printed once per distinct message; an error of the whole
+   reading is printed and leaves none of its partial symtabs.  */
 void
 dwarf2_psymtabs_build (struct objfile *objfile)
 {
@@ -4296,6 +4369,11 @@ dwarf2_psymtabs_build (struct objfile *objfile)
 /* ------------------------------------------------------------------ */
 /* The alternate debug file.  */
 
+/* The alternate debug file the object file's .gnu_debugaltlink names,
+   opened once and kept in the current state: the named file beside the
+   object file when its build ID matches, else the build-ID tree.  Its
+   sections are noted, not read.  Null when there is no link; an error
+   when the link cannot be read or no such file is found.  */
 struct altlink_file *
 open_altlink_file (void)
 {
@@ -4427,6 +4505,11 @@ struct dwo_section_names
   struct dwarf2_section_info dwo_file::*member;
 };
 
+/* The split file DWO_NAME (by its last component) in COMP_DIR or beside
+   the object file, opened once per directory and name and kept by the
+   reader's private state, its compilation units indexed by DWO id and its
+   type units listed; null (remembered too) when it is not found.  A unit
+   header that does not read ends the indexing with a complaint.  */
 static struct dwo_file *
 open_dwo_file (const char *dwo_name, const char *comp_dir)
 {
@@ -5176,6 +5259,10 @@ error_marker_type (struct dwarf2_cu *cu, struct die_info *die)
     obstack_copy_string (&objfile->objfile_obstack, name.c_str ()), objfile);
 }
 
+/* The type ATTR of DIE refers to, by signature (the type unit's type, read
+   and kept on first use and noted as used by CU) or by DIE offset.  Never
+   null: an error marker, with a complaint, when it cannot be found or
+   built.  */
 static struct type *
 lookup_die_type (struct die_info *die, const struct attribute *attr,
 		 struct dwarf2_cu *cu)
@@ -5246,6 +5333,10 @@ die_containing_type (struct die_info *die, struct dwarf2_cu *cu)
   return lookup_die_type (die, attr, cu);
 }
 
+/* The formats of a floating-point type of BITS bits named NAME: IEEE quad
+   for a 128-bit type whose name says 128, else the architecture's float,
+   double or long double of that size, else IEEE half for 16 bits; null
+   when none fits.  */
 static const struct floatformat **
 dwarf2_float_format (struct dwarf2_cu *cu, const char *name, int bits)
 {
@@ -5333,6 +5424,10 @@ dwarf2_fixed_point_small_read (struct die_info *die, struct type *type,
   type->main->type_specific.faldor_stuff->small_denominator = den;
 }
 
+/* The base type of DIE, recorded for DIE, from its encoding and size;
+   character types only in the languages that have them (and for Fortran's
+   character kinds), an integer with a complaint for an unknown encoding.
+   A type named "char" gets no sign of its own.  */
 static struct type *
 read_base_type (struct die_info *die, struct dwarf2_cu *cu)
 {
@@ -5416,6 +5511,9 @@ read_base_type (struct die_info *die, struct dwarf2_cu *cu)
   return set_die_type (die, type, cu);
 }
 
+/* The pointer type of DIE, recorded for DIE; a byte size other than the
+   pointer's is kept with a complaint.  The target is read first, and may
+   have recorded DIE's type by then.  */
 static struct type *
 read_tag_pointer_type (struct die_info *die, struct dwarf2_cu *cu)
 {
@@ -5435,6 +5533,9 @@ read_tag_pointer_type (struct die_info *die, struct dwarf2_cu *cu)
   return set_die_type (die, type, cu);
 }
 
+/* The lvalue (with RVALUE, rvalue) reference type of DIE, as long as its
+   byte size or an address, recorded for DIE as read_tag_pointer_type
+   does.  */
 static struct type *
 read_tag_reference_type (struct die_info *die, struct dwarf2_cu *cu,
 			 int rvalue)
@@ -5457,6 +5558,10 @@ read_tag_reference_type (struct die_info *die, struct dwarf2_cu *cu,
   return set_die_type (die, type, cu);
 }
 
+/* Record for DIE a copy of array type BASE_TYPE (and of its inner array
+   types) whose element type also gets the qualifiers CNST and VOLTL; the
+   qualifiers of a C array are those of its elements.  BASE_TYPE is left
+   alone.  */
 static struct type *
 add_array_cv_type (struct die_info *die, struct dwarf2_cu *cu,
 		   struct type *base_type, int cnst, int voltl)
@@ -5524,6 +5629,9 @@ type_breaking_cycle (struct type *type, struct type *self,
   return error_marker_type (cu, die);
 }
 
+/* The typedef of DIE, recorded for DIE before its target is read so that
+   references back find it; a target that is the typedef or leads back to
+   it becomes null or an error marker, with a complaint.  */
 static struct type *
 read_typedef (struct die_info *die, struct dwarf2_cu *cu)
 {
@@ -5655,6 +5763,11 @@ attr_to_dynamic_prop (const struct attribute *attr, struct die_info *die,
   return 0;
 }
 
+/* The range type of subrange DIE, recorded for DIE.  The lower bound
+   defaults as the unit's declared language says (a complaint where there
+   is no default); the upper comes from DW_AT_upper_bound or DW_AT_count.
+   A void base becomes an integer as wide as an address; negative bounds in
+   unsigned forms are sign-extended to the base.  */
 static struct type *
 read_subrange_type (struct die_info *die, struct dwarf2_cu *cu)
 {
@@ -5757,6 +5870,10 @@ read_subrange_type (struct die_info *die, struct dwarf2_cu *cu)
   return set_die_type (die, range_type, cu);
 }
 
+/* The array type of DIE, recorded for DIE: a dimension per subrange child,
+   nested row-major, or column-major as DW_AT_ordering or Fortran says; an
+   array without subranges gets the range [0, -1].  A byte size larger than
+   the elements' is kept.  */
 static struct type *
 read_array_type (struct die_info *die, struct dwarf2_cu *cu)
 {
@@ -5828,6 +5945,10 @@ read_array_type (struct die_info *die, struct dwarf2_cu *cu)
   return set_die_type (die, type, cu);
 }
 
+/* The function type of DIE, recorded for DIE as an unshared copy before
+   its parameters are read: prototyped flag, calling convention, varargs
+   and parameter types; the pointer type of C++'s artificial "this"
+   parameter is made const.  */
 static struct type *
 read_subroutine_type (struct die_info *die, struct dwarf2_cu *cu)
 {
@@ -5913,6 +6034,11 @@ read_subroutine_type (struct die_info *die, struct dwarf2_cu *cu)
   return ftype;
 }
 
+/* The enumeration type of DIE, recorded for DIE before its underlying type
+   is read: the enumerators as fields, unsigned when none is negative, a
+   flag enumeration when their values share no bits; the underlying type
+   settles signedness and a missing size.  With DW_AT_signature, the type
+   unit's type.  */
 static struct type *
 read_enumeration_type (struct die_info *die, struct dwarf2_cu *cu)
 {
@@ -6412,6 +6538,11 @@ read_variant_part (struct die_info *die, struct dwarf2_cu *cu,
   return type;
 }
 
+/* The struct, class or union type of DIE, recorded for DIE before its
+   members are read: fields, variant parts, base classes, methods grouped
+   by name, member typedefs, template arguments and the virtual-table
+   pointer.  A declaration stays a stub.  C++ and Java method physnames are
+   queued on delayed_methods, to be filled once the unit is read.  */
 static struct type *
 read_structure_type (struct die_info *die, struct dwarf2_cu *cu)
 {
@@ -6694,6 +6825,10 @@ read_structure_type (struct die_info *die, struct dwarf2_cu *cu)
   return type;
 }
 
+/* The pointer-to-member type of DIE, recorded for DIE: to a method when
+   the pointed-to type is a method or function (made a method of the
+   containing type), else to a data member; an error marker when DIE names
+   no containing type.  */
 static struct type *
 read_tag_ptr_to_member_type (struct die_info *die, struct dwarf2_cu *cu)
 {
@@ -6738,6 +6873,10 @@ static const int max_type_read_depth = 2000;
 static struct type *read_type_die_1 (struct die_info *die,
 				     struct dwarf2_cu *cu);
 
+/* The type DIE describes, read and recorded on first call; null, with a
+   complaint, for a tag that is no type.  Nested past max_type_read_depth
+   it is an error marker instead: only a cycle of references goes that
+   deep.  */
 static struct type *
 read_type_die (struct die_info *die, struct dwarf2_cu *cu)
 {
@@ -6766,6 +6905,8 @@ read_type_die (struct die_info *die, struct dwarf2_cu *cu)
   return read_type_die_1 (die, cu);
 }
 
+/* Read the type of DIE by its tag: read_type_die without its cache check
+   and depth bound.  */
 static struct type *
 read_type_die_1 (struct die_info *die, struct dwarf2_cu *cu)
 {
@@ -6863,6 +7004,11 @@ symbol_set_aclass (struct symbol *sym, int index)
   sym->aclass_index = index;
 }
 
+/* The symbol DIE defines, in SPACE when not null or else new on the object
+   file's obstack, of TYPE (DIE's own type when null); null for a nameless
+   DIE.  Its class, domain and value follow the tag, and it joins the
+   pending list it belongs to (global, file or the current scope), or none,
+   as for members, template parameters and variables the linker dropped.  */
 static struct symbol *
 new_symbol (struct die_info *die, struct type *type, struct dwarf2_cu *cu,
 	    struct symbol *space)
@@ -7098,6 +7244,10 @@ new_symbol (struct die_info *die, struct type *type, struct dwarf2_cu *cu,
   return sym;
 }
 
+/* Give SYM the DWARF location ATTR: a location list when ATTR is an offset
+   into the unit's .debug_loc, else a location expression (empty, with a
+   complaint, for another form).  IS_BLOCK chooses the frame-base
+   implementations of a function.  The baton points into the DWARF data.  */
 static void
 dwarf2_symbol_mark_computed (const struct attribute *attr, struct symbol *sym,
 			     struct dwarf2_cu *cu, int is_block)
@@ -7150,6 +7300,9 @@ dwarf2_symbol_mark_computed (const struct attribute *attr, struct symbol *sym,
   sym->aux_value = baton;
 }
 
+/* Give variable SYM the location ATTR: optimized out when empty, a static
+   address (relocated, its section settled) when ATTR is a plain address,
+   else a computed location.  */
 static void
 var_decode_location (const struct attribute *attr, struct symbol *sym,
 		     struct dwarf2_cu *cu)
@@ -7171,6 +7324,10 @@ var_decode_location (const struct attribute *attr, struct symbol *sym,
   dwarf2_symbol_mark_computed (attr, sym, cu, 0);
 }
 
+/* Give SYM the constant value ATTR: an address as a location expression
+   pushing it, a block or string as bytes pointing into the DWARF data, an
+   integer as LOC_CONST.  Complaints when the size differs from SYM's type
+   or the form is not a constant one.  */
 static void
 dwarf2_const_value (const struct attribute *attr, struct symbol *sym,
 		    struct dwarf2_cu *cu)
@@ -7417,6 +7574,11 @@ inherit_abstract_dies (struct die_info *die, struct dwarf2_cu *cu)
   origin_cu->list_in_scope = saved;
 }
 
+/* Build the block of function or inlined-call DIE in the pending state:
+   its symbol (a template symbol keeping its arguments), frame base, locals
+   and nested blocks, ranges, entry offset and, in C++ and Fortran, its
+   namespace scope.  Nothing for a nameless one or one without code; an
+   inlined call without call site is read as a lexical block.  */
 static void
 read_func_scope (struct die_info *die, struct dwarf2_cu *cu)
 {
@@ -7524,6 +7686,9 @@ read_func_scope (struct die_info *die, struct dwarf2_cu *cu)
     cu->list_in_scope = saved_scope;
 }
 
+/* Build the block of lexical block DIE when it has code and holds symbols
+   or using directives; otherwise its nested blocks go to the enclosing
+   block.  A block without code is dropped with what it holds.  */
 static void
 read_lexical_block_scope (struct die_info *die, struct dwarf2_cu *cu)
 {
@@ -7551,6 +7716,9 @@ read_lexical_block_scope (struct die_info *die, struct dwarf2_cu *cu)
   using_directives = newobj->local_using_directives;
 }
 
+/* Read enumeration DIE's type and give it and each named enumerator a
+   symbol, processing its other children.  In a type unit a declaration
+   gets a symbol only when it is the unit's type.  */
 static void
 process_enumeration_scope (struct die_info *die, struct dwarf2_cu *cu)
 {
@@ -7573,6 +7741,10 @@ process_enumeration_scope (struct die_info *die, struct dwarf2_cu *cu)
   new_symbol (die, this_type, cu);
 }
 
+/* Read DIE's struct, class or union type and process its nested DIEs,
+   giving the static constant members it declares a symbol; the type gets
+   one unless it is a declaration without size (one with DW_AT_signature
+   still does).  */
 static void
 process_structure_scope (struct die_info *die, struct dwarf2_cu *cu)
 {
@@ -7639,6 +7811,11 @@ obstack_free_for_htab (void *, void *)
 {
 }
 
+/* Record call site DIE in CU's table of call sites by its relocated pc:
+   its target (a DWARF block, a function's address, or a declaration's
+   physname) and the parameters whose entry values it gives, in a register
+   or at an offset from the stack pointer or by the callee's parameter.  A
+   second site at a pc, and parameters of other kinds, are complained of.  */
 static void
 read_call_site_scope (struct die_info *die, struct dwarf2_cu *cu)
 {
@@ -7996,6 +8173,11 @@ read_common_block (struct die_info *die, struct dwarf2_cu *cu)
   sym->value.common_block = block;
 }
 
+/* Turn DIE into what the pending symtab keeps: blocks, symbols, call
+   sites, using directives and imported units; types that get no symbol
+   (pointers, arrays, qualified types) wait to be read when referred to.
+   DIE must not be in process already: it is marked so meanwhile, so that
+   inheriting abstract DIEs skips it.  */
 static void
 process_die (struct die_info *die, struct dwarf2_cu *cu)
 {
@@ -8278,6 +8460,9 @@ read_unit_macros (struct die_info *unit_die, struct line_header *lh,
   decode_unit_macros (in, attr->u.unsnd, comp_dir, use_debug_macro);
 }
 
+/* DIE's DW_AT_comp_dir; for a compiler before 4.3, which left it out, the
+   directory of an absolute DW_AT_name (copied to the object file's
+   obstack).  Null otherwise.  */
 const char *
 unit_comp_dir (struct die_info *die, struct dwarf2_cu *cu)
 {
@@ -8299,6 +8484,11 @@ unit_comp_dir (struct die_info *die, struct dwarf2_cu *cu)
   return comp_dir;
 }
 
+/* Build the symtab of PER_CU from its loaded DIEs (PER_CU->cu) through the
+   pending state: line table, symbols, blocks and macros, the unit's own
+   ranges in the static block.  Sets its language, call sites and, for a
+   compiler of 4.5 or later, whether epilogues and locations can be
+   trusted.  Null when the unit has no DIEs.  */
 struct symtab *
 process_full_comp_unit (struct dwarf2_per_cu_data *per_cu)
 {
@@ -8467,6 +8657,11 @@ expand_unit_or_mark_failed (struct dwarf2_per_cu_data *per_cu, F read)
     }
 }
 
+/* Expand PST: its dependencies no other symtab includes, its own unit,
+   then the units it imports (which become its includes) and those its
+   references pulled in, up to DEPTH 64.  PST is marked read first, on
+   expansion_marks too; a unit that fails is marked not to be tried again
+   and the error goes on up.  */
 static void
 psymtab_to_symtab_1 (struct partial_symtab *pst, struct objfile *objfile,
 		     int depth)
@@ -8554,6 +8749,10 @@ psymtab_to_symtab_1 (struct partial_symtab *pst, struct objfile *objfile,
   age_cached_comp_units (nullptr);
 }
 
+/* The read_symtab of a partial symtab: expand PST and what it depends on,
+   with OBJFILE's reader state current.  On an error the partial symtabs
+   left without symtab are marked unread again, the cached units and the
+   pending state freed, and the error raised again.  */
 static void
 dwarf2_read_symtab (struct partial_symtab *pst, struct objfile *objfile)
 {
@@ -8654,6 +8853,11 @@ die_at_section_offset (ULONGEST offset, struct dwarf2_per_cu_data *per_cu,
   return found;
 }
 
+/* The location expression of the DIE at section OFFSET of PER_CU's
+   section, loading its unit if need be: its block, or the entry of its
+   location list for the pc GET_PC (BATON) gives; empty when it has none.
+   Points into the DWARF data.  Errors when the DIE is not found or its
+   location is of another form.  */
 struct dwarf2_die_location
 dwarf2_fetch_die_location_at_offset (ULONGEST offset,
 				     struct dwarf2_per_cu_data *per_cu,
@@ -8709,6 +8913,11 @@ dwarf2_fetch_die_location_in_unit (ULONGEST die_offset,
 					      per_cu, get_pc, baton);
 }
 
+/* The bytes of DW_AT_const_value of the DIE at section OFFSET, *LEN their
+   count; null when it has none or, with a complaint, of an unknown form.
+   Addresses and integers are laid out on OBSTACK in the object file's
+   byte order, integers as wide as the DIE's type; strings and blocks point
+   into the DWARF data.  */
 const kez_byte *
 dwarf2_fetch_die_constant_bytes (ULONGEST offset,
 				 struct dwarf2_per_cu_data *per_cu,
@@ -8818,6 +9027,9 @@ dwarf2_per_cu_text_offset (struct dwarf2_per_cu_data *per_cu)
   return text_offset (per_cu->objfile);
 }
 
+/* The address at ADDR_INDEX of PER_CU's .debug_addr table, loading the
+   unit for its address base when it is not loaded; makes PER_CU's object
+   file current.  Errors for an expression outside any unit.  */
 CORE_ADDR
 dwarf2_read_addr_index (struct dwarf2_per_cu_data *per_cu,
 			unsigned int addr_index)
@@ -8842,6 +9054,9 @@ dwarf2_read_addr_index (struct dwarf2_per_cu_data *per_cu,
 /* ------------------------------------------------------------------ */
 /* Releasing.  */
 
+/* The registry's destructor of reader state DATA: frees the cached units
+   of its compilation, type and package type units, drops the package and
+   split files it opened, and forgets the state when current.  */
 static void
 free_per_objfile_state (struct objfile *, void *data)
 {
@@ -8951,6 +9166,9 @@ show_check_physname (struct ui_file *file, int, struct cmd_list_element *,
   stream_printf (file, "Whether to check \"physname\" is %s.\n", value);
 }
 
+/* Install the reader's settings and "save kez-index" (when the "save"
+   prefix exists), make the registry slot, and register the address-class
+   implementations of DWARF locations and frame bases.  */
 void
 _initialize_dwarf2_read (void)
 {

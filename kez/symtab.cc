@@ -70,6 +70,9 @@ struct address_class_impl symbol_impls[MAX_SYMBOL_IMPLS] = {
 
 static int next_aclass_value = LOC_COMMON_BLOCK + 1;
 
+/* Register OPS as a new implementation of LOC_COMPUTED; returns its index
+   in symbol_impls, to be stored as a symbol's aclass_index.  Asserts when
+   the table is full or OPS lacks an operation.  */
 int
 register_symbol_computed_impl (enum address_class aclass,
 			       const struct symbol_location_ops *ops)
@@ -272,6 +275,10 @@ symbol_init_cplus_specific (struct symbol *symbol, struct obstack *obstack)
   symbol->language_specific.cplus_specific->demangled_name = nullptr;
 }
 
+/* Store NAME as SYMBOL's demangled name, by reference: it must live as
+   long as the symbol.  A C++ symbol gets its record on OBSTACK on first
+   use; for an Ada symbol a null NAME clears the mangled mark and keeps
+   OBSTACK for decoding the name on demand.  */
 void
 symbol_demangled_name_set (struct symbol *symbol, const char *name,
 			   struct obstack *obstack)
@@ -301,6 +308,8 @@ symbol_demangled_name_set (struct symbol *symbol, const char *name,
     }
 }
 
+/* The demangled name symbol_demangled_name_set stored, or null: always
+   null for an Ada symbol whose name is decoded on demand.  */
 const char *
 symbol_demangled_name_get (const struct symbol *symbol)
 {
@@ -319,6 +328,10 @@ symbol_demangled_name_get (const struct symbol *symbol)
     }
 }
 
+/* Set SYMBOL's language and reset the language-specific part to match:
+   a null demangled name, OBSTACK for an Ada symbol (which must not carry
+   a demangled name yet), zero for the others.  Call before the names are
+   stored.  */
 void
 symbol_set_language (struct symbol *symbol, enum language language,
 		     struct obstack *obstack)
@@ -441,6 +454,11 @@ symbol_find_demangled_name (struct symbol *symbol, const char *mangled)
   return nullptr;
 }
 
+/* Give SYMBOL the first LEN bytes of LINKAGE_NAME as linkage name, and its
+   demangled name through the per-BFD table, so that a name is demangled
+   once per BFD.  Without COPY_NAME a NUL-terminated LINKAGE_NAME may be kept
+   by reference and must live as long as OBJFILE's BFD data.  Demangling may
+   settle the symbol's language; Ada names are stored undemangled.  */
 void
 symbol_store_names (struct symbol *symbol, const char *linkage_name, int len,
 		    int copy_name, struct objfile *objfile)
@@ -540,6 +558,8 @@ symbol_store_names (struct symbol *symbol, const char *linkage_name, int len,
     &per_bfd->per_bfd_arena);
 }
 
+/* Whether symbols of LANGUAGE keep a demangled name of their own (the
+   languages symbol_set_language gives a null demangled name).  */
 static int
 language_demangles (enum language language)
 {
@@ -591,6 +611,8 @@ symbol_lookup_name (const struct symbol *symbol)
   return symbol_display_name (symbol);
 }
 
+/* The enumerator's name of DOMAIN as text, for debugging output; an
+   internal error for a value outside the enumeration.  */
 const char *
 domain_name (enum domain_enum domain)
 {
@@ -635,6 +657,8 @@ is_absolute_path (const char *name)
 /* Whether a file name is absolute on the target's host.  */
 #define IS_ABSOLUTE_PATH(name) is_absolute_path (name)
 
+/* Compare the first N characters of A and B like strncmp, but ignoring
+   case and taking any two directory separators as equal.  */
 static int
 file_name_compare_n (const char *a, const char *b, size_t n)
 {
@@ -675,6 +699,9 @@ file_base_name (const char *name)
   return base;
 }
 
+/* Nonzero when SEARCH_NAME names FILE_NAME: it is a tail of FILE_NAME
+   (compared as file_name_compare_n does) starting at a directory boundary,
+   so "foo.c" matches "/src/foo.c" but not "/src/barfoo.c".  */
 int
 filename_matches_search_tail (const char *file_name, const char *search_name)
 {
@@ -719,6 +746,11 @@ symtab_full_name_quiet (struct symtab *symtab)
   return std::string (symtab->dirname) + "/" + symtab->filename;
 }
 
+/* Call CALLBACK with DATA on each symtab from FIRST up to AFTER_LAST
+   (exclusive, null for the end of the list) that NAME names, by file name,
+   full name, or REAL_PATH (NAME made absolute, or null).  Returns 1 as soon
+   as CALLBACK does, else 0.  Unless basenames_may_differ, symtabs of
+   another base name are skipped before their full name is computed.  */
 int
 iterate_over_some_symtabs (const char *name, const char *real_path,
 			   symtab_callback_ftype *callback, void *data,
@@ -764,6 +796,10 @@ iterate_over_some_symtabs (const char *name, const char *real_path,
   return 0;
 }
 
+/* Call CALLBACK with DATA on the symtabs NAME names in the current program
+   space: first those expanded already, then through each object file's
+   lazy index, which expands what it finds.  Stops when CALLBACK returns
+   nonzero.  */
 void
 iterate_over_symtabs (const char *name, symtab_callback_ftype *callback,
 		      void *data)
@@ -830,6 +866,8 @@ struct filename_language
   enum language lang;
 };
 
+/* The extension table, filled with the built-in extensions on first use;
+   "set extension-language" edits it in place.  */
 static std::vector<struct filename_language> &
 filename_language_table (void)
 {
@@ -884,6 +922,9 @@ language_from_file_name (const char *filename)
 
 static char *ext_args;
 
+/* "set extension-language": parse ext_args as an extension starting with
+   '.' and a language name, and map the extension to that language,
+   replacing its old mapping or adding one.  ARGS is not used.  */
 static void
 set_ext_lang_command (char *args, int, struct cmd_list_element *)
 {
@@ -948,6 +989,10 @@ filename_languages_commands_init (void)
 		    "language.");
 }
 
+/* A zeroed symtab on OBJFILE's obstack, linked at the head of
+   OBJFILE->symtabs, not primary.  FILENAME is copied (shared through the
+   per-BFD file-name cache when there is one); the language is guessed from
+   its extension.  */
 struct symtab *
 symtab_alloc (const char *filename, struct objfile *objfile)
 {
@@ -998,6 +1043,9 @@ symbol_domain_matches (enum language symbol_language,
   return symbol_domain == domain;
 }
 
+/* The first symbol NAME names in BLOCK alone that matches DOMAIN, or null.
+   In a function's block a local wins over an argument of the same name.
+   Does not set symbol_lookup_block nor fix the symbol's section.  */
 struct symbol *
 block_find_symbol (const struct block *block, const char *name,
 		   enum domain_enum domain)
@@ -1075,6 +1123,9 @@ lookup_name_demangle (const char *name, enum language lang,
   return storage->c_str ();
 }
 
+/* The language's "this" symbol (LANG's name for it) in BLOCK or its
+   superblocks up to the function's block, or null.  Sets
+   symbol_lookup_block to the block that holds it.  */
 struct symbol *
 lookup_this_symbol (const struct language_descriptor *lang,
 		    const struct block *block)
@@ -1098,6 +1149,11 @@ lookup_this_symbol (const struct language_descriptor *lang,
   return nullptr;
 }
 
+/* Look NAME up as LANG does: the local blocks from BLOCK outwards, the
+   members of "this" when IS_A_FIELD_OF_THIS is given, the language's
+   non-local rules, then any file-static symbol.  NAME is demangled first.
+   Returns null, with *IS_A_FIELD_OF_THIS filled in, when NAME is a member
+   of "this".  May expand symtabs and sets symbol_lookup_block.  */
 struct symbol *
 lookup_symbol_for_language (const char *name, const struct block *block,
 			    enum domain_enum domain, enum language lang,
@@ -1273,6 +1329,9 @@ expanded_lookup_index_scope::~expanded_lookup_index_scope ()
     }
 }
 
+/* Index the global and static blocks of S, when primary, under RANK: the
+   blocks of fixed hashed dictionaries go to INTO once per distinct name
+   hash, unsorted; the others go to the others list.  */
 void
 expanded_lookup_index_scope::file_index::add (struct symtab *s,
 					      unsigned long rank,
@@ -1306,6 +1365,10 @@ expanded_lookup_index_scope::file_index::add (struct symtab *s,
     }
 }
 
+/* Bring the index up to date with OBJFILE's list of symtabs: index the
+   symtabs added at its head since, newest with the greatest rank, merging
+   the recent list into the hashed one when it grows past an eighth;
+   rebuild everything when the old head has left the list.  */
 void
 expanded_lookup_index_scope::file_index::update (struct objfile *objfile)
 {
@@ -1438,6 +1501,10 @@ lookup_symbol_global_iterator_cb (struct objfile *objfile, void *cb_data)
   return data->result != nullptr;
 }
 
+/* NAME in the global blocks of the current program space, searched in the
+   architecture's order of object files from that of BLOCK (which may be
+   null), after the shared-library support had its say.  Expands the
+   symtab of a name the lazy index finds.  */
 struct symbol *
 global_symbol_lookup (const char *name, const struct block *block,
 		      enum domain_enum domain)
@@ -1483,6 +1550,9 @@ default_lookup_symbol_nonlocal (const char *name, const struct block *block,
   return global_symbol_lookup (name, block, domain);
 }
 
+/* NAME in the static block of any object file of the current program
+   space: the expanded symtabs of every file first, then the lazy indexes,
+   expanding the symtab found.  */
 struct symbol *
 static_symbol_lookup (const char *name, enum domain_enum domain)
 {
@@ -1508,6 +1578,8 @@ static_symbol_lookup (const char *name, enum domain_enum domain)
   return nullptr;
 }
 
+/* NAME in the global block of MAIN_OBJFILE or of its separate debug files,
+   in that order; each file's expanded symtabs before its lazy index.  */
 struct symbol *
 objfile_lookup_global_symbol (struct objfile *main_objfile, const char *name,
 			      enum domain_enum domain)
@@ -1527,6 +1599,9 @@ objfile_lookup_global_symbol (struct objfile *main_objfile, const char *name,
   return nullptr;
 }
 
+/* The symbol LINKAGE_NAME names, demangled for the current language, in
+   the global then static blocks of the expanded symtabs of OBJFILE's main
+   file and its separate debug files.  Expands nothing.  */
 struct symbol *
 objfile_lookup_linkage_name (struct objfile *objfile, const char *linkage_name)
 {
@@ -1669,6 +1744,11 @@ section_offset (struct objfile *objfile, int index)
   return objfile->section_offsets[index];
 }
 
+/* Settle the section of SYM when it has none yet, from a minimal symbol of
+   the same name and address, else from the section holding the address,
+   else the first section; OBJFILE null means the symbol's own.  Only
+   static, label and function symbols get one.  Returns SYM, changed in
+   place (null stays null).  */
 struct symbol *
 fixup_symbol_section (struct symbol *sym, struct objfile *objfile)
 {
@@ -1767,6 +1847,9 @@ symbol_chain_relocate (struct objfile *objfile, struct symbol *chain,
     symbol_relocate (objfile, sym, delta);
 }
 
+/* Nonzero when the two sections are one, or are the same section of a
+   file and of its separate debug file: same name, size and offset from
+   the start address, in different BFDs.  */
 int
 matching_obj_sections (struct obj_section *obj_first,
 		       struct obj_section *obj_second)
@@ -1814,6 +1897,9 @@ matching_obj_sections (struct obj_section *obj_first,
 /* ------------------------------------------------------------------ */
 /* Symtabs by address.  */
 
+/* The primary symtab holding PC: among the expanded ones the one whose
+   global block covers PC most tightly, else the one a lazy index finds
+   for PC in SECTION, which expands it.  Null when none does.  */
 struct symtab *
 symtab_for_pc_section (CORE_ADDR pc, struct obj_section *section)
 {
@@ -1868,6 +1954,11 @@ symtab_for_pc (CORE_ADDR pc)
 /* ------------------------------------------------------------------ */
 /* Lines by address and addresses by line.  */
 
+/* The line and its address range holding PC in SECTION, over all the
+   symtabs sharing the blockvector of PC's symtab; with NOTCURRENT, PC is
+   a return address and the line of PC - 1 is taken.  A trampoline gives
+   the line of its target.  Without a line the result has no symtab, only
+   the pc.  */
 struct symtab_and_line
 find_pc_section_line (CORE_ADDR pc, struct obj_section *section,
 		      int notcurrent)
@@ -1978,6 +2069,9 @@ pc_line_range (CORE_ADDR pc, CORE_ADDR *startptr, CORE_ADDR *endptr)
   return sal.symtab != nullptr;
 }
 
+/* The index in L from START on of the first entry for LINENO, with
+   *EXACT_MATCH set; else of the entry of the smallest line past LINENO,
+   with *EXACT_MATCH zero; -1 when none or LINENO is not positive.  */
 int
 linetable_find_line (const struct linetable *l, int lineno, int *exact_match,
 		     int start)
@@ -2004,6 +2098,10 @@ linetable_find_line (const struct linetable *l, int lineno, int *exact_match,
   return best_index;
 }
 
+/* The symtab and line-table *INDEX of LINE in SYMTAB's file: exact in
+   SYMTAB itself, else exact or the next greater line in any symtab of the
+   same file, whose lazy indexes are expanded for it.  Null when no line
+   at or past LINE is found.  */
 struct symtab *
 symtab_for_line (struct symtab *symtab, int line, int *index, int *exact_match)
 {
@@ -2070,6 +2168,10 @@ done:
   return best_symtab;
 }
 
+/* The addresses of every exact entry for LINE in SYMTAB's line table, in
+   table order.  When an entry of a greater line follows the last, it goes
+   to *BEST_ITEM if its line is smaller than the one there (or that is
+   null).  */
 std::vector<CORE_ADDR>
 symtab_line_pcs (struct symtab *symtab, int line,
 		 const struct linetable_entry **best_item)
@@ -2122,6 +2224,10 @@ symtab_line_pc_range (struct symtab_and_line sal, CORE_ADDR *startptr,
   return 1;
 }
 
+/* Move SAL past the prologue of the function holding its pc, as the
+   architecture and line table say, unless its pc is explicit or already
+   past; without SAL->explicit_line its line becomes the new pc's, or the
+   inlined call site's.  Runs in SAL's program space.  */
 void
 sal_skip_prologue (struct symtab_and_line *sal)
 {
@@ -2247,6 +2353,8 @@ sal_skip_prologue (struct symtab_and_line *sal)
   sal_at_inlined_call_site (sal);
 }
 
+/* When SAL's pc is inside inlined functions, give SAL the file and line of
+   the outermost one's call site; otherwise leave it alone.  */
 void
 sal_at_inlined_call_site (struct symtab_and_line *sal)
 {
@@ -2272,6 +2380,8 @@ sal_at_inlined_call_site (struct symtab_and_line *sal)
   sal->line = symbol_line (inlined);
 }
 
+/* The location of FUNCTION's entry; with FUNFIRSTLINE, past its prologue.
+   A line starting before the entry is dropped, leaving only the pc.  */
 struct symtab_and_line
 function_start_sal (struct symbol *function, int funfirstline)
 {
@@ -2298,6 +2408,10 @@ function_start_sal (struct symbol *function, int funfirstline)
 int (*pc_function_bounds_hook) (CORE_ADDR pc, const char **name,
 				CORE_ADDR *start, CORE_ADDR *end);
 
+/* Whether PC is in the prologue of the function holding it: up to the end
+   of its first line when that ends inside the function, else up to where
+   the architecture's analyser stops.  When no function is known to hold
+   PC the one at FUNC_START is taken; with FUNC_START zero too, it is.  */
 int
 pc_in_prologue (struct kezarch *arch, CORE_ADDR pc, CORE_ADDR func_start)
 {
@@ -2318,6 +2432,10 @@ pc_in_prologue (struct kezarch *arch, CORE_ADDR pc, CORE_ADDR func_start)
   return func_addr <= pc && pc < prologue_end;
 }
 
+/* The address past the prologue of the function holding FUNC_ADDR by the
+   line table alone: the end of its first line, taking in the lines after
+   it of smaller numbers.  The function's start when two lines begin there;
+   0 when the function is unknown or its first line spans it all.  */
 CORE_ADDR
 prologue_end_by_line_table (struct kezarch *arch, CORE_ADDR func_addr)
 {
@@ -2362,6 +2480,8 @@ prologue_end_by_line_table (struct kezarch *arch, CORE_ADDR func_addr)
 /* ------------------------------------------------------------------ */
 /* Helpers.  */
 
+/* Whether PRODUCER, a compilation unit's producer string, names one of
+   the ARM compilers whose debug information needs allowances.  */
 int
 producer_is_arm_realview (const char *producer)
 {
@@ -2406,6 +2526,9 @@ main_function_forget (void)
   main_info_cache = main_info ();
 }
 
+/* Fill the cache of the main function's name and language for the current
+   program space when not known yet: an object file's recorded main, then
+   what the Ada, D, Go and Pascal supports find, else "main".  */
 static void
 main_function_find (void)
 {
@@ -2505,6 +2628,8 @@ symtab_executable_changed (void)
   main_function_forget ();
 }
 
+/* Install the symbol-table settings and the extension-language commands,
+   and forget the main function when the executable changes.  */
 void
 _initialize_symtab (void)
 {
@@ -2537,6 +2662,9 @@ _initialize_symtab (void)
     &show_debug_commands);
 }
 
+/* Call FN on every symbol of the global and static blocks of every
+   expanded primary symtab of the current program space, with the block's
+   index.  */
 void
 file_level_symbols_iterate (
   function_view<void (int block, struct symbol *sym)> fn)

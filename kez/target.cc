@@ -427,6 +427,9 @@ target_open_command (char *args, int from_tty, struct cmd_list_element *c)
   open_target (args, from_tty, c);
 }
 
+/* Add "target NAME" opening T, with COMPLETER when not null, deprecated
+   in favour of "target DEPRECATED_FOR" when that is not null; the "target"
+   prefix is installed on first use.  */
 static void
 install_target_subcommand (struct target_vector *t, const char *name,
 			   completer_ftype_ptr completer,
@@ -700,6 +703,9 @@ DEBUG_WATCHPOINT (remove_watchpoint)
 DEBUG_WATCHPOINT (can_accel_watchpoint_condition)
 #undef DEBUG_WATCHPOINT
 
+/* Copy the view into debug_target and put logging wrappers calling
+   through the copy into the view's slots.  Only on a freshly rebuilt view:
+   the copy must hold the real slots, not wrappers.  */
 static void
 setup_target_debug (void)
 {
@@ -745,6 +751,10 @@ setup_target_debug (void)
   current_target.to_thread_architecture = debug_to_thread_architecture;
 }
 
+/* Rebuild the merged view from the stack: every slot delegates to the top
+   target, names and flags come from the topmost target that has them, and
+   with target debugging the slots log.  Called whenever the stack
+   changes.  */
 void
 target_view_rebuild (void)
 {
@@ -800,6 +810,8 @@ target_close (struct target_vector *targ)
     stream_printf (stdlog_stream, "target_close ()\n");
 }
 
+/* Put T on the stack at its stratum, under the targets of higher strata;
+   a target of the same stratum is taken off and closed first.  */
 void
 target_push (struct target_vector *t)
 {
@@ -863,6 +875,8 @@ target_is_pushed (struct target_vector *t)
   return 0;
 }
 
+/* Unpush and close targets from the top while the view's stratum is above
+   ABOVE_STRATUM.  */
 void
 pop_targets_above (int above_stratum)
 {
@@ -904,6 +918,9 @@ target_at_stratum (int stratum)
 /* ------------------------------------------------------------------ */
 /* Look-ups.  */
 
+/* The one registered target that can run, or null, with an error naming
+   ACTION (when not null) if none or more than one can.  None when
+   auto-connect-native-target is off.  */
 struct target_vector *
 default_run_target (const char *action)
 {
@@ -947,6 +964,9 @@ target_for_attach (void)
   return default_run_target ("attach");
 }
 
+/* Raise an error unless a target beneath the view can create an inferior;
+   thread, record and arch strata are looked through, any other target
+   that cannot run gives the error.  */
 void
 target_check_can_run (void)
 {
@@ -1148,6 +1168,8 @@ target_resume (struct ptid ptid, int step, int signal)
   inline_frame_state_clear (ptid);
 }
 
+/* Wait through the view for an event of PTID, as OPTIONS allow; STATUS is
+   filled in and the ptid that reported returned.  */
 struct ptid
 target_wait (struct ptid ptid, struct target_waitstatus *status, int options)
 {
@@ -1169,6 +1191,9 @@ target_wait (struct ptid ptid, struct target_waitstatus *status, int options)
   return retval;
 }
 
+/* Log FUNC and register REGNO of REGCACHE to stdlog: by name when it has
+   one, with its raw bytes and, up to 8 bytes, its value in hex and signed
+   decimal.  */
 static void
 debug_print_register (const char *func, struct regcache *regcache, int regno)
 {
@@ -1498,6 +1523,9 @@ target_supports_disable_randomization (void)
   return 0;
 }
 
+/* Run "info proc" with ARGS and WHAT on the first target of the stack that
+   can (from the default run target when no process is on the stack); 0
+   when none can.  */
 int
 target_info_proc (const char *args, int what)
 {
@@ -1545,6 +1573,10 @@ target_read_description (struct target_vector *target)
   return target->to_read_description (target);
 }
 
+/* The address of the thread-local variable at OFFSET in OBJFILE's block
+   for the thread of inferior_ptid, from the first target beneath the view
+   that can tell.  Errors, naming the file, for each failure the target
+   reports.  */
 CORE_ADDR
 target_tls_variable_address (struct objfile *objfile, CORE_ADDR offset)
 {
@@ -1608,6 +1640,9 @@ target_tls_variable_address (struct objfile *objfile, CORE_ADDR offset)
 /* ------------------------------------------------------------------ */
 /* Opening a target and mourning a process.  */
 
+/* Kill INF's process, or detach from it when the target cannot run it;
+   switches to INF's first thread.  An inferiors_iterate callback that
+   always goes on.  */
 static int
 dispose_inferior (struct inferior *inf, void *)
 {
@@ -1675,6 +1710,9 @@ inferior_mourn_common (void)
 /* ------------------------------------------------------------------ */
 /* Commands.  */
 
+/* "info target": the symbol file, then each target above the dummy that
+   has memory, top first, with the files it reads; the memory of those
+   below a target that has all of it is not reached.  */
 static void
 info_target_command (char *, int)
 {
@@ -1833,6 +1871,8 @@ struct target_stack_start
 } target_stack_start_instance;
 }
 
+/* Install the target commands and settings, making the stack hold the
+   dummy target when it is empty.  */
 void
 targets_init (void)
 {
@@ -1997,6 +2037,10 @@ target_xfer_status_name (enum target_xfer_status status)
   return xfer_status_text (status);
 }
 
+/* Offer a memory transfer to OPS and the targets beneath until one
+   transfers some of it or one has all memory.  A write updates the data
+   cache over the bytes it was given, dropping their lines when it
+   failed.  */
 enum target_xfer_status
 raw_memory_xfer_partial (struct target_vector *ops, kez_byte *readbuf,
 			 const kez_byte *writebuf, ULONGEST memaddr,
@@ -2044,6 +2088,10 @@ in_readonly_section (struct target_section_table *table, CORE_ADDR addr)
   return 0;
 }
 
+/* One transfer of memory of kind OBJECT, checked and routed: overlay load
+   ranges and, with trust-readonly-sections, read-only sections are read
+   from the files; the memory region's mode may refuse it and its end caps
+   LEN; cacheable reads of a live process go through the data cache.  */
 static enum target_xfer_status
 memory_xfer_checked (struct target_vector *ops, enum target_object object,
 		     kez_byte *readbuf, const kez_byte *writebuf,
@@ -2116,6 +2164,8 @@ memory_xfer_checked (struct target_vector *ops, enum target_object object,
 				  xfered_len);
 }
 
+/* Log one transfer to stdlog with the bytes moved; below debug level 2
+   only those up to the next 16-byte boundary of the buffer.  */
 static void
 debug_print_xfer (struct target_vector *ops, enum target_object object,
 		  const char *annex, kez_byte *readbuf,
@@ -2148,6 +2198,10 @@ debug_print_xfer (struct target_vector *ops, enum target_object object,
   stream_puts ("\n", stdlog_stream);
 }
 
+/* Transfer at most LEN bytes of OBJECT at OFFSET through TARGET (the view
+   meaning its top); *XFERED_LEN is positive for OK and unavailable.  Memory
+   reads show what inserted breakpoints cover unless show_memory_breakpoints;
+   writes (4096 bytes at most, an error when not allowed) keep them in.  */
 enum target_xfer_status
 target_xfer_partial (struct target_vector *target, enum target_object object,
 		     const char *annex, kez_byte *readbuf,
@@ -2207,6 +2261,9 @@ target_xfer_partial (struct target_vector *target, enum target_object object,
   return retval;
 }
 
+/* Read LEN bytes of OBJECT at OFFSET into BUF by as many partial
+   transfers as it takes; returns LEN, fewer when the object ends, -1 on
+   an error.  A quit may come between transfers.  */
 LONGEST
 target_read_whole (struct target_vector *ops, enum target_object object,
 		   const char *annex, kez_byte *buf, ULONGEST offset,
@@ -2229,6 +2286,9 @@ target_read_whole (struct target_vector *ops, enum target_object object,
   return len;
 }
 
+/* Write LEN bytes of OBJECT at OFFSET as target_read_whole reads, calling
+   PROGRESS with CONTEXT first with 0, then with each transfer's length;
+   returns as target_read_whole does.  */
 LONGEST
 target_write_with_progress (struct target_vector *ops,
 			    enum target_object object, const char *annex,
@@ -2266,6 +2326,10 @@ target_write_whole (struct target_vector *ops, enum target_object object,
 				     nullptr, nullptr);
 }
 
+/* Read the whole of OBJECT (not memory) into a new buffer with PADDING
+   bytes spare at its end; *BUF_P is the caller's to free, null when the
+   object is empty.  Returns its length, or -1 on an error (nothing kept).
+   A quit frees the buffer.  */
 LONGEST
 target_read_alloc_1 (struct target_vector *ops, enum target_object object,
 		     const char *annex, kez_byte **buf_p, int padding)
@@ -2326,6 +2390,8 @@ target_read_alloc (struct target_vector *ops, enum target_object object,
   return target_read_alloc_1 (ops, object, annex, buf_p, 0);
 }
 
+/* The whole of OBJECT as a NUL-terminated string the caller frees, "" when
+   empty, null on an error; a warning when the object holds a NUL.  */
 char *
 target_read_object_text (struct target_vector *ops, enum target_object object,
 			 const char *annex)
@@ -2402,6 +2468,10 @@ target_raw_memory_write (CORE_ADDR addr, const kez_byte *bytes, ssize_t length)
   return memory_write_kind (TARGET_OBJECT_RAW_MEMORY, addr, bytes, length);
 }
 
+/* Read a string of at most LIMIT bytes at ADDR into a new buffer in
+   *STRING the caller frees, ending after its NUL when one comes; returns
+   the bytes read, a NUL is put after them uncounted.  *ERROR, when not
+   null, is -1 when a byte could not be read (those before it are kept).  */
 int
 target_read_string (CORE_ADDR addr, char **string, int limit, int *error)
 {
@@ -2605,6 +2675,10 @@ read_whatever_is_readable (struct target_vector *ops, ULONGEST begin,
     }
 }
 
+/* The readable ranges of memory in [OFFSET, OFFSET + LEN) with their
+   bytes, in a new vector freed with memory_read_results_free.  Regions
+   that cannot be read are skipped; of a range that fails, only a readable
+   part at its start or end is kept.  */
 struct memory_read_result_vector *
 read_memory_robust (struct target_vector *ops, ULONGEST offset, LONGEST len)
 {
@@ -2669,6 +2743,9 @@ read_memory_robust (struct target_vector *ops, ULONGEST offset, LONGEST len)
 
 #define SEARCH_CHUNK_SIZE 16000
 
+/* Look for PATTERN in SEARCH_SPACE_LEN bytes of memory from START_ADDR,
+   read a chunk at a time: 1 with *FOUND_ADDRP its first place, 0 when it
+   is not there, -1 with a warning when memory cannot be read.  */
 int
 simple_search_memory (struct target_vector *ops, CORE_ADDR start_addr,
 		      ULONGEST search_space_len, const kez_byte *pattern,
@@ -2739,6 +2816,8 @@ simple_search_memory (struct target_vector *ops, CORE_ADDR start_addr,
   return 0;
 }
 
+/* Whether the SIZE bytes at MEMADDR in target memory are DATA; 0 also when
+   they cannot be read.  */
 int
 default_verify_memory (struct target_vector *, const kez_byte *data,
 		       CORE_ADDR memaddr, ULONGEST size)
@@ -2760,6 +2839,9 @@ default_verify_memory (struct target_vector *, const kez_byte *data,
   return 1;
 }
 
+/* The memory map the targets give, sorted and numbered, for the caller to
+   free with mem_region_vector_free; null when none, or with a warning
+   when regions overlap.  */
 struct mem_region_vector *
 target_memory_map (void)
 {
@@ -2798,6 +2880,8 @@ target_flash_done (void)
 /* ------------------------------------------------------------------ */
 /* Memory maps delivered by targets.  */
 
+/* Sort V's regions by start and number them in that order; 0 when two
+   overlap (a region whose hi is 0 reaches the end of the address space).  */
 int
 mem_region_vector_sort_and_number (struct mem_region_vector *v)
 {
