@@ -131,6 +131,9 @@ remote_current_pid (void)
   return inferior_ptid.pid;
 }
 
+/* Parse a thread identity of the wire, "pPID.TID" or a bare TID of the
+   current process, hex with an optional sign; *END (when END is not
+   null) after it.  Errors on a "p" form without its ".".  */
 struct ptid
 remote_ptid_read (const char *text, const char **end)
 {
@@ -155,6 +158,10 @@ remote_ptid_read (const char *text, const char **end)
 /* ------------------------------------------------------------------ */
 /* Selecting threads on the stub.  */
 
+/* Make PTID the stub's thread for GENERAL operations ("Hg") or for
+   resumption ("Hc"), sending nothing when it already is.  The special
+   identities go as "0" and "-1".  The reply is read but not checked:
+   the selection counts as made whatever the stub answered.  */
 void
 stub_thread_select (struct ptid ptid, int general)
 {
@@ -178,6 +185,10 @@ stub_thread_select (struct ptid ptid, int general)
 /* ------------------------------------------------------------------ */
 /* Processes and threads.  */
 
+/* The inferior of the stub's process PID, marked appeared with
+   ATTACHED and FAKE_PID_P.  The current inferior is taken, unless it
+   holds another live process: then a new one shares its program space,
+   address space and architecture.  */
 static struct inferior *
 remote_add_inferior (int fake_pid_p, int pid, int attached)
 {
@@ -234,6 +245,11 @@ remote_thread_ptid_check (struct ptid ptid)
     raise_error ("invalid remote ptid: %s", remote_ptid_write (ptid).c_str ());
 }
 
+/* Note PTID, a thread the stub reported, as RUNNING or stopped.  A known
+   thread is only re-added when it had exited.  A new one takes over the
+   process-only or fake identity of the current thread where it can;
+   else it is added, with an inferior for a new process, silently while
+   starting up.  Errors on a PTID of no process.  */
 static void
 remote_notice_new_inferior (struct ptid ptid, int running)
 {
@@ -313,6 +329,9 @@ struct threads_parsing
   std::vector<std::pair<struct ptid, remote_thread_info>> threads;
 };
 
+/* A <thread> element of the threads document: its identity and its
+   optional core, appended to USER_DATA's threads.  A bad identity is an
+   error of the document.  */
 static void
 threads_start_thread (struct xml_parser_state *parser,
 		      const struct xml_element_rule *, void *user_data,
@@ -486,6 +505,11 @@ remote_thread_list_too_long (void)
 	       remote_thread_list_limit);
 }
 
+/* Bring the thread list up to date from the stub: its threads document,
+   else "qfThreadInfo"/"qsThreadInfo", else in all-stop mode "qL", which
+   is then used from now on.  Adds threads, never removes any.  Errors
+   when not connected, past remote_thread_list_limit entries or when a
+   thread is listed twice in one update.  */
 static void
 remote_find_new_threads (struct target_vector *)
 {
@@ -569,6 +593,9 @@ remote_thread_alive (struct target_vector *, struct ptid ptid)
   return buf[0] == 'O' && buf[1] == 'K';
 }
 
+/* PTID for display, in a static buffer the next call overwrites: a
+   process, the fake main thread, or a thread, with its process when the
+   extended target speaks of several.  */
 static char *
 remote_pid_to_str (struct target_vector *, struct ptid ptid)
 {
@@ -687,6 +714,10 @@ remote_thread_info_query (struct ptid ptid, char *display, size_t size)
   return display;
 }
 
+/* The stub's description of TP, in a static buffer cut at 99 bytes, or
+   null: from the threads document when the stub offers one, else
+   "qThreadExtraInfo", and "qP" for good once that is answered empty.
+   Null for the fake main thread and a process-only identity.  */
 static char *
 remote_extra_thread_info (struct target_vector *, struct thread_record *tp)
 {
@@ -755,6 +786,11 @@ stop_reply_signal (const char *buf)
   return sig < KEZ_SIGNAL_COUNT ? sig : KEZ_SIGNAL_UNKNOWN;
 }
 
+/* Parse the stop reply BUF into EVENT, which is fresh: "T" with its
+   register values (by the current architecture's layout) and fields,
+   "S", and "W"/"X" of the current or the named process; any other
+   leaves the kind TARGET_WAITKIND_IGNORE.  Errors on a malformed reply
+   or an unknown register; a value cut short is dropped with a warning.  */
 static void
 remote_parse_stop_reply (const char *buf, struct stop_reply *event)
 {
@@ -912,6 +948,10 @@ remote_parse_stop_reply (const char *buf, struct stop_reply *event)
     }
 }
 
+/* Set STATUS from EVENT and return its thread (the current one when it
+   names none).  Unless the process ended: notes the thread (adding it
+   when new) and its core, supplies the registers EVENT carried to its
+   register cache, and records the watchpoint stop.  */
 static struct ptid
 remote_process_stop_reply (struct stop_reply *event,
 			   struct target_waitstatus *status)
@@ -1107,6 +1147,9 @@ remote_is_async_p (struct target_vector *self)
 	 && serial_is_async (remote_state.remote_desc);
 }
 
+/* Have the connection's input and the queued stop events call CALLBACK
+   with CONTEXT; a null CALLBACK stops that.  Does nothing when not
+   connected or when the connection cannot run asynchronously.  */
 static void
 remote_async (struct target_vector *self,
 	      target_async_callback_ftype *callback, void *context)
@@ -1241,6 +1284,11 @@ remote_wait_for_input (void)
     }
 }
 
+/* Wait for the stop of PTID (non-stop mode) or of the program resumed
+   last, or take the stop the start-up or "run" left, into STATUS;
+   returns its thread.  Console output and file requests are served
+   meanwhile; with OPTIONS, a wait that would go on returns
+   minus_one_ptid.  Errors, dropping the connection, on a missing stop.  */
 static struct ptid
 remote_wait (struct target_vector *, struct ptid ptid,
 	     struct target_waitstatus *status, int options)
@@ -1366,6 +1414,9 @@ remote_wait (struct target_vector *, struct ptid ptid,
 /* ------------------------------------------------------------------ */
 /* Resumption.  */
 
+/* Ask the stub for its "vCont" actions, noting stop ("t") and range
+   step ("r") in remote_state.  "vCont" counts as supported only when
+   all of continue and step, with and without a signal, are there.  */
 static void
 remote_vcont_probe (void)
 {
@@ -1402,6 +1453,10 @@ remote_vcont_probe (void)
   packet_ok (buf, &remote_protocol_packets[PACKET_vCont]);
 }
 
+/* Resume PTID with one "vCont": STEP or continue, with SIGGNAL when not
+   0.  For all threads or a process, only the current thread steps or
+   gets the signal, the rest continue.  In non-stop mode reads the "OK"
+   (an error otherwise).  Returns 0, sending nothing, without "vCont".  */
 static int
 remote_vcont_resume (struct ptid ptid, int step, int siggnal)
 {
@@ -1475,6 +1530,11 @@ show_range_stepping (struct ui_file *file, int, struct cmd_list_element *,
 		       value);
 }
 
+/* Resume PTID by STEP or continue with SIGGNAL: "vCont" when the stub
+   has it, else "Hc" and a plain packet, or "bs"/"bc" backwards (with no
+   signal).  Remembers the signal for a stub that refuses it.  In
+   non-stop mode turns asynchronous handling on; in all-stop mode marks
+   a stop reply as awaited.  */
 static void
 remote_resume (struct target_vector *, struct ptid ptid, int step, int siggnal)
 {
@@ -1538,6 +1598,9 @@ remote_g_packet_data_init (struct obstack *obstack)
   return obstack_zalloc_in (obstack, sizeof (struct remote_g_packet_data));
 }
 
+/* Add TDESC, which the caller keeps alive, as KEZARCH's description for
+   a "g" reply of BYTES bytes, after those added before.  Internal error
+   on a null TDESC or a size added twice.  */
 void
 register_remote_g_packet_guess (struct kezarch *kezarch, int bytes,
 				const struct target_desc *tdesc)
@@ -1671,6 +1734,10 @@ set_general_thread_for (struct ptid ptid)
   stub_thread_select (ptid, 1);
 }
 
+/* Fetch REG alone with "p" into REGCACHE, from the thread selected on
+   the stub; an "x" reply makes it unavailable.  Returns 0 when "p" is
+   off or unknown to the stub (learned here) or REG has no number on the
+   wire.  Errors on a failure reply or a value of the wrong size.  */
 static int
 fetch_register_using_p (struct regcache *regcache, struct packet_reg *reg)
 {
@@ -1720,6 +1787,10 @@ fetch_register_using_p (struct regcache *regcache, struct packet_reg *reg)
   return 1;
 }
 
+/* Fetch the registers of the "g" packet into REGCACHE, from the thread
+   selected on the stub.  "xx" bytes make a register unavailable; those
+   past a short reply are asked for alone.  Learns the reply's size.
+   Errors on a failure, no reply, or one of odd or too great length.  */
 static void
 remote_fetch_g (struct regcache *regcache)
 {
@@ -1777,6 +1848,10 @@ remote_fetch_g (struct regcache *regcache)
     }
 }
 
+/* Fetch REGNUM (every register when -1) of REGCACHE's thread, selecting
+   it on the stub and the trace frame first: one register by "p" when it
+   can, else all of "g".  A register the stub does not carry is left as
+   it was.  */
 static void
 remote_fetch_registers (struct target_vector *, struct regcache *regcache,
 			int regnum)
@@ -1818,6 +1893,10 @@ remote_prepare_to_store (struct target_vector *, struct regcache *regcache)
       }
 }
 
+/* Store REGCACHE's value of REG alone with "P", to the thread selected
+   on the stub.  Returns 0 when "P" is off or unknown to the stub
+   (learned here) or REG has no number on the wire; errors on a failure
+   reply.  */
 static int
 store_register_using_P (struct regcache *regcache, struct packet_reg *reg)
 {
@@ -1848,6 +1927,10 @@ store_register_using_P (struct regcache *regcache, struct packet_reg *reg)
   return 0;
 }
 
+/* Store REGNUM (every register when -1) of REGCACHE to its thread: by
+   "P" when it can, else the whole "g" block with "G", which relies on
+   remote_prepare_to_store having read the others.  Errors on a failure
+   reply.  */
 static void
 remote_store_registers (struct target_vector *, struct regcache *regcache,
 			int regnum)
@@ -1880,6 +1963,9 @@ remote_store_registers (struct target_vector *, struct regcache *regcache,
 /* ------------------------------------------------------------------ */
 /* Memory.  */
 
+/* Read what one "m" packet carries of LEN bytes at MEMADDR into MYADDR;
+   *XFERED_LEN how many.  TARGET_XFER_E_IO on an "Enn" reply or no byte;
+   a short reply is a partial read.  Errors on a reply that is not hex.  */
 static enum target_xfer_status
 remote_read_bytes (CORE_ADDR memaddr, kez_byte *myaddr, ULONGEST len,
 		   ULONGEST *xfered_len)
@@ -1934,6 +2020,10 @@ remote_check_binary_download (CORE_ADDR addr)
     }
 }
 
+/* Write what one packet carries of LEN bytes of MYADDR at MEMADDR:
+   binary "X" when the stub takes it (learned on the first write), else
+   hex "M"; *XFERED_LEN how many.  A partial write ends on a 16-byte
+   boundary where it can.  TARGET_XFER_E_IO on an error reply.  */
 static enum target_xfer_status
 remote_write_bytes (CORE_ADDR memaddr, const kez_byte *myaddr, ULONGEST len,
 		    ULONGEST *xfered_len)
@@ -2145,6 +2235,12 @@ remote_query_xfer (const char *annex, kez_byte *readbuf, ULONGEST offset,
   return TARGET_XFER_OK;
 }
 
+/* Transfer part of OBJECT for the thread and trace frame the debugger
+   looks at, selecting them on the stub first: memory by "m" and "M" or
+   "X", other objects by "qXfer" (only siginfo and spu written), the old
+   query by "qR".  When not connected only the old query's buffer size
+   can be asked; TARGET_XFER_E_IO for the rest and for what the stub
+   cannot do.  */
 static enum target_xfer_status
 remote_xfer_partial (struct target_vector *ops, enum target_object object,
 		     const char *annex, kez_byte *readbuf,
@@ -2324,6 +2420,10 @@ breakpoint_target_side_text (const struct bp_target_info *bp)
   return text;
 }
 
+/* Insert BP with "Z0", with the conditions and commands the stub
+   evaluates, updating its placed address and size to the kind the
+   architecture asks for; -1 on an error reply.  Without "Z0" (learned
+   here) it is written into memory, an error for a BP with commands.  */
 static int
 remote_insert_breakpoint (struct target_vector *self, struct kezarch *arch,
 			  struct bp_target_info *bp)
@@ -2357,6 +2457,8 @@ remote_insert_breakpoint (struct target_vector *self, struct kezarch *arch,
   return target_memory_insert_breakpoint (self, arch, bp);
 }
 
+/* Remove BP as it was placed: "z0" unless the stub has no "Z0", else
+   from memory.  -1 on an error reply.  */
 static int
 remote_remove_breakpoint (struct target_vector *self, struct kezarch *arch,
 			  struct bp_target_info *bp)
@@ -2386,6 +2488,10 @@ enum
   REMOTE_BP_HARDWARE_BREAKPOINT = 2
 };
 
+/* Whether CNT hardware breakpoints (TYPE 2) or watchpoints fit the
+   limits the user set: 1 yes, 0 none may be used, -1 too many.  A
+   negative limit is no limit; OT, other kinds of watchpoints in use,
+   fails watchpoints under a limit.  */
 static int
 remote_can_use_hw_breakpoint (struct target_vector *, int type, int cnt,
 			      int ot)
@@ -2443,6 +2549,9 @@ watchpoint_z_number (int type)
     }
 }
 
+/* Insert a watchpoint of TYPE (0 write, 1 read, 2 access) on LEN bytes
+   at ADDR with "Z2" to "Z4": 0 done, 1 the stub has no such kind
+   (learned here), -1 its error reply.  */
 static int
 remote_insert_watchpoint (struct target_vector *, CORE_ADDR addr, int len,
 			  int type, struct expression *)
@@ -2468,6 +2577,8 @@ remote_insert_watchpoint (struct target_vector *, CORE_ADDR addr, int len,
 			"remote_insert_watchpoint: reached end of function");
 }
 
+/* Remove the watchpoint of TYPE on LEN bytes at ADDR: 0 done, -1 on any
+   other reply or when the stub has no such kind.  */
 static int
 remote_remove_watchpoint (struct target_vector *, CORE_ADDR addr, int len,
 			  int type, struct expression *)
@@ -2485,6 +2596,10 @@ remote_remove_watchpoint (struct target_vector *, CORE_ADDR addr, int len,
 	   : -1;
 }
 
+/* Insert BP with "Z1", with the conditions and commands the stub
+   evaluates; its placed address and size are set first, even when that
+   fails.  -1 on failure or without "Z1"; an "E." reply with a message
+   is an error of that message.  */
 static int
 remote_insert_hw_breakpoint (struct target_vector *, struct kezarch *arch,
 			     struct bp_target_info *bp)
@@ -2520,6 +2635,8 @@ remote_insert_hw_breakpoint (struct target_vector *, struct kezarch *arch,
   return -1;
 }
 
+/* Remove BP as placed with "z1": 0 done, -1 on any other reply or when
+   the stub has no "Z1".  */
 static int
 remote_remove_hw_breakpoint (struct target_vector *, struct kezarch *,
 			     struct bp_target_info *bp)
@@ -2541,6 +2658,10 @@ remote_remove_hw_breakpoint (struct target_vector *, struct kezarch *,
 /* ------------------------------------------------------------------ */
 /* Signal lists and memory checks.  */
 
+/* Send the signals TABLE marks among its COUNT as the list packet WHICH,
+   unless that list is *LAST, the one sent before, which it becomes.
+   Nothing when the stub lacks the packet; the reply only tells whether
+   the stub has it.  */
 static void
 remote_signal_list (int which, std::string *last, int count,
 		    unsigned char *table)
@@ -2576,6 +2697,9 @@ remote_program_signals (struct target_vector *, int count,
 		      &remote_state.last_program_signals_packet, count, table);
 }
 
+/* Whether the SIZE bytes at ADDR equal DATA, by the stub's "qCRC"
+   checksum, or by reading the memory when the stub has no "qCRC" or no
+   process runs.  1 equal, 0 not, -1 on an error reply.  */
 static int
 remote_verify_memory (struct target_vector *self, const kez_byte *data,
 		      CORE_ADDR addr, ULONGEST size)
@@ -2660,6 +2784,10 @@ remote_search_memory (struct target_vector *ops, CORE_ADDR start_addr,
 
 /* Thread-local storage and thread information blocks.  */
 
+/* The address of the thread-local variable at OFFSET in the module of
+   link map LM, for thread PTID, by "qGetTLSAddr".  Throws
+   ERR_TLS_NO_SUPPORT when the packet is off, ERR_TLS_OTHER when the stub
+   does not know it or fails.  */
 static CORE_ADDR
 remote_get_thread_local_address (struct target_vector *, struct ptid ptid,
 				 CORE_ADDR lm, CORE_ADDR offset)
@@ -2692,6 +2820,8 @@ remote_get_thread_local_address (struct target_vector *, struct ptid ptid,
 			      "qGetTLSAddr request");
 }
 
+/* Set *ADDR to the thread information block of PTID by "qGetTIBAddr" and
+   return 1; every failure is an error.  */
 static int
 remote_get_tib_address (struct target_vector *, struct ptid ptid,
 			CORE_ADDR *addr)
@@ -2722,6 +2852,10 @@ remote_get_tib_address (struct target_vector *, struct ptid ptid,
 /* ------------------------------------------------------------------ */
 /* Opening, closing, detaching, killing.  */
 
+/* Close the connection and drop what was kept for it: the device, the
+   trace state, every inferior, the cached and queued stop events, the
+   notifications and the asynchronous handling.  Nothing when not
+   connected.  */
 static void
 remote_close (struct target_vector *)
 {
@@ -2753,6 +2887,10 @@ remote_target_connection_lost (void)
   remote_state.remote_desc = nullptr;
 }
 
+/* After the current process ended: drop its queued stop events.  The
+   extended target stays connected; the plain one deletes the process's
+   threads, each reported, and unpushes itself, which closes the
+   connection.  */
 static void
 remote_mourn (struct target_vector *ops)
 {
@@ -2776,6 +2914,9 @@ remote_mourn (struct target_vector *ops)
   inferior_mourn_common ();
 }
 
+/* Detach from the current process with "D" ("D;PID" when the stub has
+   processes), then mourn it, which ends the plain target's session.
+   Errors on ARGS, without a process, or when the stub refuses.  */
 static void
 remote_detach (struct target_vector *ops, const char *args, int from_tty)
 {
@@ -2821,6 +2962,10 @@ remote_disconnect (struct target_vector *ops, const char *args, int from_tty)
     stdout_printf ("Ending remote debugging.\n");
 }
 
+/* Kill the current process and mourn it: "vKill" on the extended target
+   when the stub has it, else "k", which has no reply.  A connection that
+   closes on "k" counts as done, unmourned.  Errors when the stub fails,
+   and on the extended target of a multi-process stub without "vKill".  */
 static void
 remote_kill (struct target_vector *ops)
 {
@@ -2861,6 +3006,10 @@ remote_files_info (struct target_vector *)
   stdout_printf ("Debugging a target over a serial line.\n");
 }
 
+/* Have the stub run COMMAND with "qRcmd": its console output is printed
+   as it comes, its hex answer goes to OUTBUF.  Errors when not
+   connected, when COMMAND is too long for a packet, when the stub does
+   not know the packet or on an "Enn" reply.  */
 static void
 remote_rcmd (struct target_vector *, const char *command,
 	     struct ui_file *outbuf)
@@ -3100,6 +3249,11 @@ remote_start_up_non_stop (int extended, const std::string &reply)
   return 0;
 }
 
+/* The start-up sequence on a new connection: features, no-ack mode, "!"
+   when EXTENDED, description, stop mode, "?".  1 when a program runs:
+   threads known, one current, symbols moved, the stop reply kept for the
+   first wait; else 0 (an error for the plain target), and 0 in non-stop
+   mode.  Errors, dropping the connection, when "?" gets no reply.  */
 static int
 remote_start_up (int extended)
 {
@@ -3210,6 +3364,10 @@ static void remote_connect (struct serial_device *dev,
 			    struct target_vector *target, int extended,
 			    int from_tty);
 
+/* Open the connection NAME for TARGET (the EXTENDED one) and run the
+   start-up, asking first when FROM_TTY and a connection with no program
+   is open.  Forgets the signal lists sent and the file requests' state.
+   Errors with errno when the device does not open or take the rate.  */
 static void
 remote_open_1 (const char *name, int from_tty, struct target_vector *target,
 	       int extended)
@@ -3342,6 +3500,11 @@ extended_remote_open (struct target_vector *, const char *name, int from_tty)
 /* ------------------------------------------------------------------ */
 /* The extended target's run and attach.  */
 
+/* Run the program: "vRun" with the remote exec-file and ARGS, else "R0",
+   which takes neither; the local file name is not used.  The process and
+   its thread become current, its symbols moved where the stub put it; in
+   all-stop mode its first stop is waited for here, quietly.  Errors when
+   the run fails.  */
 static void
 extended_remote_create_inferior (struct target_vector *, const char *,
 				 const char *args, char **, int)
@@ -3426,6 +3589,10 @@ extended_remote_create_inferior (struct target_vector *, const char *,
   inf->stop_soon = STOP_SOON_NONE;
 }
 
+/* Attach to the process ARGS names with "vAttach", making it and the
+   stub's current thread of it current, with its description and symbol
+   offsets.  Its stop is kept for the first wait, or queued in non-stop
+   mode.  Errors when the stub cannot attach or names another process.  */
 static void
 extended_remote_attach (struct target_vector *, const char *args, int from_tty)
 {
@@ -3517,6 +3684,7 @@ remote_log_command (struct target_vector *self, const char *cmd)
 /* ------------------------------------------------------------------ */
 /* Start-up.  */
 
+/* Fill T with the methods the plain and extended targets share.  */
 static void
 remote_target_fill (struct target_vector *t)
 {
@@ -3656,6 +3824,9 @@ compare_sections_command (char *args, int)
     stdout_printf ("No loaded section named '%s'.\n", wanted.c_str ());
 }
 
+/* Register both targets, the special thread identities, the
+   architectures' data of the "g" guesses and the commands of this
+   file.  */
 void
 _initialize_remote (void)
 {
