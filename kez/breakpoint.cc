@@ -71,6 +71,10 @@ breakpoint_find_by_number (int number)
   return nullptr;
 }
 
+/* Call FUNCTION with DATA on each breakpoint that the numbers and ranges
+   of TEXT name, in TEXT's order.  A number no breakpoint has is reported
+   and passed over; for a front end it is an error raised before any
+   breakpoint is acted on.  Errors on an empty TEXT.  */
 void
 for_each_breakpoint_number (const char *text,
 			    void (*function) (struct breakpoint *, void *),
@@ -110,6 +114,8 @@ for_each_breakpoint_number (const char *text,
     }
 }
 
+/* Call FUNCTION with DATA on every breakpoint of B's ring of related
+   ones, B last; FUNCTION may delete the breakpoint it is given.  */
 void
 iterate_over_related_breakpoints (struct breakpoint *b,
 				  void (*function) (struct breakpoint *,
@@ -178,6 +184,10 @@ check_hardware_breakpoint_room (void)
     raise_error ("Hardware breakpoints used exceeds limit.");
 }
 
+/* Enable B with DISPOSITION (COUNT being the stops "enable count" leaves
+   it) and place it as the mode says.  Errors when a hardware breakpoint
+   has no room; a watchpoint that cannot watch now stays as it was.  A
+   permanent breakpoint stays permanent.  */
 void
 breakpoint_enable_with (struct breakpoint *b, enum bpdisp disposition,
 			int count)
@@ -664,6 +674,11 @@ set_breakpoint_location_function (struct bp_location *loc, int explicit_loc)
     loc->function_name = mem_strdup (function_name);
 }
 
+/* A new location of B at PC, of SYMTAB and LINE in PSPACE (the current
+   program space when null), owned by B and kept in address order.  Its
+   function is named as set_breakpoint_location_function does with
+   EXPLICIT_LOC, which may move it to an indirect function's target, and
+   its line with it.  Not placed in the program.  */
 static struct bp_location *
 add_location (struct breakpoint *b, CORE_ADDR pc, struct symtab *symtab,
 	      int line, struct program_space *pspace, int explicit_loc = 1)
@@ -707,6 +722,9 @@ add_location (struct breakpoint *b, CORE_ADDR pc, struct symtab *symtab,
   return bl;
 }
 
+/* Make B, fresh, a catchpoint of kind OPS for ARCH in the current
+   program space: deleted at its first stop when TEMPORARY, with a copy
+   of COND_STRING, and the one placeholder location its kind arms.  */
 void
 catchpoint_init (struct breakpoint *b, struct kezarch *arch, int temporary,
 		 const char *cond_string,
@@ -852,6 +870,11 @@ tracepoint_location_p (const struct bp_location *bl)
   return bl->owner != nullptr && is_tracepoint (bl->owner);
 }
 
+/* Whether BL belongs in the program now: an enabled location of an
+   enabled breakpoint, outside an unloaded library and a program space
+   that takes no breakpoints.  Not a tracepoint's, a permanent
+   breakpoint's (its instruction is there already) nor the one being
+   stepped over in place.  */
 static int
 location_should_be_inserted (const struct bp_location *bl)
 {
@@ -881,6 +904,9 @@ permanent_location_p (const struct bp_location *bl)
   return bl->owner != nullptr && bl->owner->enable_state == bp_permanent;
 }
 
+/* Whether the program's own code at LOC's address is the architecture's
+   breakpoint instruction, read with the debugger's breakpoints hidden;
+   0 when the memory cannot be read.  LOC must not be null.  */
 int
 bp_loc_is_permanent (struct bp_location *loc)
 {
@@ -911,6 +937,9 @@ breakpoint_make_permanent (struct breakpoint *b)
     bl->inserted = 1;
 }
 
+/* Whether an enabled breakpoint has a code location at PC of ASPACE,
+   inserted or not: 2 for a permanent breakpoint, 1 for another, 0 for
+   none.  */
 int
 breakpoint_presence_at (struct address_space *aspace, CORE_ADDR pc)
 {
@@ -1005,6 +1034,11 @@ static int remove_location (struct bp_location *bl);
 static void update_locations (int should_insert, int forced);
 static int catchpoint_location_p (const struct bp_location *bl);
 
+/* After "set breakpoint condition-evaluation": "target" on a target that
+   evaluates no conditions goes back to the previous value, with a
+   warning.  When the mode in effect changes, the placed locations with
+   conditions are placed again, taking them to or from the target; one
+   that fails to go back in is marked out.  */
 static void
 set_condition_evaluation_mode (char *, int, struct cmd_list_element *)
 {
@@ -1139,6 +1173,9 @@ condition_evaluation_on_target (void)
   return effective_condition_evaluation () == condition_evaluation_target;
 }
 
+/* Where B's conditions are evaluated, for listings: "host", "target", or
+   "host or target" when only some locations have theirs compiled for the
+   target.  Null when B is not a code breakpoint the user made.  */
 const char *
 condition_evaluator_text (const struct breakpoint *b)
 {
@@ -1262,6 +1299,11 @@ target_commands_build (struct bp_location *bl)
   info->persist = bl->owner->type == bp_dprintf && disconnected_dprintf;
 }
 
+/* Place BL in the program: a watchpoint or catchpoint by its kind, else
+   a breakpoint instruction or a hardware breakpoint (the memory's
+   attributes may choose) with the condition and agent commands the
+   target takes, sharing a single-step breakpoint's instruction there.
+   The target's status, 0 when placed; BL->inserted is the caller's.  */
 static int
 insert_location (struct bp_location *bl)
 {
@@ -1304,6 +1346,10 @@ insert_location (struct bp_location *bl)
   return status;
 }
 
+/* Take BL out of the program as insert_location placed it, clearing a
+   probe's semaphore first; the instruction stays when a single-step
+   breakpoint holds the address.  The target's status, 0 when done;
+   BL->inserted is the caller's.  */
 static int
 remove_location (struct bp_location *bl)
 {
@@ -1422,6 +1468,10 @@ remove_breakpoints_pid (int pid)
   return remove_breakpoints_except (persistent_dprintf_location_p);
 }
 
+/* Mark every location out of the program without touching its memory,
+   as when the process is gone; permanent and tracepoint locations keep
+   their flag.  A catchpoint's kind still takes its own back, errors
+   ignored.  */
 void
 mark_breakpoints_out (void)
 {
@@ -1449,6 +1499,11 @@ update_global_location_list (int should_insert)
   update_locations (should_insert, breakpoints_always_inserted_mode ());
 }
 
+/* Bring the program in line with the locations: those that should no
+   longer be in come out, a duplicate taking a placement over.  With
+   SHOULD_INSERT, FORCED and a live process, the missing ones go in; a
+   catchpoint that cannot is disabled, one in a vanished library waits.
+   Any other failure takes all out and raises one error listing them.  */
 static void
 update_locations (int should_insert, int forced)
 {
@@ -1781,6 +1836,9 @@ breakpoint_shadow_transfer (kez_byte *readbuf, kez_byte *writebuf,
 				  len);
 }
 
+/* A new process starts: every location is marked out, and the momentary
+   breakpoints, those of the last run and the armed longjmp and
+   exception copies are deleted.  */
 void
 reset_breakpoints_for_inferior_start (void)
 {
@@ -1815,6 +1873,10 @@ program_space_breakpoints_drop (struct program_space *pspace)
     }
 }
 
+/* After the current process ran a new program, whose locations are out
+   already: delete the internal and momentary breakpoints of the current
+   program space and those with no location text to re-set them from,
+   keeping catchpoints and "finish" ones; then make the masters again.  */
 void
 update_breakpoints_after_exec (void)
 {
@@ -1874,6 +1936,10 @@ breakpoint_thread_after_fork (struct breakpoint *b)
     b->loc->pspace = current_program_space;
 }
 
+/* Take the placed locations of the current program space, and the
+   single-step breakpoints, out of process PTID, a forked one that is not
+   the current (that is an error); their flags stay as they are for the
+   current process.  The statuses or-ed together.  */
 int
 detach_breakpoints (struct ptid ptid)
 {
@@ -1909,6 +1975,9 @@ detach_breakpoints (struct ptid ptid)
    and a breakpoint deleted by them must not stay in those chains.  */
 static std::vector<struct bpstat **> chains_being_built;
 
+/* Clear what refers to B, which is being deleted: the entries of the
+   stop chains being built and of every thread's, and the threads'
+   step-resume and exception-resume breakpoints.  */
 static void
 chain_forget_breakpoint (struct breakpoint *b)
 {
@@ -1964,6 +2033,11 @@ breakpoint_retire_locations (void)
       ++it;
 }
 
+/* Delete B and free it through its kind: out of its related ring, the
+   list, every stop chain and the program (a duplicate inherits a placed
+   instruction), observers told.  In non-stop mode its placed code
+   locations retire over a few events, so that their traps are still
+   recognised.  A breakpoint already being deleted is left alone.  */
 void
 delete_breakpoint (struct breakpoint *b)
 {
@@ -2074,6 +2148,10 @@ after_condition_nothing (struct bpstat *)
 {
 }
 
+/* Begin the stop report of BS, the hit of an ordinary breakpoint:
+   "Breakpoint N, " (temporary, or with the reason for a front end),
+   after a warning when its address was adjusted.  The source and
+   location follow.  */
 static enum print_stop_action
 bkpt_print_it (struct bpstat *bs)
 {
@@ -2101,6 +2179,10 @@ bkpt_print_it (struct bpstat *bs)
   return print_src_and_loc;
 }
 
+/* Print where B was set, after its mention: " (TEXT) pending." without
+   locations; else the address (when asked for, or with no source) and
+   the file and line of one location, or the text and the count of
+   several.  */
 void
 print_breakpoint_place (struct breakpoint *b)
 {
@@ -2132,6 +2214,9 @@ print_breakpoint_place (struct breakpoint *b)
     out_text (uiout, string_printf (" (%d locations)", count).c_str ());
 }
 
+/* Announce new breakpoint B, hardware, temporary or waiting at an
+   indirect function's selector, and its place; nothing for a front
+   end.  */
 static void
 bkpt_print_mention (struct breakpoint *b)
 {
@@ -2361,6 +2446,8 @@ ranged_location (const struct breakpoint *b)
   return b->loc;
 }
 
+/* Begin the stop report of BS, the hit of a ranged breakpoint, as
+   bkpt_print_it does for an ordinary one.  */
 static enum print_stop_action
 ranged_print_it (struct bpstat *bs)
 {
@@ -2409,6 +2496,8 @@ ranged_print_one (struct breakpoint *b, int with_addr)
   print_location_what (bl);
 }
 
+/* The "address range" line of the listing of ranged breakpoint B, in its
+   location's architecture.  */
 static void
 ranged_print_one_detail (const struct breakpoint *b)
 {
@@ -2459,6 +2548,10 @@ decode_range_end (const char **text, const struct symtab_and_line &start)
   return places;
 }
 
+/* Decode B's start and end texts again in the symbols now known; when
+   the range moved or changed size, its location is replaced.  A start
+   not found is quiet for a B disabled or waiting for its library; any
+   other failure, or several places, disables B with a message.  */
 static void
 ranged_breakpoint_re_set (struct breakpoint *b)
 {
@@ -2557,6 +2650,9 @@ static const struct breakpoint_kind_ops momentary_breakpoint_ops = {
   nullptr,
 };
 
+/* A new momentary breakpoint of TYPE at PC, for FRAME and the current
+   thread (when there is one), enabled and placed as the mode says.  It
+   is not numbered; the caller deletes it when done.  */
 struct breakpoint *
 momentary_breakpoint_set (struct kezarch *arch, CORE_ADDR pc,
 			  struct frame_id frame, enum bptype type)
@@ -2615,6 +2711,9 @@ objfile_text_symbol (struct objfile *objfile, const char *name, CORE_ADDR *pc)
   return 1;
 }
 
+/* Make disabled master breakpoints at the longjmp functions of each
+   object file of the current program space whose architecture can find
+   a jump's target.  Existing masters are not deleted first.  */
 void
 longjmp_master_breakpoints_create (void)
 {
@@ -2651,6 +2750,9 @@ std_terminate_master_breakpoints_create (void)
     }
 }
 
+/* Make a disabled master breakpoint at the unwinder's debugging hook of
+   each object file of the current program space that has one.  Existing
+   masters are not deleted first.  */
 void
 exception_master_breakpoints_create (void)
 {
@@ -2701,6 +2803,9 @@ master_clone (struct breakpoint *b, enum bptype type, int thread)
   return c;
 }
 
+/* Give THREAD enabled copies of the longjmp and exception masters of the
+   current program space, placed as the mode says, and note FRAME as the
+   frame the jump is watched from.  */
 void
 arm_longjmp_breakpoints (int thread, struct frame_id frame)
 {
@@ -2719,6 +2824,8 @@ arm_longjmp_breakpoints (int thread, struct frame_id frame)
   update_global_location_list (1);
 }
 
+/* Delete THREAD's copies of the longjmp and exception masters and forget
+   the frame the jump was watched from.  */
 void
 delete_longjmp_breakpoints_of_thread (int thread)
 {
@@ -2736,6 +2843,10 @@ delete_longjmp_breakpoints_of_thread (int thread)
     thread_control (tp)->longjmp_origin_frame = null_frame_id;
 }
 
+/* Copies of the longjmp masters of the current program space for the
+   current thread, made for an inferior call and joined in one related
+   ring; one of them, for the caller to join to the call's ring, or null
+   when there is no master.  */
 struct breakpoint *
 set_longjmp_breakpoint_for_call_dummy (void)
 {
@@ -2758,6 +2869,9 @@ set_longjmp_breakpoint_for_call_dummy (void)
   return ring;
 }
 
+/* After a longjmp of THREAD: the inferior calls whose frame the jump
+   left will not return.  Their dummy frames are dropped and their
+   breakpoints (the call's and its longjmp copies) deleted.  */
 void
 call_dummy_longjmp_check (int thread)
 {
@@ -2911,6 +3025,11 @@ command_line_is_silent (struct command_line *cmd)
 	     || (xdb_mode && strcmp (cmd->text, "Q") == 0));
 }
 
+/* The stop chain of a stop of PTID at PC of ASPACE that WS describes: an
+   entry for each enabled location the stop hit (one per watchpoint),
+   owned by the caller.  Each entry is decided: conditions, ignore counts
+   and hit counts, silence and commands.  Deciding may run the program
+   and delete breakpoints, whose entries then do not stop.  */
 struct bpstat *
 bpstat_build (struct address_space *aspace, CORE_ADDR pc, struct ptid ptid,
 	      const struct target_waitstatus *ws)
@@ -3014,6 +3133,10 @@ bpstat_build (struct address_space *aspace, CORE_ADDR pc, struct ptid ptid,
   return head;
 }
 
+/* What run control is to do for CHAIN: the strongest action its entries
+   ask, whether a call dummy or std::terminate was reached, and whether a
+   longjmp (not an exception) is involved.  Then the stops of indirect
+   function selectors change or delete their breakpoints.  */
 struct bpstat_what_result
 bpstat_what (struct bpstat *chain)
 {
@@ -3124,6 +3247,8 @@ bpstat_what (struct bpstat *chain)
   return result;
 }
 
+/* Print BS's part of the stop report as its print_it says; what is to be
+   printed after it.  */
 static enum print_stop_action
 print_bp_stop_message (struct bpstat *bs)
 {
@@ -3142,6 +3267,10 @@ print_bp_stop_message (struct bpstat *bs)
 			"print_bp_stop_message: unrecognized enum value");
 }
 
+/* Print the stop report of CHAIN up to the first entry that says what
+   follows (source, source and location, or nothing) and return that.
+   A library event (KIND) that no entry explains prints what it changed.
+   Else print_unknown.  */
 enum print_stop_action
 bpstat_print_chain (struct bpstat *chain, int kind)
 {
@@ -3171,6 +3300,9 @@ bpstat_causes_stop (struct bpstat *chain)
   return 0;
 }
 
+/* Whether an entry of CHAIN accounts for SIG: by its kind's method, or,
+   for an entry without one (a deleted breakpoint's too), when SIG is a
+   trap.  */
 int
 bpstat_explains_signal (struct bpstat *chain, int sig)
 {
@@ -3210,6 +3342,9 @@ bpstat_num (struct bpstat **chain, int *num)
   return 1;
 }
 
+/* After a stop: delete the temporary breakpoints of CHAIN that stopped
+   and every one due at the next stop.  CHAIN's entries of them lose
+   their breakpoint.  */
 void
 breakpoint_auto_delete (struct bpstat *chain)
 {
@@ -3237,6 +3372,11 @@ breakpoint_about_to_proceed (void)
   breakpoint_proceeded = 1;
 }
 
+/* Run the commands of the current thread's stop chain, each list once,
+   a leading "silent" skipped.  A command that resumes the program ends
+   them; in all-stop mode those of the next stop then run.  Nothing while
+   commands run already or without a stopped live thread.  An error
+   clears the stop's pending actions and goes on up.  */
 void
 run_breakpoint_commands (void)
 {
@@ -3335,6 +3475,11 @@ default_symtab (void)
   return nullptr;
 }
 
+/* The places the location at *TEXTP names, each address once, *TEXTP
+   moved past it: every probe of a probe location, else lines relative
+   to the selected frame or the current source position.  FUNFIRSTLINE
+   skips prologues; CHOOSE lets the user pick.  *LASTING (when given) is
+   set to the text to re-set from.  Errors on an empty text.  */
 std::vector<struct symtab_and_line>
 decode_location_all (const char **textp, int funfirstline,
 		     std::string *lasting, int choose)
@@ -3493,6 +3638,9 @@ mention (struct breakpoint *b)
     out_text (current_uiout, "\n");
 }
 
+/* Put B, complete, at the end of the list, which owns it from now: an
+   internal number when INTERNAL, else the next user number, announced.
+   Observers are told; B is not placed in the program here.  */
 void
 breakpoint_install (struct breakpoint *b, int internal)
 {
@@ -3598,6 +3746,11 @@ create_dprintf_from_text (const char *text, const char *dprintf_text,
   return create_breakpoint_1 (text, temporary, 0, from_tty, dprintf_text);
 }
 
+/* Make a breakpoint at location TEXT with its tail (condition, thread,
+   task): TEMPORARY, HARDWARE, a dynamic printf of DPRINTF_TEXT, or
+   RECORD, a caller's of another kind, owned from here.  Without a
+   location, at the selected frame's pc; not found, pending if allowed.
+   1 when made, 0 when the user declined pending; errors otherwise.  */
 static int
 create_breakpoint_1 (const char *text, int temporary, int hardware,
 		     int from_tty, const char *dprintf_text,
@@ -3753,6 +3906,8 @@ create_breakpoint_1 (const char *text, int temporary, int hardware,
   return 1;
 }
 
+/* Whether B's locations are exactly PLACES, by address and program
+   space, no more and no fewer.  */
 int
 breakpoint_has_places (const struct breakpoint *b,
 		       const std::vector<struct symtab_and_line> &places)
@@ -3880,6 +4035,10 @@ breakpoint_locations_replace (struct breakpoint *b,
 				std::vector<struct symtab_and_line> (1, *sal));
 }
 
+/* Replace B's locations with ones at PLACES (those of no program space
+   skipped), taking the old ones out of the program first.  A location
+   the user disabled stays disabled where it is found again by function
+   name.  Conditions parsed again, observers told; not placed here.  */
 void
 breakpoint_locations_replace (
   struct breakpoint *b, const std::vector<struct symtab_and_line> &places)
@@ -3967,6 +4126,10 @@ breakpoint_locations_replace (
    out.  */
 struct cleanup *(*breakpoint_space_select_hook) (struct program_space *);
 
+/* Set every numbered breakpoint again after the symbols changed: by its
+   kind, or from the location text of a code breakpoint, in its program
+   space.  Then the masters are made again and the locations placed as
+   the mode says.  */
 void
 reset_all_breakpoints (void)
 {
@@ -4045,6 +4208,9 @@ shlib_breakpoints_mark_disabled (void)
   });
 }
 
+/* Mark the code locations in OBJFILE, an object file going away, as
+   waiting for a place again, telling observers.  Their inserted flags
+   are left as they are.  */
 void
 objfile_breakpoints_mark_disabled (struct objfile *objfile)
 {
@@ -4108,6 +4274,9 @@ breakpoints_disable_in_unloaded_library (struct so_list *so)
     }
 }
 
+/* Make breakpoint NUMBER pass over its next COUNT hits (a negative COUNT
+   is 0), saying so when FROM_TTY.  A tracepoint has none to ignore.
+   Errors when no breakpoint has NUMBER.  */
 void
 breakpoint_ignore_count_set (int number, int count, int from_tty)
 {
@@ -4351,6 +4520,8 @@ stop_alone_command (char *, int)
 		       "       stop at <line>\n");
 }
 
+/* "stop in FUNCTION" or "stop in *ADDRESS": a breakpoint there; a line
+   or a "FILE:" location gets the usage instead.  */
 static void
 stop_in_command (char *arg, int from_tty)
 {
@@ -4374,6 +4545,8 @@ stop_in_command (char *arg, int from_tty)
   create_breakpoint_from_text (arg, 0, from_tty);
 }
 
+/* "stop at LINE" or "stop at FILE:LINE": a breakpoint there; a function
+   or an address gets the usage instead.  */
 static void
 stop_at_command (char *arg, int from_tty)
 {
@@ -4506,6 +4679,9 @@ show_pending_break_support (struct ui_file *file, int,
 		 value);
 }
 
+/* Register the commands and settings that make breakpoints, and the
+   observers that keep breakpoints in step with symbols, libraries,
+   threads and resumption.  */
 static void
 install_break_commands (void)
 {
@@ -4700,6 +4876,7 @@ install_break_commands (void)
   observer_attach_about_to_proceed (breakpoint_about_to_proceed);
 }
 
+/* Start with no breakpoints, and register every command of this file.  */
 void
 _initialize_breakpoint (void)
 {
