@@ -1300,6 +1300,9 @@ windows_step_was_overtaken (void)
   if (th == nullptr || !th->step_overtaken)
     return 0;
   th->step_overtaken = 0;
+  /* A thread that steps again meanwhile takes the trap as that step's.  */
+  if (th->step_pending)
+    return 0;
   CONTEXT dr = {};
   dr.ContextFlags = CONTEXT_DEBUG_REGISTERS;
   if (GetThreadContext (th->h, &dr) && (dr.Dr6 & 0xf) != 0)

@@ -957,7 +957,9 @@ trap_of_overtaken_step ()
   if (th == nullptr || !th->step_overtaken)
     return false;
   th->step_overtaken = false;
-  if (current_event.dwDebugEventCode != EXCEPTION_DEBUG_EVENT
+  /* A thread that steps again meanwhile takes the trap as that step's.  */
+  if (current_event.dwThreadId == stepping_tid
+      || current_event.dwDebugEventCode != EXCEPTION_DEBUG_EVENT
       || (current_event.u.Exception.ExceptionRecord.ExceptionCode
 	  != EXCEPTION_SINGLE_STEP))
     return false;
