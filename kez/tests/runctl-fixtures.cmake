@@ -200,3 +200,12 @@ kez_threaded_runctl_fixture(rehit)
 # Worker threads started one after another that call one function from
 # their first moment, with nothing holding them back.
 kez_threaded_runctl_fixture(freerun)
+
+# A program that blocks in one system call (a sleep, a join, a read of a
+# pipe or a wait for a child) and prints what it returned, with threads
+# of its own that idle meanwhile on request.
+kez_threaded_runctl_fixture(syscalls)
+
+# Worker threads that call one function in a loop until told to stop, for
+# a debugger that attaches, breaks there and leaves.
+kez_threaded_runctl_fixture(hot)
