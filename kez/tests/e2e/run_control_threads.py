@@ -322,28 +322,33 @@ class NoStrayTraps(KezTestCase):
 
     ROUNDS = 20
 
-    def test_steps_cut_short_then_continue(self):
+    def check_steps_cut_short(self, remote):
         program = os.path.join(FIXTURES, "hits")
         steps = ["next"] * 4 + ["delete"] + ["continue"] * 3
-        for remote in (False, True):
-            for _ in range(self.ROUNDS):
-                with self.subTest(remote=remote):
-                    if remote:
-                        port, stub = self.start_stub(program, "4", "200000")
-                        start = ["target remote 127.0.0.1:%d" % port,
-                                 "break worker", "continue"]
-                    else:
-                        start = ["break worker", "run 4 200000"]
-                    argv = ["-batch", "-nx", "-iex", DEBUG_FILES, program]
-                    for c in start + steps:
-                        argv += ["-ex", c]
-                    proc = self.run_kez(*argv, timeout=120)
-                    out = proc.stdout
-                    self.assertRegex(out, r"Breakpoint 1, worker \(")
-                    self.assertNotIn("SIGTRAP", out, out[-3000:])
-                    self.assertIn("exited normally", out, out[-3000:])
-                    if remote:
-                        stub.wait(timeout=60)
+        for _ in range(self.ROUNDS):
+            with self.subTest(remote=remote):
+                if remote:
+                    port, stub = self.start_stub(program, "4", "200000")
+                    start = ["target remote 127.0.0.1:%d" % port,
+                             "break worker", "continue"]
+                else:
+                    start = ["break worker", "run 4 200000"]
+                argv = ["-batch", "-nx", "-iex", DEBUG_FILES, program]
+                for c in start + steps:
+                    argv += ["-ex", c]
+                proc = self.run_kez(*argv, timeout=120)
+                out = proc.stdout
+                self.assertRegex(out, r"Breakpoint 1, worker \(")
+                self.assertNotIn("SIGTRAP", out, out[-3000:])
+                self.assertIn("exited normally", out, out[-3000:])
+                if remote:
+                    stub.wait(timeout=60)
+
+    def test_steps_cut_short_natively(self):
+        self.check_steps_cut_short(False)
+
+    def test_steps_cut_short_over_the_stub(self):
+        self.check_steps_cut_short(True)
 
 
 if __name__ == "__main__":
