@@ -210,6 +210,32 @@ remote_add_inferior (int fake_pid_p, int pid, int attached)
   return inf;
 }
 
+/* Whether the stub attached to process PID rather than started it, as
+   "qAttached" answers.  */
+static int
+remote_query_attached (int pid)
+{
+  if (packet_support_of (PACKET_qAttached) == PACKET_DISABLE)
+    return 0;
+  std::string packet = remote_multi_process_p ()
+			 ? string_printf ("qAttached:%x", (unsigned) pid)
+			 : std::string ("qAttached");
+  putpkt (packet.c_str ());
+  packet_receive (0);
+  const char *reply = remote_buffer ();
+  switch (packet_ok (reply, &remote_protocol_packets[PACKET_qAttached]))
+    {
+    case PACKET_OK:
+      return strcmp (reply, "1") == 0;
+    case PACKET_ERROR:
+      emit_warning ("Remote failure reply: %s", reply);
+      break;
+    default:
+      break;
+    }
+  return 0;
+}
+
 /* The thread named by the stop reply REPLY, or by "qC"; CURRENT when
    neither names one.  */
 static struct ptid
@@ -269,7 +295,8 @@ remote_notice_new_inferior (struct ptid ptid, int running)
   else
     {
       if (find_inferior_pid (ptid.pid) == nullptr)
-	remote_add_inferior (!remote_multi_process_p (), ptid.pid, 0);
+	remote_add_inferior (!remote_multi_process_p (), ptid.pid,
+			     remote_query_attached (ptid.pid));
       if (remote_state.starting_up)
 	thread_add_silent (ptid);
       else
@@ -290,7 +317,7 @@ remote_add_current_inferior_and_thread (const char *reply)
   if (thread_id_equal (ptid, magic_null_ptid))
     fake_pid_p = 1;
   inferior_ptid = ptid;
-  remote_add_inferior (fake_pid_p, ptid.pid, 0);
+  remote_add_inferior (fake_pid_p, ptid.pid, remote_query_attached (ptid.pid));
   thread_add_silent (ptid);
 }
 

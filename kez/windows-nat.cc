@@ -72,6 +72,9 @@ struct windows_thread_entry
   int reload_context;
   /* Resumed with the trap flag and not heard from since.  */
   int step_pending;
+  /* Its step was taken, but another thread's event was reported first:
+     the trap of that step, still to come, is the debugger's own.  */
+  int step_overtaken;
   CONTEXT context;
 };
 
@@ -1282,6 +1285,32 @@ windows_trap_is_void (void)
   return 1;
 }
 
+/* Whether the current event is the single-step trap of a step that
+   another thread's reported event overtook: the thread took its step,
+   but run control gave that step up when it heard of the other thread,
+   and the trap is no signal of the program.  A hit of a debug register
+   is not such a trap.  */
+static int
+windows_step_was_overtaken (void)
+{
+  const EXCEPTION_RECORD *rec = &current_event.u.Exception.ExceptionRecord;
+  if (rec->ExceptionCode != EXCEPTION_SINGLE_STEP)
+    return 0;
+  windows_thread_entry *th = windows_find_thread (current_event.dwThreadId, 0);
+  if (th == nullptr || !th->step_overtaken)
+    return 0;
+  th->step_overtaken = 0;
+  /* A thread that steps again meanwhile takes the trap as that step's.  */
+  if (th->step_pending)
+    return 0;
+  CONTEXT dr = {};
+  dr.ContextFlags = CONTEXT_DEBUG_REGISTERS;
+  if (GetThreadContext (th->h, &dr) && (dr.Dr6 & 0xf) != 0)
+    return 0;
+  th->reload_context = 1;
+  return 1;
+}
+
 /* Whether the breakpoint exception REC is a break-in: no breakpoint
    instruction raised it.  */
 static int
@@ -1367,7 +1396,7 @@ get_windows_debug_event (struct target_waitstatus *ourstatus, int *gone)
   /* Continued alone, before anything else looks at it: a thread held for
      a step stays held, and a step under way goes on.  */
   if (code == EXCEPTION_DEBUG_EVENT && process_create_count == 1
-      && windows_trap_is_void ())
+      && (windows_trap_is_void () || windows_step_was_overtaken ()))
     {
       CHECK (ContinueDebugEvent (current_event.dwProcessId,
 				 current_event.dwThreadId, DBG_CONTINUE));
@@ -1534,13 +1563,20 @@ get_windows_debug_event (struct target_waitstatus *ourstatus, int *gone)
 	  continue;
 	CONTEXT control = {};
 	control.ContextFlags = CONTEXT_CONTROL;
-	if (GetThreadContext (other->h, &control) && (control.EFlags & 0x100))
+	if (GetThreadContext (other->h, &control))
 	  {
-	    control.EFlags &= ~0x100;
-	    (void) SetThreadContext (other->h, &control);
+	    if (control.EFlags & 0x100)
+	      {
+		control.EFlags &= ~0x100;
+		(void) SetThreadContext (other->h, &control);
+	      }
+	    else
+	      other->step_overtaken = 1;
 	  }
 	other->reload_context = 1;
       }
+  if (windows_thread_entry *reported = windows_find_thread (thread_id, 0))
+    reported->step_overtaken = 0;
   inferior_ptid = windows_event_ptid (thread_id);
   current_thread = th != nullptr ? th : windows_find_thread (thread_id, 1);
   return thread_id;

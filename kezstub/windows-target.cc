@@ -43,6 +43,9 @@ struct win_thread
   HANDLE h;
   CORE_ADDR thread_local_base;
   bool suspended;
+  /* Its step was taken, but another thread's event was reported first:
+     the trap of that step, still to come, is the debugger's own.  */
+  bool step_overtaken;
   /* ContextFlags doubles as the fetched mark.  */
   CONTEXT context;
 };
@@ -911,6 +914,65 @@ breakpoint_hit_deferred ()
   return true;
 }
 
+/* At the report of an event of another thread than the one the
+   debugger asked to step: that step is given up.  A thread that has not
+   taken it yet (its trap flag is still set) keeps still; one that has
+   took it before the event was reported, and the trap of its step is
+   still to come.  */
+void
+give_up_overtaken_step ()
+{
+  DWORD stepper = stepping_tid;
+  stepping_tid = 0;
+  if (stepper == 0 || stepper == current_event.dwThreadId)
+    return;
+  thread_info *t
+    = thread_find (make_ptid (current_event.dwProcessId, stepper));
+  win_thread *th = win_thread_of (t);
+  if (th == nullptr)
+    return;
+  regcache *regs = thread_registers (t, true);
+  uint64_t flags = 0;
+  fetch_register_value_by_name (regs, "eflags", &flags);
+  if (debug_threads)
+    debug_print ("kezstub: step of thread %lx given up, %s\n",
+		 (unsigned long) stepper,
+		 (flags & 0x100) ? "not taken" : "taken");
+  if (flags & 0x100)
+    {
+      set_trap_flag (regs, false);
+      flush_thread_registers (t);
+    }
+  else
+    th->step_overtaken = true;
+}
+
+/* Whether the current event is the trap of a step given up so; any
+   other event of its thread means none is coming.  A hit of a debug
+   register is not such a trap.  */
+bool
+trap_of_overtaken_step ()
+{
+  win_thread *th = win_thread_of (current_thread);
+  if (th == nullptr || !th->step_overtaken)
+    return false;
+  th->step_overtaken = false;
+  /* A thread that steps again meanwhile takes the trap as that step's.  */
+  if (current_event.dwThreadId == stepping_tid
+      || current_event.dwDebugEventCode != EXCEPTION_DEBUG_EVENT
+      || (current_event.u.Exception.ExceptionRecord.ExceptionCode
+	  != EXCEPTION_SINGLE_STEP))
+    return false;
+  thread_with_context (
+    make_ptid (current_event.dwProcessId, current_event.dwThreadId), true);
+  if ((th->context.Dr6 & 0xf) != 0)
+    return false;
+  if (debug_threads)
+    debug_print ("kezstub: trap of a step given up in thread %lx\n",
+		 (unsigned long) current_event.dwThreadId);
+  return true;
+}
+
 /* Lets the current event go, the threads running as they did before
    it.  */
 void
@@ -1063,6 +1125,12 @@ win_wait (ptid, target_waitstatus *ourstatus, int)
 	  if (current_thread != nullptr)
 	    thread_registers (current_thread, true);
 	  if (ourstatus->kind == TARGET_WAITKIND_STOPPED
+	      && trap_of_overtaken_step ())
+	    {
+	      continue_as_before (DBG_CONTINUE);
+	      continue;
+	    }
+	  if (ourstatus->kind == TARGET_WAITKIND_STOPPED
 	      && breakpoint_hit_deferred ())
 	    {
 	      continue_as_before (DBG_CONTINUE);
@@ -1108,6 +1176,7 @@ win_wait (ptid, target_waitstatus *ourstatus, int)
 		  continue;
 		}
 	    }
+	  give_up_overtaken_step ();
 	  return make_ptid (current_event.dwProcessId,
 			    current_event.dwThreadId);
 	case TARGET_WAITKIND_SPURIOUS:

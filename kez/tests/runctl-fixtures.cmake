@@ -215,3 +215,12 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kez_chain_fixtures ALL
   DEPENDS ${KEZ_RUNCTL_FIXTURES}/chain ${KEZ_RUNCTL_FIXTURES}/chain-pie)
+
+# A program that blocks in one system call (a sleep, a join, a read of a
+# pipe or a wait for a child) and prints what it returned, with threads
+# of its own that idle meanwhile on request.
+kez_threaded_runctl_fixture(syscalls)
+
+# Worker threads that call one function in a loop until told to stop, for
+# a debugger that attaches, breaks there and leaves.
+kez_threaded_runctl_fixture(hot)

@@ -184,6 +184,14 @@ struct Thread {
   bool options_current = false;
   bool has_siginfo = false; // the last stop was a signal's, with this
   siginfo_t siginfo;
+  // Where and how the thread was last seen stopped inside a system call
+  // the kernel restarts when it runs again (its result -ERESTART*): a
+  // context written back at that place with that result keeps the call
+  // number, so that the call is restarted as if it had not been stopped.
+  bool in_syscall = false;
+  uint64_t syscall_rip = 0;
+  uint64_t syscall_rax = 0;
+  uint64_t syscall_orig_rax = 0;
 };
 
 struct Library {
@@ -661,6 +669,47 @@ void clear_trap_flag(pid_t tid, user_regs_struct *r) {
   }
 }
 
+// Whether signal SIG waits to be delivered to thread TID of process PID
+// alone.
+bool thread_signal_pending(pid_t pid, pid_t tid, int sig) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/task/%d/status", pid, tid);
+  std::ifstream status(path);
+  std::string line;
+  while (std::getline(status, line))
+    if (line.compare(0, 7, "SigPnd:") == 0)
+      return (std::strtoull(line.c_str() + 7, nullptr, 16) >> (sig - 1)) & 1;
+  return false;
+}
+
+// Whether a thread stopped with these registers is inside a system call
+// that the kernel restarts (or completes) when the thread runs again.
+bool restartable_call(const user_regs_struct &r) {
+  constexpr long long kRestartSys = -512, kRestartNoIntr = -513, kRestartNoHand = -514, kRestartBlock = -516;
+  long long rax = static_cast<long long>(r.rax);
+  return static_cast<long long>(r.orig_rax) >= 0 &&
+         (rax == kRestartSys || rax == kRestartNoIntr || rax == kRestartNoHand || rax == kRestartBlock);
+}
+
+void note_syscall_state(Thread &t) {
+  if (!t.stopped || t.gone || t.exiting)
+    return;
+  user_regs_struct r;
+  if (!get_regs(t.tid, &r) || !restartable_call(r))
+    return;
+  t.in_syscall = true;
+  t.syscall_rip = r.rip;
+  t.syscall_rax = r.rax;
+  t.syscall_orig_rax = r.orig_rax;
+}
+
+// A thread about to run from the place of its interrupted system call has
+// it restarted by the kernel: the state noted for it is used up.
+void forget_syscall_state(Thread &t, const user_regs_struct &r) {
+  if (t.in_syscall && r.rip == t.syscall_rip && r.orig_rax == t.syscall_orig_rax)
+    t.in_syscall = false;
+}
+
 void stop_all(Process *p);
 void handle_status(Process *p, pid_t tid, int status);
 void resume_plain(Process *p, Thread &t, bool step = false);
@@ -838,6 +887,13 @@ void translate_stop(Process *p, Thread &t, int status) {
   }
 
   if (sig == SIGTRAP) {
+    // A single step over a system call instruction traps on the way out of
+    // the call, as TRAP_BRKPT; a breakpoint instruction traps as SI_KERNEL.
+    if (si.si_code == TRAP_BRKPT) {
+      clear_trap_flag(tid, &r);
+      queue_exception(p, tid, EXCEPTION_SINGLE_STEP, r.rip, SIGTRAP);
+      return;
+    }
     if (si.si_code == SI_KERNEL || si.si_code == TRAP_BRKPT) {
       uint64_t at = r.rip - 1;
       auto h = p->hidden.find(at);
@@ -953,17 +1009,20 @@ void handle_status(Process *p, pid_t tid, int status) {
     t.stopped = true;
     t.has_siginfo = false;
     t.event_stop = (status >> 16) == PTRACE_EVENT_STOP;
-    if (t.event_stop && t.stepping) {
-      // Interrupted before it took its single step: as on Windows, the
-      // trap flag stays in its context until the step is taken.
+    // Interrupted before it took its single step: as on Windows, the trap
+    // flag stays in its context until the step is taken.  A step taken
+    // just before the interruption has its trap still to come.
+    if (t.event_stop && t.stepping && !thread_signal_pending(p->pid, tid, SIGTRAP)) {
       user_regs_struct r;
       if (get_regs(tid, &r)) {
         r.eflags |= 0x100;
         set_regs(tid, &r);
       }
-      t.stepping = false;
     }
+    if (t.event_stop)
+      t.stepping = false;
     translate_stop(p, t, status);
+    note_syscall_state(t);
   } else {
     return;
   }
@@ -988,7 +1047,9 @@ void handle_status(Process *p, pid_t tid, int status) {
         stop_all(p);
       return;
     }
-    resume_plain(p, t);
+    // A signal that is not reported (an interrupt dropped) came before the
+    // step the thread was to take: the step is still to be taken.
+    resume_plain(p, t, t.stepping);
   }
 }
 
@@ -1075,10 +1136,13 @@ void resume_plain(Process *p, Thread &t, bool step) {
     return;
   apply_options(t);
   user_regs_struct r;
-  if (get_regs(t.tid, &r) && (r.eflags & 0x100)) {
-    step = true;
-    r.eflags &= ~0x100ull;
-    set_regs(t.tid, &r);
+  if (get_regs(t.tid, &r)) {
+    if (r.eflags & 0x100) {
+      step = true;
+      r.eflags &= ~0x100ull;
+      set_regs(t.tid, &r);
+    }
+    forget_syscall_state(t, r);
   }
   int sig = t.pending_signal;
   t.pending_signal = 0;
@@ -1138,7 +1202,7 @@ bool step_over_hidden(Process *p, Thread &t) {
   siginfo_t si;
   std::memset(&si, 0, sizeof si);
   if (WIFSTOPPED(st) && WSTOPSIG(st) == SIGTRAP && (st >> 16) == 0 &&
-      ptrace(PTRACE_GETSIGINFO, t.tid, nullptr, &si) == 0 && si.si_code == TRAP_TRACE) {
+      ptrace(PTRACE_GETSIGINFO, t.tid, nullptr, &si) == 0 && (si.si_code == TRAP_TRACE || si.si_code == TRAP_BRKPT)) {
     t.stopped = true;
     if (at == p->r_brk)
       library_state_changed(p, t.tid);
@@ -1325,6 +1389,46 @@ void reap_failed_child(pid_t pid) {
       return;
     ptrace(PTRACE_CONT, pid, nullptr, nullptr);
   }
+}
+
+// A thread stopped just after it executed a breakpoint instruction may
+// have the trap still waiting in the kernel: taken now, as the event it
+// makes, so that it is not delivered to a program let go.
+void take_pending_trap(Process *p, Thread &t) {
+  // Each stop takes one signal (or an interruption left over).
+  for (int tries = 0; tries < 4; ++tries) {
+    if (p->exited || t.gone || t.exiting || !t.stopped || !thread_signal_pending(p->pid, t.tid, SIGTRAP))
+      return;
+    if (ptrace(PTRACE_CONT, t.tid, nullptr, nullptr) != 0)
+      return;
+    t.stopped = false;
+    int st;
+    pid_t r;
+    do {
+      r = waitpid(t.tid, &st, __WALL);
+    } while (r < 0 && errno == EINTR);
+    if (r != t.tid) {
+      t.gone = true;
+      return;
+    }
+    handle_status(p, t.tid, st);
+  }
+}
+
+// A thread whose hit of a breakpoint was never reported stands just after
+// the breakpoint instruction: with the breakpoint gone it goes back to its
+// address, to run the program's own instruction there.
+void move_back_unreported_hit(Process *p, pid_t tid, uint64_t at) {
+  auto it = p->threads.find(tid);
+  if (it == p->threads.end() || it->second.gone || it->second.exiting || !it->second.stopped)
+    return;
+  uint8_t byte = 0;
+  user_regs_struct r;
+  if (mem_read_raw(p, at, &byte, 1) != 1 || byte == 0xcc || !get_regs(tid, &r) || r.rip != at + 1)
+    return;
+  r.rip = at;
+  r.orig_rax = static_cast<unsigned long long>(-1);
+  set_regs(tid, &r);
 }
 
 } // namespace
@@ -1830,6 +1934,8 @@ BOOL DebugActiveProcess(DWORD pid_value) {
     }
   }
   raw->all_stopped = true;
+  for (auto &[tid, t] : raw->threads)
+    note_syscall_state(t);
   open_memory(raw);
   read_image(raw);
   raw->started = true;
@@ -1865,6 +1971,15 @@ BOOL DebugActiveProcessStop(DWORD pid_value) {
     forget_process(p, 0);
     return fail(ERROR_INVALID_PARAMETER);
   }
+  for (pid_t tid : p->order) {
+    auto it = p->threads.find(tid);
+    if (it != p->threads.end())
+      take_pending_trap(p, it->second);
+  }
+  if (p->exited) {
+    forget_process(p, 0);
+    return fail(ERROR_INVALID_PARAMETER);
+  }
   // Signals of reported but not yet continued faults are dropped.  Signals
   // that arrived while the threads were being stopped were never reported:
   // they go to the program as if it had not been debugged (the debugger's
@@ -1876,9 +1991,14 @@ BOOL DebugActiveProcessStop(DWORD pid_value) {
     if (it != p->threads.end() && it->second.pending_signal == 0)
       it->second.pending_signal = q.signal;
   }
-  p->queue.clear();
   while (!p->hidden.empty())
     remove_hidden(p, p->hidden.begin()->first);
+  for (const Queued &q : p->queue)
+    if (q.event.dwDebugEventCode == EXCEPTION_DEBUG_EVENT &&
+        q.event.u.Exception.ExceptionRecord.ExceptionCode == EXCEPTION_BREAKPOINT && q.signal == SIGTRAP)
+      move_back_unreported_hit(p, static_cast<pid_t>(q.event.dwThreadId),
+                               reinterpret_cast<uint64_t>(q.event.u.Exception.ExceptionRecord.ExceptionAddress));
+  p->queue.clear();
   for (auto &[tid, t] : p->threads) {
     if (t.gone)
       continue;
@@ -2160,8 +2280,12 @@ BOOL SetThreadContext(HANDLE thread, const CONTEXT *context) {
       r.gs = context->SegGs;
     }
     // A changed instruction pointer must not be moved back by a system call
-    // restart.
-    if (r.rip != old_rip)
+    // restart; the context of a thread stopped inside a system call put back
+    // as it was (after a call of a function in the program, say) has the
+    // call restarted again.
+    if (t->in_syscall && r.rip == t->syscall_rip && r.rax == t->syscall_rax)
+      r.orig_rax = t->syscall_orig_rax;
+    else if (r.rip != old_rip)
       r.orig_rax = static_cast<unsigned long long>(-1);
     if (!set_regs(t->tid, &r))
       return fail(ERROR_INVALID_PARAMETER);

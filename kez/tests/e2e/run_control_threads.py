@@ -1,0 +1,355 @@
+"""End-to-end tests of threads that the debugger stops where the program
+cannot see it: inside a blocking system call, which must be restarted or
+completed as the kernel does for a program that was never stopped, and
+at a breakpoint several threads hit at once, whose hits still to be
+reported must never let a thread run from inside an instruction.
+Natively and over kezstub, attached and started."""
+import os
+import re
+import select
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kez_e2e import KezTestCase  # noqa: E402
+import kez_e2e  # noqa: E402
+
+FIXTURES = os.environ.get("KEZ_RUNCTL_FIXTURES", "")
+KEZSTUB = os.environ.get("KEZSTUB", "")
+DEBUG_FILES = "set debug-file-directory /nonexistent"
+
+# The system call each kind of call of the fixture blocks in, and what it
+# prints once the call is over.
+CALLS = {
+    "sleep": (230, "sleep returned 0 errno=0"),
+    "join": (202, "join returned 42 errno=0"),
+    "read": (0, "read returned 3 errno=0"),
+    "wait": (61, "wait returned 7 errno=0"),
+}
+# The results of a system call that the kernel restarts.
+RESTART_RESULTS = {-512, -513, -514, -516}
+
+
+def blocked_in(pid, number, timeout=60):
+    """Wait until the main thread of process PID blocks in system call
+    NUMBER; whether it did within TIMEOUT seconds."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        try:
+            with open("/proc/%d/task/%d/syscall" % (pid, pid)) as f:
+                fields = f.read().split()
+            with open("/proc/%d/task/%d/stat" % (pid, pid)) as f:
+                state = f.read().rsplit(")", 1)[1].split()[0]
+        except OSError:
+            return False
+        if fields and fields[0] == str(number) and state == "S":
+            return True
+        time.sleep(0.01)
+    return False
+
+
+class Output:
+    """What a process writes to a pipe, read as it comes."""
+
+    def __init__(self, stream, text=""):
+        self.stream = stream
+        self.text = text
+
+    def expect(self, pattern, timeout=120):
+        deadline = time.monotonic() + timeout
+        while True:
+            m = re.search(pattern, self.text)
+            if m:
+                return m
+            left = deadline - time.monotonic()
+            ready, _, _ = select.select([self.stream], [], [], max(left, 0))
+            chunk = os.read(self.stream.fileno(), 4096) if ready else b""
+            if not chunk:
+                raise AssertionError("no %r in %r" % (pattern, self.text))
+            self.text += chunk.decode(errors="replace")
+
+    def rest(self):
+        self.text += self.stream.read().decode(errors="replace")
+        return self.text
+
+
+class SystemCallStops(KezTestCase):
+    """A thread stopped inside a blocking system call, stepped one
+    instruction and let go: the call ends as it would have, the step where
+    the restarted call returns."""
+
+    def program(self, pie):
+        return os.path.join(FIXTURES, "syscalls-pie" if pie else "syscalls")
+
+    def start_program(self, program, kind, idlers):
+        p = subprocess.Popen([program, kind, str(idlers)],
+                             stdout=subprocess.PIPE,
+                             stderr=subprocess.STDOUT, cwd=self.cwd)
+        self.procs.append(p)
+        out = Output(p.stdout)
+        pid = int(out.expect(r"ready (\d+)\n").group(1))
+        self.assertTrue(blocked_in(pid, CALLS[kind][0]))
+        return p, out, pid
+
+    # The commands at the stop: the call's state, the step (the go file
+    # lets the call end), and the place the step ended.
+    STEPPED = ["thread 1", "echo <stop>\\n", "print $rax", "x/2i $pc - 2",
+               "shell touch go", "stepi", "echo <stepped>\\n", "print $pc"]
+
+    def check_stepped(self, out, ending):
+        m = re.search(r"<stop>\n(?:.*\n)*?\$\d+ = (-?\d+)\n"
+                      r"(?:.*\n)*?\s+(0x[0-9a-f]+)[^\n]*:\tsyscall *\n"
+                      r"=> (0x[0-9a-f]+).*?<stepped>\n(?:.*\n)*?"
+                      r"\$\d+ = \(.*?\) (0x[0-9a-f]+)", out, re.S)
+        self.assertIsNotNone(m, out[-3000:])
+        self.assertIn(int(m.group(1)), RESTART_RESULTS, out[-3000:])
+        # Where the restarted call returns, after its instruction.
+        self.assertEqual(int(m.group(4), 16), int(m.group(3), 16))
+        self.assertNotIn("SIGTRAP", out)
+        self.assertNotIn("SIGILL", out)
+        if ending == "continue":
+            self.assertIn("exited normally", out)
+
+    def attached(self, kind, idlers, ending, remote, pie=False):
+        program = self.program(pie)
+        p, out, pid = self.start_program(program, kind, idlers)
+        if remote:
+            port, stub = self.start_stub(str(pid),
+                                         options=["--once", "--attach"])
+            start = ["target remote 127.0.0.1:%d" % port]
+        else:
+            start = ["attach %d" % pid]
+        argv = ["-batch", "-nx", "-iex", DEBUG_FILES, program]
+        for c in start + self.STEPPED + [ending]:
+            argv += ["-ex", c]
+        proc = self.run_kez(*argv, timeout=120)
+        self.check_stepped(proc.stdout, ending)
+        self.assertEqual(p.wait(timeout=60), 0)
+        self.assertIn(CALLS[kind][1], out.rest())
+
+    def started(self, kind, idlers, ending, remote, pie=False):
+        import pexpect
+        program = self.program(pie)
+        if remote:
+            port, stub = self.start_stub(program, kind, str(idlers))
+            out = Output(stub.stdout, stub.early_output)
+        child = self.spawn_kez(program, timeout=120)
+        child.expect_exact("(kez) ")
+        child.sendline("set confirm off")
+        child.expect_exact("(kez) ")
+        if remote:
+            child.sendline("target remote 127.0.0.1:%d" % port)
+            child.expect_exact("(kez) ")
+            child.sendline("continue")
+            pid = int(out.expect(r"ready (\d+)\n").group(1))
+        else:
+            child.sendline("run %s %d" % (kind, idlers))
+            child.expect(r"ready (\d+)\r\n")
+            pid = int(child.match.group(1))
+        self.assertTrue(blocked_in(pid, CALLS[kind][0]))
+        # The interrupt reaches the debugger, which passes it on.
+        child.kill(signal.SIGINT)
+        child.expect_exact("Program received signal SIGINT")
+        child.expect_exact("(kez) ")
+        text = ""
+        for command in self.STEPPED:
+            child.sendline(command)
+            child.expect_exact("(kez) ")
+            text += child.before
+        text = text.replace("\r\n", "\n")
+        self.check_stepped(text, "")
+        child.sendline(ending)
+        if remote:
+            if ending == "continue":
+                child.expect(r"exited normally")
+            out.expect(re.escape(CALLS[kind][1]))
+            stub.wait(timeout=60)
+        else:
+            # The program writes to the terminal, before or after the
+            # debugger's answer to a detach.
+            child.expect_exact(CALLS[kind][1])
+            if ending == "continue":
+                child.expect(r"exited normally")
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
+
+    def test_attached_natively(self):
+        for kind in CALLS:
+            for idlers in (0, 1):
+                for ending in ("detach", "continue"):
+                    with self.subTest(kind=kind, idlers=idlers,
+                                      ending=ending):
+                        os.path.exists(os.path.join(self.cwd, "go")) and \
+                            os.unlink(os.path.join(self.cwd, "go"))
+                        self.attached(kind, idlers, ending, False,
+                                      pie=idlers == 1)
+
+    def test_attached_over_the_stub(self):
+        for kind in CALLS:
+            for idlers in (0, 1):
+                ending = "detach" if idlers else "continue"
+                with self.subTest(kind=kind, idlers=idlers):
+                    os.path.exists(os.path.join(self.cwd, "go")) and \
+                        os.unlink(os.path.join(self.cwd, "go"))
+                    self.attached(kind, idlers, ending, True)
+
+    def test_interrupted_natively(self):
+        for kind in CALLS:
+            for idlers in (0, 1):
+                ending = "continue" if idlers else "detach"
+                with self.subTest(kind=kind, idlers=idlers):
+                    os.path.exists(os.path.join(self.cwd, "go")) and \
+                        os.unlink(os.path.join(self.cwd, "go"))
+                    self.started(kind, idlers, ending, False)
+
+    def test_interrupted_over_the_stub(self):
+        for kind in CALLS:
+            for idlers in (0, 1):
+                ending = "continue" if idlers else "detach"
+                with self.subTest(kind=kind, idlers=idlers):
+                    os.path.exists(os.path.join(self.cwd, "go")) and \
+                        os.unlink(os.path.join(self.cwd, "go"))
+                    self.started(kind, idlers, ending, True, pie=True)
+
+    def test_function_called_in_a_thread_waiting_in_a_join(self):
+        # Eight threads; the main one waits in pthread_join when the
+        # debugger calls a function of the program in it and leaves.
+        for remote in (False, True):
+            for _ in range(5):
+                with self.subTest(remote=remote):
+                    os.path.exists(os.path.join(self.cwd, "go")) and \
+                        os.unlink(os.path.join(self.cwd, "go"))
+                    program = self.program(False)
+                    p, out, pid = self.start_program(program, "join", 6)
+                    if remote:
+                        port, stub = self.start_stub(
+                            str(pid), options=["--once", "--attach"])
+                        start = "target remote 127.0.0.1:%d" % port
+                    else:
+                        start = "attach %d" % pid
+                    proc = self.run_kez("-batch", "-nx", "-iex", DEBUG_FILES,
+                                        program, "-ex", start,
+                                        "-ex", "call hit(0)", "-ex", "detach",
+                                        timeout=120)
+                    self.assertIn("$1 = 1\n", proc.stdout, proc.stderr)
+                    self.assertTrue(kez_e2e.wait_until_running(pid))
+                    self.write(os.path.join(self.cwd, "go"), "")
+                    self.assertEqual(p.wait(timeout=60), 0, out.rest())
+                    self.assertIn(CALLS["join"][1], out.rest())
+
+
+def run_free_or_end(p, timeout=60):
+    """Wait until process P is no longer held by a tracer or has ended;
+    whether it runs."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if p.poll() is not None:
+            return False
+        states = kez_e2e.thread_states(p.pid)
+        if states and "t" not in states and "T" not in states:
+            return True
+        time.sleep(0.02)
+    return False
+
+
+class PendingHits(KezTestCase):
+    """Eight threads call one function in a loop; the debugger attaches,
+    breaks there, lets them meet the breakpoint and leaves, in several
+    ways: the threads whose hits were never reported must not run from
+    inside the breakpoint's instruction."""
+
+    ROUNDS = 20
+    ENDINGS = {
+        "detach": ["detach"],
+        "delete": ["delete", "detach"],
+        "finish": ["finish", "detach"],
+        # The end of the session detaches.
+        "quit": [],
+    }
+
+    def session(self, ending, remote):
+        program = os.path.join(FIXTURES, "hot")
+        p = subprocess.Popen([program, "8"], stdout=subprocess.PIPE,
+                             stderr=subprocess.STDOUT, cwd=self.cwd)
+        self.procs.append(p)
+        out = Output(p.stdout)
+        out.expect(r"ready \d+\n")
+        if remote:
+            port, stub = self.start_stub(str(p.pid),
+                                         options=["--once", "--attach"])
+            start = "target remote 127.0.0.1:%d" % port
+        else:
+            start = "attach %d" % p.pid
+        argv = ["-batch", "-nx", "-iex", DEBUG_FILES, program]
+        for c in [start, "break hit", "continue", "info threads"] + \
+                self.ENDINGS[ending]:
+            argv += ["-ex", c]
+        proc = self.run_kez(*argv, timeout=120)
+        self.assertRegex(proc.stdout, r"Breakpoint 1, hit \(")
+        self.assertNotIn("SIGTRAP", proc.stdout)
+        self.assertTrue(run_free_or_end(p), proc.stdout[-3000:])
+        if remote:
+            stub.wait(timeout=60)
+        # The program runs on until it is told to end.
+        os.kill(p.pid, signal.SIGUSR1)
+        self.assertEqual(p.wait(timeout=60), 0, proc.stdout[-3000:])
+        self.assertIn("8 of 8 workers called, done", out.rest())
+
+    def check_ending(self, ending):
+        for remote in (False, True):
+            for _ in range(self.ROUNDS):
+                with self.subTest(ending=ending, remote=remote):
+                    self.session(ending, remote)
+
+    def test_detach(self):
+        self.check_ending("detach")
+
+    def test_delete_then_detach(self):
+        self.check_ending("delete")
+
+    def test_finish_then_detach(self):
+        self.check_ending("finish")
+
+    def test_quit_without_detach(self):
+        self.check_ending("quit")
+
+
+class NoStrayTraps(KezTestCase):
+    """A step that another thread's hit cut short leaves no trap behind:
+    nothing is reported as a signal the program did not get."""
+
+    ROUNDS = 20
+
+    def check_steps_cut_short(self, remote):
+        program = os.path.join(FIXTURES, "hits")
+        steps = ["next"] * 4 + ["delete"] + ["continue"] * 3
+        for _ in range(self.ROUNDS):
+            with self.subTest(remote=remote):
+                if remote:
+                    port, stub = self.start_stub(program, "4", "200000")
+                    start = ["target remote 127.0.0.1:%d" % port,
+                             "break worker", "continue"]
+                else:
+                    start = ["break worker", "run 4 200000"]
+                argv = ["-batch", "-nx", "-iex", DEBUG_FILES, program]
+                for c in start + steps:
+                    argv += ["-ex", c]
+                proc = self.run_kez(*argv, timeout=120)
+                out = proc.stdout
+                self.assertRegex(out, r"Breakpoint 1, worker \(")
+                self.assertNotIn("SIGTRAP", out, out[-3000:])
+                self.assertIn("exited normally", out, out[-3000:])
+                if remote:
+                    stub.wait(timeout=60)
+
+    def test_steps_cut_short_natively(self):
+        self.check_steps_cut_short(False)
+
+    def test_steps_cut_short_over_the_stub(self):
+        self.check_steps_cut_short(True)
+
+
+if __name__ == "__main__":
+    kez_e2e.main(sys.argv)
