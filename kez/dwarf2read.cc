@@ -4175,6 +4175,20 @@ dwarf2_sections_prefetch (struct objfile *objfile)
   kez_bfd_prefetch_sections (abfd, sections, 4);
 }
 
+/* Let the whole pages of SECTION's contents from FROM up to TO leave
+   memory when they are mapped from the file: they are read back from it
+   on their next use.  A slice of a containing section stays, and so do
+   contents that were relocated (they are not mapped).  */
+static void
+section_release_pages (struct dwarf2_section_info *section, ULONGEST from,
+		       ULONGEST to)
+{
+  if (section->is_virtual || section->s.section == nullptr || !section->readin
+      || section->buffer == nullptr || to <= from)
+    return;
+  kez_bfd_section_release_pages (section->s.section, from, to - from);
+}
+
 /* Frees the temporary address map storage of psymtab building and
    forgets the map when building did not finish.  */
 struct psymtab_build_guard
@@ -4305,6 +4319,8 @@ dwarf2_psymtabs_build (struct objfile *objfile)
 	      bcache_begin_claimed (caches.symbols);
 	    }
 	}
+      /* The end of the units whose pages of .debug_info were let go.  */
+      ULONGEST released = 0;
       run_ordered (
 	units.size (), threads, window,
 	[&] (size_t i) {
@@ -4332,6 +4348,21 @@ dwarf2_psymtabs_build (struct objfile *objfile)
 	    }
 	  if (!scans.empty ())
 	    scans[i % scans.size ()] = unit_scan ();
+	  /* The units before this one are done with: the pages they lie
+	     in may go while the next ones are read.  */
+	  if (per_cu->section == info)
+	    {
+	      ULONGEST end = per_cu->offset + per_cu->length;
+	      section_release_pages (info, released, end);
+	      released = std::max (released, end);
+	    }
+	  /* The strings and line programs are read all over: what the
+	     units read of them goes every so often, and the next units
+	     read back what they use.  */
+	  if (i % 16 == 15)
+	    for (struct dwarf2_section_info *section :
+		 { &dwarf2_per_objfile->str, &dwarf2_per_objfile->line })
+	      section_release_pages (section, 0, section->size);
 	});
       caches.end ();
       /* The split files the units named were opened while they were
@@ -4357,6 +4388,13 @@ dwarf2_psymtabs_build (struct objfile *objfile)
 	objfile->psymtab_address_map, &objfile->objfile_obstack);
       guard.done = true;
       cleanup_discard_to (discard);
+      /* The partial symtabs hold what they need of the sections read for
+	 them: the rest is read back from the file when a unit is
+	 expanded.  */
+      for (struct dwarf2_section_info *section :
+	   { &dwarf2_per_objfile->info, &dwarf2_per_objfile->abbrev,
+	     &dwarf2_per_objfile->str, &dwarf2_per_objfile->line })
+	section_release_pages (section, 0, section->size);
       if (dwarf2_read_debug)
 	stream_printf (stdlog_stream, "Done building psymtabs of %s\n",
 		       objfile_name (objfile));

@@ -13,16 +13,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -364,83 +364,75 @@ struct kez_bfd_data
   struct registry_fields registry_data;
 };
 
-struct section_prefetch;
-
 /* The contents of one section, hung on the section's user-data
    pointer.  */
 struct kez_bfd_section_data
 {
   bfd_size_type size;
   kez_byte *data;
-  /* The reading of the contents begun on a thread, until it is taken,
-     and the section's place in it.  */
-  std::shared_ptr<struct section_prefetch> prefetch;
-  size_t prefetch_slot;
+  /* When the contents are a private read-only mapping of the file (DATA
+     lies in it): the mapping, unmapped instead of freed.  */
+  void *map_base = nullptr;
+  size_t map_length = 0;
 };
 
-/* Sections of a file read on a thread of their own
-   (kez_bfd_prefetch_sections).  */
-struct section_prefetch
-{
-  struct slot
-  {
-    file_ptr filepos;
-    bfd_size_type size;
-    /* What was read, or null when it could not be.  */
-    kez_byte *data = nullptr;
-  };
-  /* The file, open while the thread reads it.  */
-  int fd = -1;
-  std::vector<struct slot> slots;
-  std::thread reader;
-
-  /* Wait for the reading to end.  */
-  void
-  finish ()
-  {
-    if (reader.joinable ())
-      reader.join ();
-  }
-  ~section_prefetch ()
-  {
-    finish ();
-    for (struct slot &s : slots)
-      free (s.data);
-  }
-};
-
-/* Whether the whole of the SIZE bytes at FILEPOS of FD could be read into
-   BUF.  */
+/* Map the contents of SECTP of ABFD from its file, private and read-only,
+   into DESCRIPTOR when the BFD library would read them from the file as
+   they lie there (a file on disk that is still the one opened, not an
+   archive member, not compressed); false, leaving DESCRIPTOR alone, when
+   they are not or mapping fails.  */
 static bool
-read_fully (int fd, file_ptr filepos, bfd_size_type size, kez_byte *buf)
+map_section_from_file (struct bfd *abfd, asection *sectp,
+		       struct kez_bfd_section_data *descriptor)
 {
-  bfd_size_type done = 0;
-  while (done < size)
+  if (abfd->my_archive != nullptr || (abfd->flags & BFD_IN_MEMORY) != 0
+      || abfd->direction != read_direction
+      || (sectp->flags & (SEC_HAS_CONTENTS | SEC_RELOC | SEC_IN_MEMORY))
+	   != SEC_HAS_CONTENTS
+      || bfd_is_section_compressed (abfd, sectp)
+      || (sectp->rawsize != 0 && sectp->rawsize != sectp->size)
+      || sectp->size == 0 || sectp->filepos < 0)
+    return false;
+  struct stat opened;
+  if (bfd_stat (abfd, &opened) != 0 || opened.st_size < 0
+      || sectp->size > (ufile_ptr) opened.st_size
+      || (ufile_ptr) sectp->filepos > (ufile_ptr) opened.st_size - sectp->size)
+    return false;
+  int fd = open (bfd_get_filename (abfd), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  struct stat named;
+  if (fstat (fd, &named) != 0 || named.st_dev != opened.st_dev
+      || named.st_ino != opened.st_ino || named.st_size != opened.st_size
+      || !S_ISREG (named.st_mode))
     {
-      ssize_t n = pread (fd, buf + done, size - done, filepos + done);
-      if (n < 0 && errno == EINTR)
-	continue;
-      if (n <= 0)
-	return false;
-      done += n;
+      close (fd);
+      return false;
     }
+  const long page = sysconf (_SC_PAGESIZE);
+  const file_ptr start = sectp->filepos - sectp->filepos % page;
+  const size_t length = (size_t) (sectp->filepos - start) + sectp->size;
+  void *base = mmap (nullptr, length, PROT_READ, MAP_PRIVATE, fd, start);
+  close (fd);
+  if (base == MAP_FAILED)
+    return false;
+  descriptor->map_base = base;
+  descriptor->map_length = length;
+  descriptor->data = (kez_byte *) base + (sectp->filepos - start);
+  descriptor->size = sectp->size;
   return true;
 }
 
-/* Take the contents that DESCRIPTOR's reading on a thread found, once it
-   is done: the descriptor's data from there (null when it failed).  */
+/* Release what DESCRIPTOR holds of the contents.  */
 static void
-take_prefetched (struct kez_bfd_section_data *descriptor)
+release_contents (struct kez_bfd_section_data *descriptor)
 {
-  std::shared_ptr<struct section_prefetch> prefetch
-    = std::move (descriptor->prefetch);
-  if (prefetch == nullptr)
-    return;
-  prefetch->finish ();
-  struct section_prefetch::slot &slot
-    = prefetch->slots[descriptor->prefetch_slot];
-  descriptor->data = slot.data;
-  slot.data = nullptr;
+  if (descriptor->map_base != nullptr)
+    munmap (descriptor->map_base, descriptor->map_length);
+  else
+    free (descriptor->data);
+  descriptor->map_base = nullptr;
+  descriptor->data = nullptr;
 }
 
 /* Key of the cache of files opened by name.  */
@@ -590,8 +582,7 @@ free_section_contents (struct bfd *abfd)
       auto *descriptor = (struct kez_bfd_section_data *) sect->userdata;
       if (descriptor != nullptr)
 	{
-	  take_prefetched (descriptor);
-	  free (descriptor->data);
+	  release_contents (descriptor);
 	  delete descriptor;
 	  sect->userdata = nullptr;
 	}
@@ -748,9 +739,8 @@ kez_bfd_map_section (asection *sectp, bfd_size_type *size)
       sectp->userdata = descriptor;
     }
 
-  if (descriptor->data == nullptr)
-    take_prefetched (descriptor);
-  if (descriptor->data == nullptr)
+  if (descriptor->data == nullptr
+      && !map_section_from_file (abfd, sectp, descriptor))
     {
       bfd_byte *data = nullptr;
       if (!bfd_get_full_section_contents (abfd, sectp, &data))
@@ -937,79 +927,40 @@ void
 kez_bfd_prefetch_sections (struct bfd *abfd, asection *const *sections,
 			   int count)
 {
-  /* Only the sections that the BFD library would read from the file as
-     they are, of a file that is the one opened by its name.  */
-  if (abfd->my_archive != nullptr || (abfd->flags & BFD_IN_MEMORY) != 0
-      || abfd->direction != read_direction)
-    return;
-  struct stat opened;
-  if (bfd_stat (abfd, &opened) != 0)
-    return;
-  auto prefetch = std::make_shared<struct section_prefetch> ();
-  std::vector<asection *> taken;
   for (int i = 0; i < count; i++)
     {
       asection *sectp = sections[i];
-      if (sectp == nullptr || sectp->userdata != nullptr
-	  || (sectp->flags & (SEC_HAS_CONTENTS | SEC_RELOC | SEC_IN_MEMORY))
-	       != SEC_HAS_CONTENTS
-	  || bfd_is_section_compressed (abfd, sectp)
-	  || (sectp->rawsize != 0 && sectp->rawsize != sectp->size)
-	  || sectp->size == 0 || sectp->filepos < 0 || opened.st_size < 0
-	  || sectp->size > (ufile_ptr) opened.st_size
-	  || (ufile_ptr) sectp->filepos
-	       > (ufile_ptr) opened.st_size - sectp->size)
+      if (sectp == nullptr || sectp->userdata != nullptr)
 	continue;
-      prefetch->slots.push_back ({ sectp->filepos, sectp->size });
-      taken.push_back (sectp);
-    }
-  if (taken.empty ())
-    return;
-  int fd = open (bfd_get_filename (abfd), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    return;
-  struct stat named;
-  if (fstat (fd, &named) != 0 || named.st_dev != opened.st_dev
-      || named.st_ino != opened.st_ino || named.st_size != opened.st_size)
-    {
-      close (fd);
-      return;
-    }
-  prefetch->fd = fd;
-  for (size_t i = 0; i < taken.size (); i++)
-    {
       auto *descriptor = new kez_bfd_section_data ();
-      descriptor->size = bfd_section_size (taken[i]);
-      descriptor->data = nullptr;
-      descriptor->prefetch = prefetch;
-      descriptor->prefetch_slot = i;
-      taken[i]->userdata = descriptor;
+      if (!map_section_from_file (abfd, sectp, descriptor))
+	{
+	  delete descriptor;
+	  continue;
+	}
+      sectp->userdata = descriptor;
+      /* The kernel reads the pages in meanwhile; they count as the
+	 process's own only once they are used.  */
+      madvise (descriptor->map_base, descriptor->map_length, MADV_WILLNEED);
     }
-  /* The thread sees only the slots and the descriptor of the file, which
-     it closes when it is done.  Without a thread, every section is read
-     the ordinary way.  */
-  struct section_prefetch *job = prefetch.get ();
-  try
-    {
-      job->reader = std::thread ([job] () {
-	for (struct section_prefetch::slot &slot : job->slots)
-	  {
-	    auto *buf = (kez_byte *) malloc (slot.size);
-	    if (buf != nullptr
-		&& !read_fully (job->fd, slot.filepos, slot.size, buf))
-	      {
-		free (buf);
-		buf = nullptr;
-	      }
-	    slot.data = buf;
-	  }
-	close (job->fd);
-      });
-    }
-  catch (const std::system_error &)
-    {
-      close (job->fd);
-    }
+}
+
+void
+kez_bfd_section_release_pages (asection *sectp, bfd_size_type offset,
+			       bfd_size_type length)
+{
+  auto *descriptor = (struct kez_bfd_section_data *) sectp->userdata;
+  if (descriptor == nullptr || descriptor->map_base == nullptr
+      || offset >= descriptor->size)
+    return;
+  length = std::min (length, descriptor->size - offset);
+  const uintptr_t page = (uintptr_t) sysconf (_SC_PAGESIZE);
+  uintptr_t from = (uintptr_t) (descriptor->data + offset);
+  uintptr_t to = from + length;
+  from = (from + page - 1) & ~(page - 1);
+  to &= ~(page - 1);
+  if (to > from)
+    madvise ((void *) from, to - from, MADV_DONTNEED);
 }
 
 /* The debug-link CRC-32 of the whole file of ABFD.  */

@@ -77,16 +77,23 @@ void kez_bfd_mark_parent (struct bfd *child, struct bfd *parent);
 /* Keep INCLUDED referenced for as long as INCLUDER lives.  */
 void kez_bfd_record_inclusion (struct bfd *includer, struct bfd *included);
 /* The contents of SECTION, read once and kept with the BFD; the size is
-   stored in *SIZE.  */
+   stored in *SIZE.  Those the BFD library would read straight from the
+   file (of a file on disk, not compressed) are a private read-only
+   mapping of the file.  */
 const kez_byte *kez_bfd_map_section (asection *section, bfd_size_type *size);
-/* Start reading the contents that kez_bfd_map_section will return of
-   those of the COUNT SECTIONS of ABFD it would read straight from the file
-   (of a file on disk, not compressed), on a thread of their own, so that
-   the reading goes on beside the caller's work; kez_bfd_map_section then
-   waits for it.  A section whose reading fails there is read the ordinary
-   way when it is asked for, with the same outcome.  */
+/* Map those of the COUNT SECTIONS of ABFD that kez_bfd_map_section would
+   map, and have the kernel start reading their pages, so that the reading
+   goes on beside the caller's work.  A section that cannot be mapped is
+   read the ordinary way when it is asked for, with the same outcome.  */
 void kez_bfd_prefetch_sections (struct bfd *abfd, asection *const *sections,
 				int count);
+/* Let the whole pages of the contents of SECTION from OFFSET for LENGTH
+   bytes leave memory when they are mapped from the file: the kernel reads
+   them back from it on their next use, and the contents that
+   kez_bfd_map_section returned stay valid and unchanged.  Nothing happens
+   to contents that are not mapped.  */
+void kez_bfd_section_release_pages (asection *section, bfd_size_type offset,
+				    bfd_size_type length);
 /* Reads the contents of a section from its start, decompressing them as
    it goes when the section is compressed, without holding more of them
    than the caller asks for at a time: a look at the headers of a section
