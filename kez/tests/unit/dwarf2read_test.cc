@@ -22,6 +22,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <map>
 #include <memory>
 #include <regex>
@@ -58,6 +61,44 @@ base_name (const std::string &path)
 {
   size_t slash = path.find_last_of ('/');
   return slash == std::string::npos ? path : path.substr (slash + 1);
+}
+
+/* The bytes of the file PATH from OFFSET for SIZE bytes.  */
+std::string
+file_bytes (const std::string &path, file_ptr offset, bfd_size_type size)
+{
+  std::string bytes (size, '\0');
+  int fd = open (path.c_str (), O_RDONLY);
+  if (fd < 0 || pread (fd, &bytes[0], size, offset) != (ssize_t) size)
+    bytes.clear ();
+  if (fd >= 0)
+    close (fd);
+  return bytes;
+}
+
+/* How many of the whole pages between START and START + SIZE the process
+   holds in memory, and how many there are (from /proc/self/pagemap).  */
+std::pair<size_t, size_t>
+resident_pages (const kez_byte *start, size_t size)
+{
+  const uintptr_t page = (uintptr_t) sysconf (_SC_PAGESIZE);
+  uintptr_t from = ((uintptr_t) start + page - 1) & ~(page - 1);
+  uintptr_t to = ((uintptr_t) start + size) & ~(page - 1);
+  size_t present = 0, all = 0;
+  int fd = open ("/proc/self/pagemap", O_RDONLY);
+  if (fd < 0)
+    return { 0, 0 };
+  for (uintptr_t at = from; at < to; at += page)
+    {
+      uint64_t entry = 0;
+      if (pread (fd, &entry, sizeof entry, (off_t) (at / page * sizeof entry))
+	  != (ssize_t) sizeof entry)
+	break;
+      all++;
+      present += (entry >> 63) & 1;
+    }
+  close (fd);
+  return { present, all };
 }
 
 /* readelf's statement rows: address -> the (file base name, line) rows
@@ -434,6 +475,116 @@ TEST_F (DwarfReaderTest, ThisMachinesCompilersAreRecognised)
       while (pspace.objfiles != nullptr)
 	free_objfile (pspace.objfiles);
     }
+}
+
+/* The contents of a section read straight from the file can leave memory
+   and come back from the file unchanged; those the library had to make
+   (expanded from a compressed section) are not touched.  */
+TEST_F (DwarfReaderTest, SectionPagesLeaveMemoryAndComeBackUnchanged)
+{
+  struct
+  {
+    const char *program;
+    const char *section;
+    bool mapped;
+  } cases[] = {
+    { "units/units", ".debug_info", true },
+    { "units/units", ".debug_line", true },
+    { "prog-zlib", ".debug_info", false },
+  };
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (std::string (c.program) + " " + c.section);
+      std::string path = dwarf_fixture (c.program);
+      struct bfd *abfd = kez_bfd_open (path.c_str (), nullptr, -1);
+      ASSERT_NE (abfd, nullptr);
+      ASSERT_TRUE (bfd_check_format (abfd, bfd_object));
+      asection *sectp = bfd_get_section_by_name (abfd, c.section);
+      ASSERT_NE (sectp, nullptr);
+      bfd_size_type size = 0;
+      const kez_byte *data = kez_bfd_map_section (sectp, &size);
+      ASSERT_NE (data, nullptr);
+      std::string expected = c.mapped
+			       ? file_bytes (path, sectp->filepos, size)
+			       : std::string ((const char *) data, size);
+      ASSERT_EQ (expected.size (), size);
+      EXPECT_EQ (memcmp (data, expected.data (), size), 0);
+      kez_bfd_section_release_pages (sectp, 0, size);
+      std::pair<size_t, size_t> pages = resident_pages (data, size);
+      if (c.mapped)
+	{
+	  ASSERT_GT (pages.second, 4u);
+	  EXPECT_EQ (pages.first, 0u);
+	}
+      else
+	EXPECT_EQ (pages.first, pages.second);
+      /* Read again, from the file or from memory: the same bytes, at the
+	 same place.  */
+      EXPECT_EQ (memcmp (data, expected.data (), size), 0);
+      bfd_size_type again_size = 0;
+      EXPECT_EQ (kez_bfd_map_section (sectp, &again_size), data);
+      EXPECT_EQ (again_size, size);
+      /* A range past the end, or empty, changes nothing.  */
+      kez_bfd_section_release_pages (sectp, size, 4096);
+      kez_bfd_section_release_pages (sectp, 0, 0);
+      EXPECT_EQ (memcmp (data, expected.data (), size), 0);
+      kez_bfd_unref (abfd);
+    }
+}
+
+/* Once the partial symtabs of a program are built, on one thread or on
+   many, the debug sections read for them are no longer held in memory;
+   expanding every unit afterwards reads them back, and the answers are
+   those of the file.  */
+TEST_F (DwarfReaderTest, SectionsLeaveMemoryOnceThePartialSymtabsAreBuilt)
+{
+  std::string path = dwarf_fixture ("units/units");
+  std::string nm = run_tool ("nm --defined-only " + path);
+  std::smatch m;
+  std::regex last_first (R"(([0-9a-f]+) T first_199\n)");
+  ASSERT_TRUE (std::regex_search (nm, m, last_first));
+  CORE_ADDR first_199 = std::stoull (m[1], nullptr, 16);
+  for (const char *threads : { "1", "4" })
+    {
+      SCOPED_TRACE (std::string ("threads ") + threads);
+      test_command_output (std::string ("maint set dwarf2 worker-threads ")
+			   + threads);
+      struct objfile *objfile = load (path);
+      ASSERT_NE (objfile, nullptr);
+      struct dwarf2_per_objfile *state = dwarf2_per_objfile_get (objfile);
+      ASSERT_NE (state, nullptr);
+      for (struct dwarf2_section_info *section :
+	   { &state->info, &state->line, &state->str, &state->abbrev })
+	{
+	  SCOPED_TRACE (get_section_name (section));
+	  ASSERT_TRUE (section->readin);
+	  ASSERT_NE (section->buffer, nullptr);
+	  std::pair<size_t, size_t> pages
+	    = resident_pages (section->buffer, section->size);
+	  /* (The unit of main may have been read again since, to learn its
+	     language.)  */
+	  EXPECT_LE (pages.first, pages.second / 4);
+	}
+      std::string info
+	= file_bytes (path, state->info.s.section->filepos, state->info.size);
+      ASSERT_EQ (info.size (), state->info.size);
+      EXPECT_EQ (memcmp (state->info.buffer, info.data (), info.size ()), 0);
+      std::string message;
+      test_run_caught (
+	[&] () { objfile->sf->qf->expand_all_symtabs (objfile); }, &message);
+      EXPECT_EQ (message, "");
+      struct symtab_and_line sal;
+      test_run_caught ([&] () { sal = find_pc_line (first_199, 0); },
+		       &message);
+      EXPECT_EQ (message, "");
+      ASSERT_NE (sal.symtab, nullptr);
+      EXPECT_EQ (base_name (sal.symtab->filename), "units.c");
+      EXPECT_EQ (sal.line, 37);
+      while (pspace.objfiles != nullptr)
+	free_objfile (pspace.objfiles);
+    }
+  test_command_output ("maint set dwarf2 worker-threads 0");
+  test_stderr_take ();
 }
 
 } // namespace
