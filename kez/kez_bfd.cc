@@ -11,11 +11,13 @@
 #include "cli/cli-decode.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -376,6 +378,93 @@ struct kez_bfd_section_data
   size_t map_length = 0;
 };
 
+/* The ranges of the sections mapped from their files.  A file rewritten
+   in place (copied over, truncated) while it is mapped makes a read of a
+   page past its new end fault with SIGBUS: the handler below puts a page
+   of zeros there instead, so that the reader meets damaged contents, which
+   it refuses as it refuses any, and says once that the file changed.  A
+   fault anywhere else, or a SIGBUS sent to the debugger, takes the way it
+   took before.  A section that finds no free slot is read, not mapped.  */
+static const size_t mapped_range_slots = 8192;
+static std::atomic<uintptr_t> mapped_range_start[mapped_range_slots];
+static std::atomic<uintptr_t> mapped_range_end[mapped_range_slots];
+static struct sigaction bus_fault_previous;
+static std::atomic<bool> mapped_file_changed_told;
+
+static void
+bus_fault_handler (int sig, siginfo_t *info, void *context)
+{
+  const uintptr_t addr = (uintptr_t) info->si_addr;
+  if (info->si_code > 0)
+    for (size_t i = 0; i < mapped_range_slots; i++)
+      {
+	const uintptr_t start = mapped_range_start[i].load ();
+	if (start == 0 || addr < start || addr >= mapped_range_end[i].load ())
+	  continue;
+	const uintptr_t page = (uintptr_t) sysconf (_SC_PAGESIZE);
+	void *zeros = mmap ((void *) (addr - addr % page), page, PROT_READ,
+			    MAP_PRIVATE | MAP_FIXED | MAP_ANONYMOUS, -1, 0);
+	if (zeros == MAP_FAILED)
+	  break;
+	if (!mapped_file_changed_told.exchange (true))
+	  {
+	    static const char text[]
+	      = "warning: a file kez reads changed on disk while it was "
+		"loaded; what is read of it is damaged until it is loaded "
+		"again.\n";
+	    ssize_t written = write (2, text, sizeof text - 1);
+	    (void) written;
+	  }
+	return;
+      }
+  /* Not a page of ours: as before, the fault comes again, or the signal
+     sent is raised again.  */
+  sigaction (SIGBUS, &bus_fault_previous, nullptr);
+  if (info->si_code <= 0)
+    raise (sig);
+  (void) context;
+}
+
+/* Note [BASE, BASE + LENGTH) as a mapped section, installing the handler
+   on first use; false when every slot is taken.  */
+static bool
+note_mapped_range (void *base, size_t length)
+{
+  static const bool installed = [] {
+    struct sigaction action;
+    memset (&action, 0, sizeof action);
+    action.sa_sigaction = bus_fault_handler;
+    action.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigemptyset (&action.sa_mask);
+    return sigaction (SIGBUS, &action, &bus_fault_previous) == 0;
+  }();
+  if (!installed)
+    return false;
+  for (size_t i = 0; i < mapped_range_slots; i++)
+    {
+      uintptr_t free_slot = 0;
+      if (mapped_range_start[i].load () != 0)
+	continue;
+      mapped_range_end[i].store ((uintptr_t) base + length);
+      if (mapped_range_start[i].compare_exchange_strong (free_slot,
+							 (uintptr_t) base))
+	return true;
+    }
+  return false;
+}
+
+/* Forget the mapped section at BASE.  */
+static void
+forget_mapped_range (void *base)
+{
+  for (size_t i = 0; i < mapped_range_slots; i++)
+    if (mapped_range_start[i].load () == (uintptr_t) base)
+      {
+	mapped_range_start[i].store (0);
+	return;
+      }
+}
+
 /* Map the contents of SECTP of ABFD from its file, private and read-only,
    into DESCRIPTOR when the BFD library would read them from the file as
    they lie there (a file on disk that is still the one opened, not an
@@ -416,6 +505,11 @@ map_section_from_file (struct bfd *abfd, asection *sectp,
   close (fd);
   if (base == MAP_FAILED)
     return false;
+  if (!note_mapped_range (base, length))
+    {
+      munmap (base, length);
+      return false;
+    }
   descriptor->map_base = base;
   descriptor->map_length = length;
   descriptor->data = (kez_byte *) base + (sectp->filepos - start);
@@ -428,7 +522,10 @@ static void
 release_contents (struct kez_bfd_section_data *descriptor)
 {
   if (descriptor->map_base != nullptr)
-    munmap (descriptor->map_base, descriptor->map_length);
+    {
+      forget_mapped_range (descriptor->map_base);
+      munmap (descriptor->map_base, descriptor->map_length);
+    }
   else
     free (descriptor->data);
   descriptor->map_base = nullptr;

@@ -532,6 +532,50 @@ TEST_F (DwarfReaderTest, SectionPagesLeaveMemoryAndComeBackUnchanged)
     }
 }
 
+/* A program file rewritten in place while its sections are mapped (here
+   cut to nothing) leaves the debugger reading zeros where the pages went,
+   not dying of the fault; the file's bytes are what it read before.  */
+TEST_F (DwarfReaderTest, FileCutShortUnderItsMappedSectionsReadsAsZeros)
+{
+  std::string original = dwarf_fixture ("units/units");
+  char dir[] = "/tmp/kez-mapped-XXXXXX";
+  ASSERT_NE (mkdtemp (dir), nullptr);
+  std::string path = std::string (dir) + "/units";
+  {
+    FILE *in = fopen (original.c_str (), "rb");
+    FILE *out = fopen (path.c_str (), "wb");
+    ASSERT_NE (in, nullptr);
+    ASSERT_NE (out, nullptr);
+    char buf[65536];
+    size_t n;
+    while ((n = fread (buf, 1, sizeof buf, in)) > 0)
+      ASSERT_EQ (fwrite (buf, 1, n, out), n);
+    fclose (in);
+    fclose (out);
+  }
+  struct bfd *abfd = kez_bfd_open (path.c_str (), nullptr, -1);
+  ASSERT_NE (abfd, nullptr);
+  ASSERT_TRUE (bfd_check_format (abfd, bfd_object));
+  asection *sectp = bfd_get_section_by_name (abfd, ".debug_info");
+  ASSERT_NE (sectp, nullptr);
+  bfd_size_type size = 0;
+  const kez_byte *data = kez_bfd_map_section (sectp, &size);
+  ASSERT_NE (data, nullptr);
+  ASSERT_GT (size, 8192u);
+  EXPECT_EQ (
+    memcmp (data, file_bytes (original, sectp->filepos, size).data (), size),
+    0);
+  kez_bfd_section_release_pages (sectp, 0, size);
+  ASSERT_EQ (truncate (path.c_str (), 0), 0);
+  bool all_zero = true;
+  for (bfd_size_type i = 0; i < size; i++)
+    all_zero = all_zero && data[i] == 0;
+  EXPECT_TRUE (all_zero);
+  kez_bfd_unref (abfd);
+  unlink (path.c_str ());
+  rmdir (dir);
+}
+
 /* Once the partial symtabs of a program are built, on one thread or on
    many, the debug sections read for them are no longer held in memory;
    expanding every unit afterwards reads them back, and the answers are
