@@ -351,18 +351,30 @@ TEST (AsyncAppender, SeveralThreadsKeepTheirOrderAndContexts)
   g_object_unref (layout);
 }
 
-// An appender slow enough that a burst overflows the queue.
+// An appender slow enough that a burst overflows the queue.  While the
+// gate is shut, an append waits there, telling that it does.
 struct SlowAppender {
   CaptureAppender parent;
 };
 typedef XeltorAppenderClass SlowAppenderClass;
 GType slow_appender_get_type ();
 G_DEFINE_TYPE (SlowAppender, slow_appender, capture_appender_get_type ())
+std::atomic<bool> slow_gate_shut{ false };
+std::atomic<bool> slow_waits_at_gate{ false };
+std::atomic<int> slow_delivered{ 0 };
 void
 slow_append (XeltorAppender *base, XeltorLoggingEvent *event)
 {
   g_usleep (20000);
+  if (slow_gate_shut.load ())
+    {
+      slow_waits_at_gate = true;
+      while (slow_gate_shut.load ())
+        g_usleep (1000);
+      slow_waits_at_gate = false;
+    }
   XELTOR_APPENDER_CLASS (slow_appender_parent_class)->append (base, event);
+  slow_delivered++;
 }
 void
 slow_appender_class_init (SlowAppenderClass *k)
@@ -458,13 +470,27 @@ TEST (AsyncAppender, NonBlockingDiscardsAndSummarises)
   GObject *async = make_object ("XeltorAsyncAppender", "blocking", FALSE, "buffer-size", 0, nullptr);
   auto *sink = XELTOR_APPENDER (g_object_new (slow_appender_get_type (), nullptr));
   xeltor_appender_attachable_add_appender (XELTOR_APPENDER_ATTACHABLE (async), sink);
-  for (int i = 0; i < 10; i++)
-    {
-      XeltorLoggingEvent *e = make_event ("burst", xeltor_level_INFO (), "msg %d", i);
-      xeltor_appender_do_append (XELTOR_APPENDER (async), e);
-      g_object_unref (e);
-    }
-  g_usleep (100000);
+  // The worker holds the first message at the gate while the rest come:
+  // one more finds room in the queue, the eight after it are discarded.
+  slow_gate_shut = true;
+  auto append = [&] (int i) {
+    XeltorLoggingEvent *e = make_event ("burst", xeltor_level_INFO (), "msg %d", i);
+    xeltor_appender_do_append (XELTOR_APPENDER (async), e);
+    g_object_unref (e);
+  };
+  append (0);
+  for (int tries = 0; !slow_waits_at_gate.load () && tries < 30000; tries++)
+    g_usleep (1000);
+  ASSERT_TRUE (slow_waits_at_gate.load ());
+  for (int i = 1; i < 10; i++)
+    append (i);
+  slow_delivered = 0;
+  slow_gate_shut = false;
+  // The first message, the summary of the discarded ones and the one that
+  // found room: the queue is empty again.
+  for (int tries = 0; slow_delivered.load () < 3 && tries < 30000; tries++)
+    g_usleep (1000);
+  ASSERT_EQ (slow_delivered.load (), 3);
   XeltorLoggingEvent *next = make_event ("burst", xeltor_level_INFO (), "after");
   xeltor_appender_do_append (XELTOR_APPENDER (async), next);
   g_object_unref (next);
