@@ -210,6 +210,10 @@ signal_cache_update (int sig)
 		     && signal_program[sig] == 1 && signal_catch[sig] == 0;
 }
 
+/* Reset the signal tables: every signal stops, prints and goes to the
+   program, except that SIGTRAP and SIGINT stay with the debugger and a
+   set of routine signals (alarms, child exits, window changes and the
+   like) neither stop nor print.  Catching is off for all.  */
 static void
 signal_table_defaults (void)
 {
@@ -315,6 +319,11 @@ keyword_match (const char *word, const char *keyword, size_t min_len)
 	 && strncmp (word, keyword, len) == 0;
 }
 
+/* "handle SIGNAL... KEYWORD...": each keyword applies to the signals
+   named before it.  Changing SIGTRAP or SIGINT alone asks first.  An
+   error on a word leaves the earlier words' changes in the tables but
+   unsent; otherwise the target gets the new tables and, with FROM_TTY,
+   the rows of the signals named are printed.  */
 static void
 handle_command (char *args, int from_tty)
 {
@@ -464,6 +473,8 @@ signal_from_command (LONGEST num)
   return (int) num;
 }
 
+/* "info signals [SIGNAL]": the table row of SIGNAL (a name or a number
+   from 1 to 15), or of every signal a user can name.  */
 static void
 info_signals_command (char *args, int)
 {
@@ -532,6 +543,8 @@ report_end_stepping_range (struct ui_out *uiout)
     out_field_string (uiout, "reason", "end-stepping-range");
 }
 
+/* Report on UIOUT that the program was killed by SIGGNAL (with MI's
+   reason and the annotations).  */
 void
 report_signal_exited (struct ui_out *uiout, int siggnal)
 {
@@ -550,6 +563,9 @@ report_signal_exited (struct ui_out *uiout, int siggnal)
   out_text (uiout, "The program no longer exists.\n");
 }
 
+/* Report on UIOUT that the current inferior exited with EXITSTATUS,
+   printed in octal; 0 reports a normal exit, with its own MI
+   reason.  */
 void
 report_exited (struct ui_out *uiout, int exitstatus)
 {
@@ -580,6 +596,8 @@ report_exited (struct ui_out *uiout, int exitstatus)
     }
 }
 
+/* Report on UIOUT that the program stopped with SIGGNAL.  SIGGNAL 0
+   outside MI reports only that the current thread stopped.  */
 void
 report_signal_received (struct ui_out *uiout, int siggnal)
 {
@@ -715,6 +733,8 @@ step_over_target_clear (void)
   step_over_target.address = 0;
 }
 
+/* Forget TP's stepping state and stop chain before a new command runs
+   it; the thread's signal to deliver is kept.  */
 static void
 clear_proceed_status_thread (struct thread_record *tp)
 {
@@ -735,6 +755,11 @@ clear_proceed_status_thread (struct thread_record *tp)
   free_bpstat_chain (&tc->stop_chain);
 }
 
+/* Clear what the last command left before the next one proceeds: the
+   stepping state of every live thread (of the current one alone in
+   non-stop mode), the inferior's stop_soon, the breakpoint being
+   stepped over and the saved "finish" registers.  Notifies the
+   about-to-proceed observers.  */
 void
 proceed_status_clear (void)
 {
@@ -938,6 +963,9 @@ displaced_state_idle (struct displaced_step_inferior_state *state)
   state->step_ptid = null_ptid;
 }
 
+/* Drop process PID's displaced-stepping state, releasing the copy
+   record of a step in progress (its scratch pad is not restored).
+   PID must not be 0.  */
 void
 remove_displaced_stepping_state (int pid)
 {
@@ -1008,6 +1036,10 @@ displaced_run_dump (struct ptid ptid, CORE_ADDR pc)
     stream_puts ("\n", stdlog_stream);
 }
 
+/* Copy the instruction at PTID's pc to the scratch pad, saving the
+   pad's bytes, and point the thread's pc at the copy.  Returns 1 when
+   done; 0 when another thread of the process holds the pad (PTID is
+   queued for its turn).  Errors leave the pad idle and are raised.  */
 int
 displaced_step_prepare (struct ptid ptid)
 {
@@ -1082,6 +1114,8 @@ displaced_step_prepare (struct ptid ptid)
   return 1;
 }
 
+/* Write back the bytes STATE saved from the scratch pad, through
+   PTID's view of memory; a failure is only warned of.  */
 void
 displaced_scratch_restore (struct displaced_step_inferior_state *state,
 			   struct ptid ptid)
@@ -1103,6 +1137,11 @@ displaced_scratch_restore (struct displaced_step_inferior_state *state,
       format_target_address (state->step_kezarch, state->step_copy));
 }
 
+/* End the displaced step of EVENT_PTID, if it is the one in progress:
+   restore the pad and fix up the thread's registers (SIGNAL is SIGTRAP
+   when the copy ran to its end, anything else moves the pc back into
+   the original).  Then resumes the queued threads, giving the pad to
+   the first still on a breakpoint; switches the current thread.  */
 void
 displaced_step_finish (struct ptid event_ptid, int signal)
 {
@@ -1401,6 +1440,13 @@ resume (int step, int sig)
   cleanup_discard_to (old);
 }
 
+/* Resume the program for the current command and, unless it runs in
+   the background on an asynchronous target, wait for it to stop.
+   ADDR is where to resume, -1 for the current pc; SIGGNAL the signal
+   to deliver, KEZ_SIGNAL_DEFAULT_SIGNAL for the thread's own if it
+   passes; STEP > 0 for a step.  A pending fork is followed first (and
+   may leave the program stopped); in all-stop mode another thread left
+   on a breakpoint steps past it first.  */
 void
 proceed (CORE_ADDR addr, int siggnal, int step)
 {
@@ -1526,6 +1572,10 @@ stop_end_stepping_range (struct event_context *ecs)
   stop_waiting (ecs);
 }
 
+/* Resume the event's thread after an event that does not end the
+   command, stepping it past the breakpoint it stands on if need be,
+   and keep waiting.  When breakpoints cannot be inserted the error is
+   printed and the command stops instead.  */
 static void
 event_keep_going (struct event_context *ecs)
 {
@@ -1825,6 +1875,12 @@ stepped_in_from (struct stack_frame *frame, struct frame_id origin)
   return 0;
 }
 
+/* Decide, once the event's stop chain is built, whether the command
+   is finished: act on what the stop chain asks
+   (longjmp and exception resumes, step-resume breakpoints, a stop),
+   then on where the step went.  Either ends the wait with
+   stop_waiting or resumes with event_keep_going; may insert
+   step-resume breakpoints and move the thread's step range.  */
 static void
 process_event_stop_test (struct event_context *ecs)
 {
@@ -2160,6 +2216,12 @@ process_event_stop_test (struct event_context *ecs)
   event_keep_going (ecs);
 }
 
+/* Handle a thread's stop with a signal (a trap included): makes it the
+   current thread and sets stop_pc, ends a software single-step, builds
+   the stop chain and hands an explained stop to
+   process_event_stop_test.  A signal nothing explains is printed and
+   stops the program as its table row says; otherwise it is passed or
+   dropped and the thread resumes.  */
 static void
 handle_signal_stop (struct event_context *ecs)
 {
@@ -2379,6 +2441,10 @@ event_thread_switch_to (struct event_context *ecs, struct ptid ptid)
   ecs->event_thread = inferior_thread ();
 }
 
+/* A fork or vfork: a forked child's copy of the breakpoints is taken
+   out of its memory, the event is kept as the thread's pending follow
+   and, unless a catchpoint stops, the fork is followed at once and the
+   followed side resumed.  Leaves the followed side current.  */
 static void
 handle_fork_event (struct event_context *ecs)
 {
@@ -2421,6 +2487,9 @@ handle_fork_event (struct event_context *ecs)
     stop_waiting (ecs);
 }
 
+/* The program executed a new image: it is followed into the image
+   and runs on unless a catchpoint stops.  Frees the event's path
+   name.  */
 static void
 handle_exec_event (struct event_context *ecs)
 {
@@ -2468,6 +2537,11 @@ handle_syscall_event (struct event_context *ecs)
   event_keep_going (ecs);
 }
 
+/* Handle one event the target reported, as ECS holds it: records it as
+   the last event, fixes the pc of a thread that ran into a breakpoint,
+   marks the threads stopped and dispatches on the kind of event.
+   Leaves ECS->keep_waiting set when the program was resumed and the
+   command goes on; may switch the current thread and inferior.  */
 static void
 handle_inferior_event (struct event_context *ecs)
 {
@@ -2728,6 +2802,10 @@ handle_inferior_event (struct event_context *ecs)
     }
 }
 
+/* Before the current process is detached, let a displaced step it has
+   in progress finish, handling the events that come meanwhile, so that
+   no thread is left running from the scratch pad.  Errors, and the
+   program stopping or exiting on the way, are raised.  */
 void
 detach_prepare (void)
 {
@@ -2821,6 +2899,10 @@ wait_result_trace (struct event_context *ecs)
   stream_puts (line.c_str (), stdlog_stream);
 }
 
+/* Wait for the program's events and handle each until one ends the
+   command.  On an error the threads the user sees are marked with
+   their executing state before it is raised; stale step-resume
+   breakpoints are deleted either way.  */
 void
 wait_for_inferior (void)
 {
@@ -2848,6 +2930,12 @@ wait_for_inferior (void)
     exception_raise (rec);
 }
 
+/* Finish a stop for the user: announce a thread switch, take the
+   breakpoints out unless they are kept in, give the terminal back, run the
+   stop hook, print where the program stopped (not within a step with a
+   count), save the registers a "finish" reports, pop a returned call's
+   dummy frame, notify the normal-stop observers and delete the
+   breakpoints meant to go at this stop.  */
 void
 normal_stop (void)
 {
@@ -2951,6 +3039,10 @@ normal_stop (void)
 
 void (*foreground_wait_begin_hook) (void);
 
+/* Wait in the foreground for the stop of the program just resumed and
+   report it.  On an asynchronous target the console's input is held
+   meanwhile; an error gives it back and is raised.  In non-stop mode
+   the current thread is restored afterwards.  */
 void
 execution_wait_foreground (void)
 {
@@ -3090,6 +3182,11 @@ skip_prologue_of (CORE_ADDR func_start)
   return kezarch_skip_prologue (arch, func_start);
 }
 
+/* Start one step of a step command of COUNT steps (nothing when COUNT
+   is not positive): over calls when SKIP_CALLS, one instruction when
+   SINGLE_INST, else to the end of the current line (of the function
+   without line information, or one instruction in "step-mode").  A
+   hidden inlined call at the pc is entered without running.  */
 void
 step_command_once (int skip_calls, int single_inst, int count)
 {
@@ -3350,6 +3447,11 @@ set_non_stop (char *, int, struct cmd_list_element *)
 static int observer_mode = 0;
 static int observer_mode_1 = 0;
 
+/* "set observer": refused while the program runs.  On, nothing may
+   write registers or memory, insert breakpoints or tracepoints (fast
+   ones apart) or stop threads; pagination goes off and non-stop mode
+   on.  Off allows them all again, leaving non-stop mode and pagination
+   as they are.  */
 static void
 set_observer_mode (char *, int from_tty, struct cmd_list_element *)
 {
@@ -3456,6 +3558,9 @@ static const struct internalvar_compute_ops siginfo_funcs = {
   nullptr,
 };
 
+/* Reset the signal tables and the last event, register the commands
+   and settings of run control, and attach the displaced-stepping
+   queues to the thread and inferior observers.  */
 void
 _initialize_infrun (void)
 {
