@@ -547,6 +547,8 @@ void queue_create_thread(Process *p, pid_t tid) {
   queue(p, e);
 }
 
+// Queues the CREATE_PROCESS event of P, once: its handles, image base,
+// entry point and the leader's thread-local base, with no file handle.
 void ensure_create_reported(Process *p) {
   if (p->create_reported)
     return;
@@ -715,6 +717,10 @@ void handle_status(Process *p, pid_t tid, int status);
 void resume_plain(Process *p, Thread &t, bool step = false);
 bool step_over_hidden(Process *p, Thread &t);
 
+// The process is gone with STATUS (a wait status): every thread is marked
+// gone and EXIT_PROCESS queued, after CREATE_PROCESS if not yet reported.
+// The code is what TerminateProcess asked for, the exit status, or 128
+// plus the signal that killed it (that signal also in its own field).
 void mark_process_exit(Process *p, int status) {
   DWORD code;
   if (p->terminated)
@@ -755,6 +761,10 @@ void reach_entry(Process *p, pid_t tid, user_regs_struct &r) {
   queue_exception(p, tid, EXCEPTION_BREAKPOINT, p->entry, SIGTRAP);
 }
 
+// The thread TID executed a new program: the leader takes the process id,
+// the other threads are gone, the breakpoints noted in its memory and the
+// library list are dropped (UNLOAD_DLL queued once started) and the new
+// image is read, with a hidden breakpoint at its entry point.
 void handle_exec(Process *p, pid_t tid) {
   // The process image was replaced: the old libraries and breakpoints are
   // gone with it.  Other threads vanished; the execing one now has the
@@ -981,6 +991,11 @@ void translate_stop(Process *p, Thread &t, int status) {
   }
 }
 
+// Takes wait STATUS of thread TID of P (unknown threads are ignored): an
+// end queues EXIT_THREAD (once started) or the process's exit; a stop is
+// turned into events.  When that queued something, the other threads are
+// stopped; otherwise a thread not held runs on, first past a hidden
+// breakpoint it stands on.
 void handle_status(Process *p, pid_t tid, int status) {
   auto it = p->threads.find(tid);
   if (it == p->threads.end())
@@ -1299,6 +1314,10 @@ void poll_process(Process *p) {
   }
 }
 
+// Serves the DebugBreakProcess requests: a running process with nothing
+// queued or outstanding is stopped whole and gets a breakpoint exception
+// on its first live thread, at its pc.  Requests for a process held or
+// not yet started wait; those for a process gone are dropped.
 void take_break_requests() {
   for (auto &slot : break_requests) {
     int pid = slot.load();
@@ -1330,6 +1349,9 @@ void take_break_requests() {
   }
 }
 
+// Moves the first queued event of the processes, by process id, to *EVENT
+// and makes it the outstanding one until ContinueDebugEvent.  False when
+// an event is already outstanding or none is queued.
 bool hand_out(LPDEBUG_EVENT event) {
   if (outstanding.active)
     return false;
@@ -1359,6 +1381,10 @@ int64_t now_ms() {
 // ---------------------------------------------------------------------------
 // Process creation helpers.
 
+// The path to run for NAME: NAME itself when it has a slash, "./NAME" for
+// an executable of that name in the current directory, else the first one
+// on PATH (a default list when PATH is unset); NAME unchanged when none
+// is.
 std::string find_program(const std::string &name) {
   if (name.find('/') != std::string::npos)
     return name;
@@ -1462,6 +1488,9 @@ bool debug_lookup_module(pid_t pid, uint64_t base, ModuleRecord *out, size_t *in
   return false;
 }
 
+// Fills *OUT (cleared first) with the executable, named as it was loaded
+// even when its file was removed since, then the libraries with their
+// names made absolute against the program's directory.
 bool debug_list_modules(pid_t pid, std::vector<ModuleRecord> *out) {
   Process *p = find_process(pid);
   if (!p)
@@ -1586,6 +1615,10 @@ BOOL TerminateProcess(HANDLE process, unsigned exit_code) {
   return TRUE;
 }
 
+// *CODE is STILL_ACTIVE for a live process, debugged or not, the code
+// recorded at the end of a debugged one, or, for an ended child of ours
+// that was not debugged, its exit status (128 plus the signal when
+// killed), read without reaping it.
 BOOL GetExitCodeProcess(HANDLE process, LPDWORD code) {
   pid_t pid;
   if (!process_pid(process, &pid) || !code)
@@ -1614,6 +1647,9 @@ BOOL GetExitCodeProcess(HANDLE process, LPDWORD code) {
   return fail(ERROR_INVALID_HANDLE);
 }
 
+// *CODE is STILL_ACTIVE for a thread not past its exit stop, else the
+// code recorded when it (or the process it led) ended.  A thread never
+// seen by the debugger is an invalid handle.
 BOOL GetExitCodeThread(HANDLE thread, LPDWORD code) {
   uint32_t id;
   if (!handle_is(thread, H_THREAD, &id) || !code)
@@ -1637,6 +1673,10 @@ BOOL GetExitCodeThread(HANDLE thread, LPDWORD code) {
   return fail(ERROR_INVALID_HANDLE);
 }
 
+// A thread handle is signalled once the thread is past its exit stop or
+// gone, its process's statuses being taken meanwhile (every 5 ms); a
+// process handle once the process ended or its end was recorded, and at
+// once for a process that does not exist.  MILLISECONDS may be INFINITE.
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
   int64_t deadline = milliseconds == INFINITE ? -1 : now_ms() + milliseconds;
   uint32_t id;
@@ -1682,6 +1722,12 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
   return WAIT_FAILED;
 }
 
+// Runs COMMAND_LINE, split by the interface's quoting rules, with
+// APPLICATION as the program, else its first word looked up on PATH;
+// ENVIRONMENT is a block of NUL-ended strings (ours when null).  A failed
+// exec fails the call with its error.  Debugged, the child is seized
+// before its exec and runs to its entry point, where its creation is
+// reported.
 BOOL CreateProcessA(LPCSTR application, LPSTR command_line, void *process_attributes, void *thread_attributes,
                     BOOL inherit_handles, DWORD flags, LPVOID environment, LPCSTR current_directory,
                     LPSTARTUPINFOA startup, LPPROCESS_INFORMATION info) {
@@ -1853,6 +1899,11 @@ BOOL CreateProcessA(LPCSTR application, LPSTR command_line, void *process_attrib
   return TRUE;
 }
 
+// Seizes and stops every thread of PID, then queues CREATE_PROCESS, the
+// other threads' CREATE_THREAD, the libraries' LOAD_DLL, what the threads
+// reported meanwhile and a breakpoint exception of the leader.  Refused
+// for ourselves and a process already debugged; a seize that fails lets
+// go of the threads seized.
 BOOL DebugActiveProcess(DWORD pid_value) {
   pid_t pid = static_cast<pid_t>(pid_value);
   if (pid <= 0 || pid == getpid())
@@ -1959,6 +2010,11 @@ BOOL DebugActiveProcess(DWORD pid_value) {
   return TRUE;
 }
 
+// Lets PID go, its threads stopped first.  Queued events are dropped (the
+// signals that came while stopping them, never reported, are delivered),
+// the layer's breakpoints, trap flags and debug registers are cleared and
+// a thread left after an unreported hit is moved back.  Fails, forgetting
+// the process, when it ended meanwhile.
 BOOL DebugActiveProcessStop(DWORD pid_value) {
   Process *p = find_process(static_cast<pid_t>(pid_value));
   if (!p || p->exited)
@@ -2041,6 +2097,10 @@ BOOL DebugSetProcessKillOnExit(BOOL enable) {
   return TRUE;
 }
 
+// Asks for PROCESS to be stopped with a breakpoint exception, which
+// WaitForDebugEvent serves.  Safe in a signal handler: it only takes one
+// of the few request slots (one per process, however often asked) and
+// writes to the wake-up pipe; ERROR_NOT_ENOUGH_MEMORY when none is free.
 BOOL DebugBreakProcess(HANDLE process) {
   pid_t pid;
   if (!process_pid(process, &pid) || process == INVALID_HANDLE_VALUE) {
@@ -2064,6 +2124,10 @@ BOOL DebugBreakProcess(HANDLE process) {
   return FALSE;
 }
 
+// Hands out the next event into *EVENT, taking the processes' statuses
+// and break-in requests until one comes or MILLISECONDS (INFINITE too)
+// have passed (ERROR_SEM_TIMEOUT).  Fails while an event is outstanding
+// and when no process is debugged.
 BOOL WaitForDebugEvent(LPDEBUG_EVENT event, DWORD milliseconds) {
   if (!event)
     return fail(ERROR_INVALID_PARAMETER);
@@ -2100,6 +2164,10 @@ BOOL WaitForDebugEvent(LPDEBUG_EVENT event, DWORD milliseconds) {
   }
 }
 
+// Ends the outstanding event, which PID and TID must name.  STATUS
+// DBG_EXCEPTION_NOT_HANDLED delivers an exception's signal when the
+// thread runs; the process's threads resume once nothing is queued for
+// it.  Continuing EXIT_PROCESS forgets the process.
 BOOL ContinueDebugEvent(DWORD pid, DWORD tid, DWORD status) {
   if (!outstanding.active || outstanding.pid != static_cast<pid_t>(pid) || outstanding.tid != static_cast<pid_t>(tid))
     return fail(ERROR_INVALID_PARAMETER);
@@ -2124,6 +2192,10 @@ BOOL ContinueDebugEvent(DWORD pid, DWORD tid, DWORD status) {
   return TRUE;
 }
 
+// Copies to BUFFER up to SIZE bytes of the signal information of
+// THREAD's last stop, *DONE (when given) their count.  The thread must be
+// stopped (else ERROR_ACCESS_DENIED), last by a signal (else
+// ERROR_NOT_FOUND).
 BOOL platform_get_thread_signal_info(HANDLE thread, LPVOID buffer, DWORD size, LPDWORD done) {
   if (done)
     *done = 0;
@@ -2145,6 +2217,10 @@ BOOL platform_get_thread_signal_info(HANDLE thread, LPVOID buffer, DWORD size, L
   return TRUE;
 }
 
+// Replaces the first SIZE bytes of the signal information of THREAD's
+// last stop, in the kernel too, so that a signal delivered when it runs
+// carries it.  Same conditions as platform_get_thread_signal_info; SIZE
+// may not exceed the record.
 BOOL platform_set_thread_signal_info(HANDLE thread, LPCVOID buffer, DWORD size) {
   uint32_t id;
   if (!handle_is(thread, H_THREAD, &id) || (!buffer && size != 0))
@@ -2167,6 +2243,10 @@ BOOL platform_set_thread_signal_info(HANDLE thread, LPCVOID buffer, DWORD size) 
   return TRUE;
 }
 
+// Fills the parts of *CONTEXT its ContextFlags ask for (control 0x1,
+// integer 0x2, segments 0x4, floating point 0x8, debug registers 0x10),
+// leaving the rest as it was.  THREAD must be stopped and not past its
+// exit stop (ERROR_ACCESS_DENIED).
 BOOL GetThreadContext(HANDLE thread, LPCONTEXT context) {
   uint32_t id;
   if (!handle_is(thread, H_THREAD, &id) || !context)
@@ -2233,6 +2313,11 @@ BOOL GetThreadContext(HANDLE thread, LPCONTEXT context) {
   return TRUE;
 }
 
+// Writes the parts of *CONTEXT its ContextFlags name into a stopped
+// THREAD.  A moved instruction pointer cancels the restart of an
+// interrupted system call; a context put back where such a call stopped
+// keeps it restarted.  DR7 is cleared before watch addresses change and
+// written last.
 BOOL SetThreadContext(HANDLE thread, const CONTEXT *context) {
   uint32_t id;
   if (!handle_is(thread, H_THREAD, &id) || !context)
@@ -2319,6 +2404,9 @@ BOOL SetThreadContext(HANDLE thread, const CONTEXT *context) {
   return TRUE;
 }
 
+// Adds one to THREAD's suspend count; a running thread is interrupted and
+// waited for (its statuses taken meanwhile).  Returns the count before,
+// 0xFFFFFFFF with ERROR_INVALID_HANDLE for a thread gone or exiting.
 DWORD SuspendThread(HANDLE thread) {
   uint32_t id;
   Process *p = nullptr;
@@ -2346,6 +2434,10 @@ DWORD SuspendThread(HANDLE thread) {
   return previous;
 }
 
+// Takes one from THREAD's suspend count.  At zero, a stopped thread of a
+// process let run with nothing queued or outstanding runs again, first
+// past a hidden breakpoint.  Returns the count before, 0xFFFFFFFF for an
+// unknown thread.
 DWORD ResumeThread(HANDLE thread) {
   uint32_t id;
   Process *p = nullptr;
@@ -2372,6 +2464,9 @@ BOOL GetThreadSelectorEntry(HANDLE thread, DWORD selector, LPLDT_ENTRY entry) {
   return fail(ERROR_NOT_SUPPORTED);
 }
 
+// Reads SIZE bytes at ADDRESS of a debugged PROCESS, the bytes under the
+// layer's own breakpoints shown in place of them.  A short read sets
+// *DONE to what was read and fails with ERROR_PARTIAL_COPY.
 BOOL ReadProcessMemory(HANDLE process, LPCVOID address, LPVOID buffer, SIZE_T size, SIZE_T *done) {
   if (done)
     *done = 0;
@@ -2393,6 +2488,11 @@ BOOL ReadProcessMemory(HANDLE process, LPCVOID address, LPVOID buffer, SIZE_T si
   return TRUE;
 }
 
+// Writes SIZE bytes at ADDRESS of a debugged PROCESS; the layer's own
+// breakpoints stay, the bytes written under them kept as their
+// originals.  A one-byte int3 is noted as the caller's breakpoint, and
+// forgotten once overwritten.  A short write fails with
+// ERROR_PARTIAL_COPY.
 BOOL WriteProcessMemory(HANDLE process, LPVOID address, LPCVOID buffer, SIZE_T size, SIZE_T *done) {
   if (done)
     *done = 0;
@@ -2454,6 +2554,9 @@ BOOL EnumProcessModules(HANDLE process, HMODULE *modules, DWORD bytes, LPDWORD n
   return TRUE;
 }
 
+// Fills *INFO with the base, size and entry point of MODULE (a base; 0
+// for the executable) of a debugged PROCESS.  BYTES must hold a
+// MODULEINFO.
 BOOL GetModuleInformation(HANDLE process, HMODULE module, LPMODULEINFO info, DWORD bytes) {
   pid_t pid;
   if (!process_pid(process, &pid))
@@ -2471,6 +2574,9 @@ BOOL GetModuleInformation(HANDLE process, HMODULE module, LPMODULEINFO info, DWO
   return TRUE;
 }
 
+// Copies the file name of MODULE (a base; 0 for the executable) of a
+// debugged PROCESS to NAME, cut to SIZE - 1 bytes and NUL-ended, and
+// returns its length; 0 with the error set on failure.
 DWORD GetModuleFileNameExA(HANDLE process, HMODULE module, LPSTR name, DWORD size) {
   pid_t pid;
   if (!process_pid(process, &pid)) {
