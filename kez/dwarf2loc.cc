@@ -9,7 +9,8 @@
 #include "dwarf2expr.h"
 #include "exceptions.h"
 #include "findvar.h"
-#include "frame-access.h"
+#include "dwarf2-frame.h"
+#include "frame.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "minsyms.h"
@@ -1381,6 +1382,10 @@ dwarf_bound_evaluate (const struct dynamic_prop *prop, CORE_ADDR *value)
     }
   return evaluate_dynamic_property (prop, value);
 }
+
+static ground_hook_install
+  install_dynamic_bound_evaluate (dynamic_bound_evaluate_hook,
+				  dwarf_bound_evaluate);
 
 static void
 show_entry_values_debug (struct ui_file *file, int, struct cmd_list_element *,

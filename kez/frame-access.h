@@ -68,22 +68,15 @@ struct stack_frame *get_prev_frame (struct stack_frame *frame);
 
 /* 0 for the innermost frame, -1 for none.  */
 int frame_level_of (struct stack_frame *frame);
-enum frame_type frame_kind_of (struct stack_frame *frame);
 
 struct frame_id get_frame_id (struct stack_frame *frame);
 
 /* The frame with identity ID, innermost first, or null.  */
 struct stack_frame *frame_find_by_ident (struct frame_id id);
 
-CORE_ADDR get_frame_pc (struct stack_frame *frame);
-
 /* An address inside the frame's function.  */
-CORE_ADDR frame_pc_in_block (struct stack_frame *frame);
 int frame_pc_in_block_if_available (struct stack_frame *frame, CORE_ADDR *pc);
-CORE_ADDR get_frame_func (struct stack_frame *frame);
-int frame_func_if_available (struct stack_frame *frame, CORE_ADDR *addr);
 
-struct kezarch *frame_unwind_arch (struct stack_frame *next_frame);
 struct kezarch *frame_get_arch (struct stack_frame *frame);
 
 CORE_ADDR frame_locals_address (struct stack_frame *frame);
@@ -92,24 +85,12 @@ CORE_ADDR frame_args_address (struct stack_frame *frame);
 /* Registers of a frame.  */
 struct value *frame_register_value (struct stack_frame *frame, int regnum);
 
-/* Non-zero on success; otherwise *OPTIMIZEDP or *UNAVAILABLEP says
-   why.  */
-int frame_register_read_bytes (struct stack_frame *frame, int regnum,
-			       CORE_ADDR offset, int len, kez_byte *buf,
-			       int *optimizedp, int *unavailablep);
-void frame_register_write_bytes (struct stack_frame *frame, int regnum,
-				 CORE_ADDR offset, int len,
-				 const kez_byte *buf);
-
 /* Size in bytes and type of register REGNUM of ARCH.  */
 int register_size (struct kezarch *arch, int regnum);
 struct type *register_type (struct kezarch *arch, int regnum);
 
 /* Name of a raw, pseudo or user register, or null.  */
 const char *register_name_by_number (struct kezarch *arch, int regnum);
-
-/* The CFA of FRAME, for DW_OP_call_frame_cfa.  */
-CORE_ADDR cfi_frame_cfa (struct stack_frame *frame);
 
 /* The inline frames shown directly inside FRAME, plus the hidden calls
    when the walk reaches the innermost frame.  */

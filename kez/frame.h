@@ -76,6 +76,15 @@ struct program_space *frame_program_space_of (struct stack_frame *frame);
 struct address_space *frame_address_space_of (struct stack_frame *frame);
 struct program_space *frame_unwind_program_space (struct stack_frame *f);
 
+enum frame_type frame_kind_of (struct stack_frame *frame);
+
+CORE_ADDR get_frame_pc (struct stack_frame *frame);
+/* An address inside the frame's function.  */
+CORE_ADDR frame_pc_in_block (struct stack_frame *frame);
+CORE_ADDR get_frame_func (struct stack_frame *frame);
+int frame_func_if_available (struct stack_frame *frame, CORE_ADDR *addr);
+struct kezarch *frame_unwind_arch (struct stack_frame *next_frame);
+
 CORE_ADDR frame_base_of (struct stack_frame *frame);
 struct frame_id frame_stack_ident (struct stack_frame *frame);
 
@@ -139,6 +148,14 @@ int frame_register_read_unsigned_if (struct stack_frame *frame, int regnum,
 				     ULONGEST *val);
 void frame_register_put (struct stack_frame *frame, int regnum,
 			 const kez_byte *buf);
+/* Non-zero on success; otherwise *OPTIMIZEDP or *UNAVAILABLEP says
+   why.  */
+int frame_register_read_bytes (struct stack_frame *frame, int regnum,
+			       CORE_ADDR offset, int len, kez_byte *buf,
+			       int *optimizedp, int *unavailablep);
+void frame_register_write_bytes (struct stack_frame *frame, int regnum,
+				 CORE_ADDR offset, int len,
+				 const kez_byte *buf);
 void frame_register_unwind_location (struct stack_frame *frame, int regnum,
 				     int *optimizedp, int *lvalp,
 				     CORE_ADDR *addrp, int *realnump);

@@ -10,7 +10,6 @@
 #include "cli/cli-decode.h"
 #include "complaints.h"
 #include "corefile-access.h"
-#include "dwarf2loc.h"
 #include "expression.h"
 #include "findvar.h"
 #include "kezarch.h"
@@ -37,6 +36,8 @@ int (*baseclass_offset_hook) (struct type *type, int index,
 			      const kez_byte *valaddr, int embedded_offset,
 			      CORE_ADDR address, const struct value *val);
 int (*method_pointer_size_hook) (struct type *type);
+int (*dynamic_bound_evaluate_hook) (const struct dynamic_prop *prop,
+				    CORE_ADDR *value);
 
 struct type_cplus_part cplus_struct_default;
 
@@ -1358,12 +1359,12 @@ resolve_dynamic_range (struct type *dyn_range_type)
   struct type_range_bounds *b = TYPE_RANGE_DATA (dyn_range_type);
   struct dynamic_prop low = {}, high = {};
   CORE_ADDR value;
-  if (dwarf_bound_evaluate (&b->low, &value))
+  if (dynamic_bound_evaluate_hook (&b->low, &value))
     {
       low.kind = BOUND_CONST;
       low.data.const_val = (LONGEST) value;
     }
-  if (dwarf_bound_evaluate (&b->high, &value))
+  if (dynamic_bound_evaluate_hook (&b->high, &value))
     {
       high.kind = BOUND_CONST;
       high.data.const_val = (LONGEST) value;

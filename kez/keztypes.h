@@ -690,6 +690,13 @@ extern int (*baseclass_offset_hook) (struct type *type, int index,
 /* The size of a pointer to a method of TYPE (cxx_method_pointer_size).  */
 extern int (*method_pointer_size_hook) (struct type *type);
 
+/* What the types ask of the DWARF locations (dwarf2loc.cc), installed
+   when the program starts (ground_hook_install): non-zero and the value
+   of range bound PROP in *VALUE, a location expression or list evaluated
+   in the selected frame; an undefined bound gives 0.  */
+extern int (*dynamic_bound_evaluate_hook) (const struct dynamic_prop *prop,
+					   CORE_ADDR *value);
+
 /* The mangled name of method METHOD_ID, overload SIGNATURE_ID, of
    TYPE.  */
 char *cplus_method_mangle_name (struct type *type, int method_id,
