@@ -66,13 +66,7 @@ struct stack_frame *selected_frame_if_set (void);
 /* The frame outside FRAME, within the user's limits, or null.  */
 struct stack_frame *get_prev_frame (struct stack_frame *frame);
 
-/* 0 for the innermost frame, -1 for none.  */
-int frame_level_of (struct stack_frame *frame);
-
 struct frame_id get_frame_id (struct stack_frame *frame);
-
-/* The frame with identity ID, innermost first, or null.  */
-struct stack_frame *frame_find_by_ident (struct frame_id id);
 
 /* An address inside the frame's function.  */
 int frame_pc_in_block_if_available (struct stack_frame *frame, CORE_ADDR *pc);
@@ -88,9 +82,6 @@ struct value *frame_register_value (struct stack_frame *frame, int regnum);
 /* Size in bytes and type of register REGNUM of ARCH.  */
 int register_size (struct kezarch *arch, int regnum);
 struct type *register_type (struct kezarch *arch, int regnum);
-
-/* Name of a raw, pseudo or user register, or null.  */
-const char *register_name_by_number (struct kezarch *arch, int regnum);
 
 /* The inline frames shown directly inside FRAME, plus the hidden calls
    when the walk reaches the innermost frame.  */

@@ -26,6 +26,7 @@
 #include "target-access.h"
 #include "tracepoint-access.h"
 #include "ui-file.h"
+#include "user-regs.h"
 #include "symfile.h"
 #include "utils.h"
 #include "value.h"
@@ -1780,6 +1781,41 @@ frame_find_by_ident (struct frame_id id)
       frame = prev_frame;
     }
 }
+
+/* The register values that value_fetch_lazy asks for.  */
+
+static struct value *
+frame_register_value_by_ident (struct frame_id id, int regnum,
+			       struct type *type)
+{
+  struct stack_frame *frame = frame_find_by_ident (id);
+  kez_assert_as (frame != NULL, "value_fetch_lazy", "frame != NULL");
+  kez_assert_as (
+    !kezarch_convert_register_p (frame_get_arch (frame), regnum, type),
+    "value_fetch_lazy",
+    "!kezarch_convert_register_p (frame_get_arch (frame), regnum, "
+    "type)");
+  return frame_register_value (frame, regnum);
+}
+
+static ground_hook_install
+  install_frame_register_value (frame_register_value_hook,
+				frame_register_value_by_ident);
+
+static void
+frame_register_describe (struct frame_id id, int regnum, int *level,
+			 const char **name, int *size)
+{
+  struct stack_frame *frame = frame_find_by_ident (id);
+  struct kezarch *arch = frame != nullptr ? frame_get_arch (frame) : nullptr;
+  *level = frame_level_of (frame);
+  *name = arch != nullptr ? register_name_by_number (arch, regnum) : nullptr;
+  *size = arch != nullptr ? register_size (arch, regnum) : 0;
+}
+
+static ground_hook_install
+  install_frame_register_describe (frame_register_describe_hook,
+				   frame_register_describe);
 
 enum unwind_stop_reason
 get_frame_unwind_stop_reason (struct stack_frame *frame)

@@ -76,7 +76,11 @@ struct program_space *frame_program_space_of (struct stack_frame *frame);
 struct address_space *frame_address_space_of (struct stack_frame *frame);
 struct program_space *frame_unwind_program_space (struct stack_frame *f);
 
+/* 0 for the innermost frame, -1 for none.  */
+int frame_level_of (struct stack_frame *frame);
 enum frame_type frame_kind_of (struct stack_frame *frame);
+/* The frame with identity ID, innermost first, or null.  */
+struct stack_frame *frame_find_by_ident (struct frame_id id);
 
 CORE_ADDR get_frame_pc (struct stack_frame *frame);
 /* An address inside the frame's function.  */

@@ -23,6 +23,7 @@
 #include "target.h"
 #include "top-access.h"
 #include "ui-file.h"
+#include "user-regs.h"
 #include "utils.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"

@@ -27,6 +27,7 @@
 #include "symtab.h"
 #include "target-access.h"
 #include "ui-file.h"
+#include "user-regs.h"
 #include "utils.h"
 #include "byte-order.h"
 

@@ -30,6 +30,12 @@
 #include <cmath>
 #include <vector>
 
+struct value *(*frame_register_value_hook) (struct frame_id id, int regnum,
+					    struct type *type);
+void (*frame_register_describe_hook) (struct frame_id id, int regnum,
+				      int *level, const char **name,
+				      int *size);
+
 /* One unavailable range, in bits of the whole contents.  */
 /* Bit ranges: a value may hold up to INT_MAX bytes, more bits than an
    int counts.  */
@@ -1099,16 +1105,11 @@ value_fetch_lazy (struct value *val)
       struct value *mark = value_chain_mark ();
       struct value *new_val = val;
       struct type *type = check_typedef (val->type);
-      struct stack_frame *frame = nullptr;
       while (new_val->lval == lval_register && new_val->lazy)
 	{
 	  struct frame_id frame_id = new_val->frame_ident;
-	  frame = frame_find_by_ident (frame_id);
-	  kez_assert (frame != NULL);
-	  int regnum = new_val->regnum;
-	  kez_assert (!kezarch_convert_register_p (frame_get_arch (frame),
-						   regnum, type));
-	  new_val = frame_register_value (frame, regnum);
+	  new_val
+	    = frame_register_value_hook (frame_id, new_val->regnum, type);
 	  if (new_val->lval == lval_register && new_val->lazy
 	      && frame_id_eq (new_val->frame_ident, frame_id))
 	    raise_internal_error (__FILE__, __LINE__,
@@ -1127,17 +1128,14 @@ value_fetch_lazy (struct value *val)
 
       if (frame_debug)
 	{
-	  struct stack_frame *vframe = frame_find_by_ident (val->frame_ident);
-	  struct kezarch *arch
-	    = vframe != nullptr ? frame_get_arch (vframe) : nullptr;
-	  const char *rname = arch != nullptr
-				? register_name_by_number (arch, val->regnum)
-				: nullptr;
+	  int level, size;
+	  const char *rname;
+	  frame_register_describe_hook (val->frame_ident, val->regnum, &level,
+					&rname, &size);
 	  stream_printf (stdlog_stream,
 			 "{ value_fetch_lazy "
 			 "(frame=%d,regnum=%d(%s),...) ",
-			 frame_level_of (vframe), val->regnum,
-			 rname != nullptr ? rname : "");
+			 level, val->regnum, rname != nullptr ? rname : "");
 	  stream_printf (stdlog_stream, "->");
 	  if (value_optimized_out (new_val))
 	    {
@@ -1156,8 +1154,6 @@ value_fetch_lazy (struct value *val)
 		stream_printf (stdlog_stream, " computed");
 	      stream_printf (stdlog_stream, " bytes=[");
 	      const kez_byte *buf = value_contents_fetched (new_val);
-	      int size
-		= arch != nullptr ? register_size (arch, val->regnum) : 0;
 	      for (int i = 0; i < size; i++)
 		stream_printf (stdlog_stream, "%02x", buf[i]);
 	      stream_printf (stdlog_stream, "]");

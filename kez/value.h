@@ -9,6 +9,7 @@
 
 #include "defs.h"
 #include "kez_bfd.h"
+#include "frame-id.h"
 #include "common/vec.h"
 
 struct agent_expr;
@@ -168,6 +169,20 @@ void value_contents_copy_fetched (struct value *dst, int dst_offset,
 				  int length);
 int value_contents_same (struct value *val1, struct value *val2);
 void value_fetch_lazy (struct value *val);
+
+/* What fetching a register's value asks of the frames (frame.cc),
+   installed when the program starts (ground_hook_install).  The value of
+   register REGNUM, read as TYPE, in the frame with identity ID, which
+   must exist.  */
+extern struct value *(*frame_register_value_hook) (struct frame_id id,
+						   int regnum,
+						   struct type *type);
+/* For the "frame" debug output: the level of the frame with identity ID
+   (-1 when there is none), and the name (null when it has none) and the
+   size in bytes (0) of its register REGNUM.  */
+extern void (*frame_register_describe_hook) (struct frame_id id, int regnum,
+					     int *level, const char **name,
+					     int *size);
 void value_read_memory (struct value *val, int embedded_offset, int stack,
 			CORE_ADDR memaddr, kez_byte *buffer, size_t length);
 
