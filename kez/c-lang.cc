@@ -12,6 +12,7 @@
 #include "cp-support.h"
 #include "expression.h"
 #include "findvar.h"
+#include "frame-values.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "language.h"

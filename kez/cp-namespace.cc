@@ -9,6 +9,7 @@
 #include "buildsym.h"
 #include "cli/cli-decode.h"
 #include "findvar.h"
+#include "frame-values.h"
 #include "keztypes.h"
 #include "language.h"
 #include "objfiles.h"

@@ -16,6 +16,7 @@
 #include "symtab.h"
 #include "block.h"
 #include "findvar.h"
+#include "frame-values.h"
 #include "progspace.h"
 #include "objfiles.h"
 #include "symfile.h"

@@ -11,6 +11,7 @@
 #include "c-lang.h"
 #include "expression.h"
 #include "findvar.h"
+#include "frame-values.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "language.h"

@@ -36,55 +36,11 @@ enum frame_type
 /* The "frame" debug setting.  */
 extern unsigned int frame_debug;
 
-/* Identities.  */
-int frame_id_p (struct frame_id l);
-
 /* Non-zero when L and R denote the same frame; invalid identities never
    do.  */
 int frame_id_eq (struct frame_id l, struct frame_id r);
 
-/* 1 when the current target has registers, stack and memory and the
-   current thread is not running, else 0.  */
-int frames_available (void);
-
-/* The innermost frame, made on demand.  */
-struct stack_frame *frame_current (void);
-
-/* When the current frame could not be made (its registers could not be
-   read) and the sentinel frame stands in for it, the message of what
-   failed; otherwise null.  */
-const char *frame_current_failure (void);
-
-/* The selected frame, selecting the innermost one when none is; raises
-   MESSAGE (or the frame layer's own error) when there is no stack.  */
-struct stack_frame *get_selected_frame (const char *message);
-
-/* The selected frame, or null.  */
-struct stack_frame *frame_selected_if_any (void);
-struct stack_frame *selected_frame_if_set (void);
-
-/* The frame outside FRAME, within the user's limits, or null.  */
-struct stack_frame *get_prev_frame (struct stack_frame *frame);
-
-struct frame_id get_frame_id (struct stack_frame *frame);
-
-/* An address inside the frame's function.  */
-int frame_pc_in_block_if_available (struct stack_frame *frame, CORE_ADDR *pc);
-
-struct kezarch *frame_get_arch (struct stack_frame *frame);
-
-CORE_ADDR frame_locals_address (struct stack_frame *frame);
-CORE_ADDR frame_args_address (struct stack_frame *frame);
-
-/* Registers of a frame.  */
-struct value *frame_register_value (struct stack_frame *frame, int regnum);
-
-/* Size in bytes and type of register REGNUM of ARCH.  */
-int register_size (struct kezarch *arch, int regnum);
+/* Type of register REGNUM of ARCH.  */
 struct type *register_type (struct kezarch *arch, int regnum);
-
-/* The inline frames shown directly inside FRAME, plus the hidden calls
-   when the walk reaches the innermost frame.  */
-int inlined_callee_count (struct stack_frame *frame);
 
 #endif

@@ -7,6 +7,7 @@
 #include "language-code.h"
 #include "regcache.h"
 #include "findvar.h"
+#include "frame-values.h"
 #include "frame-id.h"
 #include "frame-access.h"
 
@@ -63,6 +64,34 @@ int frame_id_inner (struct kezarch *arch, struct frame_id l,
 		    struct frame_id r);
 void frame_ident_print (struct ui_file *file, struct frame_id id);
 
+/* Valid identities.  */
+int frame_id_p (struct frame_id l);
+
+/* 1 when the current target has registers, stack and memory and the
+   current thread is not running, else 0.  */
+int frames_available (void);
+
+/* The innermost frame, made on demand.  */
+struct stack_frame *frame_current (void);
+
+/* When the current frame could not be made (its registers could not be
+   read) and the sentinel frame stands in for it, the message of what
+   failed; otherwise null.  */
+const char *frame_current_failure (void);
+
+/* The selected frame, selecting the innermost one when none is; raises
+   MESSAGE (or the frame layer's own error) when there is no stack.  */
+struct stack_frame *get_selected_frame (const char *message);
+
+/* The selected frame, or null.  */
+struct stack_frame *frame_selected_if_any (void);
+struct stack_frame *selected_frame_if_set (void);
+
+/* The frame outside FRAME, within the user's limits, or null.  */
+struct stack_frame *get_prev_frame (struct stack_frame *frame);
+
+struct frame_id get_frame_id (struct stack_frame *frame);
+
 void frame_select (struct stack_frame *frame);
 /* A level-0 frame on a fresh sentinel, at STACK and PC.  */
 struct stack_frame *create_new_frame (CORE_ADDR stack, CORE_ADDR pc);
@@ -87,6 +116,8 @@ CORE_ADDR get_frame_pc (struct stack_frame *frame);
 CORE_ADDR frame_pc_in_block (struct stack_frame *frame);
 CORE_ADDR get_frame_func (struct stack_frame *frame);
 int frame_func_if_available (struct stack_frame *frame, CORE_ADDR *addr);
+int frame_pc_in_block_if_available (struct stack_frame *frame, CORE_ADDR *pc);
+struct kezarch *frame_get_arch (struct stack_frame *frame);
 struct kezarch *frame_unwind_arch (struct stack_frame *next_frame);
 
 CORE_ADDR frame_base_of (struct stack_frame *frame);
@@ -100,6 +131,8 @@ struct kezarch *caller_arch_of_frame (struct stack_frame *frame);
 CORE_ADDR caller_pc_of_frame (struct stack_frame *frame);
 struct frame_id caller_id_of_frame (struct stack_frame *frame);
 
+CORE_ADDR frame_locals_address (struct stack_frame *frame);
+CORE_ADDR frame_args_address (struct stack_frame *frame);
 CORE_ADDR frame_base_address (struct stack_frame *frame);
 CORE_ADDR frame_sp (struct stack_frame *frame);
 
@@ -126,6 +159,7 @@ ULONGEST frame_read_memory_unsigned (struct stack_frame *frame, CORE_ADDR addr,
 				     int len);
 
 /* Registers of a frame.  LVALP receives an enum lval_type.  */
+struct value *frame_register_value (struct stack_frame *frame, int regnum);
 struct value *frame_unwind_register_value (struct stack_frame *next_frame,
 					   int regnum);
 void frame_register_unwind (struct stack_frame *frame, int regnum,

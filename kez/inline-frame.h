@@ -11,6 +11,10 @@
 struct stack_frame;
 struct symbol;
 
+/* The inline frames shown directly inside FRAME, plus the hidden calls
+   when the walk reaches the innermost frame.  */
+int inlined_callee_count (struct stack_frame *frame);
+
 /* Hide the inlined calls that begin at THREAD's stop pc.  */
 void skip_inline_frames (struct ptid ptid);
 /* Show one more of THREAD's hidden inlined calls.  */

@@ -15,6 +15,7 @@
 #include "dictionary.h"
 #include "expression.h"
 #include "findvar.h"
+#include "frame-values.h"
 #include "progspace.h"
 #include "kezarch.h"
 #include "keztypes.h"

@@ -10,6 +10,7 @@
 #include "doublest.h"
 #include "expression.h"
 #include "findvar.h"
+#include "frame-values.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "language.h"

@@ -9,6 +9,7 @@
 #include "cli/cli-decode.h"
 #include "exceptions.h"
 #include "findvar.h"
+#include "frame-values.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "language.h"

@@ -27,6 +27,9 @@ enum regcache_dump_what
   regcache_dump_remote = 4,
 };
 
+/* Size in bytes of register REGNUM of ARCH.  */
+int register_size (struct kezarch *arch, int regnum);
+
 /* The number of the register named by the LEN characters of NAME (LEN -1:
    the whole string), or -1.  */
 int register_number_by_name (struct kezarch *arch, const char *name, int len);

@@ -21,6 +21,9 @@ void builtin_user_reg_add (const char *name, user_reg_read_ftype *read,
 void arch_user_reg_add (struct kezarch *arch, const char *name,
 			user_reg_read_ftype *read, const void *baton);
 
+/* The value of user register REGNUM in FRAME.  */
+struct value *value_of_user_reg (int regnum, struct stack_frame *frame);
+
 /* Name of a raw, pseudo or user register, or null.  */
 const char *register_name_by_number (struct kezarch *arch, int regnum);
 
