@@ -6,7 +6,7 @@
 
 #include "defs.h"
 #include "kez_bfd.h"
-#include "frame-access.h"
+#include "frame-id.h"
 
 #include <memory>
 #include <vector>

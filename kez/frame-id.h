@@ -5,6 +5,8 @@
 
 #include "defs.h"
 
+struct ui_file;
+
 enum frame_id_stack_status
 {
   FID_STACK_INVALID = 0,
@@ -23,5 +25,23 @@ struct frame_id
   unsigned int special_addr_p : 1;
   int artificial_depth;
 };
+
+/* The all-zero (invalid) identity, and the identity an unwinder reports
+   for the outermost frame.  */
+extern const struct frame_id null_frame_id;
+extern const struct frame_id outer_frame_id;
+
+/* The "frame" debug setting (the frames register it): identities log
+   their tests and comparisons when it is on.  */
+extern unsigned int frame_debug;
+
+/* Valid identities.  */
+int frame_id_p (struct frame_id l);
+
+/* Non-zero when L and R denote the same frame; invalid identities never
+   do.  */
+int frame_id_eq (struct frame_id l, struct frame_id r);
+
+void frame_ident_print (struct ui_file *file, struct frame_id id);
 
 #endif

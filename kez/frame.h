@@ -9,7 +9,18 @@
 #include "findvar.h"
 #include "frame-values.h"
 #include "frame-id.h"
-#include "frame-access.h"
+
+/* Frame types.  */
+enum frame_type
+{
+  NORMAL_FRAME = 0,
+  DUMMY_FRAME = 1,
+  INLINE_FRAME = 2,
+  TAILCALL_FRAME = 3,
+  SIGTRAMP_FRAME = 4,
+  ARCH_FRAME = 5,
+  SENTINEL_FRAME = 6,
+};
 
 /* Why a frame has no outer frame.  */
 enum unwind_stop_reason
@@ -47,7 +58,7 @@ typedef void selected_frame_level_changed_hook_ftype (int level);
 extern selected_frame_level_changed_hook_ftype
   *selected_frame_level_changed_hook;
 
-/* Identities (frame-access.h declares the tests of validity and
+/* Identities (frame-id.h declares the tests of validity and
    equality).  */
 struct frame_id frame_ident_make (CORE_ADDR stack_addr, CORE_ADDR code_addr);
 struct frame_id frame_ident_make_special (CORE_ADDR stack_addr,
@@ -62,10 +73,6 @@ int frame_ident_is_artificial (struct frame_id l);
 /* Whether L is strictly inner to R.  */
 int frame_id_inner (struct kezarch *arch, struct frame_id l,
 		    struct frame_id r);
-void frame_ident_print (struct ui_file *file, struct frame_id id);
-
-/* Valid identities.  */
-int frame_id_p (struct frame_id l);
 
 /* 1 when the current target has registers, stack and memory and the
    current thread is not running, else 0.  */

@@ -6,7 +6,7 @@
 
 #include "defs.h"
 #include "common/thread-identity.h"
-#include "frame-access.h"
+#include "frame-id.h"
 
 struct stack_frame;
 struct symbol;

@@ -4,7 +4,7 @@
 
 #include "defs.h"
 #include "kezarch-support.h"
-#include "frame-access.h"
+#include "frame-id.h"
 
 /* What a register read found.  */
 enum register_status : signed char
@@ -27,8 +27,9 @@ enum regcache_dump_what
   regcache_dump_remote = 4,
 };
 
-/* Size in bytes of register REGNUM of ARCH.  */
+/* Size in bytes and type of register REGNUM of ARCH.  */
 int register_size (struct kezarch *arch, int regnum);
+struct type *register_type (struct kezarch *arch, int regnum);
 
 /* The number of the register named by the LEN characters of NAME (LEN -1:
    the whole string), or -1.  */

@@ -9,7 +9,6 @@
 #include "doublest.h"
 #include "extension.h"
 #include "findvar.h"
-#include "frame-access.h"
 #include "kezarch.h"
 #include "language-code.h"
 #include "keztypes.h"
