@@ -70,8 +70,10 @@ target_waitstatus cached_status;
    thread runs.  */
 DWORD only_running_tid;
 
-/* The thread the resume in force steps, or 0.  */
+/* The thread the resume in force steps, or 0, and where its step
+   begins.  */
 DWORD stepping_tid;
+CORE_ADDR stepping_from;
 
 /* Longest DLL name read from the process.  */
 constexpr size_t max_dll_name = 4096;
@@ -905,7 +907,10 @@ breakpoint_hit_deferred ()
   /* A thread asked to step that had hit the breakpoint before it ran has
      not taken its step yet: it takes it from the instruction.  */
   if (current_event.dwThreadId == stepping_tid)
-    set_trap_flag (regs, true);
+    {
+      set_trap_flag (regs, true);
+      stepping_from = at;
+    }
   flush_thread_registers (current_thread);
   if (debug_threads)
     debug_print ("kezstub: hit of 0x%s in thread %lx taken again later\n",
@@ -916,9 +921,9 @@ breakpoint_hit_deferred ()
 
 /* At the report of an event of another thread than the one the
    debugger asked to step: that step is given up.  A thread that has not
-   taken it yet (its trap flag is still set) keeps still; one that has
-   took it before the event was reported, and the trap of its step is
-   still to come.  */
+   taken it yet (its trap flag is still set, and it stands where the step
+   began) keeps still; one that has took it before the event was
+   reported, and the trap of its step is still to come.  */
 void
 give_up_overtaken_step ()
 {
@@ -933,17 +938,19 @@ give_up_overtaken_step ()
     return;
   regcache *regs = thread_registers (t, true);
   uint64_t flags = 0;
+  uint64_t pc = 0;
   fetch_register_value_by_name (regs, "eflags", &flags);
+  fetch_register_value_by_name (regs, "rip", &pc);
+  bool taken = !(flags & 0x100) || pc != stepping_from;
   if (debug_threads)
     debug_print ("kezstub: step of thread %lx given up, %s\n",
-		 (unsigned long) stepper,
-		 (flags & 0x100) ? "not taken" : "taken");
+		 (unsigned long) stepper, taken ? "taken" : "not taken");
   if (flags & 0x100)
     {
       set_trap_flag (regs, false);
       flush_thread_registers (t);
     }
-  else
+  if (taken)
     th->step_overtaken = true;
 }
 
@@ -1262,6 +1269,8 @@ win_resume (thread_resume *requests, size_t n)
     {
       if (step)
 	th->context.EFlags |= 0x100;
+      if (step && !internal_resume)
+	stepping_from = th->context.Rip;
       spread_debug_registers ();
       write_back_context (th);
     }

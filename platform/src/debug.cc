@@ -1026,12 +1026,20 @@ void handle_status(Process *p, pid_t tid, int status) {
     t.event_stop = (status >> 16) == PTRACE_EVENT_STOP;
     // Interrupted before it took its single step: as on Windows, the trap
     // flag stays in its context until the step is taken.  A step taken
-    // just before the interruption has its trap still to come.
-    if (t.event_stop && t.stepping && !thread_signal_pending(p->pid, tid, SIGTRAP)) {
+    // just before the interruption has its trap still to come, and its
+    // context has no flag: the kernel shows the flag of a step it set up
+    // once a context with the flag was written while it was stepping the
+    // thread already, and that flag must not read as a step not taken.
+    if (t.event_stop && t.stepping) {
       user_regs_struct r;
       if (get_regs(tid, &r)) {
-        r.eflags |= 0x100;
-        set_regs(tid, &r);
+        unsigned long long flags = r.eflags;
+        if (thread_signal_pending(p->pid, tid, SIGTRAP))
+          r.eflags &= ~0x100ull;
+        else
+          r.eflags |= 0x100;
+        if (r.eflags != flags)
+          set_regs(tid, &r);
       }
     }
     if (t.event_stop)

@@ -253,6 +253,51 @@ TEST(DebugStep, TrapFlagStepsOneInstructionFromTheEntry) {
   }
 }
 
+// A step taken when an interruption stops the thread has its trap still to
+// come, and its context has no trap flag, also when the context written for
+// the step had it while the thread was stepping already: the flag reads as a
+// step not taken yet.  Here the step enters a call that blocks until the
+// break-in interrupts it; its trap comes as the call is left.
+TEST(DebugStep, StepCutShortByABreakInIsTakenAndItsTrapFollows) {
+  Debuggee d;
+  ASSERT_TRUE(d.start(FX_LOOP, "exit 0"));
+  ASSERT_TRUE(d.to_initial_breakpoint());
+  uint64_t at = elf_symbol(FX_LOOP, "wait_in_pause");
+  ASSERT_NE(at, 0u);
+  CONTEXT c = d.context();
+  c.Rip = at;
+  c.EFlags |= 0x100;
+  ASSERT_TRUE(d.set_context(c));
+  ASSERT_TRUE(d.cont());
+  ASSERT_TRUE(d.next());
+  ASSERT_EQ(exception_code(d.ev), EXCEPTION_SINGLE_STEP);
+  uint64_t call = at + 5; // past mov $34, %eax
+  ASSERT_EQ(d.context().Rip, call);
+  c = d.context();
+  c.EFlags |= 0x100;
+  ASSERT_TRUE(d.set_context(c));
+  ASSERT_TRUE(d.cont());
+  // Wait until the thread blocks inside the call.
+  int pid = static_cast<int>(d.pi.dwProcessId);
+  for (;;) {
+    std::ifstream sc("/proc/" + std::to_string(pid) + "/syscall");
+    std::string number;
+    sc >> number;
+    if (number == "34" && task_state(pid, pid) == 'S')
+      break;
+    DEBUG_EVENT e;
+    ASSERT_FALSE(WaitForDebugEvent(&e, 1));
+  }
+  ASSERT_TRUE(DebugBreakProcess(d.pi.hProcess));
+  ASSERT_TRUE(d.next(5000));
+  ASSERT_EQ(exception_code(d.ev), EXCEPTION_BREAKPOINT);
+  EXPECT_EQ(d.context().EFlags & 0x100, 0u);
+  ASSERT_TRUE(d.cont());
+  ASSERT_TRUE(d.next(5000));
+  EXPECT_EQ(exception_code(d.ev), EXCEPTION_SINGLE_STEP);
+  EXPECT_EQ(d.context().EFlags & 0x100, 0u);
+}
+
 TEST(DebugWatchpoint, DebugRegisterWriteWatchFires) {
   uint64_t watched = elf_symbol(FX_LOOP, "watched");
   ASSERT_NE(watched, 0u);
