@@ -210,11 +210,14 @@ encoding_that_keeps_bytes (TaskData *data, GtkTextBuffer *buffer, GError **error
           _ ("The file's character encoding %s cannot be saved again."), data->charset);
       return NULL;
     }
-  if (encoding == gtk_source_encoding_get_utf8 ())
-    return encoding;
   gsize size = 0;
   const gchar *bytes
       = data->text_bytes ? static_cast<const gchar *> (g_bytes_get_data (data->text_bytes, &size)) : NULL;
+  // UTF-8 text is kept as it was read, and only valid UTF-8 is: a detector
+  // may name UTF-8 for text with a broken or cut-off character, which the
+  // conversion would drop.
+  if (encoding == gtk_source_encoding_get_utf8 () && (size == 0 || g_utf8_validate_len (bytes, size, NULL)))
+    return encoding;
   GtkTextIter start, end;
   gtk_text_buffer_get_bounds (buffer, &start, &end);
   gchar *text = gtk_text_buffer_get_text (buffer, &start, &end, TRUE);

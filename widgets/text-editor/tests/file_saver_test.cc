@@ -703,6 +703,7 @@ TEST_F (FileSaverTest, UnchangedOddFilesKeepTheirBytesOrDoNotLoad)
     { "ISO-2022-JP", convert (japanese, "ISO-2022-JP", "UTF-8"), false },
     { "UTF-8 with a stray continuation byte", "caf\xc3\xa9 \x80 ok\n", false },
     { "UTF-8 cut inside a character", "caf\xc3\xa9 caf\xc3", false },
+    { "UTF-8 lines cut inside a character at the end", "c\xc3\xafve\nsecond line\n\xc8", false },
     { "UTF-8 with an overlong slash", "a\xc0\xaf b\n", false },
     { "UTF-8 of a surrogate", "a\xed\xa0\x80 b\n", false },
     { "UTF-8 byte-order mark before bad bytes",
