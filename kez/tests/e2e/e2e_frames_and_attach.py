@@ -260,9 +260,12 @@ class AttachWithoutAProgramFile(KezTestCase):
                                  "-ex", "continue", "-ex", "kill",
                                  timeout=120)
                 out = p.stdout
+                # The attach finds main somewhere in its waiting loop: most
+                # often in the sleep, now and then at its condition or count.
                 self.assertRegex(out, r"#\d+  0x[0-9a-f]+ in main \(argc=2, "
-                                 r"argv=0x[0-9a-f]+\) at \S*chain\.c:%d\n"
-                                 % line_of("wait-sleep"), out + p.stderr)
+                                 r"argv=0x[0-9a-f]+\) at \S*chain\.c:(%d|%d|%d)\n"
+                                 % (line_of("wait-loop") - 2, line_of("wait-loop"),
+                                    line_of("wait-sleep")), out + p.stderr)
                 self.assertIn("$1 = 1\n", out)
                 self.assertRegex(out, r"\* 1 +process %d +%s"
                                  % (prog.pid, re.escape(fixture(name))))

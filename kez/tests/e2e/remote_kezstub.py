@@ -456,9 +456,12 @@ class KezStubSession(KezTestCase):
                                 % line_of("inner-body", CHAIN_SOURCE),
                                 "print spin_flag = 0", "continue", "kill")
                 out = proc.stdout + proc.stderr
+                # Anywhere in its waiting loop: most often in the sleep.
                 self.assertRegex(out, r"#\d+  0x[0-9a-f]+ in main \(argc=2, "
-                                 r"argv=0x[0-9a-f]+\) at \S*chain\.c:%d\n"
-                                 % line_of("wait-sleep", CHAIN_SOURCE))
+                                 r"argv=0x[0-9a-f]+\) at \S*chain\.c:(%d|%d|%d)\n"
+                                 % (line_of("wait-loop", CHAIN_SOURCE) - 2,
+                                    line_of("wait-loop", CHAIN_SOURCE),
+                                    line_of("wait-sleep", CHAIN_SOURCE)))
                 self.assertIn("$1 = 1\n", out)
                 self.assertNotIn("Cannot", out)
                 self.assertRegex(out, r"Breakpoint 1, inner \(x=4\) at "
