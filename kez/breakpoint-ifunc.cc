@@ -15,7 +15,7 @@
 #include "progspace.h"
 #include "regcache.h"
 #include "symtab.h"
-#include "target-access.h"
+#include "target.h"
 #include "utils.h"
 #include "value.h"
 

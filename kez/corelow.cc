@@ -40,8 +40,7 @@ enum
 };
 
 static struct target_vector core_ops;
-struct target_vector *core_target;
-struct bfd *core_bfd;
+static struct target_vector *core_target;
 
 /* The open core file's section table.  */
 static struct target_section_table *core_data;

@@ -9,7 +9,7 @@
 #include "bcache.h"
 #include "cli/cli-decode.h"
 #include "complaints.h"
-#include "corefile-access.h"
+#include "current-target.h"
 #include "expression.h"
 #include "findvar.h"
 #include "kezarch.h"

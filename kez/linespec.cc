@@ -18,7 +18,7 @@
 #include "symbol.h"
 #include "symfile.h"
 #include "symtab.h"
-#include "target-access.h"
+#include "current-target.h"
 #include "utils.h"
 #include "value.h"
 #include "cli/cli-args.h"
@@ -271,7 +271,8 @@ minsym_code_address (struct bound_minimal_symbol msym)
   CORE_ADDR addr = bound_minsym_address (msym);
   struct kezarch *arch = objfile_arch_if_any (msym.objfile);
   if (arch != nullptr)
-    addr = kezarch_convert_from_func_ptr_addr (arch, addr, &current_target);
+    addr
+      = kezarch_convert_from_func_ptr_addr (arch, addr, target_current_object);
   return addr;
 }
 

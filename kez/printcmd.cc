@@ -12,7 +12,7 @@
 #include "charset.h"
 #include "common/format.h"
 #include "common/print-utils.h"
-#include "corefile-access.h"
+#include "current-target.h"
 #include "dfp.h"
 #include "disassembly.h"
 #include "exceptions.h"

@@ -41,7 +41,6 @@
 struct target_vector current_target;
 struct target_vector dummy_target;
 struct target_vector *target_stack;
-struct target_vector *target_current_object = &current_target;
 
 /* The copy of the view the debug wrappers call through.  */
 static struct target_vector debug_target;
@@ -2017,26 +2016,6 @@ show_memory_breakpoints_set (int show)
   return old;
 }
 
-const char *
-xfer_status_text (enum target_xfer_status status)
-{
-  switch (status)
-    {
-    case TARGET_XFER_E_IO:
-      return "TARGET_XFER_E_IO";
-    case TARGET_XFER_UNAVAILABLE:
-      return "TARGET_XFER_UNAVAILABLE";
-    default:
-      return "<unknown>";
-    }
-}
-
-const char *
-target_xfer_status_name (enum target_xfer_status status)
-{
-  return xfer_status_text (status);
-}
-
 /* Offer a memory transfer to OPS and the targets beneath until one
    transfers some of it or one has all memory.  A write updates the data
    cache over the bytes it was given, dropping their lines when it
@@ -2922,3 +2901,76 @@ target_frame_tailcall_unwinder (void)
 {
   return current_target.to_get_tailcall_unwinder (&current_target);
 }
+
+/* What the layers below reach the stack through.  */
+
+inferior_event_handler_ftype *inferior_event_handler_hook;
+
+static ground_hook_install install_current_object (target_current_object,
+						   &current_target);
+static ground_hook_install install_can_async (target_can_async_p_hook,
+					      target_can_async_p);
+static ground_hook_install
+  install_terminal_ours_for_output (target_terminal_ours_for_output_hook,
+				    target_terminal_ours_for_output);
+static ground_hook_install
+  install_terminal_inferior (target_terminal_inferior_hook,
+			     target_terminal_inferior);
+static ground_hook_install
+  install_has_execution_current (target_has_execution_current_hook,
+				 target_has_execution_current);
+static ground_hook_install install_memory_read (target_memory_read_hook,
+						target_memory_read);
+static ground_hook_install install_memory_write (target_memory_write_hook,
+						 target_memory_write);
+static ground_hook_install install_code_read (target_code_read_hook,
+					      target_code_read);
+static ground_hook_install install_read_string (target_read_string_hook,
+						target_read_string);
+static ground_hook_install install_xfer_partial (target_xfer_partial_hook,
+						 target_xfer_partial);
+static ground_hook_install
+  install_read_object_text (target_read_object_text_hook,
+			    target_read_object_text);
+static ground_hook_install
+  install_trace_state_variable_value (target_trace_state_variable_value_hook,
+				      target_trace_state_variable_value);
+static ground_hook_install
+  install_tls_variable_address (target_tls_variable_address_hook,
+				target_tls_variable_address);
+static ground_hook_install
+  install_any_has_registers (target_any_has_registers_hook,
+			     target_any_has_registers);
+static ground_hook_install install_any_has_stack (target_any_has_stack_hook,
+						  target_any_has_stack);
+static ground_hook_install install_any_has_memory (target_any_has_memory_hook,
+						   target_any_has_memory);
+static ground_hook_install
+  install_fetch_registers (target_fetch_registers_hook,
+			   target_fetch_registers);
+static ground_hook_install
+  install_store_registers (target_store_registers_hook,
+			   target_store_registers);
+static ground_hook_install
+  install_prepare_to_store (target_prepare_to_store_hook,
+			    target_prepare_to_store);
+static ground_hook_install install_thread_arch (target_thread_arch_hook,
+						target_thread_arch);
+static ground_hook_install
+  install_thread_address_space (target_thread_address_space_hook,
+				target_thread_address_space);
+static ground_hook_install install_thread_alive (target_thread_alive_hook,
+						 target_thread_alive);
+static ground_hook_install install_ada_task_ptid (target_ada_task_ptid_hook,
+						  target_ada_task_ptid);
+static ground_hook_install install_ptid_to_string (target_ptid_to_string_hook,
+						   target_ptid_to_string);
+static ground_hook_install
+  install_get_tib_address (target_get_tib_address_hook,
+			   target_get_tib_address);
+static ground_hook_install install_min_fast_tracepoint_insn_len (
+  target_min_fast_tracepoint_insn_len_hook,
+  target_min_fast_tracepoint_insn_len);
+static ground_hook_install
+  install_read_description (target_read_description_hook,
+			    target_read_description);

@@ -16,7 +16,7 @@
 #include "objfiles.h"
 #include "symtab.h"
 #include "block.h"
-#include "target-access.h"
+#include "current-target.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "byte-order.h"

@@ -362,6 +362,9 @@ struct value *value_make_reference (struct value *arg1);
 struct value *value_array_to_pointer (struct value *arg1);
 struct value *value_coerce_array_or_function (struct value *arg1);
 struct value *value_assign (struct value *toval, struct value *fromval);
+/* memory_write_checked, then the memory_changed notification.  */
+void memory_write_notify (CORE_ADDR addr, const kez_byte *buffer,
+			  ssize_t length);
 struct value *value_slice_of (struct value *array, int lowbound, int length);
 struct value *value_array_of (int lowbound, int highbound,
 			      struct value **elemvec);
