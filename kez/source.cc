@@ -10,7 +10,6 @@
 #include "progspace.h"
 #include "kezarch.h"
 #include "language-code.h"
-#include "linespec-access.h"
 #include "objfiles.h"
 #include "symfile.h"
 #include "symtab.h"
@@ -35,6 +34,9 @@
 #include <unistd.h>
 #include <vector>
 
+void (*decode_line_with_default_hook) (struct symtabs_and_lines *,
+				       const char **, int, struct symtab *,
+				       int, struct linespec_canonical *);
 void (*code_address_print_hook) (struct kezarch *arch, CORE_ADDR addr,
 				 struct ui_file *stream);
 void (*next_examine_address_hook) (struct kezarch *arch, CORE_ADDR addr);
@@ -694,8 +696,8 @@ source_symtab_select (struct symtab *s)
       const char *p = main_name;
       struct exception_record rec;
       catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-	decode_line_with_default (&sals, &p, DECODE_LINE_FUNFIRSTLINE, nullptr,
-				  0);
+	decode_line_with_default_hook (&sals, &p, DECODE_LINE_FUNFIRSTLINE,
+				       nullptr, 0, nullptr);
       });
       if (rec.reason == 0)
 	{
@@ -962,10 +964,10 @@ info_line_command (char *arg, int)
     {
       struct symtabs_and_lines decoded;
       const char *p = arg;
-      decode_line_with_default (
+      decode_line_with_default_hook (
 	&decoded, &p, DECODE_LINE_LIST_MODE,
 	last_displayed_sal_valid () ? last_displayed_symtab () : nullptr,
-	last_displayed_sal_valid () ? last_displayed_line () : 0);
+	last_displayed_sal_valid () ? last_displayed_line () : 0, nullptr);
       sals.assign (decoded.sals, decoded.sals + decoded.nelts);
       mem_free (decoded.sals);
       p = skip_blanks_const (p);

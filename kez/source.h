@@ -84,4 +84,31 @@ extern void (*next_examine_address_hook) (struct kezarch *arch,
 /* Set the convenience variable "$_" to the line number LINE.  */
 extern void (*last_line_variable_set_hook) (LONGEST line);
 
+/* Flags of the location decoders.  */
+enum
+{
+  DECODE_LINE_FUNFIRSTLINE = 1,
+  DECODE_LINE_LIST_MODE = 2,
+};
+
+/* A list of decoded positions (heap array owned by the caller).  */
+struct symtab_and_line;
+struct symtabs_and_lines
+{
+  struct symtab_and_line *sals;
+  int nelts;
+};
+
+/* What the listings ask of the location parser (linespec.cc's
+   decode_line_with_default, installed when the program starts): parse
+   one location at *ARGPTR, advancing it, with FLAGS and the default file
+   and line; errors are raised.  The canonical text goes to CANONICAL when
+   it is non-null.  */
+struct linespec_canonical;
+struct symtab;
+extern void (*decode_line_with_default_hook) (
+  struct symtabs_and_lines *result, const char **argptr, int flags,
+  struct symtab *default_symtab, int default_line,
+  struct linespec_canonical *canonical);
+
 #endif
