@@ -24,7 +24,7 @@
 #include "regcache.h"
 #include "symtab.h"
 #include "current-target.h"
-#include "tracepoint-access.h"
+#include "trace-state.h"
 #include "ui-file.h"
 #include "user-regs.h"
 #include "symfile.h"

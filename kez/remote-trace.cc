@@ -17,7 +17,7 @@
 #include "quit.h"
 #include "kezarch.h"
 #include "tracepoint.h"
-#include "tracepoint-access.h"
+#include "trace-state.h"
 #include "target.h"
 #include "ui-file.h"
 #include "utils.h"

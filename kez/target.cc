@@ -27,7 +27,7 @@
 #include "memattr.h"
 #include "breakpoint-access.h"
 #include "findvar.h"
-#include "tracepoint-access.h"
+#include "trace-state.h"
 #include "kez_bfd.h"
 #include "target-descriptions.h"
 #include "solib.h"

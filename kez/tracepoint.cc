@@ -44,20 +44,8 @@
 
 static void trace_run_commands_install (void);
 
-/* Every trace state variable, in creation order.  */
-static std::vector<struct trace_state_variable *> tvariables;
-
 /* The number the next variable gets; numbers are not reused.  */
 static int next_tsv_number = 1;
-
-struct trace_state_variable *
-trace_variable_find (const char *name)
-{
-  for (struct trace_state_variable *tsv : tvariables)
-    if (strcmp (name, tsv->name) == 0)
-      return tsv;
-  return nullptr;
-}
 
 struct trace_state_variable *
 trace_variable_by_number (int number)
@@ -881,14 +869,7 @@ query_disconnect_tracing (int from_tty)
 /* ------------------------------------------------------------------ */
 /* Trace frames.  */
 
-static int traceframe_number = -1;
 static int tracepoint_number = -1;
-
-int
-current_traceframe_number (void)
-{
-  return traceframe_number;
-}
 
 int
 current_trace_tracepoint (void)

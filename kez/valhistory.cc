@@ -14,7 +14,7 @@
 #include "kezarch.h"
 #include "keztypes.h"
 #include "current-target.h"
-#include "tracepoint-access.h"
+#include "trace-state.h"
 #include "ui-file.h"
 #include "symfile.h"
 #include "source.h"
