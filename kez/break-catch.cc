@@ -24,7 +24,6 @@
 #include "corefile.h"
 #include "common/signals.h"
 #include "common/wait-status-text.h"
-#include "completer-access.h"
 #include "exceptions.h"
 #include "expression.h"
 #include "frame.h"

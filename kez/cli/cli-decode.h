@@ -267,6 +267,9 @@ char **complete_from_enum_list (const char *const *enums, const char *text,
 				const char *word);
 char **complete_unlimited (struct cmd_list_element *c, const char *text,
 			   const char *word);
+/* The names of the signals that start with WORD, in any case.  */
+char **signal_name_completer (struct cmd_list_element *c, const char *text,
+			      const char *word);
 /* Completers that come with the completion facility.  */
 char **symbol_completer (struct cmd_list_element *c, const char *text,
 			 const char *word);
@@ -276,5 +279,9 @@ char **command_name_completer (struct cmd_list_element *c, const char *text,
 			       const char *word);
 char **location_name_completer (struct cmd_list_element *c, const char *text,
 				const char *word);
+/* The completer of expressions for the commands whose argument is one
+   (the top level's expression_completer, installed when the program
+   starts).  */
+extern completer_ftype *expression_completer_hook;
 
 #endif
