@@ -1375,9 +1375,9 @@ decode_line_select (struct symtabs_and_lines *result, std::string *chosen_text)
 {
   if (result->nelts <= 1)
     return;
-  struct interp *top = interp_top_level ();
+  struct ui_out *top = top_level_output_hook ();
   if (multiple_symbols_mode == multiple_symbols_all
-      || (top != nullptr && ui_out_is_mi_like_p (interp_output_object (top))))
+      || (top != nullptr && ui_out_is_mi_like_p (top)))
     return;
 
   std::vector<place_choice> items;

@@ -249,10 +249,10 @@ pager_bypassed (struct ui_file *stream)
     return true;
   if (height_unlimited () && width_unlimited ())
     return true;
-  struct interp *top = interp_top_level ();
+  struct ui_out *top = top_level_output_hook ();
   if (top == nullptr)
     return true;
-  return ui_out_is_mi_like_p (interp_output_object (top)) != 0;
+  return ui_out_is_mi_like_p (top) != 0;
 }
 
 static void

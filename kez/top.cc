@@ -55,6 +55,7 @@ char *staged_data_directory;
 int commands_may_run_async;
 int sync_quit_force_pending;
 query_hook_ftype *query_hook;
+int (*cmd_is_complete_hook) (struct cmd_list_element *);
 int64_t prompt_wait_time;
 void (*after_char_processing_hook) (void);
 
@@ -372,7 +373,7 @@ run_command_line (char *line, int from_tty)
       if (*arg == '\0')
 	arg = nullptr;
 
-      if (arg != nullptr && c->type != set_cmd && !cmd_is_complete (c))
+      if (arg != nullptr && c->type != set_cmd && !cmd_is_complete_hook (c))
 	{
 	  char *end = arg + strlen (arg) - 1;
 	  while (end >= arg && (*end == ' ' || *end == '\t'))
