@@ -1313,7 +1313,7 @@ eval_command (char *arg, int from_tty)
     }
   stream_delete (ui_out);
   std::unique_ptr<char, void (*) (void *)> holder (expanded, free);
-  run_command_line (expanded, from_tty);
+  run_command_line_hook (expanded, from_tty);
 }
 
 /* ------------------------------------------------------------------ */

@@ -1153,7 +1153,7 @@ cmd_record_btrace_start (char *args, int from_tty)
   if (args != nullptr && *args != '\0')
     raise_error ("Invalid argument.");
   char line[] = "target record-btrace";
-  run_command_line (line, from_tty);
+  run_command_line_hook (line, from_tty);
 }
 
 static void

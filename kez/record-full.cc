@@ -1525,7 +1525,7 @@ static void
 cmd_record_full_start (char *, int from_tty)
 {
   char line[] = "target record-full";
-  run_command_line (line, from_tty);
+  run_command_line_hook (line, from_tty);
 }
 
 static void

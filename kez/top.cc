@@ -288,6 +288,9 @@ dont_repeat_cmd (char *, int)
     *repeat_line_buffer = '\0';
 }
 
+static ground_hook_install install_dont_repeat_cmd (dont_repeat_cmd_hook,
+						    dont_repeat_cmd);
+
 /* Executing a line.  */
 
 static void
@@ -409,6 +412,9 @@ run_command_line (char *line, int from_tty)
   cleanup_run_to (mark);
   cleanup_discard_to (stop_actions_mark);
 }
+
+static ground_hook_install install_run_command_line (run_command_line_hook,
+						     run_command_line);
 
 /* Running a line into a string.  */
 
@@ -587,6 +593,10 @@ kez_readline_wrapper (const char *prompt)
   return copy;
 }
 
+static ground_hook_install
+  install_kez_readline_wrapper (kez_readline_wrapper_hook,
+				kez_readline_wrapper);
+
 char *
 command_line_read (const char *prompt_arg, int repeat,
 		   const char *annotation_suffix)
@@ -727,6 +737,9 @@ command_line_read (const char *prompt_arg, int repeat,
       return text;
     }
 }
+
+static ground_hook_install install_command_line_read (command_line_read_hook,
+						      command_line_read);
 
 void
 command_loop_sync (void)

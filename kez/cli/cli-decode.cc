@@ -25,6 +25,8 @@ struct cmd_list_element *maintenance_set_commands;
 struct cmd_list_element *maintenance_show_commands;
 
 void (*command_no_repeat_hook) (void);
+void (*dont_repeat_cmd_hook) (char *, int);
+void (*run_command_line_hook) (char *, int);
 
 void
 command_no_repeat (void)

@@ -135,6 +135,13 @@ extern struct cmd_list_element *maintenance_show_commands;
    the top level, which reads the lines, installs its answer as the hook.  */
 void command_no_repeat (void);
 extern void (*command_no_repeat_hook) (void);
+/* Forget the line an empty line would repeat, whatever is running (the
+   top level's dont_repeat_cmd, installed when the program starts).  */
+extern void (*dont_repeat_cmd_hook) (char *args, int from_tty);
+/* Execute one command line, which may be modified; a null line does
+   nothing but its cleanups (the top level's run_command_line, installed
+   when the program starts).  */
+extern void (*run_command_line_hook) (char *line, int from_tty);
 
 /* Registration.  */
 struct cmd_list_element *install_cmd (const char *name, int command_class,
