@@ -4,6 +4,7 @@
    signals".  All-stop mode.  */
 
 #include "defs.h"
+#include "event-loop.h"
 #include "annotate.h"
 #include "arch-utils.h"
 #include "infrun.h"
@@ -2977,7 +2978,7 @@ normal_stop (void)
 		   "writable.\nFurther execution is probably impossible.\n");
 
   target_terminal_ours ();
-  stdin_async_enable ();
+  stdin_async_enable_hook ();
   /* Listing starts from where the program stopped, unless a call the
      debugger made has just returned.  */
   if (frames_available () && call_dummy_stop == STACK_DUMMY_NONE)
@@ -3067,7 +3068,7 @@ execution_wait_foreground (void)
   sync_execution = saved_sync;
   if (rec.reason != 0)
     {
-      stdin_async_enable ();
+      stdin_async_enable_hook ();
       exception_raise (rec);
     }
 }

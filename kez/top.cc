@@ -57,7 +57,6 @@ int sync_quit_force_pending;
 query_hook_ftype *query_hook;
 int (*cmd_is_complete_hook) (struct cmd_list_element *);
 int64_t prompt_wait_time;
-void (*after_char_processing_hook) (void);
 
 struct cmd_list_element *set_history_commands;
 struct cmd_list_element *show_history_commands;
