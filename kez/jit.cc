@@ -41,6 +41,8 @@
 #include "ui-file.h"
 #include "utils.h"
 
+char *(*install_dir_relocate_hook) (const char *, int);
+
 static unsigned int jit_debug;
 
 #define jit_debug_printf(...)                                                 \
@@ -538,7 +540,7 @@ jit_reader_load_command (char *args, int)
   else
     {
       char *dir
-	= install_dir_relocate (KEZ_CONFIGURED_JIT_READER_DIRECTORY, 1);
+	= install_dir_relocate_hook (KEZ_CONFIGURED_JIT_READER_DIRECTORY, 1);
       path = string_printf ("%s%s%s", dir, "/", args);
       mem_free (dir);
     }

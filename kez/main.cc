@@ -3,6 +3,7 @@
 #include "init.h"
 #include "top.h"
 #include "utils.h"
+#include "jit.h"
 #include "ui-file.h"
 #include "ui-out.h"
 #include "interps.h"
@@ -122,6 +123,10 @@ install_dir_relocate (const char *configured, int relocatable)
   free (result);
   return checked;
 }
+
+static ground_hook_install
+  install_install_dir_relocate (install_dir_relocate_hook,
+				install_dir_relocate);
 
 void
 data_directory_set (const char *path)

@@ -41,4 +41,9 @@ void data_directory_set (const char *path);
 const char *program_path_get (void);
 void debugger_init (const char *program_path);
 
+/* The directory CONFIGURED, moved along with the executable when
+   RELOCATABLE and the program's own path is known, canonical, in a new
+   string the caller frees with mem_free.  */
+char *install_dir_relocate (const char *configured, int relocatable);
+
 #endif

@@ -1,10 +1,10 @@
 /* What the layers below the top level ask of it: the command and
    annotation state, the time spent waiting for the user, the watchdog
    setting and the configured install directories.  top.cc,
-   console-input.cc, maint.cc and main.cc define them; top.h,
-   console-input.h, maint.h and main.h declare the rest of the top level,
-   which the layers below reach through the hooks of cli/cli-decode.h,
-   pager.h and event-loop.h.  */
+   console-input.cc and maint.cc define them; top.h, console-input.h,
+   maint.h and main.h declare the rest of the top level, which the layers
+   below reach through the hooks of cli/cli-decode.h, pager.h,
+   event-loop.h and jit.h.  */
 #ifndef KEZ_TOP_ACCESS_H
 #define KEZ_TOP_ACCESS_H
 
@@ -24,11 +24,6 @@ extern int64_t prompt_wait_time;
 /* "set watchdog" (maint.cc): the targets' time-out for a low-level step
    or continue, 0 for none.  */
 extern int watchdog;
-
-/* The directory CONFIGURED, moved along with the executable when
-   RELOCATABLE and the program's own path is known, canonical, in a new
-   string the caller frees with mem_free.  */
-char *install_dir_relocate (const char *configured, int relocatable);
 
 /* Configured directories (build settings).  The separate debug-file
    directory, KEZ_CONFIGURED_DEBUG_DIRECTORY, comes from the build's
