@@ -9,6 +9,7 @@
 #include "exec.h"
 #include "frame.h"
 #include "inferior-access.h"
+#include "target-threads.h"
 #include "progspace.h"
 #include "kez_bfd.h"
 #include "kezarch.h"

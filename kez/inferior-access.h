@@ -12,128 +12,16 @@
 #define KEZ_INFERIOR_ACCESS_H
 
 #include "defs.h"
-#include "frame-id.h"
-#include "registry.h"
-#include "common/wait-status-text.h"
+#include "inferior-list.h"
+#include "thread-list.h"
 
 struct bpstat;
 struct breakpoint;
 struct continuation;
 struct symtab;
 
-/* One program being debugged: the fields the rest of the debugger
-   reads.  */
-struct inferior
-{
-  struct inferior *next;
-  /* The number shown to the user, 1 for the first.  */
-  int num;
-  /* Process id, 0 when no process runs.  */
-  int pid;
-  struct address_space *aspace;
-  struct program_space *pspace;
-  /* The terminal of the next run, or null for the debugger's own.  */
-  char *terminal;
-  /* Non-zero when the process was attached to rather than started.  */
-  int attach_flag;
-  /* Continuations, newest first.  */
-  struct continuation *continuations;
-  /* The target could not report a real process id.  */
-  int fake_pid_p;
-  /* Run control's stop-quietly state.  */
-  int stop_soon;
-  /* The argument string (owned), and the argument vector (not owned).  */
-  char *args;
-  int argc;
-  char **argv;
-  /* Created automatically; may be pruned once it has no process.  */
-  int removable;
-  /* The environment of the next run (owned).  */
-  struct environment_vector *environment;
-  struct inferior *vfork_parent;
-  struct inferior *vfork_child;
-  int pending_detach;
-  int waiting_for_vfork_done;
-  int detaching;
-  /* The target's private data (owned).  */
-  void *private_data;
-  int has_exit_code;
-  LONGEST exit_code;
-  /* Flags added to every symbol-file read for this inferior.  */
-  int symfile_flags;
-  /* The target-description information (owned).  */
-  struct target_desc_info *tdesc_info;
-  struct kezarch *kezarch;
-  /* The per-inferior data slots.  */
-  struct registry_fields slots;
-};
-
-/* One thread of an inferior.  */
-struct thread_record
-{
-  struct thread_record *next;
-  struct ptid ptid;
-  /* The number the user sees.  */
-  int num;
-  /* The user's name for it, or null.  */
-  char *name;
-  /* The target is running it.  */
-  int executing;
-  /* enum thread_state (below).  */
-  int state;
-  /* Holders that need the record to survive.  */
-  int refcount;
-  CORE_ADDR step_range_start;
-  CORE_ADDR step_range_end;
-  int stop_requested;
-  /* The target's own data and its destructor.  */
-  void *private_data;
-  void (*private_dtor) (void *private_data);
-  /* Continuations and intermediate continuations, newest first.  */
-  struct continuation *continuations;
-  struct continuation *intermediate_continuations;
-  /* Run control's stepping and stop state, or null.  */
-  struct thread_run_control *control;
-};
-
-/* The list of inferiors, newest first.  */
-extern struct inferior *inferior_list;
-/* "set print inferior-events".  */
-extern int print_inferior_events;
-/* Non-zero while a command runs in the foreground.  */
-extern int sync_execution;
-
-/* The non-stop mode flag.  */
-extern int non_stop;
-/* Exit code of a program that exited, -1 until one has.  */
-extern int child_exit_code;
-/* The identity of the selected thread.  */
-extern struct ptid inferior_ptid;
-
-struct inferior *inferior_current (void);
-/* Call FUNCTION on each inferior in list order until it returns non-zero;
-   returns that inferior, or null.  */
-struct inferior *
-inferiors_iterate (int (*function) (struct inferior *, void *), void *datum);
-
-/* Per-inferior data slots.  */
-typedef void inferior_slot_save_ftype (struct inferior *inf, void *data);
-typedef void inferior_slot_free_ftype (struct inferior *inf, void *data);
-struct inferior_slot_key;
-const struct inferior_slot_key *
-inferior_slot_register (inferior_slot_save_ftype *save,
-			inferior_slot_free_ftype *free_fn);
-void *inferior_slot_get (struct inferior *inf,
-			 const struct inferior_slot_key *key);
-void inferior_slot_set (struct inferior *inf,
-			const struct inferior_slot_key *key, void *data);
-
 /* Open the executable again, or detach it for a null FILENAME.  */
 void exec_file_attach (const char *filename, int from_tty);
-
-/* Threads.  */
-void switch_to_thread (struct ptid ptid);
-struct thread_record *thread_first_of_pid (int pid);
 
 /* Call FUNCTION in the program with NARGS arguments ARGS; returns its
    result.  */
@@ -143,18 +31,6 @@ struct value *call_function_by_hand (struct value *function, int nargs,
    when unknown).  */
 CORE_ADDR infcall_function_address (struct value *function,
 				    struct type **retval_type);
-
-/* The inferior list.  */
-struct inferior *inferior_add_silent (int pid);
-void inferior_mark_appeared (struct inferior *inf, int pid);
-void inferior_exit (int pid);
-void inferior_exit_silent (int pid);
-void inferior_detach (int pid);
-void inferiors_discard_all (void);
-struct inferior *find_inferior_pid (int pid);
-int inferior_pid_known (int pid);
-int inferiors_any_live (void);
-int inferiors_any_executing (void);
 
 /* Services of run control, breakpoints and shared libraries that the
    inferior and target modules call.  */
@@ -167,46 +43,6 @@ void reset_breakpoints_for_inferior_start (void);
 void observer_mode_update (void);
 /* Run control's preparation of a detach from the current process.  */
 void detach_prepare (void);
-/* The front end's hook called when a process is mourned, or null.  */
-typedef void detach_hook_ftype (void);
-extern detach_hook_ftype *detach_hook;
-
-/* The thread list (thread.cc): every known thread of every inferior, with
-   its number and its state.  */
-enum thread_state
-{
-  THREAD_STATE_STOPPED = 0,
-  THREAD_STATE_RUNNING = 1,
-  THREAD_EXITED = 2,
-};
-
-/* The list, newest first.  */
-extern struct thread_record *thread_list;
-/* "set print thread-events".  */
-extern int print_thread_events;
-
-void thread_list_clear (void);
-struct thread_record *thread_add_silent (struct ptid ptid);
-struct thread_record *thread_add (struct ptid ptid);
-void thread_delete (struct ptid ptid);
-void thread_list_update (void);
-void thread_ptid_change (struct ptid old_ptid, struct ptid new_ptid);
-
-struct thread_record *thread_by_number (int num);
-struct thread_record *thread_by_ptid (struct ptid ptid);
-/* The record of inferior_ptid; it must exist.  */
-struct thread_record *inferior_thread (void);
-int threads_total (void);
-int thread_number_valid (int num);
-int thread_number_for_ptid (struct ptid ptid);
-int ptid_in_thread_list (struct ptid ptid);
-struct thread_record *thread_lowest_of_pid (int pid);
-int thread_alive (struct thread_record *tp);
-
-int is_exited (struct ptid ptid);
-int is_executing (struct ptid ptid);
-void set_running (struct ptid ptid, int running);
-void set_executing (struct ptid ptid, int executing);
 
 /* The execution commands (infcmd.cc).  */
 /* The subcommands of "unset".  */
@@ -244,15 +80,6 @@ int last_displayed_line (void);
 CORE_ADDR last_displayed_addr (void);
 
 /* Run control's state machine (infrun.cc).  */
-/* Values of an inferior's stop_soon.  */
-enum stop_kind
-{
-  STOP_SOON_NONE = 0,
-  STOP_SOON_QUIETLY = 1,
-  STOP_SOON_QUIETLY_REMOTE = 2,
-  STOP_SOON_QUIETLY_NO_SIGSTOP = 3,
-};
-
 void proceed (CORE_ADDR addr, int siggnal, int step);
 /* The direction of execution: 1 reverse, 0 forward.  */
 int execution_direction_get (void);
@@ -269,54 +96,6 @@ void signal_catch_update (const unsigned int *counts);
    debugger's own signal numbers, whatever the host calls them; any
    other number is an error.  */
 int signal_from_command (LONGEST num);
-
-/* How calls are treated while stepping.  */
-enum step_over_calls_kind
-{
-  CALLS_STEP_INTO = 0,
-  CALLS_STEP_OVER = 1,
-  CALLS_STEP_OVER_UNDEBUGGABLE = 2,
-};
-
-/* The run-control fields of a thread.  */
-struct thread_run_control
-{
-  struct breakpoint *step_resume_breakpoint;
-  struct breakpoint *exception_resume_breakpoint;
-  int range_step_ok;
-  struct frame_id step_origin_frame;
-  struct frame_id step_origin_stack_frame;
-  int trap_expected;
-  int finish_pending;
-  int infcall_running;
-  enum step_over_calls_kind call_stepping;
-  int stopped_by_step;
-  struct bpstat *stop_chain;
-  /* Outside the copied group.  */
-  int thread_signal;
-  int step_line;
-  struct symtab *step_symtab;
-  CORE_ADDR resume_pc;
-  int needs_step_over;
-  int step_over_after_step_resume;
-  int multi_step;
-  /* "until": the step range keeps starting at the function's start, so
-     that the backward jump of a loop is stepped over.  */
-  int step_over_backward_jumps;
-  /* The frame a step began in while the thread's non-local jump
-     breakpoints are armed; the null id otherwise.  */
-  struct frame_id longjmp_origin_frame;
-  /* The step over the breakpoint at DEFERRED_STEP_OVER_PC was cut short
-     by another thread's event: the thread still stands on it.  */
-  int deferred_step_over;
-  CORE_ADDR deferred_step_over_pc;
-  /* A fork or vfork event caught and still to be followed at the next
-     resumption; kind TARGET_WAITKIND_SPURIOUS when none.  */
-  struct target_waitstatus pending_follow;
-};
-
-/* The control record of TP, made on first use.  */
-struct thread_run_control *thread_control (struct thread_record *tp);
 
 /* The special signal number "keep the thread's own signal".  */
 enum

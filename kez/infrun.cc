@@ -17,6 +17,7 @@
 #include "frame.h"
 #include "findvar.h"
 #include "inferior.h"
+#include "target-threads.h"
 #include "inline-frame.h"
 #include "kezarch.h"
 #include "keztypes.h"
@@ -54,10 +55,7 @@
 #include <fstream>
 #include <string>
 
-struct ptid inferior_ptid = { 0, 0, 0 };
 struct cmd_list_element *stop_command_hook_target = nullptr;
-int non_stop = 0;
-int sync_execution = 0;
 int execution_background = 0;
 int child_exit_code = -1;
 CORE_ADDR stop_pc = 0;
@@ -144,21 +142,6 @@ infrun_debug (const char *fmt, ...)
 /* ------------------------------------------------------------------ */
 /* Thread control records.  */
 
-struct thread_run_control *
-thread_control (struct thread_record *tp)
-{
-  if (tp->control == nullptr)
-    {
-      tp->control = new thread_run_control ();
-      tp->control->step_origin_frame = null_frame_id;
-      tp->control->step_origin_stack_frame = null_frame_id;
-      tp->control->longjmp_origin_frame = null_frame_id;
-      tp->control->call_stepping = CALLS_STEP_OVER_UNDEBUGGABLE;
-      tp->control->pending_follow.kind = TARGET_WAITKIND_SPURIOUS;
-    }
-  return tp->control;
-}
-
 void
 thread_run_control_release (struct thread_record *tp)
 {
@@ -168,6 +151,10 @@ thread_run_control_release (struct thread_record *tp)
   delete tp->control;
   tp->control = nullptr;
 }
+
+static ground_hook_install
+  install_thread_control_release (thread_control_release_hook,
+				  thread_run_control_release);
 
 static struct thread_run_control *
 current_control (void)

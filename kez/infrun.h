@@ -13,6 +13,8 @@ struct bpstat;
 struct breakpoint;
 struct regcache;
 
+/* Exit code of a program that exited, -1 until one has.  */
+extern int child_exit_code;
 extern CORE_ADDR stop_pc;
 extern int stop_frame_printing;
 

@@ -16,6 +16,7 @@
 #include "exceptions.h"
 #include "quit.h"
 #include "inferior-access.h"
+#include "target-threads.h"
 #include "progspace.h"
 #include "init.h"
 #include "kezarch.h"

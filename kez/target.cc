@@ -6,6 +6,7 @@
 #include "agent.h"
 #include "ui-file.h"
 #include "inferior-access.h"
+#include "target-threads.h"
 #include "progspace.h"
 #include "kezarch.h"
 #include "arch-utils.h"
@@ -1703,8 +1704,6 @@ inferior_mourn_common (void)
   invalidate_all_regcaches ();
   exec_file_refresh ();
   reinit_frame_cache ();
-  if (detach_hook != nullptr)
-    detach_hook ();
 }
 
 /* ------------------------------------------------------------------ */

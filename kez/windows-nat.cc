@@ -20,6 +20,7 @@
 #include "exceptions.h"
 #include "i386-nat.h"
 #include "inferior-access.h"
+#include "target-threads.h"
 #include "progspace.h"
 #include "init.h"
 #include "kez_bfd.h"
