@@ -14,7 +14,7 @@
 #include "block.h"
 #include "common/thread-identity.h"
 #include "findvar.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "progspace.h"
 #include "kezarch.h"
 #include "keztypes.h"
@@ -1938,3 +1938,8 @@ _initialize_frame (void)
     "debugging is enabled.",
     nullptr, show_frame_debug, &set_debug_commands, &show_debug_commands);
 }
+
+void (*frame_and_source_print_hook) (struct stack_frame *frame,
+				     int print_level,
+				     enum print_what print_what,
+				     int print_args, int set_position);

@@ -1,14 +1,15 @@
 /* Inferiors and threads, switching program spaces (progspace.h holds the
    program spaces themselves), and the execution-control services the core
-   calls (attach, core files, executable files, stop handling).  What the
-   layers below run control use of them is in inferior-access.h.  */
+   calls (attach, core files, executable files, stop handling).  The
+   records themselves and their lists are in inferior-list.h and
+   thread-list.h.  */
 #ifndef KEZ_INFERIOR_H
 #define KEZ_INFERIOR_H
 
 #include "defs.h"
 #include "registry.h"
 #include "progspace.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 
 /* Start-up: create inferior 1 on the first program space and register the
    inferior commands.  */

@@ -451,15 +451,6 @@ handle_command (char *args, int from_tty)
     }
 }
 
-int
-signal_from_command (LONGEST num)
-{
-  if (num < 1 || num > 15)
-    raise_error ("Only signals 1-15 are valid as numeric signals.\n"
-		 "Use \"info signals\" for a list of symbolic signals.");
-  return (int) num;
-}
-
 /* "info signals [SIGNAL]": the table row of SIGNAL (a name or a number
    from 1 to 15), or of every signal a user can name.  */
 static void
@@ -3302,23 +3293,6 @@ static int non_stop_1 = 0;
 /* "disable-randomization", "stop-on-solib-events" and
    "exec-direction".  */
 int disable_randomization = 1;
-static const char exec_forward[] = "forward";
-static const char exec_reverse[] = "reverse";
-static const char *const exec_direction_names[]
-  = { exec_forward, exec_reverse, nullptr };
-static const char *exec_direction = exec_forward;
-
-int
-execution_direction_get (void)
-{
-  return exec_direction == exec_reverse;
-}
-
-void
-execution_direction_set (int reverse)
-{
-  exec_direction = reverse ? exec_reverse : exec_forward;
-}
 
 static void
 set_disable_randomization (char *, int, struct cmd_list_element *)
@@ -3777,3 +3751,29 @@ _initialize_infrun (void)
     "of\ninterest.",
     set_non_stop, show_non_stop, &set_commands, &show_commands);
 }
+
+static ground_hook_install install_wait_state_reset (wait_state_reset_hook,
+						     wait_state_reset);
+
+static ground_hook_install install_wait_for_inferior (wait_for_inferior_hook,
+						      wait_for_inferior);
+
+static ground_hook_install install_normal_stop (normal_stop_hook, normal_stop);
+
+static ground_hook_install
+  install_observer_mode_update (observer_mode_update_hook,
+				observer_mode_update);
+
+static ground_hook_install install_detach_prepare (detach_prepare_hook,
+						   detach_prepare);
+
+static ground_hook_install
+  install_last_wait_status_get (last_wait_status_get_hook,
+				last_wait_status_get);
+
+static ground_hook_install
+  install_signal_catch_update (signal_catch_update_hook, signal_catch_update);
+
+static ground_hook_install
+  install_step_over_address_is (step_over_address_is_hook,
+				step_over_address_is);

@@ -9,7 +9,7 @@
 #include "symtab.h"
 #include "minsyms.h"
 #include "bcache.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "progspace.h"
 #include "kezarch.h"
 #include "language-code.h"
@@ -896,7 +896,7 @@ reread_changed_symbol_files (void)
       if (pspace->exec_filename != nullptr
 	  && filenames_equal (bfd_get_filename (objfile->obfd),
 			      pspace->exec_filename))
-	exec_file_attach (bfd_get_filename (objfile->obfd), 0);
+	exec_file_attach_hook (bfd_get_filename (objfile->obfd), 0);
 
       while (objfile->separate_debug_objfile != nullptr)
 	free_objfile (objfile->separate_debug_objfile);
@@ -1482,3 +1482,5 @@ _initialize_symfile (void)
     "each global debug-file-directory component prepended.",
     nullptr, show_debug_file_directory, &set_commands, &show_commands);
 }
+
+void (*exec_file_attach_hook) (const char *filename, int from_tty);

@@ -16,6 +16,11 @@
 struct ptid inferior_ptid = { 0, 0, 0 };
 int non_stop = 0;
 int sync_execution = 0;
+const char exec_forward[] = "forward";
+const char exec_reverse[] = "reverse";
+const char *const exec_direction_names[]
+  = { exec_forward, exec_reverse, nullptr };
+const char *exec_direction = exec_forward;
 void (*thread_control_release_hook) (struct thread_record *tp);
 void (*thread_list_update_hook) (void);
 
@@ -552,4 +557,16 @@ thread_control (struct thread_record *tp)
       tp->control->pending_follow.kind = TARGET_WAITKIND_SPURIOUS;
     }
   return tp->control;
+}
+
+int
+execution_direction_get (void)
+{
+  return exec_direction == exec_reverse;
+}
+
+void
+execution_direction_set (int reverse)
+{
+  exec_direction = reverse ? exec_reverse : exec_forward;
 }

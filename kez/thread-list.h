@@ -112,6 +112,16 @@ extern int non_stop;
 /* Non-zero while a command runs in the foreground.  */
 extern int sync_execution;
 
+/* "exec-direction": EXEC_FORWARD or EXEC_REVERSE, one of
+   EXEC_DIRECTION_NAMES.  */
+extern const char exec_forward[];
+extern const char exec_reverse[];
+extern const char *const exec_direction_names[];
+extern const char *exec_direction;
+/* The direction of execution: 1 reverse, 0 forward.  */
+int execution_direction_get (void);
+void execution_direction_set (int reverse);
+
 /* Free every record and restart the numbering.  */
 void thread_list_clear (void);
 /* Add a thread without announcing it; a stale record of the same

@@ -19,7 +19,7 @@
 #include "expression.h"
 #include "exceptions.h"
 #include "i386-nat.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "target-threads.h"
 #include "progspace.h"
 #include "init.h"
