@@ -114,7 +114,6 @@ MulpenSidecar *mulpen_plugin_create_sidecar_finish (
     MulpenPlugin *plugin, GAsyncResult *result, GError **error);
 /**
  * mulpen_plugin_initialize:
- * @core_functions: (nullable): the table of core functions handed to the plug-in
  *
  * Calls the plug-in's initialize when it has one.
  */
