@@ -397,15 +397,21 @@ GObject *lotrem_module_resolve (LotremModule *self, const char *symbol, GObject 
 
 #define LOTREM_TYPE_DLMODULE (lotrem_dlmodule_get_type ())
 G_DECLARE_FINAL_TYPE (LotremDlmodule, lotrem_dlmodule, LOTREM, DLMODULE, GObject)
-/* Dynamic module: a shared library opened with lazy binding, which stays
-   loaded for the life of the process.  open fails with
-   LOTREM_ERROR_CONFLICT when a library is already open and with
-   LOTREM_ERROR_LOAD (message: the file and the loader's reason) when the
-   file cannot be opened; load is the same as open.  close never unloads:
-   it returns TRUE only when nothing was opened, FALSE otherwise.  get_name
-   is the library's path as opened.  resolve returns NULL when nothing is
-   open or SYMBOL is NULL, and sets LOTREM_ERROR_NO_SYMBOL when the symbol
-   is missing.  new returns an object the caller owns.  */
+/**
+ * lotrem_dlmodule_new:
+ *
+ * Dynamic module: a shared library opened with lazy binding, which stays
+ * loaded for the life of the process.  open fails with
+ * LOTREM_ERROR_CONFLICT when a library is already open and with
+ * LOTREM_ERROR_LOAD (message: the file and the loader's reason) when the
+ * file cannot be opened; load is the same as open.  close never unloads:
+ * it returns TRUE only when nothing was opened, FALSE otherwise.  get_name
+ * is the library's path as opened.  resolve returns NULL when nothing is
+ * open or SYMBOL is NULL, and sets LOTREM_ERROR_NO_SYMBOL when the symbol
+ * is missing.  new returns an object the caller owns.
+ *
+ * Returns: (transfer full): a new module
+ */
 LotremDlmodule *lotrem_dlmodule_new (void);
 /**
  * _lotrem_dlmodule_get_gmodule:
@@ -418,10 +424,16 @@ gpointer _lotrem_dlmodule_get_gmodule (LotremDlmodule *self);
 
 #define LOTREM_TYPE_LOADER (lotrem_loader_get_type ())
 G_DECLARE_FINAL_TYPE (LotremLoader, lotrem_loader, LOTREM, LOADER, GObject)
-/* Loader: turns a file into an object by the file's suffix (the text after
-   its last dot).  new returns a loader the caller owns; new_cached one that
-   also keeps each object it loads, by file name, and hands it out again
-   (the "cache" property).  All calls are thread-safe.  */
+/**
+ * lotrem_loader_new:
+ *
+ * Loader: turns a file into an object by the file's suffix (the text after
+ * its last dot).  new returns a loader the caller owns; new_cached one that
+ * also keeps each object it loads, by file name, and hands it out again
+ * (the "cache" property).  All calls are thread-safe.
+ *
+ * Returns: (transfer full): a new loader
+ */
 LotremLoader *lotrem_loader_new (void);
 /**
  * lotrem_loader_new_cached:
@@ -516,6 +528,13 @@ typedef struct _LotremPlugin LotremPlugin;
    requirement must be met).  */
 #define LOTREM_TYPE_REQUIRE (lotrem_require_get_type ())
 G_DECLARE_FINAL_TYPE (LotremRequire, lotrem_require, LOTREM, REQUIRE, GObject)
+/**
+ * lotrem_require_new:
+ * @plugin_id: (nullable): the id of the plug-in required, or NULL
+ * @version: (nullable): the version, or NULL
+ *
+ * Returns: (transfer full): a new requirement
+ */
 LotremRequire *lotrem_require_new (const char *plugin_id, const char *version, gboolean optional);
 /**
  * lotrem_require_get_plugin_id:
@@ -537,6 +556,13 @@ G_DECLARE_FINAL_TYPE (LotremExtPoint, lotrem_ext_point, LOTREM, EXTPOINT, GObjec
    get_id is the full id "PLUGIN-ID.LOCAL-ID", set while a plug-in holds
    the point (NULL before).  query_plugin returns a new reference to that
    plug-in (the caller unrefs it), or NULL.  */
+/**
+ * lotrem_ext_point_new:
+ * @local_id: (nullable): the local id, or NULL
+ * @name: (nullable): the name, or NULL
+ *
+ * Returns: (transfer full): a new extension point
+ */
 LotremExtPoint *lotrem_ext_point_new (const char *local_id, const char *name);
 /**
  * lotrem_ext_point_get_local_id:
@@ -569,6 +595,14 @@ G_DECLARE_FINAL_TYPE (LotremExtConfig, lotrem_ext_config, LOTREM, EXTCONFIG, GOb
    from an extension's descriptor.  Children are kept sorted by name.
    get_config follows PATH, child names joined by dots ("a.b.c"), from the
    children down; NULL when a step is missing.  */
+/**
+ * lotrem_ext_config_new:
+ * @name: (nullable): the name, or NULL
+ * @value: (nullable): the value, or NULL
+ * @configs: (nullable): the child configurations, or NULL
+ *
+ * Returns: (transfer full): a new configuration
+ */
 LotremExtConfig *lotrem_ext_config_new (const char *name, const char *value, GPtrArray *configs);
 /**
  * lotrem_ext_config_get_name:
@@ -605,6 +639,15 @@ G_DECLARE_FINAL_TYPE (LotremExtension, lotrem_extension, LOTREM, EXTENSION, GObj
    configuration's get_config does; get_configs with a NULL PATH returns the
    top-level configurations.  query_plugin returns a new reference to the
    holding plug-in, or NULL.  */
+/**
+ * lotrem_extension_new:
+ * @local_id: (nullable): the local id, or NULL
+ * @name: (nullable): the name, or NULL
+ * @point: (nullable): the id of the extension point, or NULL
+ * @configs: (nullable): the configurations, or NULL
+ *
+ * Returns: (transfer full): a new extension
+ */
 LotremExtension *lotrem_extension_new (
     const char *local_id, const char *name, const char *point, GPtrArray *configs);
 /**
@@ -763,19 +806,25 @@ GPtrArray *lotrem_archive_query_objects (LotremArchive *self);
 
 #define LOTREM_TYPE_XMLARCHIVE (lotrem_xmlarchive_get_type ())
 G_DECLARE_FINAL_TYPE (LotremXmlArchive, lotrem_xmlarchive, LOTREM, XMLARCHIVE, LotremArchive)
-/* XML archive: reads an <archive version="1.0"> document whose <object
-   class="TYPE" id="KEY"> elements are built into objects of GObject types
-   found by name (also through the loadable interface).  Elements with an
-   unknown class, property or type, or for a property that cannot be written
-   or whose objects are of an abstract type, are skipped with all they hold,
-   with a warning only.
-   read returns FALSE with LOTREM_ERROR_OPEN_FILE when the file cannot be
-   opened, LOTREM_ERROR_LOAD (message: the parser's reason and line) on
-   malformed XML, LOTREM_ERROR_INVALID_ATTRIBUTE or LOTREM_ERROR_NO_ATTRIBUTE
-   for a wrong root, version or element, and with no error of its own when
-   two objects share a key; objects read before a failure stay in the
-   archive.  save is not supported and always returns FALSE.  new returns an
-   object the caller owns.  */
+/**
+ * lotrem_xmlarchive_new:
+ *
+ * XML archive: reads an <archive version="1.0"> document whose <object
+ * class="TYPE" id="KEY"> elements are built into objects of GObject types
+ * found by name (also through the loadable interface).  Elements with an
+ * unknown class, property or type, or for a property that cannot be written
+ * or whose objects are of an abstract type, are skipped with all they hold,
+ * with a warning only.
+ * read returns FALSE with LOTREM_ERROR_OPEN_FILE when the file cannot be
+ * opened, LOTREM_ERROR_LOAD (message: the parser's reason and line) on
+ * malformed XML, LOTREM_ERROR_INVALID_ATTRIBUTE or LOTREM_ERROR_NO_ATTRIBUTE
+ * for a wrong root, version or element, and with no error of its own when
+ * two objects share a key; objects read before a failure stay in the
+ * archive.  save is not supported and always returns FALSE.  new returns an
+ * object the caller owns.
+ *
+ * Returns: (transfer full): a new archive
+ */
 LotremXmlArchive *lotrem_xmlarchive_new (void);
 
 /**

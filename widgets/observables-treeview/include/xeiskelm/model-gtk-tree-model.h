@@ -28,9 +28,17 @@ typedef struct _ModelGtkDictionaryTracker ModelGtkDictionaryTracker;
 #define MODEL_GTK_TYPE_TREE_MODEL (model_gtk_tree_model_get_type ())
 G_DECLARE_FINAL_TYPE (ModelGtkTreeModel, model_gtk_tree_model, MODEL_GTK, TREE_MODEL, GObject)
 
-/* A model over @list with @n_columns columns named by @keys, of @types.
+/**
+ * model_gtk_tree_model_new:
+ * @keys: (nullable) (array length=n_columns): the column keys, NULL for no columns
+ * @types: (nullable) (array length=n_columns): the column types, NULL for no columns
+ *
+ * A model over @list with @n_columns columns named by @keys, of @types.
  * Unless @list_only, there must be a column and column 0's type must be
- * MODEL_TYPE_LIST; otherwise NULL. */
+ * MODEL_TYPE_LIST; otherwise NULL.
+ *
+ * Returns: (transfer full): a new model
+ */
 ModelGtkTreeModel *model_gtk_tree_model_new (
     ModelList *list, gint n_columns, const gchar *const *keys, const GType *types, gboolean list_only);
 /**

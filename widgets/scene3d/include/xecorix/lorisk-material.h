@@ -49,12 +49,18 @@ struct _LoriskMaterialClass {
 GType lorisk_material_get_type (void) G_GNUC_CONST;
 G_DEFINE_AUTOPTR_CLEANUP_FUNC (LoriskMaterial, g_object_unref)
 
-/* Materials are plain GObjects used from the thread that renders; none of
+/**
+ * lorisk_material_new:
+ *
+ * Materials are plain GObjects used from the thread that renders; none of
  * these calls touches GL.
  *
  * A new base material (transfer full): visible, opaque, depth test and
  * write on, front faces, normal blending, drawn with a clone of the
- * library's "basic" shader. */
+ * library's "basic" shader.
+ *
+ * Returns: (transfer full): a new material
+ */
 LoriskMaterial *lorisk_material_new (void);
 /**
  * lorisk_material_resolve:
