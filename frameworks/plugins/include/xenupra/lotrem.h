@@ -599,7 +599,7 @@ G_DECLARE_FINAL_TYPE (LotremExtConfig, lotrem_ext_config, LOTREM, EXTCONFIG, GOb
  * lotrem_ext_config_new:
  * @name: (nullable): the name, or NULL
  * @value: (nullable): the value, or NULL
- * @configs: (nullable): the child configurations, or NULL
+ * @configs: (nullable) (element-type LotremExtConfig): the child configurations, or NULL
  *
  * Returns: (transfer full): a new configuration
  */
@@ -619,7 +619,7 @@ const char *lotrem_ext_config_get_value (LotremExtConfig *self);
 /**
  * lotrem_ext_config_get_configs:
  *
- * Returns: (transfer none) (nullable): the child configurations
+ * Returns: (transfer none) (nullable) (element-type LotremExtConfig): the child configurations
  */
 GPtrArray *lotrem_ext_config_get_configs (LotremExtConfig *self);
 /**
@@ -644,7 +644,7 @@ G_DECLARE_FINAL_TYPE (LotremExtension, lotrem_extension, LOTREM, EXTENSION, GObj
  * @local_id: (nullable): the local id, or NULL
  * @name: (nullable): the name, or NULL
  * @point: (nullable): the id of the extension point, or NULL
- * @configs: (nullable): the configurations, or NULL
+ * @configs: (nullable) (element-type LotremExtConfig): the configurations, or NULL
  *
  * Returns: (transfer full): a new extension
  */
@@ -692,7 +692,7 @@ const char *lotrem_extension_get_config_value (LotremExtension *self, const char
  * lotrem_extension_get_configs:
  * @path: (nullable): the dot-separated path, or NULL for the top-level ones
  *
- * Returns: (transfer none) (nullable): the configurations
+ * Returns: (transfer none) (nullable) (element-type LotremExtConfig): the configurations
  */
 GPtrArray *lotrem_extension_get_configs (LotremExtension *self, const char *path);
 /**
@@ -938,7 +938,7 @@ LotremPlugin *lotrem_context_query_plugin (LotremContext *self, const char *id);
 /**
  * lotrem_context_query_plugins:
  *
- * Returns: (transfer full) (nullable): a new array of the plug-ins
+ * Returns: (transfer full) (nullable) (element-type LotremPlugin): a new array of the plug-ins
  */
 GPtrArray *lotrem_context_query_plugins (LotremContext *self);
 /**
@@ -950,7 +950,7 @@ LotremExtPoint *lotrem_context_query_extpoint (LotremContext *self, const char *
 /**
  * lotrem_context_query_extensions:
  *
- * Returns: (transfer full) (nullable): a new array of the extensions
+ * Returns: (transfer full) (nullable) (element-type LotremExtension): a new array of the extensions
  */
 GPtrArray *lotrem_context_query_extensions (LotremContext *self, const char *extpoint_id);
 /**
@@ -970,7 +970,7 @@ void lotrem_context_add_paths (LotremContext *self, const char *paths);
 /**
  * lotrem_context_load_plugin:
  * @cancellable: (nullable): the cancellable, or NULL
- * @plugins: (inout) (optional) (transfer full): the array the installed plug-ins are appended to, made when *@plugins is NULL
+ * @plugins: (inout) (optional) (transfer full) (element-type LotremPlugin): the array the installed plug-ins are appended to, made when *@plugins is NULL
  *
  * Installs the plug-ins described in FILE, a descriptor archive, or in
  * every archive in the folder FILE (and its sub-folders when RECURSIVE; a
@@ -1028,9 +1028,9 @@ void _lotrem_context_plugin_state_changed (
  * @path: (nullable): the path, or NULL
  * @module: (nullable): the module, or NULL
  * @symbol: (nullable): the symbol, or NULL
- * @required: (nullable): the required, or NULL
- * @extpoints: (nullable): the extpoints, or NULL
- * @extensions: (nullable): the extensions, or NULL
+ * @required: (nullable) (element-type LotremRequire): the required, or NULL
+ * @extpoints: (nullable) (element-type LotremExtPoint): the extpoints, or NULL
+ * @extensions: (nullable) (element-type LotremExtension): the extensions, or NULL
  *
  * A new plug-in the caller owns; strings are copied and the arrays'
  * elements referenced into arrays of its own.  Extension points and
@@ -1093,19 +1093,19 @@ const char *lotrem_plugin_get_symbol (LotremPlugin *self);
 /**
  * lotrem_plugin_get_requires:
  *
- * Returns: (transfer none) (nullable): the requires
+ * Returns: (transfer none) (nullable) (element-type LotremRequire): the requires
  */
 GPtrArray *lotrem_plugin_get_requires (LotremPlugin *self);
 /**
  * lotrem_plugin_get_extpoints:
  *
- * Returns: (transfer none) (nullable): the extpoints
+ * Returns: (transfer none) (nullable) (element-type LotremExtPoint): the extpoints
  */
 GPtrArray *lotrem_plugin_get_extpoints (LotremPlugin *self);
 /**
  * lotrem_plugin_get_extensions:
  *
- * Returns: (transfer none) (nullable): the extensions
+ * Returns: (transfer none) (nullable) (element-type LotremExtension): the extensions
  */
 GPtrArray *lotrem_plugin_get_extensions (LotremPlugin *self);
 /**
@@ -1126,7 +1126,7 @@ LotremExtension *lotrem_plugin_get_extension (LotremPlugin *self, const char *lo
  * A new array of new references to this plug-in's extensions of the point
  * EXTPOINT_ID, which the caller unrefs; NULL when there are none.
  *
- * Returns: (transfer full) (nullable): a new array of the extensions
+ * Returns: (transfer full) (nullable) (element-type LotremExtension): a new array of the extensions
  */
 GPtrArray *lotrem_plugin_query_extensions (LotremPlugin *self, const char *extpoint_id);
 /**

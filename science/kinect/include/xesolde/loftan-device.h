@@ -49,7 +49,7 @@ void loftan_device_new (
     gint index, guint32 flags, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * loftan_device_new_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * The opened device (a new reference) or NULL with @error set.
  *
@@ -59,26 +59,26 @@ LoftanDevice *loftan_device_new_finish (GAsyncResult *result, GError **error);
 
 /**
  * loftan_device_start_depth_stream:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * @format is a freenect_depth_format.
  */
 gboolean loftan_device_start_depth_stream (LoftanDevice *self, gint format, GError **error);
 /**
  * loftan_device_stop_depth_stream:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean loftan_device_stop_depth_stream (LoftanDevice *self, GError **error);
 /**
  * loftan_device_start_video_stream:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * @resolution is a freenect_resolution, @format a freenect_video_format.
  */
 gboolean loftan_device_start_video_stream (LoftanDevice *self, gint resolution, gint format, GError **error);
 /**
  * loftan_device_stop_video_stream:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean loftan_device_stop_video_stream (LoftanDevice *self, GError **error);
 
@@ -141,7 +141,7 @@ void loftan_device_set_tilt_angle (LoftanDevice *self, gdouble angle, GCancellab
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * loftan_device_set_tilt_angle_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean loftan_device_set_tilt_angle_finish (LoftanDevice *self, GAsyncResult *result, GError **error);
 
@@ -157,7 +157,7 @@ void loftan_device_set_led (LoftanDevice *self, guint led, GCancellable *cancell
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * loftan_device_set_led_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean loftan_device_set_led_finish (LoftanDevice *self, GAsyncResult *result, GError **error);
 
@@ -175,7 +175,7 @@ void loftan_device_get_tilt_angle (
     LoftanDevice *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * loftan_device_get_tilt_angle_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Degrees; 0 on error.
  */
@@ -183,7 +183,7 @@ gdouble loftan_device_get_tilt_angle_finish (LoftanDevice *self, GAsyncResult *r
 /**
  * loftan_device_get_tilt_angle_sync:
  * @cancellable: (nullable): the cancellable, or NULL
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gdouble loftan_device_get_tilt_angle_sync (LoftanDevice *self, GCancellable *cancellable, GError **error);
 
@@ -202,7 +202,7 @@ void loftan_device_get_accel (
  * @x: (out) (optional): where the count on the X axis is put
  * @y: (out) (optional): where the count on the Y axis is put
  * @z: (out) (optional): where the count on the Z axis is put
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean loftan_device_get_accel_finish (
     LoftanDevice *self, gdouble *x, gdouble *y, gdouble *z, GAsyncResult *result, GError **error);
@@ -212,7 +212,7 @@ gboolean loftan_device_get_accel_finish (
  * @y: (out) (optional): where the count on the Y axis is put
  * @z: (out) (optional): where the count on the Z axis is put
  * @cancellable: (nullable): the cancellable, or NULL
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean loftan_device_get_accel_sync (
     LoftanDevice *self, gdouble *x, gdouble *y, gdouble *z, GCancellable *cancellable, GError **error);

@@ -84,7 +84,7 @@ void lonbir_interpreter_set_tape (LonbirInterpreter *self, LonbirTape *tape);
 LonbirTape *lonbir_interpreter_get_tape (LonbirInterpreter *self);
 /**
  * lonbir_interpreter_set_input_handler:
- * @handler: (nullable): the input handler, or NULL for the default one
+ * @handler: (nullable) (scope forever): the input handler, or NULL for the default one
  * @user_data: (closure): the data handed to @handler
  *
  * A NULL handler restores the default one.
@@ -93,14 +93,14 @@ void lonbir_interpreter_set_input_handler (
     LonbirInterpreter *self, LonbirInputHandler handler, gpointer user_data);
 /**
  * lonbir_interpreter_set_output_handler:
- * @handler: (nullable): the output handler, or NULL for the default one
+ * @handler: (nullable) (scope forever): the output handler, or NULL for the default one
  * @user_data: (closure): the data handed to @handler
  */
 void lonbir_interpreter_set_output_handler (
     LonbirInterpreter *self, LonbirOutputHandler handler, gpointer user_data);
 /**
  * lonbir_interpreter_set_debug_handler:
- * @handler: (nullable): the debug handler, or NULL for the default one
+ * @handler: (nullable) (scope forever): the debug handler, or NULL for the default one
  * @user_data: (closure): the data handed to @handler
  */
 void lonbir_interpreter_set_debug_handler (
@@ -114,7 +114,7 @@ void lonbir_interpreter_set_debug_handler (
 void lonbir_interpreter_feed (LonbirInterpreter *self, const gchar *text);
 /**
  * lonbir_interpreter_run:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Runs the program from its first instruction; on failure the tape keeps
  * the state it reached.

@@ -34,7 +34,7 @@ LonbirProgram *lonbir_program_new (void);
 /**
  * lonbir_program_load:
  * @text: the text
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Parses @text, replacing the instructions and the input; on failure the
  * program is left as it was.

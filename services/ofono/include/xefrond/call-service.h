@@ -36,6 +36,7 @@ typedef void (*ModemCallRequestDialReply) (ModemCallService *service, ModemReque
 
 /**
  * modem_call_request_dial:
+ * @callback: (scope async): called with the reply
  * @user_data: (closure): the data handed to the callback
  *
  * Dials @destination; @clir 1 asks to show the caller's identity, 2 to
@@ -51,6 +52,7 @@ ModemRequest *modem_call_request_dial (ModemCallService *service, char const *de
     ModemCallRequestDialReply callback, gpointer user_data);
 /**
  * modem_call_request_conference:
+ * @callback: (scope async) (nullable): called with the reply, or NULL
  * @user_data: (closure): the data handed to the callback
  *
  * Requests on a connected call manager (NULL otherwise): conference
@@ -65,6 +67,7 @@ ModemRequest *modem_call_request_conference (
     ModemCallService *service, ModemCallServiceReply callback, gpointer user_data);
 /**
  * modem_call_request_hangup_conference:
+ * @callback: (scope async) (nullable): called with the reply, or NULL
  * @user_data: (closure): the data handed to the callback
  *
  * Returns: (transfer none) (nullable): the request
@@ -73,6 +76,7 @@ ModemRequest *modem_call_request_hangup_conference (
     ModemCallService *service, ModemCallServiceReply callback, gpointer user_data);
 /**
  * modem_call_service_swap_calls:
+ * @callback: (scope async) (nullable): called with the reply, or NULL
  * @user_data: (closure): the data handed to the callback
  *
  * Returns: (transfer none) (nullable): the request
@@ -149,7 +153,7 @@ gboolean modem_call_is_valid_address (char const *address);
 /**
  * modem_call_validate_address:
  * @address: (nullable): the address, or NULL
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean modem_call_validate_address (char const *address, GError **error);
 /**

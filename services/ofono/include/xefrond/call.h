@@ -164,6 +164,7 @@ char const *modem_call_property_mapper (char const *name);
 
 /**
  * modem_call_request_answer:
+ * @callback: (scope async) (nullable): called with the reply, or NULL
  * @user_data: (closure): the data handed to the callback
  *
  * Requests on a connected call (it is a precondition: NULL otherwise).
@@ -181,6 +182,7 @@ char const *modem_call_property_mapper (char const *name);
 ModemRequest *modem_call_request_answer (ModemCall *call, ModemCallReply callback, gpointer user_data);
 /**
  * modem_call_request_release:
+ * @callback: (scope async) (nullable): called with the reply, or NULL
  * @user_data: (closure): the data handed to the callback
  *
  * Returns: (transfer none) (nullable): the request
@@ -188,6 +190,7 @@ ModemRequest *modem_call_request_answer (ModemCall *call, ModemCallReply callbac
 ModemRequest *modem_call_request_release (ModemCall *call, ModemCallReply callback, gpointer user_data);
 /**
  * modem_call_request_split:
+ * @callback: (scope async) (nullable): called with the reply, or NULL
  * @user_data: (closure): the data handed to the callback
  *
  * Returns: (transfer none) (nullable): the request
@@ -195,6 +198,7 @@ ModemRequest *modem_call_request_release (ModemCall *call, ModemCallReply callba
 ModemRequest *modem_call_request_split (ModemCall *call, ModemCallReply callback, gpointer user_data);
 /**
  * modem_call_request_hold:
+ * @callback: (scope async) (nullable): called with the reply, or NULL
  * @user_data: (closure): the data handed to the callback
  *
  * Returns: (transfer none) (nullable): the request
@@ -203,6 +207,7 @@ ModemRequest *modem_call_request_hold (
     ModemCall *call, int hold, ModemCallReply callback, gpointer user_data);
 /**
  * modem_call_send_dtmf:
+ * @callback: (scope async) (nullable): called with the reply, or NULL
  * @user_data: (closure): the data handed to the callback
  *
  * DTMF through SendTones of the call manager.  send_dtmf sends
@@ -216,6 +221,7 @@ ModemRequest *modem_call_send_dtmf (
     ModemCall *call, char const *dialstring, ModemCallReply callback, gpointer user_data);
 /**
  * modem_call_start_dtmf:
+ * @callback: (scope async) (nullable): called with the reply, or NULL
  * @user_data: (closure): the data handed to the callback
  *
  * Returns: (transfer none) (nullable): the request
@@ -223,6 +229,7 @@ ModemRequest *modem_call_send_dtmf (
 ModemRequest *modem_call_start_dtmf (ModemCall *call, char tone, ModemCallReply callback, gpointer user_data);
 /**
  * modem_call_stop_dtmf:
+ * @callback: (scope async) (nullable): called with the reply, or NULL
  * @user_data: (closure): the data handed to the callback
  *
  * Returns: (transfer none) (nullable): the request

@@ -132,6 +132,7 @@ void modem_oface_connect_properties (ModemOface *self, gboolean also_request);
 void modem_oface_disconnect_properties (ModemOface *self);
 /**
  * modem_oface_request_properties:
+ * @callback: (scope async): called with the reply
  * @user_data: (closure): the data handed to the callback
  *
  * Calls GetProperties; @callback (required) gets the table.  Returns the
@@ -152,6 +153,7 @@ ModemRequest *modem_oface_request_properties (
 void modem_oface_update_properties (ModemOface *self, GHashTable *properties);
 /**
  * modem_oface_set_property_req:
+ * @callback: (scope async) (nullable): called with the reply, or NULL
  * @user_data: (closure): the data handed to the callback
  *
  * Calls SetProperty(@property, @value).  Without @callback the call is
@@ -165,6 +167,7 @@ ModemRequest *modem_oface_set_property_req (
     ModemOface *self, char const *property, GValue *value, ModemOfaceVoidReply callback, gpointer user_data);
 /**
  * modem_oface_request_managed:
+ * @callback: (scope async): called with the reply
  * @user_data: (closure): the data handed to the callback
  *
  * Calls @method, one that answers an array of (object path, properties),

@@ -166,8 +166,13 @@ gpointer modem_request_get_data (ModemRequest *request, char const *key);
  */
 gpointer modem_request_steal_data (ModemRequest *request, char const *key);
 
-/* Makes modem_request_cancel() call @notify with the request instead of
- * cancelling the D-Bus call; used by requests made of several calls. */
+/**
+ * modem_request_add_cancel_notify:
+ * @notify: (scope forever): called instead of cancelling the call
+ *
+ * Makes modem_request_cancel() call @notify with the request instead of
+ * cancelling the D-Bus call; used by requests made of several calls.
+ */
 void modem_request_add_cancel_notify (ModemRequest *request, ModemRequestCancelNotify notify);
 /* Cancels the pending call: the reply callback will not run and the
  * request is freed (its data destroyed) at once.  With a cancel notify

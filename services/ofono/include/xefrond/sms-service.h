@@ -39,6 +39,7 @@ typedef void (*ModemSMSMessageHandler) (
 
 /**
  * modem_sms_request_send:
+ * @callback: (scope async) (nullable): called with the reply, or NULL
  * @user_data: (closure): the data handed to the callback
  *
  * Sends @text to @destination (SendMessage).  Without @callback the call
@@ -52,6 +53,7 @@ ModemRequest *modem_sms_request_send (ModemSMSService *service, char const *dest
     ModemSMSServiceSendReply callback, gpointer user_data);
 /**
  * modem_sms_set_sc_address:
+ * @callback: (scope async) (nullable): called with the reply, or NULL
  * @user_data: (closure): the data handed to the callback
  *
  * Set the service centre address and whether delivery reports are asked
@@ -63,6 +65,7 @@ ModemRequest *modem_sms_set_sc_address (
     ModemSMSService *service, char const *address, ModemSMSServiceReply callback, gpointer user_data);
 /**
  * modem_sms_set_srr:
+ * @callback: (scope async) (nullable): called with the reply, or NULL
  * @user_data: (closure): the data handed to the callback
  *
  * Returns: (transfer none) (nullable): the request
@@ -71,6 +74,7 @@ ModemRequest *modem_sms_set_srr (
     ModemSMSService *service, gboolean enabled, ModemSMSServiceReply callback, gpointer user_data);
 /**
  * modem_sms_connect_to_incoming_message:
+ * @handler: (scope forever): called with each message
  * @user_data: (closure): the data handed to the callback
  *
  * Connects @handler to "incoming-message" (class 1 messages) or
@@ -82,6 +86,7 @@ gulong modem_sms_connect_to_incoming_message (
     ModemSMSService *service, ModemSMSMessageHandler handler, gpointer user_data);
 /**
  * modem_sms_connect_to_immediate_message:
+ * @handler: (scope forever): called with each message
  * @user_data: (closure): the data handed to the callback
  */
 gulong modem_sms_connect_to_immediate_message (
@@ -111,7 +116,7 @@ gboolean modem_sms_is_valid_address (char const *address);
 /**
  * modem_sms_validate_address:
  * @address: (nullable): the address, or NULL
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean modem_sms_validate_address (char const *address, GError **error);
 /**

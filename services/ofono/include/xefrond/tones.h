@@ -30,7 +30,8 @@ typedef void (*ModemTonesStoppedNotify) (ModemTones *self, guint source, gpointe
 
 /**
  * modem_tones_start_full:
- * @user_data: (closure): the data handed to the callback
+ * @notify: (scope async) (nullable): called when the tones stop, or NULL
+ * @user_data: (closure): the data handed to @notify
  *
  * A ModemTones (g_object_new (MODEM_TYPE_TONES, NULL), unref when done)
  * plays one event tone at a time on the tone service of the system bus;

@@ -32,7 +32,7 @@ MongoBsonStream *mongo_bson_stream_new (void);
 /**
  * mongo_bson_stream_load_from_file:
  * @cancellable: (nullable): the cancellable, or NULL
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Opens @file as the input.  FALSE with @error set when it cannot be read
  * or an input was loaded already (MONGO_BSON_STREAM_ERROR_ALREADY_LOADED).
@@ -41,7 +41,7 @@ gboolean mongo_bson_stream_load_from_file (
     MongoBsonStream *stream, GFile *file, GCancellable *cancellable, GError **error);
 /**
  * mongo_bson_stream_load_from_channel:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Reads the channel as its owner configured it: raw BSON needs a channel
  * without character-set conversion.

@@ -168,7 +168,7 @@ void mongo_connection_command_async (MongoConnection *connection, const gchar *d
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * mongo_connection_command_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the reply
  */
@@ -187,7 +187,7 @@ void mongo_connection_query_async (MongoConnection *connection, const gchar *db_
     gpointer user_data);
 /**
  * mongo_connection_query_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the reply
  */
@@ -204,7 +204,7 @@ void mongo_connection_getmore_async (MongoConnection *connection, const gchar *d
     gpointer user_data);
 /**
  * mongo_connection_getmore_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the reply
  */
@@ -227,7 +227,7 @@ void mongo_connection_insert_async (MongoConnection *connection, const gchar *db
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * mongo_connection_insert_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean mongo_connection_insert_finish (MongoConnection *connection, GAsyncResult *result, GError **error);
 /**
@@ -241,7 +241,7 @@ void mongo_connection_update_async (MongoConnection *connection, const gchar *db
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * mongo_connection_update_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean mongo_connection_update_finish (MongoConnection *connection, GAsyncResult *result, GError **error);
 /**
@@ -255,7 +255,7 @@ void mongo_connection_delete_async (MongoConnection *connection, const gchar *db
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * mongo_connection_delete_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean mongo_connection_delete_finish (MongoConnection *connection, GAsyncResult *result, GError **error);
 /**
@@ -269,7 +269,7 @@ void mongo_connection_kill_cursors_async (MongoConnection *connection, const gui
     gsize n_cursors, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * mongo_connection_kill_cursors_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean mongo_connection_kill_cursors_finish (
     MongoConnection *connection, GAsyncResult *result, GError **error);

@@ -95,7 +95,7 @@ void mongo_database_drop_async (
     MongoDatabase *database, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * mongo_database_drop_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean mongo_database_drop_finish (MongoDatabase *database, GAsyncResult *result, GError **error);
 
@@ -137,7 +137,7 @@ void mongo_collection_find_one_async (MongoCollection *collection, const MongoBs
 void mongo_collection_find_one_cb (GObject *source, GAsyncResult *result, gpointer user_data);
 /**
  * mongo_collection_find_one_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the document
  */
@@ -158,7 +158,7 @@ void mongo_collection_count_async (MongoCollection *collection, const MongoBson 
 /**
  * mongo_collection_count_finish:
  * @count: (out) (optional): where the count is put
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean mongo_collection_count_finish (
     MongoCollection *collection, GAsyncResult *result, guint64 *count, GError **error);
@@ -178,7 +178,7 @@ void mongo_collection_insert_async (MongoCollection *collection, MongoBson **doc
     MongoInsertFlags flags, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * mongo_collection_insert_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean mongo_collection_insert_finish (MongoCollection *collection, GAsyncResult *result, GError **error);
 /**
@@ -192,7 +192,7 @@ void mongo_collection_update_async (MongoCollection *collection, const MongoBson
     gpointer user_data);
 /**
  * mongo_collection_update_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean mongo_collection_update_finish (MongoCollection *collection, GAsyncResult *result, GError **error);
 /**
@@ -205,7 +205,7 @@ void mongo_collection_delete_async (MongoCollection *collection, const MongoBson
     MongoDeleteFlags flags, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * mongo_collection_delete_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean mongo_collection_delete_finish (MongoCollection *collection, GAsyncResult *result, GError **error);
 /**
@@ -221,7 +221,7 @@ void mongo_collection_drop_async (
     MongoCollection *collection, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * mongo_collection_drop_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean mongo_collection_drop_finish (MongoCollection *collection, GAsyncResult *result, GError **error);
 /**
@@ -266,7 +266,7 @@ void mongo_cursor_foreach_async (MongoCursor *cursor, MongoCursorCallback foreac
     gpointer user_data);
 /**
  * mongo_cursor_foreach_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean mongo_cursor_foreach_finish (MongoCursor *cursor, GAsyncResult *result, GError **error);
 /**
@@ -282,7 +282,7 @@ void mongo_cursor_count_async (
 /**
  * mongo_cursor_count_finish:
  * @count: (out) (optional): where the count is put
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean mongo_cursor_count_finish (
     MongoCursor *cursor, GAsyncResult *result, guint64 *count, GError **error);

@@ -236,12 +236,12 @@ void mongo_message_insert_set_collection (MongoMessageInsert *insert, const gcha
 /**
  * mongo_message_insert_get_documents:
  *
- * Returns: (transfer none) (nullable): the documents
+ * Returns: (transfer none) (nullable) (element-type GByteArray): the documents
  */
 GList *mongo_message_insert_get_documents (MongoMessageInsert *insert);
 /**
  * mongo_message_insert_set_documents:
- * @documents: (nullable): the documents, or NULL for none
+ * @documents: (nullable) (element-type GByteArray): the documents, or NULL for none
  */
 void mongo_message_insert_set_documents (MongoMessageInsert *insert, GList *documents);
 MongoInsertFlags mongo_message_insert_get_flags (MongoMessageInsert *insert);
@@ -341,12 +341,12 @@ void mongo_message_reply_set_cursor_id (MongoMessageReply *reply, guint64 cursor
 /**
  * mongo_message_reply_get_documents:
  *
- * Returns: (transfer none) (nullable): the documents
+ * Returns: (transfer none) (nullable) (element-type GByteArray): the documents
  */
 GList *mongo_message_reply_get_documents (MongoMessageReply *reply);
 /**
  * mongo_message_reply_set_documents:
- * @documents: (nullable): the documents, or NULL for none
+ * @documents: (nullable) (element-type GByteArray): the documents, or NULL for none
  */
 void mongo_message_reply_set_documents (MongoMessageReply *reply, GList *documents);
 MongoReplyFlags mongo_message_reply_get_flags (MongoMessageReply *reply);

@@ -80,7 +80,7 @@ void mongo_protocol_query_async (MongoProtocol *protocol, const gchar *db_and_co
     gpointer user_data);
 /**
  * mongo_protocol_query_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * A new reference to the reply, or NULL with ERROR set.
  *
@@ -98,7 +98,7 @@ void mongo_protocol_getmore_async (MongoProtocol *protocol, const gchar *db_and_
     guint64 cursor_id, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * mongo_protocol_getmore_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the reply
  */
@@ -116,7 +116,7 @@ void mongo_protocol_insert_async (MongoProtocol *protocol, const gchar *db_and_c
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * mongo_protocol_insert_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean mongo_protocol_insert_finish (MongoProtocol *protocol, GAsyncResult *result, GError **error);
 /**
@@ -130,7 +130,7 @@ void mongo_protocol_update_async (MongoProtocol *protocol, const gchar *db_and_c
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * mongo_protocol_update_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean mongo_protocol_update_finish (MongoProtocol *protocol, GAsyncResult *result, GError **error);
 /**
@@ -144,7 +144,7 @@ void mongo_protocol_delete_async (MongoProtocol *protocol, const gchar *db_and_c
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * mongo_protocol_delete_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean mongo_protocol_delete_finish (MongoProtocol *protocol, GAsyncResult *result, GError **error);
 /**
@@ -158,7 +158,7 @@ void mongo_protocol_kill_cursors_async (MongoProtocol *protocol, const guint64 *
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * mongo_protocol_kill_cursors_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean mongo_protocol_kill_cursors_finish (MongoProtocol *protocol, GAsyncResult *result, GError **error);
 /**
@@ -171,7 +171,7 @@ void mongo_protocol_msg_async (MongoProtocol *protocol, const gchar *message, GC
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * mongo_protocol_msg_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean mongo_protocol_msg_finish (MongoProtocol *protocol, GAsyncResult *result, GError **error);
 

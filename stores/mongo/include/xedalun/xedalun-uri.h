@@ -53,7 +53,7 @@ GQuark xedalun_uri_error_quark (void);
 
 /**
  * xedalun_uri_new:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Parsing.  xedalun_uri_new parses an absolute URI and
  * xedalun_uri_new_relative a reference resolved against BASE (which must
@@ -94,7 +94,7 @@ XedalunUri *xedalun_uri_new (const gchar *uri_string, XedalunUriParseFlags flags
 /**
  * xedalun_uri_new_relative:
  * @base: (nullable): the absolute URI to resolve against, or NULL
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): a new record
  */
@@ -117,7 +117,7 @@ void xedalun_uri_split (const gchar *uri_string, gboolean strict, gchar **scheme
  * @scheme: (out) (optional) (transfer full): where the scheme is put
  * @host: (out) (optional) (transfer full): where the host is put
  * @port: (out) (optional): where the port is put
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean xedalun_uri_parse_host (const gchar *uri_string, XedalunUriParseFlags flags, gchar **scheme,
     gchar **host, gushort *port, GError **error);
@@ -147,7 +147,7 @@ void xedalun_uri_free (XedalunUri *uri);
  * @user: (out) (optional) (transfer full) (nullable): where the user is put
  * @password: (out) (optional) (transfer full) (nullable): where the password is put
  * @auth_params: (out) (optional) (transfer full) (nullable): where the auth params is put
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * The pieces of an authority on their own.  parse_userinfo splits and
  * %-decodes USERINFO as the parsing flags ask, handing out new strings
@@ -164,7 +164,7 @@ gboolean xedalun_uri_parse_userinfo (const gchar *userinfo, XedalunUriParseFlags
 /**
  * xedalun_uri_parse_host_text:
  * @out: (out) (transfer full): where the host is put
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean xedalun_uri_parse_host_text (
     const gchar *host, XedalunUriParseFlags flags, gchar **out, GError **error);

@@ -22,7 +22,7 @@ struct _LoriskLoaderClass {
 
 /**
  * lorisk_loader_new_from_json:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Reads a model in the JSON model format (vertices, normals, colors, uvs,
  * faces, scale) from @data into a new geometry.  Returns a new loader
@@ -38,7 +38,7 @@ LoriskLoader *lorisk_loader_new_from_json (const char *data, const char *base, G
 /**
  * lorisk_loader_convert_json_to_variant:
  * @root_node: (nullable): the root node, or NULL
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * The model of @root_node as the a{sv} that lorisk_loader_new_from_variant()
  * reads (transfer full, not floating: g_variant_unref()); NULL with @error
@@ -49,7 +49,7 @@ LoriskLoader *lorisk_loader_new_from_json (const char *data, const char *base, G
 GVariant *lorisk_loader_convert_json_to_variant (JsonNode *root_node, GError **error);
 /**
  * lorisk_loader_new_from_variant:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * A new loader (transfer full) with the geometry built from @variant, a
  * model as produced above; it does not fail and leaves @error alone.
@@ -72,7 +72,7 @@ LoriskGeometry *lorisk_loader_get_geometry (LoriskLoader *loader);
  * The materials of the model (transfer none, owned by the loader); the
  * format's materials are not read, so this is NULL.
  *
- * Returns: (transfer none) (nullable): the materials
+ * Returns: (transfer none) (nullable) (element-type LoriskMaterial): the materials
  */
 GList *lorisk_loader_get_materials (LoriskLoader *loader);
 

@@ -75,10 +75,12 @@ void lorisk_uniform_set_needs_update (LoriskUniform *uniform, gboolean flag);
 void lorisk_uniform_set_float (LoriskUniform *uniform, float value);
 /**
  * lorisk_uniform_set_float_array:
+ * @array: (nullable) (element-type gfloat): the floats, or NULL
  */
 void lorisk_uniform_set_float_array (LoriskUniform *uniform, GArray *array);
 /**
  * lorisk_uniform_set_float3_array:
+ * @array: (nullable) (element-type gfloat): the floats, or NULL
  */
 void lorisk_uniform_set_float3_array (LoriskUniform *uniform, GArray *array);
 void lorisk_uniform_set_int (LoriskUniform *uniform, gint32 value);
@@ -186,10 +188,12 @@ void lorisk_uniforms_load (LoriskUniforms *uniforms, LoriskRenderer *renderer);
 void lorisk_uniforms_set_float (LoriskUniforms *uniforms, const char *name, float value);
 /**
  * lorisk_uniforms_set_float_array:
+ * @array: (nullable) (element-type gfloat): the floats, or NULL
  */
 void lorisk_uniforms_set_float_array (LoriskUniforms *uniforms, const char *name, GArray *array);
 /**
  * lorisk_uniforms_set_float3_array:
+ * @array: (nullable) (element-type gfloat): the floats, or NULL
  */
 void lorisk_uniforms_set_float3_array (LoriskUniforms *uniforms, const char *name, GArray *array);
 /**
@@ -228,7 +232,7 @@ struct _LoriskShaderClass {
 /* @defines alternates names and values (strings).  */
 /**
  * lorisk_shader_new:
- * @defines: (nullable): the defines, or NULL
+ * @defines: (nullable) (element-type utf8): the defines, or NULL
  * @uniforms: (nullable): the uniforms, or NULL
  * @vertex_text: (nullable): the vertex text, or NULL
  * @fragment_text: (nullable): the fragment text, or NULL
@@ -279,7 +283,7 @@ guint32 lorisk_shader_hash (LoriskShader *shader);
  * The defines, the uniforms and the texts (transfer none, owned by the
  * shader; defines may be NULL).
  *
- * Returns: (transfer none) (nullable): the defines
+ * Returns: (transfer none) (nullable) (element-type utf8): the defines
  */
 GPtrArray *lorisk_shader_get_defines (LoriskShader *shader);
 /**

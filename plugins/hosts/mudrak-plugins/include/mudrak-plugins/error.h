@@ -10,7 +10,7 @@ G_BEGIN_DECLS
 /**
  * mudrak_set_tp_conn_error_from_muvex:
  * @reason: (out) (optional): where the reason is put
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Sets *@error to a TP_ERROR for @source; @reason (may be NULL) receives the
  * connection-status reason.  @connecting tells whether the connection is
@@ -21,7 +21,7 @@ void mudrak_set_tp_conn_error_from_muvex (
     const GError *source, gboolean connecting, TpConnectionStatusReason *reason, GError **error);
 /**
  * mudrak_set_tp_error_from_muvex:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 void mudrak_set_tp_error_from_muvex (const GError *source, GError **error);
 

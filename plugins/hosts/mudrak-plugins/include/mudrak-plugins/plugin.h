@@ -113,7 +113,7 @@ void mudrak_plugin_create_sidecar_async (MudrakPlugin *plugin, const gchar *side
     gpointer user_data);
 /**
  * mudrak_plugin_create_sidecar_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * The new sidecar (the caller's reference), or NULL with @error set; NULL
  * with a logged warning when the plug-in lacks create_sidecar_finish.

@@ -103,7 +103,7 @@ void mulpen_plugin_create_sidecar_async (MulpenPlugin *plugin, const gchar *side
     gpointer user_data);
 /**
  * mulpen_plugin_create_sidecar_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * The new sidecar (the caller's reference), or NULL with @error set; NULL
  * with a logged warning when the plug-in lacks create_sidecar_finish.

@@ -88,7 +88,7 @@ void mutomo_set_regularizer (Mutomo *self, UfoRegularizer *regularizer);
 void mutomo_map_command_queues (Mutomo *self, guint index);
 /**
  * mutomo_iterate:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Runs up to @max_iterations (not 0) iterations, refining @assumption (the
  * volume, updated in place) against @sinogram.  Sets @error
@@ -141,7 +141,7 @@ UfoScanGeometry *prot_mutomo_get_geometry (Mutomo *self);
 
 /**
  * ufo_plugin_manager_get_art:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Module look-up by short name ("sart", "joseph", "tv"): loads the module
  * through @manager and returns a new object of it (the caller's reference),
@@ -152,14 +152,14 @@ UfoScanGeometry *prot_mutomo_get_geometry (Mutomo *self);
 Mutomo *ufo_plugin_manager_get_art (UfoPluginManager *manager, const gchar *name, GError **error);
 /**
  * ufo_plugin_manager_get_projector:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): a new projector
  */
 UfoProjector *ufo_plugin_manager_get_projector (UfoPluginManager *manager, const gchar *name, GError **error);
 /**
  * ufo_plugin_manager_get_regularizer:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): a new regulariser
  */

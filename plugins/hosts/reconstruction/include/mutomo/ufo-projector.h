@@ -65,7 +65,7 @@ UfoProjector *ufo_projector_new (void);
 
 /**
  * projector_type_error:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * TRUE, with @error set (INITIALIZATION), when @projector is not a
  * projector; FALSE otherwise.
@@ -82,7 +82,7 @@ void ufo_projector_set_resources (UfoProjector *projector, UfoResources *resourc
 void ufo_projector_map_command_queues (UfoProjector *projector, guint index);
 /**
  * ufo_projector_initialize:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 void ufo_projector_initialize (UfoProjector *projector, GError **error);
 /**

@@ -73,11 +73,12 @@ void ufo_regularizer_set_resources (UfoRegularizer *regularizer, UfoResources *r
 void ufo_regularizer_map_command_queues (UfoRegularizer *regularizer, guint index);
 /**
  * ufo_regularizer_process:
+ * @norm: (scope call): the norm to measure buffers with
  */
 gboolean ufo_regularizer_process (UfoRegularizer *regularizer, UfoBuffer *problem, UfoNormFunc norm);
 /**
  * ufo_regularizer_initialize:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean ufo_regularizer_initialize (UfoRegularizer *regularizer, GError **error);
 
@@ -98,7 +99,7 @@ gpointer prot_ufo_regularizer_get_command_queue (UfoRegularizer *regularizer);
 UfoResources *prot_ufo_regularizer_get_resources (UfoRegularizer *regularizer);
 /**
  * prot_ufo_regularizer_initialized:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean prot_ufo_regularizer_initialized (UfoRegularizer *regularizer, GError **error);
 

@@ -56,7 +56,7 @@ typedef enum {
  * @request: (array length=request_len): the request
  * @reply: (out caller-allocates) (array length=reply_len): where the reply is put
  * @reply_read: (out): where the length of the reply is put
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Sends @request and reads one reply into @reply, storing its length in
  * *@reply_read; it blocks on two USB transfers of up to 50 seconds
@@ -68,7 +68,7 @@ gboolean dtp94_device_send_data (GUsbDevice *device, const guint8 *request, gsiz
     gsize reply_len, gsize *reply_read, GError **error);
 /**
  * dtp94_device_send_cmd:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Sends COMMAND (with its carriage return) and wants "<00>" back; busy
  * replies are retried.
@@ -76,12 +76,12 @@ gboolean dtp94_device_send_data (GUsbDevice *device, const guint8 *request, gsiz
 gboolean dtp94_device_send_cmd (GUsbDevice *device, const gchar *command, GError **error);
 /**
  * dtp94_device_setup:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean dtp94_device_setup (GUsbDevice *device, GError **error);
 /**
  * dtp94_device_take_sample:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * One XYZ reading for the kind of display CAP names; free it with
  * cd_color_xyz_free().
@@ -91,7 +91,7 @@ gboolean dtp94_device_setup (GUsbDevice *device, GError **error);
 CdColorXYZ *dtp94_device_take_sample (GUsbDevice *device, CdSensorCap cap, GError **error);
 /**
  * dtp94_device_get_serial:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the serial number
  */

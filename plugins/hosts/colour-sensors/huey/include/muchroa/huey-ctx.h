@@ -53,7 +53,7 @@ void huey_ctx_set_device (HueyCtx *ctx, GUsbDevice *device);
 
 /**
  * huey_ctx_setup:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Reads the calibration matrices, the calibration value, the dark offset
  * and the unlock string from the device.  Run it before sampling.
@@ -91,7 +91,7 @@ gfloat huey_ctx_get_calibration_value (HueyCtx *ctx);
 
 /**
  * huey_ctx_take_sample:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * One XYZ reading for the kind of display CAP names; free it with
  * cd_color_xyz_free().

@@ -68,7 +68,7 @@ GQuark huey_device_error_quark (void);
  * @request: (array length=request_len): the request
  * @reply: (out caller-allocates) (array length=reply_len): where the reply is put
  * @reply_read: (out): where the length of the reply is put
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * The device calls block on USB transfers of up to
  * HUEY_CONTROL_MESSAGE_TIMEOUT each and return FALSE (NULL, -1) with
@@ -84,17 +84,17 @@ gboolean huey_device_send_data (GUsbDevice *device, const guint8 *request, gsize
     gsize reply_len, gsize *reply_read, GError **error);
 /**
  * huey_device_unlock:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean huey_device_unlock (GUsbDevice *device, GError **error);
 /**
  * huey_device_set_leds:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean huey_device_set_leds (GUsbDevice *device, guint8 value, GError **error);
 /**
  * huey_device_get_ambient:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * The ambient light level, or -1 on failure.
  */
@@ -103,7 +103,7 @@ gdouble huey_device_get_ambient (GUsbDevice *device, GError **error);
 /**
  * huey_device_read_register_byte:
  * @value: (out): where the byte is put
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Register reads: a byte, and the words, floats, vectors and matrices
  * stored from ADDR onwards; each fills *@value.
@@ -112,7 +112,7 @@ gboolean huey_device_read_register_byte (GUsbDevice *device, guint8 addr, guint8
 /**
  * huey_device_read_register_string:
  * @value: (out caller-allocates) (array length=len): where the bytes are put
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Reads LEN (at most 255) bytes from ADDR onwards, without a terminator.
  */
@@ -121,31 +121,31 @@ gboolean huey_device_read_register_string (
 /**
  * huey_device_read_register_word:
  * @value: (out): where the word is put
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean huey_device_read_register_word (GUsbDevice *device, guint8 addr, guint32 *value, GError **error);
 /**
  * huey_device_read_register_float:
  * @value: (out): where the float is put
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean huey_device_read_register_float (GUsbDevice *device, guint8 addr, gfloat *value, GError **error);
 /**
  * huey_device_read_register_vector:
  * @value: (out caller-allocates): where the vector is put
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean huey_device_read_register_vector (GUsbDevice *device, guint8 addr, CdVec3 *value, GError **error);
 /**
  * huey_device_read_register_matrix:
  * @value: (out caller-allocates): where the matrix is put
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean huey_device_read_register_matrix (GUsbDevice *device, guint8 addr, CdMat3x3 *value, GError **error);
 
 /**
  * huey_device_get_serial_number:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * The serial number in decimal, and the unlock string (up to five
  * characters), newly allocated (g_free() them).
@@ -155,7 +155,7 @@ gboolean huey_device_read_register_matrix (GUsbDevice *device, guint8 addr, CdMa
 gchar *huey_device_get_serial_number (GUsbDevice *device, GError **error);
 /**
  * huey_device_get_unlock_string:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the unlock string
  */

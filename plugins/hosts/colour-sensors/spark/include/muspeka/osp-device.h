@@ -17,21 +17,21 @@ GQuark osp_device_error_quark (void);
 
 /**
  * osp_device_open:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Opens the device and claims its interface.
  */
 gboolean osp_device_open (GUsbDevice *device, GError **error);
 /**
  * osp_device_get_serial:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the serial number
  */
 gchar *osp_device_get_serial (GUsbDevice *device, GError **error);
 /**
  * osp_device_get_fw_version:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * "major.minor".
  *
@@ -40,7 +40,7 @@ gchar *osp_device_get_serial (GUsbDevice *device, GError **error);
 gchar *osp_device_get_fw_version (GUsbDevice *device, GError **error);
 /**
  * osp_device_take_spectrum:
- * @error: (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * A raw spectrum of 1024 values from 380 to 700 nm, each 0 to 1; free it
  * with cd_spectrum_free().
