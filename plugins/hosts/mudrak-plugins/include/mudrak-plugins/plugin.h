@@ -143,7 +143,7 @@ const gchar *mudrak_plugin_presence_status_for_privacy_list (MudrakPlugin *plugi
  *
  * The plug-in's create_channel_managers, or NULL without it.
  *
- * Returns: (transfer full) (nullable): a new array of channel managers
+ * Returns: (transfer full) (nullable) (element-type GObject): a new array of channel managers
  */
 GPtrArray *mudrak_plugin_create_channel_managers (MudrakPlugin *plugin, TpBaseConnection *connection);
 

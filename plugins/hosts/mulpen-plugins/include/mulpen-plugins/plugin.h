@@ -124,7 +124,7 @@ void mulpen_plugin_initialize (
  *
  * The plug-in's create_channel_managers, or NULL without it.
  *
- * Returns: (transfer full) (nullable): a new array of channel managers
+ * Returns: (transfer full) (nullable) (element-type GObject): a new array of channel managers
  */
 GPtrArray *mulpen_plugin_create_channel_managers (MulpenPlugin *plugin, TpBaseConnection *connection);
 
