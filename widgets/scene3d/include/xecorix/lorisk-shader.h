@@ -116,7 +116,7 @@ struct _LoriskUniformsClass {
  *
  * A new empty set of uniforms by name (transfer full).
  *
- * Returns: (transfer full): a new uniforms
+ * Returns: (transfer full): a new set of uniforms
  */
 LoriskUniforms *lorisk_uniforms_new (void);
 /**
@@ -169,7 +169,7 @@ LoriskUniforms *lorisk_uniforms_clone (LoriskUniforms *uniforms);
  * A new set (transfer full) with a uniform per definition and its default
  * value; a default of an unsupported type aborts (a programming error).
  *
- * Returns: (transfer full): a new uniforms
+ * Returns: (transfer full): a new set of uniforms
  */
 LoriskUniforms *lorisk_uniforms_new_from_definitions (
     const LoriskUniformDefinition *definitions, guint count);
