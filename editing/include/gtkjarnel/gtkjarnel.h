@@ -304,12 +304,12 @@ gchar *gtk_jarnel_encoded_from_utf8(GtkJarnel *javek, const gchar *utf8, gint by
  * gtk_jarnel_find_text:
  * @found_start: (out) (optional): where the found start is put
  * @found_end: (out) (optional): where the found end is put
+ * @text: (nullable): the text to find, or NULL
  *
  * Searches the document between @start and @end (an @end before @start
  * searches backwards) for @text with the search @flags.
  * Returns TRUE when found, with the match's start and end written to
  * @found_start and @found_end (either may be NULL); FALSE, leaving them
- * @text: (nullable): the text to find, or NULL
  * alone, when not.  @text is copied for the search; a NULL @text finds nothing.
  */
 gboolean gtk_jarnel_find_text(GtkJarnel *javek, const gchar *text, gint start, gint end, gint *found_start,

@@ -152,7 +152,7 @@ void nebrill_proxy_call (GDBusProxy *proxy, const gchar *interface_name, const g
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * nebrill_proxy_call_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * Returns: (transfer full) (nullable): the result
  */
@@ -160,7 +160,7 @@ GVariant *nebrill_proxy_call_finish (
     GDBusProxy *proxy, GAsyncResult *result, const gchar *reply_type, GError **error);
 /**
  * nebrill_proxy_call_sync:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @body: (nullable): the body, or NULL
  *
  * Returns: (transfer full) (nullable): the result
@@ -169,7 +169,7 @@ GVariant *nebrill_proxy_call_sync (GDBusProxy *proxy, const gchar *interface_nam
     GVariant *body, const gchar *reply_type, GError **error);
 /**
  * nebrill_proxy_call_no_reply:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @body: (nullable): the body, or NULL
  */
 void nebrill_proxy_call_no_reply (
@@ -194,7 +194,7 @@ typedef struct _NebrillSignalRelay {
 
 /**
  * nebrill_register_object:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * Exports @object, an instance of @interface_type, on @connection at
  * @path with the interface's @info and method @vtable, and relays each of

@@ -27,7 +27,7 @@ struct _XapianWritableDatabaseClass {
 
 /**
  * xapian_database_new:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * An empty database that combines the databases added to it.
  *
@@ -36,7 +36,7 @@ struct _XapianWritableDatabaseClass {
 XapianDatabase *xapian_database_new (GError **error);
 /**
  * xapian_database_new_with_path:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * The index at PATH; NULL with the engine's error when it cannot open.
  *
@@ -63,7 +63,7 @@ char *xapian_database_get_description (XapianDatabase *db);
 char *xapian_database_get_uuid (XapianDatabase *db);
 /**
  * xapian_database_get_metadata:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * Returns: (transfer full) (nullable): the metadata
  */
@@ -72,7 +72,7 @@ unsigned int xapian_database_get_doc_count (XapianDatabase *db);
 unsigned int xapian_database_get_last_doc_id (XapianDatabase *db);
 /**
  * xapian_database_get_document:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * A new document holding its own copy of the stored one.
  *
@@ -93,7 +93,7 @@ void xapian_database_add_database (XapianDatabase *db, XapianDatabase *new_db);
    the short forms).  */
 /**
  * xapian_writable_database_new:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * Returns: (transfer full) (nullable): the new writable database
  */
@@ -101,7 +101,7 @@ XapianWritableDatabase *xapian_writable_database_new (
     const char *path, XapianDatabaseAction action, GError **error);
 /**
  * xapian_writable_database_commit:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  */
 gboolean xapian_writable_database_commit (XapianWritableDatabase *self, GError **error);
 /* Stores the new document's id through DOC_ID (0 on failure) unless it is
@@ -109,36 +109,36 @@ gboolean xapian_writable_database_commit (XapianWritableDatabase *self, GError *
 /**
  * xapian_writable_database_add_document:
  * @doc_id: (out) (optional): where the doc id is put
- * @error: (optional): where the error is put
+ * @error: where the error is put
  */
 gboolean xapian_writable_database_add_document (
     XapianWritableDatabase *self, XapianDocument *document, unsigned int *doc_id, GError **error);
 /**
  * xapian_writable_database_delete_document:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  */
 gboolean xapian_writable_database_delete_document (
     XapianWritableDatabase *self, unsigned int doc_id, GError **error);
 /**
  * xapian_writable_database_replace_document:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  */
 gboolean xapian_writable_database_replace_document (
     XapianWritableDatabase *self, unsigned int doc_id, XapianDocument *document, GError **error);
 /**
  * xapian_writable_database_begin_transaction:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  */
 gboolean xapian_writable_database_begin_transaction (
     XapianWritableDatabase *self, gboolean flushed, GError **error);
 /**
  * xapian_writable_database_commit_transaction:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  */
 gboolean xapian_writable_database_commit_transaction (XapianWritableDatabase *self, GError **error);
 /**
  * xapian_writable_database_cancel_transaction:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  */
 gboolean xapian_writable_database_cancel_transaction (XapianWritableDatabase *self, GError **error);
 /**

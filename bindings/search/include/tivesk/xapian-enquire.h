@@ -34,7 +34,7 @@ struct _XapianMSetIteratorClass {
    QUERY (QLEN: the query's length for weighting, 0 for its own).  */
 /**
  * xapian_enquire_new:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * Returns: (transfer full) (nullable): the new enquire
  */
@@ -60,7 +60,7 @@ void xapian_enquire_set_query (XapianEnquire *enquire, XapianQuery *query, unsig
 XapianQuery *xapian_enquire_get_query (XapianEnquire *enquire);
 /**
  * xapian_enquire_get_mset:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * The items FIRST .. FIRST + MAX_ITEMS - 1 of the ranking.
  *
@@ -191,14 +191,14 @@ char *xapian_mset_iterator_get_description (XapianMSetIterator *iter);
 /* Borrowed: valid until the iterator moves or is finalized.  */
 /**
  * xapian_mset_iterator_get_document:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * Returns: (transfer none) (nullable): the document
  */
 XapianDocument *xapian_mset_iterator_get_document (XapianMSetIterator *iter, GError **error);
 /**
  * xapian_mset_iterator_get_doc_id:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  */
 unsigned int xapian_mset_iterator_get_doc_id (XapianMSetIterator *iter, GError **error);
 /**

@@ -30,7 +30,7 @@ struct _XapianValueWeightPostingSourceClass {
 
 /**
  * xapian_value_posting_source_new:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * Documents that have a value in SLOT.
  *
@@ -42,7 +42,7 @@ XapianValuePostingSource *xapian_value_posting_source_new (unsigned int slot, GE
 guint xapian_value_posting_source_get_slot (XapianValuePostingSource *self);
 /**
  * xapian_value_weight_posting_source_new:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * The same, weighted by the value.
  *

@@ -139,7 +139,7 @@ void xapian_query_parser_add_boolean_prefix (
 /**
  * xapian_query_parser_parse_query_full:
  * @default_prefix: (nullable): the default prefix, or NULL
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * Returns: (transfer full) (nullable): the result
  */
@@ -147,7 +147,7 @@ XapianQuery *xapian_query_parser_parse_query_full (XapianQueryParser *parser, co
     XapianQueryParserFeature flags, const char *default_prefix, GError **error);
 /**
  * xapian_query_parser_parse_query:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * Returns: (transfer full) (nullable): the result
  */

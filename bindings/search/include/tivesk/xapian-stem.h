@@ -28,7 +28,7 @@ struct _XapianStemClass {
 XapianStem *xapian_stem_new (void);
 /**
  * xapian_stem_new_for_language:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * NULL with XAPIAN_ERROR_INVALID_ARGUMENT for an unknown language.
  *

@@ -97,7 +97,7 @@ LibTorrentFileStorage *lib_torrent_torrent_info_get_file_storage (LibTorrentTorr
 LibTorrentFileStorage *lib_torrent_file_storage_new (void);
 /**
  * lib_torrent_file_storage_add_file:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * Adds the file at PATH with its current length; errors are G_FILE_ERROR.
  */
@@ -106,7 +106,7 @@ void lib_torrent_file_storage_add_file (LibTorrentFileStorage *self, const gchar
    FILTER is NULL).  */
 /**
  * lib_torrent_file_storage_add_files:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  */
 void lib_torrent_file_storage_add_files (LibTorrentFileStorage *self, const gchar *directory,
     gboolean (*filter) (const gchar *path), GError **error);

@@ -100,7 +100,7 @@ LibTorrentTorrent *lib_torrent_session_add_magnet_uri (
     LibTorrentSession *self, const gchar *uri, const gchar *target_path);
 /**
  * lib_torrent_session_save_torrent:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * Pauses TORRENT and writes its fast-resume file beside its data; waits up
  * to 10 seconds for the engine, then sets *ERROR (LIB_TORRENT_SESSION_ERROR,

@@ -896,6 +896,7 @@ LomecaTask *lomeca_task_new_full (LomecaTaskFunc func, gpointer user_data, GDest
     gboolean async, LomecaScheduler *scheduler, GMainContext *context);
 /**
  * lomeca_task_all_of:
+ * @tasks: (element-type LomecaTask): the tasks
  *
  * Returns: (transfer full): the new task
  */
@@ -908,6 +909,7 @@ LomecaTask *lomeca_task_all_of (GList *tasks);
 LomecaTask *lomeca_task_vall_of (LomecaTask *first, ...) G_GNUC_NULL_TERMINATED;
 /**
  * lomeca_task_any_of:
+ * @tasks: (element-type LomecaTask): the tasks
  *
  * Returns: (transfer full): the new task
  */

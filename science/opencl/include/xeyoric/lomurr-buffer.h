@@ -62,11 +62,11 @@ gboolean lomurr_buffer_write_sync (
     LomurrBuffer *buffer, LomurrQueue *queue, gconstpointer source, gsize size, gsize offset, GList *events);
 /**
  * lomurr_buffer_read_all_sync:
+ * @events: (element-type LomurrEvent) (nullable): the events to wait for, or NULL
+ * @size_out: (out) (optional): where the byte count is put
  *
  * Reads the whole object into @target and stores its byte count in
  * @size_out when given.
- * @events: (element-type LomurrEvent) (nullable): the events to wait for, or NULL
- * @size_out: (out) (optional): where the byte count is put
  */
 gboolean lomurr_buffer_read_all_sync (
     LomurrBuffer *buffer, LomurrQueue *queue, gpointer target, gsize *size_out, GList *events);

@@ -13,7 +13,7 @@ GQuark lomurr_error_quark (void);
 
 /**
  * lomurr_error_check_opencl:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * Returns FALSE for CL_SUCCESS; otherwise sets a new error of the domain
  * in @error and returns TRUE.

@@ -25,7 +25,11 @@ LomurrQueue *lomurr_event_get_queue (LomurrEvent *event);
  * event has completed (from an idle, also when it already has).
  */
 void lomurr_event_then (LomurrEvent *event, LomurrEventThenFunc callback, gpointer user_data);
-/* Returns the event's resolve function the first time, NULL after. */
+/**
+ * lomurr_event_steal_resolver_func: (skip)
+ *
+ * Returns the event's resolve function the first time, NULL after.
+ */
 LomurrEventResolveFunc lomurr_event_steal_resolver_func (LomurrEvent *event);
 /**
  * lomurr_event_set_event_wait_list:

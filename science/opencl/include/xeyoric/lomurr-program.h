@@ -52,7 +52,7 @@ void lomurr_program_build (LomurrProgram *program, const gchar *options, GCancel
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * lomurr_program_build_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  */
 gboolean lomurr_program_build_finish (LomurrProgram *program, GAsyncResult *result, GError **error);
 

@@ -62,6 +62,7 @@ GList *make_graph (LozarnSkeleton *self, const guint16 *buffer, guint width, gui
     LozarnLabel **main_component);
 /**
  * get_main_component:
+ * @node_list: (element-type LozarnNode): the nodes
  *
  * The component of the node nearest (x, y, z) among the components whose
  * normalized size is above @torso_minimum, or NULL.
@@ -72,6 +73,7 @@ LozarnLabel *get_main_component (GList *node_list, gint x, gint y, gint z, gfloa
 /**
  * join_components_to_main:
  * @label_list: (inout) (transfer full) (element-type LozarnLabel): the component list, updated
+ * @node_list: (transfer full) (element-type LozarnNode): the nodes, taken over
  *
  * Joins every other component near enough to @main_label by an edge
  * between its bridge and target nodes and removes the others with their
@@ -84,6 +86,7 @@ GList *join_components_to_main (GList *node_list, GList **label_list, LozarnLabe
 /**
  * get_centroid:
  * @main_label: (nullable): the main label, or NULL
+ * @node_list: (element-type LozarnNode): the nodes
  *
  * The graph node nearest the mean position of the members of @main_label,
  * or NULL.
@@ -144,6 +147,7 @@ void clean_nodes (GList *nodes);
 /**
  * remove_nodes_with_label:
  * @node_matrix: (nullable): the node matrix, or NULL
+ * @node_list: (transfer full) (element-type LozarnNode): the nodes, taken over
  *
  * Removes the nodes of @label from @node_list and from @node_matrix
  * (@width columns), unlinking them from their neighbours; returns the new
@@ -161,6 +165,7 @@ GList *remove_nodes_with_label (GList *node_list, LozarnNode **node_matrix, guin
 gint get_distance (LozarnNode *a, LozarnNode *b);
 /**
  * get_closest_node:
+ * @node_list: (element-type LozarnNode): the nodes
  *
  * The node of @node_list nearest (x, y, z); the first wins ties.
  *
@@ -170,6 +175,7 @@ LozarnNode *get_closest_node (GList *node_list, gint x, gint y, gint z);
 /**
  * get_closest_node_to_joint:
  * @distance: (out) (optional): where the distance is put
+ * @node_list: (element-type LozarnNode): the nodes
  *
  * The node of @node_list nearest @joint, its distance in @distance.
  *
@@ -178,6 +184,7 @@ LozarnNode *get_closest_node (GList *node_list, gint x, gint y, gint z);
 LozarnNode *get_closest_node_to_joint (GList *node_list, LozarnJoint *joint, gint *distance);
 /**
  * get_closest_torso_node:
+ * @node_list: (element-type LozarnNode): the nodes
  *
  * The node nearest (from->x, from->y, z) among those not nearer to the
  * camera than @head and not above @from; NULL when there is none.
@@ -206,6 +213,7 @@ gint *create_new_dist_matrix (guint size);
  * dijkstra_to:
  * @previous: (nullable): the array of previous nodes, or NULL
  * @target: (nullable): the node to stop at, or NULL
+ * @node_list: (element-type LozarnNode): the nodes
  *
  * Shortest paths from @source over @node_list into @distances (and, when
  * given, the previous node of each node into @previous), both indexed by
@@ -238,6 +246,8 @@ void convert_mm_to_screen_coords (
  *
  * Smooths the frame's joints (taking @joints, which may be NULL) with the
  * tracker's state and returns the frame's result.
+ *
+ * Returns: (transfer full) (nullable): the frame's joint list, or NULL
  */
 LozarnJointList smooth_joints (LozarnSkeleton *self, LozarnJointList joints);
 /**

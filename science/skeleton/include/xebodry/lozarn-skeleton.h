@@ -37,7 +37,13 @@ void lozarn_joint_free (LozarnJoint *joint);
  * shoulder on its smaller-x side, 3 and 4 the elbows and 5 and 6 the hands
  * on the sides of shoulders 1 and 2. */
 typedef LozarnJoint **LozarnJointList;
-/* A new list with every joint NULL; free it with lozarn_joint_list_free. */
+/**
+ * lozarn_joint_list_new:
+ *
+ * A new list with every joint NULL; free it with lozarn_joint_list_free.
+ *
+ * Returns: (transfer full): the new joint list
+ */
 LozarnJointList lozarn_joint_list_new (void);
 /**
  * lozarn_joint_list_get_joint:
@@ -81,13 +87,15 @@ void lozarn_skeleton_set_focus_point (LozarnSkeleton *self, gint x, gint y, gint
 /**
  * lozarn_skeleton_track_joints_sync:
  * @cancellable: (nullable): a cancellable, or NULL
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * Tracks one frame: @buffer holds @width x @height depth values in
  * millimetres (0: no reading), row by row, already reduced by the
  * "dimension-reduction" factor. Returns a new joint list (free it with
  * lozarn_joint_list_free) or NULL when no joints were found. The buffer is
  * read during the call only.
+ *
+ * Returns: (transfer full) (nullable): the joint list, or NULL
  */
 LozarnJointList lozarn_skeleton_track_joints_sync (LozarnSkeleton *self, guint16 *buffer, guint width,
     guint height, GCancellable *cancellable, GError **error);
@@ -103,7 +111,9 @@ void lozarn_skeleton_track_joints (LozarnSkeleton *self, guint16 *buffer, guint 
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * lozarn_skeleton_track_joints_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put
+ *
+ * Returns: (transfer full) (nullable): the joint list, or NULL
  */
 LozarnJointList lozarn_skeleton_track_joints_finish (
     LozarnSkeleton *self, GAsyncResult *result, GError **error);

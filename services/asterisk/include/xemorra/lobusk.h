@@ -175,7 +175,7 @@ void lobusk_manager_new_async (
     const gchar *host, const gchar *port, LobuskManagerNewFunc callback, gpointer user_data);
 /**
  * lobusk_manager_connect:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * (Re)connects and waits for the greeting, which sets api_version,
  * api_major and api_minor, then emits "connected".  FALSE on failure, with
@@ -190,12 +190,12 @@ gboolean lobusk_manager_connect (LobuskManager *ami, GError **error);
  * lobusk_manager_login:
  * @auth_type: (nullable): the auth type, or NULL to leave it out
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
+ * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Every action takes the connected manager @ami, the action's arguments
  * (NULL leaves an optional one out; no value may hold CR or LF), an
  * @action_id (NULL: a random one) and @callback.  A refused argument logs
- * @action_id: (nullable): the action id, or NULL for a random one
  * a critical warning and returns NULL.
  *
  * Without @callback the call blocks, iterating the default main context,
@@ -217,7 +217,7 @@ LobuskResponse *lobusk_manager_login (LobuskManager *ami, const gchar *username,
 /**
  * lobusk_manager_logoff:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the Logoff action; its value is TRUE when the server reported
@@ -230,7 +230,7 @@ LobuskResponse *lobusk_manager_logoff (LobuskManager *ami, const gchar *action_i
 /**
  * lobusk_manager_get_var:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @channel: (nullable): the channel, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
  *
@@ -244,7 +244,7 @@ LobuskResponse *lobusk_manager_get_var (LobuskManager *ami, const gchar *channel
 /**
  * lobusk_manager_set_var:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @channel: (nullable): the channel, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
  *
@@ -259,7 +259,7 @@ LobuskResponse *lobusk_manager_set_var (LobuskManager *ami, const gchar *channel
 /**
  * lobusk_manager_module_check:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the ModuleCheck action; its value is TRUE when the server reported
@@ -272,7 +272,7 @@ LobuskResponse *lobusk_manager_module_check (LobuskManager *ami, const gchar *mo
 /**
  * lobusk_manager_module_load:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @module: (nullable): the module, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
  *
@@ -287,7 +287,7 @@ LobuskResponse *lobusk_manager_module_load (LobuskManager *ami, const gchar *mod
 /**
  * lobusk_manager_monitor:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @file: (nullable): the file, or NULL to leave it out
  * @format: (nullable): the format, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
@@ -303,7 +303,7 @@ LobuskResponse *lobusk_manager_monitor (LobuskManager *ami, const gchar *channel
 /**
  * lobusk_manager_change_monitor:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the ChangeMonitor action; its value is TRUE when the server
@@ -316,7 +316,7 @@ LobuskResponse *lobusk_manager_change_monitor (LobuskManager *ami, const gchar *
 /**
  * lobusk_manager_stop_monitor:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the StopMonitor action; its value is TRUE when the server reported
@@ -329,7 +329,7 @@ LobuskResponse *lobusk_manager_stop_monitor (LobuskManager *ami, const gchar *ch
 /**
  * lobusk_manager_pause_monitor:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the PauseMonitor action; its value is TRUE when the server
@@ -342,7 +342,7 @@ LobuskResponse *lobusk_manager_pause_monitor (LobuskManager *ami, const gchar *c
 /**
  * lobusk_manager_unpause_monitor:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the UnpauseMonitor action; its value is TRUE when the server
@@ -355,7 +355,7 @@ LobuskResponse *lobusk_manager_unpause_monitor (LobuskManager *ami, const gchar 
 /**
  * lobusk_manager_meetme_mute:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the MeetmeMute action; its value is TRUE when the server reported
@@ -368,7 +368,7 @@ LobuskResponse *lobusk_manager_meetme_mute (LobuskManager *ami, const gchar *mee
 /**
  * lobusk_manager_meetme_unmute:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the MeetmeUnmute action; its value is TRUE when the server
@@ -381,7 +381,7 @@ LobuskResponse *lobusk_manager_meetme_unmute (LobuskManager *ami, const gchar *m
 /**
  * lobusk_manager_meetme_list:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @conference: (nullable): the conference, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
  *
@@ -395,7 +395,7 @@ LobuskResponse *lobusk_manager_meetme_list (LobuskManager *ami, const gchar *con
 /**
  * lobusk_manager_queue_add:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the QueueAdd action; its value is TRUE when the server reported
@@ -409,7 +409,7 @@ LobuskResponse *lobusk_manager_queue_add (LobuskManager *ami, const gchar *queue
 /**
  * lobusk_manager_queue_remove:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the QueueRemove action; its value is TRUE when the server reported
@@ -422,7 +422,7 @@ LobuskResponse *lobusk_manager_queue_remove (LobuskManager *ami, const gchar *qu
 /**
  * lobusk_manager_queue_pause:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @queue: (nullable): the queue, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
  *
@@ -436,7 +436,7 @@ LobuskResponse *lobusk_manager_queue_pause (LobuskManager *ami, const gchar *que
 /**
  * lobusk_manager_queue_penalty:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @queue: (nullable): the queue, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
  *
@@ -450,7 +450,7 @@ LobuskResponse *lobusk_manager_queue_penalty (LobuskManager *ami, const gchar *q
 /**
  * lobusk_manager_queue_summary:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @queue: (nullable): the queue, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
  *
@@ -464,7 +464,7 @@ LobuskResponse *lobusk_manager_queue_summary (LobuskManager *ami, const gchar *q
 /**
  * lobusk_manager_queue_log:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the QueueLog action; its value is TRUE when the server reported
@@ -477,7 +477,7 @@ LobuskResponse *lobusk_manager_queue_log (LobuskManager *ami, const gchar *queue
 /**
  * lobusk_manager_zap_dial_offhook:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the ZapDialOffhook action; its value is TRUE when the server
@@ -491,7 +491,7 @@ LobuskResponse *lobusk_manager_zap_dial_offhook (LobuskManager *ami, const gchar
 /**
  * lobusk_manager_zap_hangup:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the ZapHangup action; its value is TRUE when the server reported
@@ -504,7 +504,7 @@ LobuskResponse *lobusk_manager_zap_hangup (LobuskManager *ami, const gchar *zap_
 /**
  * lobusk_manager_zap_dnd_on:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the ZapDNDOn action; its value is TRUE when the server reported
@@ -517,7 +517,7 @@ LobuskResponse *lobusk_manager_zap_dnd_on (LobuskManager *ami, const gchar *zap_
 /**
  * lobusk_manager_zap_dnd_off:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the ZapDNDOff action; its value is TRUE when the server reported
@@ -530,7 +530,7 @@ LobuskResponse *lobusk_manager_zap_dnd_off (LobuskManager *ami, const gchar *zap
 /**
  * lobusk_manager_zap_show_channels:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the ZapShowChannels action; its value is a GSList of a GHashTable
@@ -543,7 +543,7 @@ LobuskResponse *lobusk_manager_zap_show_channels (LobuskManager *ami, const gcha
 /**
  * lobusk_manager_zap_transfer:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the ZapTransfer action; its value is TRUE when the server reported
@@ -556,7 +556,7 @@ LobuskResponse *lobusk_manager_zap_transfer (LobuskManager *ami, const gchar *za
 /**
  * lobusk_manager_zap_restart:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the ZapRestart action; its value is TRUE when the server reported
@@ -569,7 +569,7 @@ LobuskResponse *lobusk_manager_zap_restart (LobuskManager *ami, const gchar *act
 /**
  * lobusk_manager_dahdi_dial_offhook:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the DAHDIDialOffhook action; its value is TRUE when the server
@@ -583,7 +583,7 @@ LobuskResponse *lobusk_manager_dahdi_dial_offhook (LobuskManager *ami, const gch
 /**
  * lobusk_manager_dahdi_hangup:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the DAHDIHangup action; its value is TRUE when the server reported
@@ -596,7 +596,7 @@ LobuskResponse *lobusk_manager_dahdi_hangup (LobuskManager *ami, const gchar *da
 /**
  * lobusk_manager_dahdi_dnd_on:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the DAHDIDNDOn action; its value is TRUE when the server reported
@@ -609,7 +609,7 @@ LobuskResponse *lobusk_manager_dahdi_dnd_on (LobuskManager *ami, const gchar *da
 /**
  * lobusk_manager_dahdi_dnd_off:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the DAHDIDNDOff action; its value is TRUE when the server reported
@@ -622,7 +622,7 @@ LobuskResponse *lobusk_manager_dahdi_dnd_off (LobuskManager *ami, const gchar *d
 /**
  * lobusk_manager_dahdi_show_channels:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @dahdi_channel: (nullable): the dahdi channel, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
  *
@@ -637,7 +637,7 @@ LobuskResponse *lobusk_manager_dahdi_show_channels (LobuskManager *ami, const gc
 /**
  * lobusk_manager_dahdi_transfer:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the DAHDITransfer action; its value is TRUE when the server
@@ -650,7 +650,7 @@ LobuskResponse *lobusk_manager_dahdi_transfer (LobuskManager *ami, const gchar *
 /**
  * lobusk_manager_dahdi_restart:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the DAHDIRestart action; its value is TRUE when the server
@@ -663,7 +663,7 @@ LobuskResponse *lobusk_manager_dahdi_restart (LobuskManager *ami, const gchar *a
 /**
  * lobusk_manager_agents:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the Agents action; its value is a GSList of a GHashTable per
@@ -676,7 +676,7 @@ LobuskResponse *lobusk_manager_agents (LobuskManager *ami, const gchar *action_i
 /**
  * lobusk_manager_agent_callback_login:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @context: (nullable): the context, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
  *
@@ -691,7 +691,7 @@ LobuskResponse *lobusk_manager_agent_callback_login (LobuskManager *ami, const g
 /**
  * lobusk_manager_agent_logoff:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the AgentLogoff action; its value is TRUE when the server reported
@@ -704,7 +704,7 @@ LobuskResponse *lobusk_manager_agent_logoff (LobuskManager *ami, const gchar *ag
 /**
  * lobusk_manager_db_get:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the DBGet action; its value is the string of the answer's Val
@@ -717,7 +717,7 @@ LobuskResponse *lobusk_manager_db_get (LobuskManager *ami, const gchar *family, 
 /**
  * lobusk_manager_db_put:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @val: (nullable): the val, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
  *
@@ -732,7 +732,7 @@ LobuskResponse *lobusk_manager_db_put (LobuskManager *ami, const gchar *family, 
 /**
  * lobusk_manager_db_del:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the DBDel action; its value is TRUE when the server reported
@@ -745,7 +745,7 @@ LobuskResponse *lobusk_manager_db_del (LobuskManager *ami, const gchar *family, 
 /**
  * lobusk_manager_db_del_tree:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the DBDelTree action; its value is TRUE when the server reported
@@ -758,7 +758,7 @@ LobuskResponse *lobusk_manager_db_del_tree (LobuskManager *ami, const gchar *fam
 /**
  * lobusk_manager_park:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the Park action; its value is TRUE when the server reported
@@ -771,7 +771,7 @@ LobuskResponse *lobusk_manager_park (LobuskManager *ami, const gchar *channel, c
 /**
  * lobusk_manager_parked_calls:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the ParkedCalls action; its value is a GSList of a GHashTable per
@@ -784,7 +784,7 @@ LobuskResponse *lobusk_manager_parked_calls (LobuskManager *ami, const gchar *ac
 /**
  * lobusk_manager_voicemail_users_list:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the VoicemailUsersList action; its value is a GSList of a
@@ -798,7 +798,7 @@ LobuskResponse *lobusk_manager_voicemail_users_list (LobuskManager *ami, const g
 /**
  * lobusk_manager_mailbox_count:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the MailboxCount action; its value is a GHashTable of the answer's
@@ -811,7 +811,7 @@ LobuskResponse *lobusk_manager_mailbox_count (LobuskManager *ami, const gchar *m
 /**
  * lobusk_manager_mailbox_status:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the MailboxStatus action; its value is a GHashTable of the
@@ -824,7 +824,7 @@ LobuskResponse *lobusk_manager_mailbox_status (LobuskManager *ami, const gchar *
 /**
  * lobusk_manager_core_status:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the CoreStatus action; its value is a GHashTable of the answer's
@@ -837,7 +837,7 @@ LobuskResponse *lobusk_manager_core_status (LobuskManager *ami, const gchar *act
 /**
  * lobusk_manager_core_show_channels:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the CoreShowChannels action; its value is a GSList of a GHashTable
@@ -850,7 +850,7 @@ LobuskResponse *lobusk_manager_core_show_channels (LobuskManager *ami, const gch
 /**
  * lobusk_manager_core_settings:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the CoreSettings action; its value is a GHashTable of the answer's
@@ -863,7 +863,7 @@ LobuskResponse *lobusk_manager_core_settings (LobuskManager *ami, const gchar *a
 /**
  * lobusk_manager_iax_peer_list:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the IAXpeerlist action; its value is a GSList of a GHashTable per
@@ -876,7 +876,7 @@ LobuskResponse *lobusk_manager_iax_peer_list (LobuskManager *ami, const gchar *a
 /**
  * lobusk_manager_sip_peers:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the SIPpeers action; its value is a GSList of a GHashTable per
@@ -889,7 +889,7 @@ LobuskResponse *lobusk_manager_sip_peers (LobuskManager *ami, const gchar *actio
 /**
  * lobusk_manager_sip_show_peer:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the SIPShowPeer action; its value is a GHashTable of the answer's
@@ -902,7 +902,7 @@ LobuskResponse *lobusk_manager_sip_show_peer (LobuskManager *ami, const gchar *p
 /**
  * lobusk_manager_sip_show_registry:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the SIPshowregistry action; its value is a GSList of a GHashTable
@@ -915,7 +915,7 @@ LobuskResponse *lobusk_manager_sip_show_registry (LobuskManager *ami, const gcha
 /**
  * lobusk_manager_status:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @channel: (nullable): the channel, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
  *
@@ -929,7 +929,7 @@ LobuskResponse *lobusk_manager_status (LobuskManager *ami, const gchar *channel,
 /**
  * lobusk_manager_extension_state:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the ExtensionState action; its value is a GHashTable of the
@@ -942,7 +942,7 @@ LobuskResponse *lobusk_manager_extension_state (LobuskManager *ami, const gchar 
 /**
  * lobusk_manager_ping:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the Ping action; its value is TRUE when the server reported
@@ -955,7 +955,7 @@ LobuskResponse *lobusk_manager_ping (LobuskManager *ami, const gchar *action_id,
 /**
  * lobusk_manager_absolute_timeout:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the AbsoluteTimeout action; its value is TRUE when the server
@@ -968,7 +968,7 @@ LobuskResponse *lobusk_manager_absolute_timeout (LobuskManager *ami, const gchar
 /**
  * lobusk_manager_challenge:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the Challenge action; its value is the string of the answer's
@@ -981,7 +981,7 @@ LobuskResponse *lobusk_manager_challenge (LobuskManager *ami, const gchar *auth_
 /**
  * lobusk_manager_set_cdr_user_field:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the SetCDRUserField action; its value is TRUE when the server
@@ -995,7 +995,7 @@ LobuskResponse *lobusk_manager_set_cdr_user_field (LobuskManager *ami, const gch
 /**
  * lobusk_manager_reload:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @module: (nullable): the module, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
  *
@@ -1009,7 +1009,7 @@ LobuskResponse *lobusk_manager_reload (LobuskManager *ami, const gchar *module, 
 /**
  * lobusk_manager_hangup:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the Hangup action; its value is TRUE when the server reported
@@ -1022,7 +1022,7 @@ LobuskResponse *lobusk_manager_hangup (LobuskManager *ami, const gchar *channel,
 /**
  * lobusk_manager_redirect:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @extra_channel: (nullable): the extra channel, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
  *
@@ -1037,7 +1037,7 @@ LobuskResponse *lobusk_manager_redirect (LobuskManager *ami, const gchar *channe
 /**
  * lobusk_manager_bridge:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the Bridge action; its value is TRUE when the server reported
@@ -1050,7 +1050,7 @@ LobuskResponse *lobusk_manager_bridge (LobuskManager *ami, const gchar *channel1
 /**
  * lobusk_manager_agi:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @command_id: (nullable): the command id, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
  *
@@ -1065,7 +1065,7 @@ LobuskResponse *lobusk_manager_agi (LobuskManager *ami, const gchar *channel, co
 /**
  * lobusk_manager_send_text:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the SendText action; its value is TRUE when the server reported
@@ -1078,7 +1078,7 @@ LobuskResponse *lobusk_manager_send_text (LobuskManager *ami, const gchar *chann
 /**
  * lobusk_manager_jabber_send:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the JabberSend action; its value is TRUE when the server reported
@@ -1092,7 +1092,7 @@ LobuskResponse *lobusk_manager_jabber_send (LobuskManager *ami, const gchar *jab
 /**
  * lobusk_manager_play_dtmf:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the PlayDTMF action; its value is TRUE when the server reported
@@ -1105,7 +1105,7 @@ LobuskResponse *lobusk_manager_play_dtmf (LobuskManager *ami, const gchar *chann
 /**
  * lobusk_manager_list_commands:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the ListCommands action; its value is a GHashTable of the answer's
@@ -1118,7 +1118,7 @@ LobuskResponse *lobusk_manager_list_commands (LobuskManager *ami, const gchar *a
 /**
  * lobusk_manager_list_categories:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the ListCategories action; its value is a GHashTable of the
@@ -1131,7 +1131,7 @@ LobuskResponse *lobusk_manager_list_categories (LobuskManager *ami, const gchar 
 /**
  * lobusk_manager_get_config:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the GetConfig action; its value is a GHashTable of the answer's
@@ -1144,7 +1144,7 @@ LobuskResponse *lobusk_manager_get_config (LobuskManager *ami, const gchar *file
 /**
  * lobusk_manager_get_config_json:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the GetConfigJSON action; its value is a GHashTable of the
@@ -1157,7 +1157,7 @@ LobuskResponse *lobusk_manager_get_config_json (LobuskManager *ami, const gchar 
 /**
  * lobusk_manager_create_config:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the CreateConfig action; its value is TRUE when the server
@@ -1170,7 +1170,7 @@ LobuskResponse *lobusk_manager_create_config (LobuskManager *ami, const gchar *f
 /**
  * lobusk_manager_originate:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @caller_id: (nullable): the caller id, or NULL to leave it out
  * @account: (nullable): the account, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
@@ -1188,7 +1188,7 @@ LobuskResponse *lobusk_manager_originate (LobuskManager *ami, const gchar *chann
 /**
  * lobusk_manager_events:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the Events action; its value is TRUE when the server reported
@@ -1201,7 +1201,7 @@ LobuskResponse *lobusk_manager_events (LobuskManager *ami, LobuskEventMask mask,
 /**
  * lobusk_manager_user_event:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  * @headers: (nullable): the headers, or NULL to leave it out
  *
@@ -1215,7 +1215,7 @@ LobuskResponse *lobusk_manager_user_event (LobuskManager *ami, const gchar *user
 /**
  * lobusk_manager_wait_event:
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the WaitEvent action; its value is TRUE when the server reported

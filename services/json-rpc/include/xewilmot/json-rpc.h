@@ -304,7 +304,7 @@ struct _JsonRpcProcedureTableInterface {
 };
 GType json_rpc_procedure_table_get_type (void) G_GNUC_CONST;
 /**
- * json_rpc_procedure_table_find:
+ * json_rpc_procedure_table_find: (skip)
  * @user_data: (out): where the procedure's user data is put
  *
  * The procedure registered for @method, storing its user data in
@@ -426,7 +426,7 @@ void json_rpc_bridge_notify_async (JsonRpcBridge *bridge, const gchar *method, J
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * json_rpc_bridge_notify_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * Returns: (transfer full) (nullable): NULL
  */
@@ -440,7 +440,7 @@ void json_rpc_bridge_notify_with_array_async (JsonRpcBridge *bridge, const gchar
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * json_rpc_bridge_notify_with_array_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * Returns: (transfer full) (nullable): NULL
  */
@@ -455,7 +455,7 @@ void json_rpc_bridge_notify_with_object_async (JsonRpcBridge *bridge, const gcha
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * json_rpc_bridge_notify_with_object_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * Returns: (transfer full) (nullable): NULL
  */
@@ -470,7 +470,7 @@ void json_rpc_bridge_notify_verbatim_async (JsonRpcBridge *bridge, const gchar *
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * json_rpc_bridge_notify_verbatim_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * Returns: (transfer full) (nullable): NULL
  */
@@ -494,7 +494,7 @@ void json_rpc_bridge_request_async (JsonRpcBridge *bridge, const gchar *method, 
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * json_rpc_bridge_request_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * Returns: (transfer full) (nullable): the result, or NULL
  */
@@ -508,7 +508,7 @@ void json_rpc_bridge_request_with_array_async (JsonRpcBridge *bridge, const gcha
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * json_rpc_bridge_request_with_array_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * Returns: (transfer full) (nullable): the result, or NULL
  */
@@ -523,7 +523,7 @@ void json_rpc_bridge_request_with_object_async (JsonRpcBridge *bridge, const gch
     JsonObject *params, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * json_rpc_bridge_request_with_object_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * Returns: (transfer full) (nullable): the result, or NULL
  */
@@ -538,7 +538,7 @@ void json_rpc_bridge_request_verbatim_async (JsonRpcBridge *bridge, const gchar 
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * json_rpc_bridge_request_verbatim_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * Returns: (transfer full) (nullable): the result, or NULL
  */

@@ -238,7 +238,7 @@ void push_aps_client_deliver_async (PushApsClient *client, PushApsIdentity *iden
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * push_aps_client_deliver_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  */
 gboolean push_aps_client_deliver_finish (PushApsClient *client, GAsyncResult *result, GError **error);
 

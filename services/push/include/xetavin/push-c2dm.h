@@ -149,7 +149,7 @@ void push_c2dm_client_deliver_async (PushC2dmClient *client, PushC2dmIdentity *i
     PushC2dmMessage *message, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * push_c2dm_client_deliver_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  */
 gboolean push_c2dm_client_deliver_finish (PushC2dmClient *client, GAsyncResult *result, GError **error);
 

@@ -136,7 +136,7 @@ void push_gcm_client_deliver_async (PushGcmClient *client, GList *identities, Pu
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * push_gcm_client_deliver_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  */
 gboolean push_gcm_client_deliver_finish (PushGcmClient *client, GAsyncResult *result, GError **error);
 

@@ -43,7 +43,7 @@ XeoskarHttpRequest *xeoskar_http_request_new (const gchar *method, const gchar *
 void xeoskar_http_request_add_header (XeoskarHttpRequest *request, const gchar *name, const gchar *value);
 /**
  * xeoskar_http_request_set_body:
- * @data: (array length=size) (nullable): the bytes, or NULL for no body
+ * @data: (array length=size) (element-type guint8) (nullable): the bytes, or NULL for no body
  *
  * Replaces the body with a copy of @size bytes of @data (no body for 0).
  */

@@ -144,6 +144,7 @@ void lowenda_node_renderer_draw_node (LowendaNodeRenderer *self, cairo_t *cr, Gt
     GtkAllocation *alloc, GList *dock_renderers, GList *children, gint border_width, gboolean editable);
 /**
  * lowenda_node_renderer_get_dock_on_position:
+ * @dock_renderers: (element-type LowendaDockRenderer): the dock renderers
  *
  * Returns: (transfer full) (nullable): the dock, or NULL
  */
@@ -153,6 +154,7 @@ LopryxDock *lowenda_node_renderer_get_dock_on_position (
  * lowenda_node_renderer_get_dock_position:
  * @x: (out): where the x coordinate is put
  * @y: (out): where the y coordinate is put
+ * @dock_renderers: (element-type LowendaDockRenderer): the dock renderers
  */
 gboolean lowenda_node_renderer_get_dock_position (LowendaNodeRenderer *self, LopryxDock *d,
     GList *dock_renderers, gint border_width, GtkAllocation *alloc, gint *x, gint *y);
@@ -168,11 +170,15 @@ gboolean lowenda_node_renderer_is_on_resize_handle (
     LowendaNodeRenderer *self, GdkPoint *p, GtkAllocation *alloc, gint border_width);
 /**
  * lowenda_node_renderer_get_min_width:
+ * @dock_renderers: (element-type LowendaDockRenderer): the dock renderers
+ * @children: (element-type GtkWidget): the children
  */
 gint lowenda_node_renderer_get_min_width (
     LowendaNodeRenderer *self, GList *dock_renderers, GList *children, gint border_width);
 /**
  * lowenda_node_renderer_get_min_height:
+ * @dock_renderers: (element-type LowendaDockRenderer): the dock renderers
+ * @children: (element-type GtkWidget): the children
  */
 gint lowenda_node_renderer_get_min_height (
     LowendaNodeRenderer *self, GList *dock_renderers, GList *children, gint border_width);

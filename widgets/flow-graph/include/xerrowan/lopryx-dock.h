@@ -119,7 +119,7 @@ gboolean lopryx_dock_is_linked (LopryxDock *self);
 gboolean lopryx_dock_is_linked_to (LopryxDock *self, LopryxDock *dock);
 /**
  * lopryx_dock_link:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * Links a source and a sink (either end may be @self; the other end is
  * linked back).  Linking two sources or two sinks, or a pair already linked,
@@ -131,7 +131,7 @@ gboolean lopryx_dock_is_linked_to (LopryxDock *self, LopryxDock *dock);
 gboolean lopryx_dock_link (LopryxDock *self, LopryxDock *dock, GError **error);
 /**
  * lopryx_dock_unlink:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * Undoes a link of either end; a pair that is not linked is left alone and
  * TRUE returned.  The sink loses its valid value and emits "changed" and
@@ -140,7 +140,7 @@ gboolean lopryx_dock_link (LopryxDock *self, LopryxDock *dock, GError **error);
 gboolean lopryx_dock_unlink (LopryxDock *self, LopryxDock *dock, GError **error);
 /**
  * lopryx_dock_unlink_all:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * Unlinks every link of the dock, stopping at the first that fails (FALSE
  * with @error set).
@@ -232,7 +232,7 @@ gboolean lopryx_dock_get_valid (LopryxDock *self);
 
 /**
  * lopryx_source_unlink_all:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * Unlinks every sink of the source; FALSE with @error set at the first
  * unlink that fails.
@@ -331,7 +331,7 @@ LopryxSimpleSource *lopryx_simple_source_new (GValue *initial);
 LopryxSimpleSource *lopryx_simple_source_construct (GType object_type, GValue *initial);
 /**
  * lopryx_simple_source_add_sink:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * Adds @s to the sinks (referencing it) without linking it back, and gives
  * it the source's value when the source is valid.  FALSE with @error set
@@ -341,7 +341,7 @@ LopryxSimpleSource *lopryx_simple_source_construct (GType object_type, GValue *i
 gboolean lopryx_simple_source_add_sink (LopryxSimpleSource *self, LopryxSink *s, GError **error);
 /**
  * lopryx_simple_source_remove_sink:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * Drops @s from the sinks, unlinks it from the source when it still is
  * linked, and emits "unlinked"; FALSE with @error set when the sink refuses
@@ -352,7 +352,7 @@ gboolean lopryx_simple_source_remove_sink (LopryxSimpleSource *self, LopryxSink 
 void lopryx_simple_source_set_valid (LopryxSimpleSource *self);
 /**
  * lopryx_simple_source_set_value:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * Copies @v in as the source's value, marks it valid and emits "changed",
  * which passes the value on to every linked sink.  FALSE with @error set
@@ -382,7 +382,7 @@ LopryxSimpleSink *lopryx_simple_sink_new (GValue *initial);
 LopryxSimpleSink *lopryx_simple_sink_construct (GType object_type, GValue *initial);
 /**
  * lopryx_simple_sink_get_value:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  *
  * A copy of the sink's valid value: the caller frees it with g_value_unset
  * and g_free.  NULL with @error set (LOPRYX_NODE_ERROR_NO_VALID_VALUE) when

@@ -98,12 +98,12 @@ GList *lopryx_node_get_sources (LopryxNode *self);
 GList *lopryx_node_get_sinks (LopryxNode *self);
 /**
  * lopryx_node_add_source:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  */
 gboolean lopryx_node_add_source (LopryxNode *self, LopryxSource *s, GError **error);
 /**
  * lopryx_node_remove_source:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  */
 gboolean lopryx_node_remove_source (LopryxNode *self, LopryxSource *s, GError **error);
 /**
@@ -112,7 +112,7 @@ gboolean lopryx_node_remove_source (LopryxNode *self, LopryxSource *s, GError **
 gboolean lopryx_node_has_source (LopryxNode *self, LopryxSource *s);
 /**
  * lopryx_node_add_sink:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  */
 gboolean lopryx_node_add_sink (LopryxNode *self, LopryxSink *s, GError **error);
 /**
@@ -121,7 +121,7 @@ gboolean lopryx_node_add_sink (LopryxNode *self, LopryxSink *s, GError **error);
 gboolean lopryx_node_has_sink (LopryxNode *self, LopryxSink *s);
 /**
  * lopryx_node_remove_sink:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  */
 gboolean lopryx_node_remove_sink (LopryxNode *self, LopryxSink *s, GError **error);
 /**

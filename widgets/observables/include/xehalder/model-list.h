@@ -111,7 +111,7 @@ void model_simple_list_append (ModelSimpleList *list, ModelObject *child);
 
 /**
  * model_abstract_sorted_list_merge:
- * @keys: (array length=n_keys): the keys
+ * @keys: (array length=n_keys) (element-type gpointer): the keys
  *
  * Merges @n_keys keys, given in the list's order, into the list.  The mode
  * of key i is mode[i] when @mode has more than one character, else

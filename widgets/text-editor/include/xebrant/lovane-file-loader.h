@@ -90,7 +90,7 @@ void lovane_file_loader_load_async (LovaneFileLoader *loader, gint io_priority, 
     GDestroyNotify progress_callback_notify, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * lovane_file_loader_load_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  */
 gboolean lovane_file_loader_load_finish (LovaneFileLoader *loader, GAsyncResult *result, GError **error);
 

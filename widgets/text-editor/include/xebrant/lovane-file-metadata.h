@@ -68,7 +68,7 @@ gchar *lovane_file_metadata_get (LovaneFileMetadata *metadata, const gchar *key)
 void lovane_file_metadata_set (LovaneFileMetadata *metadata, const gchar *key, const gchar *value);
 /**
  * lovane_file_metadata_load:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  * @cancellable: (nullable): a cancellable, or NULL
  *
  * Replaces the pairs in memory by those stored for the file's location
@@ -88,18 +88,18 @@ void lovane_file_metadata_load_async (LovaneFileMetadata *metadata, gint io_prio
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * lovane_file_metadata_load_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  */
 gboolean lovane_file_metadata_load_finish (
     LovaneFileMetadata *metadata, GAsyncResult *result, GError **error);
 /**
  * lovane_file_metadata_save:
- * @error: (optional): where the error is put
+ * @error: where the error is put
+ * @cancellable: (nullable): a cancellable, or NULL
  *
  * Stores the pairs for the file's location.  TRUE on success (in the
  * store: kept in memory and written to disk shortly after); FALSE with
  * @error set when writing the attributes fails; FALSE without error when
- * @cancellable: (nullable): a cancellable, or NULL
  * there is no file or location.
  */
 gboolean lovane_file_metadata_save (LovaneFileMetadata *metadata, GCancellable *cancellable, GError **error);
@@ -114,7 +114,7 @@ void lovane_file_metadata_save_async (LovaneFileMetadata *metadata, gint io_prio
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * lovane_file_metadata_save_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  */
 gboolean lovane_file_metadata_save_finish (
     LovaneFileMetadata *metadata, GAsyncResult *result, GError **error);

@@ -113,7 +113,7 @@ void lovane_file_saver_save_async (LovaneFileSaver *saver, gint io_priority, GCa
     GDestroyNotify progress_callback_notify, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * lovane_file_saver_save_finish:
- * @error: (optional): where the error is put
+ * @error: where the error is put
  */
 gboolean lovane_file_saver_save_finish (LovaneFileSaver *saver, GAsyncResult *result, GError **error);
 
