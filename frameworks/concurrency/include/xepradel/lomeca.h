@@ -800,6 +800,7 @@ void lomeca_arbiter_receive_completed (LomecaArbiter *arbiter, LomecaReceiver *r
  * lomeca_arbiter_receive:
  * @callback: (scope notified): called with each message
  * @scheduler: (nullable): the scheduler, or NULL for the default one
+ * @notify: (nullable): called on USER_DATA when done with it, or NULL
  *
  * Returns: (transfer full): the new receiver
  */
@@ -880,6 +881,7 @@ LomecaTask *lomeca_task_new_with_closure (GClosure *closure);
 /**
  * lomeca_task_new_with_func:
  * @func: (scope notified) (nullable): the task's function, or NULL
+ * @notify: (nullable): called on USER_DATA when done with it, or NULL
  *
  * Returns: (transfer full): the new task
  */
@@ -889,6 +891,7 @@ LomecaTask *lomeca_task_new_with_func (LomecaTaskFunc func, gpointer user_data, 
  * @func: (scope notified) (nullable): the task's function
  * @scheduler: (nullable): the scheduler, or NULL
  * @context: (nullable): the context, or NULL
+ * @notify: (nullable): called on USER_DATA when done with it, or NULL
  *
  * Returns: (transfer full): the new task
  */
@@ -960,12 +963,14 @@ void lomeca_task_add_both_closure (LomecaTask *task, GClosure *callback, GClosur
 /**
  * lomeca_task_add_callback:
  * @func: (scope notified): the callback
+ * @notify: (nullable): called on USER_DATA when done with it, or NULL
  */
 void lomeca_task_add_callback (
     LomecaTask *task, LomecaTaskFunc func, gpointer user_data, GDestroyNotify notify);
 /**
  * lomeca_task_add_errback:
  * @func: (scope notified): the errback
+ * @notify: (nullable): called on USER_DATA when done with it, or NULL
  */
 void lomeca_task_add_errback (
     LomecaTask *task, LomecaTaskFunc func, gpointer user_data, GDestroyNotify notify);
@@ -973,6 +978,7 @@ void lomeca_task_add_errback (
  * lomeca_task_add_both:
  * @callback: (scope notified): the callback
  * @errback: (scope notified): the errback
+ * @notify: (nullable): called on USER_DATA when done with it, or NULL
  */
 void lomeca_task_add_both (LomecaTask *task, LomecaTaskFunc callback, LomecaTaskFunc errback,
     gpointer user_data, GDestroyNotify notify);

@@ -91,6 +91,8 @@ LovaneNewlineType lovane_file_get_newline_type (LovaneFile *file);
 LovaneCompressionType lovane_file_get_compression_type (LovaneFile *file);
 /**
  * lovane_file_set_mount_operation_factory:
+ * @callback: (scope notified) (nullable) (closure user_data) (destroy notify): the factory, or NULL
+ * @notify: (nullable): frees @user_data, or NULL
  *
  * Sets the factory loaders and savers call for a mount operation (a plain
  * GMountOperation without one).  @notify frees @user_data when the factory
