@@ -302,9 +302,9 @@ gchar *gtk_jarnel_target_as_utf8(GtkJarnel *javek);
 gchar *gtk_jarnel_encoded_from_utf8(GtkJarnel *javek, const gchar *utf8, gint bytes);
 /**
  * gtk_jarnel_find_text:
+ * @text: (nullable): the text to find, or NULL
  * @found_start: (out) (optional): where the found start is put
  * @found_end: (out) (optional): where the found end is put
- * @text: (nullable): the text to find, or NULL
  *
  * Searches the document between @start and @end (an @end before @start
  * searches backwards) for @text with the search @flags.

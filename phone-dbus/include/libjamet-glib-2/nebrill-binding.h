@@ -10,8 +10,8 @@ G_BEGIN_DECLS
 
 /**
  * nebrill_array_free:
- * @destroy: (nullable): the destroy, or NULL
  * @array: (transfer full): the array
+ * @destroy: (nullable): the destroy, or NULL
  *
  * Frees the first LENGTH non-NULL elements of ARRAY with DESTROY (when both
  * are non-NULL), then the array itself.
@@ -145,8 +145,8 @@ GVariant *nebrill_variant_new_boxed (GVariant *value);
  * reply has the REPLY_TYPE signature, or NULL with ERROR set. */
 /**
  * nebrill_proxy_call:
- * @callback: (scope async) (nullable): called with the reply, or NULL
  * @body: (nullable): the body, or NULL
+ * @callback: (scope async) (nullable): called with the reply, or NULL
  */
 void nebrill_proxy_call (GDBusProxy *proxy, const gchar *interface_name, const gchar *method, GVariant *body,
     GAsyncReadyCallback callback, gpointer user_data);
@@ -160,8 +160,8 @@ GVariant *nebrill_proxy_call_finish (
     GDBusProxy *proxy, GAsyncResult *result, const gchar *reply_type, GError **error);
 /**
  * nebrill_proxy_call_sync:
- * @error: where the error is put
  * @body: (nullable): the body, or NULL
+ * @error: where the error is put
  *
  * Returns: (transfer full) (nullable): the result
  */
@@ -169,8 +169,8 @@ GVariant *nebrill_proxy_call_sync (GDBusProxy *proxy, const gchar *interface_nam
     GVariant *body, const gchar *reply_type, GError **error);
 /**
  * nebrill_proxy_call_no_reply:
- * @error: where the error is put
  * @body: (nullable): the body, or NULL
+ * @error: where the error is put
  */
 void nebrill_proxy_call_no_reply (
     GDBusProxy *proxy, const gchar *interface_name, const gchar *method, GVariant *body, GError **error);
@@ -227,8 +227,8 @@ void nebrill_registration_emit (
 void nebrill_invocation_return (GDBusMethodInvocation *invocation, GVariant *body);
 /**
  * nebrill_invocation_return_error:
- * @error: (transfer full): the error
  * @invocation: (transfer full): the invocation
+ * @error: (transfer full): the error
  *
  * Sends ERROR as the error reply of INVOCATION and frees the error.
  */

@@ -627,8 +627,8 @@ LomecaScheduler *lomeca_gmainscheduler_new (GMainContext *context);
 GMainContext *lomeca_gmainscheduler_get_context (LomecaScheduler *gmain_scheduler);
 /**
  * lomeca_gsource_new:
- * @callback: (scope forever): called while QUEUE is not empty
  * @context: (nullable): the context, or NULL for the default one
+ * @callback: (scope forever): called while QUEUE is not empty
  */
 guint lomeca_gsource_new (
     LomecaQueue *queue, GMainContext *context, GSourceFunc callback, gpointer user_data);
@@ -798,8 +798,8 @@ LomecaReceiveDecision lomeca_arbiter_can_receive (LomecaArbiter *arbiter, Lomeca
 void lomeca_arbiter_receive_completed (LomecaArbiter *arbiter, LomecaReceiver *receiver);
 /**
  * lomeca_arbiter_receive:
- * @callback: (scope notified): called with each message
  * @scheduler: (nullable): the scheduler, or NULL for the default one
+ * @callback: (scope notified): called with each message
  * @notify: (nullable): called on USER_DATA when done with it, or NULL
  *
  * Returns: (transfer full): the new receiver
@@ -889,9 +889,9 @@ LomecaTask *lomeca_task_new_with_func (LomecaTaskFunc func, gpointer user_data, 
 /**
  * lomeca_task_new_full:
  * @func: (scope notified) (nullable): the task's function
+ * @notify: (nullable): called on USER_DATA when done with it, or NULL
  * @scheduler: (nullable): the scheduler, or NULL
  * @context: (nullable): the context, or NULL
- * @notify: (nullable): called on USER_DATA when done with it, or NULL
  *
  * Returns: (transfer full): the new task
  */

@@ -62,8 +62,8 @@ gboolean lomurr_buffer_write_sync (
     LomurrBuffer *buffer, LomurrQueue *queue, gconstpointer source, gsize size, gsize offset, GList *events);
 /**
  * lomurr_buffer_read_all_sync:
- * @events: (element-type LomurrEvent) (nullable): the events to wait for, or NULL
  * @size_out: (out) (optional): where the byte count is put
+ * @events: (element-type LomurrEvent) (nullable): the events to wait for, or NULL
  *
  * Reads the whole object into @target and stores its byte count in
  * @size_out when given.
@@ -73,8 +73,8 @@ gboolean lomurr_buffer_read_all_sync (
 
 /**
  * lomurr_buffer_list_to_array:
- * @count_out: (out) (optional): where the number of objects is put
  * @buffers: (element-type LomurrBuffer) (nullable): the buffers, or NULL
+ * @count_out: (out) (optional): where the number of objects is put
  *
  * A new array (g_free it) of the memory objects of a list of LomurrBuffer,
  * NULL for an empty list.

@@ -40,8 +40,8 @@ LomurrEventResolveFunc lomurr_event_steal_resolver_func (LomurrEvent *event);
 void lomurr_event_set_event_wait_list (LomurrEvent *event, GList *events);
 /**
  * lomurr_event_list_to_array:
- * @count_out: (out) (optional): where the number of events is put
  * @events: (element-type LomurrEvent) (nullable): the events to wait for, or NULL
+ * @count_out: (out) (optional): where the number of events is put
  *
  * A new array (g_free it) of the OpenCL events of a list of LomurrEvent,
  * NULL for an empty list.

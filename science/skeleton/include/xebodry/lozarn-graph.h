@@ -72,8 +72,8 @@ GList *make_graph (LozarnSkeleton *self, const guint16 *buffer, guint width, gui
 LozarnLabel *get_main_component (GList *node_list, gint x, gint y, gint z, gfloat torso_minimum);
 /**
  * join_components_to_main:
- * @label_list: (inout) (transfer full) (element-type LozarnLabel): the component list, updated
  * @node_list: (transfer full) (element-type LozarnNode): the nodes, taken over
+ * @label_list: (inout) (transfer full) (element-type LozarnLabel): the component list, updated
  *
  * Joins every other component near enough to @main_label by an edge
  * between its bridge and target nodes and removes the others with their
@@ -85,8 +85,8 @@ GList *join_components_to_main (GList *node_list, GList **label_list, LozarnLabe
     LozarnNode **node_matrix, guint width, guint distance_threshold, guint hands_minimum_distance);
 /**
  * get_centroid:
- * @main_label: (nullable): the main label, or NULL
  * @node_list: (element-type LozarnNode): the nodes
+ * @main_label: (nullable): the main label, or NULL
  *
  * The graph node nearest the mean position of the members of @main_label,
  * or NULL.
@@ -146,8 +146,8 @@ void free_node (LozarnNode *node, gboolean unlink_nodes);
 void clean_nodes (GList *nodes);
 /**
  * remove_nodes_with_label:
- * @node_matrix: (nullable): the node matrix, or NULL
  * @node_list: (transfer full) (element-type LozarnNode): the nodes, taken over
+ * @node_matrix: (nullable): the node matrix, or NULL
  *
  * Removes the nodes of @label from @node_list and from @node_matrix
  * (@width columns), unlinking them from their neighbours; returns the new
@@ -174,8 +174,8 @@ gint get_distance (LozarnNode *a, LozarnNode *b);
 LozarnNode *get_closest_node (GList *node_list, gint x, gint y, gint z);
 /**
  * get_closest_node_to_joint:
- * @distance: (out) (optional): where the distance is put
  * @node_list: (element-type LozarnNode): the nodes
+ * @distance: (out) (optional): where the distance is put
  *
  * The node of @node_list nearest @joint, its distance in @distance.
  *
@@ -211,9 +211,9 @@ void set_joint_from_node (LozarnJoint **joint, LozarnNode *node, gint id, guint 
 gint *create_new_dist_matrix (guint size);
 /**
  * dijkstra_to:
- * @previous: (nullable): the array of previous nodes, or NULL
- * @target: (nullable): the node to stop at, or NULL
  * @node_list: (element-type LozarnNode): the nodes
+ * @target: (nullable): the node to stop at, or NULL
+ * @previous: (nullable): the array of previous nodes, or NULL
  *
  * Shortest paths from @source over @node_list into @distances (and, when
  * given, the previous node of each node into @previous), both indexed by

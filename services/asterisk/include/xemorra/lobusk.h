@@ -189,9 +189,9 @@ gboolean lobusk_manager_connect (LobuskManager *ami, GError **error);
 /**
  * lobusk_manager_login:
  * @auth_type: (nullable): the auth type, or NULL to leave it out
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Every action takes the connected manager @ami, the action's arguments
  * (NULL leaves an optional one out; no value may hold CR or LF), an
@@ -216,9 +216,9 @@ LobuskResponse *lobusk_manager_login (LobuskManager *ami, const gchar *username,
     gpointer user_data, GError **error);
 /**
  * lobusk_manager_logoff:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the Logoff action; its value is TRUE when the server reported
  * success.
@@ -229,10 +229,10 @@ LobuskResponse *lobusk_manager_logoff (LobuskManager *ami, const gchar *action_i
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_get_var:
- * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: where the error is put
  * @channel: (nullable): the channel, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
+ * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @error: where the error is put
  *
  * Sends the GetVar action; its value is the string of the answer's Value
  * header.
@@ -243,10 +243,10 @@ LobuskResponse *lobusk_manager_get_var (LobuskManager *ami, const gchar *channel
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_set_var:
- * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: where the error is put
  * @channel: (nullable): the channel, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
+ * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @error: where the error is put
  *
  * Sends the SetVar action; its value is TRUE when the server reported
  * success.
@@ -258,9 +258,9 @@ LobuskResponse *lobusk_manager_set_var (LobuskManager *ami, const gchar *channel
     GError **error);
 /**
  * lobusk_manager_module_check:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the ModuleCheck action; its value is TRUE when the server reported
  * success.
@@ -271,10 +271,10 @@ LobuskResponse *lobusk_manager_module_check (LobuskManager *ami, const gchar *mo
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_module_load:
- * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: where the error is put
  * @module: (nullable): the module, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
+ * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @error: where the error is put
  *
  * Sends the ModuleLoad action; its value is TRUE when the server reported
  * success.
@@ -286,11 +286,11 @@ LobuskResponse *lobusk_manager_module_load (LobuskManager *ami, const gchar *mod
     GError **error);
 /**
  * lobusk_manager_monitor:
- * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: where the error is put
  * @file: (nullable): the file, or NULL to leave it out
  * @format: (nullable): the format, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
+ * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @error: where the error is put
  *
  * Sends the Monitor action; its value is TRUE when the server reported
  * success.
@@ -302,9 +302,9 @@ LobuskResponse *lobusk_manager_monitor (LobuskManager *ami, const gchar *channel
     gpointer user_data, GError **error);
 /**
  * lobusk_manager_change_monitor:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the ChangeMonitor action; its value is TRUE when the server
  * reported success.
@@ -315,9 +315,9 @@ LobuskResponse *lobusk_manager_change_monitor (LobuskManager *ami, const gchar *
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_stop_monitor:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the StopMonitor action; its value is TRUE when the server reported
  * success.
@@ -328,9 +328,9 @@ LobuskResponse *lobusk_manager_stop_monitor (LobuskManager *ami, const gchar *ch
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_pause_monitor:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the PauseMonitor action; its value is TRUE when the server
  * reported success.
@@ -341,9 +341,9 @@ LobuskResponse *lobusk_manager_pause_monitor (LobuskManager *ami, const gchar *c
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_unpause_monitor:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the UnpauseMonitor action; its value is TRUE when the server
  * reported success.
@@ -354,9 +354,9 @@ LobuskResponse *lobusk_manager_unpause_monitor (LobuskManager *ami, const gchar 
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_meetme_mute:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the MeetmeMute action; its value is TRUE when the server reported
  * success.
@@ -367,9 +367,9 @@ LobuskResponse *lobusk_manager_meetme_mute (LobuskManager *ami, const gchar *mee
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_meetme_unmute:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the MeetmeUnmute action; its value is TRUE when the server
  * reported success.
@@ -380,10 +380,10 @@ LobuskResponse *lobusk_manager_meetme_unmute (LobuskManager *ami, const gchar *m
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_meetme_list:
- * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: where the error is put
  * @conference: (nullable): the conference, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
+ * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @error: where the error is put
  *
  * Sends the MeetmeList action; its value is a GSList of a GHashTable per
  * listed event, ended by the MeetMeListComplete event.
@@ -394,9 +394,9 @@ LobuskResponse *lobusk_manager_meetme_list (LobuskManager *ami, const gchar *con
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_queue_add:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the QueueAdd action; its value is TRUE when the server reported
  * success.
@@ -408,9 +408,9 @@ LobuskResponse *lobusk_manager_queue_add (LobuskManager *ami, const gchar *queue
     GError **error);
 /**
  * lobusk_manager_queue_remove:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the QueueRemove action; its value is TRUE when the server reported
  * success.
@@ -421,10 +421,10 @@ LobuskResponse *lobusk_manager_queue_remove (LobuskManager *ami, const gchar *qu
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_queue_pause:
- * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: where the error is put
  * @queue: (nullable): the queue, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
+ * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @error: where the error is put
  *
  * Sends the QueuePause action; its value is TRUE when the server reported
  * success.
@@ -435,10 +435,10 @@ LobuskResponse *lobusk_manager_queue_pause (LobuskManager *ami, const gchar *que
     gboolean paused, const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_queue_penalty:
- * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: where the error is put
  * @queue: (nullable): the queue, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
+ * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @error: where the error is put
  *
  * Sends the QueuePenalty action; its value is TRUE when the server
  * reported success.
@@ -449,10 +449,10 @@ LobuskResponse *lobusk_manager_queue_penalty (LobuskManager *ami, const gchar *q
     gint penalty, const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_queue_summary:
- * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: where the error is put
  * @queue: (nullable): the queue, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
+ * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @error: where the error is put
  *
  * Sends the QueueSummary action; its value is a GSList of a GHashTable per
  * listed event, ended by the QueueSummaryComplete event.
@@ -463,9 +463,9 @@ LobuskResponse *lobusk_manager_queue_summary (LobuskManager *ami, const gchar *q
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_queue_log:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the QueueLog action; its value is TRUE when the server reported
  * success.
@@ -476,9 +476,9 @@ LobuskResponse *lobusk_manager_queue_log (LobuskManager *ami, const gchar *queue
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_zap_dial_offhook:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the ZapDialOffhook action; its value is TRUE when the server
  * reported success.
@@ -490,9 +490,9 @@ LobuskResponse *lobusk_manager_zap_dial_offhook (LobuskManager *ami, const gchar
     GError **error);
 /**
  * lobusk_manager_zap_hangup:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the ZapHangup action; its value is TRUE when the server reported
  * success.
@@ -503,9 +503,9 @@ LobuskResponse *lobusk_manager_zap_hangup (LobuskManager *ami, const gchar *zap_
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_zap_dnd_on:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the ZapDNDOn action; its value is TRUE when the server reported
  * success.
@@ -516,9 +516,9 @@ LobuskResponse *lobusk_manager_zap_dnd_on (LobuskManager *ami, const gchar *zap_
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_zap_dnd_off:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the ZapDNDOff action; its value is TRUE when the server reported
  * success.
@@ -529,9 +529,9 @@ LobuskResponse *lobusk_manager_zap_dnd_off (LobuskManager *ami, const gchar *zap
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_zap_show_channels:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the ZapShowChannels action; its value is a GSList of a GHashTable
  * per listed event, ended by the ZapShowChannelsComplete event.
@@ -542,9 +542,9 @@ LobuskResponse *lobusk_manager_zap_show_channels (LobuskManager *ami, const gcha
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_zap_transfer:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the ZapTransfer action; its value is TRUE when the server reported
  * success.
@@ -555,9 +555,9 @@ LobuskResponse *lobusk_manager_zap_transfer (LobuskManager *ami, const gchar *za
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_zap_restart:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the ZapRestart action; its value is TRUE when the server reported
  * success.
@@ -568,9 +568,9 @@ LobuskResponse *lobusk_manager_zap_restart (LobuskManager *ami, const gchar *act
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_dahdi_dial_offhook:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the DAHDIDialOffhook action; its value is TRUE when the server
  * reported success.
@@ -582,9 +582,9 @@ LobuskResponse *lobusk_manager_dahdi_dial_offhook (LobuskManager *ami, const gch
     GError **error);
 /**
  * lobusk_manager_dahdi_hangup:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the DAHDIHangup action; its value is TRUE when the server reported
  * success.
@@ -595,9 +595,9 @@ LobuskResponse *lobusk_manager_dahdi_hangup (LobuskManager *ami, const gchar *da
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_dahdi_dnd_on:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the DAHDIDNDOn action; its value is TRUE when the server reported
  * success.
@@ -608,9 +608,9 @@ LobuskResponse *lobusk_manager_dahdi_dnd_on (LobuskManager *ami, const gchar *da
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_dahdi_dnd_off:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the DAHDIDNDOff action; its value is TRUE when the server reported
  * success.
@@ -621,10 +621,10 @@ LobuskResponse *lobusk_manager_dahdi_dnd_off (LobuskManager *ami, const gchar *d
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_dahdi_show_channels:
- * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: where the error is put
  * @dahdi_channel: (nullable): the dahdi channel, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
+ * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @error: where the error is put
  *
  * Sends the DAHDIShowChannels action; its value is a GSList of a
  * GHashTable per listed event, ended by the DAHDIShowChannelsComplete
@@ -636,9 +636,9 @@ LobuskResponse *lobusk_manager_dahdi_show_channels (LobuskManager *ami, const gc
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_dahdi_transfer:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the DAHDITransfer action; its value is TRUE when the server
  * reported success.
@@ -649,9 +649,9 @@ LobuskResponse *lobusk_manager_dahdi_transfer (LobuskManager *ami, const gchar *
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_dahdi_restart:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the DAHDIRestart action; its value is TRUE when the server
  * reported success.
@@ -662,9 +662,9 @@ LobuskResponse *lobusk_manager_dahdi_restart (LobuskManager *ami, const gchar *a
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_agents:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the Agents action; its value is a GSList of a GHashTable per
  * listed event, ended by the AgentsComplete event.
@@ -675,10 +675,10 @@ LobuskResponse *lobusk_manager_agents (LobuskManager *ami, const gchar *action_i
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_agent_callback_login:
- * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: where the error is put
  * @context: (nullable): the context, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
+ * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @error: where the error is put
  *
  * Sends the AgentCallbackLogin action; its value is TRUE when the server
  * reported success.
@@ -690,9 +690,9 @@ LobuskResponse *lobusk_manager_agent_callback_login (LobuskManager *ami, const g
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_agent_logoff:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the AgentLogoff action; its value is TRUE when the server reported
  * success.
@@ -703,9 +703,9 @@ LobuskResponse *lobusk_manager_agent_logoff (LobuskManager *ami, const gchar *ag
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_db_get:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the DBGet action; its value is the string of the answer's Val
  * header.
@@ -716,10 +716,10 @@ LobuskResponse *lobusk_manager_db_get (LobuskManager *ami, const gchar *family, 
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_db_put:
- * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: where the error is put
  * @val: (nullable): the val, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
+ * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @error: where the error is put
  *
  * Sends the DBPut action; its value is TRUE when the server reported
  * success.
@@ -731,9 +731,9 @@ LobuskResponse *lobusk_manager_db_put (LobuskManager *ami, const gchar *family, 
     GError **error);
 /**
  * lobusk_manager_db_del:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the DBDel action; its value is TRUE when the server reported
  * success.
@@ -744,9 +744,9 @@ LobuskResponse *lobusk_manager_db_del (LobuskManager *ami, const gchar *family, 
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_db_del_tree:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the DBDelTree action; its value is TRUE when the server reported
  * success.
@@ -757,9 +757,9 @@ LobuskResponse *lobusk_manager_db_del_tree (LobuskManager *ami, const gchar *fam
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_park:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the Park action; its value is TRUE when the server reported
  * success.
@@ -770,9 +770,9 @@ LobuskResponse *lobusk_manager_park (LobuskManager *ami, const gchar *channel, c
     gint timeout, const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_parked_calls:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the ParkedCalls action; its value is a GSList of a GHashTable per
  * listed event, ended by the ParkedCallsComplete event.
@@ -783,9 +783,9 @@ LobuskResponse *lobusk_manager_parked_calls (LobuskManager *ami, const gchar *ac
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_voicemail_users_list:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the VoicemailUsersList action; its value is a GSList of a
  * GHashTable per listed event, ended by the
@@ -797,9 +797,9 @@ LobuskResponse *lobusk_manager_voicemail_users_list (LobuskManager *ami, const g
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_mailbox_count:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the MailboxCount action; its value is a GHashTable of the answer's
  * other headers.
@@ -810,9 +810,9 @@ LobuskResponse *lobusk_manager_mailbox_count (LobuskManager *ami, const gchar *m
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_mailbox_status:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the MailboxStatus action; its value is a GHashTable of the
  * answer's other headers.
@@ -823,9 +823,9 @@ LobuskResponse *lobusk_manager_mailbox_status (LobuskManager *ami, const gchar *
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_core_status:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the CoreStatus action; its value is a GHashTable of the answer's
  * other headers.
@@ -836,9 +836,9 @@ LobuskResponse *lobusk_manager_core_status (LobuskManager *ami, const gchar *act
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_core_show_channels:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the CoreShowChannels action; its value is a GSList of a GHashTable
  * per listed event, ended by the CoreShowChannelsComplete event.
@@ -849,9 +849,9 @@ LobuskResponse *lobusk_manager_core_show_channels (LobuskManager *ami, const gch
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_core_settings:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the CoreSettings action; its value is a GHashTable of the answer's
  * other headers.
@@ -862,9 +862,9 @@ LobuskResponse *lobusk_manager_core_settings (LobuskManager *ami, const gchar *a
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_iax_peer_list:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the IAXpeerlist action; its value is a GSList of a GHashTable per
  * listed event, ended by the PeerlistComplete event.
@@ -875,9 +875,9 @@ LobuskResponse *lobusk_manager_iax_peer_list (LobuskManager *ami, const gchar *a
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_sip_peers:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the SIPpeers action; its value is a GSList of a GHashTable per
  * listed event, ended by the PeerlistComplete event.
@@ -888,9 +888,9 @@ LobuskResponse *lobusk_manager_sip_peers (LobuskManager *ami, const gchar *actio
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_sip_show_peer:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the SIPShowPeer action; its value is a GHashTable of the answer's
  * other headers.
@@ -901,9 +901,9 @@ LobuskResponse *lobusk_manager_sip_show_peer (LobuskManager *ami, const gchar *p
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_sip_show_registry:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the SIPshowregistry action; its value is a GSList of a GHashTable
  * per listed event, ended by the RegistrationsComplete event.
@@ -914,10 +914,10 @@ LobuskResponse *lobusk_manager_sip_show_registry (LobuskManager *ami, const gcha
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_status:
- * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: where the error is put
  * @channel: (nullable): the channel, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
+ * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @error: where the error is put
  *
  * Sends the Status action; its value is a GSList of a GHashTable per
  * listed event, ended by the StatusComplete event.
@@ -928,9 +928,9 @@ LobuskResponse *lobusk_manager_status (LobuskManager *ami, const gchar *channel,
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_extension_state:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the ExtensionState action; its value is a GHashTable of the
  * answer's other headers.
@@ -941,9 +941,9 @@ LobuskResponse *lobusk_manager_extension_state (LobuskManager *ami, const gchar 
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_ping:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the Ping action; its value is TRUE when the server reported
  * success.
@@ -954,9 +954,9 @@ LobuskResponse *lobusk_manager_ping (LobuskManager *ami, const gchar *action_id,
     gpointer user_data, GError **error);
 /**
  * lobusk_manager_absolute_timeout:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the AbsoluteTimeout action; its value is TRUE when the server
  * reported success.
@@ -967,9 +967,9 @@ LobuskResponse *lobusk_manager_absolute_timeout (LobuskManager *ami, const gchar
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_challenge:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the Challenge action; its value is the string of the answer's
  * Challenge header.
@@ -980,9 +980,9 @@ LobuskResponse *lobusk_manager_challenge (LobuskManager *ami, const gchar *auth_
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_set_cdr_user_field:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the SetCDRUserField action; its value is TRUE when the server
  * reported success.
@@ -994,10 +994,10 @@ LobuskResponse *lobusk_manager_set_cdr_user_field (LobuskManager *ami, const gch
     gpointer user_data, GError **error);
 /**
  * lobusk_manager_reload:
- * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: where the error is put
  * @module: (nullable): the module, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
+ * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @error: where the error is put
  *
  * Sends the Reload action; its value is TRUE when the server reported
  * success.
@@ -1008,9 +1008,9 @@ LobuskResponse *lobusk_manager_reload (LobuskManager *ami, const gchar *module, 
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_hangup:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the Hangup action; its value is TRUE when the server reported
  * success.
@@ -1021,10 +1021,10 @@ LobuskResponse *lobusk_manager_hangup (LobuskManager *ami, const gchar *channel,
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_redirect:
- * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: where the error is put
  * @extra_channel: (nullable): the extra channel, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
+ * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @error: where the error is put
  *
  * Sends the Redirect action; its value is TRUE when the server reported
  * success.
@@ -1036,9 +1036,9 @@ LobuskResponse *lobusk_manager_redirect (LobuskManager *ami, const gchar *channe
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_bridge:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the Bridge action; its value is TRUE when the server reported
  * success.
@@ -1049,10 +1049,10 @@ LobuskResponse *lobusk_manager_bridge (LobuskManager *ami, const gchar *channel1
     gboolean tone, const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_agi:
- * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: where the error is put
  * @command_id: (nullable): the command id, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
+ * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @error: where the error is put
  *
  * Sends the AGI action; its value is TRUE when the server reported
  * success.
@@ -1064,9 +1064,9 @@ LobuskResponse *lobusk_manager_agi (LobuskManager *ami, const gchar *channel, co
     GError **error);
 /**
  * lobusk_manager_send_text:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the SendText action; its value is TRUE when the server reported
  * success.
@@ -1077,9 +1077,9 @@ LobuskResponse *lobusk_manager_send_text (LobuskManager *ami, const gchar *chann
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_jabber_send:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the JabberSend action; its value is TRUE when the server reported
  * success.
@@ -1091,9 +1091,9 @@ LobuskResponse *lobusk_manager_jabber_send (LobuskManager *ami, const gchar *jab
     GError **error);
 /**
  * lobusk_manager_play_dtmf:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the PlayDTMF action; its value is TRUE when the server reported
  * success.
@@ -1104,9 +1104,9 @@ LobuskResponse *lobusk_manager_play_dtmf (LobuskManager *ami, const gchar *chann
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_list_commands:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the ListCommands action; its value is a GHashTable of the answer's
  * other headers.
@@ -1117,9 +1117,9 @@ LobuskResponse *lobusk_manager_list_commands (LobuskManager *ami, const gchar *a
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_list_categories:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the ListCategories action; its value is a GHashTable of the
  * answer's other headers.
@@ -1130,9 +1130,9 @@ LobuskResponse *lobusk_manager_list_categories (LobuskManager *ami, const gchar 
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_get_config:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the GetConfig action; its value is a GHashTable of the answer's
  * other headers.
@@ -1143,9 +1143,9 @@ LobuskResponse *lobusk_manager_get_config (LobuskManager *ami, const gchar *file
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_get_config_json:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the GetConfigJSON action; its value is a GHashTable of the
  * answer's other headers.
@@ -1156,9 +1156,9 @@ LobuskResponse *lobusk_manager_get_config_json (LobuskManager *ami, const gchar 
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_create_config:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the CreateConfig action; its value is TRUE when the server
  * reported success.
@@ -1169,12 +1169,12 @@ LobuskResponse *lobusk_manager_create_config (LobuskManager *ami, const gchar *f
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_originate:
- * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
- * @error: where the error is put
  * @caller_id: (nullable): the caller id, or NULL to leave it out
  * @account: (nullable): the account, or NULL to leave it out
- * @action_id: (nullable): the action id, or NULL for a random one
  * @variables: (nullable): the variables, or NULL to leave it out
+ * @action_id: (nullable): the action id, or NULL for a random one
+ * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @error: where the error is put
  *
  * Sends the Originate action; its value is TRUE when the server reported
  * success.
@@ -1187,9 +1187,9 @@ LobuskResponse *lobusk_manager_originate (LobuskManager *ami, const gchar *chann
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_events:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the Events action; its value is TRUE when the server reported
  * success.
@@ -1200,10 +1200,10 @@ LobuskResponse *lobusk_manager_events (LobuskManager *ami, LobuskEventMask mask,
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_user_event:
+ * @headers: (nullable): the headers, or NULL to leave it out
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
- * @headers: (nullable): the headers, or NULL to leave it out
  *
  * Sends the UserEvent action; its value is TRUE when the server reported
  * success.
@@ -1214,9 +1214,9 @@ LobuskResponse *lobusk_manager_user_event (LobuskManager *ami, const gchar *user
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_wait_event:
+ * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @error: where the error is put
- * @action_id: (nullable): the action id, or NULL for a random one
  *
  * Sends the WaitEvent action; its value is TRUE when the server reported
  * success.

@@ -418,9 +418,9 @@ JsonRpcProtocolVersion json_rpc_bridge_get_version (JsonRpcBridge *bridge);
  * message is written drops it and completes with NULL and no error. */
 /**
  * json_rpc_bridge_notify_async:
+ * @params: (nullable): the parameters, or NULL for none
  * @cancellable: (nullable): a cancellable, or NULL
  * @callback: (scope async) (nullable): called once the call is done, or NULL
- * @params: (nullable): the parameters, or NULL for none
  */
 void json_rpc_bridge_notify_async (JsonRpcBridge *bridge, const gchar *method, JsonRpcParameters *params,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
@@ -486,9 +486,9 @@ JsonNode *json_rpc_bridge_notify_verbatim_finish (
  * only results of its own _async call (a critical warning otherwise). */
 /**
  * json_rpc_bridge_request_async:
+ * @params: (nullable): the parameters, or NULL for none
  * @cancellable: (nullable): a cancellable, or NULL
  * @callback: (scope async) (nullable): called once the call is done, or NULL
- * @params: (nullable): the parameters, or NULL for none
  */
 void json_rpc_bridge_request_async (JsonRpcBridge *bridge, const gchar *method, JsonRpcParameters *params,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);

@@ -231,8 +231,8 @@ guint push_aps_client_get_feedback_interval (PushApsClient *client);
  * failure. */
 /**
  * push_aps_client_deliver_async:
- * @callback: (scope async) (nullable): called with the outcome, or NULL
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: (scope async) (nullable): called with the outcome, or NULL
  */
 void push_aps_client_deliver_async (PushApsClient *client, PushApsIdentity *identity, PushApsMessage *message,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);

@@ -142,8 +142,8 @@ void push_c2dm_client_set_auth_token (PushC2dmClient *client, const gchar *auth_
  * set.  */
 /**
  * push_c2dm_client_deliver_async:
- * @callback: (scope async) (nullable): called with the outcome, or NULL
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: (scope async) (nullable): called with the outcome, or NULL
  */
 void push_c2dm_client_deliver_async (PushC2dmClient *client, PushC2dmIdentity *identity,
     PushC2dmMessage *message, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);

@@ -128,9 +128,9 @@ void push_gcm_client_set_auth_token (PushGcmClient *client, const gchar *auth_to
  * observed.  finish returns the result, FALSE with @error set.  */
 /**
  * push_gcm_client_deliver_async:
- * @callback: (scope async) (nullable): called with the outcome, or NULL
  * @identities: (element-type PushGcmIdentity): the identities
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: (scope async) (nullable): called with the outcome, or NULL
  */
 void push_gcm_client_deliver_async (PushGcmClient *client, GList *identities, PushGcmMessage *message,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);

@@ -106,8 +106,8 @@ gconstpointer xeoskar_http_response_get_body (XeoskarHttpResponse *response);
 gsize xeoskar_http_response_get_body_size (XeoskarHttpResponse *response);
 /**
  * xeoskar_http_response_copy_body:
- * @size: (out): where the size is put
  * @body: (out) (transfer full): where the copy is put
+ * @size: (out): where the size is put
  *
  * Stores in *@body a new copy of exactly the body's bytes (no NUL is
  * added; free it with g_free) and in *@size its size.

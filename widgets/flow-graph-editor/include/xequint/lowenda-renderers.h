@@ -152,9 +152,9 @@ LopryxDock *lowenda_node_renderer_get_dock_on_position (
     LowendaNodeRenderer *self, GdkPoint *p, GList *dock_renderers, gint border_width, GtkAllocation *alloc);
 /**
  * lowenda_node_renderer_get_dock_position:
+ * @dock_renderers: (element-type LowendaDockRenderer): the dock renderers
  * @x: (out): where the x coordinate is put
  * @y: (out): where the y coordinate is put
- * @dock_renderers: (element-type LowendaDockRenderer): the dock renderers
  */
 gboolean lowenda_node_renderer_get_dock_position (LowendaNodeRenderer *self, LopryxDock *d,
     GList *dock_renderers, gint border_width, GtkAllocation *alloc, gint *x, gint *y);

@@ -81,9 +81,9 @@ void lovane_file_loader_set_chunk_size (LovaneFileLoader *loader, gint64 chunk_s
  * file went away). */
 /**
  * lovane_file_loader_load_async:
+ * @cancellable: (nullable): a cancellable, or NULL
  * @progress_callback: (scope notified) (nullable) (closure progress_callback_data) (destroy progress_callback_notify): called with the progress, or NULL
  * @callback: (scope async): called with the result
- * @cancellable: (nullable): a cancellable, or NULL
  */
 void lovane_file_loader_load_async (LovaneFileLoader *loader, gint io_priority, GCancellable *cancellable,
     GFileProgressCallback progress_callback, gpointer progress_callback_data,

@@ -68,8 +68,8 @@ gchar *lovane_file_metadata_get (LovaneFileMetadata *metadata, const gchar *key)
 void lovane_file_metadata_set (LovaneFileMetadata *metadata, const gchar *key, const gchar *value);
 /**
  * lovane_file_metadata_load:
- * @error: where the error is put
  * @cancellable: (nullable): a cancellable, or NULL
+ * @error: where the error is put
  *
  * Replaces the pairs in memory by those stored for the file's location
  * (blocking I/O).  TRUE on success; FALSE with @error set when the query
@@ -81,8 +81,8 @@ gboolean lovane_file_metadata_load (LovaneFileMetadata *metadata, GCancellable *
  * thread-default main context, where _finish gives the result as above. */
 /**
  * lovane_file_metadata_load_async:
- * @callback: (scope async): called with the result
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: (scope async): called with the result
  */
 void lovane_file_metadata_load_async (LovaneFileMetadata *metadata, gint io_priority,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
@@ -94,8 +94,8 @@ gboolean lovane_file_metadata_load_finish (
     LovaneFileMetadata *metadata, GAsyncResult *result, GError **error);
 /**
  * lovane_file_metadata_save:
- * @error: where the error is put
  * @cancellable: (nullable): a cancellable, or NULL
+ * @error: where the error is put
  *
  * Stores the pairs for the file's location.  TRUE on success (in the
  * store: kept in memory and written to disk shortly after); FALSE with
@@ -107,8 +107,8 @@ gboolean lovane_file_metadata_save (LovaneFileMetadata *metadata, GCancellable *
  * thread-default main context, where _finish gives the result as above. */
 /**
  * lovane_file_metadata_save_async:
- * @callback: (scope async): called with the result
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: (scope async): called with the result
  */
 void lovane_file_metadata_save_async (LovaneFileMetadata *metadata, gint io_priority,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);

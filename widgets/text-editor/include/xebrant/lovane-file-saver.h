@@ -104,9 +104,9 @@ void lovane_file_saver_set_flags (LovaneFileSaver *saver, LovaneFileSaverFlags f
  * the buffer is marked unmodified; on failure neither changes. */
 /**
  * lovane_file_saver_save_async:
+ * @cancellable: (nullable): a cancellable, or NULL
  * @progress_callback: (scope notified) (nullable) (closure progress_callback_data) (destroy progress_callback_notify): called with the progress, or NULL
  * @callback: (scope async): called with the result
- * @cancellable: (nullable): a cancellable, or NULL
  */
 void lovane_file_saver_save_async (LovaneFileSaver *saver, gint io_priority, GCancellable *cancellable,
     GFileProgressCallback progress_callback, gpointer progress_callback_data,
