@@ -37,7 +37,7 @@ LibTorrentCreateTorrent *lib_torrent_create_torrent_new_from_info (LibTorrentTor
 /**
  * lib_torrent_create_torrent_get_comment:
  *
- * Returns: (transfer full): the comment
+ * Returns: (transfer full) (nullable): the comment, or NULL
  */
 gchar *lib_torrent_create_torrent_get_comment (LibTorrentCreateTorrent *self);
 /**
@@ -47,7 +47,7 @@ void lib_torrent_create_torrent_set_comment (LibTorrentCreateTorrent *self, cons
 /**
  * lib_torrent_create_torrent_get_creator:
  *
- * Returns: (transfer full): the creator
+ * Returns: (transfer full) (nullable): the creator, or NULL
  */
 gchar *lib_torrent_create_torrent_get_creator (LibTorrentCreateTorrent *self);
 /**

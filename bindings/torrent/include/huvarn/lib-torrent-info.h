@@ -107,6 +107,7 @@ void lib_torrent_file_storage_add_file (LibTorrentFileStorage *self, const gchar
 /**
  * lib_torrent_file_storage_add_files:
  * @error: where the error is put
+ * @filter: (scope call) (nullable): decides which files to add, or NULL for all
  */
 void lib_torrent_file_storage_add_files (LibTorrentFileStorage *self, const gchar *directory,
     gboolean (*filter) (const gchar *path), GError **error);

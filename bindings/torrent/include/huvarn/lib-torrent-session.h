@@ -71,7 +71,7 @@ void lib_torrent_session_remove_torrent (LibTorrentSession *self, LibTorrentTorr
  * A new list of new torrent objects, one per torrent of the session (NULL
  * when there are none).
  *
- * Returns: (transfer full) (element-type LibTorrentTorrent): the torrents
+ * Returns: (transfer full) (element-type LibTorrentTorrent) (nullable): the torrents, or NULL
  */
 GList *lib_torrent_session_get_torrents (LibTorrentSession *self);
 

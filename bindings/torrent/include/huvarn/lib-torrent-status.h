@@ -141,13 +141,14 @@ LibTorrentPeerId *lib_torrent_peer_info_get_id (LibTorrentPeerInfo *self);
 /* ID points at 20 bytes, or is NULL for an all-zero id.  */
 /**
  * lib_torrent_peer_id_new:
+ * @id: (array fixed-size=20) (nullable): the 20 bytes of the id, or NULL
  *
  * Returns: (transfer full): the new torrent peer id
  */
 LibTorrentPeerId *lib_torrent_peer_id_new (const guint8 *id);
 /**
  * lib_torrent_peer_id_construct:
- * @id: (nullable): the id, or NULL
+ * @id: (array fixed-size=20) (nullable): the 20 bytes of the id, or NULL
  *
  * Returns: (transfer full): the new peer id
  */
