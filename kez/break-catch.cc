@@ -44,6 +44,11 @@
 #include "value.h"
 #include "xml-syscall.h"
 
+void (*last_wait_status_get_hook) (struct ptid *ptid,
+				   struct target_waitstatus *ws);
+
+void (*signal_catch_update_hook) (const unsigned int *counts);
+
 static struct cmd_list_element *catch_subcommands;
 static struct cmd_list_element *tcatch_subcommands;
 
@@ -1704,11 +1709,6 @@ _initialize_break_catch_throw (void)
 		     catch_rethrow_command, nullptr, 0, 1);
   internalvar_lazy_new ("_exception", &exception_funcs, nullptr);
 }
-
-void (*last_wait_status_get_hook) (struct ptid *ptid,
-				   struct target_waitstatus *ws);
-
-void (*signal_catch_update_hook) (const unsigned int *counts);
 
 int
 signal_from_command (LONGEST num)

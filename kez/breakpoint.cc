@@ -4126,6 +4126,8 @@ breakpoint_locations_replace (
    added, relocated or dropped.  A breakpoint numbered 0 is on its way
    out.  */
 struct cleanup *(*breakpoint_space_select_hook) (struct program_space *);
+int (*step_over_address_is_hook) (struct address_space *aspace,
+				  CORE_ADDR addr);
 
 /* Set every numbered breakpoint again after the symbols changed: by its
    kind, or from the location text of a code breakpoint, in its program
@@ -4986,6 +4988,3 @@ static ground_hook_install
 static ground_hook_install install_reset_breakpoints_for_inferior_start (
   reset_breakpoints_for_inferior_start_hook,
   reset_breakpoints_for_inferior_start);
-
-int (*step_over_address_is_hook) (struct address_space *aspace,
-				  CORE_ADDR addr);

@@ -40,6 +40,11 @@
 #include <obstack.h>
 #include <string>
 
+void (*frame_and_source_print_hook) (struct stack_frame *frame,
+				     int print_level,
+				     enum print_what print_what,
+				     int print_args, int set_position);
+
 #define obstack_chunk_alloc xmalloc
 #define obstack_chunk_free free
 
@@ -1938,8 +1943,3 @@ _initialize_frame (void)
     "debugging is enabled.",
     nullptr, show_frame_debug, &set_debug_commands, &show_debug_commands);
 }
-
-void (*frame_and_source_print_hook) (struct stack_frame *frame,
-				     int print_level,
-				     enum print_what print_what,
-				     int print_args, int set_position);

@@ -11,7 +11,7 @@ struct environment_vector *inferior_environment (void);
 
 /* What follows the creation of a program by TARGET (a run, an attach, an
    opened core file): the stop address, breakpoint locations and the
-   inferior-created notification. */
+   inferior-created notification.  */
 void created_program_setup (struct target_vector *target, int from_tty);
 
 #endif

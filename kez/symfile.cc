@@ -240,6 +240,7 @@ void (*parse_blocks_forget_hook) (void);
 void (*objfile_values_preserve_hook) (struct objfile *objfile);
 void (*objfile_types_release_hook) (struct objfile *objfile);
 void (*displays_clear_hook) (void);
+void (*exec_file_attach_hook) (const char *filename, int from_tty);
 CORE_ADDR (*address_expression_hook) (const char *exp);
 
 struct cleanup *
@@ -1482,5 +1483,3 @@ _initialize_symfile (void)
     "each global debug-file-directory component prepended.",
     nullptr, show_debug_file_directory, &set_commands, &show_commands);
 }
-
-void (*exec_file_attach_hook) (const char *filename, int from_tty);
