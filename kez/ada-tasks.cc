@@ -13,7 +13,7 @@
 #include "exceptions.h"
 #include "expression.h"
 #include "frame.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "progspace.h"
 #include "kezarch.h"
 #include "keztypes.h"
@@ -655,7 +655,8 @@ task_command (char *arg, int)
   switch_to_thread (t.ptid);
   ada_user_frame_select (frame_current ());
   stdout_printf ("[Switching to task %d]\n", num);
-  frame_and_source_print (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1, 1);
+  frame_and_source_print_hook (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1,
+			       1);
 }
 
 void

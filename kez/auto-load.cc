@@ -7,7 +7,7 @@
 #include "ui-file.h"
 #include "ui-out.h"
 #include "objfiles.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "progspace.h"
 #include "observers.h"
 #include "extension.h"

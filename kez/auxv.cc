@@ -5,7 +5,7 @@
 
 #include "cli/cli-decode.h"
 #include "common/print-utils.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "init.h"
 #include "kezarch.h"
 #include "observers.h"

@@ -25,7 +25,7 @@
 #include "dwarf2loc.h"
 #include "exceptions.h"
 #include "frame.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "progspace.h"
 #include "minsyms.h"
 #include "objfiles.h"

@@ -8,7 +8,7 @@
 #include "elfread.h"
 #include "frame.h"
 #include "findvar.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "objfiles.h"

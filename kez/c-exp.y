@@ -1114,8 +1114,7 @@ variable:	name_not_typename
 
 space_identifier : '@' NAME
 			{ type_stack_push_address_space
-			    (pstate, token_to_string ($2.stoken));
-			  type_stack_push_op (tp_address_space); }
+			    (pstate, token_to_string ($2.stoken)); }
 	;
 
 const_or_volatile: const_or_volatile_noopt

@@ -13,7 +13,7 @@
 #include "minsyms.h"
 #include "bcache.h"
 #include "complaints.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "progspace.h"
 #include "kezarch.h"
 #include "keztypes.h"

@@ -7,7 +7,7 @@
 #include "cp-support.h"
 #include "cleanups.h"
 #include "cli/cli-setshow.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "current-target.h"
 #include "print-options.h"
 #include "exceptions.h"

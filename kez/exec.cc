@@ -8,7 +8,7 @@
 #include "utils.h"
 #include "ui-file.h"
 #include "cleanups.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "progspace.h"
 #include "objfiles.h"
 #include "symfile.h"
@@ -786,3 +786,6 @@ _initialize_exec (void)
 
   target_register_with_completer (&exec_ops, file_name_completer);
 }
+
+static ground_hook_install install_exec_file_attach (exec_file_attach_hook,
+						     exec_file_attach);

@@ -42,4 +42,7 @@ void exec_section_address_set (const char *filename, int index,
 			       CORE_ADDR address);
 void print_section_info (struct target_section_table *table, struct bfd *abfd);
 
+/* Open the executable again, or detach it for a null FILENAME.  */
+void exec_file_attach (const char *filename, int from_tty);
+
 #endif

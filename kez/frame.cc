@@ -14,7 +14,7 @@
 #include "block.h"
 #include "common/thread-identity.h"
 #include "findvar.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "progspace.h"
 #include "kezarch.h"
 #include "keztypes.h"
@@ -39,6 +39,11 @@
 #include <libiberty.h>
 #include <obstack.h>
 #include <string>
+
+void (*frame_and_source_print_hook) (struct stack_frame *frame,
+				     int print_level,
+				     enum print_what print_what,
+				     int print_args, int set_position);
 
 #define obstack_chunk_alloc xmalloc
 #define obstack_chunk_free free

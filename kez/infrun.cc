@@ -18,6 +18,7 @@
 #include "frame.h"
 #include "findvar.h"
 #include "inferior.h"
+#include "target-threads.h"
 #include "inline-frame.h"
 #include "kezarch.h"
 #include "keztypes.h"
@@ -55,10 +56,7 @@
 #include <fstream>
 #include <string>
 
-struct ptid inferior_ptid = { 0, 0, 0 };
 struct cmd_list_element *stop_command_hook_target = nullptr;
-int non_stop = 0;
-int sync_execution = 0;
 int execution_background = 0;
 int child_exit_code = -1;
 CORE_ADDR stop_pc = 0;
@@ -145,21 +143,6 @@ infrun_debug (const char *fmt, ...)
 /* ------------------------------------------------------------------ */
 /* Thread control records.  */
 
-struct thread_run_control *
-thread_control (struct thread_record *tp)
-{
-  if (tp->control == nullptr)
-    {
-      tp->control = new thread_run_control ();
-      tp->control->step_origin_frame = null_frame_id;
-      tp->control->step_origin_stack_frame = null_frame_id;
-      tp->control->longjmp_origin_frame = null_frame_id;
-      tp->control->call_stepping = CALLS_STEP_OVER_UNDEBUGGABLE;
-      tp->control->pending_follow.kind = TARGET_WAITKIND_SPURIOUS;
-    }
-  return tp->control;
-}
-
 void
 thread_run_control_release (struct thread_record *tp)
 {
@@ -169,6 +152,10 @@ thread_run_control_release (struct thread_record *tp)
   delete tp->control;
   tp->control = nullptr;
 }
+
+static ground_hook_install
+  install_thread_control_release (thread_control_release_hook,
+				  thread_run_control_release);
 
 static struct thread_run_control *
 current_control (void)
@@ -463,15 +450,6 @@ handle_command (char *args, int from_tty)
 	if (marked[s])
 	  signal_table_row_print (s);
     }
-}
-
-int
-signal_from_command (LONGEST num)
-{
-  if (num < 1 || num > 15)
-    raise_error ("Only signals 1-15 are valid as numeric signals.\n"
-		 "Use \"info signals\" for a list of symbolic signals.");
-  return (int) num;
 }
 
 /* "info signals [SIGNAL]": the table row of SIGNAL (a name or a number
@@ -3320,23 +3298,6 @@ static int non_stop_1 = 0;
 /* "disable-randomization", "stop-on-solib-events" and
    "exec-direction".  */
 int disable_randomization = 1;
-static const char exec_forward[] = "forward";
-static const char exec_reverse[] = "reverse";
-static const char *const exec_direction_names[]
-  = { exec_forward, exec_reverse, nullptr };
-static const char *exec_direction = exec_forward;
-
-int
-execution_direction_get (void)
-{
-  return exec_direction == exec_reverse;
-}
-
-void
-execution_direction_set (int reverse)
-{
-  exec_direction = reverse ? exec_reverse : exec_forward;
-}
 
 static void
 set_disable_randomization (char *, int, struct cmd_list_element *)
@@ -3795,3 +3756,29 @@ _initialize_infrun (void)
     "of\ninterest.",
     set_non_stop, show_non_stop, &set_commands, &show_commands);
 }
+
+static ground_hook_install install_wait_state_reset (wait_state_reset_hook,
+						     wait_state_reset);
+
+static ground_hook_install install_wait_for_inferior (wait_for_inferior_hook,
+						      wait_for_inferior);
+
+static ground_hook_install install_normal_stop (normal_stop_hook, normal_stop);
+
+static ground_hook_install
+  install_observer_mode_update (observer_mode_update_hook,
+				observer_mode_update);
+
+static ground_hook_install install_detach_prepare (detach_prepare_hook,
+						   detach_prepare);
+
+static ground_hook_install
+  install_last_wait_status_get (last_wait_status_get_hook,
+				last_wait_status_get);
+
+static ground_hook_install
+  install_signal_catch_update (signal_catch_update_hook, signal_catch_update);
+
+static ground_hook_install
+  install_step_over_address_is (step_over_address_is_hook,
+				step_over_address_is);

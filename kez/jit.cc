@@ -26,7 +26,7 @@
 #include "kez/jit-reader.h"
 #include "cli/cli-decode.h"
 #include "exceptions.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "progspace.h"
 #include "init.h"
 #include "jit.h"

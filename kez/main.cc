@@ -28,6 +28,7 @@
 #include "command-lines.h"
 #include "front-end-access.h"
 #include "breakpoint.h"
+#include "exec.h"
 
 #include <clocale>
 #include <curses.h>

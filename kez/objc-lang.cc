@@ -18,7 +18,7 @@
 #include "expression.h"
 #include "findvar.h"
 #include "frame.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "progspace.h"
 #include "kezarch.h"
 #include "keztypes.h"

@@ -11,7 +11,7 @@
 #include "disassembly.h"
 #include "frame.h"
 #include "frame-unwind.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "kezarch.h"
 #include "minsyms.h"
 #include "observers.h"
@@ -598,7 +598,8 @@ static void
 print_selected_frame (void)
 {
   reinit_frame_cache ();
-  frame_and_source_print (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1, 1);
+  frame_and_source_print_hook (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1,
+			       1);
 }
 
 static void

@@ -10,7 +10,7 @@
 #include "record.h"
 #include "corefile.h"
 #include "expression.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "observers.h"
 #include "target.h"
 #include "top-access.h"

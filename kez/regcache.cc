@@ -8,7 +8,7 @@
 #include "common/thread-identity.h"
 #include "findvar.h"
 #include "frame.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "observers.h"

@@ -13,7 +13,7 @@
 #include "common/remote-hex.h"
 #include "command-lines.h"
 #include "exceptions.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "quit.h"
 #include "kezarch.h"
 #include "tracepoint.h"

@@ -7,7 +7,7 @@
 #include "init.h"
 #include "breakpoint-access.h"
 #include "frame.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "kezarch.h"
 #include "regcache.h"
 #include "symtab.h"

@@ -12,7 +12,7 @@
 #include "common/thread-identity.h"
 #include "exceptions.h"
 #include "current-target.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "progspace.h"
 #include "init.h"
 #include "kez_bfd.h"

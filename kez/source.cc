@@ -6,7 +6,7 @@
 #include "pager.h"
 #include "source.h"
 #include "init.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "progspace.h"
 #include "kezarch.h"
 #include "language-code.h"
@@ -1110,6 +1110,62 @@ show_filename_display (struct ui_file *, int, struct cmd_list_element *,
 		       const char *value)
 {
   stdout_printf_paged ("Filenames are displayed as \"%s\".\n", value);
+}
+
+/* ------------------------------------------------------------------ */
+/* The last displayed source position.  */
+
+static struct
+{
+  int valid;
+  struct program_space *pspace;
+  CORE_ADDR addr;
+  struct symtab *symtab;
+  int line;
+} last_displayed;
+
+void
+last_displayed_sal_clear (void)
+{
+  last_displayed = {};
+}
+
+void
+last_displayed_sal_set (struct program_space *pspace, CORE_ADDR addr,
+			struct symtab *symtab, int line)
+{
+  last_displayed_sal_clear ();
+  if (pspace == nullptr)
+    raise_internal_error ("stack", __LINE__, "Trying to set NULL pspace.");
+  last_displayed.valid = 1;
+  last_displayed.pspace = pspace;
+  last_displayed.addr = addr;
+  last_displayed.symtab = symtab;
+  last_displayed.line = line;
+}
+
+int
+last_displayed_sal_valid (void)
+{
+  return last_displayed.valid;
+}
+
+struct symtab *
+last_displayed_symtab (void)
+{
+  return last_displayed.valid ? last_displayed.symtab : nullptr;
+}
+
+int
+last_displayed_line (void)
+{
+  return last_displayed.valid ? last_displayed.line : 0;
+}
+
+CORE_ADDR
+last_displayed_addr (void)
+{
+  return last_displayed.valid ? last_displayed.addr : 0;
 }
 
 void

@@ -71,6 +71,16 @@ int source_lines_to_list (void);
 /* Source file names starting with TEXT.  */
 char **source_file_completion_list (const char *text, const char *word);
 
+/* The last source position a frame print displayed: the frame's program
+   space, its pc, symtab and line.  Clearing it leaves none.  */
+void last_displayed_sal_set (struct program_space *pspace, CORE_ADDR addr,
+			     struct symtab *symtab, int line);
+void last_displayed_sal_clear (void);
+int last_displayed_sal_valid (void);
+struct symtab *last_displayed_symtab (void);
+int last_displayed_line (void);
+CORE_ADDR last_displayed_addr (void);
+
 /* What the listings ask of the print commands and the value history,
    installed by their owners when the program starts
    (ground_hook_install).  */

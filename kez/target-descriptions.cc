@@ -11,7 +11,7 @@
 #include "doublest.h"
 #include "reggroups.h"
 #include "utils.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "current-target.h"
 #include "ui-file.h"
 #include "cli/cli-decode.h"

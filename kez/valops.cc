@@ -16,7 +16,7 @@
 #include "extension.h"
 #include "findvar.h"
 #include "frame.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "language.h"

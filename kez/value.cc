@@ -1820,3 +1820,20 @@ returns_struct_in_memory (struct kezarch *arch, struct value *function,
   return return_value_convention (arch, function, value_type)
 	 != RETURN_VALUE_REGISTER_CONVENTION;
 }
+
+struct value *(*call_function_by_hand_hook) (struct value *function, int nargs,
+					     struct value **args);
+CORE_ADDR (*infcall_function_address_hook)
+(struct value *function, struct type **retval_type);
+
+struct value *
+call_function_by_hand (struct value *function, int nargs, struct value **args)
+{
+  return call_function_by_hand_hook (function, nargs, args);
+}
+
+CORE_ADDR
+infcall_function_address (struct value *function, struct type **retval_type)
+{
+  return infcall_function_address_hook (function, retval_type);
+}

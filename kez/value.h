@@ -548,4 +548,19 @@ int return_value_convention (struct kezarch *arch, struct value *function,
 int returns_struct_in_memory (struct kezarch *arch, struct value *function,
 			      struct type *value_type);
 
+/* Calls into the program, which run control makes (infcall.cc) and
+   installs when the program starts (ground_hook_install).  Call FUNCTION
+   in the program with NARGS arguments ARGS; returns its result.  */
+struct value *call_function_by_hand (struct value *function, int nargs,
+				     struct value **args);
+extern struct value *(*call_function_by_hand_hook) (struct value *function,
+						    int nargs,
+						    struct value **args);
+/* The code address of FUNCTION and, in *RETVAL_TYPE, its return type (null
+   when unknown).  */
+CORE_ADDR infcall_function_address (struct value *function,
+				    struct type **retval_type);
+extern CORE_ADDR (*infcall_function_address_hook) (struct value *function,
+						   struct type **retval_type);
+
 #endif

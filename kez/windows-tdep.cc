@@ -9,7 +9,7 @@
 #include "exceptions.h"
 #include "expression.h"
 #include "findvar.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "progspace.h"
 #include "kez_bfd.h"
 #include "keztypes.h"

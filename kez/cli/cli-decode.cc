@@ -16,6 +16,7 @@ struct cmd_list_element *top_commands;
 struct cmd_list_element *info_commands;
 struct cmd_list_element *set_commands;
 struct cmd_list_element *show_commands;
+struct cmd_list_element *unset_commands;
 struct cmd_list_element *set_debug_commands;
 struct cmd_list_element *show_debug_commands;
 struct cmd_list_element *maintenance_commands;

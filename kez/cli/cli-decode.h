@@ -120,6 +120,8 @@ extern struct cmd_list_element *top_commands;
 extern struct cmd_list_element *info_commands;
 extern struct cmd_list_element *set_commands;
 extern struct cmd_list_element *show_commands;
+/* The subcommands of "unset".  */
+extern struct cmd_list_element *unset_commands;
 /* The sub-commands of "set debug" and "show debug".  */
 extern struct cmd_list_element *set_debug_commands;
 extern struct cmd_list_element *show_debug_commands;

@@ -50,6 +50,14 @@ class CLanguages(KezTestCase):
             ("output 5", "5"),
             ("whatis 1.5", "type = double\n"),
             ("ptype char *[3]", "type = char *[3]\n"),
+            # Address spaces: of the pointed-to type, of the pointer, and
+            # with the other qualifiers around them.
+            ("ptype char @code *", "type = @code char *\n"),
+            ("ptype int @code", "type = @code int\n"),
+            ("ptype char * @code", "type = char * @code\n"),
+            ("ptype const char @code * const", "type = const @code char * const\n"),
+            ("ptype int * @data *", "type = int * @data *\n"),
+            ("whatis (char @data *) 0", "type = @data char *\n"),
         ]
         for text, expected in cases:
             p = self.batch("set language c", text)

@@ -1,0 +1,124 @@
+"""The installed headers' documentation check (.ci/check-annotations) on
+small headers of its own: each case is one header and the findings the check
+must give for it (none: the check passes)."""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+TOP = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+CHECK = os.path.join(TOP, ".ci", "check-annotations")
+
+HEAD = "#include <glib-object.h>\nG_BEGIN_DECLS\ntypedef struct _XyzThing XyzThing;\n"
+TAIL = "G_END_DECLS\n"
+
+GOOD = """/**
+ * xyz_thing_dup_name:
+ * @thing: the thing
+ * @fallback: (nullable): the name when THING has none
+ *
+ * A copy of the name (the prose of the function, kept as it was).
+ *
+ * Returns: (transfer full) (nullable): the copy
+ */
+gchar *xyz_thing_dup_name (XyzThing *thing,
+    const gchar *fallback) G_GNUC_WARN_UNUSED_RESULT;
+"""
+
+CASES = [
+    # name, header body, findings expected (regular expressions)
+    ("a documented function", GOOD, []),
+    ("functions whose only pointer is the instance need no block",
+     "/* Counts.  */\nguint xyz_thing_count (XyzThing *thing);\n"
+     "void xyz_thing_reset (XyzThing *self);\n", []),
+    ("a pointer returned under a prose comment",
+     "/* The name.  */\nconst gchar *xyz_thing_get_name (XyzThing *thing);\n",
+     [r":5: xyz_thing_get_name: no documentation block naming it right above it"]),
+    ("a pointer taken under no comment",
+     "void xyz_thing_take (XyzThing *thing, gpointer data);\n",
+     [r":4: xyz_thing_take: no documentation block naming it"]),
+    ("a block that names another function",
+     "/**\n * xyz_thing_other:\n */\nvoid xyz_thing_set (XyzThing *thing, const char *name);\n",
+     [r"xyz_thing_set: the block above names xyz_thing_other"]),
+    ("a block with something between it and the function",
+     "/**\n * xyz_thing_set:\n */\ntypedef int XyzCount;\n"
+     "void xyz_thing_set (XyzThing *thing, const char *name);\n",
+     [r"xyz_thing_set: no documentation block naming it"]),
+    ("a parameter the function does not have",
+     "/**\n * xyz_thing_set:\n * @nme: (nullable): the name\n */\n"
+     "void xyz_thing_set (XyzThing *thing, const char *name);\n",
+     [r"@nme is not one of its parameters \(thing, name\)"]),
+    ("a parameter documented twice",
+     "/**\n * xyz_thing_set:\n * @name: the name\n * @name: (nullable): again\n */\n"
+     "void xyz_thing_set (XyzThing *thing, const char *name);\n",
+     [r"@name is documented twice"]),
+    ("a returned pointer without its transfer",
+     "/**\n * xyz_thing_get_label:\n *\n * Returns: (nullable): the label\n */\n"
+     "const gchar *xyz_thing_get_label (XyzThing *thing);\n",
+     [r"returns a pointer: \"Returns:\" lacks"]),
+    ("a returned pointer without a Returns line",
+     "/**\n * xyz_thing_new:\n *\n * A new thing.\n */\nXyzThing *xyz_thing_new (void);\n",
+     [r"xyz_thing_new: returns a pointer without \"Returns: \(transfer \.\.\.\)\""]),
+    ("marks the tools do not know",
+     "/**\n * xyz_thing_set:\n * @thing: (allow-none): the thing\n"
+     " * @name: (transfer fulll): the name\n * @cb: (scope sometimes): called\n */\n"
+     "void xyz_thing_set (XyzThing *thing, char *name, GCallback cb);\n",
+     [r"unknown mark \"\(allow-none\)\" in @thing", r"transfer \"fulll\" in @name",
+      r"scope \"sometimes\" in @cb"]),
+    ("out parameters and a function-pointer parameter by name",
+     "/**\n * xyz_thing_get_size:\n * @width: (out) (optional): the width\n"
+     " * @height: (out caller-allocates): the height\n * @visit: (scope call): called for each\n */\n"
+     "void xyz_thing_get_size (XyzThing *thing, gint *width, gint *height,\n"
+     "    void (*visit) (gpointer data));\n", []),
+    ("prose in parentheses is not a mark",
+     "/**\n * xyz_thing_set:\n * @name: (the thing's new name) as text\n */\n"
+     "void xyz_thing_set (XyzThing *thing, const char *name);\n", []),
+    ("a function right after a type macro without its own semicolon",
+     "G_DECLARE_FINAL_TYPE (XyzItem, xyz_item, XYZ, ITEM, GObject)\n"
+     "XyzItem *xyz_item_new (void);\n",
+     [r":5: xyz_item_new: no documentation block naming it"]),
+    ("a header outside the GLib declarations is not looked at",
+     None, []),
+]
+
+
+class CheckAnnotations(unittest.TestCase):
+    def run_check(self, body):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "thing.h")
+            with open(path, "w", encoding="utf-8") as stream:
+                if body is None:
+                    stream.write("#include <stdio.h>\nchar *plain_function (char *text);\n")
+                else:
+                    stream.write(HEAD + body + TAIL)
+            run = subprocess.run([sys.executable, CHECK, path], capture_output=True, text=True)
+            return run.returncode, run.stdout
+
+    def test_cases(self):
+        for name, body, expected in CASES:
+            with self.subTest(name):
+                status, out = self.run_check(body)
+                lines = out.splitlines()
+                self.assertEqual(status, 1 if expected else 0, out)
+                self.assertEqual(len(lines), len(expected), out)
+                for pattern in expected:
+                    self.assertTrue(any(re.search(pattern, line) for line in lines), (pattern, out))
+
+    def test_the_tree_lists_its_installed_headers(self):
+        # With no path the check finds the headers through the install rules
+        # of the CMake files: the Redis client's header is one of them.
+        import importlib.machinery
+        import importlib.util
+        loader = importlib.machinery.SourceFileLoader("check_annotations", CHECK)
+        spec = importlib.util.spec_from_loader("check_annotations", loader)
+        module = importlib.util.module_from_spec(spec)
+        loader.exec_module(module)
+        headers = module.installed_headers(TOP)
+        self.assertIn(os.path.join(TOP, "stores", "redis", "include", "xevandor", "redis-client.h"), headers)
+        self.assertFalse([h for h in headers if "/build" in os.path.relpath(h, TOP)])
+
+
+if __name__ == "__main__":
+    unittest.main()
