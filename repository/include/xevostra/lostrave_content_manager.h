@@ -40,10 +40,30 @@ struct _LostraveContentManagerJobInterface {
   LostraveModel *(*get_model) (LostraveContentManagerJob *self, GError **error);
 };
 
-/* Each gives a new reference, or NULL. */
+/**
+ * lostrave_content_manager_job_get_content_object:
+ *
+ * Each gives a new reference, or NULL.
+ *
+ * Returns: (transfer full) (nullable): the result
+ */
 GObject *lostrave_content_manager_job_get_content_object (LostraveContentManagerJob *self, GError **error);
+/**
+ * lostrave_content_manager_job_get_reference:
+ *
+ * See lostrave_content_manager_job_get_content_object().
+ *
+ * Returns: (transfer full) (nullable): the result
+ */
 LostraveObjectReference *lostrave_content_manager_job_get_reference (
     LostraveContentManagerJob *self, GError **error);
+/**
+ * lostrave_content_manager_job_get_model:
+ *
+ * See lostrave_content_manager_job_get_content_object().
+ *
+ * Returns: (transfer full) (nullable): the result
+ */
 LostraveModel *lostrave_content_manager_job_get_model (LostraveContentManagerJob *self, GError **error);
 
 /* What hands out content jobs; the calls dispatch to the interface. */
@@ -57,10 +77,22 @@ struct _LostraveContentManagerInterface {
       LostraveObjectReference *reference, LostraveModel *model, GError **error);
 };
 
-/* The manager's connection (a new reference), or NULL. */
+/**
+ * lostrave_content_manager_get_connection:
+ *
+ * The manager's connection (a new reference), or NULL.
+ *
+ * Returns: (transfer full) (nullable): the result
+ */
 LostraveConnection *lostrave_content_manager_get_connection (LostraveContentManager *self, GError **error);
-/* A new job of @type (LostraveContentManagerJobType) on @content_object;
-   NULL with @error set for an unknown type. */
+/**
+ * lostrave_content_manager_create_job:
+ *
+ * A new job of @type (LostraveContentManagerJobType) on @content_object;
+ * NULL with @error set for an unknown type.
+ *
+ * Returns: (transfer full) (nullable): the result
+ */
 LostraveContentManagerJob *lostrave_content_manager_create_job (LostraveContentManager *self, gint type,
     GObject *content_object, LostraveObjectReference *reference, LostraveModel *model, GError **error);
 
@@ -79,7 +111,13 @@ struct _LostraveSqlContentManagerJobClass {
   GObjectClass parent;
 };
 
-/* The job's connection (a new reference), or NULL. */
+/**
+ * lostrave_sql_content_manager_job_get_connection:
+ *
+ * The job's connection (a new reference), or NULL.
+ *
+ * Returns: (transfer full) (nullable): the result
+ */
 LostraveConnection *lostrave_sql_content_manager_job_get_connection (LostraveSqlContentManagerJob *self);
 
 #define LOSTRAVE_TYPE_SQL_CONTENT_MANAGER_JOB_LOAD (lostrave_sql_content_manager_job_load_get_type ())

@@ -41,11 +41,23 @@ struct _LostravePoolInterface {
 };
 
 guint lostrave_pool_get_max_n_resources (LostravePool *self);
-/* Both give @self; errors of the thread pool go to @error. */
+/**
+ * lostrave_pool_set_max_n_resources:
+ *
+ * Both give @self; errors of the thread pool go to @error.
+ *
+ * Returns: (transfer none): @self
+ */
 LostravePool *lostrave_pool_set_max_n_resources (LostravePool *self, guint number, GError **error);
 guint lostrave_pool_get_n_resources (LostravePool *self);
-/* Runs @object (an executable) in the background; the pool emits its
-   "execution-end" from the default main context once the work has run. */
+/**
+ * lostrave_pool_push:
+ *
+ * Runs @object (an executable) in the background; the pool emits its
+ * "execution-end" from the default main context once the work has run.
+ *
+ * Returns: (transfer none): @self
+ */
 LostravePool *lostrave_pool_push (LostravePool *self, GObject *object, GError **error);
 
 #define LOSTRAVE_TYPE_EXECUTION_POOL (lostrave_execution_pool_get_type ())
