@@ -34,7 +34,7 @@ typedef struct {
  *
  * The library version string (static).
  *
- * Returns: (transfer none): the result
+ * Returns: (transfer none): the text
  */
 const gchar *lostrave_version (void);
 /* Initialises (and releases) the database layer and the repository's types. */

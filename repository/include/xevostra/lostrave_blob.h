@@ -50,7 +50,7 @@ GType lostrave_blob_get_type (void);
  * NULL when the attachment has no connection, the blob directory is not
  * usable or no path can be prepared.
  *
- * Returns: (transfer full) (nullable): the result
+ * Returns: (transfer full) (nullable): the new blob, or NULL
  */
 LostraveBlob *lostrave_blob_new (LostraveObject *attachment, const gchar *encoding);
 /**
@@ -58,7 +58,7 @@ LostraveBlob *lostrave_blob_new (LostraveObject *attachment, const gchar *encodi
  *
  * See lostrave_blob_new().
  *
- * Returns: (transfer full) (nullable): the result
+ * Returns: (transfer full) (nullable): the blob, or NULL
  */
 LostraveBlob *lostrave_blob_create_blob (LostraveObject *attachment, const gchar *encoding);
 /**
@@ -68,7 +68,7 @@ LostraveBlob *lostrave_blob_create_blob (LostraveObject *attachment, const gchar
  * The whole file (g_free() it) and its length in *@bytes_read; NULL with
  * length 0 when it cannot be read.  An empty file gives an empty buffer.
  *
- * Returns: (transfer full) (nullable): the result
+ * Returns: (transfer full) (nullable): the text, or NULL
  */
 gchar *lostrave_blob_read_content (LostraveBlob *self, gsize *bytes_read);
 /**
@@ -84,7 +84,7 @@ gboolean lostrave_blob_exists (LostraveBlob *self);
  *
  * The path, fixed by the first preparation and owned by the blob.
  *
- * Returns: (transfer none): the result
+ * Returns: (transfer none): the path
  */
 const gchar *lostrave_blob_get_path (LostraveBlob *self);
 /**

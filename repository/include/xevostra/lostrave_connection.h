@@ -51,7 +51,7 @@ GType lostrave_connection_get_type (void);
  *
  * Returns a new, unopened connection (unref it).
  *
- * Returns: (transfer full): the result
+ * Returns: (transfer full): the new connection
  */
 LostraveConnection *lostrave_connection_new (void);
 /**
@@ -106,7 +106,7 @@ gboolean lostrave_connection_is_connected (LostraveConnection *self);
  * Returns a new connection (unref it) sharing @self's link, configuration
  * and settings; errors are then reported on the copy.
  *
- * Returns: (transfer full): the result
+ * Returns: (transfer full): the new connection
  */
 LostraveConnection *lostrave_connection_copy (LostraveConnection *self);
 /**

@@ -45,7 +45,7 @@ struct _LostraveContentManagerJobInterface {
  *
  * Each gives a new reference, or NULL.
  *
- * Returns: (transfer full) (nullable): the result
+ * Returns: (transfer full) (nullable): the content object, or NULL
  */
 GObject *lostrave_content_manager_job_get_content_object (LostraveContentManagerJob *self, GError **error);
 /**
@@ -53,7 +53,7 @@ GObject *lostrave_content_manager_job_get_content_object (LostraveContentManager
  *
  * See lostrave_content_manager_job_get_content_object().
  *
- * Returns: (transfer full) (nullable): the result
+ * Returns: (transfer full) (nullable): the reference, or NULL
  */
 LostraveObjectReference *lostrave_content_manager_job_get_reference (
     LostraveContentManagerJob *self, GError **error);
@@ -62,7 +62,7 @@ LostraveObjectReference *lostrave_content_manager_job_get_reference (
  *
  * See lostrave_content_manager_job_get_content_object().
  *
- * Returns: (transfer full) (nullable): the result
+ * Returns: (transfer full) (nullable): the model, or NULL
  */
 LostraveModel *lostrave_content_manager_job_get_model (LostraveContentManagerJob *self, GError **error);
 
@@ -82,7 +82,7 @@ struct _LostraveContentManagerInterface {
  *
  * The manager's connection (a new reference), or NULL.
  *
- * Returns: (transfer full) (nullable): the result
+ * Returns: (transfer full) (nullable): the connection, or NULL
  */
 LostraveConnection *lostrave_content_manager_get_connection (LostraveContentManager *self, GError **error);
 /**
@@ -91,7 +91,7 @@ LostraveConnection *lostrave_content_manager_get_connection (LostraveContentMana
  * A new job of @type (LostraveContentManagerJobType) on @content_object;
  * NULL with @error set for an unknown type.
  *
- * Returns: (transfer full) (nullable): the result
+ * Returns: (transfer full) (nullable): the content manager job, or NULL
  */
 LostraveContentManagerJob *lostrave_content_manager_create_job (LostraveContentManager *self, gint type,
     GObject *content_object, LostraveObjectReference *reference, LostraveModel *model, GError **error);
@@ -116,7 +116,7 @@ struct _LostraveSqlContentManagerJobClass {
  *
  * The job's connection (a new reference), or NULL.
  *
- * Returns: (transfer full) (nullable): the result
+ * Returns: (transfer full) (nullable): the connection, or NULL
  */
 LostraveConnection *lostrave_sql_content_manager_job_get_connection (LostraveSqlContentManagerJob *self);
 

@@ -89,7 +89,7 @@ GType lostrave_attachment_get_type (void);
  * lostrave_core_class_get_property_tablefield: table and column of
  * property @name joined with a dot ("table.column").
  *
- * Returns: (transfer none) (nullable): the result
+ * Returns: (transfer none) (nullable): the table, or NULL
  */
 const gchar *lostrave_core_class_get_table (gpointer klass);
 /**
@@ -97,7 +97,7 @@ const gchar *lostrave_core_class_get_table (gpointer klass);
  *
  * See lostrave_core_class_get_table().
  *
- * Returns: (transfer none) (nullable): the result
+ * Returns: (transfer none) (nullable): the tables, or NULL
  */
 const gchar *lostrave_core_class_get_tables (gpointer klass);
 /**
@@ -105,7 +105,7 @@ const gchar *lostrave_core_class_get_tables (gpointer klass);
  *
  * See lostrave_core_class_get_table().
  *
- * Returns: (transfer none) (nullable): the result
+ * Returns: (transfer none) (nullable): the property table, or NULL
  */
 const gchar *lostrave_core_class_get_property_table (gpointer klass, const gchar *name);
 /**
@@ -113,7 +113,7 @@ const gchar *lostrave_core_class_get_property_table (gpointer klass, const gchar
  *
  * See lostrave_core_class_get_table().
  *
- * Returns: (transfer none) (nullable): the result
+ * Returns: (transfer none) (nullable): the property colname, or NULL
  */
 const gchar *lostrave_core_class_get_property_colname (gpointer klass, const gchar *name);
 /**
@@ -121,7 +121,7 @@ const gchar *lostrave_core_class_get_property_colname (gpointer klass, const gch
  *
  * See lostrave_core_class_get_table().
  *
- * Returns: (transfer none) (nullable): the result
+ * Returns: (transfer none) (nullable): the property tablefield, or NULL
  */
 const gchar *lostrave_core_class_get_property_tablefield (gpointer klass, const gchar *name);
 

@@ -41,7 +41,7 @@ GType lostrave_dbus_get_type (void);
  * session bus when @session is TRUE, else on the system bus; NULL without
  * a bus or for an invalid path.  "notified" is emitted for each notice.
  *
- * Returns: (transfer full) (nullable): the result
+ * Returns: (transfer full) (nullable): the new dbus, or NULL
  */
 LostraveDbus *lostrave_dbus_new (LostraveConnection *lorq, const gchar *path, gboolean session);
 /**
@@ -49,7 +49,7 @@ LostraveDbus *lostrave_dbus_new (LostraveConnection *lorq, const gchar *path, gb
  *
  * See lostrave_dbus_new().
  *
- * Returns: (transfer full) (nullable): the result
+ * Returns: (transfer full) (nullable): the dbus, or NULL
  */
 LostraveDbus *lostrave_dbus_create_dbus (LostraveConnection *lorq, const gchar *path, gboolean session);
 /**
@@ -70,7 +70,7 @@ gboolean lostrave_dbus_emit_notified (LostraveDbus *self, const gchar *message, 
  *
  * The last notice received (owned by @self), or NULL.
  *
- * Returns: (transfer none) (nullable): the result
+ * Returns: (transfer none) (nullable): the message, or NULL
  */
 const gchar *lostrave_dbus_get_message (LostraveDbus *self);
 /**
@@ -78,7 +78,7 @@ const gchar *lostrave_dbus_get_message (LostraveDbus *self);
  *
  * Always NULL.
  *
- * Returns: (transfer none) (nullable): the result
+ * Returns: (transfer none) (nullable): the name, or NULL
  */
 const gchar *lostrave_dbus_get_name (void);
 /* Always TRUE: notices are built in; each connection switches them. */

@@ -48,7 +48,7 @@ GQuark lostrave_error_generic (void);
  *
  * Translated message for @code (static; "" for LORQ_ERR_USER_MESSAGE).
  *
- * Returns: (transfer none): the result
+ * Returns: (transfer none): the text
  */
 const gchar *lostrave_error_string (GQuark domain, gint code);
 /**
@@ -91,7 +91,7 @@ void lostrave_connection_set_error (LostraveConnection *lorq, gint errcode);
  *
  * The last error's text, owned by @lorq.
  *
- * Returns: (transfer none): the result
+ * Returns: (transfer none): the error string
  */
 const gchar *lostrave_connection_get_error_string (LostraveConnection *lorq);
 /**

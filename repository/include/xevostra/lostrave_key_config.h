@@ -102,7 +102,7 @@ GType lostrave_key_config_file_context_get_type (void);
  *
  * For subclasses: a new configuration named @path in @context (unref it).
  *
- * Returns: (transfer full): the result
+ * Returns: (transfer full): the new key config
  */
 LostraveKeyConfig *lostrave_key_config_construct (
     GType object_type, LostraveKeyConfigContext *context, const gchar *path);
@@ -119,7 +119,7 @@ void lostrave_key_config_set_value (
  *
  * See lostrave_key_config_set_value().
  *
- * Returns: (transfer full) (nullable): the result
+ * Returns: (transfer full) (nullable): the value, or NULL
  */
 gchar *lostrave_key_config_get_value (LostraveKeyConfig *self, const gchar *group, const gchar *key);
 /**
@@ -135,7 +135,7 @@ void lostrave_key_config_set_comment (
  *
  * See lostrave_key_config_set_comment().
  *
- * Returns: (transfer full) (nullable): the result
+ * Returns: (transfer full) (nullable): the comment, or NULL
  */
 gchar *lostrave_key_config_get_comment (LostraveKeyConfig *self, const gchar *group, const gchar *key);
 /**
@@ -177,7 +177,7 @@ gboolean lostrave_key_config_load_from_data (LostraveKeyConfig *self, const gcha
  * The configuration as key-file text (g_free() it); NULL when it was not
  * read from a file.
  *
- * Returns: (transfer full) (nullable): the result
+ * Returns: (transfer full) (nullable): the data, or NULL
  */
 gchar *lostrave_key_config_to_data (LostraveKeyConfig *self);
 
@@ -186,7 +186,7 @@ gchar *lostrave_key_config_to_data (LostraveKeyConfig *self);
  *
  * For subclasses: a new context rooted at @context_path (unref it).
  *
- * Returns: (transfer full): the result
+ * Returns: (transfer full): the new key config context
  */
 LostraveKeyConfigContext *lostrave_key_config_context_construct (
     GType object_type, const gchar *context_path);
@@ -195,7 +195,7 @@ LostraveKeyConfigContext *lostrave_key_config_context_construct (
  *
  * The context's root directory, owned by the context.
  *
- * Returns: (transfer none): the result
+ * Returns: (transfer none): the context path
  */
 const gchar *lostrave_key_config_context_get_context_path (LostraveKeyConfigContext *self);
 /**
@@ -216,7 +216,7 @@ gchar **lostrave_key_config_context_list_key_config (LostraveKeyConfigContext *s
  * added) under @context, read when it exists.  NULL with @error set when
  * @path is not a plain name.
  *
- * Returns: (transfer full) (nullable): the result
+ * Returns: (transfer full) (nullable): the new key config file, or NULL
  */
 LostraveKeyConfigFile *lostrave_key_config_file_new (
     LostraveKeyConfigFileContext *context, const gchar *path, GError **error);
@@ -225,7 +225,7 @@ LostraveKeyConfigFile *lostrave_key_config_file_new (
  *
  * See lostrave_key_config_file_new().
  *
- * Returns: (transfer full) (nullable): the result
+ * Returns: (transfer full) (nullable): the new key config file, or NULL
  */
 LostraveKeyConfigFile *lostrave_key_config_file_construct (
     GType object_type, LostraveKeyConfigFileContext *context, const gchar *path, GError **error);
@@ -235,7 +235,7 @@ LostraveKeyConfigFile *lostrave_key_config_file_construct (
  * Returns a new context (unref it) for the absolute directory
  * @context_path; NULL with @error set for a relative one.
  *
- * Returns: (transfer full) (nullable): the result
+ * Returns: (transfer full) (nullable): the new key config file context, or NULL
  */
 LostraveKeyConfigFileContext *lostrave_key_config_file_context_new (
     const gchar *context_path, GError **error);
@@ -244,7 +244,7 @@ LostraveKeyConfigFileContext *lostrave_key_config_file_context_new (
  *
  * See lostrave_key_config_file_context_new().
  *
- * Returns: (transfer full) (nullable): the result
+ * Returns: (transfer full) (nullable): the new key config file context, or NULL
  */
 LostraveKeyConfigFileContext *lostrave_key_config_file_context_construct (
     GType object_type, const gchar *context_path, GError **error);

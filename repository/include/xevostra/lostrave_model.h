@@ -22,7 +22,7 @@ struct _LostraveModelInterface {
  *
  * The model's name, owned by the model.
  *
- * Returns: (transfer none) (nullable): the result
+ * Returns: (transfer none) (nullable): the name, or NULL
  */
 const gchar *lostrave_model_get_name (LostraveModel *self);
 
@@ -42,7 +42,7 @@ struct _LostraveModelReferenceInterface {
  *
  * The identifier text, owned by the reference.
  *
- * Returns: (transfer none) (nullable): the result
+ * Returns: (transfer none) (nullable): the id, or NULL
  */
 const gchar *lostrave_model_reference_get_id (LostraveModelReference *self);
 /**
@@ -52,7 +52,7 @@ const gchar *lostrave_model_reference_get_id (LostraveModelReference *self);
  * identifier typed: a string for a GUID, an unsigned integer for digits.
  * NULL with @error set (LOSTRAVE_VALIDATION_ERROR) otherwise.
  *
- * Returns: (transfer full) (nullable): the result
+ * Returns: (transfer full) (nullable): the id value, or NULL
  */
 GValue *lostrave_model_reference_get_id_value (LostraveModelReference *self, GError **error);
 
@@ -68,7 +68,7 @@ LostraveObjectReference *lostrave_object_reference_new (
  *
  * The workspace (a new reference), or NULL.
  *
- * Returns: (transfer full) (nullable): the result
+ * Returns: (transfer full) (nullable): the workspace, or NULL
  */
 LostraveWorkspace *lostrave_object_reference_get_workspace (LostraveObjectReference *self);
 

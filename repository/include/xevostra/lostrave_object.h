@@ -32,7 +32,7 @@ LostraveObject *lostrave_object_new (LostraveConnection *lorq, const gchar *clas
  *
  * See lostrave_object_new().
  *
- * Returns: (transfer full) (nullable): the result
+ * Returns: (transfer full) (nullable): the object, or NULL
  */
 LostraveObject *lostrave_object_factory (
     LostraveConnection *lorq, const gchar *classname, const GValue *value);

@@ -55,7 +55,7 @@ struct _LostraveQueryConstraintSimpleInterface {
  * Returns a new storage (unref it) for the stored class @classname, or NULL
  * (with a warning) when the class is unknown.
  *
- * Returns: (transfer full) (nullable): the result
+ * Returns: (transfer full) (nullable): the new query storage, or NULL
  */
 LostraveQueryStorage *lostrave_query_storage_new (const gchar *classname);
 
@@ -89,7 +89,7 @@ LostraveQueryProperty *lostrave_query_property_new (const gchar *property, Lostr
  *
  * Returns a new value holder (unref it), empty or holding a copy of @value.
  *
- * Returns: (transfer full): the result
+ * Returns: (transfer full): the new query value
  */
 LostraveQueryValue *lostrave_query_value_new (void);
 /**
@@ -97,7 +97,7 @@ LostraveQueryValue *lostrave_query_value_new (void);
  *
  * See lostrave_query_value_new().
  *
- * Returns: (transfer full): the result
+ * Returns: (transfer full): the query value
  */
 LostraveQueryValue *lostrave_query_value_create_with_value (const GValue *value);
 
@@ -120,7 +120,7 @@ LostraveQueryConstraintSimple **lostrave_query_constraint_simple_list_constraint
  * Returns a new constraint "@property @op @holder" (unref it), references
  * taken; NULL with a warning for an unknown operator.
  *
- * Returns: (transfer full) (nullable): the result
+ * Returns: (transfer full) (nullable): the new query constraint, or NULL
  */
 LostraveQueryConstraint *lostrave_query_constraint_new (LostraveQueryProperty *property, const gchar *op,
     LostraveQueryHolder *holder, LostraveQueryStorage *storage);
@@ -145,7 +145,7 @@ LostraveQueryStorage *lostrave_query_constraint_get_storage (LostraveQueryConstr
  *
  * See lostrave_query_constraint_get_property().
  *
- * Returns: (transfer none): the result
+ * Returns: (transfer none): the operator
  */
 const gchar *lostrave_query_constraint_get_operator (LostraveQueryConstraint *self);
 /**
@@ -203,7 +203,7 @@ LostraveQueryConstraintGroup *lostrave_query_constraint_group_new_with_constrain
  *
  * The group's type, owned by it; the setter returns FALSE for an unknown type.
  *
- * Returns: (transfer none): the result
+ * Returns: (transfer none): the group type
  */
 const gchar *lostrave_query_constraint_group_get_group_type (LostraveQueryConstraintGroup *self);
 /**

@@ -59,7 +59,7 @@ GType lostrave_query_builder_get_type (void);
  * A new builder for the stored class @classname (unref it), or NULL with
  * the connection's error set.
  *
- * Returns: (transfer full) (nullable): the result
+ * Returns: (transfer full) (nullable): the new query builder, or NULL
  */
 LostraveQueryBuilder *lostrave_query_builder_new (LostraveConnection *lorq, const gchar *classname);
 /**
@@ -67,7 +67,7 @@ LostraveQueryBuilder *lostrave_query_builder_new (LostraveConnection *lorq, cons
  *
  * See lostrave_query_builder_new().
  *
- * Returns: (transfer full) (nullable): the result
+ * Returns: (transfer full) (nullable): the query builder, or NULL
  */
 LostraveQueryBuilder *lostrave_query_builder_create_builder (
     LostraveConnection *lorq, const gchar *classname);
@@ -132,7 +132,7 @@ const gchar *lostrave_query_builder_get_type_name (LostraveQueryBuilder *self);
  * The select list of the statement in @mode (0 objects, 1 count, 2
  * collector); g_free() it.
  *
- * Returns: (transfer full) (nullable): the result
+ * Returns: (transfer full) (nullable): the object select, or NULL
  */
 gchar *lostrave_query_builder_get_object_select (LostraveQueryBuilder *self, guint mode);
 
@@ -142,7 +142,7 @@ gchar *lostrave_query_builder_get_object_select (LostraveQueryBuilder *self, gui
  * A fresh private state of a builder, and the builder class's finalizer,
  * which releases it.
  *
- * Returns: (transfer full): the result
+ * Returns: (transfer full): the new query builder private
  */
 LostraveQueryBuilderPrivate *lostrave_query_builder_private_new (void);
 void lostrave_query_builder_free (LostraveQueryBuilder *self);
@@ -162,7 +162,7 @@ GType lostrave_group_constraint_get_type (void);
  * type) to which constraints are added, the group taking the caller's
  * reference.
  *
- * Returns: (transfer full) (nullable): the result
+ * Returns: (transfer full) (nullable): the new group constraint, or NULL
  */
 LostraveGroupConstraint *lostrave_group_constraint_new (const gchar *type);
 /**

@@ -115,7 +115,7 @@ struct _LostraveQuerySelectClass {
  *
  * Returns a new select (unref it) of the objects of @storage's class.
  *
- * Returns: (transfer full): the result
+ * Returns: (transfer full): the new query select
  */
 LostraveQuerySelect *lostrave_query_select_new (LostraveConnection *lorq, LostraveQueryStorage *storage);
 /**

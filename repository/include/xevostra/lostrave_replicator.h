@@ -32,7 +32,7 @@ GType lostrave_replicator_get_type (void);
  *
  * The object XML of @object (g_free() it), or NULL.
  *
- * Returns: (transfer full) (nullable): the result
+ * Returns: (transfer full) (nullable): the text, or NULL
  */
 gchar *lostrave_replicator_serialize (GObject *object);
 /**
@@ -73,7 +73,7 @@ gchar *lostrave_replicator_serialize_blob (GObject *object);
  *
  * See lostrave_replicator_serialize_blob().
  *
- * Returns: (transfer full) (nullable): the result
+ * Returns: (transfer full) (nullable): the text, or NULL
  */
 gchar *lostrave_replicator_export_blob (GObject *object);
 /**

@@ -54,7 +54,7 @@ LostraveObject *lostrave_schema_object_factory_create_object (
  *
  * The parent class name of the object's class (not owned), or NULL.
  *
- * Returns: (transfer none) (nullable): the result
+ * Returns: (transfer none) (nullable): the parent name, or NULL
  */
 const gchar *lostrave_schema_object_tree_get_parent_name (LostraveObject *self);
 /**

@@ -31,7 +31,7 @@ GType lostrave_timestamp_get_type (void);
  * Returns a new timestamp at 0001-01-01 00:00:00, or parsed from @iso8601
  * (bad text is not reported); free with lostrave_timestamp_free().
  *
- * Returns: (transfer full): the result
+ * Returns: (transfer full): the new timestamp
  */
 LostraveTimestamp *lostrave_timestamp_new (void);
 /**
@@ -39,7 +39,7 @@ LostraveTimestamp *lostrave_timestamp_new (void);
  *
  * See lostrave_timestamp_new().
  *
- * Returns: (transfer full): the result
+ * Returns: (transfer full): the new timestamp
  */
 LostraveTimestamp *lostrave_timestamp_new_from_iso8601 (const gchar *iso8601);
 /**
@@ -48,7 +48,7 @@ LostraveTimestamp *lostrave_timestamp_new_from_iso8601 (const gchar *iso8601);
  * Returns a new GValue holding a timestamp parsed from @iso8601;
  * g_value_unset() and g_free() it.
  *
- * Returns: (transfer full): the result
+ * Returns: (transfer full): the iso8601
  */
 GValue *lostrave_timestamp_new_value_from_iso8601 (const gchar *iso8601);
 void lostrave_timestamp_free (LostraveTimestamp *lt);
@@ -58,7 +58,7 @@ void lostrave_timestamp_free (LostraveTimestamp *lt);
  * "YYYY-MM-DD hh:mm:ss[.fraction]+0000" text of @lt (or of a timestamp
  * GValue), newly allocated (g_free() it); NULL for NULL or another type.
  *
- * Returns: (transfer full) (nullable): the result
+ * Returns: (transfer full) (nullable): the string, or NULL
  */
 gchar *lostrave_timestamp_get_string (LostraveTimestamp *lt);
 /**
@@ -66,7 +66,7 @@ gchar *lostrave_timestamp_get_string (LostraveTimestamp *lt);
  *
  * See lostrave_timestamp_get_string().
  *
- * Returns: (transfer full) (nullable): the result
+ * Returns: (transfer full) (nullable): the string from value, or NULL
  */
 gchar *lostrave_timestamp_get_string_from_value (const GValue *value);
 /**
@@ -74,7 +74,7 @@ gchar *lostrave_timestamp_get_string_from_value (const GValue *value);
  *
  * See lostrave_timestamp_get_string().
  *
- * Returns: (transfer full) (nullable): the result
+ * Returns: (transfer full) (nullable): the string, or NULL
  */
 gchar *lostrave_timestamp_dup_string (const GValue *value);
 /**
@@ -108,7 +108,7 @@ void lostrave_timestamp_set_time (GValue *value, time_t utime);
  *
  * Now as text, newly allocated (g_free() it).
  *
- * Returns: (transfer full): the result
+ * Returns: (transfer full): the text
  */
 gchar *lostrave_timestamp_current_as_char (void);
 /**
@@ -117,7 +117,7 @@ gchar *lostrave_timestamp_current_as_char (void);
  * Now as a new GValue of @type (G_TYPE_STRING or the timestamp type);
  * g_value_unset() and g_free() it.
  *
- * Returns: (transfer full): the result
+ * Returns: (transfer full): the gvalue
  */
 GValue *lostrave_timestamp_current_as_value (GType type);
 

@@ -34,7 +34,7 @@ GType lostrave_transaction_get_type (void);
  *
  * Returns a new named transaction on @lorq (unref it); nothing starts yet.
  *
- * Returns: (transfer full): the result
+ * Returns: (transfer full): the new transaction
  */
 LostraveTransaction *lostrave_transaction_new (LostraveConnection *lorq);
 /* Begins, commits or rolls back the transaction.  FALSE on failure, recorded
@@ -50,7 +50,7 @@ gboolean lostrave_transaction_get_status (LostraveTransaction *self);
  *
  * The transaction's generated name, owned by it.
  *
- * Returns: (transfer none): the result
+ * Returns: (transfer none): the name
  */
 const gchar *lostrave_transaction_get_name (LostraveTransaction *self);
 

@@ -47,7 +47,7 @@ gboolean lostrave_is_uuid (const gchar *uuid);
  * Returns a new time-based UUID (or one derived from @name by MD5) as
  * text; g_free() it.
  *
- * Returns: (transfer full): the result
+ * Returns: (transfer full): the text
  */
 gchar *lostrave_uuid_new (void);
 /**
@@ -55,7 +55,7 @@ gchar *lostrave_uuid_new (void);
  *
  * See lostrave_uuid_new().
  *
- * Returns: (transfer full): the result
+ * Returns: (transfer full): the text
  */
 gchar *lostrave_uuid_external (const gchar *name);
 /**
@@ -71,7 +71,7 @@ gboolean lostrave_is_guid (const gchar *guid);
  * Returns a new object identifier (random, derived from @external, or for a
  * row of @tablename) as text; g_free() it.
  *
- * Returns: (transfer full): the result
+ * Returns: (transfer full): the text
  */
 gchar *lostrave_guid_new (LostraveConnection *lorq);
 /**
@@ -79,7 +79,7 @@ gchar *lostrave_guid_new (LostraveConnection *lorq);
  *
  * See lostrave_guid_new().
  *
- * Returns: (transfer full): the result
+ * Returns: (transfer full): the text
  */
 gchar *lostrave_guid_external (LostraveConnection *lorq, const gchar *external);
 /**
@@ -87,7 +87,7 @@ gchar *lostrave_guid_external (LostraveConnection *lorq, const gchar *external);
  *
  * See lostrave_guid_new().
  *
- * Returns: (transfer full): the result
+ * Returns: (transfer full): the text
  */
 gchar *lorq_create_guid (LostraveConnection *lorq, const gchar *tablename);
 

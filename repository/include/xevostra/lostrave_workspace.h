@@ -152,7 +152,7 @@ gchar **lostrave_workspace_storage_list_workspace_names (LostraveWorkspaceStorag
  * New, unloaded storages without a connection (unref them); they get their
  * connection from the manager that creates or loads them.
  *
- * Returns: (transfer full): the result
+ * Returns: (transfer full): the new workspace
  */
 LostraveWorkspace *lostrave_workspace_new (void);
 /**
@@ -160,7 +160,7 @@ LostraveWorkspace *lostrave_workspace_new (void);
  *
  * See lostrave_workspace_new().
  *
- * Returns: (transfer full): the result
+ * Returns: (transfer full): the new workspace context
  */
 LostraveWorkspaceContext *lostrave_workspace_context_new (void);
 /**
@@ -192,7 +192,7 @@ gboolean lostrave_workspace_context_has_workspace (
  * Returns a new manager for @lorq (unref it); it keeps a reference to the
  * connection.
  *
- * Returns: (transfer full): the result
+ * Returns: (transfer full): the new workspace manager
  */
 LostraveWorkspaceManager *lostrave_workspace_manager_new (LostraveConnection *lorq);
 /**
