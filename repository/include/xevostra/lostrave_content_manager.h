@@ -136,8 +136,14 @@ G_DECLARE_FINAL_TYPE (LostraveSqlContentManagerJobDelete, lostrave_sql_content_m
 G_DECLARE_FINAL_TYPE (LostraveSqlContentManagerJobPurge, lostrave_sql_content_manager_job_purge, LOSTRAVE,
     SQL_CONTENT_MANAGER_JOB_PURGE, LostraveSqlContentManagerJob)
 
-/* The connection's content manager, made on first request (a new
-   reference). */
+/**
+ * lostrave_connection_get_content_manager:
+ *
+ * The connection's content manager, made on first request (a new
+ * reference).
+ *
+ * Returns: (transfer full): the content manager
+ */
 LostraveContentManager *lostrave_connection_get_content_manager (LostraveConnection *self);
 
 G_END_DECLS

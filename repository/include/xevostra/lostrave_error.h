@@ -96,7 +96,7 @@ void lostrave_connection_set_error (LostraveConnection *lorq, gint errcode);
 const gchar *lostrave_connection_get_error_string (LostraveConnection *lorq);
 /**
  * lostrave_connection_set_loglevel:
- * @log_func: (nullable): the handler, or NULL for the default one
+ * @log_func: (nullable) (scope forever): the handler, or NULL for the default one
  *
  * Sets the level by name and installs @log_func (NULL: the default handler)
  * for the log domain; FALSE for an unknown level.

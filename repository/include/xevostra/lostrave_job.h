@@ -63,8 +63,14 @@ LostravePool *lostrave_pool_push (LostravePool *self, GObject *object, GError **
 #define LOSTRAVE_TYPE_EXECUTION_POOL (lostrave_execution_pool_get_type ())
 G_DECLARE_FINAL_TYPE (LostraveExecutionPool, lostrave_execution_pool, LOSTRAVE, EXECUTION_POOL, GObject)
 
-/* A pool running executables on at most @max_n_threads threads. Dropping
-   its last reference waits until the queued work has run. */
+/**
+ * lostrave_execution_pool_new:
+ *
+ * A pool running executables on at most @max_n_threads threads. Dropping
+ * its last reference waits until the queued work has run.
+ *
+ * Returns: (transfer full): the new execution pool
+ */
 LostraveExecutionPool *lostrave_execution_pool_new (guint max_n_threads);
 
 G_END_DECLS

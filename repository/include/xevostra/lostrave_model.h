@@ -59,8 +59,15 @@ GValue *lostrave_model_reference_get_id_value (LostraveModelReference *self, GEr
 #define LOSTRAVE_TYPE_OBJECT_REFERENCE (lostrave_object_reference_get_type ())
 G_DECLARE_FINAL_TYPE (LostraveObjectReference, lostrave_object_reference, LOSTRAVE, OBJECT_REFERENCE, GObject)
 
-/* A new reference to the object of model @name with identifier @id, in
-   @workspace when one is given. */
+/**
+ * lostrave_object_reference_new:
+ * @workspace: (nullable): the workspace, or NULL
+ *
+ * A new reference to the object of model @name with identifier @id, in
+ * @workspace when one is given.
+ *
+ * Returns: (transfer full): the new object reference
+ */
 LostraveObjectReference *lostrave_object_reference_new (
     const gchar *id, const gchar *name, LostraveWorkspace *workspace);
 /**

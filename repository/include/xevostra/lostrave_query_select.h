@@ -89,9 +89,8 @@ gboolean lostrave_query_executor_add_order (
     LostraveQueryExecutor *self, LostraveQueryHolder *holder, const gchar *type);
 /**
  * lostrave_query_executor_add_join:
- *
  * @join_type: "cross", "natural", "inner", "left", "right" or "full" (any
- * case); both holders are query properties, the right one with a storage.
+ *   case); both holders are query properties, the right one with a storage.
  */
 gboolean lostrave_query_executor_add_join (LostraveQueryExecutor *self, const gchar *join_type,
     LostraveQueryHolder *left_holder, LostraveQueryHolder *right_holder);

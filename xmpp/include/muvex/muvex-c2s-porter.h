@@ -29,6 +29,7 @@ MuvexPorter *muvex_c2s_porter_new (MuvexXmppConnection *connection, const gchar 
 
 /**
  * muvex_c2s_porter_register_handler_from_server:
+ * @handler: (scope forever): the handler, called until it is unregistered
  *
  * Like muvex_porter_register_handler_from() for stanzas from the server
  * itself (its domain, the account's JIDs or no sender).  Returns the id.
@@ -37,6 +38,7 @@ guint muvex_c2s_porter_register_handler_from_server (MuvexC2SPorter *self, Muvex
     MuvexStanzaSubType sub_type, guint priority, MuvexPorterHandlerFunc handler, gpointer user_data, ...);
 /**
  * muvex_c2s_porter_register_handler_from_server_va:
+ * @handler: (scope forever): the handler, called until it is unregistered
  *
  * See muvex_c2s_porter_register_handler_from_server().
  */
@@ -45,6 +47,7 @@ guint muvex_c2s_porter_register_handler_from_server_va (MuvexC2SPorter *self, Mu
     va_list ap);
 /**
  * muvex_c2s_porter_register_handler_from_server_by_stanza:
+ * @handler: (scope forever): the handler, called until it is unregistered
  *
  * See muvex_c2s_porter_register_handler_from_server().
  */

@@ -65,7 +65,7 @@ GPtrArray *muvex_disco_identity_array_new (void);
 GPtrArray *muvex_disco_identity_array_copy (const GPtrArray *source);
 /**
  * muvex_disco_identity_array_free:
- * @arr: (nullable): the array, or NULL
+ * @arr: (nullable) (element-type MuvexDiscoIdentity): the array, or NULL
  *
  * See muvex_disco_identity_array_new().
  */
@@ -75,7 +75,7 @@ void muvex_disco_identity_array_free (GPtrArray *arr);
  * muvex_caps_hash_compute_from_lists:
  * @features: (element-type utf8): the features
  * @identities: (element-type MuvexDiscoIdentity): the identities
- * @dataforms: (nullable): the data forms, or NULL
+ * @dataforms: (nullable) (element-type MuvexDataForm): the data forms, or NULL
  *
  * The capability verification string (base64 SHA-1), newly allocated
  * (g_free() it); NULL when a form is malformed.
@@ -160,7 +160,7 @@ GType muvex_xep_0115_capabilities_get_type (void);
  * The contact's advertised data forms, owned by it (may be NULL), and
  * whether it has @feature.
  *
- * Returns: (transfer none) (nullable): the data forms, or NULL
+ * Returns: (transfer none) (nullable) (element-type MuvexDataForm): the data forms, or NULL
  */
 const GPtrArray *muvex_xep_0115_capabilities_get_data_forms (MuvexXep0115Capabilities *contact);
 /**

@@ -196,6 +196,7 @@ GList *muvex_jingle_info_get_stun_servers (MuvexJingleInfo *self);
 const gchar *muvex_jingle_info_get_google_relay_token (MuvexJingleInfo *self);
 /**
  * muvex_jingle_info_create_google_relay_session:
+ * @callback: (scope async): called once with the relays
  *
  * Asks the relay server for one allocation per component, as
  * muvex_google_relay_resolver_resolve does.
@@ -218,6 +219,7 @@ MuvexGoogleRelayResolver *muvex_google_relay_resolver_new (void);
 void muvex_google_relay_resolver_destroy (MuvexGoogleRelayResolver *self);
 /**
  * muvex_google_relay_resolver_resolve:
+ * @callback: (scope async): called once with the relays
  * @server: (nullable): the relay server, or NULL
  * @token: (nullable): the relay token, or NULL
  *

@@ -108,6 +108,7 @@ JingleMediaRtpCodec *jingle_media_rtp_codec_new (
 void jingle_media_rtp_codec_free (JingleMediaRtpCodec *p);
 /**
  * jingle_media_rtp_free_codecs:
+ * @codecs: (transfer full) (element-type JingleMediaRtpCodec): the codecs
  *
  * See jingle_media_rtp_codec_new().
  */
@@ -124,6 +125,8 @@ void jingle_media_rtp_free_codecs (GList *codecs);
 GList *jingle_media_rtp_copy_codecs (GList *codecs);
 /**
  * jingle_media_rtp_compare_codecs:
+ * @old: (element-type JingleMediaRtpCodec): the codecs offered before
+ * @new_codecs: (element-type JingleMediaRtpCodec): the codecs offered now
  * @changed: (out) (transfer container) (element-type JingleMediaRtpCodec): where the changed codecs are put
  *
  * Checks @new_codecs against @old: every id must be known with the same

@@ -37,6 +37,7 @@ MuvexJingleCandidate *muvex_jingle_candidate_new (MuvexJingleTransportProtocol p
 void muvex_jingle_candidate_free (MuvexJingleCandidate *c);
 /**
  * jingle_transport_free_candidates:
+ * @candidates: (transfer full) (element-type MuvexJingleCandidate): the candidates
  *
  * Frees every candidate of @candidates and the list.
  */

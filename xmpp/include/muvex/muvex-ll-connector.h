@@ -52,6 +52,7 @@ void muvex_ll_connector_incoming_async (
     GIOStream *stream, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_ll_connector_outgoing_async:
+ * @connection: (transfer full): the connection, taken over
  * @cancellable: (nullable): a cancellable, or NULL
  *
  * Opens the stream on a connection we made to @remote_jid; the connector

@@ -123,6 +123,7 @@ void muvex_porter_send (MuvexPorter *self, MuvexStanza *stanza);
 
 /**
  * muvex_porter_register_handler_from_by_stanza:
+ * @handler: (scope forever): the handler, called until it is unregistered
  * @stanza: (nullable): the pattern, NULL with type NONE
  *
  * Registers @handler for stanzas of @type/@sub_type (NONE: any) from @from,
@@ -136,6 +137,7 @@ guint muvex_porter_register_handler_from_by_stanza (MuvexPorter *self, MuvexStan
     gpointer user_data, MuvexStanza *stanza);
 /**
  * muvex_porter_register_handler_from_anyone_by_stanza:
+ * @handler: (scope forever): the handler, called until it is unregistered
  *
  * See muvex_porter_register_handler_from_by_stanza().
  */
@@ -144,6 +146,7 @@ guint muvex_porter_register_handler_from_anyone_by_stanza (MuvexPorter *self, Mu
     MuvexStanza *stanza);
 /**
  * muvex_porter_register_handler_from:
+ * @handler: (scope forever): the handler, called until it is unregistered
  *
  * As above, with the pattern given as a 0-terminated build list (see
  * muvex_node_add_build()); type NONE allows no pattern.
@@ -153,6 +156,7 @@ guint muvex_porter_register_handler_from (MuvexPorter *self, MuvexStanzaType typ
     gpointer user_data, ...);
 /**
  * muvex_porter_register_handler_from_va:
+ * @handler: (scope forever): the handler, called until it is unregistered
  *
  * See muvex_porter_register_handler_from().
  */
@@ -161,6 +165,7 @@ guint muvex_porter_register_handler_from_va (MuvexPorter *self, MuvexStanzaType 
     gpointer user_data, va_list ap);
 /**
  * muvex_porter_register_handler_from_anyone:
+ * @handler: (scope forever): the handler, called until it is unregistered
  *
  * See muvex_porter_register_handler_from().
  */
@@ -168,6 +173,7 @@ guint muvex_porter_register_handler_from_anyone (MuvexPorter *self, MuvexStanzaT
     MuvexStanzaSubType sub_type, guint priority, MuvexPorterHandlerFunc handler, gpointer user_data, ...);
 /**
  * muvex_porter_register_handler_from_anyone_va:
+ * @handler: (scope forever): the handler, called until it is unregistered
  *
  * See muvex_porter_register_handler_from().
  */

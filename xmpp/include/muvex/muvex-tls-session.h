@@ -86,7 +86,7 @@ MuvexTLSConnection *muvex_tls_session_handshake_finish (
  * The peer's certificate chain as a new array of DER GArrays (unref it) and
  * its type in *@type; NULL when the peer sent none.
  *
- * Returns: (transfer full) (nullable): the chain, or NULL
+ * Returns: (transfer full) (nullable) (element-type GArray): the chain, or NULL
  */
 GPtrArray *muvex_tls_session_get_peers_certificate (MuvexTLSSession *session, MuvexTLSCertType *type);
 /**

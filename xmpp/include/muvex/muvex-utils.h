@@ -223,10 +223,11 @@ gchar *muvex_absolutize_path (const gchar *path);
 /**
  * muvex_list_deep_copy:
  * @copy: (scope call): the function copying each item
+ * @items: (element-type gpointer): the items
  *
  * New list of @copy applied to each item; the caller frees list and items.
  *
- * Returns: (transfer full): the value
+ * Returns: (transfer full) (element-type gpointer): the copy
  */
 GList *muvex_list_deep_copy (GCopyFunc copy, GList *items);
 
