@@ -219,9 +219,9 @@ MuvexGoogleRelayResolver *muvex_google_relay_resolver_new (void);
 void muvex_google_relay_resolver_destroy (MuvexGoogleRelayResolver *self);
 /**
  * muvex_google_relay_resolver_resolve:
- * @callback: (scope async): called once with the relays
  * @server: (nullable): the relay server, or NULL
  * @token: (nullable): the relay token, or NULL
+ * @callback: (scope async): called once with the relays
  *
  * Sends @requests allocation requests with @token to @server:@port and
  * calls @callback once, when all have been answered, with the relays the
