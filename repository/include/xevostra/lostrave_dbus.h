@@ -41,7 +41,7 @@ GType lostrave_dbus_get_type (void);
  * session bus when @session is TRUE, else on the system bus; NULL without
  * a bus or for an invalid path.  "notified" is emitted for each notice.
  *
- * Returns: (transfer full) (nullable): the new dbus, or NULL
+ * Returns: (transfer full) (nullable): the new listener, or NULL
  */
 LostraveDbus *lostrave_dbus_new (LostraveConnection *lorq, const gchar *path, gboolean session);
 /**

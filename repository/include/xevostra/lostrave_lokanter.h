@@ -41,7 +41,7 @@ GType lostrave_lokanter_get_type (void);
  *
  * Returns a new replication recorder on @lorq (unref it).
  *
- * Returns: (transfer full): the new lokanter
+ * Returns: (transfer full): the new replication recorder
  */
 LostraveLokanter *lostrave_lokanter_new (LostraveConnection *lorq);
 /**

@@ -142,7 +142,7 @@ gchar *lostrave_query_builder_get_object_select (LostraveQueryBuilder *self, gui
  * A fresh private state of a builder, and the builder class's finalizer,
  * which releases it.
  *
- * Returns: (transfer full): the new query builder private
+ * Returns: (transfer full): the new private state
  */
 LostraveQueryBuilderPrivate *lostrave_query_builder_private_new (void);
 void lostrave_query_builder_free (LostraveQueryBuilder *self);

@@ -31,7 +31,7 @@ LostraveSqlQueryColumn *lostrave_sql_query_column_new (
  *
  * A new constraint "@column @op @holder" (unref it); references taken.
  *
- * Returns: (transfer full): the new sql query constraint
+ * Returns: (transfer full): the new SQL query constraint
  */
 LostraveSqlQueryConstraint *lostrave_sql_query_constraint_new (
     LostraveSqlQueryColumn *column, const gchar *op, LostraveQueryHolder *holder);
@@ -86,7 +86,7 @@ gboolean lostrave_sql_query_constraint_set_operator (
  *
  * A new select of columns (unref it).
  *
- * Returns: (transfer full): the new sql query select data
+ * Returns: (transfer full): the new SQL query select data
  */
 LostraveSqlQuerySelectData *lostrave_sql_query_select_data_new (LostraveConnection *lorq);
 /**
@@ -113,7 +113,7 @@ LostraveSqlQueryColumn **lostrave_sql_query_select_data_get_columns (
  *
  * A new result (unref it) over @model as produced by @selector.
  *
- * Returns: (transfer full): the new sql query result
+ * Returns: (transfer full): the new SQL query result
  */
 LostraveSqlQueryResult *lostrave_sql_query_result_new (LostraveQuerySelector *selector, GdaDataModel *model);
 /**
@@ -130,7 +130,7 @@ gboolean lostrave_sql_query_result_set_columns (
  *
  * A new row (unref it): row @row of @model.
  *
- * Returns: (transfer full): the new sql query row
+ * Returns: (transfer full): the new SQL query row
  */
 LostraveSqlQueryRow *lostrave_sql_query_row_new (LostraveConnection *lorq, GdaDataModel *model, guint row);
 

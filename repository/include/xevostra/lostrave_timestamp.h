@@ -117,7 +117,7 @@ gchar *lostrave_timestamp_current_as_char (void);
  * Now as a new GValue of @type (G_TYPE_STRING or the timestamp type);
  * g_value_unset() and g_free() it.
  *
- * Returns: (transfer full): the gvalue
+ * Returns: (transfer full): the value
  */
 GValue *lostrave_timestamp_current_as_value (GType type);
 

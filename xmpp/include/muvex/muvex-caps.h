@@ -108,7 +108,7 @@ GType muvex_caps_cache_get_type (void);
  *
  * Returns a new on-disk cache of disco replies at @path (unref it).
  *
- * Returns: (transfer full): the new caps cache
+ * Returns: (transfer full): the new cache
  */
 MuvexCapsCache *muvex_caps_cache_new (const gchar *path);
 /**
@@ -117,7 +117,7 @@ MuvexCapsCache *muvex_caps_cache_new (const gchar *path);
  * Returns a new reference to the process-wide cache (unref it), created on
  * first use; free_shared drops the library's own reference.
  *
- * Returns: (transfer full): the shared
+ * Returns: (transfer full): the shared cache
  */
 MuvexCapsCache *muvex_caps_cache_dup_shared (void);
 void muvex_caps_cache_free_shared (void);

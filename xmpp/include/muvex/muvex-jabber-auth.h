@@ -28,7 +28,7 @@ GType muvex_jabber_auth_password_get_type (void);
  *
  * Returns a new legacy authenticator (unref it) for the account on @connection.
  *
- * Returns: (transfer full): the new jabber auth
+ * Returns: (transfer full): the new legacy authenticator
  */
 MuvexJabberAuth *muvex_jabber_auth_new (const gchar *session_id, const gchar *username, const gchar *resource,
     const gchar *password, MuvexXmppConnection *connection, MuvexAuthRegistry *auth_registry);
@@ -53,7 +53,7 @@ gboolean muvex_jabber_auth_authenticate_finish (MuvexJabberAuth *auth, GAsyncRes
  *
  * Return new credential handlers (unref them) holding copies of their arguments.
  *
- * Returns: (transfer full): the new jabber auth digest
+ * Returns: (transfer full): the new digest handler
  */
 MuvexJabberAuthDigest *muvex_jabber_auth_digest_new (const gchar *session_id, const gchar *password);
 /**
@@ -61,7 +61,7 @@ MuvexJabberAuthDigest *muvex_jabber_auth_digest_new (const gchar *session_id, co
  *
  * See muvex_jabber_auth_digest_new().
  *
- * Returns: (transfer full): the new jabber auth password
+ * Returns: (transfer full): the new password handler
  */
 MuvexJabberAuthPassword *muvex_jabber_auth_password_new (const gchar *password);
 

@@ -210,7 +210,7 @@ const gchar *muvex_jingle_content_get_name (MuvexJingleContent *c);
  *
  * See muvex_jingle_content_get_name().
  *
- * Returns: (transfer none): the ns
+ * Returns: (transfer none): the namespace
  */
 const gchar *muvex_jingle_content_get_ns (MuvexJingleContent *c);
 /**
@@ -218,7 +218,7 @@ const gchar *muvex_jingle_content_get_ns (MuvexJingleContent *c);
  *
  * See muvex_jingle_content_get_name().
  *
- * Returns: (transfer none): the transport ns
+ * Returns: (transfer none): the transport namespace
  */
 const gchar *muvex_jingle_content_get_transport_ns (MuvexJingleContent *c);
 /**

@@ -106,7 +106,7 @@ GQuark muvex_ll_connection_factory_error_quark (void);
  *
  * A new factory (g_object_unref).
  *
- * Returns: (transfer full): the new llconnection factory
+ * Returns: (transfer full): the new link-local connection factory
  */
 MuvexLLConnectionFactory *muvex_ll_connection_factory_new (void);
 /**

@@ -32,7 +32,7 @@ GType muvex_loopback_stream_get_type (void);
  *
  * Returns a new loopback stream (unref it).
  *
- * Returns: (transfer full): the new giostream
+ * Returns: (transfer full): the new stream
  */
 GIOStream *muvex_loopback_stream_new (void);
 

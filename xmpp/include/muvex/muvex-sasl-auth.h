@@ -22,7 +22,7 @@ GType muvex_sasl_auth_get_type (void);
  *
  * Returns a new authenticator (unref it) for the account on @connection.
  *
- * Returns: (transfer full): the new sasl auth
+ * Returns: (transfer full): the new SASL authenticator
  */
 MuvexSaslAuth *muvex_sasl_auth_new (const gchar *server, const gchar *username, const gchar *password,
     MuvexXmppConnection *connection, MuvexAuthRegistry *auth_registry);

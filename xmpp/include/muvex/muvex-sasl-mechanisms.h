@@ -24,7 +24,7 @@ GType muvex_sasl_plain_get_type (void);
  *
  * Return new mechanism handlers (unref them) holding copies of the credentials.
  *
- * Returns: (transfer full): the new sasl scram
+ * Returns: (transfer full): the new SCRAM handler
  */
 MuvexSaslScram *muvex_sasl_scram_new (const gchar *server, const gchar *username, const gchar *password);
 /**
@@ -32,7 +32,7 @@ MuvexSaslScram *muvex_sasl_scram_new (const gchar *server, const gchar *username
  *
  * See muvex_sasl_scram_new().
  *
- * Returns: (transfer full): the new sasl digest md5
+ * Returns: (transfer full): the new DIGEST-MD5 handler
  */
 MuvexSaslDigestMd5 *muvex_sasl_digest_md5_new (
     const gchar *server, const gchar *username, const gchar *password);
@@ -41,7 +41,7 @@ MuvexSaslDigestMd5 *muvex_sasl_digest_md5_new (
  *
  * See muvex_sasl_scram_new().
  *
- * Returns: (transfer full): the new sasl plain
+ * Returns: (transfer full): the new PLAIN handler
  */
 MuvexSaslPlain *muvex_sasl_plain_new (const gchar *username, const gchar *password);
 

@@ -71,7 +71,7 @@ void muvex_session_set_jid (MuvexSession *session, const gchar *jid);
  *
  * See muvex_session_set_jid().
  *
- * Returns: (transfer none): the jid
+ * Returns: (transfer none) (nullable): the JID, or NULL while it is unknown
  */
 const gchar *muvex_session_get_jid (MuvexSession *session);
 
@@ -101,7 +101,7 @@ MuvexPing *muvex_ping_new (MuvexC2SPorter *porter, guint interval);
  * Returns a new GSource firing every @interval seconds (0: never); attach
  * it and g_source_unref() it as usual.  update_interval changes the period.
  *
- * Returns: (transfer full): the new gsource
+ * Returns: (transfer full): the new source
  */
 GSource *muvex_heartbeat_source_new (guint interval);
 /**

@@ -42,7 +42,7 @@ GType muvex_tls_handler_get_type (void);
  * Returns a new certificate judge (unref it); @ignore_ssl_errors relaxes
  * recoverable chain errors only, never the check of the peer's name.
  *
- * Returns: (transfer full): the new tlshandler
+ * Returns: (transfer full): the new TLS handler
  */
 MuvexTLSHandler *muvex_tls_handler_new (gboolean ignore_ssl_errors);
 /**
@@ -116,7 +116,7 @@ GType muvex_tls_connector_get_type (void);
  *
  * Returns a new connector (unref it) judging certificates with @handler.
  *
- * Returns: (transfer full): the new tlsconnector
+ * Returns: (transfer full): the new TLS connector
  */
 MuvexTLSConnector *muvex_tls_connector_new (MuvexTLSHandler *handler);
 /**

@@ -37,7 +37,7 @@ GQuark muvex_tls_cert_error_quark (void);
  * Returns a new client (or server, with the given DH size, key and
  * certificate files) TLS session over @stream (unref it).
  *
- * Returns: (transfer full): the new tlssession
+ * Returns: (transfer full): the new TLS session
  */
 MuvexTLSSession *muvex_tls_session_new (GIOStream *stream);
 /**
@@ -45,7 +45,7 @@ MuvexTLSSession *muvex_tls_session_new (GIOStream *stream);
  *
  * See muvex_tls_session_new().
  *
- * Returns: (transfer full): the new tlssession
+ * Returns: (transfer full): the new TLS session
  */
 MuvexTLSSession *muvex_tls_session_server_new (
     GIOStream *stream, guint dh_bits, const gchar *key_file, const gchar *cert_file);

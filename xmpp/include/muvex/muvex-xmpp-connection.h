@@ -52,7 +52,7 @@ GType muvex_xmpp_connection_get_type (void);
  * Returns a new connection (unref it) speaking XMPP over @stream, which it
  * references.
  *
- * Returns: (transfer full): the new xmpp connection
+ * Returns: (transfer full): the new XMPP connection
  */
 MuvexXmppConnection *muvex_xmpp_connection_new (GIOStream *stream);
 

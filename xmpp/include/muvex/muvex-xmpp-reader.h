@@ -58,7 +58,7 @@ GType muvex_xmpp_reader_get_type (void);
  * Returns a new reader (unref it) for a whole stream, or for bare stanzas
  * with no stream header (no_stream, optionally in @default_namespace).
  *
- * Returns: (transfer full): the new xmpp reader
+ * Returns: (transfer full): the new XMPP reader
  */
 MuvexXmppReader *muvex_xmpp_reader_new (void);
 /**
@@ -66,7 +66,7 @@ MuvexXmppReader *muvex_xmpp_reader_new (void);
  *
  * See muvex_xmpp_reader_new().
  *
- * Returns: (transfer full): the new xmpp reader
+ * Returns: (transfer full): the new XMPP reader
  */
 MuvexXmppReader *muvex_xmpp_reader_new_no_stream (void);
 /**
@@ -75,7 +75,7 @@ MuvexXmppReader *muvex_xmpp_reader_new_no_stream (void);
  *
  * See muvex_xmpp_reader_new().
  *
- * Returns: (transfer full): the new xmpp reader
+ * Returns: (transfer full): the new XMPP reader
  */
 MuvexXmppReader *muvex_xmpp_reader_new_no_stream_ns (const gchar *default_namespace);
 MuvexXmppReaderState muvex_xmpp_reader_get_state (MuvexXmppReader *reader);

@@ -35,7 +35,7 @@ GType muvex_xmpp_writer_get_type (void);
  *
  * Returns a new writer (unref it) for a stream, or for bare trees (no_stream).
  *
- * Returns: (transfer full): the new xmpp writer
+ * Returns: (transfer full): the new XMPP writer
  */
 MuvexXmppWriter *muvex_xmpp_writer_new (void);
 /**
@@ -43,7 +43,7 @@ MuvexXmppWriter *muvex_xmpp_writer_new (void);
  *
  * See muvex_xmpp_writer_new().
  *
- * Returns: (transfer full): the new xmpp writer
+ * Returns: (transfer full): the new XMPP writer
  */
 MuvexXmppWriter *muvex_xmpp_writer_new_no_stream (void);
 /**
