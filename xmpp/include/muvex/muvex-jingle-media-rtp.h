@@ -95,7 +95,7 @@ MuvexJingleMediaDescription *muvex_jingle_media_rtp_get_remote_media_description
 
 /**
  * jingle_media_rtp_codec_new:
- * @params: (nullable): the parameters, or NULL for none
+ * @params: (nullable) (element-type utf8 utf8): the parameters, or NULL for none
  *
  * A new codec (jingle_media_rtp_codec_free) with a copy of @name, a
  * reference on @params (or a new empty table), no trr-int and no feedback.
