@@ -218,7 +218,7 @@ const gchar *muvex_jingle_content_get_ns (MuvexJingleContent *c);
  *
  * See muvex_jingle_content_get_name().
  *
- * Returns: (transfer none): the transport namespace
+ * Returns: (transfer none) (nullable): the transport namespace, or NULL before the content has a transport
  */
 const gchar *muvex_jingle_content_get_transport_ns (MuvexJingleContent *c);
 /**
@@ -226,7 +226,7 @@ const gchar *muvex_jingle_content_get_transport_ns (MuvexJingleContent *c);
  *
  * See muvex_jingle_content_get_name().
  *
- * Returns: (transfer none): the disposition
+ * Returns: (transfer none) (nullable): the disposition, or NULL when none was given or read
  */
 const gchar *muvex_jingle_content_get_disposition (MuvexJingleContent *c);
 
