@@ -84,7 +84,7 @@ gboolean lostrave_blob_exists (LostraveBlob *self);
  *
  * The path, fixed by the first preparation and owned by the blob.
  *
- * Returns: (transfer none): the path
+ * Returns: (transfer none) (nullable): the path, or NULL when the attachment has no usable location
  */
 const gchar *lostrave_blob_get_path (LostraveBlob *self);
 /**
