@@ -252,9 +252,9 @@ GParamSpec *jaskel_user_function_param_spec_context (
  * (JASKEL_ERROR_TYPE_MISMATCH for arguments of the wrong type). */
 /**
  * jaskel_common_function_regex:
- * @args: (element-type GValue): the SQL arguments
+ * @args: the SQL arguments
  * @user_data: (nullable): unused
- * @error: (optional): where the error is put
+ * @error: (out) (optional): where the error is put
  *
  * Returns: (transfer full) (nullable): the result, or NULL with @error set
  */
@@ -262,9 +262,9 @@ GValue *jaskel_common_function_regex (
     JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
 /**
  * jaskel_common_function_md5:
- * @args: (element-type GValue): the SQL arguments
+ * @args: the SQL arguments
  * @user_data: (nullable): unused
- * @error: (optional): where the error is put
+ * @error: (out) (optional): where the error is put
  *
  * Returns: (transfer full) (nullable): the result, or NULL with @error set
  */
@@ -272,9 +272,9 @@ GValue *jaskel_common_function_md5 (
     JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
 /**
  * jaskel_common_function_sha1:
- * @args: (element-type GValue): the SQL arguments
+ * @args: the SQL arguments
  * @user_data: (nullable): unused
- * @error: (optional): where the error is put
+ * @error: (out) (optional): where the error is put
  *
  * Returns: (transfer full) (nullable): the result, or NULL with @error set
  */
@@ -282,9 +282,9 @@ GValue *jaskel_common_function_sha1 (
     JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
 /**
  * jaskel_common_function_sha256:
- * @args: (element-type GValue): the SQL arguments
+ * @args: the SQL arguments
  * @user_data: (nullable): unused
- * @error: (optional): where the error is put
+ * @error: (out) (optional): where the error is put
  *
  * Returns: (transfer full) (nullable): the result, or NULL with @error set
  */
@@ -292,9 +292,9 @@ GValue *jaskel_common_function_sha256 (
     JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
 /**
  * jaskel_common_function_compress:
- * @args: (element-type GValue): the SQL arguments
+ * @args: the SQL arguments
  * @user_data: (nullable): unused
- * @error: (optional): where the error is put
+ * @error: (out) (optional): where the error is put
  *
  * Returns: (transfer full) (nullable): the result, or NULL with @error set
  */
@@ -302,9 +302,9 @@ GValue *jaskel_common_function_compress (
     JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
 /**
  * jaskel_common_function_decompress:
- * @args: (element-type GValue): the SQL arguments
+ * @args: the SQL arguments
  * @user_data: (nullable): unused
- * @error: (optional): where the error is put
+ * @error: (out) (optional): where the error is put
  *
  * Returns: (transfer full) (nullable): the result, or NULL with @error set
  */
@@ -312,8 +312,8 @@ GValue *jaskel_common_function_decompress (
     JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
 /**
  * jaskel_common_function_checksum:
- * @args: (element-type GValue): the SQL arguments
- * @error: (optional): where the error is put
+ * @args: the SQL arguments
+ * @error: (out) (optional): where the error is put
  *
  * Returns: (transfer full) (nullable): the result, or NULL with @error set
  */
@@ -321,8 +321,8 @@ GValue *jaskel_common_function_checksum (
     GChecksumType type, JaskelUserFunctionContext *ctx, GValueArray *args, GError **error);
 /**
  * jaskel_common_function_convert_blob:
- * @args: (element-type GValue): the SQL arguments
- * @error: (optional): where the error is put
+ * @args: the SQL arguments
+ * @error: (out) (optional): where the error is put
  *
  * Returns: (transfer full) (nullable): the result, or NULL with @error set
  */

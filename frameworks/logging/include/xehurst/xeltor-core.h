@@ -436,7 +436,7 @@ const char *xeltor_ndc_get (void);
 int xeltor_ndc_size (void);
 void xeltor_ndc_clear (void);
 /**
- * xeltor_ndc_clone:
+ * xeltor_ndc_clone: (skip)
  *
  * A deep copy of the calling thread's stack (an opaque array of entries)
  * the caller owns (g_array_unref), for another thread's
@@ -446,7 +446,7 @@ void xeltor_ndc_clear (void);
  */
 GArray *xeltor_ndc_clone (void);
 /**
- * xeltor_ndc_inherit:
+ * xeltor_ndc_inherit: (skip)
  * @stack: (transfer full): a stack from xeltor_ndc_clone()
  *
  * Makes @stack the calling thread's stack, taking ownership of it.

@@ -751,7 +751,7 @@ struct _XeltorConfiguratorInterface {
  * xeltor_configurator_do_configure:
  * @file: the file
  * @repository: the repository set up
- * @error: (optional): where the error is put
+ * @error: (out) (optional): where the error is put
  *
  * Sets @repository up from @file.
  */
@@ -772,7 +772,7 @@ XeltorConfigurator *xeltor_dom_configurator_new (void);
 /**
  * xeltor_dom_configurator_configure:
  * @file: the file
- * @error: (optional): where the error is put
+ * @error: (out) (optional): where the error is put
  *
  * Applies @file with a new DOM configurator to the log manager's repository
  * and returns what do_configure returns; FALSE with the error (domain
@@ -789,7 +789,7 @@ gboolean xeltor_dom_configurator_configure (const char *file, GError **error);
    log manager's.  */
 /**
  * xeltor_basic_configurator_configure:
- * @error: (optional): where the error is put
+ * @error: (out) (optional): where the error is put
  *
  * Adds a console appender with the TTCC layout to the root logger.
  */

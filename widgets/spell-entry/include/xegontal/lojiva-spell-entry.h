@@ -74,7 +74,6 @@ GSList *lojiva_spell_entry_get_languages (const LojivaSpellEntry *entry);
 gchar *lojiva_spell_entry_get_language_name (const LojivaSpellEntry *entry, const gchar *lang);
 /**
  * lojiva_spell_entry_language_is_active:
- *
  * @lang: a language tag
  *
  * Whether the dictionary of @lang is active.
@@ -83,7 +82,7 @@ gboolean lojiva_spell_entry_language_is_active (LojivaSpellEntry *entry, const g
 /**
  * lojiva_spell_entry_activate_language:
  * @lang: a language tag
- * @error: (optional): where the error is put
+ * @error: (out) (optional): where the error is put
  *
  * Activates the dictionary of @lang; FALSE with the error when there is
  * none.
@@ -99,7 +98,7 @@ void lojiva_spell_entry_deactivate_language (LojivaSpellEntry *entry, const gcha
 /**
  * lojiva_spell_entry_set_active_languages:
  * @langs: (element-type utf8): the language tags
- * @error: (optional): where the error is put
+ * @error: (out) (optional): where the error is put
  *
  * Makes @langs the active languages, in that order; FALSE with the error
  * at the first one that has no dictionary.
