@@ -75,6 +75,10 @@ CASES = [
     ("prose in parentheses is not a mark",
      "/**\n * xyz_thing_set:\n * @name: (the thing's new name) as text\n */\n"
      "void xyz_thing_set (XyzThing *thing, const char *name);\n", []),
+    ("a function right after a type macro without its own semicolon",
+     "G_DECLARE_FINAL_TYPE (XyzItem, xyz_item, XYZ, ITEM, GObject)\n"
+     "XyzItem *xyz_item_new (void);\n",
+     [r":5: xyz_item_new: no documentation block naming it"]),
     ("a header outside the GLib declarations is not looked at",
      None, []),
 ]

@@ -40,18 +40,37 @@ struct _JarnelClass {
  * function here). It answers 0 when registration failed. The class initialiser also links the
  * built-in lexers. */
 GType jarnel_get_type(void);
-/* Makes a new widget with a floating reference, as for any GtkWidget; it is destroyed with its
- * container or with gtk_widget_destroy. */
+/**
+ * jarnel_new:
+ *
+ * Makes a new widget with a floating reference, as for any GtkWidget; it is destroyed with its
+ * container or with gtk_widget_destroy.
+ *
+ * Returns: (transfer floating): the new widget
+ */
 GtkWidget *jarnel_new(void);
-/* Sends one message to the widget's editor and answers its result. */
+/**
+ * jarnel_send_message:
+ *
+ * Sends one message to the widget's editor and answers its result.
+ */
 glong jarnel_send_message(JarnelObject *sci, guint iMessage, gulong wParam, glong lParam);
-/* Sets the control identifier that notifications report. */
+/**
+ * jarnel_set_id:
+ *
+ * Sets the control identifier that notifications report.
+ */
 void jarnel_set_id(JarnelObject *sci, guintptr id);
 /* Drops the font factory, surface allocator and window operations the platform layer installed;
  * call it once after the last widget is gone, as no editor can draw afterwards. */
 void jarnel_release_resources(void);
 
-/* Closure marshaller of handlers taking (instance, int, pointer, data). */
+/**
+ * jarnel_marshal_VOID__INT_POINTER:
+ * @return_value: (nullable): where the return value goes, or NULL
+ *
+ * Closure marshaller of handlers taking (instance, int, pointer, data).
+ */
 void jarnel_marshal_VOID__INT_POINTER(GClosure *closure, GValue *return_value, guint n_param_values,
                                       const GValue *param_values, gpointer invocation_hint, gpointer marshal_data);
 

@@ -1647,13 +1647,25 @@ glong gtk_jarnel_set_lexer_language(GtkJarnel *self, glong param);
 /* Loads the lexer library at the path param and registers its lexers; 0. */
 glong gtk_jarnel_load_lexer_library(GtkJarnel *self, glong param);
 
-/* The name of the current lexer ("" when none is chosen), as a new string
- * that the caller frees with g_free(). */
+/**
+ * gtk_jarnel_get_lexer_language:
+ *
+ * The name of the current lexer ("" when none is chosen), as a new string
+ * that the caller frees with g_free().
+ *
+ * Returns: (transfer full): the lexer's name
+ */
 gchar *gtk_jarnel_get_lexer_language(GtkJarnel *self);
 
-/* The value of the lexer property named key ("" when it is not set), as a
+/**
+ * gtk_jarnel_get_lexer_property:
+ *
+ * The value of the lexer property named key ("" when it is not set), as a
  * new string that the caller frees with g_free(); NULL when no buffer for
- * it could be had. */
+ * it could be had.
+ *
+ * Returns: (transfer full) (nullable): the value, or NULL
+ */
 gchar *gtk_jarnel_get_lexer_property(GtkJarnel *self, const gchar *key);
 
 G_END_DECLS

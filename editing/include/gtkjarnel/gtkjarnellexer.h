@@ -33,6 +33,11 @@ struct _GtkJarnelLexerClass {
  * gtk_jarnel_lexer_new answers a new object with one reference, which the caller owns and drops
  * with g_object_unref. */
 GType gtk_jarnel_lexer_get_type(void);
+/**
+ * gtk_jarnel_lexer_new:
+ *
+ * Returns: (transfer full): the new jarnel lexer
+ */
 GtkJarnelLexer *gtk_jarnel_lexer_new(void);
 
 G_END_DECLS

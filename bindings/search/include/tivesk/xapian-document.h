@@ -15,33 +15,78 @@ struct _XapianDocumentClass {
   GObjectClass parent_class;
 };
 
-/* A new empty document.  */
+/**
+ * xapian_document_new:
+ *
+ * A new empty document.
+ *
+ * Returns: (transfer full): the new document
+ */
 XapianDocument *xapian_document_new (void);
 
 /* Texts that come out are new copies (g_free); an empty slot or payload
    gives "".  Counts and ids are 0 for a NULL or non-document argument.  */
+/**
+ * xapian_document_get_value:
+ *
+ * Returns: (transfer full) (nullable): the value
+ */
 char *xapian_document_get_value (XapianDocument *document, unsigned int slot);
+/**
+ * xapian_document_add_value:
+ */
 void xapian_document_add_value (XapianDocument *document, unsigned int slot, const char *value);
 void xapian_document_remove_value (XapianDocument *document, unsigned int slot);
 void xapian_document_clear_values (XapianDocument *document);
+/**
+ * xapian_document_get_data:
+ *
+ * Returns: (transfer full) (nullable): the data
+ */
 char *xapian_document_get_data (XapianDocument *document);
+/**
+ * xapian_document_set_data:
+ */
 void xapian_document_set_data (XapianDocument *document, const char *data);
 unsigned int xapian_document_get_values_count (XapianDocument *document);
 /* 0 for a document that did not come from a database.  */
 unsigned int xapian_document_get_doc_id (XapianDocument *document);
+/**
+ * xapian_document_get_description:
+ *
+ * Returns: (transfer full) (nullable): the description
+ */
 char *xapian_document_get_description (XapianDocument *document);
 
 /* Adds term TNAME (at position TERM_POS, for add_posting), raising its
    within-document frequency by WDF_INC (1 for add_term).  An engine failure
    is logged as a critical and changes nothing.  */
+/**
+ * xapian_document_add_posting:
+ */
 void xapian_document_add_posting (
     XapianDocument *document, const char *tname, unsigned int term_pos, unsigned int wdf_inc);
+/**
+ * xapian_document_add_term_full:
+ */
 void xapian_document_add_term_full (XapianDocument *document, const char *tname, unsigned int wdf_inc);
+/**
+ * xapian_document_add_term:
+ */
 void xapian_document_add_term (XapianDocument *document, const char *tname);
 /* A term that only filters: its frequency is not raised.  */
+/**
+ * xapian_document_add_boolean_term:
+ */
 void xapian_document_add_boolean_term (XapianDocument *document, const char *tname);
+/**
+ * xapian_document_remove_posting:
+ */
 void xapian_document_remove_posting (
     XapianDocument *document, const char *tname, unsigned int term_pos, unsigned int wdf_dec);
+/**
+ * xapian_document_remove_term:
+ */
 void xapian_document_remove_term (XapianDocument *document, const char *tname);
 void xapian_document_clear_terms (XapianDocument *document);
 unsigned int xapian_document_get_termlist_count (XapianDocument *document);

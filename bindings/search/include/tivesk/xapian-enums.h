@@ -110,12 +110,22 @@ GType xapian_term_generator_feature_get_type (void);
 GType xapian_query_parser_feature_get_type (void);
 
 /* The binding's own version: static text, not freed.  */
+/**
+ * tirmol_version_string:
+ *
+ * Returns: (transfer none): the result
+ */
 const char *tirmol_version_string (void);
 int tirmol_major_version (void);
 int tirmol_minor_version (void);
 int tirmol_micro_version (void);
 
 /* The version of the engine the binding runs on: static text, not freed.  */
+/**
+ * xapian_version_string:
+ *
+ * Returns: (transfer none): the result
+ */
 const char *xapian_version_string (void);
 int xapian_major_version (void);
 int xapian_minor_version (void);

@@ -28,12 +28,26 @@ struct _XapianValueWeightPostingSourceClass {
   XapianValuePostingSourceClass parent_class;
 };
 
-/* Documents that have a value in SLOT.  */
+/**
+ * xapian_value_posting_source_new:
+ * @error: where the error is put
+ *
+ * Documents that have a value in SLOT.
+ *
+ * Returns: (transfer full) (nullable): the new value posting source
+ */
 XapianValuePostingSource *xapian_value_posting_source_new (unsigned int slot, GError **error);
 /* Constructors return a new source the caller owns, or NULL with the
    engine's error.  */
 guint xapian_value_posting_source_get_slot (XapianValuePostingSource *self);
-/* The same, weighted by the value.  */
+/**
+ * xapian_value_weight_posting_source_new:
+ * @error: where the error is put
+ *
+ * The same, weighted by the value.
+ *
+ * Returns: (transfer full) (nullable): the new value weight posting source
+ */
 XapianValueWeightPostingSource *xapian_value_weight_posting_source_new (unsigned int slot, GError **error);
 
 G_END_DECLS

@@ -22,22 +22,73 @@ struct _XapianQueryClass {
 /* Constructors return a new query the caller owns, or NULL when the
    engine refuses (logged as a critical message).  Combining queries
    copies them: later queries do not refer to A and B.  */
+/**
+ * xapian_query_new:
+ *
+ * Returns: (transfer full): the new query
+ */
 XapianQuery *xapian_query_new (void);
+/**
+ * xapian_query_new_for_term:
+ *
+ * Returns: (transfer full) (nullable): the new query
+ */
 XapianQuery *xapian_query_new_for_term (const char *term);
+/**
+ * xapian_query_new_for_pair:
+ *
+ * Returns: (transfer full) (nullable): the new query
+ */
 XapianQuery *xapian_query_new_for_pair (XapianQueryOp op, XapianQuery *a, XapianQuery *b);
 /* OP is XAPIAN_QUERY_OP_VALUE_GE or XAPIAN_QUERY_OP_VALUE_LE.  */
+/**
+ * xapian_query_new_for_value:
+ *
+ * Returns: (transfer full) (nullable): the new query
+ */
 XapianQuery *xapian_query_new_for_value (XapianQueryOp op, unsigned int slot, const char *value);
+/**
+ * xapian_query_new_for_terms_pair:
+ *
+ * Returns: (transfer full) (nullable): the new query
+ */
 XapianQuery *xapian_query_new_for_terms_pair (XapianQueryOp op, const char *a, const char *b);
-/* A query for the single term DATA (the same as new_for_term: the text is
-   neither parsed nor read back from xapian_query_serialise).  */
+/**
+ * xapian_query_new_from_string:
+ *
+ * A query for the single term DATA (the same as new_for_term: the text is
+ * neither parsed nor read back from xapian_query_serialise).
+ *
+ * Returns: (transfer full) (nullable): the new query
+ */
 XapianQuery *xapian_query_new_from_string (const char *data);
 /* Keeps no reference on POSTING_SOURCE; value sources are copied.  */
+/**
+ * xapian_query_new_from_posting_source:
+ *
+ * Returns: (transfer full) (nullable): the new query
+ */
 XapianQuery *xapian_query_new_from_posting_source (XapianPostingSource *posting_source);
+/**
+ * xapian_query_new_match_all:
+ *
+ * Returns: (transfer full): the new query
+ */
 XapianQuery *xapian_query_new_match_all (void);
 /* get_description and serialise return new strings.  */
 gboolean xapian_query_is_empty (XapianQuery *query);
+/**
+ * xapian_query_get_description:
+ *
+ * Returns: (transfer full) (nullable): the description
+ */
 char *xapian_query_get_description (XapianQuery *query);
 unsigned int xapian_query_get_length (XapianQuery *query);
+/**
+ * xapian_query_serialise:
+ *
+ * Returns: (transfer full) (nullable): the result
+ */
 char *xapian_query_serialise (XapianQuery *query);
 
 /* Turns user text into a query; its settings are properties.  Not locked:
@@ -54,23 +105,62 @@ struct _XapianQueryParserClass {
    add_prefix and add_boolean_prefix copy their texts.  A new parser's
    stemming strategy is XAPIAN_STEM_STRATEGY_STEM_NONE: a stemmer stems
    nothing until another strategy is set.  */
+/**
+ * xapian_query_parser_new:
+ *
+ * Returns: (transfer full): the new query parser
+ */
 XapianQueryParser *xapian_query_parser_new (void);
+/**
+ * xapian_query_parser_set_stemmer:
+ */
 void xapian_query_parser_set_stemmer (XapianQueryParser *parser, XapianStem *stemmer);
 void xapian_query_parser_set_stemming_strategy (XapianQueryParser *parser, XapianStemStrategy strategy);
 /* The database used for wildcard expansion.  */
+/**
+ * xapian_query_parser_set_database:
+ */
 void xapian_query_parser_set_database (XapianQueryParser *parser, XapianDatabase *database);
+/**
+ * xapian_query_parser_set_stopper:
+ */
 void xapian_query_parser_set_stopper (XapianQueryParser *parser, XapianStopper *stopper);
+/**
+ * xapian_query_parser_add_prefix:
+ */
 void xapian_query_parser_add_prefix (XapianQueryParser *parser, const char *field, const char *prefix);
+/**
+ * xapian_query_parser_add_boolean_prefix:
+ */
 void xapian_query_parser_add_boolean_prefix (
     XapianQueryParser *parser, const char *field, const char *prefix, gboolean exclusive);
 /* A new query, or NULL with the engine's error (for example
    XAPIAN_ERROR_QUERY_PARSER).  */
+/**
+ * xapian_query_parser_parse_query_full:
+ * @default_prefix: (nullable): the default prefix, or NULL
+ * @error: where the error is put
+ *
+ * Returns: (transfer full) (nullable): the result
+ */
 XapianQuery *xapian_query_parser_parse_query_full (XapianQueryParser *parser, const char *query_string,
     XapianQueryParserFeature flags, const char *default_prefix, GError **error);
+/**
+ * xapian_query_parser_parse_query:
+ * @error: where the error is put
+ *
+ * Returns: (transfer full) (nullable): the result
+ */
 XapianQuery *xapian_query_parser_parse_query (
     XapianQueryParser *parser, const char *query_string, GError **error);
-/* The spelling-corrected form of the last query parsed, as a new string
-   ("" when there is none).  */
+/**
+ * xapian_query_parser_get_corrected_query_string:
+ *
+ * The spelling-corrected form of the last query parsed, as a new string
+ * ("" when there is none).
+ *
+ * Returns: (transfer full) (nullable): the corrected query string
+ */
 char *xapian_query_parser_get_corrected_query_string (XapianQueryParser *parser);
 
 G_END_DECLS

@@ -18,13 +18,38 @@ struct _XapianStemClass {
   GObjectClass parent_class;
 };
 
-/* A stemmer that leaves words as they are.  */
+/**
+ * xapian_stem_new:
+ *
+ * A stemmer that leaves words as they are.
+ *
+ * Returns: (transfer full): the new stem
+ */
 XapianStem *xapian_stem_new (void);
-/* NULL with XAPIAN_ERROR_INVALID_ARGUMENT for an unknown language.  */
+/**
+ * xapian_stem_new_for_language:
+ * @error: where the error is put
+ *
+ * NULL with XAPIAN_ERROR_INVALID_ARGUMENT for an unknown language.
+ *
+ * Returns: (transfer full) (nullable): the new stem
+ */
 XapianStem *xapian_stem_new_for_language (const char *language, GError **error);
-/* A new string describing the stemmer.  */
+/**
+ * xapian_stem_get_description:
+ *
+ * A new string describing the stemmer.
+ *
+ * Returns: (transfer full) (nullable): the description
+ */
 char *xapian_stem_get_description (XapianStem *stem);
-/* A new NULL-terminated array of language names (g_strfreev).  */
+/**
+ * xapian_stem_get_available_languages:
+ *
+ * A new NULL-terminated array of language names (g_strfreev).
+ *
+ * Returns: (transfer full) (array zero-terminated=1) (nullable): the language names
+ */
 char **xapian_stem_get_available_languages (void);
 
 #define XAPIAN_TYPE_STOPPER (xapian_stopper_get_type ())
@@ -43,7 +68,15 @@ struct _XapianStopperClass {
 
 /* Whether TERM is a stop word; FALSE, with a critical, when the engine
    fails.  get_description returns a new text (g_free), NULL on failure.  */
+/**
+ * xapian_stopper_is_stop_term:
+ */
 gboolean xapian_stopper_is_stop_term (XapianStopper *stopper, const char *term);
+/**
+ * xapian_stopper_get_description:
+ *
+ * Returns: (transfer full) (nullable): the description
+ */
 char *xapian_stopper_get_description (XapianStopper *stopper);
 
 /* The stopper that holds an explicit word list.  */
@@ -55,7 +88,15 @@ struct _XapianSimpleStopperClass {
 };
 
 /* A stopper with a word list, empty at first; words compare exactly.  */
+/**
+ * xapian_simple_stopper_new:
+ *
+ * Returns: (transfer full): the new simple stopper
+ */
 XapianSimpleStopper *xapian_simple_stopper_new (void);
+/**
+ * xapian_simple_stopper_add:
+ */
 void xapian_simple_stopper_add (XapianSimpleStopper *stopper, const gchar *word);
 
 /* Turns text into a document's terms, optionally stemmed and with spelling
@@ -71,17 +112,39 @@ struct _XapianTermGeneratorClass {
    stemmer, database and document given.  index_text and index_text_full
    add the words of DATA (with PREFIX, each word's frequency raised by
    WDF_INC; 1 and no prefix for the short form) to the document.  */
+/**
+ * xapian_term_generator_new:
+ *
+ * Returns: (transfer full): the new term generator
+ */
 XapianTermGenerator *xapian_term_generator_new (void);
+/**
+ * xapian_term_generator_set_stemmer:
+ */
 void xapian_term_generator_set_stemmer (XapianTermGenerator *generator, XapianStem *stemmer);
 void xapian_term_generator_set_stemming_strategy (
     XapianTermGenerator *generator, XapianStemStrategy strategy);
-/* The database that receives spelling data.  */
+/**
+ * xapian_term_generator_set_database:
+ *
+ * The database that receives spelling data.
+ */
 void xapian_term_generator_set_database (XapianTermGenerator *generator, XapianWritableDatabase *database);
 /* The document that indexed terms go to.  */
+/**
+ * xapian_term_generator_set_document:
+ */
 void xapian_term_generator_set_document (XapianTermGenerator *generator, XapianDocument *document);
 void xapian_term_generator_set_flags (XapianTermGenerator *generator, XapianTermGeneratorFeature flags);
+/**
+ * xapian_term_generator_index_text_full:
+ * @prefix: (nullable): the prefix, or NULL
+ */
 void xapian_term_generator_index_text_full (
     XapianTermGenerator *generator, const char *data, unsigned int wdf_inc, const char *prefix);
+/**
+ * xapian_term_generator_index_text:
+ */
 void xapian_term_generator_index_text (XapianTermGenerator *generator, const char *data);
 
 G_END_DECLS

@@ -29,45 +29,124 @@ struct _LibTorrentTorrentInfoClass {
   GObjectClass parent_class;
 };
 
-/* The metainfo file at STR; NULL (with a critical message) when it cannot
-   be read or is not metainfo.  */
+/**
+ * lib_torrent_torrent_info_new:
+ *
+ * The metainfo file at STR; NULL (with a critical message) when it cannot
+ * be read or is not metainfo.
+ *
+ * Returns: (transfer full) (nullable): the new torrent info, or NULL
+ */
 LibTorrentTorrentInfo *lib_torrent_torrent_info_new (const gchar *str);
-/* The construct variants do the same for a subclass OBJECT_TYPE.  All
-   return a new object the caller owns.  */
+/**
+ * lib_torrent_torrent_info_construct:
+ *
+ * The construct variants do the same for a subclass OBJECT_TYPE.  All
+ * return a new object the caller owns.
+ *
+ * Returns: (transfer full) (nullable): the new torrent info, or NULL
+ */
 LibTorrentTorrentInfo *lib_torrent_torrent_info_construct (GType object_type, const gchar *str);
 /* SIZE bytes of bencoded metainfo; NULL when they are not metainfo.  */
+/**
+ * lib_torrent_torrent_info_new_from_buffer:
+ *
+ * Returns: (transfer full) (nullable): the new torrent info, or NULL
+ */
 LibTorrentTorrentInfo *lib_torrent_torrent_info_new_from_buffer (const gchar *buffer, gint size);
+/**
+ * lib_torrent_torrent_info_construct_from_buffer:
+ *
+ * Returns: (transfer full) (nullable): the new torrent info, or NULL
+ */
 LibTorrentTorrentInfo *lib_torrent_torrent_info_construct_from_buffer (
     GType object_type, const gchar *buffer, gint size);
 /* A placeholder that knows only its info-hash (40 hexadecimal digits).  */
+/**
+ * lib_torrent_torrent_info_new_from_hash:
+ *
+ * Returns: (transfer full) (nullable): the new torrent info, or NULL
+ */
 LibTorrentTorrentInfo *lib_torrent_torrent_info_new_from_hash (const gchar *hash);
+/**
+ * lib_torrent_torrent_info_construct_from_hash:
+ *
+ * Returns: (transfer full) (nullable): the new torrent info, or NULL
+ */
 LibTorrentTorrentInfo *lib_torrent_torrent_info_construct_from_hash (GType object_type, const gchar *hash);
-/* A copy of the metainfo's file list.  */
+/**
+ * lib_torrent_torrent_info_get_file_storage:
+ *
+ * A copy of the metainfo's file list.
+ *
+ * Returns: (transfer full): the file storage
+ */
 LibTorrentFileStorage *lib_torrent_torrent_info_get_file_storage (LibTorrentTorrentInfo *self);
 
-/* File lists.  new returns an empty list the caller owns.  add_file_entry
-   adds a copy of ENTRY.  get_size is the number of files and
-   get_total_size their bytes.  is_valid: TRUE once a piece size is set.
-   get_name returns a new string; set_name copies.  swap exchanges the
-   contents of two lists.  */
+/**
+ * lib_torrent_file_storage_new:
+ *
+ * File lists.  new returns an empty list the caller owns.  add_file_entry
+ * adds a copy of ENTRY.  get_size is the number of files and
+ * get_total_size their bytes.  is_valid: TRUE once a piece size is set.
+ * get_name returns a new string; set_name copies.  swap exchanges the
+ * contents of two lists.
+ *
+ * Returns: (transfer full): the new torrent file storage
+ */
 LibTorrentFileStorage *lib_torrent_file_storage_new (void);
-/* Adds the file at PATH with its current length; errors are G_FILE_ERROR.  */
+/**
+ * lib_torrent_file_storage_add_file:
+ * @error: where the error is put
+ *
+ * Adds the file at PATH with its current length; errors are G_FILE_ERROR.
+ */
 void lib_torrent_file_storage_add_file (LibTorrentFileStorage *self, const gchar *path, GError **error);
 /* Adds every file below DIRECTORY that FILTER accepts (every file when
    FILTER is NULL).  */
+/**
+ * lib_torrent_file_storage_add_files:
+ * @error: where the error is put
+ * @filter: (scope call) (nullable): decides which files to add, or NULL for all
+ */
 void lib_torrent_file_storage_add_files (LibTorrentFileStorage *self, const gchar *directory,
     gboolean (*filter) (const gchar *path), GError **error);
+/**
+ * lib_torrent_file_storage_add_file_entry:
+ */
 void lib_torrent_file_storage_add_file_entry (LibTorrentFileStorage *self, LibTorrentFileEntry *entry);
 /* A copy of entry INDEX (0 .. size - 1); NULL outside that range.  */
+/**
+ * lib_torrent_file_storage_get:
+ *
+ * Returns: (transfer full): the file entry
+ */
 LibTorrentFileEntry *lib_torrent_file_storage_get (LibTorrentFileStorage *self, gint index);
 gint lib_torrent_file_storage_get_size (LibTorrentFileStorage *self);
 gulong lib_torrent_file_storage_get_total_size (LibTorrentFileStorage *self);
 gboolean lib_torrent_file_storage_is_valid (LibTorrentFileStorage *self);
+/**
+ * lib_torrent_file_storage_get_name:
+ *
+ * Returns: (transfer full): the name
+ */
 gchar *lib_torrent_file_storage_get_name (LibTorrentFileStorage *self);
+/**
+ * lib_torrent_file_storage_set_name:
+ */
 void lib_torrent_file_storage_set_name (LibTorrentFileStorage *self, const gchar *name);
+/**
+ * lib_torrent_file_storage_swap:
+ */
 void lib_torrent_file_storage_swap (LibTorrentFileStorage *self, LibTorrentFileStorage *other);
 
-/* A new string: the entry's path inside the torrent.  */
+/**
+ * lib_torrent_file_entry_get_path:
+ *
+ * A new string: the entry's path inside the torrent.
+ *
+ * Returns: (transfer full): the path
+ */
 gchar *lib_torrent_file_entry_get_path (LibTorrentFileEntry *self);
 
 G_END_DECLS

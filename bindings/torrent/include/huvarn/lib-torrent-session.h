@@ -20,12 +20,24 @@ struct _LibTorrentSessionClass {
   GObjectClass parent_class;
 };
 
-/* A running session.  Its construct-only properties "listen-interface"
-   (default "0.0.0.0"), "dht", "local-service-discovery" and "upnp" (TRUE)
-   decide where it listens and which discovery services it starts; make it
-   with g_object_new to change them.  */
+/**
+ * lib_torrent_session_new:
+ *
+ * A running session.  Its construct-only properties "listen-interface"
+ * (default "0.0.0.0"), "dht", "local-service-discovery" and "upnp" (TRUE)
+ * decide where it listens and which discovery services it starts; make it
+ * with g_object_new to change them.
+ *
+ * Returns: (transfer full): the new torrent session
+ */
 LibTorrentSession *lib_torrent_session_new (const gchar *name);
-/* Borrowed.  */
+/**
+ * lib_torrent_session_get_name:
+ *
+ * Borrowed.
+ *
+ * Returns: (transfer none): the name
+ */
 const gchar *lib_torrent_session_get_name (LibTorrentSession *self);
 /* pause and resume stop and restart every torrent; is_paused and
    get_paused tell which; set_paused does either and notifies "paused".  */
@@ -39,26 +51,62 @@ gint lib_torrent_session_get_download_rate_limit (LibTorrentSession *self);
 void lib_torrent_session_set_download_rate_limit (LibTorrentSession *self, gint limit);
 gint lib_torrent_session_get_upload_rate_limit (LibTorrentSession *self);
 void lib_torrent_session_set_upload_rate_limit (LibTorrentSession *self, gint limit);
-/* Always an object: its handle is invalid when no torrent has HASH.  */
+/**
+ * lib_torrent_session_find_torrent:
+ *
+ * Always an object: its handle is invalid when no torrent has HASH.
+ *
+ * Returns: (transfer full): the torrent
+ */
 LibTorrentTorrent *lib_torrent_session_find_torrent (LibTorrentSession *self, const gchar *hash);
-/* OPTIONS 0 keeps the files, 1 deletes them.  */
+/**
+ * lib_torrent_session_remove_torrent:
+ *
+ * OPTIONS 0 keeps the files, 1 deletes them.
+ */
 void lib_torrent_session_remove_torrent (LibTorrentSession *self, LibTorrentTorrent *torrent, gint options);
-/* A new list of new torrent objects, one per torrent of the session (NULL
-   when there are none).  */
+/**
+ * lib_torrent_session_get_torrents:
+ *
+ * A new list of new torrent objects, one per torrent of the session (NULL
+ * when there are none).
+ *
+ * Returns: (transfer full) (element-type LibTorrentTorrent) (nullable): the torrents, or NULL
+ */
 GList *lib_torrent_session_get_torrents (LibTorrentSession *self);
 
 /* Adding returns a new torrent object the caller owns, or NULL (with a
    critical message) when the engine refuses the metainfo or the torrent.  */
+/**
+ * lib_torrent_session_add_file:
+ *
+ * Returns: (transfer full) (nullable): the new torrent, or NULL
+ */
 LibTorrentTorrent *lib_torrent_session_add_file (
     LibTorrentSession *self, const gchar *path, const gchar *target_path, gboolean seed);
+/**
+ * lib_torrent_session_add_torrent_info:
+ *
+ * Returns: (transfer full) (nullable): the new torrent, or NULL
+ */
 LibTorrentTorrent *lib_torrent_session_add_torrent_info (
     LibTorrentSession *self, LibTorrentTorrentInfo *info, const gchar *target_path, gboolean seed);
+/**
+ * lib_torrent_session_add_magnet_uri:
+ *
+ * Returns: (transfer full) (nullable): the new torrent, or NULL
+ */
 LibTorrentTorrent *lib_torrent_session_add_magnet_uri (
     LibTorrentSession *self, const gchar *uri, const gchar *target_path);
-/* Pauses TORRENT and writes its fast-resume file beside its data; waits up
-   to 10 seconds for the engine, then sets *ERROR (LIB_TORRENT_SESSION_ERROR,
-   code 1).  A torrent without metadata is left alone, and a refusal by the
-   engine writes nothing, both without an error.  */
+/**
+ * lib_torrent_session_save_torrent:
+ * @error: where the error is put
+ *
+ * Pauses TORRENT and writes its fast-resume file beside its data; waits up
+ * to 10 seconds for the engine, then sets *ERROR (LIB_TORRENT_SESSION_ERROR,
+ * code 1).  A torrent without metadata is left alone, and a refusal by the
+ * engine writes nothing, both without an error.
+ */
 void lib_torrent_session_save_torrent (LibTorrentSession *self, LibTorrentTorrent *torrent, GError **error);
 /* Pauses the session and writes every torrent's fast-resume file, giving
    up silently when the engine stays quiet for 10 seconds.  */

@@ -84,10 +84,21 @@ struct _LibTorrentPeerIdClass {
 };
 
 /* Strings returned are new (g_free); objects are new references.  */
+/**
+ * lib_torrent_torrent_status_get_name:
+ *
+ * Returns: (transfer full): the name
+ */
 gchar *lib_torrent_torrent_status_get_name (LibTorrentTorrentStatus *self);
 gfloat lib_torrent_torrent_status_get_progress (LibTorrentTorrentStatus *self);
 LibTorrentState lib_torrent_torrent_status_get_state (LibTorrentTorrentStatus *self);
-/* The tracker announced to last, without the password of a login.  */
+/**
+ * lib_torrent_torrent_status_get_current_tracker:
+ *
+ * The tracker announced to last, without the password of a login.
+ *
+ * Returns: (transfer full): the current tracker
+ */
 gchar *lib_torrent_torrent_status_get_current_tracker (LibTorrentTorrentStatus *self);
 /* Bytes over the torrent's whole life.  */
 gulong lib_torrent_torrent_status_get_total_downloaded (LibTorrentTorrentStatus *self);
@@ -99,23 +110,73 @@ gint lib_torrent_torrent_status_get_upload_rate (LibTorrentTorrentStatus *self);
 /* A tracker entry for URL (copied), the caller's to unref; to_string
    returns a new string with its URL, leaving out the password of a
    "user:password@" part (the entry keeps it for the engine).  */
+/**
+ * lib_torrent_tracker_new:
+ *
+ * Returns: (transfer full): the new torrent tracker
+ */
 LibTorrentTracker *lib_torrent_tracker_new (const gchar *url);
+/**
+ * lib_torrent_tracker_to_string:
+ *
+ * Returns: (transfer full): the URL without its password
+ */
 gchar *lib_torrent_tracker_to_string (LibTorrentTracker *self);
 
 /* "address:port"; IPv6 addresses without brackets.  */
+/**
+ * lib_torrent_peer_info_get_ip:
+ *
+ * Returns: (transfer full): the ip
+ */
 gchar *lib_torrent_peer_info_get_ip (LibTorrentPeerInfo *self);
 LibTorrentPeerFlags lib_torrent_peer_info_get_flags (LibTorrentPeerInfo *self);
+/**
+ * lib_torrent_peer_info_get_id:
+ *
+ * Returns: (transfer full): the id
+ */
 LibTorrentPeerId *lib_torrent_peer_info_get_id (LibTorrentPeerInfo *self);
 
 /* ID points at 20 bytes, or is NULL for an all-zero id.  */
+/**
+ * lib_torrent_peer_id_new:
+ * @id: (array fixed-size=20) (nullable): the 20 bytes of the id, or NULL
+ *
+ * Returns: (transfer full): the new torrent peer id
+ */
 LibTorrentPeerId *lib_torrent_peer_id_new (const guint8 *id);
+/**
+ * lib_torrent_peer_id_construct:
+ * @id: (array fixed-size=20) (nullable): the 20 bytes of the id, or NULL
+ *
+ * Returns: (transfer full): the new peer id
+ */
 LibTorrentPeerId *lib_torrent_peer_id_construct (GType object_type, const guint8 *id);
-/* The two-character client code of the id's fingerprint ("" when the id
-   carries none).  */
+/**
+ * lib_torrent_peer_id_get_name:
+ *
+ * The two-character client code of the id's fingerprint ("" when the id
+ * carries none).
+ *
+ * Returns: (transfer full): the name
+ */
 gchar *lib_torrent_peer_id_get_name (LibTorrentPeerId *self);
-/* The client program the id names.  */
+/**
+ * lib_torrent_peer_id_get_client:
+ *
+ * The client program the id names.
+ *
+ * Returns: (transfer full): the client
+ */
 gchar *lib_torrent_peer_id_get_client (LibTorrentPeerId *self);
-/* The fingerprint as "-CCvvvv-".  */
+/**
+ * lib_torrent_peer_id_to_string:
+ *
+ * The fingerprint as "-CCvvvv-".
+ *
+ * Returns: (transfer full): the peer id as text
+ */
 gchar *lib_torrent_peer_id_to_string (LibTorrentPeerId *self);
 
 G_END_DECLS

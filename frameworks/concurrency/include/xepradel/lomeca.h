@@ -35,7 +35,13 @@ void lomeca_init (void);
 void lomeca_debug_init (void);
 void lomeca_debug_init_thread (void);
 guint lomeca_debug_get_mask (void);
+/**
+ * lomeca_debug:
+ */
 void lomeca_debug (guint category, const char *file, int line, const char *function);
+/**
+ * lomeca_debug_message:
+ */
 void lomeca_debug_message (guint category, const char *file, int line, const char *function,
     const char *format, ...) G_GNUC_PRINTF (5, 6);
 
@@ -63,45 +69,94 @@ struct _LomecaMessage {
 /* Messages are a boxed type (copied by reference). */
 #define LOMECA_TYPE_MESSAGE (lomeca_message_get_type ())
 GType lomeca_message_get_type (void);
-/* Returns a new message of code WHAT with no data and no named values, with
- * one reference (lomeca_message_unref). */
+/**
+ * lomeca_message_new:
+ *
+ * Returns a new message of code WHAT with no data and no named values, with
+ * one reference (lomeca_message_unref).
+ *
+ * Returns: (transfer full): the new message
+ */
 LomecaMessage *lomeca_message_new (guint32 what);
-/* Returns a new message of code WHAT whose data is one value of TYPE taken
+/**
+ * lomeca_message_new_data:
+ *
+ * Returns a new message of code WHAT whose data is one value of TYPE taken
  * from the arguments as with g_object_set (copied); TYPE 0 leaves the data
  * unset, and a value that cannot be collected is dropped with a warning.
- * One reference, for lomeca_message_unref. */
+ * One reference, for lomeca_message_unref.
+ *
+ * Returns: (transfer full): the new message
+ */
 LomecaMessage *lomeca_message_new_data (guint32 what, GType type, ...);
-/* Returns a new message of code WHAT with the named values of the
+/**
+ * lomeca_message_new_full:
+ *
+ * Returns a new message of code WHAT with the named values of the
  * NULL-terminated NAME, GType, value list (each copied); at a value that
  * cannot be collected it warns and ignores the rest.  One reference, for
- * lomeca_message_unref. */
+ * lomeca_message_unref.
+ *
+ * Returns: (transfer full): the new message
+ */
 LomecaMessage *lomeca_message_new_full (guint32 what, const char *first_name, ...) G_GNUC_NULL_TERMINATED;
-/* Adds a reference (atomically, so any thread may) and returns MESSAGE; NULL
- * with a critical for NULL or a message already freed. */
+/**
+ * lomeca_message_ref:
+ *
+ * Adds a reference (atomically, so any thread may) and returns MESSAGE; NULL
+ * with a critical for NULL or a message already freed.
+ *
+ * Returns: (transfer full): MESSAGE
+ */
 LomecaMessage *lomeca_message_ref (LomecaMessage *message);
 /* Drops a reference (atomically); the last one frees the named values, the
  * data and the message.  A critical for NULL or a message already freed. */
 void lomeca_message_unref (LomecaMessage *message);
-/* Returns a new message (one reference) with MESSAGE's code and copies of
+/**
+ * lomeca_message_copy:
+ *
+ * Returns a new message (one reference) with MESSAGE's code and copies of
  * its named values; the data value is not copied.  NULL with a critical for
- * NULL. */
+ * NULL.
+ *
+ * Returns: (transfer full): the new message
+ */
 LomecaMessage *lomeca_message_copy (const LomecaMessage *message);
-/* Returns the message's own data GValue (not a copy; valid while the message
+/**
+ * lomeca_message_get_data:
+ *
+ * Returns the message's own data GValue (not a copy; valid while the message
  * lives), to read or change in place; it is unset (G_VALUE_INIT) when no
  * data was given.  The message does not lock it: threads sharing a message
- * must not change it meanwhile.  NULL with a critical for NULL. */
+ * must not change it meanwhile.  NULL with a critical for NULL.
+ *
+ * Returns: (transfer none): the message's data
+ */
 GValue *lomeca_message_get_data (LomecaMessage *message);
-/* Replaces the data with a copy of VALUE (the caller keeps VALUE).  A
- * critical and no change for a NULL argument. */
+/**
+ * lomeca_message_set_data:
+ *
+ * Replaces the data with a copy of VALUE (the caller keeps VALUE).  A
+ * critical and no change for a NULL argument.
+ */
 void lomeca_message_set_data (LomecaMessage *message, const GValue *value);
 /* Named values.  set_value stores a copy of VALUE under a copy of NAME,
    replacing what was there.  get_value initialises VALUE (which must be
    unset) with a copy of the stored value, and leaves it untouched when NAME
    is missing; on a message without any named value it gives a critical.  */
 guint lomeca_message_count_names (const LomecaMessage *message);
+/**
+ * lomeca_message_contains:
+ */
 gboolean lomeca_message_contains (const LomecaMessage *message, const char *name);
 gboolean lomeca_message_is_empty (const LomecaMessage *message);
+/**
+ * lomeca_message_get_value:
+ */
 void lomeca_message_get_value (const LomecaMessage *message, const char *name, GValue *value);
+/**
+ * lomeca_message_set_value:
+ */
 void lomeca_message_set_value (LomecaMessage *message, const char *name, const GValue *value);
 
 /* Typed accessors of the named values.  Setters store a copy (strings
@@ -136,6 +191,11 @@ gint lomeca_atomics_fetch_and_add (volatile gint *counter, gint n);
    the stack.  new returns a list that free releases, with every node it
    holds (nodes out of it stay the taker's).  */
 typedef struct _LomecaFreeList LomecaFreeList;
+/**
+ * lomeca_free_list_new:
+ *
+ * Returns: (transfer full): the new free list
+ */
 LomecaFreeList *lomeca_free_list_new (void);
 void lomeca_free_list_free (LomecaFreeList *list);
 /* A tagged link: a node address with a 2-bit counter in its low bits.
@@ -173,10 +233,33 @@ struct _LomecaQueueClass {
    the number of items less the number of threads waiting in pop or
    timed_pop, negative while threads wait.  Items should not be NULL: a
    NULL item cannot be told apart from an empty queue.  */
+/**
+ * lomeca_queue_new:
+ *
+ * Returns: (transfer full): the new queue
+ */
 LomecaQueue *lomeca_queue_new (void);
+/**
+ * lomeca_queue_push:
+ */
 void lomeca_queue_push (LomecaQueue *queue, gpointer item);
+/**
+ * lomeca_queue_pop:
+ *
+ * Returns: (transfer none): the item
+ */
 gpointer lomeca_queue_pop (LomecaQueue *queue);
+/**
+ * lomeca_queue_try_pop:
+ *
+ * Returns: (transfer none) (nullable): the item, or NULL
+ */
 gpointer lomeca_queue_try_pop (LomecaQueue *queue);
+/**
+ * lomeca_queue_timed_pop:
+ *
+ * Returns: (transfer none) (nullable): the item, or NULL
+ */
 gpointer lomeca_queue_timed_pop (LomecaQueue *queue, LomecaTimeVal *deadline);
 gint lomeca_queue_length (LomecaQueue *queue);
 
@@ -203,8 +286,21 @@ G_DECLARE_FINAL_TYPE (LomecaWSQueue, lomeca_wsqueue, LOMECA, WSQUEUE, LomecaQueu
    then block on GLOBAL until it has an item.  length counts the own
    deque's items.  */
 LomecaQueue *lomeca_wsqueue_new (LomecaQueue *global, LomecaRRobin *peers);
+/**
+ * lomeca_wsqueue_local_push:
+ */
 void lomeca_wsqueue_local_push (LomecaWSQueue *queue, gpointer item);
+/**
+ * lomeca_wsqueue_local_pop:
+ *
+ * Returns: (transfer none) (nullable): the item, or NULL
+ */
 gpointer lomeca_wsqueue_local_pop (LomecaWSQueue *queue);
+/**
+ * lomeca_wsqueue_try_steal:
+ *
+ * Returns: (transfer none) (nullable): the item, or NULL
+ */
 gpointer lomeca_wsqueue_try_steal (LomecaWSQueue *queue, guint timeout);
 
 /* ---- Stack ------------------------------------------------------------- */
@@ -214,17 +310,38 @@ gpointer lomeca_wsqueue_try_steal (LomecaWSQueue *queue, guint timeout);
 typedef struct _LomecaStack LomecaStack;
 #define LOMECA_TYPE_STACK (lomeca_stack_get_type ())
 GType lomeca_stack_get_type (void);
-/* Returns a new empty stack with one reference (lomeca_stack_unref). */
+/**
+ * lomeca_stack_new:
+ *
+ * Returns a new empty stack with one reference (lomeca_stack_unref).
+ *
+ * Returns: (transfer full): the new stack
+ */
 LomecaStack *lomeca_stack_new (void);
 /* Reference counting (atomic): ref returns STACK; the last unref frees the
  * stack's nodes but not the items.  NULL or a freed stack gives a critical. */
+/**
+ * lomeca_stack_ref:
+ *
+ * Returns: (transfer full): STACK
+ */
 LomecaStack *lomeca_stack_ref (LomecaStack *stack);
 void lomeca_stack_unref (LomecaStack *stack);
-/* Pushes ITEM (not owned; may be NULL, which pop cannot tell from empty).
- * Lock-free: any thread may push and pop at once. */
+/**
+ * lomeca_stack_push:
+ *
+ * Pushes ITEM (not owned; may be NULL, which pop cannot tell from empty).
+ * Lock-free: any thread may push and pop at once.
+ */
 void lomeca_stack_push (LomecaStack *stack, gpointer item);
-/* Pops and returns the last item pushed (transfer: whatever the pusher
- * handed over), NULL when the stack is empty or, with a critical, NULL. */
+/**
+ * lomeca_stack_pop:
+ *
+ * Pops and returns the last item pushed (transfer: whatever the pusher
+ * handed over), NULL when the stack is empty or, with a critical, NULL.
+ *
+ * Returns: (transfer none) (nullable): the item, or NULL
+ */
 gpointer lomeca_stack_pop (LomecaStack *stack);
 
 /* ---- Round-robin table ------------------------------------------------- */
@@ -240,28 +357,60 @@ gpointer lomeca_stack_pop (LomecaStack *stack);
 GType lomeca_rrobin_get_type (void);
 typedef void (*LomecaRRobinFunc) (gpointer item, gpointer user_data);
 typedef gboolean (*LomecaRRobinForeachFunc) (LomecaRRobin *rrobin, gpointer item, gpointer user_data);
-/* Returns a new table of SIZE free slots with one reference
- * (lomeca_rrobin_unref); NULL with a critical for SIZE <= 0. */
+/**
+ * lomeca_rrobin_new:
+ *
+ * Returns a new table of SIZE free slots with one reference
+ * (lomeca_rrobin_unref); NULL with a critical for SIZE <= 0.
+ *
+ * Returns: (transfer full): the new table
+ */
 LomecaRRobin *lomeca_rrobin_new (gint size);
 /* Reference counting (atomic): ref returns RROBIN; the last unref frees the
  * table, not the items.  NULL or a freed table gives a critical. */
+/**
+ * lomeca_rrobin_ref:
+ *
+ * Returns: (transfer full): RROBIN
+ */
 LomecaRRobin *lomeca_rrobin_ref (LomecaRRobin *rrobin);
+/**
+ * lomeca_rrobin_unref:
+ */
 void lomeca_rrobin_unref (LomecaRRobin *rrobin);
-/* Puts ITEM in a free slot; the slot and the count are taken atomically, so
+/**
+ * lomeca_rrobin_append:
+ *
+ * Puts ITEM in a free slot; the slot and the count are taken atomically, so
  * threads may append at once.  FALSE when SIZE items have been appended
- * already or (with a critical) for a NULL argument. */
+ * already or (with a critical) for a NULL argument.
+ */
 gboolean lomeca_rrobin_append (LomecaRRobin *rrobin, gpointer item);
-/* Empties the slot holding ITEM, if any (atomically); the table still counts
- * the slot as used, so it does not make room for another append. */
+/**
+ * lomeca_rrobin_remove:
+ *
+ * Empties the slot holding ITEM, if any (atomically); the table still counts
+ * the slot as used, so it does not make room for another append.
+ */
 void lomeca_rrobin_remove (LomecaRRobin *rrobin, gpointer item);
-/* Calls CALLBACK (ITEM, USER_DATA) on the next item in turn, on the calling
+/**
+ * lomeca_rrobin_apply:
+ * @callback: (scope call): called with the next item
+ *
+ * Calls CALLBACK (ITEM, USER_DATA) on the next item in turn, on the calling
  * thread, and returns TRUE; FALSE when no slot holds an item (nothing was
  * ever appended, or every appended item has been removed) or (with a
- * critical) for a NULL argument. */
+ * critical) for a NULL argument.
+ */
 gboolean lomeca_rrobin_apply (LomecaRRobin *rrobin, LomecaRRobinFunc callback, gpointer user_data);
-/* Calls CALLBACK (RROBIN, ITEM, USER_DATA) on each item in slot order, on the
+/**
+ * lomeca_rrobin_foreach:
+ * @callback: (scope call): called with each item
+ *
+ * Calls CALLBACK (RROBIN, ITEM, USER_DATA) on each item in slot order, on the
  * calling thread, until it returns FALSE.  Items appended or removed
- * meanwhile by other threads may or may not be seen. */
+ * meanwhile by other threads may or may not be seen.
+ */
 void lomeca_rrobin_foreach (LomecaRRobin *rrobin, LomecaRRobinForeachFunc callback, gpointer user_data);
 
 /* ---- Threads and work items ------------------------------------------- */
@@ -299,18 +448,47 @@ GType lomeca_thread_get_type (void);
    the thread runs a queue.  get_work_queue returns the queue handed to the
    thread (not a new reference); set_work_queue references QUEUE and drops
    the previous one.  */
+/**
+ * lomeca_thread_new:
+ *
+ * Returns: (transfer full): the new thread
+ */
 LomecaThread *lomeca_thread_new (gboolean exclusive);
+/**
+ * lomeca_thread_get:
+ *
+ * Returns: (transfer none) (nullable): the calling thread's record, or NULL
+ */
 LomecaThread *lomeca_thread_get (void);
+/**
+ * lomeca_thread_manage:
+ */
 void lomeca_thread_manage (LomecaThread *thread, LomecaQueue *queue, gboolean leader);
 void lomeca_thread_shutdown (LomecaThread *thread);
 void lomeca_thread_print_stat (LomecaThread *thread);
 gboolean lomeca_thread_is_working (LomecaThread *thread);
+/**
+ * lomeca_thread_get_work_queue:
+ *
+ * Returns: (transfer none) (nullable): the work queue, or NULL
+ */
 LomecaQueue *lomeca_thread_get_work_queue (LomecaThread *thread);
+/**
+ * lomeca_thread_set_work_queue:
+ * @queue: (nullable): the queue, or NULL
+ */
 void lomeca_thread_set_work_queue (LomecaThread *thread, LomecaQueue *queue);
 gboolean lomeca_thread_is_exclusive (LomecaThread *thread);
 
-/* Returns a new work item for one call of CALLBACK (DATA), with no notify;
- * free it with lomeca_thread_work_free.  DATA stays the caller's. */
+/**
+ * lomeca_thread_work_new:
+ * @callback: (scope async): the function to call
+ *
+ * Returns a new work item for one call of CALLBACK (DATA), with no notify;
+ * free it with lomeca_thread_work_free.  DATA stays the caller's.
+ *
+ * Returns: (transfer full): the new thread work
+ */
 LomecaThreadWork *lomeca_thread_work_new (void (*callback) (gpointer data), gpointer data);
 /* Calls the item's callback with its data on the calling thread, then its
  * notify on the data when set.  A critical for NULL or an item without
@@ -350,15 +528,41 @@ struct _LomecaSchedulerClass {
    base scheduler moves items left in its queue to another thread's, or
    drops them with their NOTIFY when none is left); add_thread references the scheduler from the
    thread's record.  */
+/**
+ * lomeca_scheduler_new:
+ *
+ * Returns: (transfer full): the new scheduler
+ */
 LomecaScheduler *lomeca_scheduler_new (void);
+/**
+ * lomeca_scheduler_new_full:
+ *
+ * Returns: (transfer full): the new scheduler
+ */
 LomecaScheduler *lomeca_scheduler_new_full (gint min_threads, gint max_threads);
+/**
+ * lomeca_scheduler_default:
+ *
+ * Returns: (transfer none): the default scheduler
+ */
 LomecaScheduler *lomeca_scheduler_default (void);
 void lomeca_scheduler_set_default (LomecaScheduler *scheduler);
+/**
+ * lomeca_scheduler_queue:
+ * @callback: (scope notified): the function to run
+ * @notify: (nullable): called on DATA after CALLBACK, or NULL
+ */
 void lomeca_scheduler_queue (
     LomecaScheduler *scheduler, void (*callback) (gpointer data), gpointer data, GDestroyNotify notify);
 gint lomeca_scheduler_get_max_threads (LomecaScheduler *scheduler);
 gint lomeca_scheduler_get_min_threads (LomecaScheduler *scheduler);
+/**
+ * lomeca_scheduler_add_thread:
+ */
 void lomeca_scheduler_add_thread (LomecaScheduler *scheduler, LomecaThread *thread);
+/**
+ * lomeca_scheduler_remove_thread:
+ */
 void lomeca_scheduler_remove_thread (LomecaScheduler *scheduler, LomecaThread *thread);
 
 /* The three schedulers' types follow their #defines.  */
@@ -366,7 +570,17 @@ void lomeca_scheduler_remove_thread (LomecaScheduler *scheduler, LomecaThread *t
 GType lomeca_lfscheduler_get_type (void);
 /* Scheduler whose threads each run a lock-free queue; a thread added
    beyond the maximum is refused with a warning.  */
+/**
+ * lomeca_lfscheduler_new:
+ *
+ * Returns: (transfer full): the new scheduler
+ */
 LomecaScheduler *lomeca_lfscheduler_new (void);
+/**
+ * lomeca_lfscheduler_new_full:
+ *
+ * Returns: (transfer full): the new scheduler
+ */
 LomecaScheduler *lomeca_lfscheduler_new_full (gint min_threads, gint max_threads);
 
 /* The work-stealing scheduler's type.  */
@@ -375,7 +589,17 @@ GType lomeca_wsscheduler_get_type (void);
 /* Work-stealing scheduler: work queued from one of its own busy workers
    goes to that worker's deque, other work to a shared queue; idle workers
    steal from each other.  */
+/**
+ * lomeca_wsscheduler_new:
+ *
+ * Returns: (transfer full): the new scheduler
+ */
 LomecaScheduler *lomeca_wsscheduler_new (void);
+/**
+ * lomeca_wsscheduler_new_full:
+ *
+ * Returns: (transfer full): the new scheduler
+ */
 LomecaScheduler *lomeca_wsscheduler_new_full (gint min_threads, gint max_threads);
 
 /* The main-loop scheduler's type.  */
@@ -388,8 +612,24 @@ GType lomeca_gmainscheduler_get_type (void);
    CALLBACK (USER_DATA) whenever QUEUE is not empty, referencing QUEUE for
    the source's life; it returns the source id (0 with a critical for a NULL
    QUEUE or CALLBACK).  */
+/**
+ * lomeca_gmainscheduler_new:
+ * @context: (nullable): the context, or NULL
+ *
+ * Returns: (transfer full): the new scheduler
+ */
 LomecaScheduler *lomeca_gmainscheduler_new (GMainContext *context);
+/**
+ * lomeca_gmainscheduler_get_context:
+ *
+ * Returns: (transfer none): the context
+ */
 GMainContext *lomeca_gmainscheduler_get_context (LomecaScheduler *gmain_scheduler);
+/**
+ * lomeca_gsource_new:
+ * @context: (nullable): the context, or NULL for the default one
+ * @callback: (scope forever): called while QUEUE is not empty
+ */
 guint lomeca_gsource_new (
     LomecaQueue *queue, GMainContext *context, GSourceFunc callback, gpointer user_data);
 
@@ -402,7 +642,13 @@ guint lomeca_gsource_new (
 void lomeca_scheduler_manager_prepare (LomecaScheduler *scheduler);
 void lomeca_scheduler_manager_unprepare (LomecaScheduler *scheduler);
 void lomeca_scheduler_manager_request (LomecaScheduler *scheduler, guint per_quantum, guint total);
+/**
+ * lomeca_scheduler_manager_yield:
+ */
 void lomeca_scheduler_manager_yield (LomecaThread *thread);
+/**
+ * lomeca_scheduler_manager_destroy:
+ */
 void lomeca_scheduler_manager_destroy (LomecaThread *thread);
 void lomeca_scheduler_manager_print_stat (void);
 
@@ -455,10 +701,30 @@ struct _LomecaPortClass {
    the port's receiver without a new reference, or NULL.  get_queue_count
    is the number of messages held.  flush clears the pause and posts the
    held messages again.  */
+/**
+ * lomeca_port_new:
+ *
+ * Returns: (transfer full): the new port
+ */
 LomecaPort *lomeca_port_new (void);
+/**
+ * lomeca_port_post:
+ */
 void lomeca_port_post (LomecaPort *port, LomecaMessage *message);
+/**
+ * lomeca_port_repost:
+ */
 void lomeca_port_repost (LomecaPort *port, LomecaMessage *message);
+/**
+ * lomeca_port_set_receiver:
+ * @receiver: (nullable): the receiver, or NULL to detach
+ */
 void lomeca_port_set_receiver (LomecaPort *port, LomecaReceiver *receiver);
+/**
+ * lomeca_port_get_receiver:
+ *
+ * Returns: (transfer none) (nullable): the receiver, or NULL
+ */
 LomecaReceiver *lomeca_port_get_receiver (LomecaPort *port);
 gboolean lomeca_port_has_receiver (LomecaPort *port);
 gint lomeca_port_get_queue_count (LomecaPort *port);
@@ -480,10 +746,21 @@ struct _LomecaReceiverClass {
    back while the arbiter said later, and flushes the port; asked for by an
    arbiter deciding a delivery, it runs once that delivery has released
    its receiver's lock, on the same thread.  */
+/**
+ * lomeca_receiver_deliver:
+ */
 LomecaDeliveryStatus lomeca_receiver_deliver (LomecaReceiver *receiver, LomecaMessage *message);
 gboolean lomeca_receiver_has_arbiter (LomecaReceiver *receiver);
 gboolean lomeca_receiver_has_scheduler (LomecaReceiver *receiver);
+/**
+ * lomeca_receiver_get_scheduler:
+ *
+ * Returns: (transfer none) (nullable): the scheduler, or NULL
+ */
 LomecaScheduler *lomeca_receiver_get_scheduler (LomecaReceiver *receiver);
+/**
+ * lomeca_receiver_set_scheduler:
+ */
 void lomeca_receiver_set_scheduler (LomecaReceiver *receiver, LomecaScheduler *scheduler);
 void lomeca_receiver_resume (LomecaReceiver *receiver);
 /* Work items of the receiver that are queued or running. */
@@ -511,10 +788,32 @@ struct _LomecaArbiterClass {
    all and no two the same (NULL with a critical).  The arbiter and its
    receivers reference each other: run g_object_run_dispose on the arbiter
    to break the cycle.  A receiver keeps the first arbiter given to it.  */
+/**
+ * lomeca_arbiter_can_receive:
+ */
 LomecaReceiveDecision lomeca_arbiter_can_receive (LomecaArbiter *arbiter, LomecaReceiver *receiver);
+/**
+ * lomeca_arbiter_receive_completed:
+ */
 void lomeca_arbiter_receive_completed (LomecaArbiter *arbiter, LomecaReceiver *receiver);
+/**
+ * lomeca_arbiter_receive:
+ * @scheduler: (nullable): the scheduler, or NULL for the default one
+ * @callback: (scope notified): called with each message
+ * @notify: (nullable): called on USER_DATA when done with it, or NULL
+ *
+ * Returns: (transfer full): the new receiver
+ */
 LomecaReceiver *lomeca_arbiter_receive (LomecaScheduler *scheduler, LomecaPort *port,
     LomecaReceiverFunc callback, gpointer user_data, GDestroyNotify notify);
+/**
+ * lomeca_arbiter_coordinate:
+ * @exclusive: (nullable): the exclusive, or NULL
+ * @concurrent: (nullable): the concurrent, or NULL
+ * @teardown: (nullable): the teardown, or NULL
+ *
+ * Returns: (transfer full): the new arbiter
+ */
 LomecaArbiter *lomeca_arbiter_coordinate (
     LomecaReceiver *exclusive, LomecaReceiver *concurrent, LomecaReceiver *teardown);
 
@@ -567,14 +866,62 @@ typedef void (*LomecaTaskFunc) (gpointer user_data);
    depends on every task given; any_of and vany_of one that waits for the
    first of them to finish and is canceled only when all are.  all_of and
    any_of return NULL with a critical for an empty list.  */
+/**
+ * lomeca_task_new:
+ *
+ * Returns: (transfer full): the new task
+ */
 LomecaTask *lomeca_task_new (void);
+/**
+ * lomeca_task_new_with_closure:
+ *
+ * Returns: (transfer full): the new task
+ */
 LomecaTask *lomeca_task_new_with_closure (GClosure *closure);
+/**
+ * lomeca_task_new_with_func:
+ * @func: (scope notified) (nullable): the task's function, or NULL
+ * @notify: (nullable): called on USER_DATA when done with it, or NULL
+ *
+ * Returns: (transfer full): the new task
+ */
 LomecaTask *lomeca_task_new_with_func (LomecaTaskFunc func, gpointer user_data, GDestroyNotify notify);
+/**
+ * lomeca_task_new_full:
+ * @func: (scope notified) (nullable): the task's function
+ * @notify: (nullable): called on USER_DATA when done with it, or NULL
+ * @scheduler: (nullable): the scheduler, or NULL
+ * @context: (nullable): the context, or NULL
+ *
+ * Returns: (transfer full): the new task
+ */
 LomecaTask *lomeca_task_new_full (LomecaTaskFunc func, gpointer user_data, GDestroyNotify notify,
     gboolean async, LomecaScheduler *scheduler, GMainContext *context);
+/**
+ * lomeca_task_all_of:
+ * @tasks: (element-type LomecaTask): the tasks
+ *
+ * Returns: (transfer full): the new task
+ */
 LomecaTask *lomeca_task_all_of (GList *tasks);
+/**
+ * lomeca_task_vall_of:
+ *
+ * Returns: (transfer full): the new task
+ */
 LomecaTask *lomeca_task_vall_of (LomecaTask *first, ...) G_GNUC_NULL_TERMINATED;
+/**
+ * lomeca_task_any_of:
+ * @tasks: (element-type LomecaTask): the tasks
+ *
+ * Returns: (transfer full): the new task
+ */
 LomecaTask *lomeca_task_any_of (GList *tasks);
+/**
+ * lomeca_task_vany_of:
+ *
+ * Returns: (transfer full): the new task
+ */
 LomecaTask *lomeca_task_vany_of (LomecaTask *first, ...) G_GNUC_NULL_TERMINATED;
 
 /* run schedules the task's closure once its dependencies are done.
@@ -586,6 +933,10 @@ LomecaTask *lomeca_task_vany_of (LomecaTask *first, ...) G_GNUC_NULL_TERMINATED;
    dependants are canceled too and handlers added later are dropped.
    complete ends an asynchronous task's closure.  */
 void lomeca_task_run (LomecaTask *task);
+/**
+ * lomeca_task_run_async:
+ * @callback: (scope async): called with the result
+ */
 void lomeca_task_run_async (LomecaTask *task, GAsyncReadyCallback callback, gpointer user_data);
 void lomeca_task_cancel (LomecaTask *task);
 void lomeca_task_complete (LomecaTask *task);
@@ -597,13 +948,38 @@ void lomeca_task_complete (LomecaTask *task);
    NOTIFY (USER_DATA) when the handler goes (add_both: once, with the
    callback).  A handler added to a finished task runs next; one added to a
    canceled task is dropped.  */
+/**
+ * lomeca_task_add_callback_closure:
+ */
 void lomeca_task_add_callback_closure (LomecaTask *task, GClosure *closure);
+/**
+ * lomeca_task_add_errback_closure:
+ */
 void lomeca_task_add_errback_closure (LomecaTask *task, GClosure *closure);
+/**
+ * lomeca_task_add_both_closure:
+ */
 void lomeca_task_add_both_closure (LomecaTask *task, GClosure *callback, GClosure *errback);
+/**
+ * lomeca_task_add_callback:
+ * @func: (scope notified): the callback
+ * @notify: (nullable): called on USER_DATA when done with it, or NULL
+ */
 void lomeca_task_add_callback (
     LomecaTask *task, LomecaTaskFunc func, gpointer user_data, GDestroyNotify notify);
+/**
+ * lomeca_task_add_errback:
+ * @func: (scope notified): the errback
+ * @notify: (nullable): called on USER_DATA when done with it, or NULL
+ */
 void lomeca_task_add_errback (
     LomecaTask *task, LomecaTaskFunc func, gpointer user_data, GDestroyNotify notify);
+/**
+ * lomeca_task_add_both:
+ * @callback: (scope notified): the callback
+ * @errback: (scope notified): the errback
+ * @notify: (nullable): called on USER_DATA when done with it, or NULL
+ */
 void lomeca_task_add_both (LomecaTask *task, LomecaTaskFunc callback, LomecaTaskFunc errback,
     gpointer user_data, GDestroyNotify notify);
 /* Dependencies: the task neither runs nor finishes before each of them has
@@ -615,11 +991,32 @@ void lomeca_task_add_both (LomecaTask *task, LomecaTaskFunc callback, LomecaTask
    of the process, one per context, which references CONTEXT.
    get_main_context returns it (no new reference), or NULL.
    set_scheduler references SCHEDULER for running the task.  */
+/**
+ * lomeca_task_add_dependency:
+ */
 void lomeca_task_add_dependency (LomecaTask *task, LomecaTask *dependency);
+/**
+ * lomeca_task_remove_dependency:
+ */
 void lomeca_task_remove_dependency (LomecaTask *task, LomecaTask *dependency);
+/**
+ * lomeca_task_remove_dependency_sync:
+ */
 void lomeca_task_remove_dependency_sync (LomecaTask *task, LomecaTask *dependency);
+/**
+ * lomeca_task_set_main_context:
+ * @context: (nullable): the context, or NULL
+ */
 void lomeca_task_set_main_context (LomecaTask *task, GMainContext *context);
+/**
+ * lomeca_task_get_main_context:
+ *
+ * Returns: (transfer none) (nullable): the main context, or NULL
+ */
 GMainContext *lomeca_task_get_main_context (LomecaTask *task);
+/**
+ * lomeca_task_set_scheduler:
+ */
 void lomeca_task_set_scheduler (LomecaTask *task, LomecaScheduler *scheduler);
 
 /* State and outcome.  has_error says whether an error is set; get_error
@@ -635,10 +1032,28 @@ gboolean lomeca_task_is_canceled (LomecaTask *task);
 gboolean lomeca_task_is_finished (LomecaTask *task);
 gboolean lomeca_task_is_async (LomecaTask *task);
 gboolean lomeca_task_has_error (LomecaTask *task);
+/**
+ * lomeca_task_get_error:
+ * @error: (out) (transfer full): where a copy of the error, or NULL, is put
+ */
 gboolean lomeca_task_get_error (LomecaTask *task, GError **error);
+/**
+ * lomeca_task_set_error:
+ * @error: (nullable): the error to copy, or NULL
+ */
 void lomeca_task_set_error (LomecaTask *task, const GError *error);
+/**
+ * lomeca_task_take_error:
+ * @error: (transfer full) (nullable): the error, or NULL
+ */
 void lomeca_task_take_error (LomecaTask *task, GError *error);
+/**
+ * lomeca_task_get_result:
+ */
 void lomeca_task_get_result (LomecaTask *task, GValue *value);
+/**
+ * lomeca_task_set_result:
+ */
 void lomeca_task_set_result (LomecaTask *task, const GValue *value);
 void lomeca_task_set_result_gtype (LomecaTask *task, GType type, ...);
 
@@ -669,7 +1084,13 @@ struct _LomecaServiceClass {
 gboolean lomeca_service_is_started (LomecaService *service);
 void lomeca_service_start (LomecaService *service);
 void lomeca_service_stop (LomecaService *service);
+/**
+ * lomeca_service_send_exclusive:
+ */
 void lomeca_service_send_exclusive (LomecaService *service, LomecaMessage *message);
+/**
+ * lomeca_service_send_concurrent:
+ */
 void lomeca_service_send_concurrent (LomecaService *service, LomecaMessage *message);
 
 G_END_DECLS

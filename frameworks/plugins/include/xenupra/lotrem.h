@@ -41,23 +41,52 @@ typedef enum /*< skip >*/ {
   LOTREM_ERROR_INVALID_ATTRIBUTE
 } LotremError;
 
-/* Set the shared error: the code and, when FORMAT is given, a message
-   formatted from it.  Without a message the previous message stays in
-   place.  With tracing on, each error is also logged as a warning.  */
+/**
+ * lotrem_set_error_full:
+ * @format: (nullable): the printf format of the message, or NULL
+ *
+ * Set the shared error: the code and, when FORMAT is given, a message
+ * formatted from it.  Without a message the previous message stays in
+ * place.  With tracing on, each error is also logged as a warning.
+ */
 void lotrem_set_error_full (LotremError code, const char *format, ...) G_GNUC_PRINTF (2, 3);
 void lotrem_set_error (LotremError code);
-/* Sets the code and a copy of TEXT as the message (NULL clears it).  */
+/**
+ * lotrem_set_error_string:
+ * @text: (nullable): the message, or NULL
+ *
+ * Sets the code and a copy of TEXT as the message (NULL clears it).
+ */
 void lotrem_set_error_string (LotremError code, const char *text);
 /* The current code; LOTREM_ERROR_NONE when no error has been set.  */
 LotremError lotrem_get_error (void);
 /* Resets the code to LOTREM_ERROR_NONE and drops the message.  */
 void lotrem_clear_error (void);
-/* A copy of the message, or of the code's name when there is none;
-   the caller frees it with g_free.  NULL when neither exists.  */
+/**
+ * lotrem_dup_error_string:
+ *
+ * A copy of the message, or of the code's name when there is none;
+ * the caller frees it with g_free.  NULL when neither exists.
+ *
+ * Returns: (transfer full) (nullable): a copy of the message
+ */
 char *lotrem_dup_error_string (void);
-/* The (translated) name of CODE, a static string; NULL for an unknown code.  */
+/**
+ * lotrem_error_to_string:
+ *
+ * The (translated) name of CODE, a static string; NULL for an unknown code.
+ *
+ * Returns: (transfer none) (nullable): the string
+ */
 const char *lotrem_error_to_string (LotremError code);
-/* Turns warning-logging of every error on (ON non-NULL) or off; returns ON.  */
+/**
+ * lotrem_trace_error:
+ * @on: (nullable): non-NULL to turn tracing on
+ *
+ * Turns warning-logging of every error on (ON non-NULL) or off; returns ON.
+ *
+ * Returns: (transfer none) (nullable): @on
+ */
 gpointer lotrem_trace_error (gpointer on);
 
 /* Handle of the framework library, taken when it is loaded (NULL when it
@@ -83,26 +112,78 @@ GType lotrem_object_array_get_type (void);
    _lotrem_symbol_from_type_name: the get_type function's name for a type
    name ("LotremPlugin" gives "lotrem_plugin_get_type"); caller frees.  */
 typedef void (*LotremAttachFunc) (gpointer element, gpointer user_data);
+/**
+ * _lotrem_clone_object_array:
+ * @source: (nullable): the array to copy, or NULL
+ * @attach: (scope call): called on each element
+ * @user_data: (closure): the data handed to @attach
+ *
+ * Returns: (transfer full) (nullable): a new array
+ */
 GPtrArray *_lotrem_clone_object_array (
     GPtrArray *source, GType element_type, LotremAttachFunc attach, gpointer user_data);
-/* Returns OBJECT when it is an instance of TYPE.  Otherwise drops the
-   caller's reference to OBJECT (it takes ownership), sets
-   LOTREM_ERROR_INVALID_OBJECT and returns NULL; NULL gives NULL without an
-   error.  */
+/**
+ * lotrem_safe_cast:
+ * @object: (transfer full) (nullable): the object, or NULL
+ *
+ * Returns OBJECT when it is an instance of TYPE.  Otherwise drops the
+ * caller's reference to OBJECT (it takes ownership), sets
+ * LOTREM_ERROR_INVALID_OBJECT and returns NULL; NULL gives NULL without an
+ * error.
+ *
+ * Returns: (transfer full) (nullable): @object
+ */
 gpointer lotrem_safe_cast (gpointer object, GType type);
+/**
+ * _lotrem_gtree_string_compare:
+ * @a: (nullable): a string, or NULL
+ * @b: (nullable): a string, or NULL
+ */
 int _lotrem_gtree_string_compare (const char *a, const char *b);
+/**
+ * _lotrem_parse_extension_id:
+ * @full_id: (nullable): the full id
+ * @local_id: (out) (optional) (transfer none): where the local id is put
+ *
+ * Returns: (transfer full) (nullable): the plug-in id
+ */
 char *_lotrem_parse_extension_id (const char *full_id, const char **local_id);
+/**
+ * _lotrem_symbol_from_type_name:
+ *
+ * Returns: (transfer full): the name of the get_type function
+ */
 char *_lotrem_symbol_from_type_name (const char *type_name);
-/* Finds a type by name in the running program by calling its get_type
-   function (named as _lotrem_symbol_from_type_name says), registering it on
-   first use; G_TYPE_INVALID when there is no such function.  No error is set.  */
+/**
+ * lotrem_resolve_type_lazily:
+ *
+ * Finds a type by name in the running program by calling its get_type
+ * function (named as _lotrem_symbol_from_type_name says), registering it on
+ * first use; G_TYPE_INVALID when there is no such function.  No error is set.
+ */
 GType lotrem_resolve_type_lazily (const char *type_name);
 
-/* Signal marshallers of the library's own signals.  */
+/**
+ * _lotrem_marshal_VOID__OBJECT_ENUM_ENUM:
+ * @invocation_hint: (nullable): the hint of the emission
+ * @marshal_data: (nullable): the callback to call instead of the closure's, or NULL
+ *
+ * Signal marshallers of the library's own signals.
+ */
 void _lotrem_marshal_VOID__OBJECT_ENUM_ENUM (GClosure *closure, GValue *return_value, guint n_param_values,
     const GValue *param_values, gpointer invocation_hint, gpointer marshal_data);
+/**
+ * _lotrem_marshal_BOOLEAN__VOID:
+ * @invocation_hint: (nullable): the hint of the emission
+ * @marshal_data: (nullable): the callback to call instead of the closure's, or NULL
+ */
 void _lotrem_marshal_BOOLEAN__VOID (GClosure *closure, GValue *return_value, guint n_param_values,
     const GValue *param_values, gpointer invocation_hint, gpointer marshal_data);
+/**
+ * _lotrem_marshal_OBJECT__VOID:
+ * @invocation_hint: (nullable): the hint of the emission
+ * @marshal_data: (nullable): the callback to call instead of the closure's, or NULL
+ */
 void _lotrem_marshal_OBJECT__VOID (GClosure *closure, GValue *return_value, guint n_param_values,
     const GValue *param_values, gpointer invocation_hint, gpointer marshal_data);
 
@@ -119,27 +200,93 @@ G_DECLARE_FINAL_TYPE (LotremDataStore, lotrem_data_store, LOTREM, DATASTORE, GOb
    another type.  foreach visits the entries in key order and stops when
    FUNC returns TRUE.  new returns an object the caller owns.  */
 typedef gboolean (*LotremDataStoreFunc) (const char *key, const GValue *value, gpointer user_data);
+/**
+ * lotrem_data_store_new:
+ *
+ * Returns: (transfer full): a new data store
+ */
 LotremDataStore *lotrem_data_store_new (void);
+/**
+ * lotrem_data_store_set:
+ * @key: (nullable): the key, or NULL
+ * @value: (nullable): the value, or NULL
+ */
 void lotrem_data_store_set (LotremDataStore *self, const char *key, const GValue *value);
+/**
+ * lotrem_data_store_get:
+ *
+ * Returns: (transfer none) (nullable): the value
+ */
 const GValue *lotrem_data_store_get (LotremDataStore *self, const char *key);
+/**
+ * lotrem_data_store_foreach:
+ * @func: (scope call): called with each entry
+ * @user_data: (closure): the data handed to @func
+ */
 void lotrem_data_store_foreach (LotremDataStore *self, LotremDataStoreFunc func, gpointer user_data);
+/**
+ * lotrem_data_store_set_string:
+ * @value: (nullable): the value, or NULL
+ */
 void lotrem_data_store_set_string (LotremDataStore *self, const char *key, const char *value);
+/**
+ * lotrem_data_store_set_object:
+ * @value: (nullable): the value, or NULL
+ */
 void lotrem_data_store_set_object (LotremDataStore *self, const char *key, GObject *value);
+/**
+ * lotrem_data_store_get_string:
+ *
+ * Returns: (transfer none) (nullable): the string
+ */
 const char *lotrem_data_store_get_string (LotremDataStore *self, const char *key);
+/**
+ * lotrem_data_store_get_object:
+ *
+ * Returns: (transfer none) (nullable): the object
+ */
 GObject *lotrem_data_store_get_object (LotremDataStore *self, const char *key);
 
 /* ---- Bindings ---------------------------------------------------------- */
 
-/* Bindings: named values attached to any GObject, kept until the object
-   goes.  They follow the data store's rules: values are copied in, a NULL
-   value removes the name, lookups return the binding's own value (NULL when
-   missing or, for the typed lookups, of another type).  Binding is
-   thread-safe; a lookup racing a rebinding of the same name is not.  */
+/**
+ * lotrem_bind:
+ * @value: (nullable): the value, or NULL
+ *
+ * Bindings: named values attached to any GObject, kept until the object
+ * goes.  They follow the data store's rules: values are copied in, a NULL
+ * value removes the name, lookups return the binding's own value (NULL when
+ * missing or, for the typed lookups, of another type).  Binding is
+ * thread-safe; a lookup racing a rebinding of the same name is not.
+ */
 void lotrem_bind (GObject *object, const char *name, const GValue *value);
+/**
+ * lotrem_bind_string:
+ * @value: (nullable): the value, or NULL
+ */
 void lotrem_bind_string (GObject *object, const char *name, const char *value);
+/**
+ * lotrem_bind_object:
+ * @value: (nullable): the value, or NULL
+ */
 void lotrem_bind_object (GObject *object, const char *name, GObject *value);
+/**
+ * lotrem_lookup:
+ *
+ * Returns: (transfer none) (nullable): the GValue
+ */
 const GValue *lotrem_lookup (GObject *object, const char *name);
+/**
+ * lotrem_lookup_string:
+ *
+ * Returns: (transfer none) (nullable): the string
+ */
 const char *lotrem_lookup_string (GObject *object, const char *name);
+/**
+ * lotrem_lookup_object:
+ *
+ * Returns: (transfer none) (nullable): the object
+ */
 GObject *lotrem_lookup_object (GObject *object, const char *name);
 
 /* ---- Runnable ---------------------------------------------------------- */
@@ -152,9 +299,15 @@ struct _LotremRunnableClass {
   void (*run) (LotremRunnable *self);
 };
 
-/* Runnable: an object with a "run" signal whose class handler is the
-   run virtual method.  new returns an object the caller owns; run emits
-   "run" in the calling thread.  */
+/**
+ * lotrem_runnable_new:
+ *
+ * Runnable: an object with a "run" signal whose class handler is the
+ * run virtual method.  new returns an object the caller owns; run emits
+ * "run" in the calling thread.
+ *
+ * Returns: (transfer full): a new runnable
+ */
 LotremRunnable *lotrem_runnable_new (void);
 void lotrem_runnable_run (LotremRunnable *self);
 
@@ -173,7 +326,19 @@ struct _LotremFactoryClass {
    must return a new reference, which make hands to the caller; NULL when
    neither makes an object.  new returns an object the caller owns.  */
 typedef GObject *(*LotremFactoryFunc) (gpointer user_data);
+/**
+ * lotrem_factory_new:
+ * @func: (nullable) (scope forever): the function that makes objects, or NULL
+ * @user_data: (closure): the data handed to @func
+ *
+ * Returns: (transfer full): a new factory
+ */
 LotremFactory *lotrem_factory_new (LotremFactoryFunc func, gpointer user_data);
+/**
+ * lotrem_factory_make:
+ *
+ * Returns: (transfer full) (nullable): the GObject
+ */
 GObject *lotrem_factory_make (LotremFactory *self);
 
 /* The loadable interface: load and unload, as below. */
@@ -184,10 +349,14 @@ struct _LotremLoadableInterface {
   gboolean (*load) (LotremLoadable *self, const char *file_name);
   gboolean (*unload) (LotremLoadable *self);
 };
-/* Loadable: an object that fills itself from a file.  load and unload call
-   the implementation and return its result; FALSE when it has none.  How
-   errors are reported is up to the implementation; the library's own set
-   the shared error.  */
+/**
+ * lotrem_loadable_load:
+ *
+ * Loadable: an object that fills itself from a file.  load and unload call
+ * the implementation and return its result; FALSE when it has none.  How
+ * errors are reported is up to the implementation; the library's own set
+ * the shared error.
+ */
 gboolean lotrem_loadable_load (LotremLoadable *self, const char *file_name);
 gboolean lotrem_loadable_unload (LotremLoadable *self);
 
@@ -201,69 +370,145 @@ struct _LotremModuleInterface {
   const char *(*get_name) (LotremModule *self);
   GObject *(*resolve) (LotremModule *self, const char *symbol, GObject *object);
 };
-/* Module: a code module that plug-ins' entry functions and symbols are
-   resolved from.  Each call goes to the implementation; without one, open
-   and close return FALSE and get_name and resolve NULL.  get_name returns
-   the module's own string.  resolve looks up SYMBOL, calls it as
-   GObject *(*) (GObject *OBJECT) and returns what it returns (a new
-   reference the caller owns).  */
+/**
+ * lotrem_module_open:
+ *
+ * Module: a code module that plug-ins' entry functions and symbols are
+ * resolved from.  Each call goes to the implementation; without one, open
+ * and close return FALSE and get_name and resolve NULL.  get_name returns
+ * the module's own string.  resolve looks up SYMBOL, calls it as
+ * GObject *(*) (GObject *OBJECT) and returns what it returns (a new
+ * reference the caller owns).
+ */
 gboolean lotrem_module_open (LotremModule *self, const char *file_name);
 gboolean lotrem_module_close (LotremModule *self);
+/**
+ * lotrem_module_get_name:
+ *
+ * Returns: (transfer none) (nullable): the name
+ */
 const char *lotrem_module_get_name (LotremModule *self);
+/**
+ * lotrem_module_resolve:
+ *
+ * Returns: (transfer full) (nullable): the object the symbol returns
+ */
 GObject *lotrem_module_resolve (LotremModule *self, const char *symbol, GObject *object);
 
 #define LOTREM_TYPE_DLMODULE (lotrem_dlmodule_get_type ())
 G_DECLARE_FINAL_TYPE (LotremDlmodule, lotrem_dlmodule, LOTREM, DLMODULE, GObject)
-/* Dynamic module: a shared library opened with lazy binding, which stays
-   loaded for the life of the process.  open fails with
-   LOTREM_ERROR_CONFLICT when a library is already open and with
-   LOTREM_ERROR_LOAD (message: the file and the loader's reason) when the
-   file cannot be opened; load is the same as open.  close never unloads:
-   it returns TRUE only when nothing was opened, FALSE otherwise.  get_name
-   is the library's path as opened.  resolve returns NULL when nothing is
-   open or SYMBOL is NULL, and sets LOTREM_ERROR_NO_SYMBOL when the symbol
-   is missing.  new returns an object the caller owns.  */
+/**
+ * lotrem_dlmodule_new:
+ *
+ * Dynamic module: a shared library opened with lazy binding, which stays
+ * loaded for the life of the process.  open fails with
+ * LOTREM_ERROR_CONFLICT when a library is already open and with
+ * LOTREM_ERROR_LOAD (message: the file and the loader's reason) when the
+ * file cannot be opened; load is the same as open.  close never unloads:
+ * it returns TRUE only when nothing was opened, FALSE otherwise.  get_name
+ * is the library's path as opened.  resolve returns NULL when nothing is
+ * open or SYMBOL is NULL, and sets LOTREM_ERROR_NO_SYMBOL when the symbol
+ * is missing.  new returns an object the caller owns.
+ *
+ * Returns: (transfer full): a new module
+ */
 LotremDlmodule *lotrem_dlmodule_new (void);
-/* The GModule opened, owned by the dynamic module; NULL before open.  */
+/**
+ * _lotrem_dlmodule_get_gmodule:
+ *
+ * The GModule opened, owned by the dynamic module; NULL before open.
+ *
+ * Returns: (transfer none) (nullable): the GModule
+ */
 gpointer _lotrem_dlmodule_get_gmodule (LotremDlmodule *self);
 
 #define LOTREM_TYPE_LOADER (lotrem_loader_get_type ())
 G_DECLARE_FINAL_TYPE (LotremLoader, lotrem_loader, LOTREM, LOADER, GObject)
-/* Loader: turns a file into an object by the file's suffix (the text after
-   its last dot).  new returns a loader the caller owns; new_cached one that
-   also keeps each object it loads, by file name, and hands it out again
-   (the "cache" property).  All calls are thread-safe.  */
+/**
+ * lotrem_loader_new:
+ *
+ * Loader: turns a file into an object by the file's suffix (the text after
+ * its last dot).  new returns a loader the caller owns; new_cached one that
+ * also keeps each object it loads, by file name, and hands it out again
+ * (the "cache" property).  All calls are thread-safe.
+ *
+ * Returns: (transfer full): a new loader
+ */
 LotremLoader *lotrem_loader_new (void);
+/**
+ * lotrem_loader_new_cached:
+ *
+ * Returns: (transfer full): a new loader
+ */
 LotremLoader *lotrem_loader_new_cached (void);
-/* Adds the folders in PATHS, separated by ';' (empty parts skipped), to
-   those searched for relative file names; the latest added is searched
-   first.  NULL adds the installation's lib/lotrem-plugins-1.0 folder
-   (silently nothing when the library's location cannot be found).  */
+/**
+ * lotrem_loader_add_paths:
+ * @paths: (nullable): the paths, or NULL
+ *
+ * Adds the folders in PATHS, separated by ';' (empty parts skipped), to
+ * those searched for relative file names; the latest added is searched
+ * first.  NULL adds the installation's lib/lotrem-plugins-1.0 folder
+ * (silently nothing when the library's location cannot be found).
+ */
 void lotrem_loader_add_paths (LotremLoader *self, const char *paths);
-/* Removes one entry of each ';'-separated folder in PATHS; unknown ones
-   are ignored.  */
+/**
+ * lotrem_loader_remove_paths:
+ *
+ * Removes one entry of each ';'-separated folder in PATHS; unknown ones
+ * are ignored.
+ */
 void lotrem_loader_remove_paths (LotremLoader *self, const char *paths);
-/* A new array of copies of the search folders, latest added first, that
-   the caller unrefs (it frees the strings); NULL when there are none.  */
+/**
+ * lotrem_loader_dup_paths:
+ *
+ * A new array of copies of the search folders, latest added first, that
+ * the caller unrefs (it frees the strings); NULL when there are none.
+ *
+ * Returns: (transfer full) (nullable) (element-type utf8): a new array of the folders
+ */
 GPtrArray *lotrem_loader_dup_paths (LotremLoader *self);
-/* Uses FACTORY (a reference is taken) for files ending in ".SUFFIX";
-   a NULL SUFFIX registers a fallback tried after all suffixed factories.
-   FALSE, with no error set, when SUFFIX already has a factory.  */
+/**
+ * lotrem_loader_register:
+ * @suffix: (nullable): the suffix, or NULL for the fallback
+ * @factory: the factory
+ *
+ * Uses FACTORY (a reference is taken) for files ending in ".SUFFIX";
+ * a NULL SUFFIX registers a fallback tried after all suffixed factories.
+ * FALSE, with no error set, when SUFFIX already has a factory.
+ */
 gboolean lotrem_loader_register (LotremLoader *self, const char *suffix, LotremFactory *factory);
-/* Drops the factory of SUFFIX (NULL: the fallback), if any.  */
+/**
+ * lotrem_loader_unregister:
+ * @suffix: (nullable): the suffix, or NULL for the fallback
+ *
+ * Drops the factory of SUFFIX (NULL: the fallback), if any.
+ */
 void lotrem_loader_unregister (LotremLoader *self, const char *suffix);
-/* Loads FILE_NAME: the first factory matching its suffix (else the
-   fallback) makes a loadable object and loads the file into it.  A relative
-   name that fails as given is tried in each search folder in turn.  Returns
-   a new reference the caller owns (for a cached loader, to the cached
-   object when there is one), or NULL: with no error set when no factory
-   fits, LOTREM_ERROR_NO_FILE for a missing file, LOTREM_ERROR_INVALID_OBJECT
-   when a factory makes something not loadable (the next is tried), or the
-   loadable's own error when loading fails (a failed load is not retried
-   with another factory).  */
+/**
+ * lotrem_loader_load:
+ * @file_name: (nullable): the file name, or NULL
+ *
+ * Loads FILE_NAME: the first factory matching its suffix (else the
+ * fallback) makes a loadable object and loads the file into it.  A relative
+ * name that fails as given is tried in each search folder in turn.  Returns
+ * a new reference the caller owns (for a cached loader, to the cached
+ * object when there is one), or NULL: with no error set when no factory
+ * fits, LOTREM_ERROR_NO_FILE for a missing file, LOTREM_ERROR_INVALID_OBJECT
+ * when a factory makes something not loadable (the next is tried), or the
+ * loadable's own error when loading fails (a failed load is not retried
+ * with another factory).
+ *
+ * Returns: (transfer full) (nullable): the GObject
+ */
 GObject *lotrem_loader_load (LotremLoader *self, const char *file_name);
-/* A new array holding new references to the cached objects, in file-name
-   order, that the caller unrefs; NULL when the loader keeps none.  */
+/**
+ * lotrem_loader_query_cached:
+ *
+ * A new array holding new references to the cached objects, in file-name
+ * order, that the caller unrefs; NULL when the loader keeps none.
+ *
+ * Returns: (transfer full) (nullable) (element-type GObject): a new array of the cached objects
+ */
 GPtrArray *lotrem_loader_query_cached (LotremLoader *self);
 
 /* ---- Descriptions ------------------------------------------------------ */
@@ -283,8 +528,25 @@ typedef struct _LotremPlugin LotremPlugin;
    requirement must be met).  */
 #define LOTREM_TYPE_REQUIRE (lotrem_require_get_type ())
 G_DECLARE_FINAL_TYPE (LotremRequire, lotrem_require, LOTREM, REQUIRE, GObject)
+/**
+ * lotrem_require_new:
+ * @plugin_id: (nullable): the id of the plug-in required, or NULL
+ * @version: (nullable): the version, or NULL
+ *
+ * Returns: (transfer full): a new requirement
+ */
 LotremRequire *lotrem_require_new (const char *plugin_id, const char *version, gboolean optional);
+/**
+ * lotrem_require_get_plugin_id:
+ *
+ * Returns: (transfer none) (nullable): the id of the plug-in required
+ */
 const char *lotrem_require_get_plugin_id (LotremRequire *self);
+/**
+ * lotrem_require_get_version:
+ *
+ * Returns: (transfer none) (nullable): the version
+ */
 const char *lotrem_require_get_version (LotremRequire *self);
 gboolean lotrem_require_is_optional (LotremRequire *self);
 
@@ -294,10 +556,37 @@ G_DECLARE_FINAL_TYPE (LotremExtPoint, lotrem_ext_point, LOTREM, EXTPOINT, GObjec
    get_id is the full id "PLUGIN-ID.LOCAL-ID", set while a plug-in holds
    the point (NULL before).  query_plugin returns a new reference to that
    plug-in (the caller unrefs it), or NULL.  */
+/**
+ * lotrem_ext_point_new:
+ * @local_id: (nullable): the local id, or NULL
+ * @name: (nullable): the name, or NULL
+ *
+ * Returns: (transfer full): a new extension point
+ */
 LotremExtPoint *lotrem_ext_point_new (const char *local_id, const char *name);
+/**
+ * lotrem_ext_point_get_local_id:
+ *
+ * Returns: (transfer none) (nullable): the local id
+ */
 const char *lotrem_ext_point_get_local_id (LotremExtPoint *self);
+/**
+ * lotrem_ext_point_get_id:
+ *
+ * Returns: (transfer none) (nullable): the id
+ */
 const char *lotrem_ext_point_get_id (LotremExtPoint *self);
+/**
+ * lotrem_ext_point_get_name:
+ *
+ * Returns: (transfer none) (nullable): the name
+ */
 const char *lotrem_ext_point_get_name (LotremExtPoint *self);
+/**
+ * lotrem_ext_point_query_plugin:
+ *
+ * Returns: (transfer full) (nullable): the plug-in that holds the point
+ */
 LotremPlugin *lotrem_ext_point_query_plugin (LotremExtPoint *self);
 
 #define LOTREM_TYPE_EXTCONFIG (lotrem_ext_config_get_type ())
@@ -306,10 +595,39 @@ G_DECLARE_FINAL_TYPE (LotremExtConfig, lotrem_ext_config, LOTREM, EXTCONFIG, GOb
    from an extension's descriptor.  Children are kept sorted by name.
    get_config follows PATH, child names joined by dots ("a.b.c"), from the
    children down; NULL when a step is missing.  */
+/**
+ * lotrem_ext_config_new:
+ * @name: (nullable): the name, or NULL
+ * @value: (nullable): the value, or NULL
+ * @configs: (nullable) (element-type LotremExtConfig): the child configurations, or NULL
+ *
+ * Returns: (transfer full): a new configuration
+ */
 LotremExtConfig *lotrem_ext_config_new (const char *name, const char *value, GPtrArray *configs);
+/**
+ * lotrem_ext_config_get_name:
+ *
+ * Returns: (transfer none) (nullable): the name
+ */
 const char *lotrem_ext_config_get_name (LotremExtConfig *self);
+/**
+ * lotrem_ext_config_get_value:
+ *
+ * Returns: (transfer none) (nullable): the value
+ */
 const char *lotrem_ext_config_get_value (LotremExtConfig *self);
+/**
+ * lotrem_ext_config_get_configs:
+ *
+ * Returns: (transfer none) (nullable) (element-type LotremExtConfig): the child configurations
+ */
 GPtrArray *lotrem_ext_config_get_configs (LotremExtConfig *self);
+/**
+ * lotrem_ext_config_get_config:
+ * @path: (nullable): the dot-separated path, or NULL
+ *
+ * Returns: (transfer none) (nullable): the configuration
+ */
 LotremExtConfig *lotrem_ext_config_get_config (LotremExtConfig *self, const char *path);
 
 #define LOTREM_TYPE_EXTENSION (lotrem_extension_get_type ())
@@ -321,30 +639,113 @@ G_DECLARE_FINAL_TYPE (LotremExtension, lotrem_extension, LOTREM, EXTENSION, GObj
    configuration's get_config does; get_configs with a NULL PATH returns the
    top-level configurations.  query_plugin returns a new reference to the
    holding plug-in, or NULL.  */
+/**
+ * lotrem_extension_new:
+ * @local_id: (nullable): the local id, or NULL
+ * @name: (nullable): the name, or NULL
+ * @point: (nullable): the id of the extension point, or NULL
+ * @configs: (nullable) (element-type LotremExtConfig): the configurations, or NULL
+ *
+ * Returns: (transfer full): a new extension
+ */
 LotremExtension *lotrem_extension_new (
     const char *local_id, const char *name, const char *point, GPtrArray *configs);
+/**
+ * lotrem_extension_get_local_id:
+ *
+ * Returns: (transfer none) (nullable): the local id
+ */
 const char *lotrem_extension_get_local_id (LotremExtension *self);
+/**
+ * lotrem_extension_get_id:
+ *
+ * Returns: (transfer none) (nullable): the id
+ */
 const char *lotrem_extension_get_id (LotremExtension *self);
+/**
+ * lotrem_extension_get_name:
+ *
+ * Returns: (transfer none) (nullable): the name
+ */
 const char *lotrem_extension_get_name (LotremExtension *self);
+/**
+ * lotrem_extension_get_extpoint_id:
+ *
+ * Returns: (transfer none) (nullable): the id of the extension point
+ */
 const char *lotrem_extension_get_extpoint_id (LotremExtension *self);
+/**
+ * lotrem_extension_get_config:
+ * @path: (nullable): the dot-separated path, or NULL
+ *
+ * Returns: (transfer none) (nullable): the configuration
+ */
 LotremExtConfig *lotrem_extension_get_config (LotremExtension *self, const char *path);
+/**
+ * lotrem_extension_get_config_value:
+ * @path: (nullable): the dot-separated path, or NULL
+ *
+ * Returns: (transfer none) (nullable): the value of the configuration
+ */
 const char *lotrem_extension_get_config_value (LotremExtension *self, const char *path);
+/**
+ * lotrem_extension_get_configs:
+ * @path: (nullable): the dot-separated path, or NULL for the top-level ones
+ *
+ * Returns: (transfer none) (nullable) (element-type LotremExtConfig): the configurations
+ */
 GPtrArray *lotrem_extension_get_configs (LotremExtension *self, const char *path);
+/**
+ * lotrem_extension_query_plugin:
+ *
+ * Returns: (transfer full) (nullable): the plug-in that holds the extension
+ */
 LotremPlugin *lotrem_extension_query_plugin (LotremExtension *self);
 
-/* Internal: attach a point or extension to the plug-in that holds it
-   (once only; the plug-in is not referenced) and detach it again, and
-   the orderings the plug-in's sorted arrays are sorted and searched by
-   (by local id; configurations by name).  */
+/**
+ * _lotrem_ext_point_setup:
+ *
+ * Internal: attach a point or extension to the plug-in that holds it
+ * (once only; the plug-in is not referenced) and detach it again, and
+ * the orderings the plug-in's sorted arrays are sorted and searched by
+ * (by local id; configurations by name).
+ */
 void _lotrem_ext_point_setup (LotremExtPoint *self, LotremPlugin *plugin);
+/**
+ * _lotrem_ext_point_teardown:
+ */
 void _lotrem_ext_point_teardown (LotremExtPoint *self, LotremPlugin *plugin);
+/**
+ * _lotrem_extension_setup:
+ */
 void _lotrem_extension_setup (LotremExtension *self, LotremPlugin *plugin);
+/**
+ * _lotrem_extension_teardown:
+ */
 void _lotrem_extension_teardown (LotremExtension *self, LotremPlugin *plugin);
+/**
+ * _lotrem_ext_point_sort_by_id:
+ */
 int _lotrem_ext_point_sort_by_id (gconstpointer a, gconstpointer b);
+/**
+ * _lotrem_ext_point_search_by_id:
+ */
 int _lotrem_ext_point_search_by_id (gconstpointer key, gconstpointer slot);
+/**
+ * _lotrem_extension_sort_by_id:
+ */
 int _lotrem_extension_sort_by_id (gconstpointer a, gconstpointer b);
+/**
+ * _lotrem_extension_search_by_id:
+ */
 int _lotrem_extension_search_by_id (gconstpointer key, gconstpointer slot);
+/**
+ * _lotrem_ext_config_sort_by_name:
+ */
 int _lotrem_ext_config_sort_by_name (gconstpointer a, gconstpointer b);
+/**
+ * _lotrem_ext_config_search_by_name:
+ */
 int _lotrem_ext_config_search_by_name (gconstpointer key, gconstpointer slot);
 
 /* ---- Archives ---------------------------------------------------------- */
@@ -357,43 +758,84 @@ struct _LotremArchiveClass {
   gboolean (*read) (LotremArchive *self, const char *file_name);
   gboolean (*save) (LotremArchive *self, const char *file_name);
 };
-/* Archive: objects stored under string keys, kept in key order; thread-safe.
-   read and save call the class's methods and return their result (FALSE
-   when the class has none; the base class has neither).  add_object takes
-   a new reference to OBJECT; with a NULL KEY it makes one, "<N>" with N the
-   number of objects held; it returns FALSE, with no error set, when the key
-   is taken.  remove_object drops the object of KEY, if any.  query_object
-   returns a new reference the caller unrefs, or NULL; query_objects a new
-   array of new references, in key order, or NULL when the archive is
-   empty.  new returns an object the caller owns.  */
+/**
+ * lotrem_archive_new:
+ *
+ * Archive: objects stored under string keys, kept in key order; thread-safe.
+ * read and save call the class's methods and return their result (FALSE
+ * when the class has none; the base class has neither).  add_object takes
+ * a new reference to OBJECT; with a NULL KEY it makes one, "<N>" with N the
+ * number of objects held; it returns FALSE, with no error set, when the key
+ * is taken.  remove_object drops the object of KEY, if any.  query_object
+ * returns a new reference the caller unrefs, or NULL; query_objects a new
+ * array of new references, in key order, or NULL when the archive is
+ * empty.  new returns an object the caller owns.
+ *
+ * Returns: (transfer full): a new archive
+ */
 LotremArchive *lotrem_archive_new (void);
+/**
+ * lotrem_archive_read:
+ */
 gboolean lotrem_archive_read (LotremArchive *self, const char *file_name);
+/**
+ * lotrem_archive_save:
+ */
 gboolean lotrem_archive_save (LotremArchive *self, const char *file_name);
+/**
+ * lotrem_archive_add_object:
+ * @key: (nullable): the key, or NULL
+ */
 gboolean lotrem_archive_add_object (LotremArchive *self, const char *key, GObject *object);
+/**
+ * lotrem_archive_remove_object:
+ */
 void lotrem_archive_remove_object (LotremArchive *self, const char *key);
+/**
+ * lotrem_archive_query_object:
+ *
+ * Returns: (transfer full) (nullable): the object
+ */
 GObject *lotrem_archive_query_object (LotremArchive *self, const char *key);
+/**
+ * lotrem_archive_query_objects:
+ *
+ * Returns: (transfer full) (nullable) (element-type GObject): a new array of the objects
+ */
 GPtrArray *lotrem_archive_query_objects (LotremArchive *self);
 
 #define LOTREM_TYPE_XMLARCHIVE (lotrem_xmlarchive_get_type ())
 G_DECLARE_FINAL_TYPE (LotremXmlArchive, lotrem_xmlarchive, LOTREM, XMLARCHIVE, LotremArchive)
-/* XML archive: reads an <archive version="1.0"> document whose <object
-   class="TYPE" id="KEY"> elements are built into objects of GObject types
-   found by name (also through the loadable interface).  Elements with an
-   unknown class, property or type, or for a property that cannot be written
-   or whose objects are of an abstract type, are skipped with all they hold,
-   with a warning only.
-   read returns FALSE with LOTREM_ERROR_OPEN_FILE when the file cannot be
-   opened, LOTREM_ERROR_LOAD (message: the parser's reason and line) on
-   malformed XML, LOTREM_ERROR_INVALID_ATTRIBUTE or LOTREM_ERROR_NO_ATTRIBUTE
-   for a wrong root, version or element, and with no error of its own when
-   two objects share a key; objects read before a failure stay in the
-   archive.  save is not supported and always returns FALSE.  new returns an
-   object the caller owns.  */
+/**
+ * lotrem_xmlarchive_new:
+ *
+ * XML archive: reads an <archive version="1.0"> document whose <object
+ * class="TYPE" id="KEY"> elements are built into objects of GObject types
+ * found by name (also through the loadable interface).  Elements with an
+ * unknown class, property or type, or for a property that cannot be written
+ * or whose objects are of an abstract type, are skipped with all they hold,
+ * with a warning only.
+ * read returns FALSE with LOTREM_ERROR_OPEN_FILE when the file cannot be
+ * opened, LOTREM_ERROR_LOAD (message: the parser's reason and line) on
+ * malformed XML, LOTREM_ERROR_INVALID_ATTRIBUTE or LOTREM_ERROR_NO_ATTRIBUTE
+ * for a wrong root, version or element, and with no error of its own when
+ * two objects share a key; objects read before a failure stay in the
+ * archive.  save is not supported and always returns FALSE.  new returns an
+ * object the caller owns.
+ *
+ * Returns: (transfer full): a new archive
+ */
 LotremXmlArchive *lotrem_xmlarchive_new (void);
 
-/* Entry of the built-in XML archive plug-in: connects to PLUGIN's "start",
-   which registers XML archives for ".xml" with the context's archive
-   loader; returns a new reference to PLUGIN (NULL for a non-plug-in).  */
+/**
+ * lotrem_xmlarchive_plugin:
+ *
+ * Entry of the built-in XML archive plug-in: connects to PLUGIN's "start",
+ * which registers XML archives for ".xml" with the context's archive
+ * loader; returns a new reference to PLUGIN (NULL for a non-plug-in).
+ *
+ * Returns: (transfer full): @plugin
+ */
 GObject *lotrem_xmlarchive_plugin (GObject *plugin);
 
 /* ---- Context and plug-ins ---------------------------------------------- */
@@ -445,131 +887,339 @@ struct _LotremPluginClass {
   void (*restore) (LotremPlugin *self, LotremDataStore *store);
 };
 
-/* A new context the caller owns, with the built-in loader plug-in
-   (extension points "org.lotrem.core.loader.archive" and
-   "org.lotrem.core.loader.module") and the XML archive plug-in installed
-   and started.  */
+/**
+ * lotrem_context_new:
+ *
+ * A new context the caller owns, with the built-in loader plug-in
+ * (extension points "org.lotrem.core.loader.archive" and
+ * "org.lotrem.core.loader.module") and the XML archive plug-in installed
+ * and started.
+ *
+ * Returns: (transfer full): a new context
+ */
 LotremContext *lotrem_context_new (void);
-/* Installs PLUGIN, taking a reference; the plug-in's path (its module's
-   folder), when relative or unset, is taken relative to DIRECTORY (which
-   may be NULL).  Emits
-   "state-changed".  FALSE with LOTREM_ERROR_INVALID_ID for a missing id,
-   LOTREM_ERROR_CONFLICT when the id is taken, LOTREM_ERROR_INVALID_STATE
-   when the plug-in is in a context already.  */
+/**
+ * lotrem_context_install_plugin:
+ * @directory: (nullable): the directory relative paths are taken from, or NULL
+ *
+ * Installs PLUGIN, taking a reference; the plug-in's path (its module's
+ * folder), when relative or unset, is taken relative to DIRECTORY (which
+ * may be NULL).  Emits
+ * "state-changed".  FALSE with LOTREM_ERROR_INVALID_ID for a missing id,
+ * LOTREM_ERROR_CONFLICT when the id is taken, LOTREM_ERROR_INVALID_STATE
+ * when the plug-in is in a context already.
+ */
 gboolean lotrem_context_install_plugin (LotremContext *self, const char *directory, LotremPlugin *plugin);
-/* Removes the plug-in ID (unknown ids are ignored), drops its module and
-   emits "state-changed"; it does not stop the plug-in first.  */
+/**
+ * lotrem_context_uninstall_plugin:
+ * @id: (nullable): the id, or NULL
+ *
+ * Removes the plug-in ID (unknown ids are ignored), drops its module and
+ * emits "state-changed"; it does not stop the plug-in first.
+ */
 void lotrem_context_uninstall_plugin (LotremContext *self, const char *id);
-/* Look-ups.  query_plugin and query_extpoint return a new reference the
-   caller unrefs, or NULL with LOTREM_ERROR_NO_PLUGIN or
-   LOTREM_ERROR_NO_EXTPOINT (query_extpoint sets none for an ID without a
-   dot).  query_plugins (all plug-ins, by id) and query_extensions (all
-   installed extensions of the point EXTPOINT_ID) return a new array of new
-   references that the caller unrefs, NULL when there are none.
-   resolve_extpoint returns the object the point's plug-in provides for it,
-   as lotrem_plugin_resolve with the point's local id (a new reference), or
-   NULL with the error of the step that failed.  */
+/**
+ * lotrem_context_query_plugin:
+ * @id: (nullable): the id, or NULL
+ *
+ * Look-ups.  query_plugin and query_extpoint return a new reference the
+ * caller unrefs, or NULL with LOTREM_ERROR_NO_PLUGIN or
+ * LOTREM_ERROR_NO_EXTPOINT (query_extpoint sets none for an ID without a
+ * dot).  query_plugins (all plug-ins, by id) and query_extensions (all
+ * installed extensions of the point EXTPOINT_ID) return a new array of new
+ * references that the caller unrefs, NULL when there are none.
+ * resolve_extpoint returns the object the point's plug-in provides for it,
+ * as lotrem_plugin_resolve with the point's local id (a new reference), or
+ * NULL with the error of the step that failed.
+ *
+ * Returns: (transfer full) (nullable): the plug-in
+ */
 LotremPlugin *lotrem_context_query_plugin (LotremContext *self, const char *id);
+/**
+ * lotrem_context_query_plugins:
+ *
+ * Returns: (transfer full) (nullable) (element-type LotremPlugin): a new array of the plug-ins
+ */
 GPtrArray *lotrem_context_query_plugins (LotremContext *self);
+/**
+ * lotrem_context_query_extpoint:
+ *
+ * Returns: (transfer full) (nullable): the extension point
+ */
 LotremExtPoint *lotrem_context_query_extpoint (LotremContext *self, const char *id);
+/**
+ * lotrem_context_query_extensions:
+ *
+ * Returns: (transfer full) (nullable) (element-type LotremExtension): a new array of the extensions
+ */
 GPtrArray *lotrem_context_query_extensions (LotremContext *self, const char *extpoint_id);
+/**
+ * lotrem_context_resolve_extpoint:
+ *
+ * Returns: (transfer full) (nullable): the object the point's plug-in provides
+ */
 GObject *lotrem_context_resolve_extpoint (LotremContext *self, const char *id);
-/* Adds the ';'-separated folders in PATHS to those searched by
-   lotrem_context_load_plugin and by both built-in loaders.  */
+/**
+ * lotrem_context_add_paths:
+ * @paths: (nullable): the paths, or NULL
+ *
+ * Adds the ';'-separated folders in PATHS to those searched by
+ * lotrem_context_load_plugin and by both built-in loaders.
+ */
 void lotrem_context_add_paths (LotremContext *self, const char *paths);
-/* Installs the plug-ins described in FILE, a descriptor archive, or in
-   every archive in the folder FILE (and its sub-folders when RECURSIVE; a
-   scan stops early when CANCELLABLE is cancelled).  A relative FILE not
-   found as given is looked for in the context's folders.  Returns how many
-   plug-ins were installed; when PLUGINS is given, they are appended to
-   *PLUGINS (created on first use; the caller unrefs it).  Sets
-   LOTREM_ERROR_NO_FILE when FILE is not found and LOTREM_ERROR_INVALID_FILE
-   when it is neither a file nor a folder or a folder cannot be read; files
-   that are no archive, and plug-ins that fail to install, are skipped
-   (each leaving its own error).  */
+/**
+ * lotrem_context_load_plugin:
+ * @cancellable: (nullable): the cancellable, or NULL
+ * @plugins: (inout) (optional) (transfer full) (element-type LotremPlugin): the array the installed plug-ins are appended to, made when *@plugins is NULL
+ *
+ * Installs the plug-ins described in FILE, a descriptor archive, or in
+ * every archive in the folder FILE (and its sub-folders when RECURSIVE; a
+ * scan stops early when CANCELLABLE is cancelled).  A relative FILE not
+ * found as given is looked for in the context's folders.  Returns how many
+ * plug-ins were installed; when PLUGINS is given, they are appended to
+ * *PLUGINS (created on first use; the caller unrefs it).  Sets
+ * LOTREM_ERROR_NO_FILE when FILE is not found and LOTREM_ERROR_INVALID_FILE
+ * when it is neither a file nor a folder or a folder cannot be read; files
+ * that are no archive, and plug-ins that fail to install, are skipped
+ * (each leaving its own error).
+ */
 int lotrem_context_load_plugin (LotremContext *self, const char *file, gboolean recursive,
     GCancellable *cancellable, GPtrArray **plugins);
 /* Runs ("run" signal) every installed plug-in in the calling thread.  */
 void lotrem_context_run_plugins (LotremContext *self);
-/* Emits "async-run" for RUNNABLE; call_gc emits "call-gc".  */
+/**
+ * lotrem_context_async_run:
+ *
+ * Emits "async-run" for RUNNABLE; call_gc emits "call-gc".
+ */
 void lotrem_context_async_run (LotremContext *self, LotremRunnable *runnable);
 void lotrem_context_call_gc (LotremContext *self, gboolean full);
-/* save gives each plug-in a new data store to fill ("save") and sets it in
-   STORE under the plug-in's id; restore hands each data store found in
-   STORE to the installed plug-in of that key ("restore"), skipping other
-   values and unknown ids.  */
+/**
+ * lotrem_context_save:
+ *
+ * save gives each plug-in a new data store to fill ("save") and sets it in
+ * STORE under the plug-in's id; restore hands each data store found in
+ * STORE to the installed plug-in of that key ("restore"), skipping other
+ * values and unknown ids.
+ */
 void lotrem_context_save (LotremContext *self, LotremDataStore *store);
+/**
+ * lotrem_context_restore:
+ */
 void lotrem_context_restore (LotremContext *self, LotremDataStore *store);
 /* Emits "destroy" (signal buses of the context let go of it), stops every
    plug-in and asks each cached module to unload.  The context stays usable
    and is freed by its last unref.  */
 void lotrem_context_destroy (LotremContext *self);
-/* Internal: emits "state-changed".  */
+/**
+ * _lotrem_context_plugin_state_changed:
+ *
+ * Internal: emits "state-changed".
+ */
 void _lotrem_context_plugin_state_changed (
     LotremContext *self, LotremPlugin *plugin, LotremPluginState old_state, LotremPluginState new_state);
 
-/* A new plug-in the caller owns; strings are copied and the arrays'
-   elements referenced into arrays of its own.  Extension points and
-   extensions are attached to the new plug-in (each may belong to one
-   plug-in only).  MODULE is the code module's file, PATH its folder and
-   SYMBOL the entry function called when the module is resolved.  */
+/**
+ * lotrem_plugin_new:
+ * @id: (nullable): the id, or NULL
+ * @name: (nullable): the name, or NULL
+ * @version: (nullable): the version, or NULL
+ * @provider: (nullable): the provider, or NULL
+ * @path: (nullable): the path, or NULL
+ * @module: (nullable): the module, or NULL
+ * @symbol: (nullable): the symbol, or NULL
+ * @required: (nullable) (element-type LotremRequire): the required, or NULL
+ * @extpoints: (nullable) (element-type LotremExtPoint): the extpoints, or NULL
+ * @extensions: (nullable) (element-type LotremExtension): the extensions, or NULL
+ *
+ * A new plug-in the caller owns; strings are copied and the arrays'
+ * elements referenced into arrays of its own.  Extension points and
+ * extensions are attached to the new plug-in (each may belong to one
+ * plug-in only).  MODULE is the code module's file, PATH its folder and
+ * SYMBOL the entry function called when the module is resolved.
+ *
+ * Returns: (transfer full): a new plugin
+ */
 LotremPlugin *lotrem_plugin_new (const char *id, const char *name, const char *version, const char *provider,
     const char *path, const char *module, const char *symbol, GPtrArray *required, GPtrArray *extpoints,
     GPtrArray *extensions);
-/* Getters: strings and arrays the plug-in owns, NULL when not set.  After
-   installation get_path is the folder resolved against the installing
-   directory.  get_extpoint and get_extension find one of the plug-in's own
-   by local id and return the plug-in's object (no reference), or NULL.  */
+/**
+ * lotrem_plugin_get_id:
+ *
+ * Getters: strings and arrays the plug-in owns, NULL when not set.  After
+ * installation get_path is the folder resolved against the installing
+ * directory.  get_extpoint and get_extension find one of the plug-in's own
+ * by local id and return the plug-in's object (no reference), or NULL.
+ *
+ * Returns: (transfer none) (nullable): the id
+ */
 const char *lotrem_plugin_get_id (LotremPlugin *self);
+/**
+ * lotrem_plugin_get_name:
+ *
+ * Returns: (transfer none) (nullable): the name
+ */
 const char *lotrem_plugin_get_name (LotremPlugin *self);
+/**
+ * lotrem_plugin_get_version:
+ *
+ * Returns: (transfer none) (nullable): the version
+ */
 const char *lotrem_plugin_get_version (LotremPlugin *self);
+/**
+ * lotrem_plugin_get_provider:
+ *
+ * Returns: (transfer none) (nullable): the provider
+ */
 const char *lotrem_plugin_get_provider (LotremPlugin *self);
+/**
+ * lotrem_plugin_get_path:
+ *
+ * Returns: (transfer none) (nullable): the path
+ */
 const char *lotrem_plugin_get_path (LotremPlugin *self);
+/**
+ * lotrem_plugin_get_module:
+ *
+ * Returns: (transfer none) (nullable): the module
+ */
 const char *lotrem_plugin_get_module (LotremPlugin *self);
+/**
+ * lotrem_plugin_get_symbol:
+ *
+ * Returns: (transfer none) (nullable): the symbol
+ */
 const char *lotrem_plugin_get_symbol (LotremPlugin *self);
+/**
+ * lotrem_plugin_get_requires:
+ *
+ * Returns: (transfer none) (nullable) (element-type LotremRequire): the requires
+ */
 GPtrArray *lotrem_plugin_get_requires (LotremPlugin *self);
+/**
+ * lotrem_plugin_get_extpoints:
+ *
+ * Returns: (transfer none) (nullable) (element-type LotremExtPoint): the extpoints
+ */
 GPtrArray *lotrem_plugin_get_extpoints (LotremPlugin *self);
+/**
+ * lotrem_plugin_get_extensions:
+ *
+ * Returns: (transfer none) (nullable) (element-type LotremExtension): the extensions
+ */
 GPtrArray *lotrem_plugin_get_extensions (LotremPlugin *self);
+/**
+ * lotrem_plugin_get_extpoint:
+ *
+ * Returns: (transfer none) (nullable): the extension point
+ */
 LotremExtPoint *lotrem_plugin_get_extpoint (LotremPlugin *self, const char *local_id);
+/**
+ * lotrem_plugin_get_extension:
+ *
+ * Returns: (transfer none) (nullable): the extension
+ */
 LotremExtension *lotrem_plugin_get_extension (LotremPlugin *self, const char *local_id);
-/* A new array of new references to this plug-in's extensions of the point
-   EXTPOINT_ID, which the caller unrefs; NULL when there are none.  */
+/**
+ * lotrem_plugin_query_extensions:
+ *
+ * A new array of new references to this plug-in's extensions of the point
+ * EXTPOINT_ID, which the caller unrefs; NULL when there are none.
+ *
+ * Returns: (transfer full) (nullable) (element-type LotremExtension): a new array of the extensions
+ */
 GPtrArray *lotrem_plugin_query_extensions (LotremPlugin *self, const char *extpoint_id);
-/* A new reference to the context the plug-in is installed in, or NULL.  */
+/**
+ * lotrem_plugin_query_context:
+ *
+ * A new reference to the context the plug-in is installed in, or NULL.
+ *
+ * Returns: (transfer full) (nullable): the context
+ */
 LotremContext *lotrem_plugin_query_context (LotremPlugin *self);
 LotremPluginState lotrem_plugin_get_state (LotremPlugin *self);
-/* Named objects and strings of the plug-in, kept as bindings (see
-   lotrem_bind): define copies or references the value (NULL removes it);
-   get returns the plug-in's own value, or NULL.  */
+/**
+ * lotrem_plugin_define_object:
+ * @object: (nullable): the object, or NULL to remove it
+ *
+ * Named objects and strings of the plug-in, kept as bindings (see
+ * lotrem_bind): define copies or references the value (NULL removes it);
+ * get returns the plug-in's own value, or NULL.
+ */
 void lotrem_plugin_define_object (LotremPlugin *self, const char *name, GObject *object);
+/**
+ * lotrem_plugin_define_string:
+ * @value: (nullable): the string, or NULL to remove it
+ */
 void lotrem_plugin_define_string (LotremPlugin *self, const char *name, const char *value);
+/**
+ * lotrem_plugin_get_object:
+ *
+ * Returns: (transfer none) (nullable): the object
+ */
 GObject *lotrem_plugin_get_object (LotremPlugin *self, const char *name);
+/**
+ * lotrem_plugin_get_string:
+ *
+ * Returns: (transfer none) (nullable): the string
+ */
 const char *lotrem_plugin_get_string (LotremPlugin *self, const char *name);
-/* The object the plug-in provides under NAME: a defined object of that
-   name, else the result of the module symbol named by the defined string
-   NAME (or NAME itself), called with the plug-in; the module is resolved
-   first when needed.  Returns a new reference the caller unrefs, or NULL
-   with the module's or the resolution's error (LOTREM_ERROR_NO_SYMBOL,
-   LOTREM_ERROR_LOAD, ...).  */
+/**
+ * lotrem_plugin_resolve:
+ *
+ * The object the plug-in provides under NAME: a defined object of that
+ * name, else the result of the module symbol named by the defined string
+ * NAME (or NAME itself), called with the plug-in; the module is resolved
+ * first when needed.  Returns a new reference the caller unrefs, or NULL
+ * with the module's or the resolution's error (LOTREM_ERROR_NO_SYMBOL,
+ * LOTREM_ERROR_LOAD, ...).
+ *
+ * Returns: (transfer full) (nullable): the GObject
+ */
 GObject *lotrem_plugin_resolve (LotremPlugin *self, const char *name);
-/* start resolves the plug-in's module through LOADER (NULL: the context's
-   module loader), then emits "start"; TRUE once the plug-in is active (at
-   once when it already is), FALSE when resolution fails (with its error)
-   or a "start" handler returns FALSE (no error set).  stop emits "stop" on
-   an active plug-in and puts it back to resolved; otherwise it does
-   nothing.  save and restore emit "save" and "restore" with STORE.  */
+/**
+ * lotrem_plugin_start:
+ * @loader: (nullable): the module loader, or NULL for the context's
+ *
+ * start resolves the plug-in's module through LOADER (NULL: the context's
+ * module loader), then emits "start"; TRUE once the plug-in is active (at
+ * once when it already is), FALSE when resolution fails (with its error)
+ * or a "start" handler returns FALSE (no error set).  stop emits "stop" on
+ * an active plug-in and puts it back to resolved; otherwise it does
+ * nothing.  save and restore emit "save" and "restore" with STORE.
+ */
 gboolean lotrem_plugin_start (LotremPlugin *self, LotremLoader *loader);
 void lotrem_plugin_stop (LotremPlugin *self);
+/**
+ * lotrem_plugin_save:
+ */
 void lotrem_plugin_save (LotremPlugin *self, LotremDataStore *store);
+/**
+ * lotrem_plugin_restore:
+ */
 void lotrem_plugin_restore (LotremPlugin *self, LotremDataStore *store);
-/* Internal.  install and uninstall record the context (not referenced) and
-   the state; uninstall drops the module.  query_module returns a new
-   reference to the plug-in's module, loading it (when LOAD) through LOADER
-   or the context's module loader, calling its entry symbol and resolving
-   each required plug-in's module; NULL with LOTREM_ERROR_LOAD,
-   LOTREM_ERROR_NO_OBJECT (no context) or a requirement's error.  */
+/**
+ * _lotrem_plugin_install:
+ * @directory: (nullable): the installing directory, or NULL
+ *
+ * Internal.  install and uninstall record the context (not referenced) and
+ * the state; uninstall drops the module.  query_module returns a new
+ * reference to the plug-in's module, loading it (when LOAD) through LOADER
+ * or the context's module loader, calling its entry symbol and resolving
+ * each required plug-in's module; NULL with LOTREM_ERROR_LOAD,
+ * LOTREM_ERROR_NO_OBJECT (no context) or a requirement's error.
+ */
 void _lotrem_plugin_install (LotremPlugin *self, LotremContext *context, const char *directory);
+/**
+ * _lotrem_plugin_uninstall:
+ */
 void _lotrem_plugin_uninstall (LotremPlugin *self);
+/**
+ * _lotrem_plugin_query_module:
+ * @loader: (nullable): the loader, or NULL
+ *
+ * Returns: (transfer full) (nullable): the module
+ */
 LotremModule *_lotrem_plugin_query_module (LotremPlugin *self, LotremLoader *loader, gboolean load);
 
 /* ---- Signal bus -------------------------------------------------------- */
@@ -590,9 +1240,19 @@ struct _LotremSignalBusClass {
 };
 /* Sets how many emissions may wait before new ones are dropped.  */
 void lotrem_signal_bus_set_capacity (LotremSignalBus *self, int capacity);
-/* Internal: the bus's "destroy" handler, which lets go of the context, and
-   the marshaller of its forwarding closures.  */
+/**
+ * _lotrem_signal_bus_reset:
+ *
+ * Internal: the bus's "destroy" handler, which lets go of the context, and
+ * the marshaller of its forwarding closures.
+ */
 void _lotrem_signal_bus_reset (LotremContext *context, LotremSignalBus *self);
+/**
+ * _lotrem_signal_bus_marshal:
+ * @return_value: (nullable): NULL: forwarded signals return nothing
+ * @invocation_hint: (nullable): the hint of the emission
+ * @marshal_data: (nullable): NULL
+ */
 void _lotrem_signal_bus_marshal (GClosure *closure, GValue *return_value, guint n_param_values,
     const GValue *param_values, gpointer invocation_hint, gpointer marshal_data);
 

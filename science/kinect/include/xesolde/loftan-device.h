@@ -36,60 +36,184 @@ struct _LoftanDeviceClass {
 GType loftan_device_get_type (void) G_GNUC_CONST;
 G_DEFINE_AUTOPTR_CLEANUP_FUNC (LoftanDevice, g_object_unref)
 
-/* Opens device @index on a worker thread; @callback runs in the calling
- * thread's default main context. @flags is not used. */
+/**
+ * loftan_device_new:
+ * @cancellable: (nullable): the cancellable, or NULL
+ * @callback: (scope async) (nullable): called when done, or NULL
+ * @user_data: (closure): the data handed to the callback
+ *
+ * Opens device @index on a worker thread; @callback runs in the calling
+ * thread's default main context. @flags is not used.
+ */
 void loftan_device_new (
     gint index, guint32 flags, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
-/* The opened device (a new reference) or NULL with @error set. */
+/**
+ * loftan_device_new_finish:
+ * @error: where the error is put, or NULL
+ *
+ * The opened device (a new reference) or NULL with @error set.
+ *
+ * Returns: (transfer full) (nullable): a new device
+ */
 LoftanDevice *loftan_device_new_finish (GAsyncResult *result, GError **error);
 
-/* @format is a freenect_depth_format. */
+/**
+ * loftan_device_start_depth_stream:
+ * @error: where the error is put, or NULL
+ *
+ * @format is a freenect_depth_format.
+ */
 gboolean loftan_device_start_depth_stream (LoftanDevice *self, gint format, GError **error);
+/**
+ * loftan_device_stop_depth_stream:
+ * @error: where the error is put, or NULL
+ */
 gboolean loftan_device_stop_depth_stream (LoftanDevice *self, GError **error);
-/* @resolution is a freenect_resolution, @format a freenect_video_format. */
+/**
+ * loftan_device_start_video_stream:
+ * @error: where the error is put, or NULL
+ *
+ * @resolution is a freenect_resolution, @format a freenect_video_format.
+ */
 gboolean loftan_device_start_video_stream (LoftanDevice *self, gint resolution, gint format, GError **error);
+/**
+ * loftan_device_stop_video_stream:
+ * @error: where the error is put, or NULL
+ */
 gboolean loftan_device_stop_video_stream (LoftanDevice *self, GError **error);
 
-/* The frame accessors return memory owned by the device, valid until the
+/**
+ * loftan_device_get_depth_frame_raw:
+ * @length: (out) (optional): where the length in bytes is put
+ * @mode: (out caller-allocates) (optional): where the frame mode is put
+ *
+ * The frame accessors return memory owned by the device, valid until the
  * next frame or conversion overwrites it and until the device is
- * finalized. @length and @mode may be NULL. */
+ * finalized. @length and @mode may be NULL.
+ *
+ * Returns: (transfer none) (nullable): the depth frame, NULL before the depth stream is started
+ */
 guint8 *loftan_device_get_depth_frame_raw (LoftanDevice *self, gsize *length, LoftanFrameMode *mode);
+/**
+ * loftan_device_get_video_frame_raw:
+ * @length: (out) (optional): where the length in bytes is put
+ * @mode: (out caller-allocates) (optional): where the frame mode is put
+ *
+ * Returns: (transfer none) (nullable): the video frame, NULL before the video stream is started
+ */
 guint8 *loftan_device_get_video_frame_raw (LoftanDevice *self, gsize *length, LoftanFrameMode *mode);
-/* The depth frame as 24-bit RGB grey levels. */
+/**
+ * loftan_device_get_depth_frame_grayscale:
+ * @length: (out) (optional): where the length in bytes is put
+ * @mode: (out caller-allocates) (optional): where the frame mode is put
+ *
+ * The depth frame as 24-bit RGB grey levels.
+ *
+ * Returns: (transfer none) (nullable): the grey frame
+ */
 guint8 *loftan_device_get_depth_frame_grayscale (LoftanDevice *self, gsize *length, LoftanFrameMode *mode);
-/* The video frame as 24-bit RGB, or NULL for a format that has no such
- * conversion (Bayer, 10-bit infrared, raw YUV). */
+/**
+ * loftan_device_get_video_frame_rgb:
+ * @length: (out) (optional): where the length in bytes is put
+ * @mode: (out caller-allocates) (optional): where the frame mode is put
+ *
+ * The video frame as 24-bit RGB, or NULL for a format that has no such
+ * conversion (Bayer, 10-bit infrared, raw YUV).
+ *
+ * Returns: (transfer none) (nullable): the RGB frame
+ */
 guint8 *loftan_device_get_video_frame_rgb (LoftanDevice *self, gsize *length, LoftanFrameMode *mode);
 
-/* Moves the tilt motor to @angle degrees on the device's control thread
+/**
+ * loftan_device_set_tilt_angle:
+ * @cancellable: (nullable): the cancellable, or NULL
+ * @callback: (scope async) (nullable): called when done, or NULL
+ * @user_data: (closure): the data handed to the callback
+ *
+ * Moves the tilt motor to @angle degrees on the device's control thread
  * without blocking; @callback (may be NULL) runs in the calling thread's
  * default main context once the motor has stopped.  _finish returns FALSE
  * with @error set on failure or cancellation, or G_IO_ERROR_PENDING when
  * another tilt with a callback is still under way.  An angle the motor is
- * at already completes at once. */
+ * at already completes at once.
+ */
 void loftan_device_set_tilt_angle (LoftanDevice *self, gdouble angle, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * loftan_device_set_tilt_angle_finish:
+ * @error: where the error is put, or NULL
+ */
 gboolean loftan_device_set_tilt_angle_finish (LoftanDevice *self, GAsyncResult *result, GError **error);
 
-/* @led is a freenect_led_options value. */
+/**
+ * loftan_device_set_led:
+ * @cancellable: (nullable): the cancellable, or NULL
+ * @callback: (scope async) (nullable): called when done, or NULL
+ * @user_data: (closure): the data handed to the callback
+ *
+ * @led is a freenect_led_options value.
+ */
 void loftan_device_set_led (LoftanDevice *self, guint led, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * loftan_device_set_led_finish:
+ * @error: where the error is put, or NULL
+ */
 gboolean loftan_device_set_led_finish (LoftanDevice *self, GAsyncResult *result, GError **error);
 
-/* Reads the motor's current angle on the control thread; @callback runs in
+/**
+ * loftan_device_get_tilt_angle:
+ * @cancellable: (nullable): the cancellable, or NULL
+ * @callback: (scope async): called when done
+ * @user_data: (closure): the data handed to the callback
+ *
+ * Reads the motor's current angle on the control thread; @callback runs in
  * the calling thread's default main context.  _sync blocks the calling
- * thread until the reading is in. */
+ * thread until the reading is in.
+ */
 void loftan_device_get_tilt_angle (
     LoftanDevice *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
-/* Degrees; 0 on error. */
+/**
+ * loftan_device_get_tilt_angle_finish:
+ * @error: where the error is put, or NULL
+ *
+ * Degrees; 0 on error.
+ */
 gdouble loftan_device_get_tilt_angle_finish (LoftanDevice *self, GAsyncResult *result, GError **error);
+/**
+ * loftan_device_get_tilt_angle_sync:
+ * @cancellable: (nullable): the cancellable, or NULL
+ * @error: where the error is put, or NULL
+ */
 gdouble loftan_device_get_tilt_angle_sync (LoftanDevice *self, GCancellable *cancellable, GError **error);
 
-/* The accelerometer's raw counts. */
+/**
+ * loftan_device_get_accel:
+ * @cancellable: (nullable): the cancellable, or NULL
+ * @callback: (scope async): called when done
+ * @user_data: (closure): the data handed to the callback
+ *
+ * The accelerometer's raw counts.
+ */
 void loftan_device_get_accel (
     LoftanDevice *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * loftan_device_get_accel_finish:
+ * @x: (out) (optional): where the count on the X axis is put
+ * @y: (out) (optional): where the count on the Y axis is put
+ * @z: (out) (optional): where the count on the Z axis is put
+ * @error: where the error is put, or NULL
+ */
 gboolean loftan_device_get_accel_finish (
     LoftanDevice *self, gdouble *x, gdouble *y, gdouble *z, GAsyncResult *result, GError **error);
+/**
+ * loftan_device_get_accel_sync:
+ * @x: (out) (optional): where the count on the X axis is put
+ * @y: (out) (optional): where the count on the Y axis is put
+ * @z: (out) (optional): where the count on the Z axis is put
+ * @cancellable: (nullable): the cancellable, or NULL
+ * @error: where the error is put, or NULL
+ */
 gboolean loftan_device_get_accel_sync (
     LoftanDevice *self, gdouble *x, gdouble *y, gdouble *z, GCancellable *cancellable, GError **error);
 

@@ -24,14 +24,30 @@ struct _LoftanFrameMode {
 #define LOFTAN_TYPE_FRAME_MODE (loftan_frame_mode_get_type ())
 GType loftan_frame_mode_get_type (void) G_GNUC_CONST;
 
-/* A new copy of @mode (free it with loftan_frame_mode_free). */
+/**
+ * loftan_frame_mode_copy:
+ *
+ * A new copy of @mode (free it with loftan_frame_mode_free).
+ *
+ * Returns: (transfer full): a new copy of @mode
+ */
 LoftanFrameMode *loftan_frame_mode_copy (const LoftanFrameMode *mode);
 void loftan_frame_mode_free (LoftanFrameMode *mode);
 
-/* Fills @mode from @native; the native format goes into both format
- * fields. The native validity flag is not carried. */
+/**
+ * loftan_frame_mode_set_from_native:
+ *
+ * Fills @mode from @native; the native format goes into both format
+ * fields. The native validity flag is not carried.
+ */
 void loftan_frame_mode_set_from_native (LoftanFrameMode *mode, const freenect_frame_mode *native);
-/* A new frame mode filled from @native. */
+/**
+ * loftan_frame_mode_new_from_native:
+ *
+ * A new frame mode filled from @native.
+ *
+ * Returns: (transfer full): a new frame mode
+ */
 LoftanFrameMode *loftan_frame_mode_new_from_native (const freenect_frame_mode *native);
 
 G_END_DECLS

@@ -7,20 +7,49 @@
 
 G_BEGIN_DECLS
 
-/* New contexts (unref them) for a device-type mask; NULL on failure with
- * the error in the last-error slot. */
+/**
+ * lomurr_context_new_sync:
+ *
+ * New contexts (unref them) for a device-type mask; NULL on failure with
+ * the error in the last-error slot.
+ *
+ * Returns: (transfer full) (nullable): the new context, or NULL
+ */
 LomurrContext *lomurr_context_new_sync (guint device_type);
+/**
+ * lomurr_context_gpu_new_sync:
+ * @gl_context: (nullable): the OpenGL context, or NULL
+ * @gl_display: (nullable): the OpenGL display, or NULL
+ *
+ * Returns: (transfer full) (nullable): the new context, or NULL
+ */
 LomurrContext *lomurr_context_gpu_new_sync (gpointer gl_context, gpointer gl_display);
 /* The process-wide default context of the CPU (or GPU) devices, created on
  * first use; each call returns a new reference (unref it). */
+/**
+ * lomurr_context_get_default_cpu_sync:
+ *
+ * Returns: (transfer full) (nullable): the default context, or NULL
+ */
 LomurrContext *lomurr_context_get_default_cpu_sync (void);
+/**
+ * lomurr_context_get_default_gpu_sync:
+ *
+ * Returns: (transfer full) (nullable): the default context, or NULL
+ */
 LomurrContext *lomurr_context_get_default_gpu_sync (void);
 
 /* The OpenCL handle, owned by @context (NULL for a bad one), and how many
  * devices it has. */
 cl_context lomurr_context_get_context (LomurrContext *context);
 guint lomurr_context_get_num_devices (LomurrContext *context);
-/* A new device object (unref it) for the device at @index. */
+/**
+ * lomurr_context_get_device_by_index:
+ *
+ * A new device object (unref it) for the device at @index.
+ *
+ * Returns: (transfer full): the new device
+ */
 LomurrDevice *lomurr_context_get_device_by_index (LomurrContext *context, guint index);
 
 G_END_DECLS

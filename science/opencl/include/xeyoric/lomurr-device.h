@@ -11,22 +11,60 @@ G_BEGIN_DECLS
  * is added; NULL for a bad @device), and its largest work-group size,
  * asked once and remembered (0 when the query fails). */
 cl_device_id lomurr_device_get_id (LomurrDevice *device);
+/**
+ * lomurr_device_get_context:
+ *
+ * Returns: (transfer none): the context
+ */
 LomurrContext *lomurr_device_get_context (LomurrDevice *device);
 gsize lomurr_device_get_max_work_group_size (LomurrDevice *device);
 /* TRUE when @name occurs anywhere in the device's extension list. */
+/**
+ * lomurr_device_has_extension:
+ */
 gboolean lomurr_device_has_extension (LomurrDevice *device, const gchar *name);
 guint lomurr_device_get_max_compute_units (LomurrDevice *device);
-/* The device's own command queue, created on first use and owned by the
- * device; NULL when it cannot be created. */
+/**
+ * lomurr_device_get_default_queue:
+ *
+ * The device's own command queue, created on first use and owned by the
+ * device; NULL when it cannot be created.
+ *
+ * Returns: (transfer none) (nullable): the default queue, or NULL
+ */
 LomurrQueue *lomurr_device_get_default_queue (LomurrDevice *device);
 
 /* Acquire (release) the OpenGL-shared memory objects of a list of
  * LomurrBuffer after a list of LomurrEvent, on the default queue. The
  * synchronous forms wait for the command; the others return a new event
  * (unref it) that is already resolved with the error on failure. */
+/**
+ * lomurr_device_acquire_gl_objects_sync:
+ * @buffers: (element-type LomurrBuffer) (nullable): the buffers, or NULL
+ * @events: (element-type LomurrEvent) (nullable): the events to wait for, or NULL
+ */
 gboolean lomurr_device_acquire_gl_objects_sync (LomurrDevice *device, GList *buffers, GList *events);
+/**
+ * lomurr_device_release_gl_objects_sync:
+ * @buffers: (element-type LomurrBuffer) (nullable): the buffers, or NULL
+ * @events: (element-type LomurrEvent) (nullable): the events to wait for, or NULL
+ */
 gboolean lomurr_device_release_gl_objects_sync (LomurrDevice *device, GList *buffers, GList *events);
+/**
+ * lomurr_device_acquire_gl_objects:
+ * @buffers: (element-type LomurrBuffer) (nullable): the buffers, or NULL
+ * @events: (element-type LomurrEvent) (nullable): the events to wait for, or NULL
+ *
+ * Returns: (transfer full): the new event
+ */
 LomurrEvent *lomurr_device_acquire_gl_objects (LomurrDevice *device, GList *buffers, GList *events);
+/**
+ * lomurr_device_release_gl_objects:
+ * @buffers: (element-type LomurrBuffer) (nullable): the buffers, or NULL
+ * @events: (element-type LomurrEvent) (nullable): the events to wait for, or NULL
+ *
+ * Returns: (transfer full): the new event
+ */
 LomurrEvent *lomurr_device_release_gl_objects (LomurrDevice *device, GList *buffers, GList *events);
 
 G_END_DECLS

@@ -11,15 +11,32 @@ G_BEGIN_DECLS
 #define LOMURR_ERROR (lomurr_error_quark ())
 GQuark lomurr_error_quark (void);
 
-/* Returns FALSE for CL_SUCCESS; otherwise sets a new error of the domain
- * in @error and returns TRUE. */
+/**
+ * lomurr_error_check_opencl:
+ * @error: where the error is put
+ *
+ * Returns FALSE for CL_SUCCESS; otherwise sets a new error of the domain
+ * in @error and returns TRUE.
+ */
 gboolean lomurr_error_check_opencl (cl_int code, GError **error);
 /* Clears the last-error slot; for a nonzero @code stores its error there
  * and returns TRUE. */
 gboolean lomurr_error_check_opencl_internal (cl_int code);
-/* Clears the last-error slot and returns its address. */
+/**
+ * lomurr_error_prepare:
+ *
+ * Clears the last-error slot and returns its address.
+ *
+ * Returns: (transfer none): the address of the last-error slot
+ */
 GError **lomurr_error_prepare (void);
-/* A copy of the last error (free it), or NULL. */
+/**
+ * lomurr_error_get_last:
+ *
+ * A copy of the last error (free it), or NULL.
+ *
+ * Returns: (transfer full) (nullable): the copy, or NULL
+ */
 GError *lomurr_error_get_last (void);
 /* Clears the last-error slot. */
 void lomurr_error_free (void);

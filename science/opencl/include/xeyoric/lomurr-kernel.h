@@ -11,11 +11,23 @@ G_BEGIN_DECLS
 cl_kernel lomurr_kernel_get_kernel (LomurrKernel *kernel);
 
 /* Argument setters; errors go to the last-error slot. */
+/**
+ * lomurr_kernel_set_argument:
+ */
 gboolean lomurr_kernel_set_argument (LomurrKernel *kernel, guint index, gsize size, gconstpointer value);
+/**
+ * lomurr_kernel_set_argument_int32:
+ */
 gboolean lomurr_kernel_set_argument_int32 (
     LomurrKernel *kernel, guint index, gsize count, const gint32 *values);
+/**
+ * lomurr_kernel_set_argument_float:
+ */
 gboolean lomurr_kernel_set_argument_float (
     LomurrKernel *kernel, guint index, gsize count, const gfloat *values);
+/**
+ * lomurr_kernel_set_argument_buffer:
+ */
 gboolean lomurr_kernel_set_argument_buffer (LomurrKernel *kernel, guint index, LomurrBuffer *buffer);
 
 /* How many of the work sizes below the next launch uses (1 to 3; 1 at
@@ -25,11 +37,23 @@ void lomurr_kernel_set_work_dimension (LomurrKernel *kernel, guint dimension);
 void lomurr_kernel_set_global_work_size (LomurrKernel *kernel, gsize x, gsize y, gsize z);
 void lomurr_kernel_set_local_work_size (LomurrKernel *kernel, gsize x, gsize y, gsize z);
 
-/* Runs on the device's default queue after the list of LomurrEvent @events
- * and waits; errors go to the last-error slot. */
+/**
+ * lomurr_kernel_run_in_device_sync:
+ * @events: (element-type LomurrEvent) (nullable): the events to wait for, or NULL
+ *
+ * Runs on the device's default queue after the list of LomurrEvent @events
+ * and waits; errors go to the last-error slot.
+ */
 gboolean lomurr_kernel_run_in_device_sync (LomurrKernel *kernel, LomurrDevice *device, GList *events);
-/* The non-blocking form; the event is released as for buffer reads. NULL
- * when the device has no default queue. */
+/**
+ * lomurr_kernel_run_in_device:
+ * @events: (element-type LomurrEvent) (nullable): the events to wait for, or NULL
+ *
+ * The non-blocking form; the event is released as for buffer reads. NULL
+ * when the device has no default queue.
+ *
+ * Returns: (transfer none) (nullable): the event of the run, or NULL
+ */
 LomurrEvent *lomurr_kernel_run_in_device (LomurrKernel *kernel, LomurrDevice *device, GList *events);
 
 G_END_DECLS

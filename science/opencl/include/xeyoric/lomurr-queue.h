@@ -15,6 +15,11 @@ G_BEGIN_DECLS
  * ("LOMURR_IS_QUEUE (queue)") and gives NULL or 0.  A queue may be used
  * from any thread as OpenCL allows; the object itself is not locked. */
 cl_command_queue lomurr_queue_get_queue (LomurrQueue *queue);
+/**
+ * lomurr_queue_get_device:
+ *
+ * Returns: (transfer none): the device
+ */
 LomurrDevice *lomurr_queue_get_device (LomurrQueue *queue);
 guint lomurr_queue_get_flags (LomurrQueue *queue);
 

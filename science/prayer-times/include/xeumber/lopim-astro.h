@@ -77,23 +77,48 @@ extern const double DT2[19];
 double wrapDegrees360 (double angle);
 double wrapDegrees180 (double angle);
 
-/* The geocentric apparent sun at Julian ephemeris day @jd: declination in
+/**
+ * sunCoordinates:
+ * @dec: (out) (optional): where the dec is put
+ * @ra: (out) (optional): where the ra is put
+ * @sid: (out) (optional): where the sid is put
+ * @rsum: (out) (optional): where the rsum is put
+ *
+ * The geocentric apparent sun at Julian ephemeris day @jd: declination in
  * radians, right ascension and apparent sidereal time at Greenwich in
- * degrees, Earth-Sun distance in AU.  Any output may be NULL. */
+ * degrees, Earth-Sun distance in AU.  Any output may be NULL.
+ */
 void sunCoordinates (double jd, double *dec, double *ra, double *sid, double *rsum);
 
-/* The Julian ephemeris day of local midnight of @date in a zone
- * @gmtDiff hours east of Greenwich. */
+/**
+ * getJulianDay:
+ *
+ * The Julian ephemeris day of local midnight of @date in a zone
+ * @gmtDiff hours east of Greenwich.
+ */
 double getJulianDay (const CivilDate *date, double gmtDiff);
 
-/* Brings @cache to the days @jd-1, @jd and @jd+1 (reusing what it holds)
- * and fills @top with the topocentric values for @loc. */
+/**
+ * getAstroValuesByDay:
+ *
+ * Brings @cache to the days @jd-1, @jd and @jd+1 (reusing what it holds)
+ * and fills @top with the topocentric values for @loc.
+ */
 void getAstroValuesByDay (double jd, const GeoPosition *loc, SunEphemeris *cache, SunEphemeris *top);
 
 /* The transit, rising and setting of the day of @top, in hours; rising
  * and setting are 99 when the sun does not rise or set that day. */
+/**
+ * getTransit:
+ */
 double getTransit (double lon, const SunEphemeris *top);
+/**
+ * getSunrise:
+ */
 double getSunrise (const GeoPosition *loc, const SunEphemeris *top);
+/**
+ * getSunset:
+ */
 double getSunset (const GeoPosition *loc, const SunEphemeris *top);
 
 G_END_DECLS

@@ -71,21 +71,36 @@ extern const int MonthMap[31];
  * to Gregorian; both return 0, 10 when the event list cannot be allocated
  * (the date fields are filled), or 1 for a month outside 1 to 12 (nothing
  * is filled). */
+/**
+ * h_date:
+ */
 int h_date (ConvertedDate *cd, int day, int month, int year);
+/**
+ * g_date:
+ */
 int g_date (ConvertedDate *cd, int day, int month, int year);
 int h_leapyear (int year);
 int h_numdays (int month, int year);
 int h_absolute (int day, int month, int year);
 int g_numdays (int month, int year);
 int g_absolute (int day, int month, int year);
-/* Stores the names of @weekday, of source month @frm_month and of result
- * month @to_month (and the one after it) from the given tables. */
+/**
+ * fill_datestruct:
+ *
+ * Stores the names of @weekday, of source month @frm_month and of result
+ * month @to_month (and the one after it) from the given tables.
+ */
 void fill_datestruct (ConvertedDate *cd, int weekday, int frm_month, int to_month,
     const char *const *frm_dname, const char *const *frm_dname_sh, const char *const *frm_mname,
     const char *const *frm_mname_sh, const char *const *to_dname, const char *const *to_dname_sh,
     const char *const *to_mname, const char *const *to_mname_sh);
-/* Allocates into @list the texts of the rows of @table (@size bytes)
- * that match @day and @month; returns 0, or 10 when out of memory. */
+/**
+ * get_events:
+ * @list: (out) (transfer full): where the new array of texts is put
+ *
+ * Allocates into @list the texts of the rows of @table (@size bytes)
+ * that match @day and @month; returns 0, or 10 when out of memory.
+ */
 int get_events (char ***list, const HijriEvent *table, size_t size, int day, int month);
 
 /* Umm al-Qura calendar.  G2H converts Gregorian to Hijri and returns 1,
@@ -96,17 +111,36 @@ int get_events (char ***list, const HijriEvent *table, size_t size, int day, int
  * 12).  Their event lists are empty. */
 int G2H (ConvertedDate *cd, int day, int month, int year);
 int H2G (ConvertedDate *cd, int day, int month, int year);
+/**
+ * Hsub2G:
+ */
 int Hsub2G (ConvertedDate *cd, int month, int year);
 double HCalendarToJD (int year, int month, int day);
 double HCalendarToJDA (int year, int month, int day);
-/* The mean-calendar Hijri date of Julian day @jd into day, month, year. */
+/**
+ * JDToHCalendar:
+ *
+ * The mean-calendar Hijri date of Julian day @jd into day, month, year.
+ */
 void JDToHCalendar (double jd, ConvertedDate *cd);
 /* The Umm al-Qura date of Julian day @jd; 0, 0, 0 outside the table. */
+/**
+ * JDToHACalendar:
+ * @year: (out): where the year is put
+ * @month: (out): where the month is put
+ * @day: (out): where the day is put
+ */
 void JDToHACalendar (double jd, int *year, int *month, int *day);
 double GCalendarToJD (int year, int month, double day);
 /* The Gregorian date of @jd into day, month, year; returns the hours of
  * the day fraction. */
+/**
+ * JDToGCalendar:
+ */
 double JDToGCalendar (double jd, ConvertedDate *cd);
+/**
+ * GDateAjust:
+ */
 void GDateAjust (ConvertedDate *cd);
 int GLeapYear (int year);
 int HMonthLength (int year, int month);

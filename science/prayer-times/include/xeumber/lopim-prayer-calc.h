@@ -39,27 +39,55 @@ typedef struct {
   int isExtreme;
 } PrayerTime;
 
-/* The day's six times, in the order Fajr, Shurooq, Dhuhr, Asr, Maghrib,
- * Ishaa, into @pt[6]. */
+/**
+ * getPrayerTimes:
+ *
+ * The day's six times, in the order Fajr, Shurooq, Dhuhr, Asr, Maghrib,
+ * Ishaa, into @pt[6].
+ */
 void getPrayerTimes (
     const GeoPosition *loc, const PrayerSettings *conf, const CivilDate *date, PrayerTime *pt);
 /* Imsaak of @date, of the day after @date, and Fajr of the day after. */
+/**
+ * getImsaak:
+ */
 void getImsaak (const GeoPosition *loc, const PrayerSettings *conf, const CivilDate *date, PrayerTime *pt);
+/**
+ * getNextDayImsaak:
+ */
 void getNextDayImsaak (
     const GeoPosition *loc, const PrayerSettings *conf, const CivilDate *date, PrayerTime *pt);
+/**
+ * getNextDayFajr:
+ */
 void getNextDayFajr (
     const GeoPosition *loc, const PrayerSettings *conf, const CivilDate *date, PrayerTime *pt);
-/* Fills @conf with predefined method @n (a LopimMethod value); an unknown
- * number sets only the settings common to all methods. */
+/**
+ * getMethod:
+ *
+ * Fills @conf with predefined method @n (a LopimMethod value); an unknown
+ * number sets only the settings common to all methods.
+ */
 void getMethod (int n, PrayerSettings *conf);
-/* The Qibla direction in degrees from north, -180 to 180, counted
+/**
+ * getNorthQibla:
+ *
+ * The Qibla direction in degrees from north, -180 to 180, counted
  * positive towards the west (London, towards the south-east, is about
- * -119). */
+ * -119).
+ */
 double getNorthQibla (const GeoPosition *loc);
 /* Degrees, minutes and seconds to decimal degrees; S and W (either case)
  * give a negative value. */
 double dms2Decimal (int deg, int min, double sec, char dir);
-/* Decimal degrees to whole degrees and minutes (toward zero) and seconds. */
+/**
+ * decimal2Dms:
+ * @deg: (out): where the deg is put
+ * @min: (out): where the min is put
+ * @sec: (out): where the sec is put
+ *
+ * Decimal degrees to whole degrees and minutes (toward zero) and seconds.
+ */
 void decimal2Dms (double decimal, int *deg, int *min, double *sec);
 /* The day within the Gregorian year (1 January is 1); 0 for a month
  * outside 1 to 12. */

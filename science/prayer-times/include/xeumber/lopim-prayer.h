@@ -97,19 +97,36 @@ struct _LopimPrayerClass {
   GObjectClass parent_class;
 };
 GType lopim_prayer_get_type (void) G_GNUC_CONST;
-/* A new object (unref it) at longitude, latitude and zone 0 with method
- * NONE. */
+/**
+ * lopim_prayer_new:
+ *
+ * A new object (unref it) at longitude, latitude and zone 0 with method
+ * NONE.
+ *
+ * Returns: (transfer full): the new prayer
+ */
 LopimPrayer *lopim_prayer_new (void);
 /* Applies predefined method @method (a LopimMethod value). */
 void lopim_prayer_setMethod (LopimPrayer *prayer, int method);
 void lopim_prayer_setLocation (
     LopimPrayer *prayer, double degree_long, double degree_lat, double gmt_diff, int dst);
-/* The times of @date as a new list of six new local GDateTime values
+/**
+ * lopim_prayer_getPrayerTimes:
+ *
+ * The times of @date as a new list of six new local GDateTime values
  * (Fajr, Shurooq, Dhuhr, Asr, Maghrib, Ishaa); a time that does not occur
  * that day is NULL in its place.  The caller unrefs the non-NULL
- * elements and frees the list. */
+ * elements and frees the list.
+ *
+ * Returns: (transfer full) (element-type GDateTime): the six times
+ */
 GList *lopim_prayer_getPrayerTimes (LopimPrayer *prayer, const GDate *date);
 /* The next day's Fajr, dated @date; NULL when it does not occur. */
+/**
+ * lopim_prayer_getNextDayFajr:
+ *
+ * Returns: (transfer full) (nullable): the time, or NULL
+ */
 GDateTime *lopim_prayer_getNextDayFajr (LopimPrayer *prayer, const GDate *date);
 double lopim_prayer_getNorthQibla (LopimPrayer *prayer);
 
@@ -117,14 +134,40 @@ double lopim_prayer_getNorthQibla (LopimPrayer *prayer);
  * new GDate (free with g_date_free) of the converted day, month and year,
  * or NULL when the result cannot be a GDate (a year before the era, or a
  * day the Gregorian month of the same number does not have). */
+/**
+ * lopim_h_date:
+ *
+ * Returns: (transfer full) (nullable): the date, or NULL
+ */
 GDate *lopim_h_date (int day, int month, int year);
+/**
+ * lopim_g_date:
+ *
+ * Returns: (transfer full) (nullable): the date, or NULL
+ */
 GDate *lopim_g_date (int day, int month, int year);
+/**
+ * lopim_G2H:
+ *
+ * Returns: (transfer full) (nullable): the date, or NULL
+ */
 GDate *lopim_G2H (int day, int month, int year);
+/**
+ * lopim_H2G:
+ *
+ * Returns: (transfer full) (nullable): the date, or NULL
+ */
 GDate *lopim_H2G (int day, int month, int year);
-/* Converts @date: with @second and @third non-zero Umm al-Qura Hijri to
+/**
+ * lopim_HijriGreg:
+ *
+ * Converts @date: with @second and @third non-zero Umm al-Qura Hijri to
  * Gregorian; @second alone arithmetic Gregorian to Hijri; @third alone
  * Umm al-Qura Gregorian to Hijri; neither arithmetic Hijri to
- * Gregorian. */
+ * Gregorian.
+ *
+ * Returns: (transfer full) (nullable): the date, or NULL
+ */
 GDate *lopim_HijriGreg (const GDate *date, int second, int third);
 
 G_END_DECLS

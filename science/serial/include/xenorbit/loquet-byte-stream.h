@@ -28,15 +28,38 @@ struct _LoquetByteStreamClass {
   GObjectClass parent_class;
 };
 GType loquet_byte_stream_get_type (void) G_GNUC_CONST;
-/* Keeps a reference to @serial_connection for the stream's life. */
+/**
+ * loquet_byte_stream_new:
+ *
+ * Keeps a reference to @serial_connection for the stream's life.
+ *
+ * Returns: (transfer full): a new byte stream
+ */
 LoquetByteStream *loquet_byte_stream_new (LoquetSerialConnection *serial_connection);
+/**
+ * loquet_byte_stream_construct:
+ * @serial_connection: the connection the stream reads and writes
+ *
+ * Returns: (transfer full): a new byte stream of type @object_type
+ */
 LoquetByteStream *loquet_byte_stream_construct (GType object_type, LoquetSerialConnection *serial_connection);
 /* The first byte of the last group delivered (0 before the first). */
 guint8 loquet_byte_stream_read_byte (LoquetByteStream *self);
-/* A copy of the last group delivered (g_free it), its length in *length;
- * NULL before the first. */
+/**
+ * loquet_byte_stream_read_bytes:
+ * @length: (out) (optional): where the length is put
+ *
+ * A copy of the last group delivered (g_free it), its length in *length;
+ * NULL before the first.
+ *
+ * Returns: (transfer full) (nullable) (array length=length): a copy of the bytes
+ */
 guint8 *loquet_byte_stream_read_bytes (LoquetByteStream *self, gsize *length);
 void loquet_byte_stream_write_byte (LoquetByteStream *self, guint8 byte);
+/**
+ * loquet_byte_stream_write_bytes:
+ * @data: (array length=length): the bytes
+ */
 void loquet_byte_stream_write_bytes (LoquetByteStream *self, const guint8 *data, gsize length);
 /* Delivers the bytes buffered so far as a group, if there are any. */
 void loquet_byte_stream_flush_buffer (LoquetByteStream *self);

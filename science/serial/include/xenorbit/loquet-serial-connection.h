@@ -59,20 +59,40 @@ struct _LoquetSerialConnectionInterface {
 };
 GType loquet_serial_connection_get_type (void) G_GNUC_CONST;
 
-/* Records the settings and, unless the connection is open already, opens
+/**
+ * loquet_serial_connection_open:
+ *
+ * Records the settings and, unless the connection is open already, opens
  * @device with them; whether that worked shows in the "is-opened"
- * property. */
+ * property.
+ */
 void loquet_serial_connection_open (LoquetSerialConnection *self, const gchar *device, gint baud_rate,
     gint data_bits, gint stop_bits, LoquetParity parity, LoquetFlowControl flow_control);
 void loquet_serial_connection_close (LoquetSerialConnection *self);
-/* Reads what has arrived, at most @length bytes, without waiting; returns
- * the count (0 when closed). */
+/**
+ * loquet_serial_connection_read:
+ * @buffer: (out caller-allocates) (array length=length): where the bytes are put
+ *
+ * Reads what has arrived, at most @length bytes, without waiting; returns
+ * the count (0 when closed).
+ */
 gsize loquet_serial_connection_read (LoquetSerialConnection *self, guint8 *buffer, gsize length);
-/* Writes @length bytes; returns how many went out (0 when closed). */
+/**
+ * loquet_serial_connection_write:
+ * @data: (array length=length): the bytes
+ *
+ * Writes @length bytes; returns how many went out (0 when closed).
+ */
 gsize loquet_serial_connection_write (LoquetSerialConnection *self, const guint8 *data, gsize length);
 /* Discards pending input, then pending output. */
 void loquet_serial_connection_flush (LoquetSerialConnection *self);
-/* The device is owned by the connection. */
+/**
+ * loquet_serial_connection_get_device:
+ *
+ * The device is owned by the connection.
+ *
+ * Returns: (transfer none) (nullable): the device, NULL before the first open
+ */
 const gchar *loquet_serial_connection_get_device (LoquetSerialConnection *self);
 gint loquet_serial_connection_get_baud_rate (LoquetSerialConnection *self);
 gint loquet_serial_connection_get_data_bits (LoquetSerialConnection *self);
@@ -81,7 +101,13 @@ LoquetParity loquet_serial_connection_get_parity (LoquetSerialConnection *self);
 LoquetFlowControl loquet_serial_connection_get_flow_control (LoquetSerialConnection *self);
 gboolean loquet_serial_connection_get_is_opened (LoquetSerialConnection *self);
 
-/* A new connection of this platform's kind. */
+/**
+ * loquet_create_serial_connection:
+ *
+ * A new connection of this platform's kind.
+ *
+ * Returns: (transfer full): a new connection
+ */
 LoquetSerialConnection *loquet_create_serial_connection (void);
 
 G_END_DECLS

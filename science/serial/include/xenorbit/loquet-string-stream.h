@@ -29,19 +29,60 @@ struct _LoquetStringStreamClass {
   GObjectClass parent_class;
 };
 GType loquet_string_stream_get_type (void) G_GNUC_CONST;
-/* Keeps a reference to @serial_connection for the stream's life. */
+/**
+ * loquet_string_stream_new:
+ *
+ * Keeps a reference to @serial_connection for the stream's life.
+ *
+ * Returns: (transfer full): a new string stream
+ */
 LoquetStringStream *loquet_string_stream_new (LoquetSerialConnection *serial_connection);
+/**
+ * loquet_string_stream_construct:
+ * @serial_connection: the connection the stream reads and writes
+ *
+ * Returns: (transfer full): a new string stream of type @object_type
+ */
 LoquetStringStream *loquet_string_stream_construct (
     GType object_type, LoquetSerialConnection *serial_connection);
-/* A copy of the last line delivered (g_free it), NULL before the first. */
+/**
+ * loquet_string_stream_read_line:
+ *
+ * A copy of the last line delivered (g_free it), NULL before the first.
+ *
+ * Returns: (transfer full) (nullable): a copy of the line
+ */
 gchar *loquet_string_stream_read_line (LoquetStringStream *self);
-/* Writes @line and the write line end (a zero byte when none is set);
- * nothing for an empty line or a closed connection. */
+/**
+ * loquet_string_stream_write_line:
+ *
+ * Writes @line and the write line end (a zero byte when none is set);
+ * nothing for an empty line or a closed connection.
+ */
 void loquet_string_stream_write_line (LoquetStringStream *self, const gchar *line);
-/* The line ends are owned by the stream; the setters copy. */
+/**
+ * loquet_string_stream_get_read_line_end:
+ *
+ * The line ends are owned by the stream; the setters copy.
+ *
+ * Returns: (transfer none) (nullable): the read line end, NULL when none is set
+ */
 const gchar *loquet_string_stream_get_read_line_end (LoquetStringStream *self);
+/**
+ * loquet_string_stream_set_read_line_end:
+ * @read_line_end: (nullable): the new read line end, or NULL
+ */
 void loquet_string_stream_set_read_line_end (LoquetStringStream *self, const gchar *read_line_end);
+/**
+ * loquet_string_stream_get_write_line_end:
+ *
+ * Returns: (transfer none) (nullable): the write line end, NULL when none is set
+ */
 const gchar *loquet_string_stream_get_write_line_end (LoquetStringStream *self);
+/**
+ * loquet_string_stream_set_write_line_end:
+ * @write_line_end: (nullable): the new write line end, or NULL
+ */
 void loquet_string_stream_set_write_line_end (LoquetStringStream *self, const gchar *write_line_end);
 
 G_END_DECLS

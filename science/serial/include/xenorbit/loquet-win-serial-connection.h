@@ -29,7 +29,17 @@ struct _LoquetWinSerialConnectionClass {
   GObjectClass parent_class;
 };
 GType loquet_win_serial_connection_get_type (void) G_GNUC_CONST;
+/**
+ * loquet_win_serial_connection_new:
+ *
+ * Returns: (transfer full): a new connection
+ */
 LoquetWinSerialConnection *loquet_win_serial_connection_new (void);
+/**
+ * loquet_win_serial_connection_construct:
+ *
+ * Returns: (transfer full): a new connection of type @object_type
+ */
 LoquetWinSerialConnection *loquet_win_serial_connection_construct (GType object_type);
 
 G_END_DECLS

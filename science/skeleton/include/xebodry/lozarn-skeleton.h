@@ -23,6 +23,12 @@ struct _LozarnJoint {
 #define LOZARN_TYPE_JOINT (lozarn_joint_get_type ())
 GType lozarn_joint_get_type (void) G_GNUC_CONST;
 /* A new copy (free it with lozarn_joint_free), NULL for NULL. */
+/**
+ * lozarn_joint_copy:
+ * @joint: (nullable): the joint, or NULL
+ *
+ * Returns: (transfer full) (nullable): the result
+ */
 LozarnJoint *lozarn_joint_copy (LozarnJoint *joint);
 void lozarn_joint_free (LozarnJoint *joint);
 
@@ -31,9 +37,21 @@ void lozarn_joint_free (LozarnJoint *joint);
  * shoulder on its smaller-x side, 3 and 4 the elbows and 5 and 6 the hands
  * on the sides of shoulders 1 and 2. */
 typedef LozarnJoint **LozarnJointList;
-/* A new list with every joint NULL; free it with lozarn_joint_list_free. */
+/**
+ * lozarn_joint_list_new:
+ *
+ * A new list with every joint NULL; free it with lozarn_joint_list_free.
+ *
+ * Returns: (transfer full): the new joint list
+ */
 LozarnJointList lozarn_joint_list_new (void);
-/* The joint of @id, owned by the list, or NULL. */
+/**
+ * lozarn_joint_list_get_joint:
+ *
+ * The joint of @id, owned by the list, or NULL.
+ *
+ * Returns: (transfer none) (nullable): the joint, or NULL
+ */
 LozarnJoint *lozarn_joint_list_get_joint (LozarnJointList list, guint id);
 /* Frees the joints and the list; NULL is ignored. */
 void lozarn_joint_list_free (LozarnJointList list);
@@ -48,25 +66,55 @@ G_DECLARE_DERIVABLE_TYPE (LozarnSkeleton, lozarn_skeleton, LOZARN, SKELETON, GOb
 struct _LozarnSkeletonClass {
   GObjectClass parent_class;
 };
+/**
+ * lozarn_skeleton_new:
+ *
+ * Returns: (transfer full): the new skeleton
+ */
 LozarnSkeleton *lozarn_skeleton_new (void);
 
 /* The point (millimetres, camera space) whose nearest component is taken
  * as the person. */
+/**
+ * lozarn_skeleton_get_focus_point:
+ * @x: (out) (optional): where the x is put
+ * @y: (out) (optional): where the y is put
+ * @z: (out) (optional): where the z is put
+ */
 void lozarn_skeleton_get_focus_point (LozarnSkeleton *self, gint *x, gint *y, gint *z);
 void lozarn_skeleton_set_focus_point (LozarnSkeleton *self, gint x, gint y, gint z);
 
-/* Tracks one frame: @buffer holds @width x @height depth values in
+/**
+ * lozarn_skeleton_track_joints_sync:
+ * @cancellable: (nullable): a cancellable, or NULL
+ * @error: where the error is put
+ *
+ * Tracks one frame: @buffer holds @width x @height depth values in
  * millimetres (0: no reading), row by row, already reduced by the
  * "dimension-reduction" factor. Returns a new joint list (free it with
  * lozarn_joint_list_free) or NULL when no joints were found. The buffer is
- * read during the call only. */
+ * read during the call only.
+ *
+ * Returns: (transfer full) (nullable): the joint list, or NULL
+ */
 LozarnJointList lozarn_skeleton_track_joints_sync (LozarnSkeleton *self, guint16 *buffer, guint width,
     guint height, GCancellable *cancellable, GError **error);
 /* The same on a worker thread; @buffer must stay valid until @callback
  * runs (in the calling thread's default main context). One tracking at a
  * time per tracker. */
+/**
+ * lozarn_skeleton_track_joints:
+ * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: (scope async) (nullable): called with the joints, or NULL
+ */
 void lozarn_skeleton_track_joints (LozarnSkeleton *self, guint16 *buffer, guint width, guint height,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * lozarn_skeleton_track_joints_finish:
+ * @error: where the error is put
+ *
+ * Returns: (transfer full) (nullable): the joint list, or NULL
+ */
 LozarnJointList lozarn_skeleton_track_joints_finish (
     LozarnSkeleton *self, GAsyncResult *result, GError **error);
 

@@ -28,8 +28,14 @@ struct _LonbirConfigurationClass {
   GObjectClass parent_class;
 };
 GType lonbir_configuration_get_type (void) G_GNUC_CONST;
-/* A new configuration (g_object_unref): a read at the end of input stores
- * zero, and the debug instruction is ignored. */
+/**
+ * lonbir_configuration_new:
+ *
+ * A new configuration (g_object_unref): a read at the end of input stores
+ * zero, and the debug instruction is ignored.
+ *
+ * Returns: (transfer full): a new configuration
+ */
 LonbirConfiguration *lonbir_configuration_new (void);
 /* What a read stores once the input has ended, and whether the debug
  * instruction calls the interpreter's debug handler; a change notifies its

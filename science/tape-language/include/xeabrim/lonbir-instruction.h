@@ -28,17 +28,41 @@ struct _LonbirInstructionClass {
   GObjectClass parent_class;
 };
 GType lonbir_instruction_get_type (void) G_GNUC_CONST;
+/**
+ * lonbir_instruction_new:
+ *
+ * Returns: (transfer full): a new instruction
+ */
 LonbirInstruction *lonbir_instruction_new (void);
 void lonbir_instruction_set_value (LonbirInstruction *self, LonbirInstructionValue value);
 LonbirInstructionValue lonbir_instruction_get_value (LonbirInstruction *self);
 /* @quantity runs from 1 to G_MAXINT - 1; the getter gives -1 on failure. */
 void lonbir_instruction_set_quantity (LonbirInstruction *self, gint quantity);
 gint lonbir_instruction_get_quantity (LonbirInstruction *self);
-/* The setters keep a reference to the new instruction (or NULL) and drop
- * the old one; the getters return a new reference or NULL. */
+/**
+ * lonbir_instruction_set_next:
+ * @next: (nullable): the next instruction, or NULL
+ *
+ * The setters keep a reference to the new instruction (or NULL) and drop
+ * the old one; the getters return a new reference or NULL.
+ */
 void lonbir_instruction_set_next (LonbirInstruction *self, LonbirInstruction *next);
+/**
+ * lonbir_instruction_get_next:
+ *
+ * Returns: (transfer full) (nullable): the next instruction
+ */
 LonbirInstruction *lonbir_instruction_get_next (LonbirInstruction *self);
+/**
+ * lonbir_instruction_set_loop:
+ * @loop: (nullable): the instruction of the loop, or NULL
+ */
 void lonbir_instruction_set_loop (LonbirInstruction *self, LonbirInstruction *loop);
+/**
+ * lonbir_instruction_get_loop:
+ *
+ * Returns: (transfer full) (nullable): the instruction of the loop
+ */
 LonbirInstruction *lonbir_instruction_get_loop (LonbirInstruction *self);
 
 G_END_DECLS

@@ -38,36 +38,112 @@ typedef gboolean (*LonbirOutputHandler) (
     LonbirInterpreter *interpreter, gchar character, gpointer user_data, GError **error);
 typedef gboolean (*LonbirDebugHandler) (LonbirInterpreter *interpreter, gpointer user_data, GError **error);
 
-/* An interpreter with a new configuration, an empty program and a new
+/**
+ * lonbir_interpreter_new:
+ *
+ * An interpreter with a new configuration, an empty program and a new
  * tape, reading standard input and writing standard output (and its debug
- * dumps standard error). */
+ * dumps standard error).
+ *
+ * Returns: (transfer full): a new interpreter
+ */
 LonbirInterpreter *lonbir_interpreter_new (void);
 GType lonbir_interpreter_get_type (void) G_GNUC_CONST;
-/* The setters keep a reference and drop the old object; the getters return
- * a new reference. */
+/**
+ * lonbir_interpreter_set_configuration:
+ *
+ * The setters keep a reference and drop the old object; the getters return
+ * a new reference.
+ */
 void lonbir_interpreter_set_configuration (LonbirInterpreter *self, LonbirConfiguration *configuration);
+/**
+ * lonbir_interpreter_get_configuration:
+ *
+ * Returns: (transfer full): the configuration
+ */
 LonbirConfiguration *lonbir_interpreter_get_configuration (LonbirInterpreter *self);
+/**
+ * lonbir_interpreter_set_program:
+ */
 void lonbir_interpreter_set_program (LonbirInterpreter *self, LonbirProgram *program);
+/**
+ * lonbir_interpreter_get_program:
+ *
+ * Returns: (transfer full): the program
+ */
 LonbirProgram *lonbir_interpreter_get_program (LonbirInterpreter *self);
+/**
+ * lonbir_interpreter_set_tape:
+ */
 void lonbir_interpreter_set_tape (LonbirInterpreter *self, LonbirTape *tape);
+/**
+ * lonbir_interpreter_get_tape:
+ *
+ * Returns: (transfer full): the tape
+ */
 LonbirTape *lonbir_interpreter_get_tape (LonbirInterpreter *self);
-/* A NULL handler restores the default one. */
+/**
+ * lonbir_interpreter_set_input_handler:
+ * @handler: (nullable) (scope forever): the input handler, or NULL for the default one
+ * @user_data: (closure): the data handed to @handler
+ *
+ * A NULL handler restores the default one.
+ */
 void lonbir_interpreter_set_input_handler (
     LonbirInterpreter *self, LonbirInputHandler handler, gpointer user_data);
+/**
+ * lonbir_interpreter_set_output_handler:
+ * @handler: (nullable) (scope forever): the output handler, or NULL for the default one
+ * @user_data: (closure): the data handed to @handler
+ */
 void lonbir_interpreter_set_output_handler (
     LonbirInterpreter *self, LonbirOutputHandler handler, gpointer user_data);
+/**
+ * lonbir_interpreter_set_debug_handler:
+ * @handler: (nullable) (scope forever): the debug handler, or NULL for the default one
+ * @user_data: (closure): the data handed to @handler
+ */
 void lonbir_interpreter_set_debug_handler (
     LonbirInterpreter *self, LonbirDebugHandler handler, gpointer user_data);
-/* Makes a copy of @text the pending input; NULL ends the input. */
+/**
+ * lonbir_interpreter_feed:
+ * @text: (nullable): the text, or NULL
+ *
+ * Makes a copy of @text the pending input; NULL ends the input.
+ */
 void lonbir_interpreter_feed (LonbirInterpreter *self, const gchar *text);
-/* Runs the program from its first instruction; on failure the tape keeps
- * the state it reached. */
+/**
+ * lonbir_interpreter_run:
+ * @error: where the error is put, or NULL
+ *
+ * Runs the program from its first instruction; on failure the tape keeps
+ * the state it reached.
+ */
 gboolean lonbir_interpreter_run (LonbirInterpreter *self, GError **error);
 
-/* Closure marshallers for boolean callbacks taking (char, pointer) and
- * (pointer). */
+/**
+ * lonbir_marshal_BOOLEAN__CHAR_POINTER:
+ * @closure: the closure
+ * @return_value: the value the callback returns
+ * @n_param_values: the number of values in @param_values
+ * @param_values: (array length=n_param_values): the instance and the arguments
+ * @invocation_hint: (nullable): the hint of the emission
+ * @marshal_data: (nullable): the callback to call instead of the closure's, or NULL
+ *
+ * Closure marshallers for boolean callbacks taking (char, pointer) and
+ * (pointer).
+ */
 void lonbir_marshal_BOOLEAN__CHAR_POINTER (GClosure *closure, GValue *return_value, guint n_param_values,
     const GValue *param_values, gpointer invocation_hint, gpointer marshal_data);
+/**
+ * lonbir_marshal_BOOLEAN__POINTER:
+ * @closure: the closure
+ * @return_value: the value the callback returns
+ * @n_param_values: the number of values in @param_values
+ * @param_values: (array length=n_param_values): the instance and the arguments
+ * @invocation_hint: (nullable): the hint of the emission
+ * @marshal_data: (nullable): the callback to call instead of the closure's, or NULL
+ */
 void lonbir_marshal_BOOLEAN__POINTER (GClosure *closure, GValue *return_value, guint n_param_values,
     const GValue *param_values, gpointer invocation_hint, gpointer marshal_data);
 

@@ -25,16 +25,46 @@ struct _LonbirProgramClass {
   GObjectClass parent_class;
 };
 GType lonbir_program_get_type (void) G_GNUC_CONST;
+/**
+ * lonbir_program_new:
+ *
+ * Returns: (transfer full): a new program
+ */
 LonbirProgram *lonbir_program_new (void);
-/* Parses @text, replacing the instructions and the input; on failure the
- * program is left as it was. */
+/**
+ * lonbir_program_load:
+ * @text: the text
+ * @error: where the error is put, or NULL
+ *
+ * Parses @text, replacing the instructions and the input; on failure the
+ * program is left as it was.
+ */
 gboolean lonbir_program_load (LonbirProgram *self, const gchar *text, GError **error);
+/**
+ * lonbir_program_set_instructions:
+ */
 void lonbir_program_set_instructions (LonbirProgram *self, LonbirInstruction *instructions);
-/* A new reference. */
+/**
+ * lonbir_program_get_instructions:
+ *
+ * A new reference.
+ *
+ * Returns: (transfer full): the instructions
+ */
 LonbirInstruction *lonbir_program_get_instructions (LonbirProgram *self);
-/* The setter copies @input (NULL allowed); the getter returns a new copy
- * or NULL. */
+/**
+ * lonbir_program_set_input:
+ * @input: (nullable): the input, or NULL
+ *
+ * The setter copies @input (NULL allowed); the getter returns a new copy
+ * or NULL.
+ */
 void lonbir_program_set_input (LonbirProgram *self, const gchar *input);
+/**
+ * lonbir_program_get_input:
+ *
+ * Returns: (transfer full) (nullable): a copy of the input
+ */
 gchar *lonbir_program_get_input (LonbirProgram *self);
 
 G_END_DECLS

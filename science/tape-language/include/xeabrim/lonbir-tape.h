@@ -25,6 +25,11 @@ struct _LonbirTapeClass {
   GObjectClass parent_class;
 };
 GType lonbir_tape_get_type (void) G_GNUC_CONST;
+/**
+ * lonbir_tape_new:
+ *
+ * Returns: (transfer full): a new tape
+ */
 LonbirTape *lonbir_tape_new (void);
 /* @value is 0 to 127 or EOF. */
 void lonbir_tape_set_current_value (LonbirTape *self, gint value);

@@ -54,19 +54,49 @@ GType json_rpc_id_get_type (void) G_GNUC_CONST;
  * passed between threads).  new makes the null id, new_from_int an integer
  * id, new_from_string a string id (@data copied); each returns the caller's
  * reference, released with json_rpc_id_unref(). */
+/**
+ * json_rpc_id_new:
+ *
+ * Returns: (transfer full): the new rpc id
+ */
 JsonRpcId *json_rpc_id_new (void);
+/**
+ * json_rpc_id_new_from_int:
+ *
+ * Returns: (transfer full): the new rpc id
+ */
 JsonRpcId *json_rpc_id_new_from_int (gint64 value);
+/**
+ * json_rpc_id_new_from_string:
+ *
+ * Returns: (transfer full): the new rpc id
+ */
 JsonRpcId *json_rpc_id_new_from_string (const gchar *data);
 /* Take and drop a reference; ref returns @id. */
+/**
+ * json_rpc_id_ref:
+ *
+ * Returns: (transfer full): @id
+ */
 JsonRpcId *json_rpc_id_ref (JsonRpcId *id);
 void json_rpc_id_unref (JsonRpcId *id);
-/* Whether two ids are of the same kind and value (any two null ids are
- * equal). */
+/**
+ * json_rpc_id_equal:
+ *
+ * Whether two ids are of the same kind and value (any two null ids are
+ * equal).
+ */
 gboolean json_rpc_id_equal (const JsonRpcId *first, const JsonRpcId *second);
 /* Whether @id is NULL or the null id. */
 gboolean json_rpc_id_is_null (const JsonRpcId *id);
-/* The id as JSON text: "null", the number, or the quoted and escaped
- * string (transfer none, valid while @id lives). */
+/**
+ * json_rpc_id_to_string:
+ *
+ * The id as JSON text: "null", the number, or the quoted and escaped
+ * string (transfer none, valid while @id lives).
+ *
+ * Returns: (transfer none): the id as JSON text
+ */
 const gchar *json_rpc_id_to_string (const JsonRpcId *id);
 
 /* ---- Parameters of an outgoing call ---- */
@@ -87,29 +117,91 @@ GType json_rpc_parameters_get_type (void) G_GNUC_CONST;
  * reference-counted boxed value; use one from one thread at a time.  The
  * constructors return the caller's reference (json_rpc_parameters_unref());
  * the _with_ forms take a reference on @array or @object. */
+/**
+ * json_rpc_parameters_new:
+ *
+ * Returns: (transfer full): the new rpc parameters
+ */
 JsonRpcParameters *json_rpc_parameters_new (void);
+/**
+ * json_rpc_parameters_new_with_array:
+ *
+ * Returns: (transfer full): the new rpc parameters
+ */
 JsonRpcParameters *json_rpc_parameters_new_with_array (JsonArray *array);
+/**
+ * json_rpc_parameters_new_with_object:
+ *
+ * Returns: (transfer full): the new rpc parameters
+ */
 JsonRpcParameters *json_rpc_parameters_new_with_object (JsonObject *object);
 /* Take and drop a reference; ref returns @params. */
+/**
+ * json_rpc_parameters_ref:
+ *
+ * Returns: (transfer full): @params
+ */
 JsonRpcParameters *json_rpc_parameters_ref (JsonRpcParameters *params);
 void json_rpc_parameters_unref (JsonRpcParameters *params);
 /* Replace the parameters by @array or @object (NULL: no parameters): set
  * takes a new reference, take adopts the caller's. */
+/**
+ * json_rpc_parameters_set_array:
+ * @array: (nullable): the array, or NULL
+ */
 void json_rpc_parameters_set_array (JsonRpcParameters *params, JsonArray *array);
+/**
+ * json_rpc_parameters_take_array:
+ * @array: (transfer full) (nullable): the array, or NULL
+ */
 void json_rpc_parameters_take_array (JsonRpcParameters *params, JsonArray *array);
+/**
+ * json_rpc_parameters_set_object:
+ * @object: (nullable): the object, or NULL
+ */
 void json_rpc_parameters_set_object (JsonRpcParameters *params, JsonObject *object);
+/**
+ * json_rpc_parameters_take_object:
+ * @object: (transfer full) (nullable): the object, or NULL
+ */
 void json_rpc_parameters_take_object (JsonRpcParameters *params, JsonObject *object);
 /* The array or object; get returns it transfer none, dup with a new
  * reference.  Asking for the kind the parameters do not hold is refused
  * with a critical warning and NULL. */
+/**
+ * json_rpc_parameters_get_array:
+ *
+ * Returns: (transfer none): the array
+ */
 JsonArray *json_rpc_parameters_get_array (JsonRpcParameters *params);
+/**
+ * json_rpc_parameters_dup_array:
+ *
+ * Returns: (transfer full): the array
+ */
 JsonArray *json_rpc_parameters_dup_array (JsonRpcParameters *params);
+/**
+ * json_rpc_parameters_get_object:
+ *
+ * Returns: (transfer none): the object
+ */
 JsonObject *json_rpc_parameters_get_object (JsonRpcParameters *params);
+/**
+ * json_rpc_parameters_dup_object:
+ *
+ * Returns: (transfer full): the object
+ */
 JsonObject *json_rpc_parameters_dup_object (JsonRpcParameters *params);
 /* Whether the parameters hold nothing, an array or an object. */
 JsonRpcParameterType json_rpc_parameters_get_params_type (JsonRpcParameters *params);
-/* The parameters as JSON text (transfer none, valid until the next call
- * or the last unref), or NULL when there are none. */
+/**
+ * json_rpc_parameters_to_string:
+ *
+ * The parameters as JSON text (transfer none, valid until the next call
+ * or the last unref), or NULL when there are none.
+ *
+ * Returns: (transfer none) (nullable): the JSON text, or NULL
+ */
 const gchar *json_rpc_parameters_to_string (JsonRpcParameters *params);
 
 /* ---- Responses: the pending answer to an incoming call ---- */
@@ -142,18 +234,50 @@ GType json_rpc_response_get_type (void) G_GNUC_CONST;
  * not be used afterwards).  The error forms answer with an error: a copy
  * of @error, @error itself (take_error takes it over), or a new error
  * made from @domain, @code and the printf-style @format. */
+/**
+ * json_rpc_response_respond:
+ * @result: (transfer full) (nullable): the result, or NULL
+ */
 void json_rpc_response_respond (JsonRpcResponse *response, JsonNode *result);
+/**
+ * json_rpc_response_set_from_error:
+ */
 void json_rpc_response_set_from_error (JsonRpcResponse *response, const GError *error);
+/**
+ * json_rpc_response_take_error:
+ * @error: (transfer full): the error
+ */
 void json_rpc_response_take_error (JsonRpcResponse *response, GError *error);
+/**
+ * json_rpc_response_set_error:
+ */
 void json_rpc_response_set_error (
     JsonRpcResponse *response, GQuark domain, gint code, const gchar *format, ...) G_GNUC_PRINTF (4, 5);
+/**
+ * json_rpc_response_set_error_valist:
+ */
 void json_rpc_response_set_error_valist (JsonRpcResponse *response, GQuark domain, gint code,
     const gchar *format, va_list args) G_GNUC_PRINTF (4, 0);
-/* The main context the answer is completed in (transfer none). */
+/**
+ * json_rpc_response_get_context:
+ *
+ * The main context the answer is completed in (transfer none).
+ *
+ * Returns: (transfer none): the main context
+ */
 GMainContext *json_rpc_response_get_context (JsonRpcResponse *response);
 /* The id of the call being answered (transfer none), or NULL for a
  * notification; set keeps a reference on @id. */
+/**
+ * json_rpc_response_get_id:
+ *
+ * Returns: (transfer none) (nullable): the id, or NULL
+ */
 JsonRpcId *json_rpc_response_get_id (JsonRpcResponse *response);
+/**
+ * json_rpc_response_set_id:
+ * @id: (nullable): the id, or NULL
+ */
 void json_rpc_response_set_id (JsonRpcResponse *response, JsonRpcId *id);
 
 /* ---- Procedure tables ---- */
@@ -179,8 +303,13 @@ struct _JsonRpcProcedureTableInterface {
   JsonRpcProcedure (*find) (JsonRpcProcedureTable *table, const gchar *method, gpointer *user_data);
 };
 GType json_rpc_procedure_table_get_type (void) G_GNUC_CONST;
-/* The procedure registered for @method, storing its user data in
- * *@user_data, or NULL when the table has none (or cannot look up). */
+/**
+ * json_rpc_procedure_table_find: (skip)
+ * @user_data: (out): where the procedure's user data is put
+ *
+ * The procedure registered for @method, storing its user data in
+ * *@user_data, or NULL when the table has none (or cannot look up).
+ */
 JsonRpcProcedure json_rpc_procedure_table_find (
     JsonRpcProcedureTable *table, const gchar *method, gpointer *user_data);
 
@@ -225,7 +354,20 @@ GType json_rpc_bridge_get_type (void) G_GNUC_CONST;
  * there, so use it from that thread.  Only version 2.0 is accepted.  It
  * answers incoming requests from @procedures (referenced; may be NULL).
  * Returns a new bridge (transfer full). */
+/**
+ * json_rpc_bridge_new:
+ * @transport: (nullable): the transport, or NULL
+ *
+ * Returns: (transfer full): the new rpc bridge
+ */
 JsonRpcBridge *json_rpc_bridge_new (GIOStream *transport, JsonRpcProtocolVersion version);
+/**
+ * json_rpc_bridge_new_with_procedures:
+ * @transport: (nullable): the transport, or NULL
+ * @procedures: (nullable): the procedures, or NULL
+ *
+ * Returns: (transfer full): the new rpc bridge
+ */
 JsonRpcBridge *json_rpc_bridge_new_with_procedures (
     GIOStream *transport, JsonRpcProcedureTable *procedures, JsonRpcProtocolVersion version);
 
@@ -235,7 +377,16 @@ gulong json_rpc_bridge_get_buffer_size (JsonRpcBridge *bridge);
 void json_rpc_bridge_set_buffer_size (JsonRpcBridge *bridge, gulong size);
 /* The table incoming requests are looked up in (transfer none; the setter
  * references it, NULL for none). */
+/**
+ * json_rpc_bridge_get_procedure_table:
+ *
+ * Returns: (transfer none) (nullable): the procedure table, or NULL
+ */
 JsonRpcProcedureTable *json_rpc_bridge_get_procedure_table (JsonRpcBridge *bridge);
+/**
+ * json_rpc_bridge_set_procedure_table:
+ * @procedures: (nullable): the procedures, or NULL
+ */
 void json_rpc_bridge_set_procedure_table (JsonRpcBridge *bridge, JsonRpcProcedureTable *procedures);
 /* The seconds a call waits for its reply (or a notification to be written)
  * before failing with G_IO_ERROR_TIMED_OUT; 60 at first.  A new value
@@ -244,7 +395,16 @@ guint json_rpc_bridge_get_timeout (JsonRpcBridge *bridge);
 void json_rpc_bridge_set_timeout (JsonRpcBridge *bridge, guint timeout);
 /* The transport (transfer none).  Setting another one (referenced) starts
  * reading it afresh; NULL detaches the bridge. */
+/**
+ * json_rpc_bridge_get_transport:
+ *
+ * Returns: (transfer none) (nullable): the transport, or NULL
+ */
 GIOStream *json_rpc_bridge_get_transport (JsonRpcBridge *bridge);
+/**
+ * json_rpc_bridge_set_transport:
+ * @transport: (nullable): the transport, or NULL
+ */
 void json_rpc_bridge_set_transport (JsonRpcBridge *bridge, GIOStream *transport);
 /* The protocol version, always 2.0. */
 JsonRpcProtocolVersion json_rpc_bridge_get_version (JsonRpcBridge *bridge);
@@ -256,19 +416,64 @@ JsonRpcProtocolVersion json_rpc_bridge_get_version (JsonRpcBridge *bridge);
  * written; _finish then returns NULL (no error), or NULL with @error set
  * when writing failed or timed out.  Cancelling @cancellable before the
  * message is written drops it and completes with NULL and no error. */
+/**
+ * json_rpc_bridge_notify_async:
+ * @params: (nullable): the parameters, or NULL for none
+ * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: (scope async) (nullable): called once the call is done, or NULL
+ */
 void json_rpc_bridge_notify_async (JsonRpcBridge *bridge, const gchar *method, JsonRpcParameters *params,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * json_rpc_bridge_notify_finish:
+ * @error: where the error is put
+ *
+ * Returns: (transfer full) (nullable): NULL
+ */
 JsonNode *json_rpc_bridge_notify_finish (JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
+/**
+ * json_rpc_bridge_notify_with_array_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: (scope async) (nullable): called once the call is done, or NULL
+ */
 void json_rpc_bridge_notify_with_array_async (JsonRpcBridge *bridge, const gchar *method, JsonArray *params,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * json_rpc_bridge_notify_with_array_finish:
+ * @error: where the error is put
+ *
+ * Returns: (transfer full) (nullable): NULL
+ */
 JsonNode *json_rpc_bridge_notify_with_array_finish (
     JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
+/**
+ * json_rpc_bridge_notify_with_object_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: (scope async) (nullable): called once the call is done, or NULL
+ */
 void json_rpc_bridge_notify_with_object_async (JsonRpcBridge *bridge, const gchar *method, JsonObject *params,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * json_rpc_bridge_notify_with_object_finish:
+ * @error: where the error is put
+ *
+ * Returns: (transfer full) (nullable): NULL
+ */
 JsonNode *json_rpc_bridge_notify_with_object_finish (
     JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
+/**
+ * json_rpc_bridge_notify_verbatim_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: (scope async) (nullable): called once the call is done, or NULL
+ */
 void json_rpc_bridge_notify_verbatim_async (JsonRpcBridge *bridge, const gchar *method, const gchar *params,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * json_rpc_bridge_notify_verbatim_finish:
+ * @error: where the error is put
+ *
+ * Returns: (transfer full) (nullable): NULL
+ */
 JsonNode *json_rpc_bridge_notify_verbatim_finish (
     JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
 
@@ -279,19 +484,64 @@ JsonNode *json_rpc_bridge_notify_verbatim_finish (
  * write error or G_IO_ERROR_TIMED_OUT.  A cancelled request completes with
  * NULL and no error; its reply, if any, is ignored.  Each _finish accepts
  * only results of its own _async call (a critical warning otherwise). */
+/**
+ * json_rpc_bridge_request_async:
+ * @params: (nullable): the parameters, or NULL for none
+ * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: (scope async) (nullable): called once the call is done, or NULL
+ */
 void json_rpc_bridge_request_async (JsonRpcBridge *bridge, const gchar *method, JsonRpcParameters *params,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * json_rpc_bridge_request_finish:
+ * @error: where the error is put
+ *
+ * Returns: (transfer full) (nullable): the result, or NULL
+ */
 JsonNode *json_rpc_bridge_request_finish (JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
+/**
+ * json_rpc_bridge_request_with_array_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: (scope async) (nullable): called once the call is done, or NULL
+ */
 void json_rpc_bridge_request_with_array_async (JsonRpcBridge *bridge, const gchar *method, JsonArray *params,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * json_rpc_bridge_request_with_array_finish:
+ * @error: where the error is put
+ *
+ * Returns: (transfer full) (nullable): the result, or NULL
+ */
 JsonNode *json_rpc_bridge_request_with_array_finish (
     JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
+/**
+ * json_rpc_bridge_request_with_object_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: (scope async) (nullable): called once the call is done, or NULL
+ */
 void json_rpc_bridge_request_with_object_async (JsonRpcBridge *bridge, const gchar *method,
     JsonObject *params, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * json_rpc_bridge_request_with_object_finish:
+ * @error: where the error is put
+ *
+ * Returns: (transfer full) (nullable): the result, or NULL
+ */
 JsonNode *json_rpc_bridge_request_with_object_finish (
     JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
+/**
+ * json_rpc_bridge_request_verbatim_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: (scope async) (nullable): called once the call is done, or NULL
+ */
 void json_rpc_bridge_request_verbatim_async (JsonRpcBridge *bridge, const gchar *method, const gchar *params,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * json_rpc_bridge_request_verbatim_finish:
+ * @error: where the error is put
+ *
+ * Returns: (transfer full) (nullable): the result, or NULL
+ */
 JsonNode *json_rpc_bridge_request_verbatim_finish (
     JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
 

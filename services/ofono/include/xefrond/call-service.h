@@ -34,60 +34,141 @@ typedef void (*ModemCallServiceReply) (
 typedef void (*ModemCallRequestDialReply) (ModemCallService *service, ModemRequest *request, ModemCall *call,
     GError const *error, gpointer user_data);
 
-/* Dials @destination; @clir 1 asks to show the caller's identity, 2 to
+/**
+ * modem_call_request_dial:
+ * @callback: (scope async): called with the reply
+ * @user_data: (closure): the data handed to the callback
+ *
+ * Dials @destination; @clir 1 asks to show the caller's identity, 2 to
  * hide it, anything else leaves the network's default.  @callback is
  * required.  Returns the pending request (transfer none, see ModemRequest);
  * NULL unless the service is connected.  Cancelling it suppresses the
  * callback and hangs up the call that the dial made.  "created" for calls
- * that appear meanwhile is held back until no dial is pending. */
+ * that appear meanwhile is held back until no dial is pending.
+ *
+ * Returns: (transfer none): the request
+ */
 ModemRequest *modem_call_request_dial (ModemCallService *service, char const *destination, int clir,
     ModemCallRequestDialReply callback, gpointer user_data);
-/* Requests on a connected call manager (NULL otherwise): conference
+/**
+ * modem_call_request_conference:
+ * @callback: (scope async) (nullable): called with the reply, or NULL
+ * @user_data: (closure): the data handed to the callback
+ *
+ * Requests on a connected call manager (NULL otherwise): conference
  * (CreateMultiparty; the calls it joins become conference members),
  * hangup_conference (HangupMultiparty) and swap_calls (SwapCalls).  Each
  * returns the pending request (transfer none), or NULL when @callback is
- * NULL, in which case the call is sent without waiting for a reply. */
+ * NULL, in which case the call is sent without waiting for a reply.
+ *
+ * Returns: (transfer none) (nullable): the request
+ */
 ModemRequest *modem_call_request_conference (
     ModemCallService *service, ModemCallServiceReply callback, gpointer user_data);
+/**
+ * modem_call_request_hangup_conference:
+ * @callback: (scope async) (nullable): called with the reply, or NULL
+ * @user_data: (closure): the data handed to the callback
+ *
+ * Returns: (transfer none) (nullable): the request
+ */
 ModemRequest *modem_call_request_hangup_conference (
     ModemCallService *service, ModemCallServiceReply callback, gpointer user_data);
+/**
+ * modem_call_service_swap_calls:
+ * @callback: (scope async) (nullable): called with the reply, or NULL
+ * @user_data: (closure): the data handed to the callback
+ *
+ * Returns: (transfer none) (nullable): the request
+ */
 ModemRequest *modem_call_service_swap_calls (
     ModemCallService *service, ModemCallServiceReply callback, gpointer user_data);
 /* Emits "incoming" or "created" again, and each call's "state", for every
  * call that is neither invalid nor disconnected, so that a new user of a
  * connected service learns the calls already there. */
 void modem_call_service_resume (ModemCallService *service);
-/* The call at @object_path (transfer none, owned by the service), or
- * NULL. */
+/**
+ * modem_call_service_get_call:
+ *
+ * The call at @object_path (transfer none, owned by the service), or
+ * NULL.
+ *
+ * Returns: (transfer none) (nullable): the call
+ */
 ModemCall *modem_call_service_get_call (ModemCallService *service, char const *object_path);
-/* The service's calls as a NULL-ended array (transfer container: g_free()
- * the array, the calls belong to the service). */
+/**
+ * modem_call_service_get_calls:
+ *
+ * The service's calls as a NULL-ended array (transfer container: g_free()
+ * the array, the calls belong to the service).
+ *
+ * Returns: (transfer container) (array zero-terminated=1): a new NULL-terminated array of the calls
+ */
 ModemCall **modem_call_service_get_calls (ModemCallService *service);
 
-/* The emergency numbers the service reported, or a built-in list (112,
- * 911, ...) when it reported none or @service is NULL (transfer none). */
+/**
+ * modem_call_get_emergency_numbers:
+ * @service: (nullable): the service, or NULL
+ *
+ * The emergency numbers the service reported, or a built-in list (112,
+ * 911, ...) when it reported none or @service is NULL (transfer none).
+ *
+ * Returns: (transfer none) (array zero-terminated=1): the emergency numbers
+ */
 char const *const *modem_call_get_emergency_numbers (ModemCallService *service);
-/* For an emergency service URN ("urn:service:sos" and its sub-services,
+/**
+ * modem_call_get_valid_emergency_urn:
+ * @address: (nullable): the address, or NULL
+ *
+ * For an emergency service URN ("urn:service:sos" and its sub-services,
  * case-insensitive): @address itself when it is well-formed, plain
  * "urn:service:sos" (static) when a sub-service is malformed; NULL for
- * anything else. */
+ * anything else.
+ *
+ * Returns: (transfer none) (nullable): @address or its emergency service URN
+ */
 char const *modem_call_get_valid_emergency_urn (char const *address);
-/* The emergency service URN @destination dials (transfer none): a URN
+/**
+ * modem_call_get_emergency_service:
+ * @service: (nullable): the service, or NULL
+ * @destination: (nullable): the destination, or NULL
+ *
+ * The emergency service URN @destination dials (transfer none): a URN
  * as above, or "urn:service:sos" for an emergency number, possibly
- * followed by a dial string (p or w); NULL for an ordinary number. */
+ * followed by a dial string (p or w); NULL for an ordinary number.
+ *
+ * Returns: (transfer none) (nullable): the emergency service URN
+ */
 char const *modem_call_get_emergency_service (ModemCallService *service, char const *destination);
-/* Whether @address can be dialled: an emergency URN, or an optional
+/**
+ * modem_call_is_valid_address:
+ * @address: (nullable): the address, or NULL
+ *
+ * Whether @address can be dialled: an emergency URN, or an optional
  * *31# or #31#, an optional "+", 1 to 20 digits (also a b c * #, not ending
  * in #) and an optional dial string.  validate_address returns FALSE with
- * @error set (MODEM_CALL_ERROR_INVALID_ADDRESS, saying what is wrong). */
+ * @error set (MODEM_CALL_ERROR_INVALID_ADDRESS, saying what is wrong).
+ */
 gboolean modem_call_is_valid_address (char const *address);
+/**
+ * modem_call_validate_address:
+ * @address: (nullable): the address, or NULL
+ * @error: where the error is put, or NULL
+ */
 gboolean modem_call_validate_address (char const *address, GError **error);
-/* Splits @address into the number to dial (*@return_address, new string:
+/**
+ * modem_call_split_address:
+ * @return_address: (out) (transfer full): where a copy of the address is put
+ * @return_dialstring: (out) (transfer full) (nullable): where a copy of the dial string is put, NULL when there is none
+ * @return_clir: (out): where the CLIR setting is put
+ *
+ * Splits @address into the number to dial (*@return_address, new string:
  * g_free()), the DTMF string after it (*@return_dialstring, new string, or
  * NULL when there is none) and the identity choice of a *31# (2) or #31#
  * (1) prefix in *@return_clir (0 without a prefix).  For an emergency URN
  * the URN is the address, the dial string NULL and clir 0.  Every output
- * is written. */
+ * is written.
+ */
 void modem_call_split_address (
     char const *address, char **return_address, char **return_dialstring, int *return_clir);
 

@@ -44,42 +44,130 @@ GType modem_call_get_type (void);
 typedef void (*ModemCallReply) (
     ModemCall *call, ModemRequest *request, GError const *error, gpointer user_data);
 
-/* The last part of the call's object path (transfer none): "<nil>" for
- * NULL, "<invalid>" for a path without "/". */
+/**
+ * modem_call_get_name:
+ * @call: (nullable): the call, or NULL
+ *
+ * The last part of the call's object path (transfer none): "<nil>" for
+ * NULL, "<invalid>" for a path without "/".
+ *
+ * Returns: (transfer none): the last part of the object path
+ */
 char const *modem_call_get_name (ModemCall const *call);
-/* The call's object path (transfer none), NULL for a non-call; and
- * whether it equals @path. */
+/**
+ * modem_call_get_path:
+ * @call: (nullable): the call, or NULL
+ *
+ * The call's object path (transfer none), NULL for a non-call; and
+ * whether it equals @path.
+ *
+ * Returns: (transfer none) (nullable): the path
+ */
 char const *modem_call_get_path (ModemCall const *call);
+/**
+ * modem_call_has_path:
+ * @call: (nullable): the call, or NULL
+ * @path: (nullable): the path, or NULL
+ */
 gboolean modem_call_has_path (ModemCall const *call, char const *path);
-/* The call's state, MODEM_CALL_STATE_INVALID for a non-call. */
+/**
+ * modem_call_get_state:
+ * @call: (nullable): the call, or NULL
+ *
+ * The call's state, MODEM_CALL_STATE_INVALID for a non-call.
+ */
 ModemCallState modem_call_get_state (ModemCall const *call);
-/* A static name of @state, "UNKNOWN" out of range. */
+/**
+ * modem_call_get_state_name:
+ *
+ * A static name of @state, "UNKNOWN" out of range.
+ *
+ * Returns: (transfer none): the state name
+ */
 char const *modem_call_get_state_name (int state);
-/* The state of a service state string ("dialing", "active", ...);
- * MODEM_CALL_STATE_INVALID for NULL or an unknown one. */
+/**
+ * modem_call_state_from_ofono_state:
+ * @text: (nullable): the state name, or NULL
+ *
+ * The state of a service state string ("dialing", "active", ...);
+ * MODEM_CALL_STATE_INVALID for NULL or an unknown one.
+ */
 ModemCallState modem_call_state_from_ofono_state (char const *text);
-/* Whether the call is part of a conference, was dialled here, was
+/**
+ * modem_call_is_member:
+ * @call: (nullable): the call, or NULL
+ *
+ * Whether the call is part of a conference, was dialled here, was
  * received, is active, is held, and can join a conference (active or
- * held).  All FALSE for a non-call. */
+ * held).  All FALSE for a non-call.
+ */
 gboolean modem_call_is_member (ModemCall const *call);
+/**
+ * modem_call_is_originating:
+ * @call: (nullable): the call, or NULL
+ */
 gboolean modem_call_is_originating (ModemCall const *call);
+/**
+ * modem_call_is_terminating:
+ * @call: (nullable): the call, or NULL
+ */
 gboolean modem_call_is_terminating (ModemCall const *call);
+/**
+ * modem_call_is_active:
+ * @call: (nullable): the call, or NULL
+ */
 gboolean modem_call_is_active (ModemCall const *call);
+/**
+ * modem_call_is_held:
+ * @call: (nullable): the call, or NULL
+ */
 gboolean modem_call_is_held (ModemCall const *call);
+/**
+ * modem_call_can_join:
+ * @call: (nullable): the call, or NULL
+ */
 gboolean modem_call_can_join (ModemCall const *call);
-/* The call's handler, an opaque pointer its user owns.  try_set stores
+/**
+ * modem_call_try_set_handler:
+ * @call: (nullable): the call, or NULL
+ * @handler: (nullable): the handler, or NULL to clear it
+ *
+ * The call's handler, an opaque pointer its user owns.  try_set stores
  * @handler (NULL clears it) and returns TRUE, or FALSE for a non-call or
  * when a different handler is already set; set_handler is the same where
- * failing is a programming error (assertion); get_handler returns it. */
+ * failing is a programming error (assertion); get_handler returns it.
+ */
 gboolean modem_call_try_set_handler (ModemCall *call, gpointer handler);
+/**
+ * modem_call_set_handler:
+ * @handler: (nullable): the handler, or NULL to clear it
+ */
 void modem_call_set_handler (ModemCall *call, gpointer handler);
+/**
+ * modem_call_get_handler:
+ * @call: (nullable): the call, or NULL
+ *
+ * Returns: (transfer none) (nullable): the handler
+ */
 gpointer modem_call_get_handler (ModemCall const *call);
-/* The GObject property that mirrors a service property of a call
+/**
+ * modem_call_property_mapper:
+ * @name: (nullable): the D-Bus property name, or NULL
+ *
+ * The GObject property that mirrors a service property of a call
  * ("LineIdentification" is "remote", "Multiparty", "State" and "StartTime"
- * likewise), static; NULL for others. */
+ * likewise), static; NULL for others.
+ *
+ * Returns: (transfer none) (nullable): the GObject property name
+ */
 char const *modem_call_property_mapper (char const *name);
 
-/* Requests on a connected call (it is a precondition: NULL otherwise).
+/**
+ * modem_call_request_answer:
+ * @callback: (scope async) (nullable): called with the reply, or NULL
+ * @user_data: (closure): the data handed to the callback
+ *
+ * Requests on a connected call (it is a precondition: NULL otherwise).
  * Each returns the pending request (transfer none, see ModemRequest), or
  * NULL when nothing was sent or, without @callback, when it was sent
  * without waiting for a reply.
@@ -87,31 +175,88 @@ char const *modem_call_property_mapper (char const *name);
  * answer: Answer, or HoldAndAnswer on the call manager for a waiting call.
  * release: Hangup.  split: PrivateChat, taking the call out of its
  * conference.  hold: SwapCalls when @hold asks for holding an active call
- * or for resuming a held one; NULL (nothing sent) in any other state. */
+ * or for resuming a held one; NULL (nothing sent) in any other state.
+ *
+ * Returns: (transfer none) (nullable): the request
+ */
 ModemRequest *modem_call_request_answer (ModemCall *call, ModemCallReply callback, gpointer user_data);
+/**
+ * modem_call_request_release:
+ * @callback: (scope async) (nullable): called with the reply, or NULL
+ * @user_data: (closure): the data handed to the callback
+ *
+ * Returns: (transfer none) (nullable): the request
+ */
 ModemRequest *modem_call_request_release (ModemCall *call, ModemCallReply callback, gpointer user_data);
+/**
+ * modem_call_request_split:
+ * @callback: (scope async) (nullable): called with the reply, or NULL
+ * @user_data: (closure): the data handed to the callback
+ *
+ * Returns: (transfer none) (nullable): the request
+ */
 ModemRequest *modem_call_request_split (ModemCall *call, ModemCallReply callback, gpointer user_data);
+/**
+ * modem_call_request_hold:
+ * @callback: (scope async) (nullable): called with the reply, or NULL
+ * @user_data: (closure): the data handed to the callback
+ *
+ * Returns: (transfer none) (nullable): the request
+ */
 ModemRequest *modem_call_request_hold (
     ModemCall *call, int hold, ModemCallReply callback, gpointer user_data);
-/* DTMF through SendTones of the call manager.  send_dtmf sends
+/**
+ * modem_call_send_dtmf:
+ * @callback: (scope async) (nullable): called with the reply, or NULL
+ * @user_data: (closure): the data handed to the callback
+ *
+ * DTMF through SendTones of the call manager.  send_dtmf sends
  * @dialstring made of 0-9 * # A-D (lowered) p and w; NULL, nothing sent,
  * for any other character or more than 255 of them.  start_dtmf sends the
- * single @tone, stop_dtmf calls StopTones. */
+ * single @tone, stop_dtmf calls StopTones.
+ *
+ * Returns: (transfer none) (nullable): the request
+ */
 ModemRequest *modem_call_send_dtmf (
     ModemCall *call, char const *dialstring, ModemCallReply callback, gpointer user_data);
+/**
+ * modem_call_start_dtmf:
+ * @callback: (scope async) (nullable): called with the reply, or NULL
+ * @user_data: (closure): the data handed to the callback
+ *
+ * Returns: (transfer none) (nullable): the request
+ */
 ModemRequest *modem_call_start_dtmf (ModemCall *call, char tone, ModemCallReply callback, gpointer user_data);
+/**
+ * modem_call_stop_dtmf:
+ * @callback: (scope async) (nullable): called with the reply, or NULL
+ * @user_data: (closure): the data handed to the callback
+ *
+ * Returns: (transfer none) (nullable): the request
+ */
 ModemRequest *modem_call_stop_dtmf (ModemCall *call, ModemCallReply callback, gpointer user_data);
 
-/* A new error (transfer full: free with g_error_free()) for a call ended
+/**
+ * modem_call_new_error:
+ * @prefix: (nullable): the start of the message, or NULL
+ *
+ * A new error (transfer full: free with g_error_free()) for a call ended
  * with @cause of @causetype (1: network, MODEM_CALL_NET_ERRORS; 2 or 3:
  * the call, MODEM_CALL_ERRORS); cause 0 is MODEM_CALL_ERROR_NO_ERROR.  The
- * message is the cause's text, after "@prefix: " when @prefix is given. */
+ * message is the cause's text, after "@prefix: " when @prefix is given.
+ *
+ * Returns: (transfer full): a new GError
+ */
 GError *modem_call_new_error (guint causetype, guint cause, char const *prefix);
 /* The event tone number to play for a call in @state ended with @cause of
  * @causetype (see modem_call_new_error()), and for an error of a call
  * request (-1 for NULL).  Negative values are no tone: handed to
  * modem_tones_start() they stop the current tone and start none. */
 int modem_call_event_tone (guint state, guint causetype, guint cause);
+/**
+ * modem_call_error_tone:
+ * @error: (nullable): the error, or NULL
+ */
 int modem_call_error_tone (GError const *error);
 
 G_END_DECLS

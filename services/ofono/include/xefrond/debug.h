@@ -29,16 +29,36 @@ typedef enum {
 void modem_debug_set_flags (guint flags);
 gboolean modem_debug_flag_is_set (guint flag);
 void modem_debug_set_flags_from_env (void);
+/**
+ * modem_debug_domain:
+ *
+ * Returns: (transfer none): the log domain
+ */
 char const *modem_debug_domain (guint flags);
 
-/* Log a printf-style message in the domain of @flags: debug only when one
- * of @flags is enabled, message and warning (modem_critical) always. */
+/**
+ * modem_debug:
+ *
+ * Log a printf-style message in the domain of @flags: debug only when one
+ * of @flags is enabled, message and warning (modem_critical) always.
+ */
 void modem_debug (guint flags, char const *format, ...) G_GNUC_PRINTF (2, 3);
+/**
+ * modem_message:
+ */
 void modem_message (guint flags, char const *format, ...) G_GNUC_PRINTF (2, 3);
+/**
+ * modem_critical:
+ */
 void modem_critical (guint flags, char const *format, ...) G_GNUC_PRINTF (2, 3);
 
-/* With MODEM_LOG_MODEM on, logs a managed object's @name, path and each of
- * its @properties (transfer none, may be NULL). */
+/**
+ * modem_ofono_debug_managed:
+ * @properties: (nullable): the properties, or NULL
+ *
+ * With MODEM_LOG_MODEM on, logs a managed object's @name, path and each of
+ * its @properties (transfer none, may be NULL).
+ */
 void modem_ofono_debug_managed (char const *name, char const *object_path, GHashTable *properties);
 
 /* a{sv}: GHashTable of string to GValue.  */

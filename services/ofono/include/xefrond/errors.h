@@ -245,27 +245,56 @@ typedef struct _ModemErrorRegistry {
  * only under its lock. */
 extern ModemErrorRegistry modem_registered_errors;
 
-/* Adds a domain to the registry (thread-safe): remote errors named
+/**
+ * modem_error_register_mapping:
+ *
+ * Adds a domain to the registry (thread-safe): remote errors named
  * "@prefix.<nick>" become errors of @domain with the code of that nick in
  * the enum @type.  A domain already registered is kept as it was.
- * @prefix must stay valid for the whole process. */
+ * @prefix must stay valid for the whole process.
+ */
 void modem_error_register_mapping (GQuark domain, char const *prefix, GType type);
-/* The D-Bus prefix of a registered @domain, "" for others (static).
- * Calling it also fills the registry, and 0 is accepted for just that. */
+/**
+ * modem_error_domain_prefix:
+ *
+ * The D-Bus prefix of a registered @domain, "" for others (static).
+ * Calling it also fills the registry, and 0 is accepted for just that.
+ *
+ * Returns: (transfer none): the prefix, "" for a domain never registered
+ */
 char const *modem_error_domain_prefix (GQuark domain);
-/* The short name of @error: the nick of its code in a registered domain
+/**
+ * modem_error_name:
+ * @error: (nullable): the error, or NULL
+ * @buffer: (nullable) (array length=len): where a name is written when there is no nick, or NULL
+ *
+ * The short name of @error: the nick of its code in a registered domain
  * (static), otherwise "Code<n>" written into @buffer of @len bytes, or
- * "NullError" there for a NULL @error; then @buffer is returned. */
+ * "NullError" there for a NULL @error; then @buffer is returned.
+ *
+ * Returns: (transfer none) (nullable): the name
+ */
 char const *modem_error_name (GError const *error, char *buffer, guint len);
-/* The full D-Bus error name of @error, as a new string (g_free()): for a
+/**
+ * modem_error_fqn:
+ *
+ * The full D-Bus error name of @error, as a new string (g_free()): for a
  * D-Bus error its standard name (or the remote name of a remote
  * exception), for a registered domain "<prefix>.<nick>"; NULL when it has
- * none. */
+ * none.
+ *
+ * Returns: (transfer full) (nullable): the string
+ */
 char *modem_error_fqn (GError const *error);
-/* Replaces a remote-exception error in *@error whose name is
+/**
+ * modem_error_fix:
+ * @error: (inout) (optional) (transfer full): the error to fix in place, or NULL
+ *
+ * Replaces a remote-exception error in *@error whose name is
  * "<prefix>.<nick>" of a registered domain by the error of that domain
  * and code, with the same message (the old one is freed).  Any other
- * error, and NULL, is left alone.  Thread-safe. */
+ * error, and NULL, is left alone.  Thread-safe.
+ */
 void modem_error_fix (GError **error);
 
 G_END_DECLS

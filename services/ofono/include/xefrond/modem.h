@@ -24,37 +24,89 @@ GType modem_get_type (void);
 #define MODEM_MODEM(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MODEM_TYPE_MODEM, Modem))
 #define MODEM_IS_MODEM(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MODEM_TYPE_MODEM))
 
-/* A modem of the telephony service.  Its getters return state mirrored
+/**
+ * modem_get_modem_path:
+ *
+ * A modem of the telephony service.  Its getters return state mirrored
  * from the service, updated in the default main context; use them from
  * the thread that iterates it.
  *
  * The modem's object path (transfer none), and whether it is powered and
- * online. */
+ * online.
+ *
+ * Returns: (transfer none): the modem path
+ */
 char const *modem_get_modem_path (Modem const *self);
+/**
+ * modem_is_powered:
+ */
 gboolean modem_is_powered (Modem const *self);
+/**
+ * modem_is_online:
+ */
 gboolean modem_is_online (Modem const *self);
-/* The connected interface object named @interface (transfer none, owned
+/**
+ * modem_get_interface:
+ *
+ * The connected interface object named @interface (transfer none, owned
  * by the modem: ref it to keep it), or NULL when that interface is not
- * connected. */
+ * connected.
+ *
+ * Returns: (transfer none) (nullable): the connected interface
+ */
 ModemOface *modem_get_interface (Modem const *self, char const *interface);
-/* Whether the modem lists @interface, connected or not. */
+/**
+ * modem_has_interface:
+ *
+ * Whether the modem lists @interface, connected or not.
+ */
 gboolean modem_has_interface (Modem const *self, char const *interface);
-/* The connected interface objects as a NULL-ended array (transfer
+/**
+ * modem_list_interfaces:
+ *
+ * The connected interface objects as a NULL-ended array (transfer
  * container: free the array with g_free(), the objects belong to the
- * modem); an empty array for a non-modem. */
+ * modem); an empty array for a non-modem.
+ *
+ * Returns: (transfer container) (array zero-terminated=1): a new NULL-terminated array of the connected interfaces
+ */
 ModemOface **modem_list_interfaces (Modem const *self);
-/* Whether the SIM, voice call and message interfaces are connected. */
+/**
+ * modem_supports_sim:
+ *
+ * Whether the SIM, voice call and message interfaces are connected.
+ */
 gboolean modem_supports_sim (Modem const *self);
+/**
+ * modem_supports_call:
+ */
 gboolean modem_supports_call (Modem const *self);
+/**
+ * modem_supports_sms:
+ */
 gboolean modem_supports_sms (Modem const *self);
-/* Whether the modem's SIM has the subscriber identity @imsi, and whether
- * the modem has the equipment identity @imei. */
+/**
+ * modem_has_imsi:
+ *
+ * Whether the modem's SIM has the subscriber identity @imsi, and whether
+ * the modem has the equipment identity @imei.
+ */
 gboolean modem_has_imsi (Modem const *self, char const *imsi);
+/**
+ * modem_has_imei:
+ */
 gboolean modem_has_imei (Modem const *self, char const *imei);
-/* The GObject property mirroring a service property of a modem ("Serial"
+/**
+ * modem_property_mapper:
+ * @name: (nullable): the D-Bus property name, or NULL
+ *
+ * The GObject property mirroring a service property of a modem ("Serial"
  * is "imei"; "Powered", "Online", "Name", "Manufacturer", "Model",
  * "Revision", "Features" and "Interfaces" in lower case), static; NULL
- * for others. */
+ * for others.
+ *
+ * Returns: (transfer none) (nullable): the GObject property name
+ */
 char const *modem_property_mapper (char const *name);
 
 G_END_DECLS

@@ -50,15 +50,31 @@ typedef void (*ModemOfaceManagedReply) (
 /* Registers @type, a subclass of ModemOface with its class's interface
  * name set, so that modem_oface_new() makes it for that interface. */
 void modem_oface_register_type (GType type);
-/* The D-Bus interface name of the class @type (static, transfer none), or
- * NULL when @type is no ModemOface class. */
+/**
+ * modem_oface_get_interface_name_by_type:
+ *
+ * The D-Bus interface name of the class @type (static, transfer none), or
+ * NULL when @type is no ModemOface class.
+ *
+ * Returns: (transfer none) (nullable): the D-Bus interface name
+ */
 char const *modem_oface_get_interface_name_by_type (GType type);
-/* The registered class of interface @name, or 0 when none is. */
+/**
+ * modem_oface_get_type_by_interface_name:
+ *
+ * The registered class of interface @name, or 0 when none is.
+ */
 GType modem_oface_get_type_by_interface_name (char const *name);
-/* A new object of the class registered for @interface on @object_path of
+/**
+ * modem_oface_new:
+ *
+ * A new object of the class registered for @interface on @object_path of
  * the telephony service on the system bus (transfer full: unref it), or
  * NULL when no class is registered for @interface.  Without a system bus
- * the object has no proxy and its requests return NULL. */
+ * the object has no proxy and its requests return NULL.
+ *
+ * Returns: (transfer full) (nullable): a new interface object, NULL for an interface no type is registered for
+ */
 ModemOface *modem_oface_new (char const *interface, char const *object_path);
 
 /* Starts connecting @self: subscribes to its signals and queues the
@@ -71,20 +87,40 @@ gboolean modem_oface_connect (ModemOface *self);
  * "connected" with FALSE when @self was connected.  After it the object
  * cannot connect again; repeated calls do nothing.  Dispose calls it. */
 void modem_oface_disconnect (ModemOface *self);
-/* Whether the connection succeeded, and whether connect requests are still
- * pending.  Both FALSE for anything that is not a ModemOface. */
+/**
+ * modem_oface_is_connected:
+ *
+ * Whether the connection succeeded, and whether connect requests are still
+ * pending.  Both FALSE for anything that is not a ModemOface.
+ */
 gboolean modem_oface_is_connected (ModemOface const *self);
+/**
+ * modem_oface_is_connecting:
+ */
 gboolean modem_oface_is_connecting (ModemOface const *self);
-/* For subclasses: adds @request to the requests connecting waits for.  Its
- * reply must call modem_oface_check_connected(). */
+/**
+ * modem_oface_add_connect_request:
+ *
+ * For subclasses: adds @request to the requests connecting waits for.  Its
+ * reply must call modem_oface_check_connected().
+ */
 void modem_oface_add_connect_request (ModemOface *self, ModemRequest *request);
-/* For subclasses, from the reply of a connect request: removes @request
+/**
+ * modem_oface_check_connected:
+ * @error: (nullable): the error the request ended with, or NULL
+ *
+ * For subclasses, from the reply of a connect request: removes @request
  * from the queue, keeps @error (may be NULL) as the connecting error and,
  * when it was the last one, settles the connection.  Returns TRUE only when
- * that made the object connected. */
+ * that made the object connected.
+ */
 gboolean modem_oface_check_connected (ModemOface *self, ModemRequest *request, GError const *error);
-/* Keeps a copy of @error as the reason connecting fails.  A D-Bus error
- * gives way to a later error of the service; any other is kept. */
+/**
+ * modem_oface_set_connecting_error:
+ *
+ * Keeps a copy of @error as the reason connecting fails.  A D-Bus error
+ * gives way to a later error of the service; any other is kept.
+ */
 void modem_oface_set_connecting_error (ModemOface *self, GError const *error);
 
 /* Mirrors the interface's PropertyChanged signal into the GObject
@@ -94,30 +130,75 @@ void modem_oface_set_connecting_error (ModemOface *self, GError const *error);
 void modem_oface_connect_properties (ModemOface *self, gboolean also_request);
 /* Stops mirroring PropertyChanged. */
 void modem_oface_disconnect_properties (ModemOface *self);
-/* Calls GetProperties; @callback (required) gets the table.  Returns the
+/**
+ * modem_oface_request_properties:
+ * @callback: (scope async): called with the reply
+ * @user_data: (closure): the data handed to the callback
+ *
+ * Calls GetProperties; @callback (required) gets the table.  Returns the
  * pending request (transfer none, see ModemRequest), or NULL when @self has
- * no proxy, in which case the callback is never called. */
+ * no proxy, in which case the callback is never called.
+ *
+ * Returns: (transfer none) (nullable): the request
+ */
 ModemRequest *modem_oface_request_properties (
     ModemOface *self, ModemOfacePropertiesReply callback, gpointer user_data);
-/* Sets the object's properties from a GetProperties table (name to GValue,
- * transfer none) as if each had changed; NULL does nothing. */
+/**
+ * modem_oface_update_properties:
+ * @properties: (nullable): the properties, or NULL
+ *
+ * Sets the object's properties from a GetProperties table (name to GValue,
+ * transfer none) as if each had changed; NULL does nothing.
+ */
 void modem_oface_update_properties (ModemOface *self, GHashTable *properties);
-/* Calls SetProperty(@property, @value).  Without @callback the call is
+/**
+ * modem_oface_set_property_req:
+ * @callback: (scope async) (nullable): called with the reply, or NULL
+ * @user_data: (closure): the data handed to the callback
+ *
+ * Calls SetProperty(@property, @value).  Without @callback the call is
  * sent without waiting for a reply and NULL is returned; otherwise the
  * pending request (transfer none), whose callback gets the service's
- * error as received.  NULL when @self has no proxy. */
+ * error as received.  NULL when @self has no proxy.
+ *
+ * Returns: (transfer none) (nullable): the request
+ */
 ModemRequest *modem_oface_set_property_req (
     ModemOface *self, char const *property, GValue *value, ModemOfaceVoidReply callback, gpointer user_data);
-/* Calls @method, one that answers an array of (object path, properties),
+/**
+ * modem_oface_request_managed:
+ * @callback: (scope async): called with the reply
+ * @user_data: (closure): the data handed to the callback
+ *
+ * Calls @method, one that answers an array of (object path, properties),
  * e.g. GetCalls; @callback (required) gets that array.  Returns the pending
- * request (transfer none), or NULL when @self has no proxy. */
+ * request (transfer none), or NULL when @self has no proxy.
+ *
+ * Returns: (transfer none) (nullable): the request
+ */
 ModemRequest *modem_oface_request_managed (
     ModemOface *self, char const *method, ModemOfaceManagedReply callback, gpointer user_data);
 
-/* The object's proxy, object path and D-Bus interface name (transfer none,
- * valid while @self lives); proxy and interface are NULL without a bus. */
+/**
+ * modem_oface_dbus_proxy:
+ *
+ * The object's proxy, object path and D-Bus interface name (transfer none,
+ * valid while @self lives); proxy and interface are NULL without a bus.
+ *
+ * Returns: (transfer none) (nullable): the proxy
+ */
 DBusGProxy *modem_oface_dbus_proxy (ModemOface *self);
+/**
+ * modem_oface_object_path:
+ *
+ * Returns: (transfer none): the object path
+ */
 char const *modem_oface_object_path (ModemOface *self);
+/**
+ * modem_oface_interface:
+ *
+ * Returns: (transfer none) (nullable): the D-Bus interface name
+ */
 char const *modem_oface_interface (ModemOface *self);
 
 G_END_DECLS

@@ -24,10 +24,21 @@ GType modem_sim_service_get_type (void);
 #define MODEM_SIM_SERVICE(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MODEM_TYPE_SIM_SERVICE, ModemSIMService))
 #define MODEM_IS_SIM_SERVICE(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MODEM_TYPE_SIM_SERVICE))
 
-/* The SIM's state (0 when unknown or for a non-SIM) and its subscriber
+/**
+ * modem_sim_get_state:
+ * @sim: (nullable): the SIM service, or NULL
+ *
+ * The SIM's state (0 when unknown or for a non-SIM) and its subscriber
  * identity (transfer none, valid until it changes; NULL when unknown).
- * Both follow the service in the default main context. */
+ * Both follow the service in the default main context.
+ */
 guint modem_sim_get_state (ModemSIMService const *sim);
+/**
+ * modem_sim_get_imsi:
+ * @sim: (nullable): the SIM service, or NULL
+ *
+ * Returns: (transfer none) (nullable): the IMSI
+ */
 char const *modem_sim_get_imsi (ModemSIMService const *sim);
 
 G_END_DECLS

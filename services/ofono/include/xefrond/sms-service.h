@@ -37,36 +37,94 @@ typedef void (*ModemSMSServiceSendReply) (ModemSMSService *service, ModemRequest
 typedef void (*ModemSMSMessageHandler) (
     ModemSMSService *service, char const *message, GHashTable *info, gpointer user_data);
 
-/* Sends @text to @destination (SendMessage).  Without @callback the call
+/**
+ * modem_sms_request_send:
+ * @callback: (scope async) (nullable): called with the reply, or NULL
+ * @user_data: (closure): the data handed to the callback
+ *
+ * Sends @text to @destination (SendMessage).  Without @callback the call
  * goes out without waiting and NULL is returned; otherwise the pending
  * request (transfer none, see ModemRequest), whose callback gets the new
- * message's object path (NULL on failure).  NULL when there is no proxy. */
+ * message's object path (NULL on failure).  NULL when there is no proxy.
+ *
+ * Returns: (transfer none) (nullable): the request
+ */
 ModemRequest *modem_sms_request_send (ModemSMSService *service, char const *destination, char const *text,
     ModemSMSServiceSendReply callback, gpointer user_data);
-/* Set the service centre address and whether delivery reports are asked
- * for (SetProperty); returns as modem_oface_set_property_req(). */
+/**
+ * modem_sms_set_sc_address:
+ * @callback: (scope async) (nullable): called with the reply, or NULL
+ * @user_data: (closure): the data handed to the callback
+ *
+ * Set the service centre address and whether delivery reports are asked
+ * for (SetProperty); returns as modem_oface_set_property_req().
+ *
+ * Returns: (transfer none) (nullable): the request
+ */
 ModemRequest *modem_sms_set_sc_address (
     ModemSMSService *service, char const *address, ModemSMSServiceReply callback, gpointer user_data);
+/**
+ * modem_sms_set_srr:
+ * @callback: (scope async) (nullable): called with the reply, or NULL
+ * @user_data: (closure): the data handed to the callback
+ *
+ * Returns: (transfer none) (nullable): the request
+ */
 ModemRequest *modem_sms_set_srr (
     ModemSMSService *service, gboolean enabled, ModemSMSServiceReply callback, gpointer user_data);
-/* Connects @handler to "incoming-message" (class 1 messages) or
+/**
+ * modem_sms_connect_to_incoming_message:
+ * @handler: (scope forever): called with each message
+ * @user_data: (closure): the data handed to the callback
+ *
+ * Connects @handler to "incoming-message" (class 1 messages) or
  * "immediate-message" (class 0, to be shown at once); returns the handler
  * id for g_signal_handler_disconnect().  Messages are only relayed once
- * the service is connected. */
+ * the service is connected.
+ */
 gulong modem_sms_connect_to_incoming_message (
     ModemSMSService *service, ModemSMSMessageHandler handler, gpointer user_data);
+/**
+ * modem_sms_connect_to_immediate_message:
+ * @handler: (scope forever): called with each message
+ * @user_data: (closure): the data handed to the callback
+ */
 gulong modem_sms_connect_to_immediate_message (
     ModemSMSService *service, ModemSMSMessageHandler handler, gpointer user_data);
-/* When the service became connected, 0 before (or for a non-service). */
+/**
+ * modem_sms_service_time_connected:
+ * @service: (nullable): the service, or NULL
+ *
+ * When the service became connected, 0 before (or for a non-service).
+ */
 time_t modem_sms_service_time_connected (ModemSMSService const *service);
-/* Whether a send error is serious: every error is. */
+/**
+ * modem_sms_service_is_error_serious:
+ * @error: (nullable): the error, or NULL
+ *
+ * Whether a send error is serious: every error is.
+ */
 gboolean modem_sms_service_is_error_serious (GError const *error);
-/* Whether @address is an optional "+" and 1 to 20 digits.  validate
- * returns FALSE with @error set (MODEM_SMS_ERROR_INVALID_PARAMETER). */
+/**
+ * modem_sms_is_valid_address:
+ * @address: (nullable): the address, or NULL
+ *
+ * Whether @address is an optional "+" and 1 to 20 digits.  validate
+ * returns FALSE with @error set (MODEM_SMS_ERROR_INVALID_PARAMETER).
+ */
 gboolean modem_sms_is_valid_address (char const *address);
+/**
+ * modem_sms_validate_address:
+ * @address: (nullable): the address, or NULL
+ * @error: where the error is put, or NULL
+ */
 gboolean modem_sms_validate_address (char const *address, GError **error);
-/* The time of a message's ISO 8601 time stamp ("2010-01-31T12:00:00+0200")
- * read as local time; what cannot be read is left 0. */
+/**
+ * modem_sms_parse_time:
+ *
+ * The time of a message's ISO 8601 time stamp ("2010-01-31T12:00:00+0200")
+ * read as local time; what cannot be read is left 0.
+ */
 time_t modem_sms_parse_time (char const *text);
 
 G_END_DECLS

@@ -28,7 +28,12 @@ GType modem_tones_get_type (void);
  * the StopTone sent for the tone @source (an error is not reported). */
 typedef void (*ModemTonesStoppedNotify) (ModemTones *self, guint source, gpointer user_data);
 
-/* A ModemTones (g_object_new (MODEM_TYPE_TONES, NULL), unref when done)
+/**
+ * modem_tones_start_full:
+ * @notify: (scope async) (nullable): called when the tones stop, or NULL
+ * @user_data: (closure): the data handed to @notify
+ *
+ * A ModemTones (g_object_new (MODEM_TYPE_TONES, NULL), unref when done)
  * plays one event tone at a time on the tone service of the system bus;
  * use it from the thread that iterates the default main context.
  *
@@ -38,17 +43,25 @@ typedef void (*ModemTonesStoppedNotify) (ModemTones *self, guint source, gpointe
  * A negative @event only stops the current tone and returns 0.  @notify
  * (may be NULL) is called when the tone has stopped; without it, stopping
  * sends nothing and a tone with a duration ends on the service by
- * itself. */
+ * itself.
+ */
 guint modem_tones_start_full (ModemTones *self, int event, int volume, unsigned duration,
     ModemTonesStoppedNotify notify, gpointer user_data);
 guint modem_tones_start (ModemTones *self, int event, unsigned duration);
 /* Stops the current tone when @source is 0 or its id; otherwise does
  * nothing. */
 void modem_tones_stop (ModemTones *self, guint source);
-/* For the current tone (@source 0 or its id): the milliseconds it has
+/**
+ * modem_tones_is_playing:
+ *
+ * For the current tone (@source 0 or its id): the milliseconds it has
  * played, at least 1, and its event number; 0 and -1 when no such tone
- * plays. */
+ * plays.
+ */
 guint modem_tones_is_playing (ModemTones const *self, guint source);
+/**
+ * modem_tones_playing_event:
+ */
 int modem_tones_playing_event (ModemTones const *self, guint source);
 /* Tells whether the call's user connection (its own audio) is up.  While
  * it is up, events 16 to 255 are tracked but not played, and a playing one

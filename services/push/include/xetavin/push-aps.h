@@ -32,8 +32,21 @@ struct _PushApsIdentityClass {
 
 /* A new identity (g_object_unref) with a copy of @device_token.  The getter
  * returns the identity's own string; the setter copies. */
+/**
+ * push_aps_identity_new:
+ *
+ * Returns: (transfer full): the new aps identity
+ */
 PushApsIdentity *push_aps_identity_new (const gchar *device_token);
+/**
+ * push_aps_identity_get_device_token:
+ *
+ * Returns: (transfer none) (nullable): the device token, or NULL
+ */
 const gchar *push_aps_identity_get_device_token (PushApsIdentity *identity);
+/**
+ * push_aps_identity_set_device_token:
+ */
 void push_aps_identity_set_device_token (PushApsIdentity *identity, const gchar *device_token);
 
 /* ---- Messages ---- */
@@ -50,31 +63,83 @@ struct _PushApsMessageClass {
   gpointer padding[4];
 };
 
-/* A new empty message (g_object_unref). */
+/**
+ * push_aps_message_new:
+ *
+ * A new empty message (g_object_unref).
+ *
+ * Returns: (transfer full): the new aps message
+ */
 PushApsMessage *push_aps_message_new (void);
-/* A new message from the members of @object (not taken; NULL gives an empty
+/**
+ * push_aps_message_new_from_json:
+ * @object: (nullable): the object, or NULL
+ *
+ * A new message from the members of @object (not taken; NULL gives an empty
  * message): a string "alert" or "sound" and an integer "badge" set those
  * fields (of another type they are dropped); every other member becomes an
- * extra. */
+ * extra.
+ *
+ * Returns: (transfer full): the new aps message
+ */
 PushApsMessage *push_aps_message_new_from_json (JsonObject *object);
-/* The payload as JSON text: the extras and an "aps" object with the alert,
+/**
+ * push_aps_message_get_json:
+ *
+ * The payload as JSON text: the extras and an "aps" object with the alert,
  * the badge (also when neither alert nor sound is set) and the sound.  The
- * message owns the text, valid until the message next changes. */
+ * message owns the text, valid until the message next changes.
+ *
+ * Returns: (transfer none): the json
+ */
 const gchar *push_aps_message_get_json (PushApsMessage *message);
 /* Adds or replaces the top-level member @key ("aps" is refused) with a
  * deep copy of @value; the _string form takes a string value. */
+/**
+ * push_aps_message_add_extra:
+ */
 void push_aps_message_add_extra (PushApsMessage *message, const gchar *key, JsonNode *value);
+/**
+ * push_aps_message_add_extra_string:
+ */
 void push_aps_message_add_extra_string (PushApsMessage *message, const gchar *key, const gchar *value);
 /* The fields.  Strings and the expiry time belong to the message (the
  * setters copy the strings and reference the time; NULL clears); a message
  * without an expiry time is sent with expiry 0. */
+/**
+ * push_aps_message_get_alert:
+ *
+ * Returns: (transfer none) (nullable): the alert, or NULL
+ */
 const gchar *push_aps_message_get_alert (PushApsMessage *message);
+/**
+ * push_aps_message_set_alert:
+ * @alert: (nullable): the alert, or NULL
+ */
 void push_aps_message_set_alert (PushApsMessage *message, const gchar *alert);
 guint push_aps_message_get_badge (PushApsMessage *message);
 void push_aps_message_set_badge (PushApsMessage *message, guint badge);
+/**
+ * push_aps_message_get_expires_at:
+ *
+ * Returns: (transfer none) (nullable): the expiry time, or NULL
+ */
 GDateTime *push_aps_message_get_expires_at (PushApsMessage *message);
+/**
+ * push_aps_message_set_expires_at:
+ * @expires_at: (nullable): the expires at, or NULL
+ */
 void push_aps_message_set_expires_at (PushApsMessage *message, GDateTime *expires_at);
+/**
+ * push_aps_message_get_sound:
+ *
+ * Returns: (transfer none) (nullable): the sound, or NULL
+ */
 const gchar *push_aps_message_get_sound (PushApsMessage *message);
+/**
+ * push_aps_message_set_sound:
+ * @sound: (nullable): the sound, or NULL
+ */
 void push_aps_message_set_sound (PushApsMessage *message, const gchar *sound);
 
 /* ---- The client ---- */
@@ -137,8 +202,23 @@ struct _PushApsClientClass {
 /* The construct properties; strings and the certificate belong to the
  * client. */
 PushApsClientMode push_aps_client_get_mode (PushApsClient *client);
+/**
+ * push_aps_client_get_ssl_cert_file:
+ *
+ * Returns: (transfer none) (nullable): the certificate file, or NULL
+ */
 const gchar *push_aps_client_get_ssl_cert_file (PushApsClient *client);
+/**
+ * push_aps_client_get_ssl_key_file:
+ *
+ * Returns: (transfer none) (nullable): the key file, or NULL
+ */
 const gchar *push_aps_client_get_ssl_key_file (PushApsClient *client);
+/**
+ * push_aps_client_get_tls_certificate:
+ *
+ * Returns: (transfer none) (nullable): the certificate, or NULL
+ */
 GTlsCertificate *push_aps_client_get_tls_certificate (PushApsClient *client);
 guint push_aps_client_get_feedback_interval (PushApsClient *client);
 /* Sends @message to @identity's device.  The delivery completes with TRUE
@@ -149,8 +229,17 @@ guint push_aps_client_get_feedback_interval (PushApsClient *client);
  * second, or the certificate's load error.  Frames wait in order while the
  * client connects.  finish returns the result; FALSE with @error set on
  * failure. */
+/**
+ * push_aps_client_deliver_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: (scope async) (nullable): called with the outcome, or NULL
+ */
 void push_aps_client_deliver_async (PushApsClient *client, PushApsIdentity *identity, PushApsMessage *message,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * push_aps_client_deliver_finish:
+ * @error: where the error is put
+ */
 gboolean push_aps_client_deliver_finish (PushApsClient *client, GAsyncResult *result, GError **error);
 
 G_END_DECLS

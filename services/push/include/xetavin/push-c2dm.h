@@ -29,8 +29,21 @@ struct _PushC2dmIdentityClass {
 
 /* A new identity (g_object_unref) with a copy of @registration_id; the
  * getter returns the identity's string, the setter copies.  */
+/**
+ * push_c2dm_identity_new:
+ *
+ * Returns: (transfer full): the new cdm identity
+ */
 PushC2dmIdentity *push_c2dm_identity_new (const gchar *registration_id);
+/**
+ * push_c2dm_identity_get_registration_id:
+ *
+ * Returns: (transfer none) (nullable): the registration id, or NULL
+ */
 const gchar *push_c2dm_identity_get_registration_id (PushC2dmIdentity *identity);
+/**
+ * push_c2dm_identity_set_registration_id:
+ */
 void push_c2dm_identity_set_registration_id (PushC2dmIdentity *identity, const gchar *registration_id);
 
 /* A message: a collapse key, the delay-while-idle flag and data
@@ -49,12 +62,35 @@ struct _PushC2dmMessageClass {
  * (sent as "data.@param"; a NULL value sends an empty one), replacing an
  * earlier value.  build_params returns the form fields of a delivery in a
  * new table of new strings (g_hash_table_unref).  */
+/**
+ * push_c2dm_message_new:
+ *
+ * Returns: (transfer full): the new cdm message
+ */
 PushC2dmMessage *push_c2dm_message_new (void);
+/**
+ * push_c2dm_message_get_collapse_key:
+ *
+ * Returns: (transfer none) (nullable): the collapse key, or NULL
+ */
 const gchar *push_c2dm_message_get_collapse_key (PushC2dmMessage *message);
+/**
+ * push_c2dm_message_set_collapse_key:
+ * @collapse_key: (nullable): the collapse key, or NULL
+ */
 void push_c2dm_message_set_collapse_key (PushC2dmMessage *message, const gchar *collapse_key);
 gboolean push_c2dm_message_get_delay_while_idle (PushC2dmMessage *message);
 void push_c2dm_message_set_delay_while_idle (PushC2dmMessage *message, gboolean delay_while_idle);
+/**
+ * push_c2dm_message_add_param:
+ * @value: (nullable): the value, or NULL
+ */
 void push_c2dm_message_add_param (PushC2dmMessage *message, const gchar *param, const gchar *value);
+/**
+ * push_c2dm_message_build_params:
+ *
+ * Returns: (transfer full) (element-type utf8 utf8): the form fields
+ */
 GHashTable *push_c2dm_message_build_params (PushC2dmMessage *message);
 
 /* Codes of the PUSH_C2DM_CLIENT_ERROR domain, one per error answer of the
@@ -89,15 +125,32 @@ struct _PushC2dmClientClass {
 /* The client is made with g_object_new and its property "auth-token", the
  * login token it sends (the getter returns the client's own string, the
  * setter copies).  */
+/**
+ * push_c2dm_client_get_auth_token:
+ *
+ * Returns: (transfer none) (nullable): the login token, or NULL
+ */
 const gchar *push_c2dm_client_get_auth_token (PushC2dmClient *client);
+/**
+ * push_c2dm_client_set_auth_token:
+ */
 void push_c2dm_client_set_auth_token (PushC2dmClient *client, const gchar *auth_token);
 /* Posts @message to @identity's device.  Completes with TRUE when the
  * service answers with a message id, else with a PUSH_C2DM_CLIENT_ERROR
  * (a missing, invalid or unregistered registration also emits
  * "identity-removed").  finish returns the result, FALSE with @error
  * set.  */
+/**
+ * push_c2dm_client_deliver_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: (scope async) (nullable): called with the outcome, or NULL
+ */
 void push_c2dm_client_deliver_async (PushC2dmClient *client, PushC2dmIdentity *identity,
     PushC2dmMessage *message, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * push_c2dm_client_deliver_finish:
+ * @error: where the error is put
+ */
 gboolean push_c2dm_client_deliver_finish (PushC2dmClient *client, GAsyncResult *result, GError **error);
 
 G_END_DECLS

@@ -30,8 +30,21 @@ struct _PushGcmIdentityClass {
 
 /* A new identity (g_object_unref) with a copy of @registration_id; the
  * getter returns the identity's string, the setter copies.  */
+/**
+ * push_gcm_identity_new:
+ *
+ * Returns: (transfer full): the new gcm identity
+ */
 PushGcmIdentity *push_gcm_identity_new (const gchar *registration_id);
+/**
+ * push_gcm_identity_get_registration_id:
+ *
+ * Returns: (transfer none) (nullable): the registration id, or NULL
+ */
 const gchar *push_gcm_identity_get_registration_id (PushGcmIdentity *identity);
+/**
+ * push_gcm_identity_set_registration_id:
+ */
 void push_gcm_identity_set_registration_id (PushGcmIdentity *identity, const gchar *registration_id);
 
 /* A message, made with g_object_new (PUSH_TYPE_GCM_MESSAGE, ...): its
@@ -49,9 +62,27 @@ struct _PushGcmMessageClass {
 /* The properties.  The collapse key and the data object belong to the
  * message (the setters copy the key and reference the object; NULL
  * clears).  */
+/**
+ * push_gcm_message_get_collapse_key:
+ *
+ * Returns: (transfer none) (nullable): the collapse key, or NULL
+ */
 const gchar *push_gcm_message_get_collapse_key (PushGcmMessage *message);
+/**
+ * push_gcm_message_set_collapse_key:
+ * @collapse_key: (nullable): the collapse key, or NULL
+ */
 void push_gcm_message_set_collapse_key (PushGcmMessage *message, const gchar *collapse_key);
+/**
+ * push_gcm_message_get_data:
+ *
+ * Returns: (transfer none) (nullable): the data, or NULL
+ */
 JsonObject *push_gcm_message_get_data (PushGcmMessage *message);
+/**
+ * push_gcm_message_set_data:
+ * @data: (nullable): the data, or NULL
+ */
 void push_gcm_message_set_data (PushGcmMessage *message, JsonObject *data);
 gboolean push_gcm_message_get_delay_while_idle (PushGcmMessage *message);
 void push_gcm_message_set_delay_while_idle (PushGcmMessage *message, gboolean delay_while_idle);
@@ -72,8 +103,21 @@ struct _PushGcmClientClass {
 
 /* A new client (g_object_unref) sending with the API key @auth_token
  * (copied; the getter returns the client's own string).  */
+/**
+ * push_gcm_client_new:
+ *
+ * Returns: (transfer full): the new gcm client
+ */
 PushGcmClient *push_gcm_client_new (const gchar *auth_token);
+/**
+ * push_gcm_client_get_auth_token:
+ *
+ * Returns: (transfer none) (nullable): the API key, or NULL
+ */
 const gchar *push_gcm_client_get_auth_token (PushGcmClient *client);
+/**
+ * push_gcm_client_set_auth_token:
+ */
 void push_gcm_client_set_auth_token (PushGcmClient *client, const gchar *auth_token);
 /* Posts @message to every identity of @identities (a non-empty list, which
  * the delivery copies with a reference to each).  Completes with TRUE when
@@ -82,8 +126,18 @@ void push_gcm_client_set_auth_token (PushGcmClient *client, const gchar *auth_to
  * SOUP_HTTP_ERROR with the HTTP status (401 when the key is refused), or
  * the JSON parser's error for an unreadable answer.  @cancellable is not
  * observed.  finish returns the result, FALSE with @error set.  */
+/**
+ * push_gcm_client_deliver_async:
+ * @identities: (element-type PushGcmIdentity): the identities
+ * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: (scope async) (nullable): called with the outcome, or NULL
+ */
 void push_gcm_client_deliver_async (PushGcmClient *client, GList *identities, PushGcmMessage *message,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * push_gcm_client_deliver_finish:
+ * @error: where the error is put
+ */
 gboolean push_gcm_client_deliver_finish (PushGcmClient *client, GAsyncResult *result, GError **error);
 
 G_END_DECLS

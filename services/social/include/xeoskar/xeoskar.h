@@ -26,20 +26,56 @@ typedef struct {
   gchar *value;
 } XeoskarHttpHeader;
 
-/* A new request (unref with g_object_unref) with copies of @method and
- * @url. */
+/**
+ * xeoskar_http_request_new:
+ *
+ * A new request (unref with g_object_unref) with copies of @method and
+ * @url.
+ *
+ * Returns: (transfer full): the new http request
+ */
 XeoskarHttpRequest *xeoskar_http_request_new (const gchar *method, const gchar *url);
-/* Appends a header with copies of @name and @value; duplicates are kept. */
+/**
+ * xeoskar_http_request_add_header:
+ *
+ * Appends a header with copies of @name and @value; duplicates are kept.
+ */
 void xeoskar_http_request_add_header (XeoskarHttpRequest *request, const gchar *name, const gchar *value);
-/* Replaces the body with a copy of @size bytes of @data (no body for 0). */
+/**
+ * xeoskar_http_request_set_body:
+ * @data: (array length=size) (element-type guint8) (nullable): the bytes, or NULL for no body
+ *
+ * Replaces the body with a copy of @size bytes of @data (no body for 0).
+ */
 void xeoskar_http_request_set_body (XeoskarHttpRequest *request, gconstpointer data, gsize size);
 /* The method, URL and body, owned by the request; the body is NULL when
  * there is none. */
+/**
+ * xeoskar_http_request_get_method:
+ *
+ * Returns: (transfer none): the method
+ */
 const gchar *xeoskar_http_request_get_method (XeoskarHttpRequest *request);
+/**
+ * xeoskar_http_request_get_url:
+ *
+ * Returns: (transfer none): the url
+ */
 const gchar *xeoskar_http_request_get_url (XeoskarHttpRequest *request);
+/**
+ * xeoskar_http_request_get_body:
+ *
+ * Returns: (transfer none) (nullable): the body, or NULL
+ */
 gconstpointer xeoskar_http_request_get_body (XeoskarHttpRequest *request);
 gsize xeoskar_http_request_get_body_size (XeoskarHttpRequest *request);
-/* The headers in the order they were added: a list of XeoskarHttpHeader. */
+/**
+ * xeoskar_http_request_get_headers:
+ *
+ * The headers in the order they were added: a list of XeoskarHttpHeader.
+ *
+ * Returns: (transfer none) (element-type XeoskarHttpHeader): the headers
+ */
 const GList *xeoskar_http_request_get_headers (XeoskarHttpRequest *request);
 
 /* A transport's answer: the HTTP status (or the transport's own error code,
@@ -50,15 +86,32 @@ G_DECLARE_FINAL_TYPE (XeoskarHttpResponse, xeoskar_http_response, XEOSKAR, HTTP_
 /* A new response (g_object_unref) that points at @body without copying or
  * ever freeing it: @body must outlive the response. */
 XeoskarHttpResponse *xeoskar_http_response_new (guint status, gpointer body, gsize size);
-/* A new response holding its own copy of @size bytes of @body. */
+/**
+ * xeoskar_http_response_new_with_copy:
+ *
+ * A new response holding its own copy of @size bytes of @body.
+ *
+ * Returns: (transfer full): the new http response
+ */
 XeoskarHttpResponse *xeoskar_http_response_new_with_copy (guint status, gconstpointer body, gsize size);
 /* The status, and the body with its size; the body belongs to the
  * response. */
 guint xeoskar_http_response_get_status (XeoskarHttpResponse *response);
+/**
+ * xeoskar_http_response_get_body:
+ *
+ * Returns: (transfer none) (nullable): the body, or NULL
+ */
 gconstpointer xeoskar_http_response_get_body (XeoskarHttpResponse *response);
 gsize xeoskar_http_response_get_body_size (XeoskarHttpResponse *response);
-/* Stores in *@body a new copy of exactly the body's bytes (no NUL is
- * added; free it with g_free) and in *@size its size. */
+/**
+ * xeoskar_http_response_copy_body:
+ * @body: (out) (transfer full): where the copy is put
+ * @size: (out): where the size is put
+ *
+ * Stores in *@body a new copy of exactly the body's bytes (no NUL is
+ * added; free it with g_free) and in *@size its size.
+ */
 void xeoskar_http_response_copy_body (XeoskarHttpResponse *response, gpointer *body, gsize *size);
 
 /* ---- The transport ---- */
@@ -75,7 +128,13 @@ struct _XeoskarHttpProviderInterface {
   XeoskarHttpResponse *(*send_request) (XeoskarHttpProvider *provider, XeoskarHttpRequest *request);
 };
 
-/* Calls the provider's send_request: a new response, or NULL. */
+/**
+ * xeoskar_http_provider_send_request:
+ *
+ * Calls the provider's send_request: a new response, or NULL.
+ *
+ * Returns: (transfer full) (nullable): the new response, or NULL
+ */
 XeoskarHttpResponse *xeoskar_http_provider_send_request (
     XeoskarHttpProvider *provider, XeoskarHttpRequest *request);
 
@@ -97,14 +156,32 @@ XeoskarSoupHttpProvider *xeoskar_soup_http_provider_new (void);
 typedef struct _XeoskarParams XeoskarParams;
 
 /* A new empty list, freed with xeoskar_params_free (which takes NULL). */
+/**
+ * xeoskar_params_new:
+ *
+ * Returns: (transfer full): the new params
+ */
 XeoskarParams *xeoskar_params_new (void);
 void xeoskar_params_free (XeoskarParams *params);
 /* Append one entry (the string is copied; a NULL value encodes as empty). */
+/**
+ * xeoskar_params_add_string:
+ * @value: (nullable): the value, or NULL
+ */
 void xeoskar_params_add_string (XeoskarParams *params, const gchar *name, const gchar *value);
+/**
+ * xeoskar_params_add_int64:
+ */
 void xeoskar_params_add_int64 (XeoskarParams *params, const gchar *name, gint64 value);
-/* The entries as "name=value" joined by "&", names and values escaped for
+/**
+ * xeoskar_params_format:
+ *
+ * The entries as "name=value" joined by "&", names and values escaped for
  * a URL (":/?[]@" kept; "#" escaped), with a leading "?" when
- * @with_question_mark and there is an entry: a new string to g_free. */
+ * @with_question_mark and there is an entry: a new string to g_free.
+ *
+ * Returns: (transfer full): the result
+ */
 gchar *xeoskar_params_format (XeoskarParams *params, gboolean with_question_mark);
 
 /* ---- Posts ---- */
@@ -121,15 +198,55 @@ XeoskarPost *xeoskar_post_new (void);
  * jansson object): each member that is present sets its field (NULL when
  * it is not a string); without "user" the author fields stay NULL. */
 struct json_t;
+/**
+ * _xeoskar_post_from_json:
+ *
+ * Returns: (transfer full): the new post
+ */
 XeoskarPost *_xeoskar_post_from_json (struct json_t *object);
 /* The fields, owned by the post; NULL when the service did not give one. */
+/**
+ * xeoskar_post_get_id:
+ *
+ * Returns: (transfer none) (nullable): the id, or NULL
+ */
 const gchar *xeoskar_post_get_id (XeoskarPost *post);
+/**
+ * xeoskar_post_get_thread_id:
+ *
+ * Returns: (transfer none) (nullable): the thread id, or NULL
+ */
 const gchar *xeoskar_post_get_thread_id (XeoskarPost *post);
+/**
+ * xeoskar_post_get_author:
+ *
+ * Returns: (transfer none) (nullable): the author, or NULL
+ */
 const gchar *xeoskar_post_get_author (XeoskarPost *post);
+/**
+ * xeoskar_post_get_author_name:
+ *
+ * Returns: (transfer none) (nullable): the author's name, or NULL
+ */
 const gchar *xeoskar_post_get_author_name (XeoskarPost *post);
+/**
+ * xeoskar_post_get_text:
+ *
+ * Returns: (transfer none) (nullable): the text, or NULL
+ */
 const gchar *xeoskar_post_get_text (XeoskarPost *post);
+/**
+ * xeoskar_post_get_html:
+ *
+ * Returns: (transfer none) (nullable): the HTML, or NULL
+ */
 const gchar *xeoskar_post_get_html (XeoskarPost *post);
-/* Unrefs every post of @list and frees the list. */
+/**
+ * xeoskar_post_free_list:
+ * @list: (transfer full) (element-type XeoskarPost): the posts
+ *
+ * Unrefs every post of @list and frees the list.
+ */
 void xeoskar_post_free_list (GList *list);
 
 /* ---- The client ---- */
@@ -143,8 +260,15 @@ G_DECLARE_FINAL_TYPE (XeoskarClient, xeoskar_client, XEOSKAR, CLIENT, GObject)
 /* A new client (g_object_unref) with copies of @base_url (no trailing "/")
  * and @access_token, talking through a new XeoskarSoupHttpProvider. */
 XeoskarClient *xeoskar_client_new (const gchar *base_url, const gchar *access_token);
-/* The same over @provider, whose reference the client takes over (the
- * caller must not unref it); released when the client is disposed. */
+/**
+ * xeoskar_client_new_with_http_provider:
+ * @provider: (transfer full): the transport
+ *
+ * The same over @provider, whose reference the client takes over (the
+ * caller must not unref it); released when the client is disposed.
+ *
+ * Returns: (transfer full): the new client
+ */
 XeoskarClient *xeoskar_client_new_with_http_provider (
     const gchar *base_url, const gchar *access_token, XeoskarHttpProvider *provider);
 /* One page of the user's stream: posts older than @before_id, or newer than
@@ -152,12 +276,35 @@ XeoskarClient *xeoskar_client_new_with_http_provider (
  * default).  A list of new posts in the server's order, freed with
  * xeoskar_post_free_list; NULL for an empty page and on failure (a failed
  * exchange or unparsable answer logs a warning). */
+/**
+ * xeoskar_client_get_stream_before:
+ * @before_id: (nullable): the id, or NULL
+ *
+ * Returns: (transfer full) (element-type XeoskarPost) (nullable): the posts, or NULL
+ */
 GList *xeoskar_client_get_stream_before (XeoskarClient *client, const gchar *before_id, guint count);
+/**
+ * xeoskar_client_get_stream_after:
+ * @since_id: (nullable): the id, or NULL
+ *
+ * Returns: (transfer full) (element-type XeoskarPost) (nullable): the posts, or NULL
+ */
 GList *xeoskar_client_get_stream_after (XeoskarClient *client, const gchar *since_id, guint count);
 /* Publishes @text (not NULL) as a reply to the post @reply_to, or as a
  * plain post (add_post, or @reply_to NULL).  The created post as a new
  * object (g_object_unref), or NULL on failure (logged as a warning). */
+/**
+ * xeoskar_client_add_reply:
+ * @reply_to: (nullable): the reply to, or NULL
+ *
+ * Returns: (transfer full) (nullable): the new post, or NULL
+ */
 XeoskarPost *xeoskar_client_add_reply (XeoskarClient *client, const gchar *reply_to, const gchar *text);
+/**
+ * xeoskar_client_add_post:
+ *
+ * Returns: (transfer full) (nullable): the new post, or NULL
+ */
 XeoskarPost *xeoskar_client_add_post (XeoskarClient *client, const gchar *text);
 
 G_END_DECLS

@@ -21,17 +21,40 @@ typedef enum {
 G_DECLARE_FINAL_TYPE (MongoBsonStream, mongo_bson_stream, MONGO, BSON_STREAM, GObject)
 
 GQuark mongo_bson_stream_error_quark (void);
-/* Returns a new stream with no input (unref it).  */
+/**
+ * mongo_bson_stream_new:
+ *
+ * Returns a new stream with no input (unref it).
+ *
+ * Returns: (transfer full): a new stream
+ */
 MongoBsonStream *mongo_bson_stream_new (void);
-/* Opens @file as the input.  FALSE with @error set when it cannot be read
-   or an input was loaded already (MONGO_BSON_STREAM_ERROR_ALREADY_LOADED).  */
+/**
+ * mongo_bson_stream_load_from_file:
+ * @cancellable: (nullable): the cancellable, or NULL
+ * @error: where the error is put, or NULL
+ *
+ * Opens @file as the input.  FALSE with @error set when it cannot be read
+ * or an input was loaded already (MONGO_BSON_STREAM_ERROR_ALREADY_LOADED).
+ */
 gboolean mongo_bson_stream_load_from_file (
     MongoBsonStream *stream, GFile *file, GCancellable *cancellable, GError **error);
-/* Reads the channel as its owner configured it: raw BSON needs a channel
-   without character-set conversion.  */
+/**
+ * mongo_bson_stream_load_from_channel:
+ * @error: where the error is put, or NULL
+ *
+ * Reads the channel as its owner configured it: raw BSON needs a channel
+ * without character-set conversion.
+ */
 gboolean mongo_bson_stream_load_from_channel (MongoBsonStream *stream, GIOChannel *channel, GError **error);
-/* The next document (mongo_bson_unref() it), or NULL at the end or on any
-   failure.  */
+/**
+ * mongo_bson_stream_next:
+ *
+ * The next document (mongo_bson_unref() it), or NULL at the end or on any
+ * failure.
+ *
+ * Returns: (transfer full) (nullable): the next document
+ */
 MongoBson *mongo_bson_stream_next (MongoBsonStream *stream);
 
 G_END_DECLS

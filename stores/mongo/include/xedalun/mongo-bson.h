@@ -54,71 +54,188 @@ typedef MongoBsonIter MongoBsonIterator;
 GType mongo_bson_get_type (void);
 GType mongo_bson_type_get_type (void);
 
-/* Constructors return a document with one reference, which the caller
-   drops with mongo_bson_unref (mongo_clear_bson also sets *BSON to NULL).
-   new_empty is the five-byte empty document.  dup copies the bytes (NULL
-   for NULL); ref adds a reference to the same bytes.  */
+/**
+ * mongo_bson_new_empty:
+ *
+ * Constructors return a document with one reference, which the caller
+ * drops with mongo_bson_unref (mongo_clear_bson also sets *BSON to NULL).
+ * new_empty is the five-byte empty document.  dup copies the bytes (NULL
+ * for NULL); ref adds a reference to the same bytes.
+ *
+ * Returns: (transfer full): a new document
+ */
 MongoBson *mongo_bson_new_empty (void);
-/* A document holding one "_id" element with a new object id.  */
+/**
+ * mongo_bson_new:
+ *
+ * A document holding one "_id" element with a new object id.
+ *
+ * Returns: (transfer full): a new document
+ */
 MongoBson *mongo_bson_new (void);
-/* A copy of DATA; NULL unless the first 32-bit integer of DATA equals
-   LENGTH (at least 5).  The elements are checked only when read.  */
+/**
+ * mongo_bson_new_from_data:
+ * @data: (array length=length): the bytes
+ *
+ * A copy of DATA; NULL unless the first 32-bit integer of DATA equals
+ * LENGTH (at least 5).  The elements are checked only when read.
+ *
+ * Returns: (transfer full) (nullable): a new document
+ */
 MongoBson *mongo_bson_new_from_data (const guint8 *data, gsize length);
-/* Takes DATA (allocated with g_malloc) on success only.  */
+/**
+ * mongo_bson_new_take_data:
+ * @data: (array length=length) (transfer full): the bytes, taken on success
+ *
+ * Takes DATA (allocated with g_malloc) on success only.
+ *
+ * Returns: (transfer full) (nullable): a new document
+ */
 MongoBson *mongo_bson_new_take_data (guint8 *data, gsize length);
+/**
+ * mongo_bson_dup:
+ * @bson: (nullable): the document, or NULL
+ *
+ * Returns: (transfer full) (nullable): a new copy
+ */
 MongoBson *mongo_bson_dup (const MongoBson *bson);
+/**
+ * mongo_bson_ref:
+ *
+ * Returns: (transfer full): @bson
+ */
 MongoBson *mongo_bson_ref (MongoBson *bson);
 void mongo_bson_unref (MongoBson *bson);
+/**
+ * mongo_clear_bson:
+ * @bson: (inout) (optional) (transfer full): where the document to drop is, set to NULL
+ */
 void mongo_clear_bson (MongoBson **bson);
 /* get_empty: TRUE for a document without elements.  join appends the
    elements of OTHER to BSON.  to_string returns a new text (g_free) in the
    shell's notation, as an array (no keys) when IS_ARRAY; NULL with a
    warning for documents nested more than 100 deep.  */
 gboolean mongo_bson_get_empty (MongoBson *bson);
+/**
+ * mongo_bson_join:
+ */
 void mongo_bson_join (MongoBson *bson, const MongoBson *other);
+/**
+ * mongo_bson_to_string:
+ *
+ * Returns: (transfer full) (nullable): a new string
+ */
 gchar *mongo_bson_to_string (const MongoBson *bson, gboolean is_array);
 
-/* Appenders add one element with a copy of KEY and VALUE at the end (keys
-   are not checked for repeats).  A NULL string is stored as "" and NULL
-   regex options as ""; append_bson and append_array copy VALUE's bytes
-   (VALUE must not be BSON itself); append_object_id copies the id.
-   Appending invalidates iterators on BSON.  */
+/**
+ * mongo_bson_append_double:
+ *
+ * Appenders add one element with a copy of KEY and VALUE at the end (keys
+ * are not checked for repeats).  A NULL string is stored as "" and NULL
+ * regex options as ""; append_bson and append_array copy VALUE's bytes
+ * (VALUE must not be BSON itself); append_object_id copies the id.
+ * Appending invalidates iterators on BSON.
+ */
 void mongo_bson_append_double (MongoBson *bson, const gchar *key, gdouble value);
+/**
+ * mongo_bson_append_string:
+ * @value: (nullable): the value, or NULL
+ */
 void mongo_bson_append_string (MongoBson *bson, const gchar *key, const gchar *value);
+/**
+ * mongo_bson_append_bson:
+ */
 void mongo_bson_append_bson (MongoBson *bson, const gchar *key, const MongoBson *value);
+/**
+ * mongo_bson_append_array:
+ */
 void mongo_bson_append_array (MongoBson *bson, const gchar *key, const MongoBson *value);
+/**
+ * mongo_bson_append_undefined:
+ */
 void mongo_bson_append_undefined (MongoBson *bson, const gchar *key);
+/**
+ * mongo_bson_append_object_id:
+ */
 void mongo_bson_append_object_id (MongoBson *bson, const gchar *key, const MongoObjectId *object_id);
+/**
+ * mongo_bson_append_boolean:
+ */
 void mongo_bson_append_boolean (MongoBson *bson, const gchar *key, gboolean value);
-/* Whole milliseconds since the epoch; the rest is dropped (rounded down).  */
+/**
+ * mongo_bson_append_date_time:
+ *
+ * Whole milliseconds since the epoch; the rest is dropped (rounded down).
+ */
 void mongo_bson_append_date_time (MongoBson *bson, const gchar *key, GDateTime *value);
-/* tv_sec * 1000 + tv_usec / 1000 milliseconds (64-bit, truncated toward
-   zero).  GTimeVal is the older form of a date, which GLib deprecates:
-   declaring these two functions warns no user of this header.  */
+/**
+ * mongo_bson_append_timeval:
+ *
+ * tv_sec * 1000 + tv_usec / 1000 milliseconds (64-bit, truncated toward
+ * zero).  GTimeVal is the older form of a date, which GLib deprecates:
+ * declaring these two functions warns no user of this header.
+ */
 G_GNUC_BEGIN_IGNORE_DEPRECATIONS
 void mongo_bson_append_timeval (MongoBson *bson, const gchar *key, GTimeVal *value);
+/**
+ * mongo_bson_append_date_time_ms:
+ */
 G_GNUC_END_IGNORE_DEPRECATIONS
 void mongo_bson_append_date_time_ms (MongoBson *bson, const gchar *key, gint64 msec);
+/**
+ * mongo_bson_append_null:
+ */
 void mongo_bson_append_null (MongoBson *bson, const gchar *key);
+/**
+ * mongo_bson_append_regex:
+ * @options: (nullable): the options, or NULL
+ */
 void mongo_bson_append_regex (MongoBson *bson, const gchar *key, const gchar *regex, const gchar *options);
+/**
+ * mongo_bson_append_int:
+ */
 void mongo_bson_append_int (MongoBson *bson, const gchar *key, gint32 value);
+/**
+ * mongo_bson_append_int64:
+ */
 void mongo_bson_append_int64 (MongoBson *bson, const gchar *key, gint64 value);
 
-/* Iteration.  init places ITER before the first element; next moves to
-   the next element, FALSE (and an ended iterator) at the end or at bytes
-   that do not form a valid element, such as an unknown type (warned) or a
-   key that is not UTF-8.  get_key returns the key inside the document.
-   find moves forward to the first element of KEY, FALSE when none is
-   left; init_find does init then find.  recurse sets CHILD before the first
-   element of the current embedded document or array; FALSE with a
-   warning for other values.  get_value_type is the current element's type
-   (0 with a warning for an unknown one).  */
+/**
+ * mongo_bson_iter_init:
+ *
+ * Iteration.  init places ITER before the first element; next moves to
+ * the next element, FALSE (and an ended iterator) at the end or at bytes
+ * that do not form a valid element, such as an unknown type (warned) or a
+ * key that is not UTF-8.  get_key returns the key inside the document.
+ * find moves forward to the first element of KEY, FALSE when none is
+ * left; init_find does init then find.  recurse sets CHILD before the first
+ * element of the current embedded document or array; FALSE with a
+ * warning for other values.  get_value_type is the current element's type
+ * (0 with a warning for an unknown one).
+ */
 void mongo_bson_iter_init (MongoBsonIter *iter, const MongoBson *bson);
 gboolean mongo_bson_iter_next (MongoBsonIter *iter);
+/**
+ * mongo_bson_iter_get_key:
+ *
+ * Returns: (transfer none): the key
+ */
 const gchar *mongo_bson_iter_get_key (MongoBsonIter *iter);
+/**
+ * mongo_bson_iter_is_key:
+ */
 gboolean mongo_bson_iter_is_key (MongoBsonIter *iter, const gchar *key);
+/**
+ * mongo_bson_iter_find:
+ */
 gboolean mongo_bson_iter_find (MongoBsonIter *iter, const gchar *key);
+/**
+ * mongo_bson_iter_init_find:
+ */
 gboolean mongo_bson_iter_init_find (MongoBsonIter *iter, const MongoBson *bson, const gchar *key);
+/**
+ * mongo_bson_iter_recurse:
+ */
 gboolean mongo_bson_iter_recurse (MongoBsonIter *iter, MongoBsonIter *child);
 MongoBsonType mongo_bson_iter_get_value_type (MongoBsonIter *iter);
 /* Value getters read the current element, which must be of their type
@@ -131,22 +248,60 @@ MongoBsonType mongo_bson_iter_get_value_type (MongoBsonIter *iter);
 gdouble mongo_bson_iter_get_value_double (MongoBsonIter *iter);
 gint32 mongo_bson_iter_get_value_int (MongoBsonIter *iter);
 gint64 mongo_bson_iter_get_value_int64 (MongoBsonIter *iter);
-/* Points into the document.  LENGTH receives the length of the text's valid
-   UTF-8 part: a text with an invalid byte reads as the part before it, and
-   the document itself is left untouched, so use LENGTH for such texts.  */
+/**
+ * mongo_bson_iter_get_value_string:
+ * @length: (out) (optional): where the length is put
+ *
+ * Points into the document.  LENGTH receives the length of the text's valid
+ * UTF-8 part: a text with an invalid byte reads as the part before it, and
+ * the document itself is left untouched, so use LENGTH for such texts.
+ *
+ * Returns: (transfer none): the text
+ */
 const gchar *mongo_bson_iter_get_value_string (MongoBsonIter *iter, gsize *length);
 gboolean mongo_bson_iter_get_value_boolean (MongoBsonIter *iter);
+/**
+ * mongo_bson_iter_get_value_object_id:
+ *
+ * Returns: (transfer full): a new object id
+ */
 MongoObjectId *mongo_bson_iter_get_value_object_id (MongoBsonIter *iter);
+/**
+ * mongo_bson_iter_get_value_regex:
+ * @regex: (out) (optional) (transfer none): where the regex is put
+ * @options: (out) (optional) (transfer none): where the options is put
+ */
 void mongo_bson_iter_get_value_regex (MongoBsonIter *iter, const gchar **regex, const gchar **options);
-/* A new UTC date-time, or NULL for a value outside GDateTime's range.  */
+/**
+ * mongo_bson_iter_get_value_date_time:
+ *
+ * A new UTC date-time, or NULL for a value outside GDateTime's range.
+ *
+ * Returns: (transfer full) (nullable): a new date-time
+ */
 GDateTime *mongo_bson_iter_get_value_date_time (MongoBsonIter *iter);
-/* Fills VALUE with the current date: tv_sec = ms / 1000, tv_usec =
-   (ms % 1000) * 1000; another type warns and leaves VALUE untouched.  */
+/**
+ * mongo_bson_iter_get_value_timeval:
+ * @value: (out caller-allocates): where the date is put
+ *
+ * Fills VALUE with the current date: tv_sec = ms / 1000, tv_usec =
+ * (ms % 1000) * 1000; another type warns and leaves VALUE untouched.
+ */
 G_GNUC_BEGIN_IGNORE_DEPRECATIONS
 void mongo_bson_iter_get_value_timeval (MongoBsonIter *iter, GTimeVal *value);
 G_GNUC_END_IGNORE_DEPRECATIONS
 gint64 mongo_bson_iter_get_value_date_time_ms (MongoBsonIter *iter);
+/**
+ * mongo_bson_iter_get_value_bson:
+ *
+ * Returns: (transfer full) (nullable): a new copy of the embedded document, NULL when its length is invalid
+ */
 MongoBson *mongo_bson_iter_get_value_bson (MongoBsonIter *iter);
+/**
+ * mongo_bson_iter_get_value_array:
+ *
+ * Returns: (transfer full) (nullable): a new copy of the embedded array, NULL when its length is invalid
+ */
 MongoBson *mongo_bson_iter_get_value_array (MongoBsonIter *iter);
 
 G_END_DECLS

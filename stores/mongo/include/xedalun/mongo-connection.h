@@ -34,25 +34,67 @@ typedef enum {
    counts; the lists themselves are not locked).  */
 typedef struct _MongoManager MongoManager;
 GType mongo_manager_get_type (void);
-/* A new empty manager with one reference; ref returns MANAGER, the last
-   unref frees it.  */
+/**
+ * mongo_manager_new:
+ *
+ * A new empty manager with one reference; ref returns MANAGER, the last
+ * unref frees it.
+ *
+ * Returns: (transfer full): a new manager
+ */
 MongoManager *mongo_manager_new (void);
+/**
+ * mongo_manager_ref:
+ *
+ * Returns: (transfer full): the manager
+ */
 MongoManager *mongo_manager_ref (MongoManager *manager);
 void mongo_manager_unref (MongoManager *manager);
-/* Add a seed or host (copied; one already there is not added again),
-   remove one, or remove all.  */
+/**
+ * mongo_manager_add_seed:
+ *
+ * Add a seed or host (copied; one already there is not added again),
+ * remove one, or remove all.
+ */
 void mongo_manager_add_seed (MongoManager *manager, const gchar *seed);
+/**
+ * mongo_manager_add_host:
+ */
 void mongo_manager_add_host (MongoManager *manager, const gchar *host);
+/**
+ * mongo_manager_remove_seed:
+ */
 void mongo_manager_remove_seed (MongoManager *manager, const gchar *seed);
+/**
+ * mongo_manager_remove_host:
+ */
 void mongo_manager_remove_host (MongoManager *manager, const gchar *host);
 void mongo_manager_clear_seeds (MongoManager *manager);
 void mongo_manager_clear_hosts (MongoManager *manager);
-/* Copies of the seeds or hosts: a new NULL-terminated array to free with
-   g_strfreev.  */
+/**
+ * mongo_manager_get_seeds:
+ *
+ * Copies of the seeds or hosts: a new NULL-terminated array to free with
+ * g_strfreev.
+ *
+ * Returns: (transfer full) (array zero-terminated=1): a new array of copies of the seeds
+ */
 gchar **mongo_manager_get_seeds (MongoManager *manager);
+/**
+ * mongo_manager_get_hosts:
+ *
+ * Returns: (transfer full) (array zero-terminated=1): a new array of copies of the hosts
+ */
 gchar **mongo_manager_get_hosts (MongoManager *manager);
-/* The next candidate (owned by the manager), or NULL and the delay in
-   milliseconds to wait before asking again.  */
+/**
+ * mongo_manager_next:
+ * @delay: (out) (optional): where the delay is put
+ *
+ * The next candidate (owned by the manager), or NULL and the delay in
+ * milliseconds to wait before asking again.
+ *
+ * Returns: (transfer none) (nullable): the candidate
+ */
 const gchar *mongo_manager_next (MongoManager *manager, guint *delay);
 void mongo_manager_reset_delay (MongoManager *manager);
 
@@ -62,59 +104,173 @@ G_DECLARE_FINAL_TYPE (MongoConnection, mongo_connection, MONGO, CONNECTION, GObj
 
 /* The quark of the MONGO_CONNECTION_ERROR domain.  */
 GQuark mongo_connection_error_quark (void);
-/* A new connection (g_object_unref) to "mongodb://127.0.0.1:27017/", or to
-   the connection string URI; an invalid string is logged as a warning and
-   leaves the default.  Nothing is connected until the first request.
-   get_uri returns the connection's string.  */
+/**
+ * mongo_connection_new:
+ *
+ * A new connection (g_object_unref) to "mongodb://127.0.0.1:27017/", or to
+ * the connection string URI; an invalid string is logged as a warning and
+ * leaves the default.  Nothing is connected until the first request.
+ * get_uri returns the connection's string.
+ *
+ * Returns: (transfer full): a new connection
+ */
 MongoConnection *mongo_connection_new (void);
+/**
+ * mongo_connection_new_from_uri:
+ * @uri: the connection string
+ *
+ * Returns: (transfer full): a new connection
+ */
 MongoConnection *mongo_connection_new_from_uri (const gchar *uri);
+/**
+ * mongo_connection_get_uri:
+ *
+ * Returns: (transfer none): the uri
+ */
 const gchar *mongo_connection_get_uri (MongoConnection *connection);
-/* The replica set a server must belong to, or NULL for any.  A connection
-   string's options are read lower-cased, so a server's set name is matched
-   with it without regard to case.  */
+/**
+ * mongo_connection_get_replica_set:
+ *
+ * The replica set a server must belong to, or NULL for any.  A connection
+ * string's options are read lower-cased, so a server's set name is matched
+ * with it without regard to case.
+ *
+ * Returns: (transfer none) (nullable): the replica set
+ */
 const gchar *mongo_connection_get_replica_set (MongoConnection *connection);
+/**
+ * mongo_connection_set_replica_set:
+ * @replica_set: (nullable): the replica set, or NULL for any
+ */
 void mongo_connection_set_replica_set (MongoConnection *connection, const gchar *replica_set);
 gboolean mongo_connection_get_slave_okay (MongoConnection *connection);
 void mongo_connection_set_slave_okay (MongoConnection *connection, gboolean slave_okay);
-/* The connection's candidate servers.  */
+/**
+ * mongo_connection_get_manager:
+ *
+ * The connection's candidate servers.
+ *
+ * Returns: (transfer none): the manager
+ */
 MongoManager *mongo_connection_get_manager (MongoConnection *connection);
 
-/* Runs COMMAND on the database DB and finishes with its reply.  A reply
-   whose first document holds a false "ok", or that the server flags as a
-   failed query, fails with MONGO_CONNECTION_ERROR_COMMAND_FAILED.  */
+/**
+ * mongo_connection_command_async:
+ * @cancellable: (nullable): the cancellable, or NULL
+ * @callback: (scope async): called when done
+ * @user_data: (closure): the data handed to the callback
+ *
+ * Runs COMMAND on the database DB and finishes with its reply.  A reply
+ * whose first document holds a false "ok", or that the server flags as a
+ * failed query, fails with MONGO_CONNECTION_ERROR_COMMAND_FAILED.
+ */
 void mongo_connection_command_async (MongoConnection *connection, const gchar *db, const MongoBson *command,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * mongo_connection_command_finish:
+ * @error: where the error is put, or NULL
+ *
+ * Returns: (transfer full) (nullable): the reply
+ */
 MongoMessageReply *mongo_connection_command_finish (
     MongoConnection *connection, GAsyncResult *result, GError **error);
+/**
+ * mongo_connection_query_async:
+ * @query: (nullable): the query, or NULL
+ * @cancellable: (nullable): the cancellable, or NULL
+ * @callback: (scope async): called when done
+ * @user_data: (closure): the data handed to the callback
+ */
 void mongo_connection_query_async (MongoConnection *connection, const gchar *db_and_collection,
     MongoQueryFlags flags, guint32 skip, guint32 limit, const MongoBson *query,
     const MongoBson *field_selector, GCancellable *cancellable, GAsyncReadyCallback callback,
     gpointer user_data);
+/**
+ * mongo_connection_query_finish:
+ * @error: where the error is put, or NULL
+ *
+ * Returns: (transfer full) (nullable): the reply
+ */
 MongoMessageReply *mongo_connection_query_finish (
     MongoConnection *connection, GAsyncResult *result, GError **error);
+/**
+ * mongo_connection_getmore_async:
+ * @cancellable: (nullable): the cancellable, or NULL
+ * @callback: (scope async): called when done
+ * @user_data: (closure): the data handed to the callback
+ */
 void mongo_connection_getmore_async (MongoConnection *connection, const gchar *db_and_collection,
     guint32 limit, guint64 cursor_id, GCancellable *cancellable, GAsyncReadyCallback callback,
     gpointer user_data);
+/**
+ * mongo_connection_getmore_finish:
+ * @error: where the error is put, or NULL
+ *
+ * Returns: (transfer full) (nullable): the reply
+ */
 MongoMessageReply *mongo_connection_getmore_finish (
     MongoConnection *connection, GAsyncResult *result, GError **error);
-/* Insert, update and delete finish with TRUE when the server acknowledges
-   the write; an acknowledgement that reports a write error ("err"), a
-   false "ok" or a refusal fails with MONGO_CONNECTION_ERROR_COMMAND_FAILED
-   and the server's text.  */
+/**
+ * mongo_connection_insert_async:
+ * @documents: (array length=n_documents): the documents
+ * @cancellable: (nullable): the cancellable, or NULL
+ * @callback: (scope async): called when done
+ * @user_data: (closure): the data handed to the callback
+ *
+ * Insert, update and delete finish with TRUE when the server acknowledges
+ * the write; an acknowledgement that reports a write error ("err"), a
+ * false "ok" or a refusal fails with MONGO_CONNECTION_ERROR_COMMAND_FAILED
+ * and the server's text.
+ */
 void mongo_connection_insert_async (MongoConnection *connection, const gchar *db_and_collection,
     MongoInsertFlags flags, MongoBson **documents, gsize n_documents, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * mongo_connection_insert_finish:
+ * @error: where the error is put, or NULL
+ */
 gboolean mongo_connection_insert_finish (MongoConnection *connection, GAsyncResult *result, GError **error);
+/**
+ * mongo_connection_update_async:
+ * @cancellable: (nullable): the cancellable, or NULL
+ * @callback: (scope async): called when done
+ * @user_data: (closure): the data handed to the callback
+ */
 void mongo_connection_update_async (MongoConnection *connection, const gchar *db_and_collection,
     MongoUpdateFlags flags, const MongoBson *selector, const MongoBson *update, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * mongo_connection_update_finish:
+ * @error: where the error is put, or NULL
+ */
 gboolean mongo_connection_update_finish (MongoConnection *connection, GAsyncResult *result, GError **error);
+/**
+ * mongo_connection_delete_async:
+ * @cancellable: (nullable): the cancellable, or NULL
+ * @callback: (scope async): called when done
+ * @user_data: (closure): the data handed to the callback
+ */
 void mongo_connection_delete_async (MongoConnection *connection, const gchar *db_and_collection,
     MongoDeleteFlags flags, const MongoBson *selector, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * mongo_connection_delete_finish:
+ * @error: where the error is put, or NULL
+ */
 gboolean mongo_connection_delete_finish (MongoConnection *connection, GAsyncResult *result, GError **error);
+/**
+ * mongo_connection_kill_cursors_async:
+ * @cursors: (array length=n_cursors): the cursor ids
+ * @cancellable: (nullable): the cancellable, or NULL
+ * @callback: (scope async): called when done
+ * @user_data: (closure): the data handed to the callback
+ */
 void mongo_connection_kill_cursors_async (MongoConnection *connection, const guint64 *cursors,
     gsize n_cursors, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * mongo_connection_kill_cursors_finish:
+ * @error: where the error is put, or NULL
+ */
 gboolean mongo_connection_kill_cursors_finish (
     MongoConnection *connection, GAsyncResult *result, GError **error);
 

@@ -125,71 +125,194 @@ gint32 mongo_message_get_request_id (MongoMessage *message);
 void mongo_message_set_request_id (MongoMessage *message, gint32 request_id);
 gint32 mongo_message_get_response_to (MongoMessage *message);
 void mongo_message_set_response_to (MongoMessage *message, gint32 response_to);
+/**
+ * mongo_message_get_reply:
+ *
+ * Returns: (transfer none) (nullable): the reply
+ */
 MongoMessage *mongo_message_get_reply (MongoMessage *message);
+/**
+ * mongo_message_set_reply:
+ * @reply: (nullable): the reply, or NULL
+ */
 void mongo_message_set_reply (MongoMessage *message, MongoMessage *reply);
+/**
+ * mongo_message_set_reply_bson:
+ * @bson: (nullable): the bson, or NULL
+ */
 void mongo_message_set_reply_bson (MongoMessage *message, MongoReplyFlags flags, MongoBson *bson);
+/**
+ * _mongo_message_get_paused:
+ */
 gboolean _mongo_message_get_paused (MongoMessage *message);
+/**
+ * _mongo_message_set_paused:
+ */
 void _mongo_message_set_paused (MongoMessage *message, gboolean paused);
+/**
+ * mongo_message_load_from_data:
+ * @data: (nullable) (array length=length): the bytes
+ */
 gboolean mongo_message_load_from_data (MongoMessage *message, const guint8 *data, gsize length);
+/**
+ * mongo_message_save_to_data:
+ * @length: (out): where the length is put
+ *
+ * Returns: (transfer full) (nullable) (array length=length): the bytes
+ */
 guint8 *mongo_message_save_to_data (MongoMessage *message, gsize *length);
 
-/* Accessors of the operations' fields.  Each setter also notifies its
-   property.  Getters return what the message owns: collection names
-   ("database.collection") and texts that setters copy, documents that
-   setters reference (not copy: later changes to the caller's document
-   show) and take_* variants take over the caller's reference, and
-   document lists (GList of MongoBson) that setters replace with a list of
-   new references to the given documents (NULL entries skipped).  The
-   message keeps what it returns until the field is set again or the
-   message goes.  */
+/**
+ * mongo_message_delete_get_collection:
+ *
+ * Accessors of the operations' fields.  Each setter also notifies its
+ * property.  Getters return what the message owns: collection names
+ * ("database.collection") and texts that setters copy, documents that
+ * setters reference (not copy: later changes to the caller's document
+ * show) and take_* variants take over the caller's reference, and
+ * document lists (GList of MongoBson) that setters replace with a list of
+ * new references to the given documents (NULL entries skipped).  The
+ * message keeps what it returns until the field is set again or the
+ * message goes.
+ *
+ * Returns: (transfer none) (nullable): the collection name
+ */
 const gchar *mongo_message_delete_get_collection (MongoMessageDelete *delete_);
+/**
+ * mongo_message_delete_set_collection:
+ * @collection: (nullable): the text, or NULL
+ */
 void mongo_message_delete_set_collection (MongoMessageDelete *delete_, const gchar *collection);
 MongoDeleteFlags mongo_message_delete_get_flags (MongoMessageDelete *delete_);
 void mongo_message_delete_set_flags (MongoMessageDelete *delete_, MongoDeleteFlags flags);
+/**
+ * mongo_message_delete_get_query:
+ *
+ * Returns: (transfer none) (nullable): the document
+ */
 const MongoBson *mongo_message_delete_get_query (MongoMessageDelete *delete_);
+/**
+ * mongo_message_delete_set_query:
+ * @query: (nullable): the document, or NULL
+ */
 void mongo_message_delete_set_query (MongoMessageDelete *delete_, MongoBson *query);
 
-/* Getmore: the collection, the server-side cursor to read on and the most
-   documents to return; same ownership rules as above.  */
+/**
+ * mongo_message_getmore_get_collection:
+ *
+ * Getmore: the collection, the server-side cursor to read on and the most
+ * documents to return; same ownership rules as above.
+ *
+ * Returns: (transfer none) (nullable): the collection name
+ */
 const gchar *mongo_message_getmore_get_collection (MongoMessageGetmore *getmore);
+/**
+ * mongo_message_getmore_set_collection:
+ * @collection: (nullable): the text, or NULL
+ */
 void mongo_message_getmore_set_collection (MongoMessageGetmore *getmore, const gchar *collection);
 guint64 mongo_message_getmore_get_cursor_id (MongoMessageGetmore *getmore);
 void mongo_message_getmore_set_cursor_id (MongoMessageGetmore *getmore, guint64 cursor_id);
 guint mongo_message_getmore_get_limit (MongoMessageGetmore *getmore);
 void mongo_message_getmore_set_limit (MongoMessageGetmore *getmore, guint limit);
 
-/* Insert: the collection, the documents to insert (get_documents returns
-   the message's own list: neither free nor change it; set_documents keeps
-   new references to the given documents and leaves the list the caller's)
-   and the insertion flags.  A message with no documents cannot be saved
-   (save_to_data returns NULL).  */
+/**
+ * mongo_message_insert_get_collection:
+ *
+ * Insert: the collection, the documents to insert (get_documents returns
+ * the message's own list: neither free nor change it; set_documents keeps
+ * new references to the given documents and leaves the list the caller's)
+ * and the insertion flags.  A message with no documents cannot be saved
+ * (save_to_data returns NULL).
+ *
+ * Returns: (transfer none) (nullable): the collection name
+ */
 const gchar *mongo_message_insert_get_collection (MongoMessageInsert *insert);
+/**
+ * mongo_message_insert_set_collection:
+ * @collection: (nullable): the text, or NULL
+ */
 void mongo_message_insert_set_collection (MongoMessageInsert *insert, const gchar *collection);
+/**
+ * mongo_message_insert_get_documents:
+ *
+ * Returns: (transfer none) (nullable) (element-type GByteArray): the documents
+ */
 GList *mongo_message_insert_get_documents (MongoMessageInsert *insert);
+/**
+ * mongo_message_insert_set_documents:
+ * @documents: (nullable) (element-type GByteArray): the documents, or NULL for none
+ */
 void mongo_message_insert_set_documents (MongoMessageInsert *insert, GList *documents);
 MongoInsertFlags mongo_message_insert_get_flags (MongoMessageInsert *insert);
 void mongo_message_insert_set_flags (MongoMessageInsert *insert, MongoInsertFlags flags);
 
-/* Msg: the message text, owned by the message; the setter copies it.  */
+/**
+ * mongo_message_msg_get_message:
+ *
+ * Msg: the message text, owned by the message; the setter copies it.
+ *
+ * Returns: (transfer none) (nullable): the message text
+ */
 const gchar *mongo_message_msg_get_message (MongoMessageMsg *msg);
+/**
+ * mongo_message_msg_set_message:
+ * @message: (nullable): the text, or NULL
+ */
 void mongo_message_msg_set_message (MongoMessageMsg *msg, const gchar *message);
 
-/* Query: the collection, the optional document of fields to return, the
-   query flags, the most documents to return, the query document and the
-   number of matching documents to skip; same ownership rules as above
-   (take_fields and take_query take over the caller's reference; NULL
-   clears).  */
+/**
+ * mongo_message_query_get_collection:
+ *
+ * Query: the collection, the optional document of fields to return, the
+ * query flags, the most documents to return, the query document and the
+ * number of matching documents to skip; same ownership rules as above
+ * (take_fields and take_query take over the caller's reference; NULL
+ * clears).
+ *
+ * Returns: (transfer none) (nullable): the collection name
+ */
 const gchar *mongo_message_query_get_collection (MongoMessageQuery *query);
+/**
+ * mongo_message_query_set_collection:
+ * @collection: (nullable): the text, or NULL
+ */
 void mongo_message_query_set_collection (MongoMessageQuery *query, const gchar *collection);
+/**
+ * mongo_message_query_get_fields:
+ *
+ * Returns: (transfer none) (nullable): the document
+ */
 const MongoBson *mongo_message_query_get_fields (MongoMessageQuery *query);
+/**
+ * mongo_message_query_set_fields:
+ * @fields: (nullable): the document, or NULL
+ */
 void mongo_message_query_set_fields (MongoMessageQuery *query, MongoBson *fields);
+/**
+ * mongo_message_query_take_fields:
+ * @fields: (transfer full) (nullable): the document, or NULL
+ */
 void mongo_message_query_take_fields (MongoMessageQuery *query, MongoBson *fields);
 MongoQueryFlags mongo_message_query_get_flags (MongoMessageQuery *query);
 void mongo_message_query_set_flags (MongoMessageQuery *query, MongoQueryFlags flags);
 guint mongo_message_query_get_limit (MongoMessageQuery *query);
 void mongo_message_query_set_limit (MongoMessageQuery *query, guint limit);
+/**
+ * mongo_message_query_get_query:
+ *
+ * Returns: (transfer none) (nullable): the document
+ */
 const MongoBson *mongo_message_query_get_query (MongoMessageQuery *query);
+/**
+ * mongo_message_query_set_query:
+ * @bson: (nullable): the document, or NULL
+ */
 void mongo_message_query_set_query (MongoMessageQuery *query, MongoBson *bson);
+/**
+ * mongo_message_query_take_query:
+ * @bson: (transfer full) (nullable): the document, or NULL
+ */
 void mongo_message_query_take_query (MongoMessageQuery *query, MongoBson *bson);
 guint mongo_message_query_get_skip (MongoMessageQuery *query);
 void mongo_message_query_set_skip (MongoMessageQuery *query, guint skip);
@@ -197,6 +320,11 @@ void mongo_message_query_set_skip (MongoMessageQuery *query, guint skip);
    returns the first key of a command's query document (pointing into it),
    NULL for other queries.  */
 gboolean mongo_message_query_is_command (MongoMessageQuery *query);
+/**
+ * mongo_message_query_get_command_name:
+ *
+ * Returns: (transfer none) (nullable): the command name
+ */
 const gchar *mongo_message_query_get_command_name (MongoMessageQuery *query);
 
 /* The most documents a loaded reply may hold: one with more is refused.  */
@@ -210,23 +338,60 @@ guint mongo_message_reply_get_count (MongoMessageReply *reply);
    cursor; same ownership rules as above.  */
 guint64 mongo_message_reply_get_cursor_id (MongoMessageReply *reply);
 void mongo_message_reply_set_cursor_id (MongoMessageReply *reply, guint64 cursor_id);
+/**
+ * mongo_message_reply_get_documents:
+ *
+ * Returns: (transfer none) (nullable) (element-type GByteArray): the documents
+ */
 GList *mongo_message_reply_get_documents (MongoMessageReply *reply);
+/**
+ * mongo_message_reply_set_documents:
+ * @documents: (nullable) (element-type GByteArray): the documents, or NULL for none
+ */
 void mongo_message_reply_set_documents (MongoMessageReply *reply, GList *documents);
 MongoReplyFlags mongo_message_reply_get_flags (MongoMessageReply *reply);
 void mongo_message_reply_set_flags (MongoMessageReply *reply, MongoReplyFlags flags);
 guint mongo_message_reply_get_offset (MongoMessageReply *reply);
 void mongo_message_reply_set_offset (MongoMessageReply *reply, guint offset);
 
-/* Update: the collection, the update flags, the query document selecting
-   what to change and the update document; same ownership rules as
-   above.  */
+/**
+ * mongo_message_update_get_collection:
+ *
+ * Update: the collection, the update flags, the query document selecting
+ * what to change and the update document; same ownership rules as
+ * above.
+ *
+ * Returns: (transfer none) (nullable): the collection name
+ */
 const gchar *mongo_message_update_get_collection (MongoMessageUpdate *update);
+/**
+ * mongo_message_update_set_collection:
+ * @collection: (nullable): the text, or NULL
+ */
 void mongo_message_update_set_collection (MongoMessageUpdate *update, const gchar *collection);
 MongoUpdateFlags mongo_message_update_get_flags (MongoMessageUpdate *update);
 void mongo_message_update_set_flags (MongoMessageUpdate *update, MongoUpdateFlags flags);
+/**
+ * mongo_message_update_get_query:
+ *
+ * Returns: (transfer none) (nullable): the document
+ */
 const MongoBson *mongo_message_update_get_query (MongoMessageUpdate *update);
+/**
+ * mongo_message_update_set_query:
+ * @query: (nullable): the document, or NULL
+ */
 void mongo_message_update_set_query (MongoMessageUpdate *update, MongoBson *query);
+/**
+ * mongo_message_update_get_update:
+ *
+ * Returns: (transfer none) (nullable): the document
+ */
 const MongoBson *mongo_message_update_get_update (MongoMessageUpdate *update);
+/**
+ * mongo_message_update_set_update:
+ * @update_: (nullable): the document, or NULL
+ */
 void mongo_message_update_set_update (MongoMessageUpdate *update, MongoBson *update_);
 
 G_END_DECLS

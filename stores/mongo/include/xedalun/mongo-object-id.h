@@ -14,26 +14,80 @@ G_BEGIN_DECLS
 typedef struct _MongoObjectId MongoObjectId;
 GType mongo_object_id_get_type (void);
 
-/* A new id: seconds (big-endian), three machine characters, the low 16 bits
-   of the process id (little-endian) and a 24-bit counter (big-endian).  */
+/**
+ * mongo_object_id_new:
+ *
+ * A new id: seconds (big-endian), three machine characters, the low 16 bits
+ * of the process id (little-endian) and a 24-bit counter (big-endian).
+ *
+ * Returns: (transfer full): a new object id
+ */
 MongoObjectId *mongo_object_id_new (void);
-/* A copy of twelve bytes; NULL gives twelve zero bytes.  */
+/**
+ * mongo_object_id_new_from_data:
+ * @bytes: (nullable) (array fixed-size=12): the bytes, or NULL for zeros
+ *
+ * A copy of twelve bytes; NULL gives twelve zero bytes.
+ *
+ * Returns: (transfer full): a new object id
+ */
 MongoObjectId *mongo_object_id_new_from_data (const guint8 *bytes);
-/* Reads 24 hexadecimal digits; any other length gives NULL.  */
+/**
+ * mongo_object_id_new_from_string:
+ *
+ * Reads 24 hexadecimal digits; any other length gives NULL.
+ *
+ * Returns: (transfer full) (nullable): a new object id
+ */
 MongoObjectId *mongo_object_id_new_from_string (const gchar *string);
-/* The 24 lower-case hexadecimal digits of the id; g_free() it.  */
+/**
+ * mongo_object_id_to_string:
+ *
+ * The 24 lower-case hexadecimal digits of the id; g_free() it.
+ *
+ * Returns: (transfer full): a new string
+ */
 gchar *mongo_object_id_to_string (const MongoObjectId *object_id);
-/* Byte order of two ids (memcmp-style result).  */
+/**
+ * mongo_object_id_compare:
+ *
+ * Byte order of two ids (memcmp-style result).
+ */
 gint mongo_object_id_compare (const MongoObjectId *object_id, const MongoObjectId *other);
-/* GHashTable helpers: equality and hash of two ids.  */
+/**
+ * mongo_object_id_equal:
+ *
+ * GHashTable helpers: equality and hash of two ids.
+ */
 gboolean mongo_object_id_equal (gconstpointer object_id, gconstpointer other);
+/**
+ * mongo_object_id_hash:
+ */
 guint mongo_object_id_hash (gconstpointer object_id);
-/* The twelve bytes, owned by the id; *@length (optional) gets 12.  */
+/**
+ * mongo_object_id_get_data:
+ * @length: (out) (optional): where 12 is put
+ *
+ * The twelve bytes, owned by the id; *@length (optional) gets 12.
+ *
+ * Returns: (transfer none) (array fixed-size=12): the bytes
+ */
 const guint8 *mongo_object_id_get_data (const MongoObjectId *object_id, gsize *length);
-/* A new copy (NULL for NULL), freed like every id with mongo_object_id_free();
-   clear frees *@object_id and sets it to NULL.  */
+/**
+ * mongo_object_id_copy:
+ * @object_id: (nullable): the id, or NULL
+ *
+ * A new copy (NULL for NULL), freed like every id with mongo_object_id_free();
+ * clear frees *@object_id and sets it to NULL.
+ *
+ * Returns: (transfer full) (nullable): a new copy
+ */
 MongoObjectId *mongo_object_id_copy (const MongoObjectId *object_id);
 void mongo_object_id_free (MongoObjectId *object_id);
+/**
+ * mongo_clear_object_id:
+ * @object_id: (inout) (optional) (transfer full): where the id to free is, set to NULL
+ */
 void mongo_clear_object_id (MongoObjectId **object_id);
 
 G_END_DECLS

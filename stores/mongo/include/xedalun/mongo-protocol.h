@@ -29,67 +29,165 @@ G_DECLARE_FINAL_TYPE (MongoProtocol, mongo_protocol, MONGO, PROTOCOL, GObject)
 
 GQuark mongo_protocol_error_quark (void);
 
-/* A protocol is made with g_object_new and its construct-only "io-stream"
-   property, which it references; it starts reading replies at once.  The
-   "failed" signal (GError) is emitted when the stream breaks.
-   get_io_stream returns the stream without a new reference.  fail
-   completes every pending request with a copy of ERROR (NULL: a
-   MONGO_PROTOCOL_ERROR_UNEXPECTED error), stops reading, emits "failed"
-   and closes the stream; later requests are still written but never
-   answered.  flush_sync flushes buffered output: FALSE when that fails,
-   TRUE when nothing is to do or a write is still pending.  */
+/**
+ * mongo_protocol_get_io_stream:
+ *
+ * A protocol is made with g_object_new and its construct-only "io-stream"
+ * property, which it references; it starts reading replies at once.  The
+ * "failed" signal (GError) is emitted when the stream breaks.
+ * get_io_stream returns the stream without a new reference.  fail
+ * completes every pending request with a copy of ERROR (NULL: a
+ * MONGO_PROTOCOL_ERROR_UNEXPECTED error), stops reading, emits "failed"
+ * and closes the stream; later requests are still written but never
+ * answered.  flush_sync flushes buffered output: FALSE when that fails,
+ * TRUE when nothing is to do or a write is still pending.
+ *
+ * Returns: (transfer none): the stream
+ */
 GIOStream *mongo_protocol_get_io_stream (MongoProtocol *protocol);
+/**
+ * mongo_protocol_fail:
+ * @error: (nullable): the error, or NULL
+ */
 void mongo_protocol_fail (MongoProtocol *protocol, const GError *error);
 gboolean mongo_protocol_flush_sync (MongoProtocol *protocol);
 
-/* Requests.  Each writes its message at once (a write failure fails the
-   whole protocol, see mongo_protocol_fail) and completes through the
-   completion queue.  DB_AND_COLLECTION is "database.collection"; the
-   documents are copied into the message.  CANCELLABLE is accepted but
-   does not cancel the request.  Errors come back from the _finish calls as
-   FALSE or NULL with *ERROR set: the protocol's failure (a copy of the
-   error given to mongo_protocol_fail, a G_IO_ERROR when the peer closed
-   the stream or it ended inside a message, or MONGO_PROTOCOL_ERROR for a
-   malformed or oversized reply).  query and getmore finish with the reply
-   message, a new reference the caller unrefs.  insert, update and delete
-   are sent with a journaled "getlasterror" command and finish with TRUE
-   when its reply arrives; the reply's content is not examined, so a write
-   refused by the server still finishes with TRUE.  kill_cursors and msg
-   finish when a reply with their request id arrives.  */
+/**
+ * mongo_protocol_query_async:
+ * @field_selector: (nullable): the field selector, or NULL
+ * @cancellable: (nullable): the cancellable, or NULL
+ * @callback: (scope async): called when done
+ * @user_data: (closure): the data handed to the callback
+ *
+ * Requests.  Each writes its message at once (a write failure fails the
+ * whole protocol, see mongo_protocol_fail) and completes through the
+ * completion queue.  DB_AND_COLLECTION is "database.collection"; the
+ * documents are copied into the message.  CANCELLABLE is accepted but
+ * does not cancel the request.  Errors come back from the _finish calls as
+ * FALSE or NULL with *ERROR set: the protocol's failure (a copy of the
+ * error given to mongo_protocol_fail, a G_IO_ERROR when the peer closed
+ * the stream or it ended inside a message, or MONGO_PROTOCOL_ERROR for a
+ * malformed or oversized reply).  query and getmore finish with the reply
+ * message, a new reference the caller unrefs.  insert, update and delete
+ * are sent with a journaled "getlasterror" command and finish with TRUE
+ * when its reply arrives; the reply's content is not examined, so a write
+ * refused by the server still finishes with TRUE.  kill_cursors and msg
+ * finish when a reply with their request id arrives.
+ */
 void mongo_protocol_query_async (MongoProtocol *protocol, const gchar *db_and_collection,
     MongoQueryFlags flags, guint32 skip, guint32 limit, const MongoBson *query,
     const MongoBson *field_selector, GCancellable *cancellable, GAsyncReadyCallback callback,
     gpointer user_data);
-/* A new reference to the reply, or NULL with ERROR set.  */
+/**
+ * mongo_protocol_query_finish:
+ * @error: where the error is put, or NULL
+ *
+ * A new reference to the reply, or NULL with ERROR set.
+ *
+ * Returns: (transfer full) (nullable): the reply
+ */
 MongoMessageReply *mongo_protocol_query_finish (
     MongoProtocol *protocol, GAsyncResult *result, GError **error);
+/**
+ * mongo_protocol_getmore_async:
+ * @cancellable: (nullable): the cancellable, or NULL
+ * @callback: (scope async): called when done
+ * @user_data: (closure): the data handed to the callback
+ */
 void mongo_protocol_getmore_async (MongoProtocol *protocol, const gchar *db_and_collection, guint32 limit,
     guint64 cursor_id, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * mongo_protocol_getmore_finish:
+ * @error: where the error is put, or NULL
+ *
+ * Returns: (transfer full) (nullable): the reply
+ */
 MongoMessageReply *mongo_protocol_getmore_finish (
     MongoProtocol *protocol, GAsyncResult *result, GError **error);
+/**
+ * mongo_protocol_insert_async:
+ * @documents: (array length=n_documents): the documents
+ * @cancellable: (nullable): the cancellable, or NULL
+ * @callback: (scope async): called when done
+ * @user_data: (closure): the data handed to the callback
+ */
 void mongo_protocol_insert_async (MongoProtocol *protocol, const gchar *db_and_collection,
     MongoInsertFlags flags, MongoBson **documents, gsize n_documents, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * mongo_protocol_insert_finish:
+ * @error: where the error is put, or NULL
+ */
 gboolean mongo_protocol_insert_finish (MongoProtocol *protocol, GAsyncResult *result, GError **error);
+/**
+ * mongo_protocol_update_async:
+ * @cancellable: (nullable): the cancellable, or NULL
+ * @callback: (scope async): called when done
+ * @user_data: (closure): the data handed to the callback
+ */
 void mongo_protocol_update_async (MongoProtocol *protocol, const gchar *db_and_collection,
     MongoUpdateFlags flags, const MongoBson *selector, const MongoBson *update, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * mongo_protocol_update_finish:
+ * @error: where the error is put, or NULL
+ */
 gboolean mongo_protocol_update_finish (MongoProtocol *protocol, GAsyncResult *result, GError **error);
+/**
+ * mongo_protocol_delete_async:
+ * @cancellable: (nullable): the cancellable, or NULL
+ * @callback: (scope async): called when done
+ * @user_data: (closure): the data handed to the callback
+ */
 void mongo_protocol_delete_async (MongoProtocol *protocol, const gchar *db_and_collection,
     MongoDeleteFlags flags, const MongoBson *selector, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * mongo_protocol_delete_finish:
+ * @error: where the error is put, or NULL
+ */
 gboolean mongo_protocol_delete_finish (MongoProtocol *protocol, GAsyncResult *result, GError **error);
+/**
+ * mongo_protocol_kill_cursors_async:
+ * @cursors: (array length=n_cursors): the cursor ids
+ * @cancellable: (nullable): the cancellable, or NULL
+ * @callback: (scope async): called when done
+ * @user_data: (closure): the data handed to the callback
+ */
 void mongo_protocol_kill_cursors_async (MongoProtocol *protocol, const guint64 *cursors, gsize n_cursors,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * mongo_protocol_kill_cursors_finish:
+ * @error: where the error is put, or NULL
+ */
 gboolean mongo_protocol_kill_cursors_finish (MongoProtocol *protocol, GAsyncResult *result, GError **error);
+/**
+ * mongo_protocol_msg_async:
+ * @cancellable: (nullable): the cancellable, or NULL
+ * @callback: (scope async): called when done
+ * @user_data: (closure): the data handed to the callback
+ */
 void mongo_protocol_msg_async (MongoProtocol *protocol, const gchar *message, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * mongo_protocol_msg_finish:
+ * @error: where the error is put, or NULL
+ */
 gboolean mongo_protocol_msg_finish (MongoProtocol *protocol, GAsyncResult *result, GError **error);
 
-/* The completion queue: a source on the default main context that
-   completes the results queued on it in the order they were queued.
-   Callable from any thread; the queue takes its own reference on RESULT.  */
+/**
+ * mongo_source_get_source:
+ *
+ * The completion queue: a source on the default main context that
+ * completes the results queued on it in the order they were queued.
+ * Callable from any thread; the queue takes its own reference on RESULT.
+ *
+ * Returns: (transfer none): the source
+ */
 GSource *mongo_source_get_source (void);
+/**
+ * mongo_simple_async_result_complete_in_idle:
+ */
 void mongo_simple_async_result_complete_in_idle (GSimpleAsyncResult *result);
 
 G_END_DECLS

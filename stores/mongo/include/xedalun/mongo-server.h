@@ -14,13 +14,29 @@ G_BEGIN_DECLS
 #define MONGO_TYPE_CLIENT_CONTEXT (mongo_client_context_get_type ())
 typedef struct _MongoClientContext MongoClientContext;
 GType mongo_client_context_get_type (void);
-/* Take and drop a reference to a client's context.  */
+/**
+ * mongo_client_context_ref:
+ *
+ * Take and drop a reference to a client's context.
+ *
+ * Returns: (transfer full): @client
+ */
 MongoClientContext *mongo_client_context_ref (MongoClientContext *client);
 void mongo_client_context_unref (MongoClientContext *client);
-/* "address:port" of the peer (g_free() it), or NULL.  */
+/**
+ * mongo_client_context_get_uri:
+ *
+ * "address:port" of the peer (g_free() it), or NULL.
+ *
+ * Returns: (transfer full) (nullable): the peer's address
+ */
 gchar *mongo_client_context_get_uri (MongoClientContext *client);
-/* Sends @reply to @request and emits "request-finished"; a write failure
-   closes the client instead (nothing is reported to the caller).  */
+/**
+ * mongo_client_context_write:
+ *
+ * Sends @reply to @request and emits "request-finished"; a write failure
+ * closes the client instead (nothing is reported to the caller).
+ */
 void mongo_client_context_write (MongoClientContext *client, MongoMessage *request, MongoMessage *reply);
 
 /* The server is a GSocketService; its signals are emitted in the main
@@ -52,9 +68,15 @@ struct _MongoServerClass {
   gpointer reserved[9];
 };
 
-/* Returns a new server (unref it); add listening addresses as for any
-   GSocketService.  Finalising the server closes the connections of its
-   clients; a context still held answers nothing more.  */
+/**
+ * mongo_server_new:
+ *
+ * Returns a new server (unref it); add listening addresses as for any
+ * GSocketService.  Finalising the server closes the connections of its
+ * clients; a context still held answers nothing more.
+ *
+ * Returns: (transfer full): a new server
+ */
 MongoServer *mongo_server_new (void);
 
 G_END_DECLS

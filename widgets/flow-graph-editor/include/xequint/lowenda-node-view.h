@@ -37,30 +37,79 @@ struct _LowendaNodeViewClass {
 GType lowenda_node_view_get_type (void) G_GNUC_CONST;
 /* A new empty view (a floating widget reference, as GTK widgets are);
  * construct makes one of a subclass @object_type. */
+/**
+ * lowenda_node_view_new:
+ *
+ * Returns: (transfer floating): the new view
+ */
 LowendaNodeView *lowenda_node_view_new (void);
+/**
+ * lowenda_node_view_construct:
+ *
+ * Returns: (transfer floating): the new view
+ */
 LowendaNodeView *lowenda_node_view_construct (GType object_type);
 
 /* Shows graph node @gn in a new node widget (with @child inside for
  * add_with_child); a node shown already is not added twice.  The view
  * keeps the node widget, which references @gn. */
+/**
+ * lowenda_node_view_add_node:
+ */
 void lowenda_node_view_add_node (LowendaNodeView *self, LopryxNode *gn);
+/**
+ * lowenda_node_view_add_with_child:
+ */
 void lowenda_node_view_add_with_child (LowendaNodeView *self, LopryxNode *gn, GtkWidget *child);
-/* Unlinks every dock of @n (also when the view does not show it) and
- * destroys its node widget. */
+/**
+ * lowenda_node_view_remove_node:
+ *
+ * Unlinks every dock of @n (also when the view does not show it) and
+ * destroys its node widget.
+ */
 void lowenda_node_view_remove_node (LowendaNodeView *self, LopryxNode *n);
-/* Draws @gn's node with @nr (referenced) from now on. */
+/**
+ * lowenda_node_view_set_node_renderer:
+ *
+ * Draws @gn's node with @nr (referenced) from now on.
+ */
 void lowenda_node_view_set_node_renderer (LowendaNodeView *self, LopryxNode *gn, LowendaNodeRenderer *nr);
 /* Puts @child into, or takes it out of, @gn's node widget; the node grows
  * to fit a child it takes. */
+/**
+ * lowenda_node_view_register_child:
+ */
 void lowenda_node_view_register_child (LowendaNodeView *self, LopryxNode *gn, GtkWidget *child);
+/**
+ * lowenda_node_view_unregister_child:
+ */
 void lowenda_node_view_unregister_child (LowendaNodeView *self, LopryxNode *gn, GtkWidget *child);
-/* Moves @gn's node to (@x, @y) in the view. */
+/**
+ * lowenda_node_view_set_node_position:
+ *
+ * Moves @gn's node to (@x, @y) in the view.
+ */
 void lowenda_node_view_set_node_position (LowendaNodeView *self, LopryxNode *gn, gint x, gint y);
-/* Stores @gn's node rectangle in *@allocation (all 0 when not shown). */
+/**
+ * lowenda_node_view_get_node_allocation:
+ * @allocation: (out caller-allocates): where the rectangle is put
+ *
+ * Stores @gn's node rectangle in *@allocation (all 0 when not shown).
+ */
 void lowenda_node_view_get_node_allocation (LowendaNodeView *self, LopryxNode *gn, GtkAllocation *allocation);
 /* The extent of all node rectangles, as both minimum and natural size
  * (either pointer may be NULL). */
+/**
+ * lowenda_node_view_get_preferred_width:
+ * @minimum: (out) (optional): where the minimum is put
+ * @natural: (out) (optional): where the natural is put
+ */
 void lowenda_node_view_get_preferred_width (LowendaNodeView *self, gint *minimum, gint *natural);
+/**
+ * lowenda_node_view_get_preferred_height:
+ * @minimum: (out) (optional): where the minimum is put
+ * @natural: (out) (optional): where the natural is put
+ */
 void lowenda_node_view_get_preferred_height (LowendaNodeView *self, gint *minimum, gint *natural);
 /* The "show-types" (docks show their value types) and "editable" (nodes
  * can be moved, resized, closed and linked) properties; a setter notifies

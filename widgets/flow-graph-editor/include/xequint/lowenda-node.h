@@ -35,9 +35,29 @@ struct _LowendaNodeClass {
  * _with_child forms add @c as the node's one child, drawn below the docks,
  * and show it.  @n and @c must not be NULL. */
 GType lowenda_node_get_type (void) G_GNUC_CONST;
+/**
+ * lowenda_node_new:
+ *
+ * Returns: (transfer floating): the new node widget
+ */
 LowendaNode *lowenda_node_new (LopryxNode *n);
+/**
+ * lowenda_node_construct:
+ *
+ * Returns: (transfer floating): the new node widget
+ */
 LowendaNode *lowenda_node_construct (GType object_type, LopryxNode *n);
+/**
+ * lowenda_node_new_with_child:
+ *
+ * Returns: (transfer floating): the new node widget
+ */
 LowendaNode *lowenda_node_new_with_child (LopryxNode *n, GtkWidget *c);
+/**
+ * lowenda_node_construct_with_child:
+ *
+ * Returns: (transfer floating): the new node widget
+ */
 LowendaNode *lowenda_node_construct_with_child (GType object_type, LopryxNode *n, GtkWidget *c);
 
 /* Accessors; getters return what the node holds, without a new reference,
@@ -49,15 +69,62 @@ LowendaNode *lowenda_node_construct_with_child (GType object_type, LopryxNode *n
  * current-cairo-ctx: the context the editor draws the node on, set only
  * while it draws (children are drawn on it).  The dock renderers and the
  * child list belong to the node: do not change or free them. */
+/**
+ * lowenda_node_get_gnode:
+ *
+ * Returns: (transfer none): the model node
+ */
 LopryxNode *lowenda_node_get_gnode (LowendaNode *self);
+/**
+ * lowenda_node_get_node_view:
+ *
+ * Returns: (transfer none) (nullable): the editor, or NULL
+ */
 LowendaNodeView *lowenda_node_get_node_view (LowendaNode *self);
+/**
+ * lowenda_node_set_node_view:
+ * @value: (nullable): the value, or NULL
+ */
 void lowenda_node_set_node_view (LowendaNode *self, LowendaNodeView *value);
+/**
+ * lowenda_node_get_node_renderer:
+ *
+ * Returns: (transfer none) (nullable): the node renderer, or NULL
+ */
 LowendaNodeRenderer *lowenda_node_get_node_renderer (LowendaNode *self);
+/**
+ * lowenda_node_set_node_renderer:
+ * @value: (nullable): the value, or NULL
+ */
 void lowenda_node_set_node_renderer (LowendaNode *self, LowendaNodeRenderer *value);
+/**
+ * lowenda_node_get_current_cairo_ctx:
+ *
+ * Returns: (transfer none) (nullable): the drawing context, or NULL
+ */
 cairo_t *lowenda_node_get_current_cairo_ctx (LowendaNode *self);
+/**
+ * lowenda_node_set_current_cairo_ctx:
+ * @value: (nullable): the value, or NULL
+ */
 void lowenda_node_set_current_cairo_ctx (LowendaNode *self, cairo_t *value);
+/**
+ * lowenda_node_get_dock_renderers:
+ *
+ * Returns: (transfer none) (element-type LowendaDockRenderer) (nullable): the dock renderers
+ */
 GList *lowenda_node_get_dock_renderers (LowendaNode *self);
+/**
+ * lowenda_node_get_childlist:
+ *
+ * Returns: (transfer none) (element-type GtkWidget) (nullable): the children
+ */
 GList *lowenda_node_get_childlist (LowendaNode *self);
+/**
+ * lowenda_node_get_dock_renderer:
+ *
+ * Returns: (transfer full) (nullable): the dock renderer
+ */
 LowendaDockRenderer *lowenda_node_get_dock_renderer (LowendaNode *self, LopryxDock *d);
 
 /* Geometry: lowenda_node_size_allocate places the node at @alloc, never
@@ -69,6 +136,9 @@ LowendaDockRenderer *lowenda_node_get_dock_renderer (LowendaNode *self, LopryxDo
  * value types when the editor shows types).  lowenda_node_set_border_width
  * refuses, with the warning "Cannot set border width smaller than %d", a
  * width below the renderer's resize handle size. */
+/**
+ * lowenda_node_size_allocate:
+ */
 void lowenda_node_size_allocate (LowendaNode *self, GtkAllocation *alloc);
 void lowenda_node_set_position (LowendaNode *self, gint x, gint y);
 void lowenda_node_recalculate_size (LowendaNode *self);

@@ -129,21 +129,62 @@ struct _LowendaDefaultDockRendererClass {
  * update_name_layout: takes @name (copied; inserted into bold markup
  * unescaped) as the title and emits "size-changed". */
 GType lowenda_node_renderer_get_type (void) G_GNUC_CONST;
+/**
+ * lowenda_node_renderer_construct:
+ *
+ * Returns: (transfer full): the new renderer
+ */
 LowendaNodeRenderer *lowenda_node_renderer_construct (GType object_type);
+/**
+ * lowenda_node_renderer_draw_node:
+ * @dock_renderers: (element-type LowendaDockRenderer): the dock renderers
+ * @children: (element-type GtkWidget): the children
+ */
 void lowenda_node_renderer_draw_node (LowendaNodeRenderer *self, cairo_t *cr, GtkStyleContext *sc,
     GtkAllocation *alloc, GList *dock_renderers, GList *children, gint border_width, gboolean editable);
+/**
+ * lowenda_node_renderer_get_dock_on_position:
+ * @dock_renderers: (element-type LowendaDockRenderer): the dock renderers
+ *
+ * Returns: (transfer full) (nullable): the dock, or NULL
+ */
 LopryxDock *lowenda_node_renderer_get_dock_on_position (
     LowendaNodeRenderer *self, GdkPoint *p, GList *dock_renderers, gint border_width, GtkAllocation *alloc);
+/**
+ * lowenda_node_renderer_get_dock_position:
+ * @dock_renderers: (element-type LowendaDockRenderer): the dock renderers
+ * @x: (out): where the x coordinate is put
+ * @y: (out): where the y coordinate is put
+ */
 gboolean lowenda_node_renderer_get_dock_position (LowendaNodeRenderer *self, LopryxDock *d,
     GList *dock_renderers, gint border_width, GtkAllocation *alloc, gint *x, gint *y);
+/**
+ * lowenda_node_renderer_is_on_closebutton:
+ */
 gboolean lowenda_node_renderer_is_on_closebutton (
     LowendaNodeRenderer *self, GdkPoint *p, GtkAllocation *alloc, gint border_width);
+/**
+ * lowenda_node_renderer_is_on_resize_handle:
+ */
 gboolean lowenda_node_renderer_is_on_resize_handle (
     LowendaNodeRenderer *self, GdkPoint *p, GtkAllocation *alloc, gint border_width);
+/**
+ * lowenda_node_renderer_get_min_width:
+ * @dock_renderers: (element-type LowendaDockRenderer): the dock renderers
+ * @children: (element-type GtkWidget): the children
+ */
 gint lowenda_node_renderer_get_min_width (
     LowendaNodeRenderer *self, GList *dock_renderers, GList *children, gint border_width);
+/**
+ * lowenda_node_renderer_get_min_height:
+ * @dock_renderers: (element-type LowendaDockRenderer): the dock renderers
+ * @children: (element-type GtkWidget): the children
+ */
 gint lowenda_node_renderer_get_min_height (
     LowendaNodeRenderer *self, GList *dock_renderers, GList *children, gint border_width);
+/**
+ * lowenda_node_renderer_update_name_layout:
+ */
 void lowenda_node_renderer_update_name_layout (LowendaNodeRenderer *self, const gchar *name);
 /* The properties "title-spacing" (15: extra height of the title line),
  * "delete-btn-size" (16: side of the close button) and "resize-handle-size"
@@ -166,12 +207,25 @@ void lowenda_node_renderer_set_resize_handle_size (LowendaNodeRenderer *self, gi
  * The properties "dockpoint-height" (16), "spacing-x" (5) and "spacing-y"
  * (3) are pixels; setters store and notify. */
 GType lowenda_dock_renderer_get_type (void) G_GNUC_CONST;
+/**
+ * lowenda_dock_renderer_construct:
+ *
+ * Returns: (transfer full): the new renderer
+ */
 LowendaDockRenderer *lowenda_dock_renderer_construct (GType object_type);
+/**
+ * lowenda_dock_renderer_draw_dock:
+ */
 void lowenda_dock_renderer_draw_dock (
     LowendaDockRenderer *self, cairo_t *cr, GtkStyleContext *sc, gint x, gint y, gint width);
 gint lowenda_dock_renderer_get_min_height (LowendaDockRenderer *self);
 gint lowenda_dock_renderer_get_min_width (LowendaDockRenderer *self);
 void lowenda_dock_renderer_update_name_layout (LowendaDockRenderer *self, gboolean show_types);
+/**
+ * lowenda_dock_renderer_get_dock:
+ *
+ * Returns: (transfer full) (nullable): the dock, or NULL
+ */
 LopryxDock *lowenda_dock_renderer_get_dock (LowendaDockRenderer *self);
 gint lowenda_dock_renderer_get_dockpoint_height (LowendaDockRenderer *self);
 void lowenda_dock_renderer_set_dockpoint_height (LowendaDockRenderer *self, gint value);
@@ -188,7 +242,17 @@ void lowenda_dock_renderer_set_spacing_y (LowendaDockRenderer *self, gint value)
  * the title spacing plus the larger of the title's height and the close
  * button size. */
 GType lowenda_default_node_renderer_get_type (void) G_GNUC_CONST;
+/**
+ * lowenda_default_node_renderer_new:
+ *
+ * Returns: (transfer full): the new default node renderer
+ */
 LowendaDefaultNodeRenderer *lowenda_default_node_renderer_new (LowendaNode *n);
+/**
+ * lowenda_default_node_renderer_construct:
+ *
+ * Returns: (transfer full): the new renderer
+ */
 LowendaDefaultNodeRenderer *lowenda_default_node_renderer_construct (GType object_type, LowendaNode *n);
 gint lowenda_default_node_renderer_get_title_line_height (LowendaDefaultNodeRenderer *self);
 
@@ -200,11 +264,27 @@ gint lowenda_default_node_renderer_get_title_line_height (LowendaDefaultNodeRend
  * source's point at the right end of a node @width wide with its label to
  * the left.  Other docks are not drawn. */
 GType lowenda_default_dock_renderer_get_type (void) G_GNUC_CONST;
+/**
+ * lowenda_default_dock_renderer_new:
+ *
+ * Returns: (transfer full): the new default dock renderer
+ */
 LowendaDefaultDockRenderer *lowenda_default_dock_renderer_new (LowendaNode *n, LopryxDock *d);
+/**
+ * lowenda_default_dock_renderer_construct:
+ *
+ * Returns: (transfer full): the new renderer
+ */
 LowendaDefaultDockRenderer *lowenda_default_dock_renderer_construct (
     GType object_type, LowendaNode *n, LopryxDock *d);
+/**
+ * lowenda_default_dock_renderer_draw_sink:
+ */
 void lowenda_default_dock_renderer_draw_sink (
     LowendaDefaultDockRenderer *self, cairo_t *cr, GtkStyleContext *sc, gint x, gint y);
+/**
+ * lowenda_default_dock_renderer_draw_source:
+ */
 void lowenda_default_dock_renderer_draw_source (
     LowendaDefaultDockRenderer *self, cairo_t *cr, GtkStyleContext *sc, gint x, gint y, gint width);
 

@@ -113,61 +113,148 @@ GType lopryx_sink_get_type (void) G_GNUC_CONST;
 void lopryx_dock_invalidate (LopryxDock *self);
 /* TRUE when the dock has at least one link, or is linked to @dock. */
 gboolean lopryx_dock_is_linked (LopryxDock *self);
+/**
+ * lopryx_dock_is_linked_to:
+ */
 gboolean lopryx_dock_is_linked_to (LopryxDock *self, LopryxDock *dock);
-/* Links a source and a sink (either end may be @self; the other end is
+/**
+ * lopryx_dock_link:
+ * @error: where the error is put
+ *
+ * Links a source and a sink (either end may be @self; the other end is
  * linked back).  Linking two sources or two sinks, or a pair already linked,
  * does nothing and returns TRUE.  A sink linked to another source is first
  * unlinked from it, then takes the new source's value and follows its
  * "changed".  Returns FALSE with @error set (LOPRYX_NODE_ERROR_TYPE_MISMATCH)
- * when the two values are of different types.  Both ends emit "linked". */
+ * when the two values are of different types.  Both ends emit "linked".
+ */
 gboolean lopryx_dock_link (LopryxDock *self, LopryxDock *dock, GError **error);
-/* Undoes a link of either end; a pair that is not linked is left alone and
+/**
+ * lopryx_dock_unlink:
+ * @error: where the error is put
+ *
+ * Undoes a link of either end; a pair that is not linked is left alone and
  * TRUE returned.  The sink loses its valid value and emits "changed" and
- * "unlinked".  FALSE with @error set when an end refuses. */
+ * "unlinked".  FALSE with @error set when an end refuses.
+ */
 gboolean lopryx_dock_unlink (LopryxDock *self, LopryxDock *dock, GError **error);
-/* Unlinks every link of the dock, stopping at the first that fails (FALSE
- * with @error set). */
+/**
+ * lopryx_dock_unlink_all:
+ * @error: where the error is put
+ *
+ * Unlinks every link of the dock, stopping at the first that fails (FALSE
+ * with @error set).
+ */
 gboolean lopryx_dock_unlink_all (LopryxDock *self, GError **error);
-/* The type name of the dock's value ("" without a value): a new string to
- * free with g_free. */
+/**
+ * lopryx_dock_determine_typestring:
+ *
+ * The type name of the dock's value ("" without a value): a new string to
+ * free with g_free.
+ *
+ * Returns: (transfer full) (nullable): the type name, or NULL
+ */
 gchar *lopryx_dock_determine_typestring (LopryxDock *self);
-/* TRUE when both docks hold values of the same type; a dock without a value
- * shares no type. */
+/**
+ * lopryx_dock_has_same_type:
+ *
+ * TRUE when both docks hold values of the same type; a dock without a value
+ * shares no type.
+ */
 gboolean lopryx_dock_has_same_type (LopryxDock *self, LopryxDock *other);
 /* The dock's properties.  Strings and the node belong to the dock (the node
  * is not referenced: it owns its docks); setters copy strings and notify the
  * property. */
+/**
+ * lopryx_dock_get_name:
+ *
+ * Returns: (transfer none) (nullable): the name, or NULL
+ */
 const gchar *lopryx_dock_get_name (LopryxDock *self);
+/**
+ * lopryx_dock_set_name:
+ */
 void lopryx_dock_set_name (LopryxDock *self, const gchar *value);
+/**
+ * lopryx_dock_get_typename:
+ *
+ * Returns: (transfer none) (nullable): the type name, or NULL
+ */
 const gchar *lopryx_dock_get_typename (LopryxDock *self);
+/**
+ * lopryx_dock_set_typename:
+ */
 void lopryx_dock_set_typename (LopryxDock *self, const gchar *value);
 gboolean lopryx_dock_get_highlight (LopryxDock *self);
 void lopryx_dock_set_highlight (LopryxDock *self, gboolean value);
 gboolean lopryx_dock_get_active (LopryxDock *self);
 void lopryx_dock_set_active (LopryxDock *self, gboolean value);
+/**
+ * lopryx_dock_get_node:
+ *
+ * Returns: (transfer none) (nullable): the node, or NULL
+ */
 LopryxNode *lopryx_dock_get_node (LopryxDock *self);
+/**
+ * lopryx_dock_set_node:
+ * @value: (nullable): the node, or NULL
+ */
 void lopryx_dock_set_node (LopryxDock *self, LopryxNode *value);
-/* The current value, owned by the dock (NULL for a sink made without an
- * initial value); do not free it. */
+/**
+ * lopryx_dock_get_val:
+ *
+ * The current value, owned by the dock (NULL for a sink made without an
+ * initial value); do not free it.
+ *
+ * Returns: (transfer none) (nullable): the value, or NULL
+ */
 GValue *lopryx_dock_get_val (LopryxDock *self);
-/* Copies @value in when its type is the dock's value type (or a type that
+/**
+ * lopryx_dock_set_val:
+ * @value: (nullable): the value, or NULL
+ *
+ * Copies @value in when its type is the dock's value type (or a type that
  * one derives from) and emits "changed"; a value of another type, NULL, or
- * any value for a dock made without one is ignored.  A sink that takes the value becomes valid. */
+ * any value for a dock made without one is ignored.  A sink that takes the value becomes valid.
+ */
 void lopryx_dock_set_val (LopryxDock *self, GValue *value);
-/* The value the dock was made with, owned by the dock. */
+/**
+ * lopryx_dock_get_initial:
+ *
+ * The value the dock was made with, owned by the dock.
+ *
+ * Returns: (transfer none) (nullable): the initial value, or NULL
+ */
 GValue *lopryx_dock_get_initial (LopryxDock *self);
 /* TRUE while the dock holds a value that was set (not only its initial
  * one) and not invalidated since. */
 gboolean lopryx_dock_get_valid (LopryxDock *self);
 
-/* Unlinks every sink of the source; FALSE with @error set at the first
- * unlink that fails. */
+/**
+ * lopryx_source_unlink_all:
+ * @error: where the error is put
+ *
+ * Unlinks every sink of the source; FALSE with @error set at the first
+ * unlink that fails.
+ */
 gboolean lopryx_source_unlink_all (LopryxSource *self, GError **error);
-/* The linked sinks, in the order they were linked: the source's own list,
- * do not change or free it. */
+/**
+ * lopryx_source_get_sinks:
+ *
+ * The linked sinks, in the order they were linked: the source's own list,
+ * do not change or free it.
+ *
+ * Returns: (transfer none) (element-type LopryxSink) (nullable): the linked sinks
+ */
 GList *lopryx_source_get_sinks (LopryxSource *self);
-/* The source the sink is linked to, or NULL; not referenced (the sink does
- * not keep its source alive and forgets it when it is finalized). */
+/**
+ * lopryx_sink_get_source:
+ *
+ * The source the sink is linked to, or NULL; not referenced (the sink does
+ * not keep its source alive and forgets it when it is finalized).
+ *
+ * Returns: (transfer none) (nullable): the source, or NULL
+ */
 LopryxSource *lopryx_sink_get_source (LopryxSink *self);
 
 /* The simple source and sink: the dock implementations of the model.  A
@@ -230,23 +317,48 @@ GType lopryx_simple_source_get_type (void) G_GNUC_CONST;
 /* A new source (the caller owns the reference) whose value type, initial
  * and current value are copies of @initial (not NULL); it starts not valid.
  * construct makes one of @object_type, a subclass. */
+/**
+ * lopryx_simple_source_new:
+ *
+ * Returns: (transfer full): the new simple source
+ */
 LopryxSimpleSource *lopryx_simple_source_new (GValue *initial);
+/**
+ * lopryx_simple_source_construct:
+ *
+ * Returns: (transfer full): the new source
+ */
 LopryxSimpleSource *lopryx_simple_source_construct (GType object_type, GValue *initial);
-/* Adds @s to the sinks (referencing it) without linking it back, and gives
+/**
+ * lopryx_simple_source_add_sink:
+ * @error: where the error is put
+ *
+ * Adds @s to the sinks (referencing it) without linking it back, and gives
  * it the source's value when the source is valid.  FALSE with @error set
  * (LOPRYX_NODE_ERROR_TYPE_MISMATCH) when the sink's value is of another
- * type.  lopryx_dock_link is the call that links both ends. */
+ * type.  lopryx_dock_link is the call that links both ends.
+ */
 gboolean lopryx_simple_source_add_sink (LopryxSimpleSource *self, LopryxSink *s, GError **error);
-/* Drops @s from the sinks, unlinks it from the source when it still is
+/**
+ * lopryx_simple_source_remove_sink:
+ * @error: where the error is put
+ *
+ * Drops @s from the sinks, unlinks it from the source when it still is
  * linked, and emits "unlinked"; FALSE with @error set when the sink refuses
- * to unlink. */
+ * to unlink.
+ */
 gboolean lopryx_simple_source_remove_sink (LopryxSimpleSource *self, LopryxSink *s, GError **error);
 /* Marks the source's current value as valid without changing it. */
 void lopryx_simple_source_set_valid (LopryxSimpleSource *self);
-/* Copies @v in as the source's value, marks it valid and emits "changed",
+/**
+ * lopryx_simple_source_set_value:
+ * @error: where the error is put
+ *
+ * Copies @v in as the source's value, marks it valid and emits "changed",
  * which passes the value on to every linked sink.  FALSE with @error set
  * (LOPRYX_NODE_ERROR_WRONG_VALUE_TYPE) when @v is not of the source's value
- * type; @v stays the caller's. */
+ * type; @v stays the caller's.
+ */
 gboolean lopryx_simple_source_set_value (LopryxSimpleSource *self, GValue *v, GError **error);
 
 /* The type of the simple sink. */
@@ -254,11 +366,30 @@ GType lopryx_simple_sink_get_type (void) G_GNUC_CONST;
 /* A new sink (the caller owns the reference) with copies of @initial as its
  * initial and current value, or with no value when @initial is NULL; it
  * starts not valid.  construct makes one of @object_type, a subclass. */
+/**
+ * lopryx_simple_sink_new:
+ * @initial: (nullable): the initial value, or NULL
+ *
+ * Returns: (transfer full): the new simple sink
+ */
 LopryxSimpleSink *lopryx_simple_sink_new (GValue *initial);
+/**
+ * lopryx_simple_sink_construct:
+ * @initial: (nullable): the initial value, or NULL
+ *
+ * Returns: (transfer full): the new sink
+ */
 LopryxSimpleSink *lopryx_simple_sink_construct (GType object_type, GValue *initial);
-/* A copy of the sink's valid value: the caller frees it with g_value_unset
+/**
+ * lopryx_simple_sink_get_value:
+ * @error: where the error is put
+ *
+ * A copy of the sink's valid value: the caller frees it with g_value_unset
  * and g_free.  NULL with @error set (LOPRYX_NODE_ERROR_NO_VALID_VALUE) when
- * the sink holds no valid value. */
+ * the sink holds no valid value.
+ *
+ * Returns: (transfer full) (nullable): the value
+ */
 GValue *lopryx_simple_sink_get_value (LopryxSimpleSink *self, GError **error);
 
 G_END_DECLS

@@ -66,19 +66,73 @@ struct _LopryxNodeIface {
  * to the node; the setter copies and notifies). */
 GType lopryx_node_get_type (void) G_GNUC_CONST;
 void lopryx_node_unlink_all (LopryxNode *self);
+/**
+ * lopryx_node_is_recursive_forward:
+ */
 gboolean lopryx_node_is_recursive_forward (LopryxNode *self, LopryxNode *from, gboolean initial);
+/**
+ * lopryx_node_is_recursive_backward:
+ */
 gboolean lopryx_node_is_recursive_backward (LopryxNode *self, LopryxNode *from, gboolean initial);
+/**
+ * lopryx_node_get_dock:
+ *
+ * Returns: (transfer full) (nullable): the dock, or NULL
+ */
 LopryxDock *lopryx_node_get_dock (LopryxNode *self, const gchar *name);
+/**
+ * lopryx_node_has_dock:
+ */
 gboolean lopryx_node_has_dock (LopryxNode *self, LopryxDock *dock);
+/**
+ * lopryx_node_get_sources:
+ *
+ * Returns: (transfer none) (element-type LopryxSource) (nullable): the sources
+ */
 GList *lopryx_node_get_sources (LopryxNode *self);
+/**
+ * lopryx_node_get_sinks:
+ *
+ * Returns: (transfer none) (element-type LopryxSink) (nullable): the sinks
+ */
 GList *lopryx_node_get_sinks (LopryxNode *self);
+/**
+ * lopryx_node_add_source:
+ * @error: where the error is put
+ */
 gboolean lopryx_node_add_source (LopryxNode *self, LopryxSource *s, GError **error);
+/**
+ * lopryx_node_remove_source:
+ * @error: where the error is put
+ */
 gboolean lopryx_node_remove_source (LopryxNode *self, LopryxSource *s, GError **error);
+/**
+ * lopryx_node_has_source:
+ */
 gboolean lopryx_node_has_source (LopryxNode *self, LopryxSource *s);
+/**
+ * lopryx_node_add_sink:
+ * @error: where the error is put
+ */
 gboolean lopryx_node_add_sink (LopryxNode *self, LopryxSink *s, GError **error);
+/**
+ * lopryx_node_has_sink:
+ */
 gboolean lopryx_node_has_sink (LopryxNode *self, LopryxSink *s);
+/**
+ * lopryx_node_remove_sink:
+ * @error: where the error is put
+ */
 gboolean lopryx_node_remove_sink (LopryxNode *self, LopryxSink *s, GError **error);
+/**
+ * lopryx_node_get_name:
+ *
+ * Returns: (transfer none) (nullable): the name, or NULL
+ */
 const gchar *lopryx_node_get_name (LopryxNode *self);
+/**
+ * lopryx_node_set_name:
+ */
 void lopryx_node_set_name (LopryxNode *self, const gchar *value);
 
 #define LOPRYX_TYPE_SIMPLE_NODE (lopryx_simple_node_get_type ())
@@ -101,7 +155,17 @@ struct _LopryxSimpleNodeClass {
 /* The plain node: no docks and the name "SimpleNode" at first; _new and
  * _construct (for subclasses) return a new reference. */
 GType lopryx_simple_node_get_type (void) G_GNUC_CONST;
+/**
+ * lopryx_simple_node_new:
+ *
+ * Returns: (transfer full): the new simple node
+ */
 LopryxSimpleNode *lopryx_simple_node_new (void);
+/**
+ * lopryx_simple_node_construct:
+ *
+ * Returns: (transfer full): the new node
+ */
 LopryxSimpleNode *lopryx_simple_node_construct (GType object_type);
 
 G_END_DECLS

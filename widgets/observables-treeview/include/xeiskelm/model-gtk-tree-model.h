@@ -28,15 +28,36 @@ typedef struct _ModelGtkDictionaryTracker ModelGtkDictionaryTracker;
 #define MODEL_GTK_TYPE_TREE_MODEL (model_gtk_tree_model_get_type ())
 G_DECLARE_FINAL_TYPE (ModelGtkTreeModel, model_gtk_tree_model, MODEL_GTK, TREE_MODEL, GObject)
 
-/* A model over @list with @n_columns columns named by @keys, of @types.
+/**
+ * model_gtk_tree_model_new:
+ * @keys: (nullable) (array length=n_columns): the column keys, NULL for no columns
+ * @types: (nullable) (array length=n_columns): the column types, NULL for no columns
+ *
+ * A model over @list with @n_columns columns named by @keys, of @types.
  * Unless @list_only, there must be a column and column 0's type must be
- * MODEL_TYPE_LIST; otherwise NULL. */
+ * MODEL_TYPE_LIST; otherwise NULL.
+ *
+ * Returns: (transfer full): a new model
+ */
 ModelGtkTreeModel *model_gtk_tree_model_new (
     ModelList *list, gint n_columns, const gchar *const *keys, const GType *types, gboolean list_only);
-/* Makes @iter point at @row (nowhere when @row is NULL); TRUE for a row. */
+/**
+ * model_gtk_tree_model_write_iter:
+ * @iter: the iter to write
+ * @row: (nullable): the row, or NULL
+ *
+ * Makes @iter point at @row (nowhere when @row is NULL); TRUE for a row.
+ */
 gboolean model_gtk_tree_model_write_iter (
     ModelGtkTreeModel *model, GtkTreeIter *iter, ModelGtkDictionaryTracker *row);
-/* The column keys (owned by the model); their number goes to @n_keys. */
+/**
+ * model_gtk_tree_model_get_keys:
+ * @n_keys: (out) (optional): where the number of keys is put
+ *
+ * The column keys (owned by the model); their number goes to @n_keys.
+ *
+ * Returns: (transfer none) (array length=n_keys): the column keys
+ */
 const gchar *const *model_gtk_tree_model_get_keys (ModelGtkTreeModel *model, gint *n_keys);
 
 /* The list tracker: mirrors one list for the model. */
@@ -49,26 +70,66 @@ const gchar *const *model_gtk_tree_model_get_keys (ModelGtkTreeModel *model, gin
 GType model_gtk_list_tracker_get_type (void) G_GNUC_CONST;
 GType model_gtk_param_spec_list_tracker_get_type (void) G_GNUC_CONST;
 
-/* A new tracker of @source (which may be NULL) for @model, the list of
- * @parent's child rows (NULL: the top-level rows). */
+/**
+ * model_gtk_list_tracker_new:
+ * @parent: (nullable): the row whose child rows the list holds, or NULL for the top-level rows
+ * @source: (nullable): the list to follow, or NULL
+ *
+ * A new tracker of @source (which may be NULL) for @model, the list of
+ * @parent's child rows (NULL: the top-level rows).
+ *
+ * Returns: (transfer full): a new list tracker
+ */
 ModelGtkListTracker *model_gtk_list_tracker_new (
     ModelGtkTreeModel *model, ModelGtkDictionaryTracker *parent, ModelList *source);
+/**
+ * model_gtk_list_tracker_ref:
+ *
+ * Returns: (transfer full): the tracker
+ */
 ModelGtkListTracker *model_gtk_list_tracker_ref (ModelGtkListTracker *self);
 void model_gtk_list_tracker_unref (ModelGtkListTracker *self);
 /* Whether the list has rows (without exposing its length to GTK). */
 gboolean model_gtk_list_tracker_has_child (ModelGtkListTracker *self);
 /* The number of rows, from now on announced row by row. */
 gint model_gtk_list_tracker_n_children (ModelGtkListTracker *self);
-/* The row at @index (unref it), or NULL. */
+/**
+ * model_gtk_list_tracker_get_child_for_index:
+ *
+ * The row at @index (unref it), or NULL.
+ *
+ * Returns: (transfer full) (nullable): the row
+ */
 ModelGtkDictionaryTracker *model_gtk_list_tracker_get_child_for_index (ModelGtkListTracker *self, gint index);
-/* The position of @child in the list, or -1. */
+/**
+ * model_gtk_list_tracker_get_index_for_child:
+ *
+ * The position of @child in the list, or -1.
+ */
 gint model_gtk_list_tracker_get_index_for_child (ModelGtkListTracker *self, ModelGtkDictionaryTracker *child);
-/* The dictionary of @child (unref it), or NULL. */
+/**
+ * model_gtk_list_tracker_get_dictionary_for_child:
+ *
+ * The dictionary of @child (unref it), or NULL.
+ *
+ * Returns: (transfer full) (nullable): the dictionary
+ */
 ModelDictionary *model_gtk_list_tracker_get_dictionary_for_child (
     ModelGtkListTracker *self, ModelGtkDictionaryTracker *child);
-/* The path of the list: its parent row's path, or the empty path. */
+/**
+ * model_gtk_list_tracker_get_tree_path:
+ *
+ * The path of the list: its parent row's path, or the empty path.
+ *
+ * Returns: (transfer full): a new path
+ */
 GtkTreePath *model_gtk_list_tracker_get_tree_path (ModelGtkListTracker *self);
-/* Follows another list (or none): the old rows go, the new ones come. */
+/**
+ * model_gtk_list_tracker_set_source:
+ * @source: (nullable): the list to follow, or NULL
+ *
+ * Follows another list (or none): the old rows go, the new ones come.
+ */
 void model_gtk_list_tracker_set_source (ModelGtkListTracker *self, ModelList *source);
 
 /* The dictionary tracker: one row. */
@@ -81,28 +142,98 @@ void model_gtk_list_tracker_set_source (ModelGtkListTracker *self, ModelList *so
 GType model_gtk_dictionary_tracker_get_type (void) G_GNUC_CONST;
 GType model_gtk_param_spec_dictionary_tracker_get_type (void) G_GNUC_CONST;
 
-/* A new row of @siblings in front of @next (which it holds). */
+/**
+ * model_gtk_dictionary_tracker_new:
+ * @next: (nullable): the row in front of which the new one goes, or NULL
+ *
+ * A new row of @siblings in front of @next (which it holds).
+ *
+ * Returns: (transfer full): a new row
+ */
 ModelGtkDictionaryTracker *model_gtk_dictionary_tracker_new (
     ModelGtkListTracker *siblings, ModelGtkDictionaryTracker *next);
+/**
+ * model_gtk_dictionary_tracker_ref:
+ *
+ * Returns: (transfer full): the row
+ */
 ModelGtkDictionaryTracker *model_gtk_dictionary_tracker_ref (ModelGtkDictionaryTracker *self);
 void model_gtk_dictionary_tracker_unref (ModelGtkDictionaryTracker *self);
+/**
+ * model_gtk_dictionary_tracker_get_tree_path:
+ *
+ * Returns: (transfer full): a new path
+ */
 GtkTreePath *model_gtk_dictionary_tracker_get_tree_path (ModelGtkDictionaryTracker *self);
-/* The current value of column @column (unref it), or NULL. */
+/**
+ * model_gtk_dictionary_tracker_get_value:
+ *
+ * The current value of column @column (unref it), or NULL.
+ *
+ * Returns: (transfer full) (nullable): the value
+ */
 ModelObject *model_gtk_dictionary_tracker_get_value (ModelGtkDictionaryTracker *self, gint column);
-/* The list of the row's child rows (unref it). */
+/**
+ * model_gtk_dictionary_tracker_get_list_tracker:
+ *
+ * The list of the row's child rows (unref it).
+ *
+ * Returns: (transfer full) (nullable): the list of child rows, NULL while the row has no model or its list is not yet known
+ */
 ModelGtkListTracker *model_gtk_dictionary_tracker_get_list_tracker (ModelGtkDictionaryTracker *self);
 
-/* GValue and GParamSpec support of both tracker types: set takes a new
- * reference, take adopts the caller's, get peeks. */
+/**
+ * model_gtk_param_spec_list_tracker:
+ * @nick: (nullable): the nick, or NULL
+ * @blurb: (nullable): the description, or NULL
+ *
+ * GValue and GParamSpec support of both tracker types: set takes a new
+ * reference, take adopts the caller's, get peeks.
+ *
+ * Returns: (transfer floating): a new parameter specification
+ */
 GParamSpec *model_gtk_param_spec_list_tracker (
     const gchar *name, const gchar *nick, const gchar *blurb, GType object_type, GParamFlags flags);
+/**
+ * model_gtk_param_spec_dictionary_tracker:
+ * @nick: (nullable): the nick, or NULL
+ * @blurb: (nullable): the description, or NULL
+ *
+ * Returns: (transfer floating): a new parameter specification
+ */
 GParamSpec *model_gtk_param_spec_dictionary_tracker (
     const gchar *name, const gchar *nick, const gchar *blurb, GType object_type, GParamFlags flags);
+/**
+ * model_gtk_value_set_list_tracker:
+ * @tracker: (nullable): the tracker, or NULL
+ */
 void model_gtk_value_set_list_tracker (GValue *value, ModelGtkListTracker *tracker);
+/**
+ * model_gtk_value_take_list_tracker:
+ * @tracker: (transfer full) (nullable): the tracker, or NULL
+ */
 void model_gtk_value_take_list_tracker (GValue *value, ModelGtkListTracker *tracker);
+/**
+ * model_gtk_value_get_list_tracker:
+ *
+ * Returns: (transfer none) (nullable): the tracker the value holds
+ */
 ModelGtkListTracker *model_gtk_value_get_list_tracker (const GValue *value);
+/**
+ * model_gtk_value_set_dictionary_tracker:
+ * @tracker: (nullable): the tracker, or NULL
+ */
 void model_gtk_value_set_dictionary_tracker (GValue *value, ModelGtkDictionaryTracker *tracker);
+/**
+ * model_gtk_value_take_dictionary_tracker:
+ * @tracker: (transfer full) (nullable): the tracker, or NULL
+ */
 void model_gtk_value_take_dictionary_tracker (GValue *value, ModelGtkDictionaryTracker *tracker);
+/**
+ * model_gtk_value_get_dictionary_tracker:
+ *
+ * Returns: (transfer none) (nullable): the tracker the value holds
+ */
 ModelGtkDictionaryTracker *model_gtk_value_get_dictionary_tracker (const GValue *value);
 
 G_END_DECLS

@@ -34,27 +34,68 @@ struct _ModelSimpleDictionaryClass {
   ModelDictionaryClass parent_class;
 };
 
-/* The reference of @key's value (unref it), or NULL for a missing key. */
+/**
+ * model_dictionary_get_reference:
+ *
+ * The reference of @key's value (unref it), or NULL for a missing key.
+ *
+ * Returns: (transfer full) (nullable): the reference
+ */
 ModelReference *model_dictionary_get_reference (ModelDictionary *dictionary, const gchar *key);
-/* A new reference to @key's current value, or NULL. */
+/**
+ * model_dictionary_get_value:
+ *
+ * A new reference to @key's current value, or NULL.
+ *
+ * Returns: (transfer full) (nullable): the value, or NULL
+ */
 ModelObject *model_dictionary_get_value (ModelDictionary *dictionary, const gchar *key);
-/* A newly allocated, NULL-terminated array of copies of all keys
- * (g_strfreev it); their number goes to @n_keys when it is not NULL. */
+/**
+ * model_dictionary_list_keys:
+ * @n_keys: (out) (optional): where the n keys is put
+ *
+ * A newly allocated, NULL-terminated array of copies of all keys
+ * (g_strfreev it); their number goes to @n_keys when it is not NULL.
+ *
+ * Returns: (transfer full) (array zero-terminated=1): the keys
+ */
 gchar **model_dictionary_list_keys (ModelDictionary *dictionary, guint *n_keys);
 
-/* A new empty dictionary (transfer full, g_object_unref). */
+/**
+ * model_simple_dictionary_new:
+ *
+ * A new empty dictionary (transfer full, g_object_unref).
+ *
+ * Returns: (transfer full): the new simple dictionary
+ */
 ModelSimpleDictionary *model_simple_dictionary_new (void);
 /* Sets @key to @value (NULL for none).  A changeable key's reference keeps
  * the dictionary alive; a key that is not changeable keeps its last value
  * in its reference once the dictionary is gone. */
+/**
+ * model_simple_dictionary_set:
+ * @value: (nullable): the value, or NULL
+ */
 void model_simple_dictionary_set (
     ModelSimpleDictionary *simple, const gchar *key, ModelObject *value, gboolean changeable);
+/**
+ * model_simple_dictionary_set_string:
+ */
 void model_simple_dictionary_set_string (
     ModelSimpleDictionary *simple, const gchar *key, const gchar *value, gboolean changeable);
+/**
+ * model_simple_dictionary_set_integer:
+ */
 void model_simple_dictionary_set_integer (
     ModelSimpleDictionary *simple, const gchar *key, gint value, gboolean changeable);
+/**
+ * model_simple_dictionary_set_boolean:
+ */
 void model_simple_dictionary_set_boolean (
     ModelSimpleDictionary *simple, const gchar *key, gboolean value, gboolean changeable);
+/**
+ * model_simple_dictionary_set_float:
+ */
 void model_simple_dictionary_set_float (
     ModelSimpleDictionary *simple, const gchar *key, gdouble value, gboolean changeable);
 

@@ -80,24 +80,45 @@ struct _ModelAbstractSortedListClass {
 
 /* The number of children, from the class method. */
 guint model_list_n_children (ModelList *list);
-/* A new reference to the child at @index (unref it), or NULL. */
+/**
+ * model_list_get_child:
+ *
+ * A new reference to the child at @index (unref it), or NULL.
+ *
+ * Returns: (transfer full) (nullable): the child, or NULL
+ */
 ModelObject *model_list_get_child (ModelList *list, guint index);
 /* For implementations: announces a change (see above). */
 void model_list_changed (ModelList *list, guint position, guint removed, guint inserted, gboolean more);
 
 /* Replaces @n_removed children at @position with the @n_inserted children
  * of @children (the list takes references of its own). */
+/**
+ * model_simple_list_splice:
+ * @children: (array length=n_inserted): the children to insert
+ */
 void model_simple_list_splice (
     ModelSimpleList *list, guint position, guint n_removed, ModelObject *const *children, guint n_inserted);
 void model_simple_list_remove (ModelSimpleList *list, guint position);
+/**
+ * model_simple_list_insert:
+ */
 void model_simple_list_insert (ModelSimpleList *list, guint position, ModelObject *child);
+/**
+ * model_simple_list_append:
+ */
 void model_simple_list_append (ModelSimpleList *list, ModelObject *child);
 
-/* Merges @n_keys keys, given in the list's order, into the list.  The mode
+/**
+ * model_abstract_sorted_list_merge:
+ * @keys: (array length=n_keys) (element-type gpointer): the keys
+ *
+ * Merges @n_keys keys, given in the list's order, into the list.  The mode
  * of key i is mode[i] when @mode has more than one character, else
  * mode[0]: 'i' inserts an absent key, 'r' inserts or replaces, 'd' deletes
  * a present key; the upper-case letters do the same and call the warning
- * slot when the key is present ('I') or absent ('R', 'D'). */
+ * slot when the key is present ('I') or absent ('R', 'D').
+ */
 void model_abstract_sorted_list_merge (
     ModelAbstractSortedList *sorted, const gchar *mode, const gconstpointer *keys, guint n_keys);
 

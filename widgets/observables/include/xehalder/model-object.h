@@ -42,18 +42,60 @@ struct _ModelBooleanClass {
   ModelObjectClass parent_class;
 };
 
-/* A new string value holding a copy of @value (not NULL). */
+/**
+ * model_string_new:
+ *
+ * A new string value holding a copy of @value (not NULL).
+ *
+ * Returns: (transfer full): the new object
+ */
 ModelObject *model_string_new (const gchar *value);
-/* A newly allocated copy of the string (g_free it). */
+/**
+ * model_string_get:
+ *
+ * A newly allocated copy of the string (g_free it).
+ *
+ * Returns: (transfer full): the result
+ */
 gchar *model_string_get (ModelObject *object);
-/* The string held by @object, valid as long as @object lives. */
+/**
+ * model_string_peek:
+ *
+ * The string held by @object, valid as long as @object lives.
+ *
+ * Returns: (transfer none): the result
+ */
 const gchar *model_string_peek (ModelObject *object);
 /* New values holding @value, and what a value holds. */
+/**
+ * model_integer_new:
+ *
+ * Returns: (transfer full): the new object
+ */
 ModelObject *model_integer_new (gint value);
+/**
+ * model_integer_get:
+ */
 gint model_integer_get (ModelObject *object);
+/**
+ * model_float_new:
+ *
+ * Returns: (transfer full): the new object
+ */
 ModelObject *model_float_new (gdouble value);
+/**
+ * model_float_get:
+ */
 gdouble model_float_get (ModelObject *object);
+/**
+ * model_boolean_new:
+ *
+ * Returns: (transfer full): the new object
+ */
 ModelObject *model_boolean_new (gboolean value);
+/**
+ * model_boolean_get:
+ */
 gboolean model_boolean_get (ModelObject *object);
 
 G_END_DECLS

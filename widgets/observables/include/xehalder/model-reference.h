@@ -37,20 +37,59 @@ struct _ModelReferenceHelperClass {
   GObjectClass parent_class;
 };
 
-/* Returns a new reference to the current value (unref it), or NULL. */
+/**
+ * model_reference_get_value:
+ *
+ * Returns a new reference to the current value (unref it), or NULL.
+ *
+ * Returns: (transfer full) (nullable): the value
+ */
 ModelObject *model_reference_get_value (ModelReference *reference);
 /* Emits "changed" on @reference. */
 void model_reference_changed (ModelReference *reference);
 
 /* A new simple reference holding @value (which may be NULL). */
+/**
+ * model_simple_reference_new:
+ * @value: (nullable): the value, or NULL
+ *
+ * Returns: (transfer full): the new simple reference
+ */
 ModelSimpleReference *model_simple_reference_new (ModelObject *value);
+/**
+ * model_simple_reference_new_string:
+ *
+ * Returns: (transfer full): the new simple reference
+ */
 ModelSimpleReference *model_simple_reference_new_string (const gchar *value);
+/**
+ * model_simple_reference_new_integer:
+ *
+ * Returns: (transfer full): the new simple reference
+ */
 ModelSimpleReference *model_simple_reference_new_integer (gint value);
+/**
+ * model_simple_reference_new_float:
+ *
+ * Returns: (transfer full): the new simple reference
+ */
 ModelSimpleReference *model_simple_reference_new_float (gdouble value);
+/**
+ * model_simple_reference_new_boolean:
+ *
+ * Returns: (transfer full): the new simple reference
+ */
 ModelSimpleReference *model_simple_reference_new_boolean (gboolean value);
 /* Replaces the value and emits "changed"; does nothing when @value is the
  * object already held. */
+/**
+ * model_simple_reference_set:
+ * @value: (nullable): the value, or NULL
+ */
 void model_simple_reference_set (ModelSimpleReference *simple, ModelObject *value);
+/**
+ * model_simple_reference_set_string:
+ */
 void model_simple_reference_set_string (ModelSimpleReference *simple, const gchar *value);
 void model_simple_reference_set_integer (ModelSimpleReference *simple, gint value);
 void model_simple_reference_set_float (ModelSimpleReference *simple, gdouble value);
@@ -58,20 +97,59 @@ void model_simple_reference_set_boolean (ModelSimpleReference *simple, gboolean 
 
 /* A new helper publishing @value on behalf of @owner.  The helper does not
  * hold @owner; the reference it hands out does. */
+/**
+ * model_reference_helper_new:
+ * @value: (nullable): the value, or NULL
+ *
+ * Returns: (transfer full): the new reference helper
+ */
 ModelReferenceHelper *model_reference_helper_new (GObject *owner, ModelObject *value);
+/**
+ * model_reference_helper_new_string:
+ *
+ * Returns: (transfer full): the new reference helper
+ */
 ModelReferenceHelper *model_reference_helper_new_string (GObject *owner, const gchar *value);
+/**
+ * model_reference_helper_new_integer:
+ *
+ * Returns: (transfer full): the new reference helper
+ */
 ModelReferenceHelper *model_reference_helper_new_integer (GObject *owner, gint value);
+/**
+ * model_reference_helper_new_float:
+ *
+ * Returns: (transfer full): the new reference helper
+ */
 ModelReferenceHelper *model_reference_helper_new_float (GObject *owner, gdouble value);
+/**
+ * model_reference_helper_new_boolean:
+ *
+ * Returns: (transfer full): the new reference helper
+ */
 ModelReferenceHelper *model_reference_helper_new_boolean (GObject *owner, gboolean value);
 /* Replaces the value; when the helper's reference is alive, it emits
  * "changed".  Does nothing when @value is the object already held. */
+/**
+ * model_reference_helper_set:
+ * @value: (nullable): the value, or NULL
+ */
 void model_reference_helper_set (ModelReferenceHelper *helper, ModelObject *value);
+/**
+ * model_reference_helper_set_string:
+ */
 void model_reference_helper_set_string (ModelReferenceHelper *helper, const gchar *value);
 void model_reference_helper_set_integer (ModelReferenceHelper *helper, gint value);
 void model_reference_helper_set_float (ModelReferenceHelper *helper, gdouble value);
 void model_reference_helper_set_boolean (ModelReferenceHelper *helper, gboolean value);
-/* The helper's reference (unref it); the same object for as long as it
- * lives. */
+/**
+ * model_reference_helper_get_reference:
+ *
+ * The helper's reference (unref it); the same object for as long as it
+ * lives.
+ *
+ * Returns: (transfer full): the reference
+ */
 ModelReference *model_reference_helper_get_reference (ModelReferenceHelper *helper);
 
 G_END_DECLS

@@ -38,8 +38,14 @@ struct _LoriskBufferClass {
 
 /* The registered GType of LoriskBuffer. */
 GType lorisk_buffer_get_type (void) G_GNUC_CONST;
-/* A new set of GL buffer names, all 0 (transfer full).  Buffers and groups
- * are the renderer's: use them with its GL context current. */
+/**
+ * lorisk_buffer_new:
+ *
+ * A new set of GL buffer names, all 0 (transfer full).  Buffers and groups
+ * are the renderer's: use them with its GL context current.
+ *
+ * Returns: (transfer full): a new buffer
+ */
 LoriskBuffer *lorisk_buffer_new (void);
 
 #define LORISK_TYPE_GEOMETRY_GROUP (lorisk_geometry_group_get_type ())
@@ -87,20 +93,37 @@ struct _LoriskGeometryGroupClass {
 
 /* The registered GType of LoriskGeometryGroup. */
 GType lorisk_geometry_group_get_type (void) G_GNUC_CONST;
-/* A new group (transfer full) of the faces of @geometry drawn with the
+/**
+ * lorisk_geometry_group_new:
+ *
+ * A new group (transfer full) of the faces of @geometry drawn with the
  * material of @material_index.  The group does not reference @geometry:
- * the geometry owns its groups. */
+ * the geometry owns its groups.
+ *
+ * Returns: (transfer full): a new geometry group
+ */
 LoriskGeometryGroup *lorisk_geometry_group_new (LoriskGeometry *geometry, gint32 material_index);
 /* Adds the face @face_index of the geometry to the group. */
 void lorisk_geometry_group_add_face (LoriskGeometryGroup *group, guint32 face_index);
-/* Creates the group's GL buffers and the arrays @material needs
+/**
+ * lorisk_geometry_group_realize:
+ *
+ * Creates the group's GL buffers and the arrays @material needs
  * (init_buffers(), which only allocates the missing arrays and marks them
  * dirty).  A line material takes the geometry's vertices in pairs as line
- * segments instead of the faces. */
+ * segments instead of the faces.
+ */
 void lorisk_geometry_group_realize (LoriskGeometryGroup *group, LoriskMaterial *material);
+/**
+ * init_buffers:
+ */
 void init_buffers (LoriskGeometryGroup *group, LoriskMaterial *material);
-/* Fills the dirty arrays from the geometry and uploads them to the GL
- * buffers; @flag is not used. */
+/**
+ * lorisk_geometry_group_update:
+ *
+ * Fills the dirty arrays from the geometry and uploads them to the GL
+ * buffers; @flag is not used.
+ */
 void lorisk_geometry_group_update (LoriskGeometryGroup *group, LoriskMaterial *material, gboolean flag);
 /* Frees the group's arrays (not its GL buffers). */
 void lorisk_geometry_group_dispose (LoriskGeometryGroup *group);

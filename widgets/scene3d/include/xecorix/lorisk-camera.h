@@ -18,12 +18,18 @@ struct _LoriskCameraClass {
   void (*update) (LoriskCamera *camera);
 };
 
-/* A camera is an object of the scene graph with a projection.  Like every
+/**
+ * lorisk_camera_new:
+ *
+ * A camera is an object of the scene graph with a projection.  Like every
  * object it is used from one thread at a time (the GTK main thread for a
  * LoriskArea's camera); it touches no GL state.
  *
  * A new camera (floating, like every LoriskObject) with an identity
- * projection; subclasses compute theirs in the update class function. */
+ * projection; subclasses compute theirs in the update class function.
+ *
+ * Returns: (transfer floating): a new camera
+ */
 LoriskCamera *lorisk_camera_new (void);
 /* The near and far clipping distances; setting one recomputes the
  * projection (lorisk_camera_update()). */
@@ -37,16 +43,42 @@ void lorisk_camera_update (LoriskCamera *camera);
 /* Recomputes the inverse of the camera's world matrix (identity when it
  * has none); the renderer calls it each frame. */
 void lorisk_camera_update_matrix (LoriskCamera *camera);
-/* The projection matrix, for reading and, in subclasses' update, for
+/**
+ * lorisk_camera_get_projection_matrix:
+ *
+ * The projection matrix, for reading and, in subclasses' update, for
  * writing, and the inverse world matrix (transfer none: they live in the
- * camera). */
+ * camera).
+ *
+ * Returns: (transfer none): the projection matrix
+ */
 const graphene_matrix_t *lorisk_camera_get_projection_matrix (LoriskCamera *camera);
+/**
+ * lorisk_camera_get_projection_matrix_for_write:
+ *
+ * Returns: (transfer none): the projection matrix
+ */
 graphene_matrix_t *lorisk_camera_get_projection_matrix_for_write (LoriskCamera *camera);
+/**
+ * lorisk_camera_get_world_inverse_matrix:
+ *
+ * Returns: (transfer none): the world inverse matrix
+ */
 const graphene_matrix_t *lorisk_camera_get_world_inverse_matrix (LoriskCamera *camera);
-/* Stores in @out the inverse world matrix times the projection. */
+/**
+ * lorisk_camera_get_proj_screen_matrix:
+ * @out: (out caller-allocates): where the matrix is put
+ *
+ * Stores in @out the inverse world matrix times the projection.
+ */
 void lorisk_camera_get_proj_screen_matrix (LoriskCamera *camera, graphene_matrix_t *out);
-/* Stores in @out the world position of @point given in normalized device
- * coordinates. */
+/**
+ * lorisk_camera_unproject_point3d:
+ * @out: (out caller-allocates): where the world position is put
+ *
+ * Stores in @out the world position of @point given in normalized device
+ * coordinates.
+ */
 void lorisk_camera_unproject_point3d (
     LoriskCamera *camera, const graphene_point3d_t *point, graphene_point3d_t *out);
 
@@ -60,9 +92,15 @@ struct _LoriskPerspectiveCameraClass {
   LoriskCameraClass parent_class;
 };
 
-/* A new perspective camera (floating) with a vertical field of view
+/**
+ * lorisk_perspective_camera_new:
+ *
+ * A new perspective camera (floating) with a vertical field of view
  * of @fov degrees, the width/height ratio @aspect and the clipping
- * distances @near and @far. */
+ * distances @near and @far.
+ *
+ * Returns: (transfer floating): a new camera
+ */
 LoriskCamera *lorisk_perspective_camera_new (float fov, float aspect, float near, float far);
 /* The field of view (degrees) and the aspect ratio; setting either
  * recomputes the projection. */

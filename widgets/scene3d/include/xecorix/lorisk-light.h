@@ -42,14 +42,29 @@ struct _LoriskLightClass {
   void (*setup) (LoriskLight *light, LoriskLightSetup *setup);
 };
 
-/* Lights are objects of the scene graph (floating when new, like every
+/**
+ * lorisk_light_new:
+ *
+ * Lights are objects of the scene graph (floating when new, like every
  * LoriskObject), used from the thread that renders.
  *
- * A new white, visible light that adds nothing to the lighting. */
+ * A new white, visible light that adds nothing to the lighting.
+ *
+ * Returns: (transfer floating): a new light
+ */
 LoriskLight *lorisk_light_new (void);
-/* The light's colour (transfer none, owned by the light; the setter
- * copies it). */
+/**
+ * lorisk_light_get_color:
+ *
+ * The light's colour (transfer none, owned by the light; the setter
+ * copies it).
+ *
+ * Returns: (transfer none): the colour
+ */
 const GdkRGBA *lorisk_light_get_color (LoriskLight *light);
+/**
+ * lorisk_light_set_color:
+ */
 void lorisk_light_set_color (LoriskLight *light, const GdkRGBA *color);
 /* Whether the light lights the scene, whether it only casts shadows, and
  * whether it casts shadows (FALSE at first). */
@@ -59,10 +74,17 @@ gboolean lorisk_light_get_is_only_shadow (LoriskLight *light);
 void lorisk_light_set_is_only_shadow (LoriskLight *light, gboolean flag);
 gboolean lorisk_light_get_casts_shadow (LoriskLight *light);
 void lorisk_light_set_casts_shadow (LoriskLight *light, gboolean flag);
-/* For the renderer: counts the light in the program parameters (the number
+/**
+ * lorisk_light_set_params:
+ *
+ * For the renderer: counts the light in the program parameters (the number
  * of lights of each kind), and adds its colours, positions and directions
- * to the frame's light set-up. */
+ * to the frame's light set-up.
+ */
 void lorisk_light_set_params (LoriskLight *light, LoriskProgramParameters *params);
+/**
+ * lorisk_light_setup:
+ */
 void lorisk_light_setup (LoriskLight *light, LoriskLightSetup *setup);
 
 /* Light added to every surface alike, whatever its position. */
@@ -71,8 +93,14 @@ G_DECLARE_DERIVABLE_TYPE (LoriskAmbientLight, lorisk_ambient_light, LORISK, AMBI
 struct _LoriskAmbientLightClass {
   LoriskLightClass parent_class;
 };
-/* A new ambient light (floating) of @color (copied), added to every
- * surface evenly. */
+/**
+ * lorisk_ambient_light_new:
+ *
+ * A new ambient light (floating) of @color (copied), added to every
+ * surface evenly.
+ *
+ * Returns: (transfer floating): a new light
+ */
 LoriskLight *lorisk_ambient_light_new (const GdkRGBA *color);
 
 /* Light from far away in one direction, like the sun's. */
@@ -82,17 +110,33 @@ G_DECLARE_DERIVABLE_TYPE (
 struct _LoriskDirectionalLightClass {
   LoriskLightClass parent_class;
 };
-/* A new directional light (floating) of @color and @intensity, placed at
+/**
+ * lorisk_directional_light_new:
+ *
+ * A new directional light (floating) of @color and @intensity, placed at
  * (0, 1, 0) and shining towards its target (at first a new object at the
- * origin). */
+ * origin).
+ *
+ * Returns: (transfer floating): a new light
+ */
 LoriskLight *lorisk_directional_light_new (const GdkRGBA *color, float intensity);
 /* The intensity the colour is scaled by. */
 void lorisk_directional_light_set_intensity (LoriskDirectionalLight *light, float intensity);
 float lorisk_directional_light_get_intensity (LoriskDirectionalLight *light);
-/* The object the light shines towards; the light sinks and keeps a
+/**
+ * lorisk_directional_light_set_target:
+ * @target: (nullable): the target, or NULL
+ *
+ * The object the light shines towards; the light sinks and keeps a
  * reference on it (NULL gives a new object at the origin).  get returns it
- * (transfer none). */
+ * (transfer none).
+ */
 void lorisk_directional_light_set_target (LoriskDirectionalLight *light, LoriskObject *target);
+/**
+ * lorisk_directional_light_get_target:
+ *
+ * Returns: (transfer none): the target
+ */
 LoriskObject *lorisk_directional_light_get_target (LoriskDirectionalLight *light);
 
 /* Light shining from one point in every direction. */
@@ -101,8 +145,14 @@ G_DECLARE_DERIVABLE_TYPE (LoriskPointLight, lorisk_point_light, LORISK, POINT_LI
 struct _LoriskPointLightClass {
   LoriskLightClass parent_class;
 };
-/* A new point light (floating) of @color and @intensity whose light fades
- * to nothing at @distance (0: it does not fade). */
+/**
+ * lorisk_point_light_new:
+ *
+ * A new point light (floating) of @color and @intensity whose light fades
+ * to nothing at @distance (0: it does not fade).
+ *
+ * Returns: (transfer floating): a new light
+ */
 LoriskLight *lorisk_point_light_new (const GdkRGBA *color, float intensity, float distance);
 /* The intensity and the fading distance (0: no fading). */
 void lorisk_point_light_set_intensity (LoriskPointLight *light, float intensity);

@@ -20,26 +20,60 @@ struct _LoriskLoaderClass {
   GObjectClass parent_class;
 };
 
-/* Reads a model in the JSON model format (vertices, normals, colors, uvs,
+/**
+ * lorisk_loader_new_from_json:
+ * @error: where the error is put, or NULL
+ *
+ * Reads a model in the JSON model format (vertices, normals, colors, uvs,
  * faces, scale) from @data into a new geometry.  Returns a new loader
  * (transfer full), or NULL with @error set when the text is no JSON
  * (a JSON parser error) or has no root object (LORISK_LOADER_ERROR_FAIL).
  * @base, the folder for textures, is not used.  Faces that name vertices
  * the model lacks are dropped; a face list cut short keeps the faces read
- * before.  Can be used from any thread: it touches no GL state. */
+ * before.  Can be used from any thread: it touches no GL state.
+ *
+ * Returns: (transfer full) (nullable): a new loader
+ */
 LoriskLoader *lorisk_loader_new_from_json (const char *data, const char *base, GError **error);
-/* The model of @root_node as the a{sv} that lorisk_loader_new_from_variant()
+/**
+ * lorisk_loader_convert_json_to_variant:
+ * @root_node: (nullable): the root node, or NULL
+ * @error: where the error is put, or NULL
+ *
+ * The model of @root_node as the a{sv} that lorisk_loader_new_from_variant()
  * reads (transfer full, not floating: g_variant_unref()); NULL with @error
- * set (LORISK_LOADER_ERROR_FAIL) when @root_node is no object. */
+ * set (LORISK_LOADER_ERROR_FAIL) when @root_node is no object.
+ *
+ * Returns: (transfer full) (nullable): the GVariant
+ */
 GVariant *lorisk_loader_convert_json_to_variant (JsonNode *root_node, GError **error);
-/* A new loader (transfer full) with the geometry built from @variant, a
- * model as produced above; it does not fail and leaves @error alone. */
+/**
+ * lorisk_loader_new_from_variant:
+ * @error: where the error is put, or NULL
+ *
+ * A new loader (transfer full) with the geometry built from @variant, a
+ * model as produced above; it does not fail and leaves @error alone.
+ *
+ * Returns: (transfer full): a new loader
+ */
 LoriskLoader *lorisk_loader_new_from_variant (GVariant *variant, const char *base, GError **error);
-/* The geometry read (transfer none, owned by the loader: ref it to keep it
- * past the loader). */
+/**
+ * lorisk_loader_get_geometry:
+ *
+ * The geometry read (transfer none, owned by the loader: ref it to keep it
+ * past the loader).
+ *
+ * Returns: (transfer none): the geometry
+ */
 LoriskGeometry *lorisk_loader_get_geometry (LoriskLoader *loader);
-/* The materials of the model (transfer none, owned by the loader); the
- * format's materials are not read, so this is NULL. */
+/**
+ * lorisk_loader_get_materials:
+ *
+ * The materials of the model (transfer none, owned by the loader); the
+ * format's materials are not read, so this is NULL.
+ *
+ * Returns: (transfer none) (nullable) (element-type LoriskMaterial): the materials
+ */
 GList *lorisk_loader_get_materials (LoriskLoader *loader);
 
 G_END_DECLS

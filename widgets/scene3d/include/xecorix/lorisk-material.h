@@ -49,25 +49,50 @@ struct _LoriskMaterialClass {
 GType lorisk_material_get_type (void) G_GNUC_CONST;
 G_DEFINE_AUTOPTR_CLEANUP_FUNC (LoriskMaterial, g_object_unref)
 
-/* Materials are plain GObjects used from the thread that renders; none of
+/**
+ * lorisk_material_new:
+ *
+ * Materials are plain GObjects used from the thread that renders; none of
  * these calls touches GL.
  *
  * A new base material (transfer full): visible, opaque, depth test and
  * write on, front faces, normal blending, drawn with a clone of the
- * library's "basic" shader. */
+ * library's "basic" shader.
+ *
+ * Returns: (transfer full): a new material
+ */
 LoriskMaterial *lorisk_material_new (void);
-/* The material that draws faces of material index @index (transfer none):
+/**
+ * lorisk_material_resolve:
+ *
+ * The material that draws faces of material index @index (transfer none):
  * the material itself, or for a multi-material the one set for @index
- * (NULL when none is). */
+ * (NULL when none is).
+ *
+ * Returns: (transfer none) (nullable): the material
+ */
 LoriskMaterial *lorisk_material_resolve (LoriskMaterial *material, gint index);
-/* The material's own shader, made by its class on first use (transfer
- * none, owned by the material; NULL for a multi-material). */
+/**
+ * lorisk_material_get_shader:
+ *
+ * The material's own shader, made by its class on first use (transfer
+ * none, owned by the material; NULL for a multi-material).
+ *
+ * Returns: (transfer none) (nullable): the shader
+ */
 LoriskShader *lorisk_material_get_shader (LoriskMaterial *material);
-/* For the renderer: adds what the material needs to the program
+/**
+ * lorisk_material_set_params:
+ *
+ * For the renderer: adds what the material needs to the program
  * parameters (alpha test, sides, maps, ...), writes its values into
  * @uniforms before a draw, and loads a constant value for a vertex
- * @attribute at @location that the geometry lacks. */
+ * @attribute at @location that the geometry lacks.
+ */
 void lorisk_material_set_params (LoriskMaterial *material, LoriskProgramParameters *params);
+/**
+ * lorisk_material_set_uniforms:
+ */
 void lorisk_material_set_uniforms (LoriskMaterial *material, LoriskUniforms *uniforms, LoriskCamera *camera);
 void lorisk_material_load_default_attribute (LoriskMaterial *material, gint location, GQuark attribute);
 /* What the material's shader reads: the view matrix, the camera position,
@@ -106,12 +131,23 @@ void lorisk_material_set_side (LoriskMaterial *material, LoriskSide side);
  * getter stores them in the non-NULL outputs. */
 void lorisk_material_set_blend_mode (
     LoriskMaterial *material, LoriskBlendMode mode, guint equation, guint src_factor, guint dst_factor);
+/**
+ * lorisk_material_get_blend_mode:
+ * @equation: (out) (optional): where the equation is put
+ * @src_factor: (out) (optional): where the src factor is put
+ * @dst_factor: (out) (optional): where the dst factor is put
+ */
 LoriskBlendMode lorisk_material_get_blend_mode (
     LoriskMaterial *material, guint *equation, guint *src_factor, guint *dst_factor);
 /* Whether a polygon offset is applied and its factor and units; the getter
  * stores them in the non-NULL outputs and returns whether it is on. */
 void lorisk_material_set_polygon_offset (
     LoriskMaterial *material, gboolean enabled, float factor, float units);
+/**
+ * lorisk_material_get_polygon_offset:
+ * @factor: (out) (optional): where the factor is put
+ * @units: (out) (optional): where the units is put
+ */
 gboolean lorisk_material_get_polygon_offset (LoriskMaterial *material, float *factor, float *units);
 /* Whether the renderer must refresh the material's uniforms (TRUE at
  * first and after a setter). */
@@ -125,8 +161,15 @@ G_DECLARE_DERIVABLE_TYPE (
 struct _LoriskShaderMaterialClass {
   LoriskMaterialClass parent_class;
 };
-/* A new material (transfer full) drawn with @shader, which it references
- * (NULL: a clone of the library's "basic" shader). */
+/**
+ * lorisk_shader_material_new:
+ * @shader: (nullable): the shader, or NULL
+ *
+ * A new material (transfer full) drawn with @shader, which it references
+ * (NULL: a clone of the library's "basic" shader).
+ *
+ * Returns: (transfer full): a new material
+ */
 LoriskMaterial *lorisk_shader_material_new (LoriskShader *shader);
 
 /* An unlit material: a colour, optionally a colour map and an environment map. */
@@ -135,18 +178,49 @@ G_DECLARE_DERIVABLE_TYPE (LoriskBasicMaterial, lorisk_basic_material, LORISK, BA
 struct _LoriskBasicMaterialClass {
   LoriskMaterialClass parent_class;
 };
-/* A new unlit material (transfer full) of a plain colour, smooth shading,
- * no vertex colours and a multiplied environment map. */
+/**
+ * lorisk_basic_material_new:
+ *
+ * A new unlit material (transfer full) of a plain colour, smooth shading,
+ * no vertex colours and a multiplied environment map.
+ *
+ * Returns: (transfer full): a new material
+ */
 LoriskMaterial *lorisk_basic_material_new (void);
-/* Properties of an unlit material: colour (copied in, returned transfer
+/**
+ * lorisk_basic_material_get_color:
+ *
+ * Properties of an unlit material: colour (copied in, returned transfer
  * none), colour map and environment map (referenced, returned transfer
  * none), shading type, vertex colours, how the environment map combines
- * with the colour, and the refraction ratio of a refraction mapping. */
+ * with the colour, and the refraction ratio of a refraction mapping.
+ *
+ * Returns: (transfer none): the color
+ */
 const GdkRGBA *lorisk_basic_material_get_color (LoriskBasicMaterial *material);
+/**
+ * lorisk_basic_material_set_color:
+ */
 void lorisk_basic_material_set_color (LoriskBasicMaterial *material, const GdkRGBA *color);
+/**
+ * lorisk_basic_material_get_map:
+ *
+ * Returns: (transfer none): the map
+ */
 LoriskTexture *lorisk_basic_material_get_map (LoriskBasicMaterial *material);
+/**
+ * lorisk_basic_material_set_map:
+ */
 void lorisk_basic_material_set_map (LoriskBasicMaterial *material, LoriskTexture *map);
+/**
+ * lorisk_basic_material_get_env_map:
+ *
+ * Returns: (transfer none): the env map
+ */
 LoriskTexture *lorisk_basic_material_get_env_map (LoriskBasicMaterial *material);
+/**
+ * lorisk_basic_material_set_env_map:
+ */
 void lorisk_basic_material_set_env_map (LoriskBasicMaterial *material, LoriskTexture *env_map);
 LoriskShadingType lorisk_basic_material_get_shading_type (LoriskBasicMaterial *material);
 void lorisk_basic_material_set_shading_type (LoriskBasicMaterial *material, LoriskShadingType type);
@@ -164,10 +238,24 @@ G_DECLARE_DERIVABLE_TYPE (
 struct _LoriskLineBasicMaterialClass {
   LoriskMaterialClass parent_class;
 };
-/* A new material (transfer full) for LoriskLineSegments, of a plain
- * colour; the colour is copied in and returned transfer none. */
+/**
+ * lorisk_line_basic_material_new:
+ *
+ * A new material (transfer full) for LoriskLineSegments, of a plain
+ * colour; the colour is copied in and returned transfer none.
+ *
+ * Returns: (transfer full): a new material
+ */
 LoriskMaterial *lorisk_line_basic_material_new (void);
+/**
+ * lorisk_line_basic_material_get_color:
+ *
+ * Returns: (transfer none): the color
+ */
 const GdkRGBA *lorisk_line_basic_material_get_color (LoriskLineBasicMaterial *material);
+/**
+ * lorisk_line_basic_material_set_color:
+ */
 void lorisk_line_basic_material_set_color (LoriskLineBasicMaterial *material, const GdkRGBA *color);
 
 /* A material that hands each face to the material of its material index; it has no
@@ -177,10 +265,20 @@ G_DECLARE_DERIVABLE_TYPE (LoriskMultiMaterial, lorisk_multi_material, LORISK, MU
 struct _LoriskMultiMaterialClass {
   LoriskMaterialClass parent_class;
 };
-/* A new material (transfer full) that draws each face with the material
- * set for its material index. */
+/**
+ * lorisk_multi_material_new:
+ *
+ * A new material (transfer full) that draws each face with the material
+ * set for its material index.
+ *
+ * Returns: (transfer full): a new material
+ */
 LoriskMaterial *lorisk_multi_material_new (void);
-/* Sets (referencing it, replacing any) the material of faces of @index. */
+/**
+ * lorisk_multi_material_set_index:
+ *
+ * Sets (referencing it, replacing any) the material of faces of @index.
+ */
 void lorisk_multi_material_set_index (LoriskMultiMaterial *material, gint index, LoriskMaterial *submaterial);
 
 /* A basic material lit by the scene's lights with diffuse (Lambert) shading. */
@@ -190,12 +288,34 @@ G_DECLARE_DERIVABLE_TYPE (
 struct _LoriskLambertMaterialClass {
   LoriskBasicMaterialClass parent_class;
 };
-/* A new diffusely lit material (transfer full); its ambient and emissive
- * colours are copied in and returned transfer none. */
+/**
+ * lorisk_lambert_material_new:
+ *
+ * A new diffusely lit material (transfer full); its ambient and emissive
+ * colours are copied in and returned transfer none.
+ *
+ * Returns: (transfer full): a new material
+ */
 LoriskMaterial *lorisk_lambert_material_new (void);
+/**
+ * lorisk_lambert_material_set_ambient_color:
+ */
 void lorisk_lambert_material_set_ambient_color (LoriskLambertMaterial *material, const GdkRGBA *color);
+/**
+ * lorisk_lambert_material_get_ambient_color:
+ *
+ * Returns: (transfer none): the ambient color
+ */
 const GdkRGBA *lorisk_lambert_material_get_ambient_color (LoriskLambertMaterial *material);
+/**
+ * lorisk_lambert_material_set_emissive_color:
+ */
 void lorisk_lambert_material_set_emissive_color (LoriskLambertMaterial *material, const GdkRGBA *color);
+/**
+ * lorisk_lambert_material_get_emissive_color:
+ *
+ * Returns: (transfer none): the emissive color
+ */
 const GdkRGBA *lorisk_lambert_material_get_emissive_color (LoriskLambertMaterial *material);
 
 /* A basic material lit with diffuse and specular (Phong) shading. */
@@ -205,15 +325,45 @@ G_DECLARE_DERIVABLE_TYPE (
 struct _LoriskPhongMaterialClass {
   LoriskBasicMaterialClass parent_class;
 };
-/* A new material lit with specular highlights (transfer full); its
+/**
+ * lorisk_phong_material_new:
+ *
+ * A new material lit with specular highlights (transfer full); its
  * ambient, emissive and specular colours are copied in and returned
- * transfer none; the shininess is the highlight exponent. */
+ * transfer none; the shininess is the highlight exponent.
+ *
+ * Returns: (transfer full): a new material
+ */
 LoriskMaterial *lorisk_phong_material_new (void);
+/**
+ * lorisk_phong_material_set_ambient_color:
+ */
 void lorisk_phong_material_set_ambient_color (LoriskPhongMaterial *material, const GdkRGBA *color);
+/**
+ * lorisk_phong_material_get_ambient_color:
+ *
+ * Returns: (transfer none): the ambient color
+ */
 const GdkRGBA *lorisk_phong_material_get_ambient_color (LoriskPhongMaterial *material);
+/**
+ * lorisk_phong_material_set_emissive_color:
+ */
 void lorisk_phong_material_set_emissive_color (LoriskPhongMaterial *material, const GdkRGBA *color);
+/**
+ * lorisk_phong_material_get_emissive_color:
+ *
+ * Returns: (transfer none): the emissive color
+ */
 const GdkRGBA *lorisk_phong_material_get_emissive_color (LoriskPhongMaterial *material);
+/**
+ * lorisk_phong_material_set_specular_color:
+ */
 void lorisk_phong_material_set_specular_color (LoriskPhongMaterial *material, const GdkRGBA *color);
+/**
+ * lorisk_phong_material_get_specular_color:
+ *
+ * Returns: (transfer none): the specular color
+ */
 const GdkRGBA *lorisk_phong_material_get_specular_color (LoriskPhongMaterial *material);
 void lorisk_phong_material_set_shininess (LoriskPhongMaterial *material, float shininess);
 float lorisk_phong_material_get_shininess (LoriskPhongMaterial *material);
@@ -225,8 +375,14 @@ G_DECLARE_DERIVABLE_TYPE (
 struct _LoriskNormalMaterialClass {
   LoriskMaterialClass parent_class;
 };
-/* A new material (transfer full) that colours surfaces by their normal,
- * flat or smooth per its shading type. */
+/**
+ * lorisk_normal_material_new:
+ *
+ * A new material (transfer full) that colours surfaces by their normal,
+ * flat or smooth per its shading type.
+ *
+ * Returns: (transfer full): a new material
+ */
 LoriskMaterial *lorisk_normal_material_new (void);
 void lorisk_normal_material_set_shading_type (LoriskNormalMaterial *material, LoriskShadingType type);
 LoriskShadingType lorisk_normal_material_get_shading_type (LoriskNormalMaterial *material);
@@ -237,8 +393,14 @@ G_DECLARE_DERIVABLE_TYPE (LoriskDepthMaterial, lorisk_depth_material, LORISK, DE
 struct _LoriskDepthMaterialClass {
   LoriskMaterialClass parent_class;
 };
-/* A new material (transfer full) that colours surfaces by their depth
- * between the camera's near and far planes. */
+/**
+ * lorisk_depth_material_new:
+ *
+ * A new material (transfer full) that colours surfaces by their depth
+ * between the camera's near and far planes.
+ *
+ * Returns: (transfer full): a new material
+ */
 LoriskMaterial *lorisk_depth_material_new (void);
 
 G_END_DECLS

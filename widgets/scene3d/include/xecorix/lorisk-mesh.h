@@ -16,12 +16,31 @@ struct _LoriskMeshClass {
   LoriskObjectClass parent_class;
 };
 
-/* A new mesh (floating, like every LoriskObject) that draws @geometry's
+/**
+ * lorisk_mesh_new:
+ * @geometry: (nullable): the geometry, or NULL
+ * @material: (nullable): the material, or NULL
+ *
+ * A new mesh (floating, like every LoriskObject) that draws @geometry's
  * faces with @material; it keeps a reference on both (either may be
- * NULL). */
+ * NULL).
+ *
+ * Returns: (transfer floating): a new mesh
+ */
 LoriskMesh *lorisk_mesh_new (LoriskGeometry *geometry, LoriskMaterial *material);
-/* The geometry and the material (transfer none, owned by the mesh). */
+/**
+ * lorisk_mesh_get_geometry:
+ *
+ * The geometry and the material (transfer none, owned by the mesh).
+ *
+ * Returns: (transfer none) (nullable): the geometry
+ */
 LoriskGeometry *lorisk_mesh_get_geometry (LoriskMesh *mesh);
+/**
+ * lorisk_mesh_get_material:
+ *
+ * Returns: (transfer none) (nullable): the material
+ */
 LoriskMaterial *lorisk_mesh_get_material (LoriskMesh *mesh);
 
 /* A node that draws its geometry's vertices in pairs as line segments;
@@ -33,11 +52,28 @@ struct _LoriskLineSegmentsClass {
   LoriskObjectClass parent_class;
 };
 
-/* A new object (floating) that draws the line segments of @geometry
- * as lines with @material; it keeps a reference on both. */
+/**
+ * lorisk_line_segments_new:
+ *
+ * A new object (floating) that draws the line segments of @geometry
+ * as lines with @material; it keeps a reference on both.
+ *
+ * Returns: (transfer floating): a new object
+ */
 LoriskLineSegments *lorisk_line_segments_new (LoriskGeometry *geometry, LoriskMaterial *material);
-/* The geometry and the material (transfer none, owned by the object). */
+/**
+ * lorisk_line_segments_get_geometry:
+ *
+ * The geometry and the material (transfer none, owned by the object).
+ *
+ * Returns: (transfer none): the geometry
+ */
 LoriskGeometry *lorisk_line_segments_get_geometry (LoriskLineSegments *segments);
+/**
+ * lorisk_line_segments_get_material:
+ *
+ * Returns: (transfer none): the material
+ */
 LoriskMaterial *lorisk_line_segments_get_material (LoriskLineSegments *segments);
 
 G_END_DECLS

@@ -46,26 +46,66 @@ typedef struct {
   gint age;
 } LoriskObjectIter;
 
-/* A node of the scene graph.  Objects are initially unowned: a new one is
+/**
+ * lorisk_object_new:
+ *
+ * A node of the scene graph.  Objects are initially unowned: a new one is
  * floating and the parent it is added to (or whoever keeps it) sinks it.
  * Use a graph from one thread at a time, the one that renders it.
  *
- * A new empty node (floating) at the origin, unrotated, of scale 1. */
+ * A new empty node (floating) at the origin, unrotated, of scale 1.
+ *
+ * Returns: (transfer floating): a new object
+ */
 LoriskObject *lorisk_object_new (void);
 
-/* Appends @child as the last child of @object (take it out of a former
+/**
+ * lorisk_object_add_child:
+ *
+ * Appends @child as the last child of @object (take it out of a former
  * parent first); the parent sinks or takes a reference on it and emits
- * "parent-set" on it.  A scene above learns of it and its descendants. */
+ * "parent-set" on it.  A scene above learns of it and its descendants.
+ */
 void lorisk_object_add_child (LoriskObject *object, LoriskObject *child);
-/* Unlinks @child from @object, emits "parent-set" on it and drops the
- * parent's reference, which may free it. */
+/**
+ * lorisk_object_remove_child:
+ *
+ * Unlinks @child from @object, emits "parent-set" on it and drops the
+ * parent's reference, which may free it.
+ */
 void lorisk_object_remove_child (LoriskObject *object, LoriskObject *child);
-/* The parent, first and last child, previous and next sibling (transfer
- * none), or NULL. */
+/**
+ * lorisk_object_get_parent:
+ *
+ * The parent, first and last child, previous and next sibling (transfer
+ * none), or NULL.
+ *
+ * Returns: (transfer none) (nullable): the parent
+ */
 LoriskObject *lorisk_object_get_parent (LoriskObject *object);
+/**
+ * lorisk_object_get_first_child:
+ *
+ * Returns: (transfer none) (nullable): the first child
+ */
 LoriskObject *lorisk_object_get_first_child (LoriskObject *object);
+/**
+ * lorisk_object_get_last_child:
+ *
+ * Returns: (transfer none) (nullable): the last child
+ */
 LoriskObject *lorisk_object_get_last_child (LoriskObject *object);
+/**
+ * lorisk_object_get_previous_sibling:
+ *
+ * Returns: (transfer none) (nullable): the previous sibling
+ */
 LoriskObject *lorisk_object_get_previous_sibling (LoriskObject *object);
+/**
+ * lorisk_object_get_next_sibling:
+ *
+ * Returns: (transfer none) (nullable): the next sibling
+ */
 LoriskObject *lorisk_object_get_next_sibling (LoriskObject *object);
 /* Disposes @object: emits "destroy" (whose default handler destroys its
  * children) and takes it out of its parent, which drops the parent's
@@ -74,29 +114,72 @@ void lorisk_object_destroy (LoriskObject *object);
 /* Destroys every child of @object. */
 void lorisk_object_destroy_all_children (LoriskObject *object);
 
-/* Iterates the children of @root: next and prev move (from before the
+/**
+ * lorisk_object_iter_init:
+ *
+ * Iterates the children of @root: next and prev move (from before the
  * first or after the last) and store the child in *@child (may be NULL),
  * FALSE past the end.  remove and destroy act on the current child and
  * keep the iterator usable; is_valid tells whether the children were not
- * changed otherwise since init. */
+ * changed otherwise since init.
+ */
 void lorisk_object_iter_init (LoriskObjectIter *iter, LoriskObject *root);
+/**
+ * lorisk_object_iter_next:
+ * @child: (out) (optional) (transfer none) (nullable): where the child is put
+ */
 gboolean lorisk_object_iter_next (LoriskObjectIter *iter, LoriskObject **child);
+/**
+ * lorisk_object_iter_prev:
+ * @child: (out) (optional) (transfer none) (nullable): where the child is put
+ */
 gboolean lorisk_object_iter_prev (LoriskObjectIter *iter, LoriskObject **child);
 gboolean lorisk_object_iter_is_valid (const LoriskObjectIter *iter);
 void lorisk_object_iter_remove (LoriskObjectIter *iter);
 void lorisk_object_iter_destroy (LoriskObjectIter *iter);
 
-/* The node's position, scale and rotation relative to its parent (copied
+/**
+ * lorisk_object_set_position:
+ *
+ * The node's position, scale and rotation relative to its parent (copied
  * in and out).  Setting the rotation as a quaternion or as Euler angles
- * updates the other form; the getters return them (transfer none). */
+ * updates the other form; the getters return them (transfer none).
+ */
 void lorisk_object_set_position (LoriskObject *object, const graphene_point3d_t *point);
+/**
+ * lorisk_object_get_position:
+ * @point: (out caller-allocates): where the position is put
+ */
 void lorisk_object_get_position (LoriskObject *object, graphene_point3d_t *point);
+/**
+ * lorisk_object_set_scale:
+ */
 void lorisk_object_set_scale (LoriskObject *object, const graphene_point3d_t *point);
+/**
+ * lorisk_object_set_quaternion:
+ */
 void lorisk_object_set_quaternion (LoriskObject *object, const graphene_quaternion_t *q);
+/**
+ * lorisk_object_get_quaternion:
+ *
+ * Returns: (transfer none): the quaternion
+ */
 const graphene_quaternion_t *lorisk_object_get_quaternion (LoriskObject *object);
+/**
+ * lorisk_object_set_rotation:
+ */
 void lorisk_object_set_rotation (LoriskObject *object, const graphene_euler_t *euler);
+/**
+ * lorisk_object_get_rotation:
+ *
+ * Returns: (transfer none): the rotation
+ */
 const graphene_euler_t *lorisk_object_get_rotation (LoriskObject *object);
-/* Turns the node so that it faces @point, with +y as up. */
+/**
+ * lorisk_object_look_at:
+ *
+ * Turns the node so that it faces @point, with +y as up.
+ */
 void lorisk_object_look_at (LoriskObject *object, const graphene_point3d_t *point);
 /* Whether update_matrix_world recomputes the local matrix from position,
  * rotation and scale each time (TRUE at first). */
@@ -106,23 +189,49 @@ void lorisk_object_update_matrix (LoriskObject *object);
 /* Recomputes the world matrices of @object and its descendants, where the
  * local matrix changed or @force is set. */
 void lorisk_object_update_matrix_world (LoriskObject *object, gboolean force);
-/* Recomputes the model-view matrix with @view_matrix and the normal matrix
- * from it. */
+/**
+ * lorisk_object_update_matrix_view:
+ *
+ * Recomputes the model-view matrix with @view_matrix and the normal matrix
+ * from it.
+ */
 void lorisk_object_update_matrix_view (LoriskObject *object, const graphene_matrix_t *view_matrix);
-/* The world matrix (transfer none, lives in the object); the float forms
+/**
+ * lorisk_object_get_world_matrix:
+ *
+ * The world matrix (transfer none, lives in the object); the float forms
  * write the world and model-view matrices (16 floats) and the upper 3x3
- * of the normal matrix (9 floats) into caller storage. */
+ * of the normal matrix (9 floats) into caller storage.
+ *
+ * Returns: (transfer none): the world matrix
+ */
 const graphene_matrix_t *lorisk_object_get_world_matrix (LoriskObject *object);
+/**
+ * lorisk_object_get_world_matrix_floats:
+ * @out16: (out caller-allocates) (array fixed-size=16): where the 16 floats are put
+ */
 void lorisk_object_get_world_matrix_floats (LoriskObject *object, float *out16);
+/**
+ * lorisk_object_get_model_view_matrix_floats:
+ * @out16: (out caller-allocates) (array fixed-size=16): where the 16 floats are put
+ */
 void lorisk_object_get_model_view_matrix_floats (LoriskObject *object, float *out16);
+/**
+ * lorisk_object_get_normal_matrix3_floats:
+ * @out9: (out caller-allocates) (array fixed-size=9): where the 9 floats are put
+ */
 void lorisk_object_get_normal_matrix3_floats (LoriskObject *object, float *out9);
 /* Whether the node is drawn, and whether the renderer may skip it when it
  * is outside the camera's frustum. */
 gboolean lorisk_object_get_visible (LoriskObject *object);
 gboolean lorisk_object_get_is_frustum_culled (LoriskObject *object);
 
-/* Whether the node may be inside @frustum (TRUE for a class that cannot
- * tell). */
+/**
+ * lorisk_object_is_in_frustum:
+ *
+ * Whether the node may be inside @frustum (TRUE for a class that cannot
+ * tell).
+ */
 gboolean lorisk_object_is_in_frustum (LoriskObject *object, const graphene_frustum_t *frustum);
 /* Runs the class's per-frame update (nothing by default). */
 void lorisk_object_update (LoriskObject *object);
@@ -134,16 +243,35 @@ gboolean lorisk_object_has_attribute_data (LoriskObject *object, GQuark attribut
  * added and removed. */
 void lorisk_object_realize (LoriskObject *object);
 void lorisk_object_unrealize (LoriskObject *object);
-/* The buffers the renderer draws for the node: add keeps references on
+/**
+ * lorisk_object_add_buffer:
+ * @material: (nullable): the material, or NULL
+ *
+ * The buffers the renderer draws for the node: add keeps references on
  * @buffer and @material (may be NULL); remove drops one (a warning when it
  * is not there) or all.  get returns the list of LoriskObjectBuffer
- * (transfer none, owned by the node). */
+ * (transfer none, owned by the node).
+ */
 void lorisk_object_add_buffer (LoriskObject *object, LoriskBuffer *buffer, LoriskMaterial *material);
+/**
+ * lorisk_object_remove_buffer:
+ */
 void lorisk_object_remove_buffer (LoriskObject *object, LoriskBuffer *buffer);
 void lorisk_object_remove_buffers (LoriskObject *object);
+/**
+ * lorisk_object_get_object_buffers:
+ *
+ * Returns: (transfer none) (nullable) (element-type LoriskObjectBuffer): the buffers
+ */
 GList *lorisk_object_get_object_buffers (LoriskObject *object);
-/* The material that draws @record's buffer: the record's material resolved
- * for the buffer's material index (transfer none), or NULL. */
+/**
+ * lorisk_object_buffer_resolve_material:
+ *
+ * The material that draws @record's buffer: the record's material resolved
+ * for the buffer's material index (transfer none), or NULL.
+ *
+ * Returns: (transfer none) (nullable): the material
+ */
 LoriskMaterial *lorisk_object_buffer_resolve_material (LoriskObjectBuffer *record);
 
 G_END_DECLS

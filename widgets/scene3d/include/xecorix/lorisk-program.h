@@ -43,40 +43,73 @@ struct _LoriskProgramClass {
   GObjectClass parent_class;
 };
 
-/* Programs are GL objects: make them, use them and drop them with the
+/**
+ * lorisk_program_new:
+ *
+ * Programs are GL objects: make them, use them and drop them with the
  * renderer's GL context current, from the thread that renders.
  *
  * A new program (transfer full) compiled and linked from @shader's GLSL
  * 1.20 texts with the #defines @parameters (copied) ask for; it references
  * the shader.  Compile and link failures are not returned: they are logged
- * as warnings and the program draws nothing. */
+ * as warnings and the program draws nothing.
+ *
+ * Returns: (transfer full): a new program
+ */
 LoriskProgram *lorisk_program_new (LoriskShader *shader, const LoriskProgramParameters *parameters);
 /* Makes the program the current GL program. */
 void lorisk_program_use (LoriskProgram *program);
 /* The location of a uniform or an attribute the program uses, by quark or
  * by name; -1 when the program has none of that name. */
 gint32 lorisk_program_lookup_uniform_location (LoriskProgram *program, GQuark name);
+/**
+ * lorisk_program_lookup_uniform_location_from_string:
+ */
 gint32 lorisk_program_lookup_uniform_location_from_string (LoriskProgram *program, const char *name);
 gint32 lorisk_program_lookup_attribute_location (LoriskProgram *program, GQuark name);
+/**
+ * lorisk_program_lookup_attribute_location_from_string:
+ */
 gint32 lorisk_program_lookup_attribute_location_from_string (LoriskProgram *program, const char *name);
 
-/* A cache of programs by shader and parameters (free with
+/**
+ * lorisk_program_cache_new:
+ *
+ * A cache of programs by shader and parameters (free with
  * lorisk_program_cache_free(); NULL is accepted).  get returns the cached
  * program with a new reference, or builds, caches and returns a new one
  * (transfer full either way).  The cache holds no reference: a program
  * leaves it when it is disposed, and freeing the cache leaves the
- * programs alive. */
+ * programs alive.
+ *
+ * Returns: (transfer full): a new cache
+ */
 LoriskProgramCache *lorisk_program_cache_new (void);
+/**
+ * lorisk_program_cache_get:
+ *
+ * Returns: (transfer full): the program
+ */
 LoriskProgram *lorisk_program_cache_get (
     LoriskProgramCache *cache, LoriskShader *shader, const LoriskProgramParameters *parameters);
 void lorisk_program_cache_free (LoriskProgramCache *cache);
 
 /* GL shader object of @kind (GL_VERTEX_SHADER, ...) compiled from @source.  */
-/* Failures are logged as warnings; the shader object is returned anyway
- * (delete it with glDeleteShader()). */
+/**
+ * create_shader:
+ *
+ * Failures are logged as warnings; the shader object is returned anyway
+ * (delete it with glDeleteShader()).
+ */
 guint create_shader (guint kind, const char *source);
-/* The GLSL qualifier of @precision ("lowp", "mediump", "highp"), static;
- * NULL for another value. */
+/**
+ * precision_to_string:
+ *
+ * The GLSL qualifier of @precision ("lowp", "mediump", "highp"), static;
+ * NULL for another value.
+ *
+ * Returns: (transfer none) (nullable): the string
+ */
 const char *precision_to_string (LoriskPrecision precision);
 
 G_END_DECLS

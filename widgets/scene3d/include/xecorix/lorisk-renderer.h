@@ -16,13 +16,19 @@ struct _LoriskRendererClass {
   GObjectClass parent_class;
 };
 
-/* A renderer draws scenes with OpenGL in the current GL context: make the
+/**
+ * lorisk_renderer_new:
+ *
+ * A renderer draws scenes with OpenGL in the current GL context: make the
  * context current before each call (a LoriskArea makes its own renderer
  * and does that).  Not thread-safe.
  *
  * A new renderer (transfer full); it sets the context's default state
  * (depth test, back-face culling, alpha blending, black clear colour) and
- * binds a vertex-array object of its own. */
+ * binds a vertex-array object of its own.
+ *
+ * Returns: (transfer full): a new renderer
+ */
 LoriskRenderer *lorisk_renderer_new (void);
 /* Sets the drawing size and a viewport covering it. */
 void lorisk_renderer_set_size (LoriskRenderer *renderer, gint width, gint height);
@@ -34,17 +40,25 @@ void lorisk_renderer_set_autoclear (LoriskRenderer *renderer, gboolean flag);
 void lorisk_renderer_set_autoclear_color (LoriskRenderer *renderer, gboolean flag);
 void lorisk_renderer_set_autoclear_depth (LoriskRenderer *renderer, gboolean flag);
 void lorisk_renderer_set_autoclear_stencil (LoriskRenderer *renderer, gboolean flag);
-/* The colour the colour buffer is cleared to (copied). */
+/**
+ * lorisk_renderer_set_clear_color:
+ *
+ * The colour the colour buffer is cleared to (copied).
+ */
 void lorisk_renderer_set_clear_color (LoriskRenderer *renderer, const GdkRGBA *color);
 /* Does nothing: clearing is done by lorisk_renderer_render(). */
 void lorisk_renderer_clear (LoriskRenderer *renderer);
 /* The next free texture unit; past the GPU's number of units it warns and
  * still returns the next number. */
 gint lorisk_renderer_allocate_texture_unit (LoriskRenderer *renderer);
-/* Draws @scene as seen by @camera: updates the world matrices, realizes
+/**
+ * lorisk_renderer_render:
+ *
+ * Draws @scene as seen by @camera: updates the world matrices, realizes
  * objects added since the last frame, culls against the camera's frustum,
  * clears when autoclear or @force_clear asks for it, then draws the opaque
- * objects and then the transparent ones. */
+ * objects and then the transparent ones.
+ */
 void lorisk_renderer_render (
     LoriskRenderer *renderer, LoriskScene *scene, LoriskCamera *camera, gboolean force_clear);
 

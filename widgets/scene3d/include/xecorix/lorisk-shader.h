@@ -37,15 +37,32 @@ typedef struct {
   gconstpointer default_value;
 } LoriskUniformDefinition;
 
-/* Uniforms, uniform sets and shaders are used from the thread that
+/**
+ * lorisk_uniform_new:
+ *
+ * Uniforms, uniform sets and shaders are used from the thread that
  * renders; only the _load functions touch GL (the renderer's context
  * current).
  *
  * A new uniform of @name and @type with a zero value, location 0 and
- * needing an update.  It is freed by the LoriskUniforms it is added to. */
+ * needing an update.  It is freed by the LoriskUniforms it is added to.
+ *
+ * Returns: (transfer full): a new uniform
+ */
 LoriskUniform *lorisk_uniform_new (const char *name, LoriskUniformType type);
+/**
+ * lorisk_uniform_newq:
+ *
+ * Returns: (transfer full): a new uniform
+ */
 LoriskUniform *lorisk_uniform_newq (GQuark name, LoriskUniformType type);
-/* The uniform's name as a string (static, interned) and as a quark. */
+/**
+ * lorisk_uniform_get_name:
+ *
+ * The uniform's name as a string (static, interned) and as a quark.
+ *
+ * Returns: (transfer none): the name
+ */
 const char *lorisk_uniform_get_name (LoriskUniform *uniform);
 GQuark lorisk_uniform_get_qname (LoriskUniform *uniform);
 /* The location in the current program (-1: not used, nothing is loaded),
@@ -56,14 +73,36 @@ void lorisk_uniform_set_needs_update (LoriskUniform *uniform, gboolean flag);
  * critical warning otherwise).  Arrays and textures are referenced, a
  * colour's alpha is dropped, vectors are copied. */
 void lorisk_uniform_set_float (LoriskUniform *uniform, float value);
+/**
+ * lorisk_uniform_set_float_array:
+ * @array: (nullable) (element-type gfloat): the floats, or NULL
+ */
 void lorisk_uniform_set_float_array (LoriskUniform *uniform, GArray *array);
+/**
+ * lorisk_uniform_set_float3_array:
+ * @array: (nullable) (element-type gfloat): the floats, or NULL
+ */
 void lorisk_uniform_set_float3_array (LoriskUniform *uniform, GArray *array);
 void lorisk_uniform_set_int (LoriskUniform *uniform, gint32 value);
+/**
+ * lorisk_uniform_set_color:
+ */
 void lorisk_uniform_set_color (LoriskUniform *uniform, const GdkRGBA *color);
+/**
+ * lorisk_uniform_set_vec4:
+ */
 void lorisk_uniform_set_vec4 (LoriskUniform *uniform, const graphene_vec4_t *vector);
+/**
+ * lorisk_uniform_set_texture:
+ * @texture: (nullable): the texture, or NULL
+ */
 void lorisk_uniform_set_texture (LoriskUniform *uniform, LoriskTexture *texture);
-/* Sends the value to the uniform's location when it has one and needs an
- * update; a texture takes the renderer's next texture unit. */
+/**
+ * lorisk_uniform_load:
+ *
+ * Sends the value to the uniform's location when it has one and needs an
+ * update; a texture takes the renderer's next texture unit.
+ */
 void lorisk_uniform_load (LoriskUniform *uniform, LoriskRenderer *renderer);
 
 #define LORISK_TYPE_UNIFORMS (lorisk_uniforms_get_type ())
@@ -72,38 +111,115 @@ struct _LoriskUniformsClass {
   GObjectClass parent_class;
 };
 
-/* A new empty set of uniforms by name (transfer full). */
+/**
+ * lorisk_uniforms_new:
+ *
+ * A new empty set of uniforms by name (transfer full).
+ *
+ * Returns: (transfer full): a new set of uniforms
+ */
 LoriskUniforms *lorisk_uniforms_new (void);
-/* Adds @uniform, which the set now owns, replacing (and freeing) one of the
- * same name. */
+/**
+ * lorisk_uniforms_add:
+ * @uniform: (transfer full): the uniform
+ *
+ * Adds @uniform, which the set now owns, replacing (and freeing) one of the
+ * same name.
+ */
 void lorisk_uniforms_add (LoriskUniforms *uniforms, LoriskUniform *uniform);
-/* The uniform of @name (transfer none, owned by the set), or NULL. */
+/**
+ * lorisk_uniforms_lookup:
+ *
+ * The uniform of @name (transfer none, owned by the set), or NULL.
+ *
+ * Returns: (transfer none) (nullable): the uniform
+ */
 LoriskUniform *lorisk_uniforms_lookup (LoriskUniforms *uniforms, GQuark name);
+/**
+ * lorisk_uniforms_lookup_from_string:
+ *
+ * Returns: (transfer none) (nullable): the uniform
+ */
 LoriskUniform *lorisk_uniforms_lookup_from_string (LoriskUniforms *uniforms, const char *name);
-/* Every uniform of the set, in no order (transfer container: free the
- * list with g_list_free(), the uniforms belong to the set). */
+/**
+ * lorisk_uniforms_get_all:
+ *
+ * Every uniform of the set, in no order (transfer container: free the
+ * list with g_list_free(), the uniforms belong to the set).
+ *
+ * Returns: (transfer container) (element-type LoriskUniform): a new list of the uniforms
+ */
 GList *lorisk_uniforms_get_all (LoriskUniforms *uniforms);
-/* Adds copies of @source's uniforms to @target (same names replaced);
- * clone makes a new set (transfer full) of copies. */
+/**
+ * lorisk_uniforms_merge:
+ *
+ * Adds copies of @source's uniforms to @target (same names replaced);
+ * clone makes a new set (transfer full) of copies.
+ */
 void lorisk_uniforms_merge (LoriskUniforms *target, LoriskUniforms *source);
+/**
+ * lorisk_uniforms_clone:
+ *
+ * Returns: (transfer full): a new set of copies
+ */
 LoriskUniforms *lorisk_uniforms_clone (LoriskUniforms *uniforms);
-/* A new set (transfer full) with a uniform per definition and its default
- * value; a default of an unsupported type aborts (a programming error). */
+/**
+ * lorisk_uniforms_new_from_definitions:
+ *
+ * A new set (transfer full) with a uniform per definition and its default
+ * value; a default of an unsupported type aborts (a programming error).
+ *
+ * Returns: (transfer full): a new set of uniforms
+ */
 LoriskUniforms *lorisk_uniforms_new_from_definitions (
     const LoriskUniformDefinition *definitions, guint count);
-/* Loads every uniform of the set (see lorisk_uniform_load()). */
+/**
+ * lorisk_uniforms_load:
+ *
+ * Loads every uniform of the set (see lorisk_uniform_load()).
+ */
 void lorisk_uniforms_load (LoriskUniforms *uniforms, LoriskRenderer *renderer);
-/* Set the uniform @name of the set as the lorisk_uniform_set_ functions
- * do; nothing when the set has no such uniform. */
+/**
+ * lorisk_uniforms_set_float:
+ *
+ * Set the uniform @name of the set as the lorisk_uniform_set_ functions
+ * do; nothing when the set has no such uniform.
+ */
 void lorisk_uniforms_set_float (LoriskUniforms *uniforms, const char *name, float value);
+/**
+ * lorisk_uniforms_set_float_array:
+ * @array: (nullable) (element-type gfloat): the floats, or NULL
+ */
 void lorisk_uniforms_set_float_array (LoriskUniforms *uniforms, const char *name, GArray *array);
+/**
+ * lorisk_uniforms_set_float3_array:
+ * @array: (nullable) (element-type gfloat): the floats, or NULL
+ */
 void lorisk_uniforms_set_float3_array (LoriskUniforms *uniforms, const char *name, GArray *array);
+/**
+ * lorisk_uniforms_set_int:
+ */
 void lorisk_uniforms_set_int (LoriskUniforms *uniforms, const char *name, gint32 value);
+/**
+ * lorisk_uniforms_set_color:
+ */
 void lorisk_uniforms_set_color (LoriskUniforms *uniforms, const char *name, const GdkRGBA *color);
+/**
+ * lorisk_uniforms_set_vec4:
+ */
 void lorisk_uniforms_set_vec4 (LoriskUniforms *uniforms, const char *name, const graphene_vec4_t *vector);
+/**
+ * lorisk_uniforms_set_texture:
+ */
 void lorisk_uniforms_set_texture (LoriskUniforms *uniforms, const char *name, LoriskTexture *texture);
-/* The predefined uniform set @name ("common", "lights", ...; transfer
- * none, kept for the process), or NULL with a warning for an unknown name. */
+/**
+ * lorisk_get_uniforms_from_library:
+ *
+ * The predefined uniform set @name ("common", "lights", ...; transfer
+ * none, kept for the process), or NULL with a warning for an unknown name.
+ *
+ * Returns: (transfer none) (nullable): the uniform set
+ */
 LoriskUniforms *lorisk_get_uniforms_from_library (const char *name);
 
 /* The shader class adds no methods of its own. */
@@ -114,41 +230,112 @@ struct _LoriskShaderClass {
 };
 
 /* @defines alternates names and values (strings).  */
-/* A new shader (transfer full) of GLSL texts (copied; NULL for the default
+/**
+ * lorisk_shader_new:
+ * @defines: (nullable) (element-type utf8): the defines, or NULL
+ * @uniforms: (nullable): the uniforms, or NULL
+ * @vertex_text: (nullable): the vertex text, or NULL
+ * @fragment_text: (nullable): the fragment text, or NULL
+ *
+ * A new shader (transfer full) of GLSL texts (copied; NULL for the default
  * texts), @defines (referenced, may be NULL) and @uniforms (referenced;
- * NULL for an empty set). */
+ * NULL for an empty set).
+ *
+ * Returns: (transfer full): a new shader
+ */
 LoriskShader *lorisk_shader_new (
     GPtrArray *defines, LoriskUniforms *uniforms, const char *vertex_text, const char *fragment_text);
-/* A new shader (transfer full) whose uniforms are copies of the library
+/**
+ * lorisk_shader_new_from_definitions:
+ * @library_names: (nullable): the library names, or NULL
+ * @vertex_text: (nullable): the vertex text, or NULL
+ * @fragment_text: (nullable): the fragment text, or NULL
+ *
+ * A new shader (transfer full) whose uniforms are copies of the library
  * sets named in the NULL-ended @library_names plus @count own
- * @definitions, and whose texts have their "#include" lines expanded. */
+ * @definitions, and whose texts have their "#include" lines expanded.
+ *
+ * Returns: (transfer full): a new shader
+ */
 LoriskShader *lorisk_shader_new_from_definitions (const char *const *library_names,
     const LoriskUniformDefinition *definitions, guint count, const char *vertex_text,
     const char *fragment_text);
-/* A new shader (transfer full) with the same texts and a copy of the
- * uniforms, so that its values can differ; it references the original. */
+/**
+ * lorisk_shader_clone:
+ *
+ * A new shader (transfer full) with the same texts and a copy of the
+ * uniforms, so that its values can differ; it references the original.
+ *
+ * Returns: (transfer full): a new shader
+ */
 LoriskShader *lorisk_shader_clone (LoriskShader *shader);
-/* Whether two shaders have the same defines and texts, and a hash of
- * the texts for the program cache. */
+/**
+ * lorisk_shader_equal:
+ *
+ * Whether two shaders have the same defines and texts, and a hash of
+ * the texts for the program cache.
+ */
 gboolean lorisk_shader_equal (LoriskShader *a, LoriskShader *b);
 guint32 lorisk_shader_hash (LoriskShader *shader);
-/* The defines, the uniforms and the texts (transfer none, owned by the
- * shader; defines may be NULL). */
+/**
+ * lorisk_shader_get_defines:
+ *
+ * The defines, the uniforms and the texts (transfer none, owned by the
+ * shader; defines may be NULL).
+ *
+ * Returns: (transfer none) (nullable) (element-type utf8): the defines
+ */
 GPtrArray *lorisk_shader_get_defines (LoriskShader *shader);
+/**
+ * lorisk_shader_get_uniforms:
+ *
+ * Returns: (transfer none): the uniforms
+ */
 LoriskUniforms *lorisk_shader_get_uniforms (LoriskShader *shader);
+/**
+ * lorisk_shader_get_vertex_shader_text:
+ *
+ * Returns: (transfer none): the vertex shader text
+ */
 const char *lorisk_shader_get_vertex_shader_text (LoriskShader *shader);
+/**
+ * lorisk_shader_get_fragment_shader_text:
+ *
+ * Returns: (transfer none): the fragment shader text
+ */
 const char *lorisk_shader_get_fragment_shader_text (LoriskShader *shader);
-/* The library shader @name ("basic", "lambert", "phong", ...; transfer
+/**
+ * lorisk_get_shader_from_library:
+ *
+ * The library shader @name ("basic", "lambert", "phong", ...; transfer
  * none, kept for the process), or NULL with a warning for an unknown name;
  * clone returns a new clone of it (transfer full) to give a material its
- * own uniform values. */
+ * own uniform values.
+ *
+ * Returns: (transfer none) (nullable): the library shader
+ */
 LoriskShader *lorisk_get_shader_from_library (const char *name);
+/**
+ * lorisk_clone_shader_from_library:
+ *
+ * Returns: (transfer full) (nullable): a new clone of the library shader
+ */
 LoriskShader *lorisk_clone_shader_from_library (const char *name);
-/* Stores in each of the shader's uniforms its location in @program. */
+/**
+ * lorisk_shader_update_uniform_locations_for_program:
+ *
+ * Stores in each of the shader's uniforms its location in @program.
+ */
 void lorisk_shader_update_uniform_locations_for_program (LoriskShader *shader, LoriskProgram *program);
 
-/* The shader chunks' resource bundle, and the expansion of the "#include"
- * lines of a shader text (a new string).  */
+/**
+ * lorisk_get_resource:
+ *
+ * The shader chunks' resource bundle, and the expansion of the "#include"
+ * lines of a shader text (a new string).
+ *
+ * Returns: (transfer none): the resource bundle
+ */
 GResource *lorisk_get_resource (void);
 
 G_END_DECLS

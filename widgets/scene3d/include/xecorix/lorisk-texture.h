@@ -19,11 +19,17 @@ struct _LoriskTextureClass {
   void (*load) (LoriskTexture *texture, gint unit);
 };
 
-/* Textures are used from the thread that renders; the functions that bind
+/**
+ * lorisk_texture_new:
+ *
+ * Textures are used from the thread that renders; the functions that bind
  * or load need the renderer's GL context current.
  *
  * A new 2D texture (transfer full) of @pixbuf, which it references; UV
- * mapping, mipmaps, uploaded on the first load. */
+ * mapping, mipmaps, uploaded on the first load.
+ *
+ * Returns: (transfer full): a new texture
+ */
 LoriskTexture *lorisk_texture_new (GdkPixbuf *pixbuf);
 /* Whether the next load uploads the image again (TRUE at first; loading
  * clears it, setting it asks for a new upload). */
@@ -37,14 +43,28 @@ LoriskMapping lorisk_texture_get_mapping (LoriskTexture *texture);
  * the texture coordinate repeat and offset (transfer none, owned by the
  * texture). */
 gboolean lorisk_texture_get_generate_mipmaps (LoriskTexture *texture);
+/**
+ * lorisk_texture_get_repeat:
+ *
+ * Returns: (transfer none): the repeat
+ */
 const graphene_vec2_t *lorisk_texture_get_repeat (LoriskTexture *texture);
+/**
+ * lorisk_texture_get_offset:
+ *
+ * Returns: (transfer none): the offset
+ */
 const graphene_vec2_t *lorisk_texture_get_offset (LoriskTexture *texture);
 /* Makes texture unit @unit active and binds the texture to @target
  * (GL_TEXTURE_2D, ...), creating its GL texture the first time. */
 void lorisk_texture_bind (LoriskTexture *texture, gint unit, guint target);
-/* Sets the wrap modes and filters of the texture bound to @target; an image
+/**
+ * lorisk_texture_set_parameters:
+ *
+ * Sets the wrap modes and filters of the texture bound to @target; an image
  * whose size is not a power of two is clamped and filtered without
- * mipmaps. */
+ * mipmaps.
+ */
 void lorisk_texture_set_parameters (guint target, LoriskTexture *texture, gboolean is_power_of_two);
 /* Binds the texture to @unit and, when it needs an update, uploads its
  * image(s). */
@@ -58,12 +78,24 @@ struct _LoriskCubeTextureClass {
   LoriskTextureClass parent_class;
 };
 
-/* A new cube texture (transfer full) of six pixbufs of the same size, for
+/**
+ * lorisk_cube_texture_new:
+ *
+ * A new cube texture (transfer full) of six pixbufs of the same size, for
  * the +x, -x, +y, -y, +z and -z faces; each is referenced.  NULL (with a
  * critical warning) when one is not a pixbuf.  The array form takes the
- * six in that order. */
+ * six in that order.
+ *
+ * Returns: (transfer full) (nullable): a new texture
+ */
 LoriskTexture *lorisk_cube_texture_new (
     GdkPixbuf *px, GdkPixbuf *nx, GdkPixbuf *py, GdkPixbuf *ny, GdkPixbuf *pz, GdkPixbuf *nz);
+/**
+ * lorisk_cube_texture_new_from_array:
+ * @images: (array fixed-size=6): the six pixbufs
+ *
+ * Returns: (transfer full) (nullable): a new texture
+ */
 LoriskTexture *lorisk_cube_texture_new_from_array (GdkPixbuf **images);
 
 G_END_DECLS

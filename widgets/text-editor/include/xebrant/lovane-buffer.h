@@ -26,22 +26,40 @@ struct _LovaneBufferClass {
   gpointer padding[12];
 };
 GType lovane_buffer_get_type (void);
-/* Widgets and buffers of the framework are used from the GTK main thread.
+/**
+ * lovane_buffer_new:
+ *
+ * Widgets and buffers of the framework are used from the GTK main thread.
  * A refused argument logs a critical warning and the call returns without
  * acting.
  *
  * A new empty buffer (transfer full) with a new LovaneFile of its own.
  * "cursor-moved" is emitted from a high-priority idle in the default main
- * context after the text or the cursor changed, once per user action. */
+ * context after the text or the cursor changed, once per user action.
+ *
+ * Returns: (transfer full): the new buffer
+ */
 LovaneBuffer *lovane_buffer_new (void);
-/* The buffer's file (transfer none, owned by the buffer). */
+/**
+ * lovane_buffer_get_file:
+ *
+ * The buffer's file (transfer none, owned by the buffer).
+ *
+ * Returns: (transfer none): the file
+ */
 LovaneFile *lovane_buffer_get_file (LovaneBuffer *buffer);
 /* Whether the buffer is empty, unmodified, has nothing to undo or redo and
  * its file has no location. */
 gboolean lovane_buffer_is_untouched (LovaneBuffer *buffer);
-/* The title to show: the file's short name, its folder in parentheses
+/**
+ * lovane_buffer_get_title:
+ *
+ * The title to show: the file's short name, its folder in parentheses
  * (home written "~") when it has one, a leading "*" when modified.  A new
- * string (g_free()). */
+ * string (g_free()).
+ *
+ * Returns: (transfer full) (nullable): the title, or NULL once the buffer has lost its file
+ */
 gchar *lovane_buffer_get_title (LovaneBuffer *buffer);
 /* Whether there is a selection and whether it spans several lines. */
 LovaneSelectionType lovane_buffer_get_selection_type (LovaneBuffer *buffer);
@@ -49,11 +67,23 @@ LovaneSelectionType lovane_buffer_get_selection_type (LovaneBuffer *buffer);
  * not convert (drawn in the style scheme's error style), and whether any
  * text is so marked: the saver refuses such a buffer unless told to
  * ignore them. */
+/**
+ * _lovane_buffer_set_as_invalid_character:
+ */
 void _lovane_buffer_set_as_invalid_character (
     LovaneBuffer *buffer, const GtkTextIter *start, const GtkTextIter *end);
+/**
+ * _lovane_buffer_has_invalid_chars:
+ */
 gboolean _lovane_buffer_has_invalid_chars (LovaneBuffer *buffer);
 
-/* @filename with the user's home folder written "~" (a new string). */
+/**
+ * _lovane_utils_replace_home_dir_with_tilde:
+ *
+ * @filename with the user's home folder written "~" (a new string).
+ *
+ * Returns: (transfer full): the result
+ */
 gchar *_lovane_utils_replace_home_dir_with_tilde (const gchar *filename);
 
 G_END_DECLS

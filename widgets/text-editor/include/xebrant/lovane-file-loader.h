@@ -40,9 +40,29 @@ GQuark lovane_file_loader_error_quark (void);
  * buffer and the file are held through weak pointers: the getters return
  * them without a reference, or NULL once they are gone; the location is
  * referenced and returned without a new reference. */
+/**
+ * lovane_file_loader_new:
+ *
+ * Returns: (transfer full): the new file loader
+ */
 LovaneFileLoader *lovane_file_loader_new (LovaneBuffer *buffer, LovaneFile *file);
+/**
+ * lovane_file_loader_get_buffer:
+ *
+ * Returns: (transfer none) (nullable): the buffer, or NULL
+ */
 LovaneBuffer *lovane_file_loader_get_buffer (LovaneFileLoader *loader);
+/**
+ * lovane_file_loader_get_file:
+ *
+ * Returns: (transfer none) (nullable): the file, or NULL
+ */
 LovaneFile *lovane_file_loader_get_file (LovaneFileLoader *loader);
+/**
+ * lovane_file_loader_get_location:
+ *
+ * Returns: (transfer none): the location
+ */
 GFile *lovane_file_loader_get_location (LovaneFileLoader *loader);
 /* The largest size loaded, in bytes (50,000,000 by default; -1 for no
  * limit); the setter refuses values below -1 and any change while a load
@@ -59,9 +79,19 @@ void lovane_file_loader_set_chunk_size (LovaneFileLoader *loader, gint64 chunk_s
  * lovane_file_loader_load_finish, which returns TRUE on success and FALSE
  * with @error set on failure (FALSE without error when the buffer or the
  * file went away). */
+/**
+ * lovane_file_loader_load_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ * @progress_callback: (scope notified) (nullable) (closure progress_callback_data) (destroy progress_callback_notify): called with the progress, or NULL
+ * @callback: (scope async): called with the result
+ */
 void lovane_file_loader_load_async (LovaneFileLoader *loader, gint io_priority, GCancellable *cancellable,
     GFileProgressCallback progress_callback, gpointer progress_callback_data,
     GDestroyNotify progress_callback_notify, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * lovane_file_loader_load_finish:
+ * @error: where the error is put
+ */
 gboolean lovane_file_loader_load_finish (LovaneFileLoader *loader, GAsyncResult *result, GError **error);
 
 G_END_DECLS

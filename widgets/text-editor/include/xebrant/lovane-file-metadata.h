@@ -25,7 +25,10 @@ struct _LovaneFileMetadataClass {
   gpointer padding[10];
 };
 GType lovane_file_metadata_get_type (void);
-/* Metadata keeps string pairs for a LovaneFile's location: in the GIO
+/**
+ * lovane_file_metadata_new:
+ *
+ * Metadata keeps string pairs for a LovaneFile's location: in the GIO
  * "metadata::" attributes where the location supports them, otherwise in
  * the process-wide store below (a warning says so once).  Use it from the
  * GTK main thread; a refused argument logs a critical warning and the call
@@ -33,36 +36,86 @@ GType lovane_file_metadata_get_type (void);
  *
  * A new metadata object for @file (transfer full), holding it through a
  * weak pointer.  Every LovaneFile already has one:
- * lovane_file_get_file_metadata(). */
+ * lovane_file_get_file_metadata().
+ *
+ * Returns: (transfer full): the new file metadata
+ */
 LovaneFileMetadata *lovane_file_metadata_new (LovaneFile *file);
-/* The file (transfer none), or NULL once it is gone. */
+/**
+ * lovane_file_metadata_get_file:
+ *
+ * The file (transfer none), or NULL once it is gone.
+ *
+ * Returns: (transfer none) (nullable): the file, or NULL
+ */
 LovaneFile *lovane_file_metadata_get_file (LovaneFileMetadata *metadata);
-/* The value of @key (not empty) as last loaded or set: a new string
- * (g_free()), or NULL when unset. */
+/**
+ * lovane_file_metadata_get:
+ *
+ * The value of @key (not empty) as last loaded or set: a new string
+ * (g_free()), or NULL when unset.
+ *
+ * Returns: (transfer full) (nullable): the value, or NULL
+ */
 gchar *lovane_file_metadata_get (LovaneFileMetadata *metadata, const gchar *key);
-/* Sets @key (not empty) to @value, or unsets it for a NULL @value, in
- * memory; lovane_file_metadata_save() stores it. */
+/**
+ * lovane_file_metadata_set:
+ * @value: (nullable): the value, or NULL
+ *
+ * Sets @key (not empty) to @value, or unsets it for a NULL @value, in
+ * memory; lovane_file_metadata_save() stores it.
+ */
 void lovane_file_metadata_set (LovaneFileMetadata *metadata, const gchar *key, const gchar *value);
-/* Replaces the pairs in memory by those stored for the file's location
+/**
+ * lovane_file_metadata_load:
+ * @cancellable: (nullable): a cancellable, or NULL
+ * @error: where the error is put
+ *
+ * Replaces the pairs in memory by those stored for the file's location
  * (blocking I/O).  TRUE on success; FALSE with @error set when the query
  * fails; FALSE without error when there is no file or location, or the
- * store cannot be read. */
+ * store cannot be read.
+ */
 gboolean lovane_file_metadata_load (LovaneFileMetadata *metadata, GCancellable *cancellable, GError **error);
 /* The same without blocking; @callback runs in the caller's
  * thread-default main context, where _finish gives the result as above. */
+/**
+ * lovane_file_metadata_load_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: (scope async): called with the result
+ */
 void lovane_file_metadata_load_async (LovaneFileMetadata *metadata, gint io_priority,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * lovane_file_metadata_load_finish:
+ * @error: where the error is put
+ */
 gboolean lovane_file_metadata_load_finish (
     LovaneFileMetadata *metadata, GAsyncResult *result, GError **error);
-/* Stores the pairs for the file's location.  TRUE on success (in the
+/**
+ * lovane_file_metadata_save:
+ * @cancellable: (nullable): a cancellable, or NULL
+ * @error: where the error is put
+ *
+ * Stores the pairs for the file's location.  TRUE on success (in the
  * store: kept in memory and written to disk shortly after); FALSE with
  * @error set when writing the attributes fails; FALSE without error when
- * there is no file or location. */
+ * there is no file or location.
+ */
 gboolean lovane_file_metadata_save (LovaneFileMetadata *metadata, GCancellable *cancellable, GError **error);
 /* The same without blocking; @callback runs in the caller's
  * thread-default main context, where _finish gives the result as above. */
+/**
+ * lovane_file_metadata_save_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: (scope async): called with the result
+ */
 void lovane_file_metadata_save_async (LovaneFileMetadata *metadata, gint io_priority,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * lovane_file_metadata_save_finish:
+ * @error: where the error is put
+ */
 gboolean lovane_file_metadata_save_finish (
     LovaneFileMetadata *metadata, GAsyncResult *result, GError **error);
 
@@ -72,12 +125,23 @@ gboolean lovane_file_metadata_save_finish (
  * first); a second init does nothing.  Using the store before init logs a
  * critical warning and finds nothing.  shutdown writes pending changes and
  * frees the store.  Call both from the main thread. */
+/**
+ * lovane_metadata_manager_init:
+ */
 void lovane_metadata_manager_init (const gchar *metadata_path);
 void lovane_metadata_manager_shutdown (void);
 /* The pairs the store keeps for @location as "metadata::" attributes of a
  * new file info (NULL when it has none), and the merge of the "metadata"
  * attributes of @info into the store, saved a little later. */
+/**
+ * _lovane_metadata_manager_get_all_metadata_for_location:
+ *
+ * Returns: (transfer full) (nullable): the new file info, or NULL
+ */
 GFileInfo *_lovane_metadata_manager_get_all_metadata_for_location (GFile *location);
+/**
+ * _lovane_metadata_manager_set_metadata_for_location:
+ */
 void _lovane_metadata_manager_set_metadata_for_location (GFile *location, GFileInfo *info);
 
 G_END_DECLS

@@ -42,16 +42,50 @@ GQuark lovane_file_saver_error_quark (void);
  * pointers (the getters return them without a reference, or NULL once they
  * are gone); the location is referenced.  Getters return values the saver
  * owns. */
+/**
+ * lovane_file_saver_new:
+ *
+ * Returns: (transfer full): the new file saver
+ */
 LovaneFileSaver *lovane_file_saver_new (LovaneBuffer *buffer, LovaneFile *file);
+/**
+ * lovane_file_saver_new_with_target:
+ *
+ * Returns: (transfer full): the new file saver
+ */
 LovaneFileSaver *lovane_file_saver_new_with_target (
     LovaneBuffer *buffer, LovaneFile *file, GFile *target_location);
+/**
+ * lovane_file_saver_get_buffer:
+ *
+ * Returns: (transfer none) (nullable): the buffer, or NULL
+ */
 LovaneBuffer *lovane_file_saver_get_buffer (LovaneFileSaver *saver);
+/**
+ * lovane_file_saver_get_file:
+ *
+ * Returns: (transfer none) (nullable): the file, or NULL
+ */
 LovaneFile *lovane_file_saver_get_file (LovaneFileSaver *saver);
+/**
+ * lovane_file_saver_get_location:
+ *
+ * Returns: (transfer none): the location
+ */
 GFile *lovane_file_saver_get_location (LovaneFileSaver *saver);
+/**
+ * lovane_file_saver_get_encoding:
+ *
+ * Returns: (transfer none): the encoding
+ */
 const GtkSourceEncoding *lovane_file_saver_get_encoding (LovaneFileSaver *saver);
 GtkSourceNewlineType lovane_file_saver_get_newline_type (LovaneFileSaver *saver);
 GtkSourceCompressionType lovane_file_saver_get_compression_type (LovaneFileSaver *saver);
 LovaneFileSaverFlags lovane_file_saver_get_flags (LovaneFileSaver *saver);
+/**
+ * lovane_file_saver_set_encoding:
+ * @encoding: (nullable): the encoding, or NULL
+ */
 void lovane_file_saver_set_encoding (LovaneFileSaver *saver, const GtkSourceEncoding *encoding);
 void lovane_file_saver_set_newline_type (LovaneFileSaver *saver, GtkSourceNewlineType newline_type);
 void lovane_file_saver_set_compression_type (
@@ -68,9 +102,19 @@ void lovane_file_saver_set_flags (LovaneFileSaver *saver, LovaneFileSaverFlags f
  * failure (FALSE without error when the buffer, the file or the location
  * went away).  On success the file takes the target as its location and
  * the buffer is marked unmodified; on failure neither changes. */
+/**
+ * lovane_file_saver_save_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ * @progress_callback: (scope notified) (nullable) (closure progress_callback_data) (destroy progress_callback_notify): called with the progress, or NULL
+ * @callback: (scope async): called with the result
+ */
 void lovane_file_saver_save_async (LovaneFileSaver *saver, gint io_priority, GCancellable *cancellable,
     GFileProgressCallback progress_callback, gpointer progress_callback_data,
     GDestroyNotify progress_callback_notify, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * lovane_file_saver_save_finish:
+ * @error: where the error is put
+ */
 gboolean lovane_file_saver_save_finish (LovaneFileSaver *saver, GAsyncResult *result, GError **error);
 
 G_END_DECLS

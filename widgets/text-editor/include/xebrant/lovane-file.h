@@ -35,29 +35,69 @@ typedef GMountOperation *(*LovaneMountOperationFactory) (LovaneFile *file, gpoin
 
 /* The registered GType of LovaneFile. */
 GType lovane_file_get_type (void);
-/* A new file without location (transfer full), named "Untitled File N"
- * with the lowest N no other untitled file holds. */
+/**
+ * lovane_file_new:
+ *
+ * A new file without location (transfer full), named "Untitled File N"
+ * with the lowest N no other untitled file holds.
+ *
+ * Returns: (transfer full): the new file
+ */
 LovaneFile *lovane_file_new (void);
-/* The file's metadata store (transfer none, owned by the file). */
+/**
+ * lovane_file_get_file_metadata:
+ *
+ * The file's metadata store (transfer none, owned by the file).
+ *
+ * Returns: (transfer none): the metadata store
+ */
 LovaneFileMetadata *lovane_file_get_file_metadata (LovaneFile *file);
-/* Sets (referencing it) or clears the location.  That forgets what was
+/**
+ * lovane_file_set_location:
+ * @location: (nullable): the location, or NULL
+ *
+ * Sets (referencing it) or clears the location.  That forgets what was
  * known of the file on disk and updates "short-name": for a location it is
  * queried asynchronously (the display name, in the default main context),
- * without one the file gets an untitled name again. */
+ * without one the file gets an untitled name again.
+ */
 void lovane_file_set_location (LovaneFile *file, GFile *location);
-/* The location (transfer none), or NULL. */
+/**
+ * lovane_file_get_location:
+ *
+ * The location (transfer none), or NULL.
+ *
+ * Returns: (transfer none) (nullable): the location, or NULL
+ */
 GFile *lovane_file_get_location (LovaneFile *file);
-/* The name to show for the file (transfer none, valid until
- * "short-name" changes). */
+/**
+ * lovane_file_get_short_name:
+ *
+ * The name to show for the file (transfer none, valid until
+ * "short-name" changes).
+ *
+ * Returns: (transfer none): the short name
+ */
 const gchar *lovane_file_get_short_name (LovaneFile *file);
 /* The encoding (transfer none; NULL before the first load or save),
  * newline type and compression the file was last loaded or saved with. */
+/**
+ * lovane_file_get_encoding:
+ *
+ * Returns: (transfer none) (nullable): the encoding, or NULL
+ */
 const GtkSourceEncoding *lovane_file_get_encoding (LovaneFile *file);
 LovaneNewlineType lovane_file_get_newline_type (LovaneFile *file);
 LovaneCompressionType lovane_file_get_compression_type (LovaneFile *file);
-/* Sets the factory loaders and savers call for a mount operation (a plain
+/**
+ * lovane_file_set_mount_operation_factory:
+ * @callback: (scope notified) (nullable) (closure user_data) (destroy notify): the factory, or NULL
+ * @notify: (nullable): frees @user_data, or NULL
+ *
+ * Sets the factory loaders and savers call for a mount operation (a plain
  * GMountOperation without one).  @notify frees @user_data when the factory
- * is replaced or the file is disposed. */
+ * is replaced or the file is disposed.
+ */
 void lovane_file_set_mount_operation_factory (
     LovaneFile *file, LovaneMountOperationFactory callback, gpointer user_data, GDestroyNotify notify);
 /* Whether the location is a local "file:" one. */

@@ -24,23 +24,43 @@ struct _LovaneFoldRegionClass {
   gpointer padding[10];
 };
 GType lovane_fold_region_get_type (void);
-/* A fold region over @buffer's lines from @start's to @end's (transfer
+/**
+ * lovane_fold_region_new:
+ *
+ * A fold region over @buffer's lines from @start's to @end's (transfer
  * full), unfolded.  The buffer is held through a weak pointer; once it is
  * gone the region does nothing.  Use it from the GTK main thread; a
- * refused argument logs a critical warning and the call does nothing. */
+ * refused argument logs a critical warning and the call does nothing.
+ *
+ * Returns: (transfer full): the new fold region
+ */
 LovaneFoldRegion *lovane_fold_region_new (
     GtkTextBuffer *buffer, const GtkTextIter *start, const GtkTextIter *end);
-/* The buffer (transfer none), or NULL once it is gone. */
+/**
+ * lovane_fold_region_get_buffer:
+ *
+ * The buffer (transfer none), or NULL once it is gone.
+ *
+ * Returns: (transfer none) (nullable): the buffer, or NULL
+ */
 GtkTextBuffer *lovane_fold_region_get_buffer (LovaneFoldRegion *region);
 /* Whether the region is folded; folding hides every line but the first
  * with an invisible tag, unfolding removes that tag. */
 gboolean lovane_fold_region_get_folded (LovaneFoldRegion *region);
 void lovane_fold_region_set_folded (LovaneFoldRegion *region, gboolean folded);
-/* Stores the region's start and end in @start and @end; FALSE, leaving
- * them alone, once the buffer is gone. */
+/**
+ * lovane_fold_region_get_bounds:
+ *
+ * Stores the region's start and end in @start and @end; FALSE, leaving
+ * them alone, once the buffer is gone.
+ */
 gboolean lovane_fold_region_get_bounds (LovaneFoldRegion *region, GtkTextIter *start, GtkTextIter *end);
-/* Moves the region; @start must be on an earlier line than @end.  A
- * folded region keeps its tag on the lines it hid before. */
+/**
+ * lovane_fold_region_set_bounds:
+ *
+ * Moves the region; @start must be on an earlier line than @end.  A
+ * folded region keeps its tag on the lines it hid before.
+ */
 void lovane_fold_region_set_bounds (
     LovaneFoldRegion *region, const GtkTextIter *start, const GtkTextIter *end);
 

@@ -25,9 +25,15 @@ struct _LovaneGutterRendererFoldsClass {
   GtkSourceGutterRendererClass parent_class;
 };
 GType lovane_gutter_renderer_folds_get_type (void);
-/* A new renderer (floating, as every gutter renderer) for a view's
+/**
+ * lovane_gutter_renderer_folds_new:
+ *
+ * A new renderer (floating, as every gutter renderer) for a view's
  * gutter; it draws, per line, the markers of the state set last.  Use it
- * from the GTK main thread. */
+ * from the GTK main thread.
+ *
+ * Returns: (transfer floating): the new renderer
+ */
 GtkSourceGutterRenderer *lovane_gutter_renderer_folds_new (void);
 /* Sets the markers drawn for the lines rendered next: a folded or opened
  * sign where a region starts, a line inside it, a corner where it ends.

@@ -22,11 +22,23 @@ struct _LovaneInfoBarClass {
   gpointer padding[10];
 };
 GType lovane_info_bar_get_type (void);
-/* A new info bar (floating, like any widget) whose action buttons stack
- * vertically.  Use from the GTK main thread. */
+/**
+ * lovane_info_bar_new:
+ *
+ * A new info bar (floating, like any widget) whose action buttons stack
+ * vertically.  Use from the GTK main thread.
+ *
+ * Returns: (transfer floating): the new info bar
+ */
 LovaneInfoBar *lovane_info_bar_new (void);
-/* A new label (floating) for an info bar's message: start-aligned,
- * wrapping at words or characters, selectable. */
+/**
+ * lovane_info_bar_create_label:
+ *
+ * A new label (floating) for an info bar's message: start-aligned,
+ * wrapping at words or characters, selectable.
+ *
+ * Returns: (transfer floating): the new label
+ */
 GtkLabel *lovane_info_bar_create_label (void);
 
 G_END_DECLS

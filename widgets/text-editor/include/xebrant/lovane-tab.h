@@ -23,11 +23,21 @@ struct _LovaneTabClass {
   gpointer padding[10];
 };
 GType lovane_tab_get_type (void);
-/* A new tab (floating, like any widget) holding @main_widget, which it
- * keeps a reference on until disposed.  Use from the GTK main thread. */
+/**
+ * lovane_tab_new:
+ *
+ * A new tab (floating, like any widget) holding @main_widget, which it
+ * keeps a reference on until disposed.  Use from the GTK main thread.
+ *
+ * Returns: (transfer floating): the new tab
+ */
 LovaneTab *lovane_tab_new (GtkWidget *main_widget);
-/* Puts @info_bar directly above the main widget, below the info bars
- * added before; the tab's grid takes it like any child. */
+/**
+ * lovane_tab_add_info_bar:
+ *
+ * Puts @info_bar directly above the main widget, below the info bars
+ * added before; the tab's grid takes it like any child.
+ */
 void lovane_tab_add_info_bar (LovaneTab *tab, GtkInfoBar *info_bar);
 
 G_END_DECLS

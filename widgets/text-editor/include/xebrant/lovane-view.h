@@ -21,8 +21,14 @@ struct _LovaneViewClass {
   gpointer padding[10];
 };
 GType lovane_view_get_type (void);
-/* A new view (floating, like any widget) whose buffer is a new
- * LovaneBuffer.  Use from the GTK main thread. */
+/**
+ * lovane_view_new:
+ *
+ * A new view (floating, like any widget) whose buffer is a new
+ * LovaneBuffer.  Use from the GTK main thread.
+ *
+ * Returns: (transfer floating): the new view
+ */
 GtkWidget *lovane_view_new (void);
 /* Clipboard commands on the view's buffer and the CLIPBOARD selection,
  * honouring the view's "editable"; cut, paste and delete then scroll the

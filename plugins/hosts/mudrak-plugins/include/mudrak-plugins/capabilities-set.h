@@ -21,53 +21,167 @@ typedef struct _MudrakCapabilitySet MudrakCapabilitySet;
 /* The quirk of peers that leave out the "creator" of Jingle contents.  */
 #define MUDRAK_QUIRK_OMITS_CONTENT_CREATORS "\x07omits-content-creators"
 
-/* Counted: the repository and the bundles live while the count is above 0
+/**
+ * mudrak_capabilities_init:
+ * @conn: (nullable): not used
+ *
+ * Counted: the repository and the bundles live while the count is above 0
  * (the first init makes them, the last finalize frees them; free every set
  * before that).  The argument is not used.  finalize more often than init
- * is a fatal error.  */
+ * is a fatal error.
+ */
 void mudrak_capabilities_init (gpointer conn);
+/**
+ * mudrak_capabilities_finalize:
+ * @conn: (nullable): not used
+ */
 void mudrak_capabilities_finalize (gpointer conn);
 
-/* Named bundles, owned by the module and valid while it is initialised:
+/**
+ * mudrak_capabilities_get_legacy:
+ *
+ * Named bundles, owned by the module and valid while it is initialised:
  * every known feature (legacy), one Google feature each (share, voice,
  * video, camera), the audio, video or both features of every dialect, the
  * Google or the Jingle media features, the transports, the features always
- * advertised (fixed caps), and the location and OLPC "+notify" features.  */
+ * advertised (fixed caps), and the location and OLPC "+notify" features.
+ *
+ * Returns: (transfer none): the set
+ */
 const MudrakCapabilitySet *mudrak_capabilities_get_legacy (void);
+/**
+ * mudrak_capabilities_get_bundle_share_v1:
+ *
+ * Returns: (transfer none): the set
+ */
 const MudrakCapabilitySet *mudrak_capabilities_get_bundle_share_v1 (void);
+/**
+ * mudrak_capabilities_get_bundle_voice_v1:
+ *
+ * Returns: (transfer none): the set
+ */
 const MudrakCapabilitySet *mudrak_capabilities_get_bundle_voice_v1 (void);
+/**
+ * mudrak_capabilities_get_bundle_video_v1:
+ *
+ * Returns: (transfer none): the set
+ */
 const MudrakCapabilitySet *mudrak_capabilities_get_bundle_video_v1 (void);
+/**
+ * mudrak_capabilities_get_bundle_camera_v1:
+ *
+ * Returns: (transfer none): the set
+ */
 const MudrakCapabilitySet *mudrak_capabilities_get_bundle_camera_v1 (void);
+/**
+ * mudrak_capabilities_get_any_audio:
+ *
+ * Returns: (transfer none): the set
+ */
 const MudrakCapabilitySet *mudrak_capabilities_get_any_audio (void);
+/**
+ * mudrak_capabilities_get_any_video:
+ *
+ * Returns: (transfer none): the set
+ */
 const MudrakCapabilitySet *mudrak_capabilities_get_any_video (void);
+/**
+ * mudrak_capabilities_get_any_audio_video:
+ *
+ * Returns: (transfer none): the set
+ */
 const MudrakCapabilitySet *mudrak_capabilities_get_any_audio_video (void);
+/**
+ * mudrak_capabilities_get_any_google_av:
+ *
+ * Returns: (transfer none): the set
+ */
 const MudrakCapabilitySet *mudrak_capabilities_get_any_google_av (void);
+/**
+ * mudrak_capabilities_get_any_jingle_av:
+ *
+ * Returns: (transfer none): the set
+ */
 const MudrakCapabilitySet *mudrak_capabilities_get_any_jingle_av (void);
+/**
+ * mudrak_capabilities_get_any_transport:
+ *
+ * Returns: (transfer none): the set
+ */
 const MudrakCapabilitySet *mudrak_capabilities_get_any_transport (void);
+/**
+ * mudrak_capabilities_get_fixed_caps:
+ *
+ * Returns: (transfer none): the set
+ */
 const MudrakCapabilitySet *mudrak_capabilities_get_fixed_caps (void);
+/**
+ * mudrak_capabilities_get_geoloc_notify:
+ *
+ * Returns: (transfer none): the set
+ */
 const MudrakCapabilitySet *mudrak_capabilities_get_geoloc_notify (void);
+/**
+ * mudrak_capabilities_get_olpc_notify:
+ *
+ * Returns: (transfer none): the set
+ */
 const MudrakCapabilitySet *mudrak_capabilities_get_olpc_notify (void);
 
 /* Called for each feature of a set (the string is the repository's).  */
 typedef void (*MudrakCapabilitySetForeachFunc) (const gchar *feature, gpointer user_data);
 
-/* A new empty set (the module must be initialised; a fatal error
- * otherwise).  */
+/**
+ * mudrak_capability_set_new:
+ *
+ * A new empty set (the module must be initialised; a fatal error
+ * otherwise).
+ *
+ * Returns: (transfer full): a new capability set
+ */
 MudrakCapabilitySet *mudrak_capability_set_new (void);
-/* A new set of the "feature" vars of a service-discovery reply's query
+/**
+ * mudrak_capability_set_new_from_stanza:
+ *
+ * A new set of the "feature" vars of a service-discovery reply's query
  * element (vars that start with the quirk byte 0x07 are ignored), plus the
- * quirks its identity implies.  */
+ * quirks its identity implies.
+ *
+ * Returns: (transfer full): a new capability set
+ */
 MudrakCapabilitySet *mudrak_capability_set_new_from_stanza (MuvexNode *query_result);
-/* A new set with the same members.  */
+/**
+ * mudrak_capability_set_copy:
+ *
+ * A new set with the same members.
+ *
+ * Returns: (transfer full): a new capability set
+ */
 MudrakCapabilitySet *mudrak_capability_set_copy (const MudrakCapabilitySet *caps);
-/* Set algebra, changing the first set: union with @source, adding or
+/**
+ * mudrak_capability_set_update:
+ *
+ * Set algebra, changing the first set: union with @source, adding or
  * removing one feature (remove is FALSE when it was no member), keeping
  * only what @source also has, removing the members of @removed, emptying
- * it; free releases the set.  */
+ * it; free releases the set.
+ */
 void mudrak_capability_set_update (MudrakCapabilitySet *target, const MudrakCapabilitySet *source);
+/**
+ * mudrak_capability_set_add:
+ */
 void mudrak_capability_set_add (MudrakCapabilitySet *caps, const gchar *cap);
+/**
+ * mudrak_capability_set_remove:
+ */
 gboolean mudrak_capability_set_remove (MudrakCapabilitySet *caps, const gchar *cap);
+/**
+ * mudrak_capability_set_intersect:
+ */
 void mudrak_capability_set_intersect (MudrakCapabilitySet *target, const MudrakCapabilitySet *source);
+/**
+ * mudrak_capability_set_exclude:
+ */
 void mudrak_capability_set_exclude (MudrakCapabilitySet *caps, const MudrakCapabilitySet *removed);
 void mudrak_capability_set_clear (MudrakCapabilitySet *caps);
 void mudrak_capability_set_free (MudrakCapabilitySet *caps);
@@ -75,20 +189,51 @@ void mudrak_capability_set_free (MudrakCapabilitySet *caps);
  * feature, of at least one of @alternatives, of every member of @query (an
  * empty query gives TRUE), and equality.  */
 gint mudrak_capability_set_size (const MudrakCapabilitySet *caps);
+/**
+ * mudrak_capability_set_has:
+ */
 gboolean mudrak_capability_set_has (const MudrakCapabilitySet *caps, const gchar *cap);
+/**
+ * mudrak_capability_set_has_one:
+ */
 gboolean mudrak_capability_set_has_one (
     const MudrakCapabilitySet *caps, const MudrakCapabilitySet *alternatives);
+/**
+ * mudrak_capability_set_at_least:
+ */
 gboolean mudrak_capability_set_at_least (const MudrakCapabilitySet *caps, const MudrakCapabilitySet *query);
+/**
+ * mudrak_capability_set_equals:
+ */
 gboolean mudrak_capability_set_equals (const MudrakCapabilitySet *a, const MudrakCapabilitySet *b);
-/* Calls @func for each member that is not a quirk, in the calling
- * thread.  */
+/**
+ * mudrak_capability_set_foreach:
+ * @func: (scope call): called with each member
+ * @user_data: (closure): the data handed to @func
+ *
+ * Calls @func for each member that is not a quirk, in the calling
+ * thread.
+ */
 void mudrak_capability_set_foreach (
     const MudrakCapabilitySet *caps, MudrakCapabilitySetForeachFunc func, gpointer user_data);
-/* Debug text listing the members ("Feature:" or "Quirk:" lines between
+/**
+ * mudrak_capability_set_dump:
+ * @indent: (nullable): the start of each line, or NULL for none
+ *
+ * Debug text listing the members ("Feature:" or "Quirk:" lines between
  * --begin-- and --end--, each line starting with @indent), or the members
  * removed and added between two sets ("--no change--" for equal ones): a
- * new string to g_free.  */
+ * new string to g_free.
+ *
+ * Returns: (transfer full): a new string
+ */
 gchar *mudrak_capability_set_dump (const MudrakCapabilitySet *caps, const gchar *indent);
+/**
+ * mudrak_capability_set_dump_diff:
+ * @indent: (nullable): the start of each line, or NULL for none
+ *
+ * Returns: (transfer full): a new string
+ */
 gchar *mudrak_capability_set_dump_diff (
     const MudrakCapabilitySet *old_caps, const MudrakCapabilitySet *new_caps, const gchar *indent);
 

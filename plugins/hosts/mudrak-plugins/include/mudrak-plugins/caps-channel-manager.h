@@ -42,12 +42,20 @@ struct _MudrakCapsChannelManagerInterface {
 /* The interface type.  */
 GType mudrak_caps_channel_manager_get_type (void);
 
-/* Appends to @arr the channel classes contact @handle can take part in,
- * given its capabilities @caps.  */
+/**
+ * mudrak_caps_channel_manager_get_contact_capabilities:
+ *
+ * Appends to @arr the channel classes contact @handle can take part in,
+ * given its capabilities @caps.
+ */
 void mudrak_caps_channel_manager_get_contact_capabilities (
     MudrakCapsChannelManager *manager, TpHandle handle, const MudrakCapabilitySet *caps, GPtrArray *arr);
-/* Adds to @cap_set (and @data_forms) what client @client_name, with its
- * channel @filters and @cap_tokens, needs advertised.  */
+/**
+ * mudrak_caps_channel_manager_represent_client:
+ *
+ * Adds to @cap_set (and @data_forms) what client @client_name, with its
+ * channel @filters and @cap_tokens, needs advertised.
+ */
 void mudrak_caps_channel_manager_represent_client (MudrakCapsChannelManager *manager,
     const gchar *client_name, const GPtrArray *filters, const gchar *const *cap_tokens,
     MudrakCapabilitySet *cap_set, GPtrArray *data_forms);

@@ -52,10 +52,14 @@ void mudrak_debug_set_flags_from_env (void);
 gboolean mudrak_debug_flag_is_set (MudrakDebugFlags flag);
 /* Frees the table of debug domains (flag_to_domains).  */
 void mudrak_debug_free (void);
-/* Formats a message and hands it to the debug sender (always), and to
+/**
+ * mudrak_log:
+ *
+ * Formats a message and hands it to the debug sender (always), and to
  * GLib's log in domain "mudrak" when @flag is enabled or @level is a
  * user-defined level above G_LOG_LEVEL_DEBUG: the standard levels of a
- * disabled category, warnings included, go to the debug sender only.  */
+ * disabled category, warnings included, go to the debug sender only.
+ */
 void mudrak_log (GLogLevelFlags level, MudrakDebugFlags flag, const gchar *format, ...) G_GNUC_PRINTF (3, 4);
 
 G_END_DECLS

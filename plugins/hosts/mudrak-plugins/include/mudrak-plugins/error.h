@@ -7,12 +7,22 @@
 #include <telepathy-glib/telepathy-glib.h>
 
 G_BEGIN_DECLS
-
-/* Sets *@error to a TP_ERROR for @source; @reason (may be NULL) receives the
+/**
+ * mudrak_set_tp_conn_error_from_muvex:
+ * @reason: (out) (optional): where the reason is put
+ * @error: where the error is put, or NULL
+ *
+ * Sets *@error to a TP_ERROR for @source; @reason (may be NULL) receives the
  * connection-status reason.  @connecting tells whether the connection is
- * still being set up (it decides how a stream conflict reads).  */
+ * still being set up (it decides how a stream conflict reads).
+ */
+
 void mudrak_set_tp_conn_error_from_muvex (
     const GError *source, gboolean connecting, TpConnectionStatusReason *reason, GError **error);
+/**
+ * mudrak_set_tp_error_from_muvex:
+ * @error: where the error is put, or NULL
+ */
 void mudrak_set_tp_error_from_muvex (const GError *source, GError **error);
 
 G_END_DECLS

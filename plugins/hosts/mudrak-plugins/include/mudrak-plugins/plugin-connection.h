@@ -63,31 +63,76 @@ struct _MudrakPluginConnectionInterface {
 /* The interface type.  */
 GType mudrak_plugin_connection_get_type (void);
 
-/* Add @cap_set and the disco identities @identities (and, with _full, the
+/**
+ * mudrak_plugin_connection_add_sidecar_own_caps:
+ *
+ * Add @cap_set and the disco identities @identities (and, with _full, the
  * data forms @data_forms) to what our own capabilities advertise for a
- * sidecar; the connection copies what it keeps.  */
+ * sidecar; the connection copies what it keeps.
+ */
 void mudrak_plugin_connection_add_sidecar_own_caps (MudrakPluginConnection *plugin_connection,
     const MudrakCapabilitySet *cap_set, const GPtrArray *identities);
+/**
+ * mudrak_plugin_connection_add_sidecar_own_caps_full:
+ */
 void mudrak_plugin_connection_add_sidecar_own_caps_full (MudrakPluginConnection *plugin_connection,
     const MudrakCapabilitySet *cap_set, const GPtrArray *identities, GPtrArray *data_forms);
-/* The connection's XMPP session (transfer none), or NULL while it has
- * none.  */
+/**
+ * mudrak_plugin_connection_get_session:
+ *
+ * The connection's XMPP session (transfer none), or NULL while it has
+ * none.
+ *
+ * Returns: (transfer none) (nullable): the session
+ */
 MuvexSession *mudrak_plugin_connection_get_session (MudrakPluginConnection *plugin_connection);
-/* Our full JID: a new string (g_free), or NULL.  */
+/**
+ * mudrak_plugin_connection_get_full_jid:
+ *
+ * Our full JID: a new string (g_free), or NULL.
+ *
+ * Returns: (transfer full) (nullable): the full JID
+ */
 gchar *mudrak_plugin_connection_get_full_jid (MudrakPluginConnection *plugin_connection);
-/* The full JID under which we advertise @cap_set, owned by the
- * connection.  */
+/**
+ * mudrak_plugin_connection_get_jid_for_caps:
+ *
+ * The full JID under which we advertise @cap_set, owned by the
+ * connection.
+ *
+ * Returns: (transfer none): the full JID
+ */
 const gchar *mudrak_plugin_connection_get_jid_for_caps (
     MudrakPluginConnection *plugin_connection, MudrakCapabilitySet *cap_set);
-/* The resource of @jid best suited to talk to whose capabilities
+/**
+ * mudrak_plugin_connection_pick_best_resource_for_caps:
+ * @predicate: (scope call): the test of a resource's capabilities
+ * @user_data: (closure): the data handed to @predicate
+ *
+ * The resource of @jid best suited to talk to whose capabilities
  * @predicate (called with @user_data, in the calling thread) accepts, owned
- * by the connection, or NULL when none is.  */
+ * by the connection, or NULL when none is.
+ *
+ * Returns: (transfer none) (nullable): the resource
+ */
 const gchar *mudrak_plugin_connection_pick_best_resource_for_caps (MudrakPluginConnection *plugin_connection,
     const gchar *jid, MudrakCapabilitySetPredicate predicate, gconstpointer user_data);
-/* The connection's contact list (transfer none).  */
+/**
+ * mudrak_plugin_connection_get_contact_list:
+ *
+ * The connection's contact list (transfer none).
+ *
+ * Returns: (transfer none): the contact list
+ */
 TpBaseContactList *mudrak_plugin_connection_get_contact_list (MudrakPluginConnection *plugin_connection);
-/* The capabilities of contact @handle (transfer none), or NULL when not
- * known.  */
+/**
+ * mudrak_plugin_connection_get_caps:
+ *
+ * The capabilities of contact @handle (transfer none), or NULL when not
+ * known.
+ *
+ * Returns: (transfer none) (nullable): the capabilities
+ */
 const MudrakCapabilitySet *mudrak_plugin_connection_get_caps (
     MudrakPluginConnection *plugin_connection, TpHandle handle);
 

@@ -65,30 +65,86 @@ struct _MudrakPluginInterface {
 
 /* The interface type.  */
 GType mudrak_plugin_get_type (void);
-/* The plug-in's name, version, sidecar interfaces (NULL-terminated) and
- * extra presence statuses, as it declares them (owned by the plug-in).  */
+/**
+ * mudrak_plugin_get_name:
+ *
+ * The plug-in's name, version, sidecar interfaces (NULL-terminated) and
+ * extra presence statuses, as it declares them (owned by the plug-in).
+ *
+ * Returns: (transfer none): the name
+ */
 const gchar *mudrak_plugin_get_name (MudrakPlugin *plugin);
+/**
+ * mudrak_plugin_get_version:
+ *
+ * Returns: (transfer none): the version
+ */
 const gchar *mudrak_plugin_get_version (MudrakPlugin *plugin);
+/**
+ * mudrak_plugin_get_sidecar_interfaces:
+ *
+ * Returns: (transfer none) (nullable) (array zero-terminated=1): the sidecar interfaces
+ */
 const gchar *const *mudrak_plugin_get_sidecar_interfaces (MudrakPlugin *plugin);
+/**
+ * mudrak_plugin_get_custom_presence_statuses:
+ *
+ * Returns: (transfer none) (nullable): the extra presence statuses
+ */
 const TpPresenceStatusSpec *mudrak_plugin_get_custom_presence_statuses (MudrakPlugin *plugin);
-/* Whether @sidecar_interface is among the plug-in's sidecar interfaces.  */
+/**
+ * mudrak_plugin_implements_sidecar:
+ * @sidecar_interface: (nullable): the D-Bus interface, or NULL
+ *
+ * Whether @sidecar_interface is among the plug-in's sidecar interfaces.
+ */
 gboolean mudrak_plugin_implements_sidecar (MudrakPlugin *plugin, const gchar *sidecar_interface);
-/* Asks the plug-in to make a sidecar.  A plug-in that does not list the
+/**
+ * mudrak_plugin_create_sidecar_async:
+ * @callback: (scope async): called when done
+ * @user_data: (closure): the data handed to the callback
+ *
+ * Asks the plug-in to make a sidecar.  A plug-in that does not list the
  * interface, or lacks either member, fails through @callback (from an idle
- * call, never within this call) with a TP_ERROR_NOT_IMPLEMENTED error.  */
+ * call, never within this call) with a TP_ERROR_NOT_IMPLEMENTED error.
+ */
 void mudrak_plugin_create_sidecar_async (MudrakPlugin *plugin, const gchar *sidecar_interface,
     MudrakPluginConnection *connection, MuvexSession *session, GAsyncReadyCallback callback,
     gpointer user_data);
-/* The new sidecar (the caller's reference), or NULL with @error set; NULL
- * with a logged warning when the plug-in lacks create_sidecar_finish.  */
+/**
+ * mudrak_plugin_create_sidecar_finish:
+ * @error: where the error is put, or NULL
+ *
+ * The new sidecar (the caller's reference), or NULL with @error set; NULL
+ * with a logged warning when the plug-in lacks create_sidecar_finish.
+ *
+ * Returns: (transfer full) (nullable): the sidecar
+ */
 MudrakSidecar *mudrak_plugin_create_sidecar_finish (
     MudrakPlugin *plugin, GAsyncResult *result, GError **error);
-/* Whether the plug-in lists a presence status called @status; the status
+/**
+ * mudrak_plugin_implements_presence_status:
+ * @status: (nullable): the status, or NULL
+ *
+ * Whether the plug-in lists a presence status called @status; the status
  * the privacy list @list_name stands for (the plug-in's string), or
- * NULL.  */
+ * NULL.
+ */
 gboolean mudrak_plugin_implements_presence_status (MudrakPlugin *plugin, const gchar *status);
+/**
+ * mudrak_plugin_presence_status_for_privacy_list:
+ * @list_name: (nullable): the name of the privacy list, or NULL
+ *
+ * Returns: (transfer none) (nullable): the presence status
+ */
 const gchar *mudrak_plugin_presence_status_for_privacy_list (MudrakPlugin *plugin, const gchar *list_name);
-/* The plug-in's create_channel_managers, or NULL without it.  */
+/**
+ * mudrak_plugin_create_channel_managers:
+ *
+ * The plug-in's create_channel_managers, or NULL without it.
+ *
+ * Returns: (transfer full) (nullable) (element-type GObject): a new array of channel managers
+ */
 GPtrArray *mudrak_plugin_create_channel_managers (MudrakPlugin *plugin, TpBaseConnection *connection);
 
 G_END_DECLS

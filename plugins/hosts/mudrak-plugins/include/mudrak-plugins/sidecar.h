@@ -33,8 +33,19 @@ struct _MudrakSidecarInterface {
 /* The interface type, and the sidecar's D-Bus interface name (owned by
  * the sidecar's class).  */
 GType mudrak_sidecar_get_type (void);
+/**
+ * mudrak_sidecar_get_interface:
+ *
+ * Returns: (transfer none): the interface
+ */
 const gchar *mudrak_sidecar_get_interface (MudrakSidecar *sidecar);
-/* A new table: the implementation's, or an empty one.  */
+/**
+ * mudrak_sidecar_get_immutable_properties:
+ *
+ * A new table: the implementation's, or an empty one.
+ *
+ * Returns: (transfer full): the immutable properties
+ */
 GHashTable *mudrak_sidecar_get_immutable_properties (MudrakSidecar *sidecar);
 
 G_END_DECLS

@@ -37,9 +37,22 @@ struct _MulpenPluginConnectionInterface {
 /* The interface type.  */
 GType mulpen_plugin_connection_get_type (void);
 
-/* The connection's XMPP session (transfer none), or NULL while it has
- * none; the connection's name, owned by the connection.  */
+/**
+ * mulpen_plugin_connection_get_session:
+ *
+ * The connection's XMPP session (transfer none), or NULL while it has
+ * none.
+ *
+ * Returns: (transfer none) (nullable): the session
+ */
 MuvexSession *mulpen_plugin_connection_get_session (MulpenPluginConnection *plugin_connection);
+/**
+ * mulpen_plugin_connection_get_name:
+ *
+ * The connection's name, owned by the connection.
+ *
+ * Returns: (transfer none): the name
+ */
 const gchar *mulpen_plugin_connection_get_name (MulpenPluginConnection *plugin_connection);
 
 G_END_DECLS

@@ -61,27 +61,71 @@ struct _MulpenPluginInterface {
 
 /* The interface type.  */
 GType mulpen_plugin_get_type (void);
-/* The plug-in's name, version, sidecar interfaces (NULL-terminated), as it
- * declares them (owned by the plug-in).  */
+/**
+ * mulpen_plugin_get_name:
+ *
+ * The plug-in's name, version, sidecar interfaces (NULL-terminated), as it
+ * declares them (owned by the plug-in).
+ *
+ * Returns: (transfer none): the name
+ */
 const gchar *mulpen_plugin_get_name (MulpenPlugin *plugin);
+/**
+ * mulpen_plugin_get_version:
+ *
+ * Returns: (transfer none): the version
+ */
 const gchar *mulpen_plugin_get_version (MulpenPlugin *plugin);
+/**
+ * mulpen_plugin_get_sidecar_interfaces:
+ *
+ * Returns: (transfer none) (nullable) (array zero-terminated=1): the sidecar interfaces
+ */
 const gchar *const *mulpen_plugin_get_sidecar_interfaces (MulpenPlugin *plugin);
-/* Whether @sidecar_interface is among the plug-in's sidecar interfaces.  */
+/**
+ * mulpen_plugin_implements_sidecar:
+ * @sidecar_interface: (nullable): the D-Bus interface, or NULL
+ *
+ * Whether @sidecar_interface is among the plug-in's sidecar interfaces.
+ */
 gboolean mulpen_plugin_implements_sidecar (MulpenPlugin *plugin, const gchar *sidecar_interface);
-/* Asks the plug-in to make a sidecar.  A plug-in that does not list the
+/**
+ * mulpen_plugin_create_sidecar_async:
+ * @callback: (scope async): called when done
+ * @user_data: (closure): the data handed to the callback
+ *
+ * Asks the plug-in to make a sidecar.  A plug-in that does not list the
  * interface, or lacks either member, fails through @callback (from an idle
- * call, never within this call) with a TP_ERROR_NOT_IMPLEMENTED error.  */
+ * call, never within this call) with a TP_ERROR_NOT_IMPLEMENTED error.
+ */
 void mulpen_plugin_create_sidecar_async (MulpenPlugin *plugin, const gchar *sidecar_interface,
     MulpenPluginConnection *connection, MuvexSession *session, GAsyncReadyCallback callback,
     gpointer user_data);
-/* The new sidecar (the caller's reference), or NULL with @error set; NULL
- * with a logged warning when the plug-in lacks create_sidecar_finish.  */
+/**
+ * mulpen_plugin_create_sidecar_finish:
+ * @error: where the error is put, or NULL
+ *
+ * The new sidecar (the caller's reference), or NULL with @error set; NULL
+ * with a logged warning when the plug-in lacks create_sidecar_finish.
+ *
+ * Returns: (transfer full) (nullable): the sidecar
+ */
 MulpenSidecar *mulpen_plugin_create_sidecar_finish (
     MulpenPlugin *plugin, GAsyncResult *result, GError **error);
-/* Calls the plug-in's initialize when it has one.  */
+/**
+ * mulpen_plugin_initialize:
+ *
+ * Calls the plug-in's initialize when it has one.
+ */
 void mulpen_plugin_initialize (
     MulpenPlugin *plugin, TpBaseConnectionManager *connection_manager, gconstpointer core_functions);
-/* The plug-in's create_channel_managers, or NULL without it.  */
+/**
+ * mulpen_plugin_create_channel_managers:
+ *
+ * The plug-in's create_channel_managers, or NULL without it.
+ *
+ * Returns: (transfer full) (nullable) (element-type GObject): a new array of channel managers
+ */
 GPtrArray *mulpen_plugin_create_channel_managers (MulpenPlugin *plugin, TpBaseConnection *connection);
 
 G_END_DECLS

@@ -33,8 +33,19 @@ struct _MulpenSidecarInterface {
 /* The interface type, and the sidecar's D-Bus interface name (owned by
  * the sidecar's class).  */
 GType mulpen_sidecar_get_type (void);
+/**
+ * mulpen_sidecar_get_interface:
+ *
+ * Returns: (transfer none): the interface
+ */
 const gchar *mulpen_sidecar_get_interface (MulpenSidecar *sidecar);
-/* A new table: the implementation's, or an empty one.  */
+/**
+ * mulpen_sidecar_get_immutable_properties:
+ *
+ * A new table: the implementation's, or an empty one.
+ *
+ * Returns: (transfer full): the immutable properties
+ */
 GHashTable *mulpen_sidecar_get_immutable_properties (MulpenSidecar *sidecar);
 
 G_END_DECLS

@@ -22,33 +22,82 @@ struct _UfoScanGeometry {
  * ufo_op_l1_norm. */
 typedef gfloat (*UfoNormFunc) (UfoBuffer *arg, UfoResources *resources, gpointer command_queue);
 
-/* TRUE for a usable geometry: volume at least 2 by 2, at least one angle
- * and one detector, a positive scale.  reset zeroes it with scale 1. */
+/**
+ * ufo_geometry_valid:
+ *
+ * TRUE for a usable geometry: volume at least 2 by 2, at least one angle
+ * and one detector, a positive scale.  reset zeroes it with scale 1.
+ */
 gboolean ufo_geometry_valid (const UfoScanGeometry *geometry);
+/**
+ * ufo_geometry_reset:
+ */
 void ufo_geometry_reset (UfoScanGeometry *geometry);
 
-/* New buffers (g_object_unref) in OpenCL @context of the volume's size
+/**
+ * ufo_allocate_volume:
+ *
+ * New buffers (g_object_unref) in OpenCL @context of the volume's size
  * (width by height) or the sinogram's (detectors by angles); the 0 forms
  * also fill them with zeros through @command_queue.  fill copies a whole
  * buffer's worth of floats from @data into @buffer (host side).  A NULL
- * argument logs a critical warning and gives NULL or nothing. */
+ * argument logs a critical warning and gives NULL or nothing.
+ *
+ * Returns: (transfer full): a new buffer
+ */
 UfoBuffer *ufo_allocate_volume (const UfoScanGeometry *geometry, gpointer context);
+/**
+ * ufo_allocate_sinogram:
+ *
+ * Returns: (transfer full): a new buffer
+ */
 UfoBuffer *ufo_allocate_sinogram (const UfoScanGeometry *geometry, gpointer context);
+/**
+ * ufo_allocate_volume0:
+ *
+ * Returns: (transfer full): a new buffer
+ */
 UfoBuffer *ufo_allocate_volume0 (const UfoScanGeometry *geometry, gpointer context, gpointer command_queue);
+/**
+ * ufo_allocate_sinogram0:
+ *
+ * Returns: (transfer full): a new buffer
+ */
 UfoBuffer *ufo_allocate_sinogram0 (const UfoScanGeometry *geometry, gpointer context, gpointer command_queue);
+/**
+ * ufo_fill_volume:
+ * @command_queue: (nullable): the command queue to map the buffer with, or NULL
+ */
 void ufo_fill_volume (UfoBuffer *buffer, gconstpointer data, gpointer command_queue);
+/**
+ * ufo_fill_sinogram:
+ * @command_queue: (nullable): the command queue to map the buffer with, or NULL
+ */
 void ufo_fill_sinogram (UfoBuffer *buffer, gconstpointer data, gpointer command_queue);
 
-/* The sine or cosine of angle @index in a table of @n_angles sines followed
+/**
+ * ufo_get_sin_value:
+ *
+ * The sine or cosine of angle @index in a table of @n_angles sines followed
  * by as many cosines; a NULL table or an index out of range is a fatal
- * error. */
+ * error.
+ */
 gfloat ufo_get_sin_value (const gfloat *table, guint n_angles, guint index);
+/**
+ * ufo_get_cos_value:
+ */
 gfloat ufo_get_cos_value (const gfloat *table, guint n_angles, guint index);
 
-/* Queues a copy of the rows of @src from row @offset on into @dst (as many
+/**
+ * ufo_copy_sinogram_to_sinogram:
+ *
+ * Queues a copy of the rows of @src from row @offset on into @dst (as many
  * as both hold) and returns its OpenCL event (the caller releases it), or
  * NULL when it could not be queued (logged).  print_profiling prints
- * nothing: there is no profiling. */
+ * nothing: there is no profiling.
+ *
+ * Returns: (transfer full) (nullable): the event of the copy
+ */
 gpointer ufo_copy_sinogram_to_sinogram (UfoBuffer *src, UfoBuffer *dst, guint offset, gpointer command_queue);
 void ufo_print_profiling (void);
 

@@ -63,38 +63,106 @@ struct _MutomoClass {
 /* The solver base type. */
 GType mutomo_get_type (void);
 
-/* Setting up a solver: the OpenCL resources (first: setting the geometry
+/**
+ * mutomo_set_resources:
+ *
+ * Setting up a solver: the OpenCL resources (first: setting the geometry
  * without them is a fatal error), the scan geometry with one angle in
  * radians per projection (the solver keeps a copy and a table of their
  * sines and cosines), the projector and the regulariser (referenced), and
- * the index of the command queue to use. */
+ * the index of the command queue to use.
+ */
 void mutomo_set_resources (Mutomo *self, UfoResources *resources);
+/**
+ * mutomo_set_geometry:
+ */
 void mutomo_set_geometry (Mutomo *self, const UfoScanGeometry *geometry, const gfloat *angles);
+/**
+ * mutomo_set_projector:
+ */
 void mutomo_set_projector (Mutomo *self, UfoProjector *projector);
+/**
+ * mutomo_set_regularizer:
+ */
 void mutomo_set_regularizer (Mutomo *self, UfoRegularizer *regularizer);
 void mutomo_map_command_queues (Mutomo *self, guint index);
-/* Runs up to @max_iterations (not 0) iterations, refining @assumption (the
+/**
+ * mutomo_iterate:
+ * @error: where the error is put, or NULL
+ *
+ * Runs up to @max_iterations (not 0) iterations, refining @assumption (the
  * volume, updated in place) against @sinogram.  Sets @error
- * (MUTOMO_ERROR_ITERATE) without iterating when the solver is not set up. */
+ * (MUTOMO_ERROR_ITERATE) without iterating when the solver is not set up.
+ */
 void mutomo_iterate (
     Mutomo *self, UfoBuffer *assumption, UfoBuffer *sinogram, guint max_iterations, GError **error);
 
-/* For solver modules: what the solver was given (transfer none): the
+/**
+ * prot_mutomo_get_regularizer:
+ *
+ * For solver modules: what the solver was given (transfer none): the
  * regulariser and projector (or NULL), the sine and cosine table (a buffer
  * of two rows of one value per angle), the command queue, the resources
- * and the geometry (the solver's own copy). */
+ * and the geometry (the solver's own copy).
+ *
+ * Returns: (transfer none) (nullable): the regulariser
+ */
 UfoRegularizer *prot_mutomo_get_regularizer (Mutomo *self);
+/**
+ * prot_mutomo_get_projector:
+ *
+ * Returns: (transfer none) (nullable): the projector
+ */
 UfoProjector *prot_mutomo_get_projector (Mutomo *self);
+/**
+ * prot_mutomo_get_sin_cos_values:
+ *
+ * Returns: (transfer none) (nullable): the sine and cosine table, NULL before the geometry and resources are set
+ */
 UfoBuffer *prot_mutomo_get_sin_cos_values (Mutomo *self);
+/**
+ * prot_mutomo_get_command_queue:
+ *
+ * Returns: (transfer none) (nullable): the command queue, NULL while no resources are set
+ */
 gpointer prot_mutomo_get_command_queue (Mutomo *self);
+/**
+ * prot_mutomo_get_resources:
+ *
+ * Returns: (transfer none) (nullable): the resources
+ */
 UfoResources *prot_mutomo_get_resources (Mutomo *self);
+/**
+ * prot_mutomo_get_geometry:
+ *
+ * Returns: (transfer none): the geometry
+ */
 UfoScanGeometry *prot_mutomo_get_geometry (Mutomo *self);
 
-/* Module look-up by short name ("sart", "joseph", "tv"): loads the module
+/**
+ * ufo_plugin_manager_get_art:
+ * @error: where the error is put, or NULL
+ *
+ * Module look-up by short name ("sart", "joseph", "tv"): loads the module
  * through @manager and returns a new object of it (the caller's reference),
- * or NULL with @error set by the plug-in manager when there is none. */
+ * or NULL with @error set by the plug-in manager when there is none.
+ *
+ * Returns: (transfer full) (nullable): a new solver
+ */
 Mutomo *ufo_plugin_manager_get_art (UfoPluginManager *manager, const gchar *name, GError **error);
+/**
+ * ufo_plugin_manager_get_projector:
+ * @error: where the error is put, or NULL
+ *
+ * Returns: (transfer full) (nullable): a new projector
+ */
 UfoProjector *ufo_plugin_manager_get_projector (UfoPluginManager *manager, const gchar *name, GError **error);
+/**
+ * ufo_plugin_manager_get_regularizer:
+ * @error: where the error is put, or NULL
+ *
+ * Returns: (transfer full) (nullable): a new regulariser
+ */
 UfoRegularizer *ufo_plugin_manager_get_regularizer (
     UfoPluginManager *manager, const gchar *name, GError **error);
 

@@ -56,37 +56,87 @@ struct _UfoProjectorClass {
 
 /* The type, and a new plain projector (the caller's reference). */
 GType ufo_projector_get_type (void);
+/**
+ * ufo_projector_new:
+ *
+ * Returns: (transfer full): a new projector
+ */
 UfoProjector *ufo_projector_new (void);
 
-/* TRUE, with @error set (INITIALIZATION), when @projector is not a
- * projector; FALSE otherwise. */
+/**
+ * projector_type_error:
+ * @error: where the error is put, or NULL
+ *
+ * TRUE, with @error set (INITIALIZATION), when @projector is not a
+ * projector; FALSE otherwise.
+ */
 gboolean projector_type_error (UfoProjector *projector, GError **error);
 
-/* Set up: the OpenCL resources (kept), the command queue index, and the
- * module's own preparation (kernels), which reports failures in @error. */
+/**
+ * ufo_projector_set_resources:
+ *
+ * Set up: the OpenCL resources (kept), the command queue index, and the
+ * module's own preparation (kernels), which reports failures in @error.
+ */
 void ufo_projector_set_resources (UfoProjector *projector, UfoResources *resources);
 void ufo_projector_map_command_queues (UfoProjector *projector, guint index);
+/**
+ * ufo_projector_initialize:
+ * @error: where the error is put, or NULL
+ */
 void ufo_projector_initialize (UfoProjector *projector, GError **error);
-/* Fill @ray_weights (per angle and detector) or @pixel_weights (for the
- * @n angles from @offset) for @geometry and the angle buffer @angles. */
+/**
+ * ufo_projector_compute_rays_weights:
+ *
+ * Fill @ray_weights (per angle and detector) or @pixel_weights (for the
+ * @n angles from @offset) for @geometry and the angle buffer @angles.
+ */
 void ufo_projector_compute_rays_weights (
     UfoProjector *projector, const UfoScanGeometry *geometry, UfoBuffer *angles, UfoBuffer *ray_weights);
+/**
+ * ufo_projector_compute_pixel_weights:
+ */
 void ufo_projector_compute_pixel_weights (UfoProjector *projector, const UfoScanGeometry *geometry,
     UfoBuffer *angles, guint offset, guint n, UfoBuffer *pixel_weights);
-/* Forward projection of @volume into @projection for the @n angles from
+/**
+ * ufo_projector_FP:
+ *
+ * Forward projection of @volume into @projection for the @n angles from
  * @offset (scaled by @scale), and back projection of @projection into
  * @volume; @sin_cos_values is the solver's table of the angles' sines and
- * cosines.  The buffers stay the caller's. */
+ * cosines.  The buffers stay the caller's.
+ */
 void ufo_projector_FP (UfoProjector *projector, const UfoScanGeometry *geometry, UfoBuffer *sin_cos_values,
     guint offset, guint n, UfoBuffer *volume, UfoBuffer *projection, gfloat scale);
+/**
+ * ufo_projector_BP:
+ */
 void ufo_projector_BP (UfoProjector *projector, const UfoScanGeometry *geometry, UfoBuffer *sin_cos_values,
     guint offset, guint n, UfoBuffer *projection, UfoBuffer *volume);
 
-/* Default slots, for subclasses that chain up. */
+/**
+ * _ufo_projector_set_resources:
+ *
+ * Default slots, for subclasses that chain up.
+ */
 void _ufo_projector_set_resources (UfoProjector *projector, UfoResources *resources);
+/**
+ * _ufo_projector_map_command_queues:
+ */
 void _ufo_projector_map_command_queues (UfoProjector *projector, guint index);
-/* For modules: the resources and command queue (transfer none). */
+/**
+ * prot_ufo_projector_get_resources:
+ *
+ * For modules: the resources and command queue (transfer none).
+ *
+ * Returns: (transfer none) (nullable): the resources, NULL while none are set
+ */
 UfoResources *prot_ufo_projector_get_resources (UfoProjector *projector);
+/**
+ * prot_ufo_projector_get_command_queue:
+ *
+ * Returns: (transfer none) (nullable): the command queue, NULL while no resources are set
+ */
 gpointer prot_ufo_projector_get_command_queue (UfoProjector *projector);
 
 G_END_DECLS

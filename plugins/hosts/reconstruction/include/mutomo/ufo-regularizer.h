@@ -53,22 +53,54 @@ struct _UfoRegularizerClass {
 
 /* The type, and a new plain regulariser (the caller's reference). */
 GType ufo_regularizer_get_type (void);
+/**
+ * ufo_regularizer_new:
+ *
+ * Returns: (transfer full): a new regularizer
+ */
 UfoRegularizer *ufo_regularizer_new (void);
 
-/* Set up: the OpenCL resources (kept) and the command queue index.
+/**
+ * ufo_regularizer_set_resources:
+ *
+ * Set up: the OpenCL resources (kept) and the command queue index.
  * process improves @problem in place, measuring it with @norm, and returns
  * the module's answer.  initialize performs only the type check and
  * returns its result: TRUE (with @error set) when @regularizer is no
- * regulariser, FALSE otherwise; it does not run the initialize slot. */
+ * regulariser, FALSE otherwise; it does not run the initialize slot.
+ */
 void ufo_regularizer_set_resources (UfoRegularizer *regularizer, UfoResources *resources);
 void ufo_regularizer_map_command_queues (UfoRegularizer *regularizer, guint index);
+/**
+ * ufo_regularizer_process:
+ * @norm: (scope call): the norm to measure buffers with
+ */
 gboolean ufo_regularizer_process (UfoRegularizer *regularizer, UfoBuffer *problem, UfoNormFunc norm);
+/**
+ * ufo_regularizer_initialize:
+ * @error: where the error is put, or NULL
+ */
 gboolean ufo_regularizer_initialize (UfoRegularizer *regularizer, GError **error);
 
-/* For modules: the command queue and resources (transfer none), and
- * whether resources are set (FALSE with @error set when not). */
+/**
+ * prot_ufo_regularizer_get_command_queue:
+ *
+ * For modules: the command queue and resources (transfer none), and
+ * whether resources are set (FALSE with @error set when not).
+ *
+ * Returns: (transfer none) (nullable): the command queue, NULL while no resources are set
+ */
 gpointer prot_ufo_regularizer_get_command_queue (UfoRegularizer *regularizer);
+/**
+ * prot_ufo_regularizer_get_resources:
+ *
+ * Returns: (transfer none) (nullable): the resources, NULL while none are set
+ */
 UfoResources *prot_ufo_regularizer_get_resources (UfoRegularizer *regularizer);
+/**
+ * prot_ufo_regularizer_initialized:
+ * @error: where the error is put, or NULL
+ */
 gboolean prot_ufo_regularizer_initialized (UfoRegularizer *regularizer, GError **error);
 
 G_END_DECLS

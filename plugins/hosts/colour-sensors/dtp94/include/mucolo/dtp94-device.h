@@ -51,25 +51,66 @@ typedef enum {
 /* What dtp94_rc_parse() gives for a reply without a return code.  */
 #define DTP94_RC_UNKNOWN 0xff
 
-/* Sends @request and reads one reply into @reply, storing its length in
+/**
+ * dtp94_device_send_data:
+ * @request: (array length=request_len): the request
+ * @reply: (out caller-allocates) (array length=reply_len): where the reply is put
+ * @reply_read: (out): where the length of the reply is put
+ * @error: where the error is put, or NULL
+ *
+ * Sends @request and reads one reply into @reply, storing its length in
  * *@reply_read; it blocks on two USB transfers of up to 50 seconds
  * each.  FALSE with @error set (libgusb's) on a
  * failed transfer.  The device calls below block likewise: use them from
- * one thread, away from a main loop that must stay responsive. */
+ * one thread, away from a main loop that must stay responsive.
+ */
 gboolean dtp94_device_send_data (GUsbDevice *device, const guint8 *request, gsize request_len, guint8 *reply,
     gsize reply_len, gsize *reply_read, GError **error);
-/* Sends COMMAND (with its carriage return) and wants "<00>" back; busy
- * replies are retried.  */
+/**
+ * dtp94_device_send_cmd:
+ * @error: where the error is put, or NULL
+ *
+ * Sends COMMAND (with its carriage return) and wants "<00>" back; busy
+ * replies are retried.
+ */
 gboolean dtp94_device_send_cmd (GUsbDevice *device, const gchar *command, GError **error);
+/**
+ * dtp94_device_setup:
+ * @error: where the error is put, or NULL
+ */
 gboolean dtp94_device_setup (GUsbDevice *device, GError **error);
-/* One XYZ reading for the kind of display CAP names; free it with
- * cd_color_xyz_free().  */
+/**
+ * dtp94_device_take_sample:
+ * @error: where the error is put, or NULL
+ *
+ * One XYZ reading for the kind of display CAP names; free it with
+ * cd_color_xyz_free().
+ *
+ * Returns: (transfer full) (nullable): the reading
+ */
 CdColorXYZ *dtp94_device_take_sample (GUsbDevice *device, CdSensorCap cap, GError **error);
+/**
+ * dtp94_device_get_serial:
+ * @error: where the error is put, or NULL
+ *
+ * Returns: (transfer full) (nullable): the serial number
+ */
 gchar *dtp94_device_get_serial (GUsbDevice *device, GError **error);
 
-/* The return code a reply starts with, or DTP94_RC_UNKNOWN.  */
+/**
+ * dtp94_rc_parse:
+ * @data: (nullable) (array length=length): the reply, NULL when @length is 0
+ *
+ * The return code a reply starts with, or DTP94_RC_UNKNOWN.
+ */
 guint8 dtp94_rc_parse (const guint8 *data, gsize length);
-/* Static names of return codes, or NULL.  */
+/**
+ * dtp94_rc_to_string:
+ *
+ * Static names of return codes, or NULL.
+ *
+ * Returns: (transfer none) (nullable): the name of the return code
+ */
 const gchar *dtp94_rc_to_string (guint8 rc);
 
 G_END_DECLS

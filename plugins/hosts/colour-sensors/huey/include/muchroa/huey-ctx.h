@@ -30,26 +30,74 @@ G_DECLARE_DERIVABLE_TYPE (HueyCtx, huey_ctx, HUEY, CTX, GObject)
 struct _HueyCtxClass {
   GObjectClass parent_class;
 };
+/**
+ * huey_ctx_new:
+ *
+ * Returns: (transfer full): a new context
+ */
 HueyCtx *huey_ctx_new (void);
 
-/* The device is borrowed; the setter keeps a reference of its own.  */
+/**
+ * huey_ctx_get_device:
+ *
+ * The device is borrowed; the setter keeps a reference of its own.
+ *
+ * Returns: (transfer none) (nullable): the device, NULL while none is set
+ */
 GUsbDevice *huey_ctx_get_device (HueyCtx *ctx);
+/**
+ * huey_ctx_set_device:
+ * @device: (nullable): the device, or NULL
+ */
 void huey_ctx_set_device (HueyCtx *ctx, GUsbDevice *device);
 
-/* Reads the calibration matrices, the calibration value, the dark offset
- * and the unlock string from the device.  Run it before sampling.  */
+/**
+ * huey_ctx_setup:
+ * @error: where the error is put, or NULL
+ *
+ * Reads the calibration matrices, the calibration value, the dark offset
+ * and the unlock string from the device.  Run it before sampling.
+ */
 gboolean huey_ctx_setup (HueyCtx *ctx, GError **error);
 
-/* Owned by the context.  */
+/**
+ * huey_ctx_get_calibration_lcd:
+ *
+ * Owned by the context.
+ *
+ * Returns: (transfer none): the calibration matrix for LCDs
+ */
 const CdMat3x3 *huey_ctx_get_calibration_lcd (HueyCtx *ctx);
+/**
+ * huey_ctx_get_calibration_crt:
+ *
+ * Returns: (transfer none): the calibration matrix for CRTs
+ */
 const CdMat3x3 *huey_ctx_get_calibration_crt (HueyCtx *ctx);
+/**
+ * huey_ctx_get_dark_offset:
+ *
+ * Returns: (transfer none): the dark offset
+ */
 const CdVec3 *huey_ctx_get_dark_offset (HueyCtx *ctx);
+/**
+ * huey_ctx_get_unlock_string:
+ *
+ * Returns: (transfer none) (nullable): the unlock string, NULL before the setup
+ */
 const gchar *huey_ctx_get_unlock_string (HueyCtx *ctx);
 /* -1 for a non-context.  */
 gfloat huey_ctx_get_calibration_value (HueyCtx *ctx);
 
-/* One XYZ reading for the kind of display CAP names; free it with
- * cd_color_xyz_free().  */
+/**
+ * huey_ctx_take_sample:
+ * @error: where the error is put, or NULL
+ *
+ * One XYZ reading for the kind of display CAP names; free it with
+ * cd_color_xyz_free().
+ *
+ * Returns: (transfer full) (nullable): the reading
+ */
 CdColorXYZ *huey_ctx_take_sample (HueyCtx *ctx, CdSensorCap cap, GError **error);
 
 G_END_DECLS

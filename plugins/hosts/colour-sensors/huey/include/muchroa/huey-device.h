@@ -63,7 +63,14 @@ GQuark huey_device_error_quark (void);
 #define HUEY_MAX_READ_RETRIES 5
 #define HUEY_CONTROL_MESSAGE_TIMEOUT 50000 /* ms */
 
-/* The device calls block on USB transfers of up to
+/**
+ * huey_device_send_data:
+ * @request: (array length=request_len): the request
+ * @reply: (out caller-allocates) (array length=reply_len): where the reply is put
+ * @reply_read: (out): where the length of the reply is put
+ * @error: where the error is put, or NULL
+ *
+ * The device calls block on USB transfers of up to
  * HUEY_CONTROL_MESSAGE_TIMEOUT each and return FALSE (NULL, -1) with
  * @error set: a transfer error of GUsb or HUEY_DEVICE_ERROR for a short,
  * mismatched, locked or failed reply.
@@ -71,32 +78,102 @@ GQuark huey_device_error_quark (void);
  * send_data sends @request and reads replies (up to
  * HUEY_MAX_READ_RETRIES while the device says it is busy) into @reply,
  * storing the length read in *@reply_read.  unlock sends the unlock code;
- * set_leds lights the LEDs whose bits are set in @value. */
+ * set_leds lights the LEDs whose bits are set in @value.
+ */
 gboolean huey_device_send_data (GUsbDevice *device, const guint8 *request, gsize request_len, guint8 *reply,
     gsize reply_len, gsize *reply_read, GError **error);
+/**
+ * huey_device_unlock:
+ * @error: where the error is put, or NULL
+ */
 gboolean huey_device_unlock (GUsbDevice *device, GError **error);
+/**
+ * huey_device_set_leds:
+ * @error: where the error is put, or NULL
+ */
 gboolean huey_device_set_leds (GUsbDevice *device, guint8 value, GError **error);
-/* The ambient light level, or -1 on failure.  */
+/**
+ * huey_device_get_ambient:
+ * @error: where the error is put, or NULL
+ *
+ * The ambient light level, or -1 on failure.
+ */
 gdouble huey_device_get_ambient (GUsbDevice *device, GError **error);
 
-/* Register reads: a byte, and the words, floats, vectors and matrices
- * stored from ADDR onwards; each fills *@value. */
+/**
+ * huey_device_read_register_byte:
+ * @value: (out): where the byte is put
+ * @error: where the error is put, or NULL
+ *
+ * Register reads: a byte, and the words, floats, vectors and matrices
+ * stored from ADDR onwards; each fills *@value.
+ */
 gboolean huey_device_read_register_byte (GUsbDevice *device, guint8 addr, guint8 *value, GError **error);
-/* Reads LEN (at most 255) bytes from ADDR onwards, without a terminator.  */
+/**
+ * huey_device_read_register_string:
+ * @value: (out caller-allocates) (array length=len): where the bytes are put
+ * @error: where the error is put, or NULL
+ *
+ * Reads LEN (at most 255) bytes from ADDR onwards, without a terminator.
+ */
 gboolean huey_device_read_register_string (
     GUsbDevice *device, guint8 addr, gchar *value, gsize len, GError **error);
+/**
+ * huey_device_read_register_word:
+ * @value: (out): where the word is put
+ * @error: where the error is put, or NULL
+ */
 gboolean huey_device_read_register_word (GUsbDevice *device, guint8 addr, guint32 *value, GError **error);
+/**
+ * huey_device_read_register_float:
+ * @value: (out): where the float is put
+ * @error: where the error is put, or NULL
+ */
 gboolean huey_device_read_register_float (GUsbDevice *device, guint8 addr, gfloat *value, GError **error);
+/**
+ * huey_device_read_register_vector:
+ * @value: (out caller-allocates): where the vector is put
+ * @error: where the error is put, or NULL
+ */
 gboolean huey_device_read_register_vector (GUsbDevice *device, guint8 addr, CdVec3 *value, GError **error);
+/**
+ * huey_device_read_register_matrix:
+ * @value: (out caller-allocates): where the matrix is put
+ * @error: where the error is put, or NULL
+ */
 gboolean huey_device_read_register_matrix (GUsbDevice *device, guint8 addr, CdMat3x3 *value, GError **error);
 
-/* The serial number in decimal, and the unlock string (up to five
- * characters), newly allocated (g_free() them). */
+/**
+ * huey_device_get_serial_number:
+ * @error: where the error is put, or NULL
+ *
+ * The serial number in decimal, and the unlock string (up to five
+ * characters), newly allocated (g_free() them).
+ *
+ * Returns: (transfer full) (nullable): the serial number
+ */
 gchar *huey_device_get_serial_number (GUsbDevice *device, GError **error);
+/**
+ * huey_device_get_unlock_string:
+ * @error: where the error is put, or NULL
+ *
+ * Returns: (transfer full) (nullable): the unlock string
+ */
 gchar *huey_device_get_unlock_string (GUsbDevice *device, GError **error);
 
-/* Static names of return and command codes, or NULL.  */
+/**
+ * huey_rc_to_string:
+ *
+ * Static names of return and command codes, or NULL.
+ *
+ * Returns: (transfer none) (nullable): the name of the return code
+ */
 const gchar *huey_rc_to_string (guchar value);
+/**
+ * huey_cmd_code_to_string:
+ *
+ * Returns: (transfer none) (nullable): the name of the command
+ */
 const gchar *huey_cmd_code_to_string (guchar value);
 
 G_END_DECLS

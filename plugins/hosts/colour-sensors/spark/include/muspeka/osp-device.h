@@ -15,17 +15,53 @@ G_BEGIN_DECLS
 #define OSP_DEVICE_ERROR (osp_device_error_quark ())
 GQuark osp_device_error_quark (void);
 
-/* Opens the device and claims its interface.  */
+/**
+ * osp_device_open:
+ * @error: where the error is put, or NULL
+ *
+ * Opens the device and claims its interface.
+ */
 gboolean osp_device_open (GUsbDevice *device, GError **error);
+/**
+ * osp_device_get_serial:
+ * @error: where the error is put, or NULL
+ *
+ * Returns: (transfer full) (nullable): the serial number
+ */
 gchar *osp_device_get_serial (GUsbDevice *device, GError **error);
-/* "major.minor".  */
+/**
+ * osp_device_get_fw_version:
+ * @error: where the error is put, or NULL
+ *
+ * "major.minor".
+ *
+ * Returns: (transfer full) (nullable): the firmware version
+ */
 gchar *osp_device_get_fw_version (GUsbDevice *device, GError **error);
-/* A raw spectrum of 1024 values from 380 to 700 nm, each 0 to 1; free it
- * with cd_spectrum_free().  */
+/**
+ * osp_device_take_spectrum:
+ * @error: where the error is put, or NULL
+ *
+ * A raw spectrum of 1024 values from 380 to 700 nm, each 0 to 1; free it
+ * with cd_spectrum_free().
+ *
+ * Returns: (transfer full) (nullable): the spectrum
+ */
 CdSpectrum *osp_device_take_spectrum (GUsbDevice *device, GError **error);
 
-/* Static names of command codes and error numbers, or NULL.  */
+/**
+ * osp_cmd_to_string:
+ *
+ * Static names of command codes and error numbers, or NULL.
+ *
+ * Returns: (transfer none) (nullable): the name of the command
+ */
 const gchar *osp_cmd_to_string (guint32 cmd);
+/**
+ * osp_error_code_to_string:
+ *
+ * Returns: (transfer none) (nullable): the name of the error
+ */
 const gchar *osp_error_code_to_string (guint16 error_code);
 
 G_END_DECLS
