@@ -14,7 +14,7 @@ G_DECLARE_FINAL_TYPE (JaskelBackup, jaskel_backup, JASKEL, BACKUP, GObject)
  * jaskel_backup_new:
  * @source: the database copied
  * @destination: the database copied into
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Prepares a copy of @source's main database into @destination's.  Returns
  * a new reference, or NULL with @error set when SQLite refuses.
@@ -26,7 +26,7 @@ JaskelBackup *jaskel_backup_new (JaskelDatabase *source, JaskelDatabase *destina
  * jaskel_backup_new_with_db_names:
  * @source_db_name: (nullable): the source's database name, NULL for "main"
  * @destination_db_name: (nullable): the destination's database name, NULL for "main"
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Like jaskel_backup_new() for named attached databases (NULL: "main").
  *
@@ -71,14 +71,14 @@ gint jaskel_backup_get_remaining_pages (JaskelBackup *self);
 gint jaskel_backup_get_total_pages (JaskelBackup *self);
 /**
  * jaskel_backup_step:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Copies one page: TRUE while pages remain, FALSE when done or with @error set.
  */
 gboolean jaskel_backup_step (JaskelBackup *self, GError **error);
 /**
  * jaskel_backup_execute:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Copies every remaining page; errors through @error.
  */
@@ -95,7 +95,7 @@ void jaskel_backup_execute_async (
     JaskelBackup *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * jaskel_backup_execute_finish:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Completes the call begun with jaskel_backup_execute_async().
  */

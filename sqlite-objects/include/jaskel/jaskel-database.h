@@ -29,7 +29,7 @@ struct _JaskelDatabaseClass {
 /**
  * jaskel_database_new:
  * @filename: (nullable): the file, NULL for ":memory:"
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Opens @filename (":memory:" when NULL) with @mode.  Returns a new
  * reference, or NULL with @error set when SQLite cannot open it.
@@ -40,7 +40,7 @@ JaskelDatabase *jaskel_database_new (const gchar *filename, JaskelFileMode mode,
 /**
  * jaskel_database_init:
  * @cancellable: (nullable): a cancellable, or NULL
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Opens the connection; called by the constructors.  FALSE with @error set.
  */
@@ -57,7 +57,7 @@ sqlite3 *jaskel_database_get_sqlite_db (JaskelDatabase *self);
 void jaskel_database_interrupt (JaskelDatabase *self);
 /**
  * jaskel_database_incremental_vacuum:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Frees up to @pages pages (all when 0 or less); errors through @error.
  */
@@ -65,7 +65,7 @@ void jaskel_database_incremental_vacuum (JaskelDatabase *self, gint pages, GErro
 /**
  * jaskel_database_wal_checkpoint:
  * @database: (nullable): the attached database's name, NULL for all
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Checkpoints the write-ahead log of @database (all when NULL); errors
  * through @error.
@@ -75,7 +75,7 @@ void jaskel_database_wal_checkpoint (JaskelDatabase *self, const gchar *database
  * errors through @error.  The _async form reports them through _finish. */
 /**
  * jaskel_database_backup:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 void jaskel_database_backup (JaskelDatabase *self, const gchar *destination, GError **error);
 /**
@@ -87,7 +87,7 @@ void jaskel_database_backup_async (
     JaskelDatabase *self, const gchar *destination, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * jaskel_database_backup_finish:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Completes the call begun with jaskel_database_backup_async().
  */
@@ -147,7 +147,7 @@ void jaskel_database_register_orm_table (JaskelDatabase *self, JaskelTable *tabl
 void jaskel_database_unregister_orm_table (JaskelDatabase *self, JaskelTable *table);
 /**
  * jaskel_database_get_table:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns a new reference (unref it) to the table called @name, shared with
  * other users when one exists.  Does not check that the table exists.
@@ -157,7 +157,7 @@ void jaskel_database_unregister_orm_table (JaskelDatabase *self, JaskelTable *ta
 JaskelTable *jaskel_database_get_table (JaskelDatabase *self, const gchar *name, GError **error);
 /**
  * jaskel_database_get_tables:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns a new hash table of name to JaskelTable for every user table;
  * g_hash_table_unref() it.  NULL with @error set on failure.
@@ -318,7 +318,7 @@ struct _JaskelVersionedDatabaseClass {
  * jaskel_versioned_database_new:
  * @filename: (nullable): the file, NULL for ":memory:"
  * @schema: the directory of the SQL scripts
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Opens @filename (":memory:" when NULL), runs Create.sql from directory
  * @schema on an empty database, then each Update-to-N.sql in turn.  Returns
@@ -351,7 +351,7 @@ struct _JaskelProfilingDatabaseClass {
 /**
  * jaskel_profiling_database_new:
  * @filename: (nullable): the file
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Opens (creating) a database recording statement timings at @filename.
  * Returns a new reference, or NULL with @error set.

@@ -167,7 +167,7 @@ const gchar *jaskel_sqlite_errstr (gint result_code);
 /**
  * jaskel_error_if_not_ok:
  * @queryable: (nullable): unused
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * TRUE for SQLITE_OK; otherwise sets @error (JASKEL_ERROR, code mapped from
  * @result_code) and returns FALSE.

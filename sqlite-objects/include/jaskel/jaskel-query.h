@@ -25,7 +25,7 @@ struct _JaskelQueryClass {
  * reference, or NULL with @error set when SQLite rejects the text. */
 /**
  * jaskel_query_new:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * A new query.
  *
@@ -34,7 +34,7 @@ struct _JaskelQueryClass {
 JaskelQuery *jaskel_query_new (JaskelQueryable *queryable, const gchar *sql, GError **error);
 /**
  * jaskel_query_construct:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the query, or NULL with @error set
  */
@@ -46,7 +46,7 @@ JaskelQuery *jaskel_query_construct (
 /**
  * jaskel_query_new_full:
  * @tail: (out) (optional) (transfer none): where the text after the statement begins
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * A new query from the first @sql_length bytes of @sql.
  *
@@ -57,7 +57,7 @@ JaskelQuery *jaskel_query_new_full (
 /**
  * jaskel_query_construct_full:
  * @tail: (out) (optional) (transfer none): where the text after the statement begins
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the query, or NULL with @error set
  */
@@ -66,7 +66,7 @@ JaskelQuery *jaskel_query_construct_full (GType object_type, JaskelQueryable *qu
 /**
  * jaskel_query_init:
  * @cancellable: (nullable): a cancellable, or NULL
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Prepares the statement; called by the constructors.  FALSE with @error set.
  */
@@ -115,7 +115,7 @@ void jaskel_query_return_stmt (JaskelQuery *self);
 
 /**
  * jaskel_query_parameter_index:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns the 0-based index of parameter @name (":name", "@name" or bare),
  * or sets @error when there is none.
@@ -123,7 +123,7 @@ void jaskel_query_return_stmt (JaskelQuery *self);
 gint jaskel_query_parameter_index (JaskelQuery *self, const gchar *name, GError **error);
 /**
  * jaskel_query_parameter_name:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns the name of 1-based @parameter, owned by the statement; NULL for
  * nameless ones, or NULL with @error set when out of range.
@@ -136,71 +136,71 @@ const gchar *jaskel_query_parameter_name (JaskelQuery *self, gint parameter, GEr
  * unsupported type) come back through @error; the bind_* variants do the same. */
 /**
  * jaskel_query_bind:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 void jaskel_query_bind (JaskelQuery *self, gint index, const GValue *value, GError **error);
 /**
  * jaskel_query_bind_int:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 void jaskel_query_bind_int (JaskelQuery *self, gint index, gint value, GError **error);
 /**
  * jaskel_query_bind_int64:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 void jaskel_query_bind_int64 (JaskelQuery *self, gint index, gint64 value, GError **error);
 /**
  * jaskel_query_bind_double:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 void jaskel_query_bind_double (JaskelQuery *self, gint index, gdouble value, GError **error);
 /**
  * jaskel_query_bind_string:
  * @value: (nullable): the string, NULL binds SQL NULL
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 void jaskel_query_bind_string (JaskelQuery *self, gint index, const gchar *value, GError **error);
 /**
  * jaskel_query_bind_null:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 void jaskel_query_bind_null (JaskelQuery *self, gint index, GError **error);
 /**
  * jaskel_query_bind_byte_array:
  * @value: the bytes
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 void jaskel_query_bind_byte_array (JaskelQuery *self, gint index, GByteArray *value, GError **error);
 /**
  * jaskel_query_bind_blob:
  * @value: (nullable) (array length=length): the bytes
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 void jaskel_query_bind_blob (JaskelQuery *self, gint index, const guint8 *value, gint length, GError **error);
 /* Binds a copy of @value to the parameter called @name; the set_* variants
  * do the same.  Errors (unknown name, unsupported type) through @error. */
 /**
  * jaskel_query_set:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 void jaskel_query_set (JaskelQuery *self, const gchar *name, const GValue *value, GError **error);
 /**
  * jaskel_query_set_int:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Binds the int to the parameter called @field.
  */
 void jaskel_query_set_int (JaskelQuery *self, const gchar *field, gint value, GError **error);
 /**
  * jaskel_query_set_int64:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Binds the int64 to the parameter called @field.
  */
 void jaskel_query_set_int64 (JaskelQuery *self, const gchar *field, gint64 value, GError **error);
 /**
  * jaskel_query_set_double:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Binds the double to the parameter called @field.
  */
@@ -208,21 +208,21 @@ void jaskel_query_set_double (JaskelQuery *self, const gchar *field, gdouble val
 /**
  * jaskel_query_set_string:
  * @value: (nullable): the string, NULL binds SQL NULL
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Binds the string to the parameter called @field.
  */
 void jaskel_query_set_string (JaskelQuery *self, const gchar *field, const gchar *value, GError **error);
 /**
  * jaskel_query_set_null:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Binds the null to the parameter called @field.
  */
 void jaskel_query_set_null (JaskelQuery *self, const gchar *field, GError **error);
 /**
  * jaskel_query_set_byte_array:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Binds the byte array to the parameter called @field.
  */
@@ -230,7 +230,7 @@ void jaskel_query_set_byte_array (JaskelQuery *self, const gchar *field, GByteAr
 /**
  * jaskel_query_set_blob:
  * @value: (nullable) (array length=length): the bytes
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Binds the blob to the parameter called @field.
  */
@@ -239,7 +239,7 @@ void jaskel_query_set_blob (
 /**
  * jaskel_query_set_list:
  * @first_name: (nullable): the first name, when @first_name_given
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Binds a NULL-terminated list of name, GType, value triples (G_TYPE_STRING,
  * INT, INT64, DOUBLE/FLOAT, BYTE_ARRAY; G_TYPE_POINTER with no value for
@@ -253,7 +253,7 @@ void jaskel_query_clear (JaskelQuery *self);
 /**
  * jaskel_query_execute:
  * @first_parameter_name: (nullable): the first name of the list, or NULL
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Binds the optional NULL-terminated name, GType, value list (as in
  * jaskel_query_set_list()) and runs the first step.  Returns a new
@@ -266,7 +266,7 @@ JaskelQueryResult *jaskel_query_execute (
 /**
  * jaskel_query_execute_insert:
  * @first_parameter_name: (nullable): the first name of the list, or NULL
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Binds the optional name, GType, value list, runs the statement to the end
  * and returns the last inserted row id; 0 with @error set on failure.
@@ -285,7 +285,7 @@ void jaskel_query_execute_async (
     JaskelQuery *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * jaskel_query_execute_finish:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Completes the call begun with jaskel_query_execute_async().
  *
@@ -304,14 +304,14 @@ void jaskel_query_execute_insert_async (
     JaskelQuery *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * jaskel_query_execute_insert_finish:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Completes the call begun with jaskel_query_execute_insert_async().
  */
 gint64 jaskel_query_execute_insert_finish (JaskelQuery *self, GAsyncResult *result, GError **error);
 /**
  * jaskel_query_get_table:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Runs the statement and returns all rows: a GPtrArray of rows, each a
  * GPtrArray of GValue *.  The caller frees it with g_ptr_array_unref().
@@ -324,7 +324,7 @@ GPtrArray *jaskel_query_get_table (JaskelQuery *self, GError **error);
 /**
  * jaskel_query_print_table:
  * @fd: (nullable): the stream, NULL for stderr
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Runs the statement and prints its rows as a table to @fd (stderr when
  * NULL).  Errors come back through @error.
@@ -344,7 +344,7 @@ struct _JaskelQueryResultClass {
  * Returns a new reference, or NULL with @error set. */
 /**
  * jaskel_query_result_new:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * A new query result.
  *
@@ -353,7 +353,7 @@ struct _JaskelQueryResultClass {
 JaskelQueryResult *jaskel_query_result_new (JaskelQuery *query, GError **error);
 /**
  * jaskel_query_result_construct:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the result, or NULL with @error set
  */
@@ -361,7 +361,7 @@ JaskelQueryResult *jaskel_query_result_construct (GType object_type, JaskelQuery
 /* Like jaskel_query_result_new() for callers that already hold the locks. */
 /**
  * jaskel_query_result_new_no_lock:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * A new query result, for callers that hold the locks already.
  *
@@ -370,7 +370,7 @@ JaskelQueryResult *jaskel_query_result_construct (GType object_type, JaskelQuery
 JaskelQueryResult *jaskel_query_result_new_no_lock (JaskelQuery *query, GError **error);
 /**
  * jaskel_query_result_construct_no_lock:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the result, or NULL with @error set
  */
@@ -381,7 +381,7 @@ JaskelQueryResult *jaskel_query_result_construct_no_lock (
 /**
  * jaskel_query_result_new_insert:
  * @insert_id: (out) (optional): the last inserted row id
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * A new query result of @query run to its end.
  *
@@ -391,7 +391,7 @@ JaskelQueryResult *jaskel_query_result_new_insert (JaskelQuery *query, gint64 *i
 /**
  * jaskel_query_result_construct_insert:
  * @insert_id: (out) (optional): the last inserted row id
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the result, or NULL with @error set
  */
@@ -415,14 +415,14 @@ JaskelQueryResult *jaskel_query_result_construct_no_exec (GType object_type, Jas
 
 /**
  * jaskel_query_result_next_internal:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Steps once without taking locks; FALSE when finished or on error (@error set).
  */
 gboolean jaskel_query_result_next_internal (JaskelQueryResult *self, GError **error);
 /**
  * jaskel_query_result_complete:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Steps the statement to its end; errors come back through @error.
  */
@@ -440,7 +440,7 @@ void jaskel_query_result_next_internal_async (JaskelQueryResult *self, GCancella
 /**
  * jaskel_query_result_next_internal_finish:
  * @last_insert_id: (out) (optional): the last insert id
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Completes the call begun with jaskel_query_result_next_internal_async().
  */
@@ -458,7 +458,7 @@ void jaskel_query_result_next_async (
     JaskelQueryResult *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * jaskel_query_result_next_finish:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Completes the call begun with jaskel_query_result_next_async().
  */
@@ -474,7 +474,7 @@ void jaskel_query_result_complete_async (
     JaskelQueryResult *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * jaskel_query_result_complete_finish:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Completes the call begun with jaskel_query_result_complete_async().
  */
@@ -485,21 +485,21 @@ void jaskel_query_result_complete_finish (JaskelQueryResult *self, GAsyncResult 
  * @field is out of range. */
 /**
  * jaskel_query_result_field_origin_table_name:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the name, or NULL
  */
 gchar *jaskel_query_result_field_origin_table_name (JaskelQueryResult *self, gint field, GError **error);
 /**
  * jaskel_query_result_field_origin_name:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the name, or NULL
  */
 gchar *jaskel_query_result_field_origin_name (JaskelQueryResult *self, gint field, GError **error);
 /**
  * jaskel_query_result_field_origin_table:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns a new JaskelTable (unref it) for the table @field comes from, or
  * NULL with @error set when it has none.

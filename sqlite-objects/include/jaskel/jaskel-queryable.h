@@ -38,7 +38,7 @@ void jaskel_queryable_unlock (JaskelQueryable *self);
 void jaskel_queryable_queue (JaskelQueryable *self, JaskelQuery *query);
 /**
  * jaskel_queryable_begin_transaction:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Opens a savepoint on @self.  Returns a new reference, or NULL with @error set.
  *
@@ -47,7 +47,7 @@ void jaskel_queryable_queue (JaskelQueryable *self, JaskelQuery *query);
 JaskelTransaction *jaskel_queryable_begin_transaction (JaskelQueryable *self, GError **error);
 /**
  * jaskel_queryable_prepare:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Prepares @sql on @self.  Returns a new reference, or NULL with @error set.
  *
@@ -56,7 +56,7 @@ JaskelTransaction *jaskel_queryable_begin_transaction (JaskelQueryable *self, GE
 JaskelQuery *jaskel_queryable_prepare (JaskelQueryable *self, const gchar *sql, GError **error);
 /**
  * jaskel_queryable_run_script:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Runs every statement in the file @filename inside one transaction; the
  * first failure rolls it back and comes back through @error.
@@ -64,7 +64,7 @@ JaskelQuery *jaskel_queryable_prepare (JaskelQueryable *self, const gchar *sql, 
 void jaskel_queryable_run_script (JaskelQueryable *self, const gchar *filename, GError **error);
 /**
  * jaskel_queryable_print_table:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Runs @sql and prints its rows to stderr; errors through @error.
  */
@@ -80,7 +80,7 @@ JaskelDatabase *jaskel_queryable_get_database (JaskelQueryable *self);
 
 /**
  * jaskel_queryable_execute:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Runs each statement of @sql, binding named parameters from the
  * NULL-terminated list of name, GType, value triples that follows @error
@@ -92,7 +92,7 @@ JaskelDatabase *jaskel_queryable_get_database (JaskelQueryable *self);
 JaskelQueryResult *jaskel_queryable_execute (JaskelQueryable *self, const gchar *sql, GError **error, ...);
 /**
  * jaskel_queryable_run:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Like jaskel_queryable_execute(), inside one transaction and dropping every
  * result.  Errors roll back and come back through @error.
@@ -100,7 +100,7 @@ JaskelQueryResult *jaskel_queryable_execute (JaskelQueryable *self, const gchar 
 void jaskel_queryable_run (JaskelQueryable *self, const gchar *sql, GError **error, ...);
 /**
  * jaskel_queryable_execute_insert:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Runs the single statement @sql with the NULL-terminated name, GType, value
  * list and returns the last inserted row id; 0 with @error set on failure.

@@ -45,7 +45,7 @@ struct _JaskelRecordInterface {
 
 /**
  * jaskel_record_field_name:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Name of column @field: newly allocated, free with g_free().  NULL with
  * @error set when @field is out of range.
@@ -55,7 +55,7 @@ struct _JaskelRecordInterface {
 gchar *jaskel_record_field_name (JaskelRecord *self, gint field, GError **error);
 /**
  * jaskel_record_field_index:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Index of the column called @field, or 0 with @error set when unknown.
  */
@@ -72,7 +72,7 @@ gint jaskel_record_field_index (JaskelRecord *self, const gchar *field, GError *
 gchar **jaskel_record_field_names (JaskelRecord *self, gint *length);
 /**
  * jaskel_record_field_type:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * GType of column @field's value; G_TYPE_INVALID with @error set on failure.
  */
@@ -80,7 +80,7 @@ GType jaskel_record_field_type (JaskelRecord *self, gint field, GError **error);
 /**
  * jaskel_record_fetch:
  * @result: (out caller-allocates): a zero-filled GValue
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Fills @result, a zero-filled GValue the caller then unsets, with column
  * @field.  Errors (index out of range, SQLite failure) through @error.
@@ -88,7 +88,7 @@ GType jaskel_record_field_type (JaskelRecord *self, gint field, GError **error);
 void jaskel_record_fetch (JaskelRecord *self, gint field, GValue *result, GError **error);
 /**
  * jaskel_record_get:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns a newly allocated copy of column @field (g_value_unset() then
  * g_free() it), or NULL with @error set.
@@ -100,14 +100,14 @@ GValue *jaskel_record_get (JaskelRecord *self, const gchar *field, GError **erro
  * at, or NULL with @error set when the column is no foreign key. */
 /**
  * jaskel_record_fetch_foreign_row:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the row, or NULL with @error set
  */
 JaskelRow *jaskel_record_fetch_foreign_row (JaskelRecord *self, gint field, GError **error);
 /**
  * jaskel_record_get_foreign_row:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * The row the foreign-key column called @field points at.
  *
@@ -116,7 +116,7 @@ JaskelRow *jaskel_record_fetch_foreign_row (JaskelRecord *self, gint field, GErr
 JaskelRow *jaskel_record_get_foreign_row (JaskelRecord *self, const gchar *field, GError **error);
 /**
  * jaskel_record_fetch_row:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns every column in a new GValueArray (free with g_value_array_free()),
  * or NULL with @error set.
@@ -127,7 +127,7 @@ GValueArray *jaskel_record_fetch_row (JaskelRecord *self, GError **error);
 /**
  * jaskel_record_fetch_with_type:
  * @result: (out caller-allocates): a zero-filled GValue
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Like jaskel_record_fetch(), converted to @requested_type; @error is set
  * (JASKEL_ERROR_DATA_TYPE) when the value cannot be transformed.
@@ -139,14 +139,14 @@ void jaskel_record_fetch_with_type (
  * on error they return NULL or 0 with @error set. */
 /**
  * jaskel_record_fetch_string:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the string, or NULL
  */
 gchar *jaskel_record_fetch_string (JaskelRecord *self, gint field, GError **error);
 /**
  * jaskel_record_get_string:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * The string value of the column called @field.
  *
@@ -155,36 +155,36 @@ gchar *jaskel_record_fetch_string (JaskelRecord *self, gint field, GError **erro
 gchar *jaskel_record_get_string (JaskelRecord *self, const gchar *field, GError **error);
 /**
  * jaskel_record_fetch_int:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gint jaskel_record_fetch_int (JaskelRecord *self, gint field, GError **error);
 /**
  * jaskel_record_get_int:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * The int value of the column called @field.
  */
 gint jaskel_record_get_int (JaskelRecord *self, const gchar *field, GError **error);
 /**
  * jaskel_record_fetch_int64:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gint64 jaskel_record_fetch_int64 (JaskelRecord *self, gint field, GError **error);
 /**
  * jaskel_record_get_int64:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * The int64 value of the column called @field.
  */
 gint64 jaskel_record_get_int64 (JaskelRecord *self, const gchar *field, GError **error);
 /**
  * jaskel_record_fetch_double:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gdouble jaskel_record_fetch_double (JaskelRecord *self, gint field, GError **error);
 /**
  * jaskel_record_get_double:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * The double value of the column called @field.
  */
@@ -192,7 +192,7 @@ gdouble jaskel_record_get_double (JaskelRecord *self, const gchar *field, GError
 /**
  * jaskel_record_fetch_blob:
  * @length: (out) (optional): the blob's length
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable) (array length=length): the blob, or NULL
  */
@@ -200,7 +200,7 @@ guint8 *jaskel_record_fetch_blob (JaskelRecord *self, gint field, gint *length, 
 /**
  * jaskel_record_get_blob:
  * @length: (out) (optional): the blob's length
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * The blob value of the column called @field.
  *
@@ -209,12 +209,12 @@ guint8 *jaskel_record_fetch_blob (JaskelRecord *self, gint field, gint *length, 
 guint8 *jaskel_record_get_blob (JaskelRecord *self, const gchar *field, gint *length, GError **error);
 /**
  * jaskel_record_fetch_time_t:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gint64 jaskel_record_fetch_time_t (JaskelRecord *self, gint field, GError **error);
 /**
  * jaskel_record_get_time_t:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * The time_t value of the column called @field.
  */
@@ -234,7 +234,7 @@ struct _JaskelRecordSetInterface {
 
 /**
  * jaskel_record_set_next:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Steps to the next record.  TRUE when one is ready, FALSE at the end or
  * with @error set.
@@ -275,24 +275,24 @@ struct _JaskelMutableRecordInterface {
  * column, unsupported type, SQLite failure) come back through @error. */
 /**
  * jaskel_mutable_record_put:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 void jaskel_mutable_record_put (JaskelMutableRecord *self, gint field, const GValue *value, GError **error);
 /**
  * jaskel_mutable_record_set:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 void jaskel_mutable_record_set (
     JaskelMutableRecord *self, const gchar *field, const GValue *value, GError **error);
 /**
  * jaskel_mutable_record_put_string:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 void jaskel_mutable_record_put_string (
     JaskelMutableRecord *self, gint field, const gchar *value, GError **error);
 /**
  * jaskel_mutable_record_set_string:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Stores the string value in the column called @field.
  */
@@ -300,24 +300,24 @@ void jaskel_mutable_record_set_string (
     JaskelMutableRecord *self, const gchar *field, const gchar *value, GError **error);
 /**
  * jaskel_mutable_record_put_null:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 void jaskel_mutable_record_put_null (JaskelMutableRecord *self, gint field, GError **error);
 /**
  * jaskel_mutable_record_set_null:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Stores the null value in the column called @field.
  */
 void jaskel_mutable_record_set_null (JaskelMutableRecord *self, const gchar *field, GError **error);
 /**
  * jaskel_mutable_record_put_int:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 void jaskel_mutable_record_put_int (JaskelMutableRecord *self, gint field, gint value, GError **error);
 /**
  * jaskel_mutable_record_set_int:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Stores the int value in the column called @field.
  */
@@ -325,12 +325,12 @@ void jaskel_mutable_record_set_int (
     JaskelMutableRecord *self, const gchar *field, gint value, GError **error);
 /**
  * jaskel_mutable_record_put_int64:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 void jaskel_mutable_record_put_int64 (JaskelMutableRecord *self, gint field, gint64 value, GError **error);
 /**
  * jaskel_mutable_record_set_int64:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Stores the int64 value in the column called @field.
  */
@@ -338,12 +338,12 @@ void jaskel_mutable_record_set_int64 (
     JaskelMutableRecord *self, const gchar *field, gint64 value, GError **error);
 /**
  * jaskel_mutable_record_put_double:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 void jaskel_mutable_record_put_double (JaskelMutableRecord *self, gint field, gdouble value, GError **error);
 /**
  * jaskel_mutable_record_set_double:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Stores the double value in the column called @field.
  */
@@ -351,13 +351,13 @@ void jaskel_mutable_record_set_double (
     JaskelMutableRecord *self, const gchar *field, gdouble value, GError **error);
 /**
  * jaskel_mutable_record_put_blob:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 void jaskel_mutable_record_put_blob (
     JaskelMutableRecord *self, gint field, const guint8 *value, gint length, GError **error);
 /**
  * jaskel_mutable_record_set_blob:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Stores the blob value in the column called @field.
  */
@@ -365,12 +365,12 @@ void jaskel_mutable_record_set_blob (
     JaskelMutableRecord *self, const gchar *field, const guint8 *value, gint length, GError **error);
 /**
  * jaskel_mutable_record_put_time_t:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 void jaskel_mutable_record_put_time_t (JaskelMutableRecord *self, gint field, gint64 value, GError **error);
 /**
  * jaskel_mutable_record_set_time_t:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Stores the time_t value in the column called @field.
  */
@@ -378,14 +378,14 @@ void jaskel_mutable_record_set_time_t (
     JaskelMutableRecord *self, const gchar *field, gint64 value, GError **error);
 /**
  * jaskel_mutable_record_save:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Writes pending changes; errors through @error.
  */
 void jaskel_mutable_record_save (JaskelMutableRecord *self, GError **error);
 /**
  * jaskel_mutable_record_delete:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Deletes the record from its table; errors through @error.
  */
@@ -406,14 +406,14 @@ struct _JaskelCursorInterface {
 
 /**
  * jaskel_cursor_previous:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Steps back one record: FALSE at the start or with @error set.
  */
 gboolean jaskel_cursor_previous (JaskelCursor *self, GError **error);
 /**
  * jaskel_cursor_get:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns a new reference (unref it) to the record under the cursor, or NULL
  * with @error set when the cursor is not on a stored record.
@@ -423,7 +423,7 @@ gboolean jaskel_cursor_previous (JaskelCursor *self, GError **error);
 GObject *jaskel_cursor_get (JaskelCursor *self, GError **error);
 /**
  * jaskel_cursor_move_to:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Moves to the record at @offset: FALSE when there is none or with @error set.
  */
@@ -432,12 +432,12 @@ gboolean jaskel_cursor_move_to (JaskelCursor *self, gint64 offset, GError **erro
  * through @error. */
 /**
  * jaskel_cursor_first:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 void jaskel_cursor_first (JaskelCursor *self, GError **error);
 /**
  * jaskel_cursor_last:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 void jaskel_cursor_last (JaskelCursor *self, GError **error);
 

@@ -48,7 +48,7 @@ gint jaskel_table_get_field_count (JaskelTable *self);
 gint jaskel_table_get_foreign_key_count (JaskelTable *self);
 /**
  * jaskel_table_field_name:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Column name or declared affinity: newly allocated, free with g_free().
  * NULL with @error set when @field is out of range.
@@ -59,26 +59,26 @@ gchar *jaskel_table_field_name (JaskelTable *self, gint field, GError **error);
 /* Index of column @field; 0 with @error set when there is none. */
 /**
  * jaskel_table_field_index:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gint jaskel_table_field_index (JaskelTable *self, const gchar *field, GError **error);
 /**
  * jaskel_table_field_affinity:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): a new string, or NULL with @error set
  */
 gchar *jaskel_table_field_affinity (JaskelTable *self, gint field, GError **error);
 /**
  * jaskel_table_field_affinity_type:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * GType for the column's affinity; G_TYPE_INVALID with @error set.
  */
 GType jaskel_table_field_affinity_type (JaskelTable *self, gint field, GError **error);
 /**
  * jaskel_table_foreign_key_index:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Index of the foreign key on column @field; 0 with @error set when none.
  */
@@ -87,28 +87,28 @@ gint jaskel_table_foreign_key_index (JaskelTable *self, const gchar *field, GErr
  * newly allocated, free with g_free(); NULL with @error set when out of range. */
 /**
  * jaskel_table_foreign_key_table_name:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): a new string, or NULL with @error set
  */
 gchar *jaskel_table_foreign_key_table_name (JaskelTable *self, gint foreign_key, GError **error);
 /**
  * jaskel_table_foreign_key_from:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): a new string, or NULL with @error set
  */
 gchar *jaskel_table_foreign_key_from (JaskelTable *self, gint foreign_key, GError **error);
 /**
  * jaskel_table_foreign_key_to:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): a new string, or NULL with @error set
  */
 gchar *jaskel_table_foreign_key_to (JaskelTable *self, gint foreign_key, GError **error);
 /**
  * jaskel_table_foreign_key_table:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns a new JaskelTable (unref it) for the referenced table, or NULL
  * with @error set.
@@ -144,7 +144,7 @@ void jaskel_table_register_row (JaskelTable *self, JaskelRow *row);
 void jaskel_table_unregister_row (JaskelTable *self, JaskelRow *row);
 /**
  * jaskel_table_register_notify_triggers:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Creates the temporary triggers reporting row updates; errors through @error.
  */
@@ -191,7 +191,7 @@ gboolean jaskel_row_get_enable_cache (JaskelRow *self);
 void jaskel_row_set_enable_cache (JaskelRow *self, gboolean value);
 /**
  * jaskel_row_update_cache:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Reloads the cached values when caching is on; errors through @error.
  */

@@ -14,7 +14,7 @@ G_DECLARE_FINAL_TYPE (JaskelTransaction, jaskel_transaction, JASKEL, TRANSACTION
 /**
  * jaskel_transaction_new:
  * @parent: a database or another transaction
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Opens a savepoint on @parent (a database or another transaction).
  * Returns a new reference, or NULL with @error set.  Dropping the last
@@ -26,12 +26,12 @@ JaskelTransaction *jaskel_transaction_new (JaskelQueryable *parent, GError **err
 /* Releases (commit) or rolls back the savepoint; errors through @error. */
 /**
  * jaskel_transaction_commit:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 void jaskel_transaction_commit (JaskelTransaction *self, GError **error);
 /**
  * jaskel_transaction_rollback:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 void jaskel_transaction_rollback (JaskelTransaction *self, GError **error);
 /* Asynchronous forms; errors come back through the _finish @error. */
@@ -44,7 +44,7 @@ void jaskel_transaction_commit_async (
     JaskelTransaction *self, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * jaskel_transaction_commit_finish:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Completes the call begun with jaskel_transaction_commit_async().
  */
@@ -58,7 +58,7 @@ void jaskel_transaction_rollback_async (
     JaskelTransaction *self, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * jaskel_transaction_rollback_finish:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Completes the call begun with jaskel_transaction_rollback_async().
  */

@@ -254,7 +254,7 @@ GParamSpec *jaskel_user_function_param_spec_context (
  * jaskel_common_function_regex:
  * @args: the SQL arguments
  * @user_data: (nullable): unused
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the result, or NULL with @error set
  */
@@ -264,7 +264,7 @@ GValue *jaskel_common_function_regex (
  * jaskel_common_function_md5:
  * @args: the SQL arguments
  * @user_data: (nullable): unused
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the result, or NULL with @error set
  */
@@ -274,7 +274,7 @@ GValue *jaskel_common_function_md5 (
  * jaskel_common_function_sha1:
  * @args: the SQL arguments
  * @user_data: (nullable): unused
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the result, or NULL with @error set
  */
@@ -284,7 +284,7 @@ GValue *jaskel_common_function_sha1 (
  * jaskel_common_function_sha256:
  * @args: the SQL arguments
  * @user_data: (nullable): unused
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the result, or NULL with @error set
  */
@@ -294,7 +294,7 @@ GValue *jaskel_common_function_sha256 (
  * jaskel_common_function_compress:
  * @args: the SQL arguments
  * @user_data: (nullable): unused
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the result, or NULL with @error set
  */
@@ -304,7 +304,7 @@ GValue *jaskel_common_function_compress (
  * jaskel_common_function_decompress:
  * @args: the SQL arguments
  * @user_data: (nullable): unused
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the result, or NULL with @error set
  */
@@ -313,7 +313,7 @@ GValue *jaskel_common_function_decompress (
 /**
  * jaskel_common_function_checksum:
  * @args: the SQL arguments
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the result, or NULL with @error set
  */
@@ -322,7 +322,7 @@ GValue *jaskel_common_function_checksum (
 /**
  * jaskel_common_function_convert_blob:
  * @args: the SQL arguments
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the result, or NULL with @error set
  */

@@ -14,7 +14,7 @@ G_BEGIN_DECLS
 /**
  * jaskel_sqlite_type_to_g_type:
  * @sqlite_type: an SQLite storage class code
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * The GType of the storage class @sqlite_type.
  */
@@ -22,7 +22,7 @@ GType jaskel_sqlite_type_to_g_type (gint sqlite_type, GError **error);
 /**
  * jaskel_sqlite_type_string_to_g_type:
  * @stype: an SQLite storage class name
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * The GType of the storage class named @stype.
  */

@@ -751,7 +751,7 @@ struct _XeltorConfiguratorInterface {
  * xeltor_configurator_do_configure:
  * @file: the file
  * @repository: the repository set up
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Sets @repository up from @file.
  */
@@ -772,7 +772,7 @@ XeltorConfigurator *xeltor_dom_configurator_new (void);
 /**
  * xeltor_dom_configurator_configure:
  * @file: the file
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Applies @file with a new DOM configurator to the log manager's repository
  * and returns what do_configure returns; FALSE with the error (domain
@@ -789,7 +789,7 @@ gboolean xeltor_dom_configurator_configure (const char *file, GError **error);
    log manager's.  */
 /**
  * xeltor_basic_configurator_configure:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Adds a console appender with the TTCC layout to the root logger.
  */

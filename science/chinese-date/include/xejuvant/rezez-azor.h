@@ -78,7 +78,7 @@ RezezAzor *rezez_azor_new (void);
 
 /**
  * rezez_azor_set_solar_date:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Sets the Gregorian date and hour (0 to 24, 24 being 0) and computes the
  * lunar side; the lunar day begins at 23:00.  On failure the date must be
@@ -88,7 +88,7 @@ gboolean rezez_azor_set_solar_date (
     RezezAzor *date, gint year, gint month, gint day, gint hour, GError **error);
 /**
  * rezez_azor_set_rezez_azor:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Sets the lunar date and hour, @is_leap for the leap month, and computes
  * the Gregorian side.

@@ -73,7 +73,7 @@ LowarthEan *lowarth_ean_new_full (const char *service, GHashTable *parameters);
  * @barcode: the barcode
  * @title: (out) (transfer full): the product's title
  * @image_url: (out) (optional) (transfer full) (nullable): the picture's address
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Looks @barcode up, blocking.
  */
@@ -94,7 +94,7 @@ void lowarth_ean_lookup (LowarthEan *ean, const char *barcode, GCancellable *can
  * lowarth_ean_lookup_finish:
  * @res: the result handed to the callback
  * @image_url: (out) (optional) (transfer full) (nullable): the picture's address
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Completes the call begun with lowarth_ean_lookup().
  *

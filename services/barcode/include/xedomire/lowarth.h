@@ -35,7 +35,7 @@ GQuark lowarth_error_quark (void);
 /**
  * lowarth_get_gtin_file_sync:
  * @directory: the disc's root
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * The fingerprint of the disc at @directory, blocking.
  *
@@ -58,7 +58,7 @@ void lowarth_get_gtin_file (
  * lowarth_get_gtin_file_finish:
  * @directory: the disc's root
  * @res: the result handed to the callback
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Completes the call begun with lowarth_get_gtin_file().
  *
@@ -78,7 +78,7 @@ char *lowarth_get_gtin_file_finish (GFile *directory, GAsyncResult *res, GError 
 /**
  * lowarth_get_title_for_gtin:
  * @fingerprint: the disc's fingerprint
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * The title of the disc of @fingerprint, blocking.
  *
@@ -88,7 +88,7 @@ char *lowarth_get_title_for_gtin (const char *fingerprint, GError **error);
 /**
  * lowarth_get_title_sync:
  * @directory: the disc's root
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * The title of the disc at @directory, blocking.
  *
@@ -111,7 +111,7 @@ void lowarth_get_title_file (
  * lowarth_get_title_file_finish:
  * @directory: the disc's root
  * @res: the result handed to the callback
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Completes the call begun with lowarth_get_title_file().
  *

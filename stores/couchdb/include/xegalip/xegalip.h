@@ -211,7 +211,7 @@ gboolean couchdb_session_is_authentication_enabled (CouchdbSession *session);
  * couchdb_session_send_message:
  * @body: (nullable): the request body, or NULL
  * @parser: (nullable): the parser of the reply body, or NULL
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Sends one request; a reply body is parsed into PARSER when given.
  */
@@ -220,7 +220,7 @@ gboolean couchdb_session_send_message (CouchdbSession *session, const char *meth
 /* The database names: free with couchdb_session_free_database_list.  */
 /**
  * couchdb_session_list_databases:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (element-type utf8) (nullable): the names, NULL
  *   when there are none or with the error
@@ -234,7 +234,7 @@ void couchdb_session_free_database_list (GSList *dblist);
 /* A new reference to the database's figures (couchdb_database_info_unref).  */
 /**
  * couchdb_session_get_database_info:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * The figures of the database @dbname.
  *
@@ -244,28 +244,28 @@ CouchdbDatabaseInfo *couchdb_session_get_database_info (
     CouchdbSession *session, const char *dbname, GError **error);
 /**
  * couchdb_session_create_database:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean couchdb_session_create_database (CouchdbSession *session, const char *dbname, GError **error);
 /**
  * couchdb_session_delete_database:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean couchdb_session_delete_database (CouchdbSession *session, const char *dbname, GError **error);
 /**
  * couchdb_session_compact_database:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean couchdb_session_compact_database (CouchdbSession *session, const char *dbname, GError **error);
 /**
  * couchdb_session_replicate:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean couchdb_session_replicate (
     CouchdbSession *session, const char *source, const char *target, gboolean continuous, GError **error);
 /**
  * couchdb_session_get_database:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * A new database object for an existing database, or NULL with *ERROR set
  * when the server does not have it.
@@ -419,7 +419,7 @@ CouchdbSession *couchdb_database_get_session (CouchdbDatabase *database);
 const char *couchdb_database_get_name (CouchdbDatabase *database);
 /**
  * couchdb_database_get_all_documents:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Every document of the database.
  *
@@ -429,7 +429,7 @@ const char *couchdb_database_get_name (CouchdbDatabase *database);
 GSList *couchdb_database_get_all_documents (CouchdbDatabase *database, GError **error);
 /**
  * couchdb_database_get_design_documents:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * The database's design documents.
  *
@@ -439,7 +439,7 @@ GSList *couchdb_database_get_all_documents (CouchdbDatabase *database, GError **
 GSList *couchdb_database_get_design_documents (CouchdbDatabase *database, GError **error);
 /**
  * couchdb_database_execute_view:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (element-type CouchdbDocument) (nullable): the
  *   documents, NULL when there are none or with the error
@@ -453,7 +453,7 @@ GSList *couchdb_database_execute_view (
 void couchdb_database_free_document_list (GSList *doclist);
 /**
  * couchdb_database_get_document:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * The document @docid.
  *
@@ -462,7 +462,7 @@ void couchdb_database_free_document_list (GSList *doclist);
 CouchdbDocument *couchdb_database_get_document (CouchdbDatabase *database, const char *docid, GError **error);
 /**
  * couchdb_database_get_design_document:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * The design document @docid.
  *
@@ -472,12 +472,12 @@ CouchdbDesignDocument *couchdb_database_get_design_document (
     CouchdbDatabase *database, const char *docid, GError **error);
 /**
  * couchdb_database_put_document:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean couchdb_database_put_document (CouchdbDatabase *database, CouchdbDocument *document, GError **error);
 /**
  * couchdb_database_delete_document:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  */
 gboolean couchdb_database_delete_document (
     CouchdbDatabase *database, CouchdbDocument *document, GError **error);

@@ -69,7 +69,7 @@ LokettContext *lokett_context_new (void);
 /**
  * lokett_context_open_database:
  * @path: the database's file
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Opens the existing database at @path for the context.
  */
@@ -77,7 +77,7 @@ gboolean lokett_context_open_database (LokettContext *context, const gchar *path
 /**
  * lokett_context_create_database:
  * @path: the database's file
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Creates a new database at @path for the context.
  */
@@ -95,7 +95,7 @@ gchar *lokett_context_execute_command (LokettContext *context, const gchar *comm
 /**
  * lokett_context_send_command:
  * @command: the command line
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Send one command line without waiting for its result; FALSE with
  * *ERROR set when the engine refused it.
@@ -123,7 +123,7 @@ gpointer _lokett_context_get_ctx (LokettContext *context);
 /**
  * _lokett_context_check:
  * @context: the context
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * The engine context's return-code check: TRUE when the last call
  * succeeded, else FALSE with the error.
@@ -223,7 +223,7 @@ const gchar *lokett_error_to_string (gint code);
  * _lokett_rc_check:
  * @code: an engine return code
  * @message: (nullable): the engine's message, or NULL
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * TRUE for code 0; otherwise sets *ERROR to the code's text and MESSAGE and
  * returns FALSE.

@@ -56,7 +56,7 @@ void redis_client_connect_async (RedisClient *client, const gchar *hostname, gui
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * redis_client_connect_finish:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Completes the call begun with redis_client_connect_async().
  */
@@ -84,7 +84,7 @@ void redis_client_command_asyncv (
     RedisClient *client, GAsyncReadyCallback callback, gpointer user_data, const gchar *format, va_list args);
 /**
  * redis_client_command_finish:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * The reply (a new reference): strings as "ay", integers as "x", nil as an
  * empty "ms", status texts as "s", arrays as arrays of their elements (an
@@ -106,7 +106,7 @@ void redis_client_publish_async (RedisClient *client, const gchar *channel, cons
     gssize length, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * redis_client_publish_finish:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Completes the call begun with redis_client_publish_async().
  */

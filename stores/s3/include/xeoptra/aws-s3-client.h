@@ -99,7 +99,7 @@ void aws_s3_client_read_async (AwsS3Client *client, const gchar *bucket, const g
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * aws_s3_client_read_finish:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Completes the call begun with aws_s3_client_read_async().
  */
@@ -117,7 +117,7 @@ void aws_s3_client_write_async (AwsS3Client *client, const gchar *bucket, const 
     GInputStream *stream, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * aws_s3_client_write_finish:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Completes the call begun with aws_s3_client_write_async().
  */

@@ -82,7 +82,7 @@ gboolean lojiva_spell_entry_language_is_active (LojivaSpellEntry *entry, const g
 /**
  * lojiva_spell_entry_activate_language:
  * @lang: a language tag
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Activates the dictionary of @lang; FALSE with the error when there is
  * none.
@@ -98,7 +98,7 @@ void lojiva_spell_entry_deactivate_language (LojivaSpellEntry *entry, const gcha
 /**
  * lojiva_spell_entry_set_active_languages:
  * @langs: (element-type utf8): the language tags
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Makes @langs the active languages, in that order; FALSE with the error
  * at the first one that has no dictionary.

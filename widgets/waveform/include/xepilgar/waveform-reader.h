@@ -140,7 +140,7 @@ WaveformReader *waveform_reader_new (void);
 
 /**
  * waveform_reader_get_levels:
- * @error: (out) (optional): where the error is put
+ * @error: where the error is put, or NULL
  *
  * Decodes the file at uri and returns its readings in time order, one per
  * interval nanoseconds (0: the level element's own default).  With a
