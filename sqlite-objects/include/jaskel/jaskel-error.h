@@ -245,11 +245,12 @@ const gchar *jaskel_temp_store_mode_to_string (JaskelTempStoreMode self);
  */
 JaskelTempStoreMode jaskel_temp_store_mode_from_string (const gchar *str);
 
+/* API version string, newly allocated (g_free() it); library version as
+ * an integer; version number of the SQLite library in use. */
 /**
  * jaskel_version_api:
  *
- * API version string, newly allocated (g_free() it); library version as
- * an integer; version number of the SQLite library in use.
+ * The API version string, newly allocated (g_free() it).
  *
  * Returns: (transfer full): the version string
  */

@@ -176,10 +176,11 @@ G_DECLARE_FINAL_TYPE (JaskelRow, jaskel_row, JASKEL, ROW, GObject)
  * Returns: (transfer full): the row
  */
 JaskelRow *jaskel_row_new (JaskelTable *table, gint64 id);
+/* Accessors; the table is owned by the row. */
 /**
  * jaskel_row_get_table:
  *
- * Accessors; the table is owned by the row.
+ * The row's table, owned by the row.
  *
  * Returns: (transfer none): the table
  */
