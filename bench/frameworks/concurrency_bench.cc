@@ -4,9 +4,14 @@
 // task objects run on it as the default scheduler, each against the pool
 // given the same count; then the items again against the plainest pool
 // there is, threads of the standard library taking items from one queue
-// under one lock, woken through one condition variable.  The sides
-// alternate round by round (BENCH_ROUNDS, 7 by default); best and median
-// compared.  Every run waits until each of its items has been worked.
+// under one lock, woken through one condition variable.  Against that pool
+// the task objects also meet their floor: the same pool given, with each
+// item, a task object made for it on the queuing thread and freed on the
+// worker after the item's work, which is what making and dropping one
+// GObject per item costs on those threads whatever a runtime does with it.
+// The sides alternate round by round (BENCH_ROUNDS, 7 by default); best
+// and median compared.  Every run waits until each of its items has been
+// worked.
 //
 //     xepradel_bench [items]
 #include <xepradel/lomeca.h>
@@ -98,7 +103,8 @@ run_tasks (int n)
 }
 
 // The plain pool: one deque under one mutex, a push notifies one waiting
-// thread through the condition variable.
+// thread through the condition variable.  An item may come with an object
+// that the worker drops after the item's work.
 class PlainPool {
 public:
   explicit PlainPool (int threads)
@@ -119,11 +125,11 @@ public:
   }
 
   void
-  push (gpointer item)
+  push (gpointer item, gpointer object = nullptr)
   {
     {
       std::lock_guard<std::mutex> guard (lock);
-      items.push_back (item);
+      items.push_back ({ item, object });
     }
     ready.notify_one ();
   }
@@ -134,7 +140,7 @@ private:
   {
     for (;;)
       {
-        gpointer item;
+        Item item;
         {
           std::unique_lock<std::mutex> guard (lock);
           ready.wait (guard, [this] { return stopping || !items.empty (); });
@@ -143,13 +149,20 @@ private:
           item = items.front ();
           items.pop_front ();
         }
-        work (item);
+        work (item.data);
+        if (item.object)
+          g_object_unref (item.object);
       }
   }
 
+  struct Item {
+    gpointer data;
+    gpointer object;
+  };
+
   std::mutex lock;
   std::condition_variable ready;
-  std::deque<gpointer> items;
+  std::deque<Item> items;
   bool stopping = false;
   std::vector<std::thread> workers;
 };
@@ -162,6 +175,21 @@ run_plain (PlainPool *pool, int n)
   auto start = std::chrono::steady_clock::now ();
   for (int i = 0; i < n; i++)
     pool->push (GUINT_TO_POINTER (i + 1));
+  wait_for (n);
+  return n / seconds_since (start);
+}
+
+// Items per second through the plain pool, each with a task object made
+// for it here and dropped by the worker: the object's own cost, the floor
+// of task objects on these threads.
+double
+run_plain_objects (PlainPool *pool, int n)
+{
+  done = 0;
+  auto start = std::chrono::steady_clock::now ();
+  for (int i = 0; i < n; i++)
+    pool->push (
+        GUINT_TO_POINTER (i + 1), lomeca_task_new_with_func (work, GUINT_TO_POINTER (i + 1), nullptr));
   wait_for (n);
   return n / seconds_since (start);
 }
@@ -183,6 +211,8 @@ main (int argc, char **argv)
   BenchSamples task = BENCH_SAMPLES_INIT, pool_tasks = BENCH_SAMPLES_INIT;
   BenchSamples sched2 = BENCH_SAMPLES_INIT, plain_items = BENCH_SAMPLES_INIT;
   BenchSamples task2 = BENCH_SAMPLES_INIT, plain_tasks = BENCH_SAMPLES_INIT;
+  BenchSamples task3 = BENCH_SAMPLES_INIT, plain_objects = BENCH_SAMPLES_INIT;
+  BenchSamples objects = BENCH_SAMPLES_INIT, plain_tasks2 = BENCH_SAMPLES_INIT;
   const int rounds = bench_rounds (BENCH_DEFAULT_ROUNDS);
   for (int r = 0; r < rounds; r++)
     {
@@ -200,6 +230,10 @@ main (int argc, char **argv)
         bench_samples_add (&plain_items, run_plain (&plain, n));
         bench_samples_add (&task2, run_tasks (tasks));
         bench_samples_add (&plain_tasks, run_plain (&plain, tasks));
+        bench_samples_add (&task3, run_tasks (tasks));
+        bench_samples_add (&plain_objects, run_plain_objects (&plain, tasks));
+        bench_samples_add (&objects, run_plain_objects (&plain, tasks));
+        bench_samples_add (&plain_tasks2, run_plain (&plain, tasks));
       }
   }
 
@@ -213,6 +247,11 @@ main (int argc, char **argv)
   bench_print_header (stdout, "items/s");
   bench_print_row (stdout, "work-stealing scheduler", &sched2, &plain_items, BENCH_HIGHER_IS_BETTER);
   bench_print_row (stdout, "tasks", &task2, &plain_tasks, BENCH_HIGHER_IS_BETTER);
+  printf ("\nthe floor: the same pool making a task object per item and its worker "
+          "freeing it\n");
+  bench_print_header (stdout, "items/s");
+  bench_print_row (stdout, "tasks vs the floor", &task3, &plain_objects, BENCH_HIGHER_IS_BETTER);
+  bench_print_row (stdout, "floor vs plain pool", &objects, &plain_tasks2, BENCH_HIGHER_IS_BETTER);
   g_object_unref (scheduler);
   return sink.load () == 0;
 }

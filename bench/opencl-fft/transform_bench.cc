@@ -17,10 +17,15 @@
 // caller's arrays wrapped in buffers made over them (CL_MEM_USE_HOST_PTR,
 // made once, as FFTW's plans are made once over their arrays), the
 // transform, and the output mapped for reading and unmapped ("host to
-// host"), which on the CPU device copies nothing; and the same through a
-// copy of the input to device buffers and of the output back ("host to
-// host, copied").  Each size checks that the outputs of both host paths
-// match FFTW's within single-precision rounding.
+// host"), which on the CPU device copies nothing; and the same for host
+// arrays handed over anew on every call ("host to host, per call"): the
+// library takes device buffers only, so moving the data in and out is the
+// caller's part, and on a CPU device the caller's cheapest way is the one
+// the library's buffers over host memory give, buffers made over the
+// arrays for the call (no copy there), where another device gets the
+// input copied to device buffers and the output copied back.  Each size
+// checks that the outputs of both host paths match FFTW's within
+// single-precision rounding.
 // For each size the sides alternate round by round (BENCH_ROUNDS, 7 by
 // default), five batches a round; best, median and paired ratios as in
 // every benchmark here.  Plan creation times go into the heading of each
@@ -182,6 +187,49 @@ readOutput (cl_command_queue queue, nelvik_layout layout, const DeviceData &d, c
     clEnqueueReadBuffer (queue, d.out[b], b == buffers - 1, 0, bytes, h.out[b], 0, nullptr, nullptr);
 }
 
+cl_int transformBatch (
+    cl_command_queue queue, nelvik_plan *plan, nelvik_layout layout, int batch, const DeviceData &d);
+
+// A transform of host arrays handed over for one call: on a CPU device,
+// buffers made over the arrays for the call, the output mapped for reading
+// (no copy); on another, the input copied to the device buffers and the
+// output copied back.  Waits for the transform.
+cl_int
+transformHostCall (cl_context context, cl_command_queue queue, bool cpuDevice, nelvik_plan *plan,
+    nelvik_layout layout, int batch, const HostBuffers &h, const DeviceData &d)
+{
+  if (!cpuDevice)
+    {
+      writeInput (queue, layout, h, d);
+      cl_int err = transformBatch (queue, plan, layout, batch, d);
+      readOutput (queue, layout, d, h);
+      return err;
+    }
+  const int buffers = layout == Nelvik_InterleavedLayout ? 1 : 2;
+  const size_t bytes = totalPoints * 8 / buffers;
+  HostBuffers call;
+  cl_int err = CL_SUCCESS;
+  for (int b = 0; b < buffers && err == CL_SUCCESS; b++)
+    {
+      call.in[b] = h.in[b];
+      call.out[b] = h.out[b];
+      call.wrapped.in[b]
+          = clCreateBuffer (context, CL_MEM_READ_WRITE | CL_MEM_USE_HOST_PTR, bytes, h.in[b], &err);
+      if (err == CL_SUCCESS)
+        call.wrapped.out[b]
+            = clCreateBuffer (context, CL_MEM_READ_WRITE | CL_MEM_USE_HOST_PTR, bytes, h.out[b], &err);
+    }
+  if (err == CL_SUCCESS)
+    err = transformBatch (queue, plan, layout, batch, call.wrapped);
+  if (err == CL_SUCCESS)
+    mapOutput (queue, layout, call);
+  for (int b = 0; b < buffers; b++)
+    for (cl_mem m : { call.wrapped.in[b], call.wrapped.out[b] })
+      if (m)
+        clReleaseMemObject (m);
+  return err;
+}
+
 // The largest difference between the host output and FFTW's, relative to
 // the largest magnitude of FFTW's.
 double
@@ -258,6 +306,9 @@ main (int argc, char **argv)
       std::fprintf (stderr, "no CPU OpenCL device\n");
       return 1;
     }
+  cl_device_type deviceType = 0;
+  clGetDeviceInfo (device, CL_DEVICE_TYPE, sizeof deviceType, &deviceType, nullptr);
+  const bool cpuDevice = (deviceType & CL_DEVICE_TYPE_CPU) != 0;
   cl_uint units = 1;
   clGetDeviceInfo (device, CL_DEVICE_MAX_COMPUTE_UNITS, sizeof units, &units, nullptr);
   cl_int err;
@@ -373,11 +424,7 @@ main (int argc, char **argv)
 
             t0 = std::chrono::steady_clock::now ();
             for (int i = 0; i < repsPerRound; i++)
-              {
-                writeInput (queue, layout, caller, d);
-                transformBatch (queue, plan, layout, batch, d);
-                readOutput (queue, layout, d, caller);
-              }
+              transformHostCall (context, queue, cpuDevice, plan, layout, batch, caller, d);
             bench_samples_add (&copied, flops / seconds (t0) / 1e9);
 
             t0 = std::chrono::steady_clock::now ();
@@ -409,18 +456,29 @@ main (int argc, char **argv)
         bench_print_row (stdout, what, &ours, &fftw, BENCH_HIGHER_IS_BETTER);
         bench_print_row (stdout, "vs one copy", &ours, &copy, BENCH_HIGHER_IS_BETTER);
         bench_print_row (stdout, "host to host vs FFTW", &mapped, &fftw, BENCH_HIGHER_IS_BETTER);
-        bench_print_row (stdout, "host to host, copied", &copied, &fftw, BENCH_HIGHER_IS_BETTER);
+        bench_print_row (stdout, "host to host, per call", &copied, &fftw, BENCH_HIGHER_IS_BETTER);
 
-        // Both host paths against FFTW, from the same input: the last
-        // copied round left its output in the caller's arrays, the buffers
-        // over them give theirs after one more transform.
+        // Both host paths against FFTW, from the same input, each into
+        // cleared output arrays.
+        auto clearOutput = [&] {
+          for (float *p : caller.out)
+            if (p)
+              std::memset (p, 0, totalPoints * 8 / (layout == Nelvik_InterleavedLayout ? 1 : 2));
+        };
+        clearOutput ();
+        if ((err = transformHostCall (context, queue, cpuDevice, plan, layout, batch, caller, d)))
+          {
+            std::fprintf (stderr, "host transform %ux%u failed: %d\n", s.n.x, s.n.y, err);
+            return 1;
+          }
         const double copiedOff = differenceFromPeer (layout, caller, host);
+        clearOutput ();
         transformBatch (queue, plan, layout, batch, caller.wrapped);
         mapOutput (queue, layout, caller);
         const double mappedOff = differenceFromPeer (layout, caller, host);
         if (!(copiedOff < 1e-4 && mappedOff < 1e-4))
           {
-            std::fprintf (stderr, "outputs differ from FFTW's: %g (copied), %g (over host memory)\n",
+            std::fprintf (stderr, "outputs differ from FFTW's: %g (per call), %g (over host memory)\n",
                 copiedOff, mappedOff);
             return 1;
           }

@@ -184,7 +184,13 @@ LOMECA_MESSAGE_ACCESSORS (object, gpointer)
 
 /* ---- Atomic counter and free list -------------------------------------- */
 
-/* Adds N to *COUNTER atomically and returns the value before.  */
+/**
+ * lomeca_atomics_fetch_and_add:
+ * @counter: the counter
+ * @n: what is added
+ *
+ * Adds N to *COUNTER atomically and returns the value before.
+ */
 gint lomeca_atomics_fetch_and_add (volatile gint *counter, gint n);
 
 /* Free list: a lock-free pool of list nodes used by the lock-free queue and
@@ -265,9 +271,15 @@ gint lomeca_queue_length (LomecaQueue *queue);
 
 #define LOMECA_TYPE_LFQUEUE (lomeca_lfqueue_get_type ())
 G_DECLARE_FINAL_TYPE (LomecaLFQueue, lomeca_lfqueue, LOMECA, LFQUEUE, LomecaQueue)
-/* Lock-free queue (a new GObject the caller owns).  Pushing NULL is
-   refused with a critical.  pop and timed_pop poll, sleeping 10 ms between
-   tries; length is the number of items.  */
+/**
+ * lomeca_lfqueue_new:
+ *
+ * Lock-free queue (a new GObject the caller owns).  Pushing NULL is
+ * refused with a critical.  pop and timed_pop poll, sleeping 10 ms between
+ * tries; length is the number of items.
+ *
+ * Returns: (transfer full): the new queue
+ */
 LomecaQueue *lomeca_lfqueue_new (void);
 
 /* The round-robin table of a work-stealing deque's peers (below).  */
@@ -275,16 +287,24 @@ typedef struct _LomecaRRobin LomecaRRobin;
 
 #define LOMECA_TYPE_WSQUEUE (lomeca_wsqueue_get_type ())
 G_DECLARE_FINAL_TYPE (LomecaWSQueue, lomeca_wsqueue, LOMECA, WSQUEUE, LomecaQueue)
-/* Work-stealing deque of one worker (a new GObject the caller owns; it
-   references GLOBAL and PEERS).  The owner pushes and pops at one end with
-   local_push and local_pop (NULL when empty); other threads take from the
-   other end with try_steal, which waits up to TIMEOUT milliseconds for the
-   deque's lock and returns NULL when it gets nothing.  lomeca_queue_push is
-   not supported (it only warns).  timed_pop tries the own deque, GLOBAL and
-   the other deques in PEERS, waits on GLOBAL until DEADLINE, then tries the
-   peers once more.  pop, and also try_pop, do the same with no wait and
-   then block on GLOBAL until it has an item.  length counts the own
-   deque's items.  */
+/**
+ * lomeca_wsqueue_new:
+ * @global: the queue shared by every worker
+ * @peers: the other workers' deques
+ *
+ * Work-stealing deque of one worker (a new GObject the caller owns; it
+ * references GLOBAL and PEERS).  The owner pushes and pops at one end with
+ * local_push and local_pop (NULL when empty); other threads take from the
+ * other end with try_steal, which waits up to TIMEOUT milliseconds for the
+ * deque's lock and returns NULL when it gets nothing.  lomeca_queue_push is
+ * not supported (it only warns).  timed_pop tries the own deque, GLOBAL and
+ * the other deques in PEERS, waits on GLOBAL until DEADLINE, then tries the
+ * peers once more.  pop, and also try_pop, do the same with no wait and
+ * then block on GLOBAL until it has an item.  length counts the own
+ * deque's items.
+ *
+ * Returns: (transfer full): the new deque
+ */
 LomecaQueue *lomeca_wsqueue_new (LomecaQueue *global, LomecaRRobin *peers);
 /**
  * lomeca_wsqueue_local_push:

@@ -83,8 +83,17 @@ const GList *xeoskar_http_request_get_headers (XeoskarHttpRequest *request);
 #define XEOSKAR_TYPE_HTTP_RESPONSE (xeoskar_http_response_get_type ())
 G_DECLARE_FINAL_TYPE (XeoskarHttpResponse, xeoskar_http_response, XEOSKAR, HTTP_RESPONSE, GObject)
 
-/* A new response (g_object_unref) that points at @body without copying or
- * ever freeing it: @body must outlive the response. */
+/**
+ * xeoskar_http_response_new:
+ * @status: the HTTP status or the transport's error code
+ * @body: (transfer none): the body, borrowed
+ * @size: its size in bytes
+ *
+ * A new response (g_object_unref) that points at @body without copying or
+ * ever freeing it: @body must outlive the response.
+ *
+ * Returns: (transfer full): the new response
+ */
 XeoskarHttpResponse *xeoskar_http_response_new (guint status, gpointer body, gsize size);
 /**
  * xeoskar_http_response_new_with_copy:
@@ -146,7 +155,13 @@ XeoskarHttpResponse *xeoskar_http_provider_send_request (
 G_DECLARE_FINAL_TYPE (
     XeoskarSoupHttpProvider, xeoskar_soup_http_provider, XEOSKAR, SOUP_HTTP_PROVIDER, GObject)
 
-/* A new transport with its own session (g_object_unref). */
+/**
+ * xeoskar_soup_http_provider_new:
+ *
+ * A new transport with its own session (g_object_unref).
+ *
+ * Returns: (transfer full): the new transport
+ */
 XeoskarSoupHttpProvider *xeoskar_soup_http_provider_new (void);
 
 /* ---- Query and form parameters ---- */
@@ -192,7 +207,13 @@ gchar *xeoskar_params_format (XeoskarParams *params, gboolean with_question_mark
 #define XEOSKAR_TYPE_POST (xeoskar_post_get_type ())
 G_DECLARE_FINAL_TYPE (XeoskarPost, xeoskar_post, XEOSKAR, POST, GObject)
 
-/* A new post with every field NULL (g_object_unref). */
+/**
+ * xeoskar_post_new:
+ *
+ * A new post with every field NULL (g_object_unref).
+ *
+ * Returns: (transfer full): the new post
+ */
 XeoskarPost *xeoskar_post_new (void);
 /* A new post filled from one post object of the service's JSON answers (a
  * jansson object): each member that is present sets its field (NULL when
@@ -257,8 +278,16 @@ void xeoskar_post_free_list (GList *list);
 #define XEOSKAR_TYPE_CLIENT (xeoskar_client_get_type ())
 G_DECLARE_FINAL_TYPE (XeoskarClient, xeoskar_client, XEOSKAR, CLIENT, GObject)
 
-/* A new client (g_object_unref) with copies of @base_url (no trailing "/")
- * and @access_token, talking through a new XeoskarSoupHttpProvider. */
+/**
+ * xeoskar_client_new:
+ * @base_url: the service's address, without a trailing "/"
+ * @access_token: (nullable): the bearer token (NULL: an empty one)
+ *
+ * A new client (g_object_unref) with copies of @base_url (no trailing "/")
+ * and @access_token, talking through a new XeoskarSoupHttpProvider.
+ *
+ * Returns: (transfer full): the new client
+ */
 XeoskarClient *xeoskar_client_new (const gchar *base_url, const gchar *access_token);
 /**
  * xeoskar_client_new_with_http_provider:
