@@ -72,6 +72,12 @@ CASES = [
      " * @height: (out caller-allocates): the height\n * @visit: (scope call): called for each\n */\n"
      "void xyz_thing_get_size (XyzThing *thing, gint *width, gint *height,\n"
      "    void (*visit) (gpointer data));\n", []),
+    ("a format attribute after the parameters",
+     "/**\n * xyz_thing_log:\n * @format: the format\n * @...: its arguments\n */\n"
+     "void xyz_thing_log (XyzThing *thing, const char *format, ...) G_GNUC_PRINTF (2, 3);\n"
+     "/**\n * xyz_thing_logv:\n * @arguments: its arguments\n */\n"
+     "void xyz_thing_logv (XyzThing *thing, const char *format, va_list arguments) G_GNUC_PRINTF (2, 0);\n",
+     []),
     ("prose in parentheses is not a mark",
      "/**\n * xyz_thing_set:\n * @name: (the thing's new name) as text\n */\n"
      "void xyz_thing_set (XyzThing *thing, const char *name);\n", []),

@@ -10,27 +10,95 @@ G_BEGIN_DECLS
 #define JASKEL_TYPE_BACKUP (jaskel_backup_get_type ())
 G_DECLARE_FINAL_TYPE (JaskelBackup, jaskel_backup, JASKEL, BACKUP, GObject)
 
-/* Prepares a copy of @source's main database into @destination's.  Returns
- * a new reference, or NULL with @error set when SQLite refuses. */
+/**
+ * jaskel_backup_new:
+ * @source: the database copied
+ * @destination: the database copied into
+ * @error: where the error is put, or NULL
+ *
+ * Prepares a copy of @source's main database into @destination's.  Returns
+ * a new reference, or NULL with @error set when SQLite refuses.
+ *
+ * Returns: (transfer full) (nullable): the backup, or NULL with @error set
+ */
 JaskelBackup *jaskel_backup_new (JaskelDatabase *source, JaskelDatabase *destination, GError **error);
-/* Like jaskel_backup_new() for named attached databases (NULL: "main"). */
+/**
+ * jaskel_backup_new_with_db_names:
+ * @source_db_name: (nullable): the source's database name, NULL for "main"
+ * @destination_db_name: (nullable): the destination's database name, NULL for "main"
+ * @error: where the error is put, or NULL
+ *
+ * Like jaskel_backup_new() for named attached databases (NULL: "main").
+ *
+ * Returns: (transfer full) (nullable): the backup, or NULL with @error set
+ */
 JaskelBackup *jaskel_backup_new_with_db_names (JaskelDatabase *source, const gchar *source_db_name,
     JaskelDatabase *destination, const gchar *destination_db_name, GError **error);
 /* Accessors; databases and names are owned by the backup. */
+/**
+ * jaskel_backup_get_source_db:
+ *
+ * The backup's source db.
+ *
+ * Returns: (transfer none): the source database
+ */
 JaskelDatabase *jaskel_backup_get_source_db (JaskelBackup *self);
+/**
+ * jaskel_backup_get_destination_db:
+ *
+ * The backup's destination db.
+ *
+ * Returns: (transfer none): the destination database
+ */
 JaskelDatabase *jaskel_backup_get_destination_db (JaskelBackup *self);
+/**
+ * jaskel_backup_get_source_db_name:
+ *
+ * The backup's source db name.
+ *
+ * Returns: (transfer none): the source's database name
+ */
 const gchar *jaskel_backup_get_source_db_name (JaskelBackup *self);
+/**
+ * jaskel_backup_get_destination_db_name:
+ *
+ * The backup's destination db name.
+ *
+ * Returns: (transfer none): the destination's database name
+ */
 const gchar *jaskel_backup_get_destination_db_name (JaskelBackup *self);
 gint jaskel_backup_get_remaining_pages (JaskelBackup *self);
 gint jaskel_backup_get_total_pages (JaskelBackup *self);
-/* Copies one page: TRUE while pages remain, FALSE when done or with @error set. */
+/**
+ * jaskel_backup_step:
+ * @error: where the error is put, or NULL
+ *
+ * Copies one page: TRUE while pages remain, FALSE when done or with @error set.
+ */
 gboolean jaskel_backup_step (JaskelBackup *self, GError **error);
-/* Copies every remaining page; errors through @error. */
+/**
+ * jaskel_backup_execute:
+ * @error: where the error is put, or NULL
+ *
+ * Copies every remaining page; errors through @error.
+ */
 void jaskel_backup_execute (JaskelBackup *self, GError **error);
 /* Copies a page per main-loop idle; errors (cancelled: JASKEL_ERROR_INTERRUPTED)
  * come back through _finish's @error. */
+/**
+ * jaskel_backup_execute_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: (scope async) (closure user_data) (nullable): the callback
+ * @user_data: (nullable): data for the callback
+ */
 void jaskel_backup_execute_async (
     JaskelBackup *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * jaskel_backup_execute_finish:
+ * @error: where the error is put, or NULL
+ *
+ * Completes the call begun with jaskel_backup_execute_async().
+ */
 void jaskel_backup_execute_finish (JaskelBackup *self, GAsyncResult *result, GError **error);
 
 G_END_DECLS

@@ -156,31 +156,104 @@ GType jaskel_sort_order_get_type (void);
 #define JASKEL_TYPE_TRANSACTION_STATUS (jaskel_transaction_status_get_type ())
 #define JASKEL_TYPE_SORT_ORDER (jaskel_sort_order_get_type ())
 
-/* Static English message for an SQLite result code; never NULL. */
+/**
+ * jaskel_sqlite_errstr:
+ *
+ * Static English message for an SQLite result code; never NULL.
+ *
+ * Returns: (transfer none): the message
+ */
 const gchar *jaskel_sqlite_errstr (gint result_code);
-/* TRUE for SQLITE_OK; otherwise sets @error (JASKEL_ERROR, code mapped from
- * @result_code) and returns FALSE. */
+/**
+ * jaskel_error_if_not_ok:
+ * @queryable: (nullable): unused
+ * @error: where the error is put, or NULL
+ *
+ * TRUE for SQLITE_OK; otherwise sets @error (JASKEL_ERROR, code mapped from
+ * @result_code) and returns FALSE.
+ */
 gboolean jaskel_error_if_not_ok (gint result_code, JaskelQueryable *queryable, GError **error);
-/* The SQLite result code a JASKEL_ERROR stands for; SQLITE_ERROR otherwise. */
+/**
+ * jaskel_sqlite_code_from_error:
+ *
+ * The SQLite result code a JASKEL_ERROR stands for; SQLITE_ERROR otherwise.
+ */
 gint jaskel_sqlite_code_from_error (const GError *error);
 
 /* Conversions between modes and their PRAGMA names.  Strings are static;
  * from_string is case-insensitive and falls back to the default mode
  * (logging a critical for an unknown encoding). */
+/**
+ * jaskel_transaction_type_to_string:
+ *
+ * Returns: (transfer none): the static name
+ */
 const gchar *jaskel_transaction_type_to_string (JaskelTransactionType self);
+/**
+ * jaskel_encoding_to_string:
+ *
+ * Returns: (transfer none): the static name
+ */
 const gchar *jaskel_encoding_to_string (JaskelEncoding self);
+/**
+ * jaskel_encoding_from_string:
+ * @str: (nullable): a PRAGMA name, or NULL for the default
+ */
 JaskelEncoding jaskel_encoding_from_string (const gchar *str);
+/**
+ * jaskel_journal_mode_to_string:
+ *
+ * Returns: (transfer none): the static name
+ */
 const gchar *jaskel_journal_mode_to_string (JaskelJournalMode self);
+/**
+ * jaskel_journal_mode_from_string:
+ * @str: (nullable): a PRAGMA name, or NULL for the default
+ */
 JaskelJournalMode jaskel_journal_mode_from_string (const gchar *str);
+/**
+ * jaskel_locking_mode_to_string:
+ *
+ * Returns: (transfer none): the static name
+ */
 const gchar *jaskel_locking_mode_to_string (JaskelLockingMode self);
+/**
+ * jaskel_locking_mode_from_string:
+ * @str: (nullable): a PRAGMA name, or NULL for the default
+ */
 JaskelLockingMode jaskel_locking_mode_from_string (const gchar *str);
+/**
+ * jaskel_synchronous_mode_to_string:
+ *
+ * Returns: (transfer none): the static name
+ */
 const gchar *jaskel_synchronous_mode_to_string (JaskelSynchronousMode self);
+/**
+ * jaskel_synchronous_mode_from_string:
+ * @str: (nullable): a PRAGMA name, or NULL for the default
+ */
 JaskelSynchronousMode jaskel_synchronous_mode_from_string (const gchar *str);
+/**
+ * jaskel_temp_store_mode_to_string:
+ *
+ * Returns: (transfer none): the static name
+ */
 const gchar *jaskel_temp_store_mode_to_string (JaskelTempStoreMode self);
+/**
+ * jaskel_temp_store_mode_from_string:
+ * @str: (nullable): a PRAGMA name, or NULL for the default
+ */
 JaskelTempStoreMode jaskel_temp_store_mode_from_string (const gchar *str);
 
 /* API version string, newly allocated (g_free() it); library version as
  * an integer; version number of the SQLite library in use. */
+/**
+ * jaskel_version_api:
+ *
+ * The API version string, newly allocated (g_free() it).
+ *
+ * Returns: (transfer full): the version string
+ */
 gchar *jaskel_version_api (void);
 gint jaskel_version_library (void);
 gint jaskel_version_sqlite_library (void);

@@ -29,30 +29,82 @@ struct _JaskelQueryableInterface {
  * meanwhile. */
 void jaskel_queryable_lock (JaskelQueryable *self);
 void jaskel_queryable_unlock (JaskelQueryable *self);
-/* Queues @query (a reference is taken) to run when the lock is next released. */
+/**
+ * jaskel_queryable_queue:
+ * @query: (transfer none): the query, referenced
+ *
+ * Queues @query (a reference is taken) to run when the lock is next released.
+ */
 void jaskel_queryable_queue (JaskelQueryable *self, JaskelQuery *query);
-/* Opens a savepoint on @self.  Returns a new reference, or NULL with @error set. */
+/**
+ * jaskel_queryable_begin_transaction:
+ * @error: where the error is put, or NULL
+ *
+ * Opens a savepoint on @self.  Returns a new reference, or NULL with @error set.
+ *
+ * Returns: (transfer full) (nullable): the transaction, or NULL with @error set
+ */
 JaskelTransaction *jaskel_queryable_begin_transaction (JaskelQueryable *self, GError **error);
-/* Prepares @sql on @self.  Returns a new reference, or NULL with @error set. */
+/**
+ * jaskel_queryable_prepare:
+ * @error: where the error is put, or NULL
+ *
+ * Prepares @sql on @self.  Returns a new reference, or NULL with @error set.
+ *
+ * Returns: (transfer full) (nullable): the query, or NULL with @error set
+ */
 JaskelQuery *jaskel_queryable_prepare (JaskelQueryable *self, const gchar *sql, GError **error);
-/* Runs every statement in the file @filename inside one transaction; the
- * first failure rolls it back and comes back through @error. */
+/**
+ * jaskel_queryable_run_script:
+ * @error: where the error is put, or NULL
+ *
+ * Runs every statement in the file @filename inside one transaction; the
+ * first failure rolls it back and comes back through @error.
+ */
 void jaskel_queryable_run_script (JaskelQueryable *self, const gchar *filename, GError **error);
-/* Runs @sql and prints its rows to stderr; errors through @error. */
+/**
+ * jaskel_queryable_print_table:
+ * @error: where the error is put, or NULL
+ *
+ * Runs @sql and prints its rows to stderr; errors through @error.
+ */
 void jaskel_queryable_print_table (JaskelQueryable *self, const gchar *sql, GError **error);
-/* Returns a new reference to the database under @self (unref it). */
+/**
+ * jaskel_queryable_get_database:
+ *
+ * Returns a new reference to the database under @self (unref it).
+ *
+ * Returns: (transfer full): the database
+ */
 JaskelDatabase *jaskel_queryable_get_database (JaskelQueryable *self);
 
-/* Runs each statement of @sql, binding named parameters from the
+/**
+ * jaskel_queryable_execute:
+ * @error: where the error is put, or NULL
+ *
+ * Runs each statement of @sql, binding named parameters from the
  * NULL-terminated list of name, GType, value triples that follows @error
  * (G_TYPE_POINTER takes no value and binds NULL).  Returns a new reference
- * to the last statement's result, NULL when none, or NULL with @error set. */
+ * to the last statement's result, NULL when none, or NULL with @error set.
+ *
+ * Returns: (transfer full) (nullable): the last result, or NULL
+ */
 JaskelQueryResult *jaskel_queryable_execute (JaskelQueryable *self, const gchar *sql, GError **error, ...);
-/* Like jaskel_queryable_execute(), inside one transaction and dropping every
- * result.  Errors roll back and come back through @error. */
+/**
+ * jaskel_queryable_run:
+ * @error: where the error is put, or NULL
+ *
+ * Like jaskel_queryable_execute(), inside one transaction and dropping every
+ * result.  Errors roll back and come back through @error.
+ */
 void jaskel_queryable_run (JaskelQueryable *self, const gchar *sql, GError **error, ...);
-/* Runs the single statement @sql with the NULL-terminated name, GType, value
- * list and returns the last inserted row id; 0 with @error set on failure. */
+/**
+ * jaskel_queryable_execute_insert:
+ * @error: where the error is put, or NULL
+ *
+ * Runs the single statement @sql with the NULL-terminated name, GType, value
+ * list and returns the last inserted row id; 0 with @error set on failure.
+ */
 gint64 jaskel_queryable_execute_insert (JaskelQueryable *self, const gchar *sql, GError **error, ...);
 
 G_END_DECLS

@@ -43,47 +43,181 @@ struct _JaskelRecordInterface {
   gint (*get_field_count) (JaskelRecord *self);
 };
 
-/* Name of column @field: newly allocated, free with g_free().  NULL with
- * @error set when @field is out of range. */
+/**
+ * jaskel_record_field_name:
+ * @error: where the error is put, or NULL
+ *
+ * Name of column @field: newly allocated, free with g_free().  NULL with
+ * @error set when @field is out of range.
+ *
+ * Returns: (transfer full) (nullable): the name, or NULL with @error set
+ */
 gchar *jaskel_record_field_name (JaskelRecord *self, gint field, GError **error);
-/* Index of the column called @field, or 0 with @error set when unknown. */
+/**
+ * jaskel_record_field_index:
+ * @error: where the error is put, or NULL
+ *
+ * Index of the column called @field, or 0 with @error set when unknown.
+ */
 gint jaskel_record_field_index (JaskelRecord *self, const gchar *field, GError **error);
-/* Every column name as a NULL-terminated vector; free with g_strfreev().
- * *@length receives the count. */
+/**
+ * jaskel_record_field_names:
+ * @length: (out) (optional): the number of names
+ *
+ * Every column name as a NULL-terminated vector; free with g_strfreev().
+ * *@length receives the count.
+ *
+ * Returns: (transfer full) (array zero-terminated=1): the names
+ */
 gchar **jaskel_record_field_names (JaskelRecord *self, gint *length);
-/* GType of column @field's value; G_TYPE_INVALID with @error set on failure. */
+/**
+ * jaskel_record_field_type:
+ * @error: where the error is put, or NULL
+ *
+ * GType of column @field's value; G_TYPE_INVALID with @error set on failure.
+ */
 GType jaskel_record_field_type (JaskelRecord *self, gint field, GError **error);
-/* Fills @result, a zero-filled GValue the caller then unsets, with column
- * @field.  Errors (index out of range, SQLite failure) through @error. */
+/**
+ * jaskel_record_fetch:
+ * @result: (out caller-allocates): a zero-filled GValue
+ * @error: where the error is put, or NULL
+ *
+ * Fills @result, a zero-filled GValue the caller then unsets, with column
+ * @field.  Errors (index out of range, SQLite failure) through @error.
+ */
 void jaskel_record_fetch (JaskelRecord *self, gint field, GValue *result, GError **error);
-/* Returns a newly allocated copy of column @field (g_value_unset() then
- * g_free() it), or NULL with @error set. */
+/**
+ * jaskel_record_get:
+ * @error: where the error is put, or NULL
+ *
+ * Returns a newly allocated copy of column @field (g_value_unset() then
+ * g_free() it), or NULL with @error set.
+ *
+ * Returns: (transfer full) (nullable): the value, or NULL with @error set
+ */
 GValue *jaskel_record_get (JaskelRecord *self, const gchar *field, GError **error);
 /* Returns a new JaskelRow (unref it) for the row a foreign-key column points
  * at, or NULL with @error set when the column is no foreign key. */
+/**
+ * jaskel_record_fetch_foreign_row:
+ * @error: where the error is put, or NULL
+ *
+ * Returns: (transfer full) (nullable): the row, or NULL with @error set
+ */
 JaskelRow *jaskel_record_fetch_foreign_row (JaskelRecord *self, gint field, GError **error);
+/**
+ * jaskel_record_get_foreign_row:
+ * @error: where the error is put, or NULL
+ *
+ * The row the foreign-key column called @field points at.
+ *
+ * Returns: (transfer full) (nullable): the row, or NULL with @error set
+ */
 JaskelRow *jaskel_record_get_foreign_row (JaskelRecord *self, const gchar *field, GError **error);
-/* Returns every column in a new GValueArray (free with g_value_array_free()),
- * or NULL with @error set. */
+/**
+ * jaskel_record_fetch_row:
+ * @error: where the error is put, or NULL
+ *
+ * Returns every column in a new GValueArray (free with g_value_array_free()),
+ * or NULL with @error set.
+ *
+ * Returns: (transfer full) (nullable): the values, or NULL with @error set
+ */
 GValueArray *jaskel_record_fetch_row (JaskelRecord *self, GError **error);
-/* Like jaskel_record_fetch(), converted to @requested_type; @error is set
- * (JASKEL_ERROR_DATA_TYPE) when the value cannot be transformed. */
+/**
+ * jaskel_record_fetch_with_type:
+ * @result: (out caller-allocates): a zero-filled GValue
+ * @error: where the error is put, or NULL
+ *
+ * Like jaskel_record_fetch(), converted to @requested_type; @error is set
+ * (JASKEL_ERROR_DATA_TYPE) when the value cannot be transformed.
+ */
 void jaskel_record_fetch_with_type (
     JaskelRecord *self, GType requested_type, gint field, GValue *result, GError **error);
 /* Typed reads by index (fetch_*) or by column name (get_*).  Strings and
  * blobs are newly allocated, free with g_free() (an empty blob is NULL);
  * on error they return NULL or 0 with @error set. */
+/**
+ * jaskel_record_fetch_string:
+ * @error: where the error is put, or NULL
+ *
+ * Returns: (transfer full) (nullable): the string, or NULL
+ */
 gchar *jaskel_record_fetch_string (JaskelRecord *self, gint field, GError **error);
+/**
+ * jaskel_record_get_string:
+ * @error: where the error is put, or NULL
+ *
+ * The string value of the column called @field.
+ *
+ * Returns: (transfer full) (nullable): the string, or NULL
+ */
 gchar *jaskel_record_get_string (JaskelRecord *self, const gchar *field, GError **error);
+/**
+ * jaskel_record_fetch_int:
+ * @error: where the error is put, or NULL
+ */
 gint jaskel_record_fetch_int (JaskelRecord *self, gint field, GError **error);
+/**
+ * jaskel_record_get_int:
+ * @error: where the error is put, or NULL
+ *
+ * The int value of the column called @field.
+ */
 gint jaskel_record_get_int (JaskelRecord *self, const gchar *field, GError **error);
+/**
+ * jaskel_record_fetch_int64:
+ * @error: where the error is put, or NULL
+ */
 gint64 jaskel_record_fetch_int64 (JaskelRecord *self, gint field, GError **error);
+/**
+ * jaskel_record_get_int64:
+ * @error: where the error is put, or NULL
+ *
+ * The int64 value of the column called @field.
+ */
 gint64 jaskel_record_get_int64 (JaskelRecord *self, const gchar *field, GError **error);
+/**
+ * jaskel_record_fetch_double:
+ * @error: where the error is put, or NULL
+ */
 gdouble jaskel_record_fetch_double (JaskelRecord *self, gint field, GError **error);
+/**
+ * jaskel_record_get_double:
+ * @error: where the error is put, or NULL
+ *
+ * The double value of the column called @field.
+ */
 gdouble jaskel_record_get_double (JaskelRecord *self, const gchar *field, GError **error);
+/**
+ * jaskel_record_fetch_blob:
+ * @length: (out) (optional): the blob's length
+ * @error: where the error is put, or NULL
+ *
+ * Returns: (transfer full) (nullable) (array length=length): the blob, or NULL
+ */
 guint8 *jaskel_record_fetch_blob (JaskelRecord *self, gint field, gint *length, GError **error);
+/**
+ * jaskel_record_get_blob:
+ * @length: (out) (optional): the blob's length
+ * @error: where the error is put, or NULL
+ *
+ * The blob value of the column called @field.
+ *
+ * Returns: (transfer full) (nullable) (array length=length): the blob, or NULL
+ */
 guint8 *jaskel_record_get_blob (JaskelRecord *self, const gchar *field, gint *length, GError **error);
+/**
+ * jaskel_record_fetch_time_t:
+ * @error: where the error is put, or NULL
+ */
 gint64 jaskel_record_fetch_time_t (JaskelRecord *self, gint field, GError **error);
+/**
+ * jaskel_record_get_time_t:
+ * @error: where the error is put, or NULL
+ *
+ * The time_t value of the column called @field.
+ */
 gint64 jaskel_record_get_time_t (JaskelRecord *self, const gchar *field, GError **error);
 /* Number of columns. */
 gint jaskel_record_get_field_count (JaskelRecord *self);
@@ -98,8 +232,13 @@ struct _JaskelRecordSetInterface {
   gboolean (*next) (JaskelRecordSet *self, GError **error);
 };
 
-/* Steps to the next record.  TRUE when one is ready, FALSE at the end or
- * with @error set. */
+/**
+ * jaskel_record_set_next:
+ * @error: where the error is put, or NULL
+ *
+ * Steps to the next record.  TRUE when one is ready, FALSE at the end or
+ * with @error set.
+ */
 gboolean jaskel_record_set_next (JaskelRecordSet *self, GError **error);
 
 /* A record whose columns can be changed and written back to its table, or
@@ -134,34 +273,122 @@ struct _JaskelMutableRecordInterface {
 /* Stores a copy of @value in column @field (by index) or in the column
  * called @field (set).  The typed variants do the same; errors (unknown
  * column, unsupported type, SQLite failure) come back through @error. */
+/**
+ * jaskel_mutable_record_put:
+ * @error: where the error is put, or NULL
+ */
 void jaskel_mutable_record_put (JaskelMutableRecord *self, gint field, const GValue *value, GError **error);
+/**
+ * jaskel_mutable_record_set:
+ * @error: where the error is put, or NULL
+ */
 void jaskel_mutable_record_set (
     JaskelMutableRecord *self, const gchar *field, const GValue *value, GError **error);
+/**
+ * jaskel_mutable_record_put_string:
+ * @error: where the error is put, or NULL
+ */
 void jaskel_mutable_record_put_string (
     JaskelMutableRecord *self, gint field, const gchar *value, GError **error);
+/**
+ * jaskel_mutable_record_set_string:
+ * @error: where the error is put, or NULL
+ *
+ * Stores the string value in the column called @field.
+ */
 void jaskel_mutable_record_set_string (
     JaskelMutableRecord *self, const gchar *field, const gchar *value, GError **error);
+/**
+ * jaskel_mutable_record_put_null:
+ * @error: where the error is put, or NULL
+ */
 void jaskel_mutable_record_put_null (JaskelMutableRecord *self, gint field, GError **error);
+/**
+ * jaskel_mutable_record_set_null:
+ * @error: where the error is put, or NULL
+ *
+ * Stores the null value in the column called @field.
+ */
 void jaskel_mutable_record_set_null (JaskelMutableRecord *self, const gchar *field, GError **error);
+/**
+ * jaskel_mutable_record_put_int:
+ * @error: where the error is put, or NULL
+ */
 void jaskel_mutable_record_put_int (JaskelMutableRecord *self, gint field, gint value, GError **error);
+/**
+ * jaskel_mutable_record_set_int:
+ * @error: where the error is put, or NULL
+ *
+ * Stores the int value in the column called @field.
+ */
 void jaskel_mutable_record_set_int (
     JaskelMutableRecord *self, const gchar *field, gint value, GError **error);
+/**
+ * jaskel_mutable_record_put_int64:
+ * @error: where the error is put, or NULL
+ */
 void jaskel_mutable_record_put_int64 (JaskelMutableRecord *self, gint field, gint64 value, GError **error);
+/**
+ * jaskel_mutable_record_set_int64:
+ * @error: where the error is put, or NULL
+ *
+ * Stores the int64 value in the column called @field.
+ */
 void jaskel_mutable_record_set_int64 (
     JaskelMutableRecord *self, const gchar *field, gint64 value, GError **error);
+/**
+ * jaskel_mutable_record_put_double:
+ * @error: where the error is put, or NULL
+ */
 void jaskel_mutable_record_put_double (JaskelMutableRecord *self, gint field, gdouble value, GError **error);
+/**
+ * jaskel_mutable_record_set_double:
+ * @error: where the error is put, or NULL
+ *
+ * Stores the double value in the column called @field.
+ */
 void jaskel_mutable_record_set_double (
     JaskelMutableRecord *self, const gchar *field, gdouble value, GError **error);
+/**
+ * jaskel_mutable_record_put_blob:
+ * @error: where the error is put, or NULL
+ */
 void jaskel_mutable_record_put_blob (
     JaskelMutableRecord *self, gint field, const guint8 *value, gint length, GError **error);
+/**
+ * jaskel_mutable_record_set_blob:
+ * @error: where the error is put, or NULL
+ *
+ * Stores the blob value in the column called @field.
+ */
 void jaskel_mutable_record_set_blob (
     JaskelMutableRecord *self, const gchar *field, const guint8 *value, gint length, GError **error);
+/**
+ * jaskel_mutable_record_put_time_t:
+ * @error: where the error is put, or NULL
+ */
 void jaskel_mutable_record_put_time_t (JaskelMutableRecord *self, gint field, gint64 value, GError **error);
+/**
+ * jaskel_mutable_record_set_time_t:
+ * @error: where the error is put, or NULL
+ *
+ * Stores the time_t value in the column called @field.
+ */
 void jaskel_mutable_record_set_time_t (
     JaskelMutableRecord *self, const gchar *field, gint64 value, GError **error);
-/* Writes pending changes; errors through @error. */
+/**
+ * jaskel_mutable_record_save:
+ * @error: where the error is put, or NULL
+ *
+ * Writes pending changes; errors through @error.
+ */
 void jaskel_mutable_record_save (JaskelMutableRecord *self, GError **error);
-/* Deletes the record from its table; errors through @error. */
+/**
+ * jaskel_mutable_record_delete:
+ * @error: where the error is put, or NULL
+ *
+ * Deletes the record from its table; errors through @error.
+ */
 void jaskel_mutable_record_delete (JaskelMutableRecord *self, GError **error);
 
 /* A record set that moves both ways over a table and hands out the record
@@ -177,16 +404,41 @@ struct _JaskelCursorInterface {
   gboolean (*move_to) (JaskelCursor *self, gint64 offset, GError **error);
 };
 
-/* Steps back one record: FALSE at the start or with @error set. */
+/**
+ * jaskel_cursor_previous:
+ * @error: where the error is put, or NULL
+ *
+ * Steps back one record: FALSE at the start or with @error set.
+ */
 gboolean jaskel_cursor_previous (JaskelCursor *self, GError **error);
-/* Returns a new reference (unref it) to the record under the cursor, or NULL
- * with @error set when the cursor is not on a stored record. */
+/**
+ * jaskel_cursor_get:
+ * @error: where the error is put, or NULL
+ *
+ * Returns a new reference (unref it) to the record under the cursor, or NULL
+ * with @error set when the cursor is not on a stored record.
+ *
+ * Returns: (transfer full) (nullable): the record, or NULL with @error set
+ */
 GObject *jaskel_cursor_get (JaskelCursor *self, GError **error);
-/* Moves to the record at @offset: FALSE when there is none or with @error set. */
+/**
+ * jaskel_cursor_move_to:
+ * @error: where the error is put, or NULL
+ *
+ * Moves to the record at @offset: FALSE when there is none or with @error set.
+ */
 gboolean jaskel_cursor_move_to (JaskelCursor *self, gint64 offset, GError **error);
 /* Moves to the first record, or to the last by stepping to the end; errors
  * through @error. */
+/**
+ * jaskel_cursor_first:
+ * @error: where the error is put, or NULL
+ */
 void jaskel_cursor_first (JaskelCursor *self, GError **error);
+/**
+ * jaskel_cursor_last:
+ * @error: where the error is put, or NULL
+ */
 void jaskel_cursor_last (JaskelCursor *self, GError **error);
 
 G_END_DECLS

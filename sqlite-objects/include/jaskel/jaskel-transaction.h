@@ -11,22 +11,67 @@ G_BEGIN_DECLS
 #define JASKEL_TYPE_TRANSACTION (jaskel_transaction_get_type ())
 G_DECLARE_FINAL_TYPE (JaskelTransaction, jaskel_transaction, JASKEL, TRANSACTION, GObject)
 
-/* Opens a savepoint on @parent (a database or another transaction).
+/**
+ * jaskel_transaction_new:
+ * @parent: a database or another transaction
+ * @error: where the error is put, or NULL
+ *
+ * Opens a savepoint on @parent (a database or another transaction).
  * Returns a new reference, or NULL with @error set.  Dropping the last
- * reference of an unresolved transaction rolls it back. */
+ * reference of an unresolved transaction rolls it back.
+ *
+ * Returns: (transfer full) (nullable): the transaction, or NULL with @error set
+ */
 JaskelTransaction *jaskel_transaction_new (JaskelQueryable *parent, GError **error);
 /* Releases (commit) or rolls back the savepoint; errors through @error. */
+/**
+ * jaskel_transaction_commit:
+ * @error: where the error is put, or NULL
+ */
 void jaskel_transaction_commit (JaskelTransaction *self, GError **error);
+/**
+ * jaskel_transaction_rollback:
+ * @error: where the error is put, or NULL
+ */
 void jaskel_transaction_rollback (JaskelTransaction *self, GError **error);
 /* Asynchronous forms; errors come back through the _finish @error. */
+/**
+ * jaskel_transaction_commit_async:
+ * @callback: (scope async) (closure user_data) (nullable): the callback
+ * @user_data: (nullable): data for the callback
+ */
 void jaskel_transaction_commit_async (
     JaskelTransaction *self, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * jaskel_transaction_commit_finish:
+ * @error: where the error is put, or NULL
+ *
+ * Completes the call begun with jaskel_transaction_commit_async().
+ */
 void jaskel_transaction_commit_finish (JaskelTransaction *self, GAsyncResult *result, GError **error);
+/**
+ * jaskel_transaction_rollback_async:
+ * @callback: (scope async) (closure user_data) (nullable): the callback
+ * @user_data: (nullable): data for the callback
+ */
 void jaskel_transaction_rollback_async (
     JaskelTransaction *self, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * jaskel_transaction_rollback_finish:
+ * @error: where the error is put, or NULL
+ *
+ * Completes the call begun with jaskel_transaction_rollback_async().
+ */
 void jaskel_transaction_rollback_finish (JaskelTransaction *self, GAsyncResult *result, GError **error);
 /* Accessors; the parent is owned by the transaction. */
 JaskelTransactionStatus jaskel_transaction_get_status (JaskelTransaction *self);
+/**
+ * jaskel_transaction_get_parent:
+ *
+ * The transaction's parent.
+ *
+ * Returns: (transfer none): the parent
+ */
 JaskelQueryable *jaskel_transaction_get_parent (JaskelTransaction *self);
 
 G_END_DECLS

@@ -46,22 +46,80 @@ struct _JaskelUserFunctionUserFuncDataClass {
 GType jaskel_user_function_user_func_data_get_type (void);
 /* Function records kept by the database's registry; new references.  The
  * record borrows @db and the targets (nothing is freed with it). */
+/**
+ * jaskel_user_function_user_func_data_new:
+ *
+ * A new, empty function record.
+ *
+ * Returns: (transfer full): the record
+ */
 JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_new (void);
+/**
+ * jaskel_user_function_user_func_data_construct:
+ *
+ * Returns: (transfer full): the record
+ */
 JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_construct (GType object_type);
+/**
+ * jaskel_user_function_user_func_data_new_scalar:
+ * @db: (transfer none): the database, borrowed
+ * @func: (scope forever) (closure func_target): the function body
+ * @func_target: (nullable): data for @func, borrowed
+ *
+ * A new scalar function record.
+ *
+ * Returns: (transfer full): the record
+ */
 JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_new_scalar (
     JaskelDatabase *db, const gchar *name, gint argc, JaskelUserFunctionUserFunc func, gpointer func_target);
+/**
+ * jaskel_user_function_user_func_data_construct_scalar:
+ * @db: (transfer none): the database, borrowed
+ * @func: (scope forever) (closure func_target): the function body
+ * @func_target: (nullable): data for @func, borrowed
+ *
+ * Returns: (transfer full): the record
+ */
 JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_construct_scalar (GType object_type,
     JaskelDatabase *db, const gchar *name, gint argc, JaskelUserFunctionUserFunc func, gpointer func_target);
+/**
+ * jaskel_user_function_user_func_data_new_aggregate:
+ * @db: (transfer none): the database, borrowed
+ * @func: (scope forever) (closure func_target): the per-row function
+ * @func_target: (nullable): data for @func, borrowed
+ * @final_func: (scope forever) (closure final_func_target): the per-group function
+ * @final_func_target: (nullable): data for @final_func, borrowed
+ *
+ * A new aggregate function record.
+ *
+ * Returns: (transfer full): the record
+ */
 JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_new_aggregate (JaskelDatabase *db,
     const gchar *name, gint argc, JaskelUserFunctionUserFunc func, gpointer func_target,
     JaskelUserFunctionFinalizeFunc final_func, gpointer final_func_target);
+/**
+ * jaskel_user_function_user_func_data_construct_aggregate:
+ * @db: (transfer none): the database, borrowed
+ * @func: (scope forever) (closure func_target): the per-row function
+ * @func_target: (nullable): data for @func, borrowed
+ * @final_func: (scope forever) (closure final_func_target): the per-group function
+ * @final_func_target: (nullable): data for @final_func, borrowed
+ *
+ * Returns: (transfer full): the record
+ */
 JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_construct_aggregate (GType object_type,
     JaskelDatabase *db, const gchar *name, gint argc, JaskelUserFunctionUserFunc func, gpointer func_target,
     JaskelUserFunctionFinalizeFunc final_func, gpointer final_func_target);
 
 /* SQLite callbacks installed for registered functions: they wrap the call
  * in a context, run the record's function and set the SQL result. */
+/**
+ * jaskel_user_function_on_user_function_called:
+ */
 void jaskel_user_function_on_user_function_called (sqlite3_context *context, int argc, sqlite3_value **args);
+/**
+ * jaskel_user_function_on_user_finalize_called:
+ */
 void jaskel_user_function_on_user_finalize_called (sqlite3_context *context);
 
 #define JASKEL_TYPE_USER_FUNCTION_CONTEXT (jaskel_user_function_context_get_type ())
@@ -89,52 +147,185 @@ struct _JaskelUserFunctionContextClass {
 GType jaskel_user_function_context_get_type (void);
 /* Returns a call context wrapping @ctx, with one reference; release it with
  * jaskel_user_function_context_unref(). */
+/**
+ * jaskel_user_function_context_new:
+ * @ctx: the SQLite call context
+ *
+ * A new call context wrapping @ctx.
+ *
+ * Returns: (transfer full): the context
+ */
 JaskelUserFunctionContext *jaskel_user_function_context_new (sqlite3_context *ctx);
+/**
+ * jaskel_user_function_context_construct:
+ * @ctx: the SQLite call context
+ *
+ * Returns: (transfer full): the context
+ */
 JaskelUserFunctionContext *jaskel_user_function_context_construct (GType object_type, sqlite3_context *ctx);
+/**
+ * jaskel_user_function_context_ref:
+ * @instance: a call context
+ *
+ * Returns: (transfer full): @instance
+ */
 gpointer jaskel_user_function_context_ref (gpointer instance);
+/**
+ * jaskel_user_function_context_unref:
+ * @instance: (transfer full): a call context
+ */
 void jaskel_user_function_context_unref (gpointer instance);
-/* Runs the record's function on the arguments and sets the SQL result; a
- * GError from it becomes an SQL error. */
+/**
+ * jaskel_user_function_context_call_user_func:
+ * @args: (array length=argc): the SQLite arguments
+ *
+ * Runs the record's function on the arguments and sets the SQL result; a
+ * GError from it becomes an SQL error.
+ */
 void jaskel_user_function_context_call_user_func (
     JaskelUserFunctionContext *self, int argc, sqlite3_value **args);
 /* Runs an aggregate's final function and drops its per-group user data. */
 void jaskel_user_function_context_call_finalize_func (JaskelUserFunctionContext *self);
-/* Sets the SQL result from @value (NULL: SQL NULL); the value is copied. */
+/**
+ * jaskel_user_function_context_handle_result:
+ * @value: (nullable): the result, NULL for SQL NULL
+ *
+ * Sets the SQL result from @value (NULL: SQL NULL); the value is copied.
+ */
 void jaskel_user_function_context_handle_result (JaskelUserFunctionContext *self, const GValue *value);
-/* Stores a copy of @value under @key, per group for aggregates and per
- * call site for scalar functions. */
+/**
+ * jaskel_user_function_context_set_user_data:
+ *
+ * Stores a copy of @value under @key, per group for aggregates and per
+ * call site for scalar functions.
+ */
 void jaskel_user_function_context_set_user_data (
     JaskelUserFunctionContext *self, const gchar *key, const GValue *value);
-/* Returns the value stored under @key, owned by the context, or NULL. */
+/**
+ * jaskel_user_function_context_get_user_data:
+ *
+ * Returns the value stored under @key, owned by the context, or NULL.
+ *
+ * Returns: (transfer none) (nullable): the value, or NULL
+ */
 GValue *jaskel_user_function_context_get_user_data (JaskelUserFunctionContext *self, const gchar *key);
-/* Unsets and frees a GValue allocated with g_new0(); NULL is allowed. */
+/**
+ * jaskel_user_function_g_boxed_value_free:
+ * @value: (nullable) (transfer full): the value, or NULL
+ *
+ * Unsets and frees a GValue allocated with g_new0(); NULL is allowed.
+ */
 void jaskel_user_function_g_boxed_value_free (GValue *value);
 
 /* GValue and GParamSpec support for the context type; set takes a new
  * reference, take steals the caller's, get returns a borrowed pointer. */
+/**
+ * jaskel_user_function_value_set_context:
+ * @v_object: (nullable) (transfer none): the context, referenced; or NULL
+ *
+ * Sets the context held by @value, taking a new reference.
+ */
 void jaskel_user_function_value_set_context (GValue *value, gpointer v_object);
+/**
+ * jaskel_user_function_value_take_context:
+ * @v_object: (nullable) (transfer full): the context, or NULL
+ */
 void jaskel_user_function_value_take_context (GValue *value, gpointer v_object);
+/**
+ * jaskel_user_function_value_get_context:
+ *
+ * The context held by @value, borrowed.
+ *
+ * Returns: (transfer none) (nullable): the context, or NULL
+ */
 gpointer jaskel_user_function_value_get_context (const GValue *value);
+/**
+ * jaskel_user_function_param_spec_context:
+ *
+ * Returns: (transfer floating): the parameter specification
+ */
 GParamSpec *jaskel_user_function_param_spec_context (
     const gchar *name, const gchar *nick, const gchar *blurb, GType object_type, GParamFlags flags);
 
 /* Built-in SQL functions.  Each returns a newly allocated GValue (freed with
  * jaskel_user_function_g_boxed_value_free()), or NULL with @error set
  * (JASKEL_ERROR_TYPE_MISMATCH for arguments of the wrong type). */
+/**
+ * jaskel_common_function_regex:
+ * @args: the SQL arguments
+ * @user_data: (nullable): unused
+ * @error: where the error is put, or NULL
+ *
+ * Returns: (transfer full) (nullable): the result, or NULL with @error set
+ */
 GValue *jaskel_common_function_regex (
     JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
+/**
+ * jaskel_common_function_md5:
+ * @args: the SQL arguments
+ * @user_data: (nullable): unused
+ * @error: where the error is put, or NULL
+ *
+ * Returns: (transfer full) (nullable): the result, or NULL with @error set
+ */
 GValue *jaskel_common_function_md5 (
     JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
+/**
+ * jaskel_common_function_sha1:
+ * @args: the SQL arguments
+ * @user_data: (nullable): unused
+ * @error: where the error is put, or NULL
+ *
+ * Returns: (transfer full) (nullable): the result, or NULL with @error set
+ */
 GValue *jaskel_common_function_sha1 (
     JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
+/**
+ * jaskel_common_function_sha256:
+ * @args: the SQL arguments
+ * @user_data: (nullable): unused
+ * @error: where the error is put, or NULL
+ *
+ * Returns: (transfer full) (nullable): the result, or NULL with @error set
+ */
 GValue *jaskel_common_function_sha256 (
     JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
+/**
+ * jaskel_common_function_compress:
+ * @args: the SQL arguments
+ * @user_data: (nullable): unused
+ * @error: where the error is put, or NULL
+ *
+ * Returns: (transfer full) (nullable): the result, or NULL with @error set
+ */
 GValue *jaskel_common_function_compress (
     JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
+/**
+ * jaskel_common_function_decompress:
+ * @args: the SQL arguments
+ * @user_data: (nullable): unused
+ * @error: where the error is put, or NULL
+ *
+ * Returns: (transfer full) (nullable): the result, or NULL with @error set
+ */
 GValue *jaskel_common_function_decompress (
     JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
+/**
+ * jaskel_common_function_checksum:
+ * @args: the SQL arguments
+ * @error: where the error is put, or NULL
+ *
+ * Returns: (transfer full) (nullable): the result, or NULL with @error set
+ */
 GValue *jaskel_common_function_checksum (
     GChecksumType type, JaskelUserFunctionContext *ctx, GValueArray *args, GError **error);
+/**
+ * jaskel_common_function_convert_blob:
+ * @args: the SQL arguments
+ * @error: where the error is put, or NULL
+ *
+ * Returns: (transfer full) (nullable): the result, or NULL with @error set
+ */
 GValue *jaskel_common_function_convert_blob (
     GConverter *converter, JaskelUserFunctionContext *ctx, GValueArray *args, GError **error);
 

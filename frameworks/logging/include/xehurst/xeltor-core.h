@@ -40,23 +40,145 @@ struct _XeltorLevelClass {
    int_to_level by number; both return a standard level (not a new
    reference), DEBUG when nothing matches (or NULL TEXT), or FALLBACK for
    the _default variants (returned as given).  */
+/**
+ * xeltor_level_new:
+ * @level: the level's number
+ * @name: (nullable): the level's name, copied
+ * @syslog_equivalent: its syslog severity
+ *
+ * A new level; the caller owns it.
+ *
+ * Returns: (transfer full): the level
+ */
 XeltorLevel *xeltor_level_new (int level, const char *name, int syslog_equivalent);
 int xeltor_level_to_int (const XeltorLevel *self);
+/**
+ * xeltor_level_to_string:
+ *
+ * The level's name, owned by the level.
+ *
+ * Returns: (transfer none) (nullable): the name, NULL for a level made
+ *   without one
+ */
 const char *xeltor_level_to_string (const XeltorLevel *self);
 int xeltor_level_get_syslog_equivalent (const XeltorLevel *self);
+/**
+ * xeltor_level_equals:
+ * @second: the other level
+ *
+ * Whether both levels have the same number.
+ */
 gboolean xeltor_level_equals (const XeltorLevel *first, const XeltorLevel *second);
+/**
+ * xeltor_level_is_greater_or_equal:
+ * @second: the other level
+ *
+ * Whether the first level's number is at or above the second's.
+ */
 gboolean xeltor_level_is_greater_or_equal (const XeltorLevel *first, const XeltorLevel *second);
+/**
+ * xeltor_level_string_to_level:
+ * @text: (nullable): a level name, or NULL
+ *
+ * The standard level named @text, ignoring case; DEBUG when nothing
+ * matches.
+ *
+ * Returns: (transfer none): the level
+ */
 XeltorLevel *xeltor_level_string_to_level (const char *text);
+/**
+ * xeltor_level_string_to_level_default:
+ * @text: (nullable): a level name, or NULL
+ * @fallback: (nullable) (transfer none): what to return when nothing matches
+ *
+ * The standard level named @text, ignoring case; @fallback (as given)
+ * when nothing matches.
+ *
+ * Returns: (transfer none) (nullable): the level, or @fallback
+ */
 XeltorLevel *xeltor_level_string_to_level_default (const char *text, XeltorLevel *fallback);
+/**
+ * xeltor_level_int_to_level:
+ * @value: a level number
+ *
+ * The standard level of @value; DEBUG when nothing matches.
+ *
+ * Returns: (transfer none): the level
+ */
 XeltorLevel *xeltor_level_int_to_level (int value);
+/**
+ * xeltor_level_int_to_level_default:
+ * @value: a level number
+ * @fallback: (nullable) (transfer none): what to return when nothing matches
+ *
+ * The standard level of @value; @fallback (as given) when nothing matches.
+ *
+ * Returns: (transfer none) (nullable): the level, or @fallback
+ */
 XeltorLevel *xeltor_level_int_to_level_default (int value, XeltorLevel *fallback);
+/**
+ * xeltor_level_ALL:
+ *
+ * The standard level ALL, owned by the level class.
+ *
+ * Returns: (transfer none): the level
+ */
 XeltorLevel *xeltor_level_ALL (void);
+/**
+ * xeltor_level_TRACE:
+ *
+ * The standard level TRACE, owned by the level class.
+ *
+ * Returns: (transfer none): the level
+ */
 XeltorLevel *xeltor_level_TRACE (void);
+/**
+ * xeltor_level_DEBUG:
+ *
+ * The standard level DEBUG, owned by the level class.
+ *
+ * Returns: (transfer none): the level
+ */
 XeltorLevel *xeltor_level_DEBUG (void);
+/**
+ * xeltor_level_INFO:
+ *
+ * The standard level INFO, owned by the level class.
+ *
+ * Returns: (transfer none): the level
+ */
 XeltorLevel *xeltor_level_INFO (void);
+/**
+ * xeltor_level_WARN:
+ *
+ * The standard level WARN, owned by the level class.
+ *
+ * Returns: (transfer none): the level
+ */
 XeltorLevel *xeltor_level_WARN (void);
+/**
+ * xeltor_level_ERROR:
+ *
+ * The standard level ERROR, owned by the level class.
+ *
+ * Returns: (transfer none): the level
+ */
 XeltorLevel *xeltor_level_ERROR (void);
+/**
+ * xeltor_level_FATAL:
+ *
+ * The standard level FATAL, owned by the level class.
+ *
+ * Returns: (transfer none): the level
+ */
 XeltorLevel *xeltor_level_FATAL (void);
+/**
+ * xeltor_level_OFF:
+ *
+ * The standard level OFF, owned by the level class.
+ *
+ * Returns: (transfer none): the level
+ */
 XeltorLevel *xeltor_level_OFF (void);
 
 /* ---- Logging events ---------------------------------------------------- */
@@ -77,6 +199,20 @@ struct _XeltorLoggingEventClass {
    with ARGUMENTS (NULL FORMAT: no message), but keeps FUNCTION_NAME,
    FILE_NAME and LINE_NUMBER as given, so they must outlive the event
    (string literals, normally).  The time stamp is taken at creation.  */
+/**
+ * xeltor_logging_event_new:
+ * @logger_name: (nullable): the logger's name, copied
+ * @level: (nullable) (transfer none): the level, referenced; or NULL
+ * @function_name: (nullable): the calling function, kept as given
+ * @file_name: (nullable): the calling file, kept as given
+ * @line_number: (nullable): the calling line, kept as given
+ * @format: (nullable): the message's printf format, NULL for no message
+ *
+ * A new event, with the time stamp taken now; the caller owns it.
+ *
+ * Returns: (transfer full) (nullable): the event, NULL when the message
+ *   cannot be formatted
+ */
 XeltorLoggingEvent *xeltor_logging_event_new (const char *logger_name, XeltorLevel *level,
     const char *function_name, const char *file_name, const char *line_number, const char *format,
     va_list arguments) G_GNUC_PRINTF (6, 0);
@@ -92,18 +228,115 @@ XeltorLoggingEvent *xeltor_logging_event_new (const char *logger_name, XeltorLev
    take a copy of the calling thread's name, NDC or MDC into the event
    (once), for events handed to another thread.  get_start_time is the
    event class's start time in milliseconds (wrapping 32-bit).  */
+/**
+ * xeltor_logging_event_get_level:
+ *
+ * The event's level.
+ *
+ * Returns: (transfer none) (nullable): the level, NULL when none was given
+ */
 XeltorLevel *xeltor_logging_event_get_level (XeltorLoggingEvent *self);
+/**
+ * xeltor_logging_event_get_logger_name:
+ *
+ * The event's logger name.
+ *
+ * Returns: (transfer none) (nullable): the name
+ */
 const char *xeltor_logging_event_get_logger_name (XeltorLoggingEvent *self);
+/**
+ * xeltor_logging_event_get_rendered_message:
+ *
+ * The formatted message.
+ *
+ * Returns: (transfer none) (nullable): the message, NULL without one
+ */
 const char *xeltor_logging_event_get_rendered_message (XeltorLoggingEvent *self);
+/**
+ * xeltor_logging_event_get_message:
+ *
+ * The same as xeltor_logging_event_get_rendered_message().
+ *
+ * Returns: (transfer none) (nullable): the message, NULL without one
+ */
 const char *xeltor_logging_event_get_message (XeltorLoggingEvent *self);
+/**
+ * xeltor_logging_event_get_time_stamp:
+ *
+ * The time the event was made.
+ *
+ * Returns: (transfer none): the time stamp
+ */
 const struct timeval *xeltor_logging_event_get_time_stamp (XeltorLoggingEvent *self);
+/**
+ * xeltor_logging_event_get_function_name:
+ *
+ * The calling function, "?" when not given.
+ *
+ * Returns: (transfer none): the calling function
+ */
 const char *xeltor_logging_event_get_function_name (XeltorLoggingEvent *self);
+/**
+ * xeltor_logging_event_get_file_name:
+ *
+ * The calling file, "?" when not given.
+ *
+ * Returns: (transfer none): the calling file
+ */
 const char *xeltor_logging_event_get_file_name (XeltorLoggingEvent *self);
+/**
+ * xeltor_logging_event_get_line_number:
+ *
+ * The calling line, "?" when not given.
+ *
+ * Returns: (transfer none): the calling line
+ */
 const char *xeltor_logging_event_get_line_number (XeltorLoggingEvent *self);
+/**
+ * xeltor_logging_event_get_full_info:
+ *
+ * "FUNCTION(FILE:LINE)".
+ *
+ * Returns: (transfer none): the location
+ */
 const char *xeltor_logging_event_get_full_info (XeltorLoggingEvent *self);
+/**
+ * xeltor_logging_event_get_thread_name:
+ *
+ * The copy taken by xeltor_logging_event_get_thread_copy(), or else the
+ * calling thread's name.
+ *
+ * Returns: (transfer none) (nullable): the thread's name
+ */
 const char *xeltor_logging_event_get_thread_name (XeltorLoggingEvent *self);
+/**
+ * xeltor_logging_event_get_ndc:
+ *
+ * The copy taken by xeltor_logging_event_get_ndc_copy(), or else the
+ * calling thread's NDC.
+ *
+ * Returns: (transfer none) (nullable): the NDC, NULL when empty
+ */
 const char *xeltor_logging_event_get_ndc (XeltorLoggingEvent *self);
+/**
+ * xeltor_logging_event_get_mdc:
+ * @key: the key
+ *
+ * The value of @key in the copy taken by
+ * xeltor_logging_event_get_mdc_copy(), or else in the calling thread's MDC.
+ *
+ * Returns: (transfer none) (nullable): the value, or NULL
+ */
 const char *xeltor_logging_event_get_mdc (XeltorLoggingEvent *self, const char *key);
+/**
+ * xeltor_logging_event_get_property_key_set:
+ *
+ * The MDC keys, owned by the event and replaced by the next call unless
+ * the MDC was copied.
+ *
+ * Returns: (transfer none) (element-type utf8) (nullable): the keys, NULL
+ *   when the MDC is empty
+ */
 const GArray *xeltor_logging_event_get_property_key_set (XeltorLoggingEvent *self);
 void xeltor_logging_event_get_thread_copy (XeltorLoggingEvent *self);
 void xeltor_logging_event_get_ndc_copy (XeltorLoggingEvent *self);
@@ -127,9 +360,37 @@ G_DECLARE_FINAL_TYPE (XeltorThread, xeltor_thread, XELTOR, THREAD, GObject)
    get returns the map's own string (valid until the key is changed), or
    NULL.  remove drops KEY.  get_context returns the thread's own hash
    table (not a copy).  */
+/**
+ * xeltor_mdc_put:
+ * @key: the key, copied
+ * @format: the value's printf format
+ *
+ * Stores @key and the formatted value, replacing any old one.
+ */
 void xeltor_mdc_put (const char *key, const char *format, ...) G_GNUC_PRINTF (2, 3);
+/**
+ * xeltor_mdc_get:
+ * @key: the key
+ *
+ * The map's own string of @key, valid until the key is changed.
+ *
+ * Returns: (transfer none) (nullable): the value, or NULL
+ */
 const char *xeltor_mdc_get (const char *key);
+/**
+ * xeltor_mdc_remove:
+ * @key: the key
+ *
+ * Drops @key.
+ */
 void xeltor_mdc_remove (const char *key);
+/**
+ * xeltor_mdc_get_context:
+ *
+ * The calling thread's own hash table (not a copy).
+ *
+ * Returns: (transfer none) (element-type utf8 utf8): the map
+ */
 GHashTable *xeltor_mdc_get_context (void);
 
 /* Nested diagnostic context: the calling thread's stack of messages.
@@ -140,14 +401,56 @@ GHashTable *xeltor_mdc_get_context (void);
    and set_max_depth cuts it down to DEPTH.  clone returns a copy the caller
    owns (g_array_unref), to hand to another thread's inherit, which takes
    ownership of STACK.  remove drops the thread's stack altogether.  */
+/**
+ * xeltor_ndc_push:
+ * @format: the message's printf format
+ *
+ * Pushes the formatted message.
+ */
 void xeltor_ndc_push (const char *format, ...) G_GNUC_PRINTF (1, 2);
+/**
+ * xeltor_ndc_pop:
+ *
+ * Removes the top message and returns it, valid until the next pop in the
+ * thread.
+ *
+ * Returns: (transfer none) (nullable): the message, NULL when empty
+ */
 const char *xeltor_ndc_pop (void);
+/**
+ * xeltor_ndc_peek:
+ *
+ * The top message, owned by the stack.
+ *
+ * Returns: (transfer none) (nullable): the message, NULL when empty
+ */
 const char *xeltor_ndc_peek (void);
+/**
+ * xeltor_ndc_get:
+ *
+ * All messages joined by spaces, owned by the stack.
+ *
+ * Returns: (transfer none) (nullable): the messages, NULL when empty
+ */
 const char *xeltor_ndc_get (void);
 int xeltor_ndc_size (void);
 void xeltor_ndc_clear (void);
-/* A deep copy of the calling thread's stack (an opaque array of entries). */
+/**
+ * xeltor_ndc_clone: (skip)
+ *
+ * A deep copy of the calling thread's stack (an opaque array of entries)
+ * the caller owns (g_array_unref), for another thread's
+ * xeltor_ndc_inherit().
+ *
+ * Returns: (transfer full): the copy
+ */
 GArray *xeltor_ndc_clone (void);
+/**
+ * xeltor_ndc_inherit: (skip)
+ * @stack: (transfer full): a stack from xeltor_ndc_clone()
+ *
+ * Makes @stack the calling thread's stack, taking ownership of it.
+ */
 void xeltor_ndc_inherit (GArray *stack);
 void xeltor_ndc_remove (void);
 void xeltor_ndc_set_max_depth (int depth);
@@ -155,7 +458,20 @@ void xeltor_ndc_set_max_depth (int depth);
 /* The calling thread's name for the logs: the name set, else "threadN"
    given on first use; returned as the thread's own string.  set_name
    stores a copy.  */
+/**
+ * xeltor_thread_get_name:
+ *
+ * The calling thread's name, the thread's own string.
+ *
+ * Returns: (transfer none): the name
+ */
 const char *xeltor_thread_get_name (void);
+/**
+ * xeltor_thread_set_name:
+ * @name: (nullable): the name, copied
+ *
+ * Sets the calling thread's name.
+ */
 void xeltor_thread_set_name (const char *name);
 
 /* ---- Internal diagnostics ---------------------------------------------- */
@@ -164,11 +480,47 @@ void xeltor_thread_set_name (const char *name);
    standard output only with internal debugging on; log_warn and log_error
    write "xeltor:WARN TEXT" and "xeltor:ERROR TEXT" to standard error.
    Quiet mode silences all three.  Both switches are process-wide.  */
+/**
+ * xeltor_log_debug:
+ * @format: the printf format
+ *
+ * Writes the framework's own debugging diagnostic.
+ */
 void xeltor_log_debug (const char *format, ...) G_GNUC_PRINTF (1, 2);
+/**
+ * xeltor_log_debugv:
+ * @format: the printf format
+ *
+ * Writes the framework's own debugging diagnostic.
+ */
 void xeltor_log_debugv (const char *format, va_list arguments) G_GNUC_PRINTF (1, 0);
+/**
+ * xeltor_log_warn:
+ * @format: the printf format
+ *
+ * Writes the framework's own warning.
+ */
 void xeltor_log_warn (const char *format, ...) G_GNUC_PRINTF (1, 2);
+/**
+ * xeltor_log_warnv:
+ * @format: the printf format
+ *
+ * Writes the framework's own warning.
+ */
 void xeltor_log_warnv (const char *format, va_list arguments) G_GNUC_PRINTF (1, 0);
+/**
+ * xeltor_log_error:
+ * @format: the printf format
+ *
+ * Writes the framework's own error.
+ */
 void xeltor_log_error (const char *format, ...) G_GNUC_PRINTF (1, 2);
+/**
+ * xeltor_log_errorv:
+ * @format: the printf format
+ *
+ * Writes the framework's own error.
+ */
 void xeltor_log_errorv (const char *format, va_list arguments) G_GNUC_PRINTF (1, 0);
 void xeltor_set_internal_debugging (gboolean flag);
 void xeltor_set_quiet_mode (gboolean flag);
@@ -193,9 +545,39 @@ struct _XeltorLayoutClass {
    valid until the next call on it (NULL when the class has no format).
    The base class's content type is "text/plain" and it has no header or
    footer (NULL); activate_options does nothing.  */
+/**
+ * xeltor_layout_format:
+ * @event: the event
+ *
+ * The event's text, owned by the layout, valid until the next call on it.
+ *
+ * Returns: (transfer none) (nullable): the text, NULL when the class has no
+ *   format
+ */
 const char *xeltor_layout_format (XeltorLayout *self, XeltorLoggingEvent *event);
+/**
+ * xeltor_layout_get_content_type:
+ *
+ * The layout's content type, "text/plain" for the base class.
+ *
+ * Returns: (transfer none) (nullable): the content type
+ */
 const char *xeltor_layout_get_content_type (XeltorLayout *self);
+/**
+ * xeltor_layout_get_header:
+ *
+ * The layout's header.
+ *
+ * Returns: (transfer none) (nullable): the header, NULL when none
+ */
 const char *xeltor_layout_get_header (XeltorLayout *self);
+/**
+ * xeltor_layout_get_footer:
+ *
+ * The layout's footer.
+ *
+ * Returns: (transfer none) (nullable): the footer, NULL when none
+ */
 const char *xeltor_layout_get_footer (XeltorLayout *self);
 void xeltor_layout_activate_options (XeltorLayout *self);
 
@@ -220,9 +602,29 @@ struct _XeltorFilterClass {
    ACCEPT for an event.  decide calls the class's method (NEUTRAL without
    one).  set_next references FILTER (NULL ends the chain) and drops the
    previous next filter; get_next returns it without a new reference.  */
+/**
+ * xeltor_filter_decide:
+ * @event: the event
+ *
+ * The class's decision on @event, NEUTRAL without a method.
+ */
 int xeltor_filter_decide (XeltorFilter *self, XeltorLoggingEvent *event);
 void xeltor_filter_activate_options (XeltorFilter *self);
+/**
+ * xeltor_filter_get_next:
+ *
+ * The next filter, without a new reference.
+ *
+ * Returns: (transfer none) (nullable): the filter, NULL at the end
+ */
 XeltorFilter *xeltor_filter_get_next (XeltorFilter *self);
+/**
+ * xeltor_filter_set_next:
+ * @filter: (nullable) (transfer none): the next filter, referenced; NULL
+ *   ends the chain
+ *
+ * Sets the next filter, dropping the previous one.
+ */
 void xeltor_filter_set_next (XeltorFilter *self, XeltorFilter *filter);
 
 /* ---- Error handlers ---------------------------------------------------- */
@@ -244,10 +646,35 @@ struct _XeltorErrorHandlerInterface {
    implementation and does nothing when it lacks the method.  The
    only-once handler (new returns one the caller owns) writes the first
    error with xeltor_log_error and ignores the rest.  */
+/**
+ * xeltor_error_handler_set_logger:
+ * @logger: the logger
+ *
+ * Tells the handler the logger it serves.
+ */
 void xeltor_error_handler_set_logger (XeltorErrorHandler *self, GObject *logger);
+/**
+ * xeltor_error_handler_error:
+ * @event: (nullable): the event that failed, or NULL
+ * @format: the message's printf format
+ *
+ * Reports a failure.
+ */
 void xeltor_error_handler_error (XeltorErrorHandler *self, XeltorLoggingEvent *event, const char *format, ...)
     G_GNUC_PRINTF (3, 4);
+/**
+ * xeltor_error_handler_set_appender:
+ * @appender: the appender
+ *
+ * Tells the handler the appender it serves.
+ */
 void xeltor_error_handler_set_appender (XeltorErrorHandler *self, GObject *appender);
+/**
+ * xeltor_error_handler_set_backup_appender:
+ * @appender: the appender
+ *
+ * Tells the handler an appender to fall back on.
+ */
 void xeltor_error_handler_set_backup_appender (XeltorErrorHandler *self, GObject *appender);
 
 /* The error handler every appender starts with: it prints the first
@@ -256,6 +683,13 @@ void xeltor_error_handler_set_backup_appender (XeltorErrorHandler *self, GObject
 #define XELTOR_TYPE_ONLY_ONCE_ERROR_HANDLER (xeltor_only_once_error_handler_get_type ())
 G_DECLARE_FINAL_TYPE (
     XeltorOnlyOnceErrorHandler, xeltor_only_once_error_handler, XELTOR, ONLY_ONCE_ERROR_HANDLER, GObject)
+/**
+ * xeltor_only_once_error_handler_new:
+ *
+ * A new only-once handler; the caller owns it.
+ *
+ * Returns: (transfer full): the handler
+ */
 XeltorErrorHandler *xeltor_only_once_error_handler_new (void);
 
 /* ---- Appenders --------------------------------------------------------- */
@@ -299,23 +733,113 @@ struct _XeltorAppenderClass {
    returns the level, NULL when none.  is_as_severe_as is TRUE without a
    threshold, else for a LEVEL at or above it.  get_closed and set_closed
    read and set the closed flag that subclasses' close sets.  */
+/**
+ * xeltor_appender_add_filter:
+ * @filter: (transfer none): the filter, referenced by the chain
+ *
+ * Appends @filter to the chain.
+ */
 void xeltor_appender_add_filter (XeltorAppender *self, XeltorFilter *filter);
+/**
+ * xeltor_appender_get_filter:
+ *
+ * The first filter, without a new reference.
+ *
+ * Returns: (transfer none) (nullable): the filter, NULL when none
+ */
 XeltorFilter *xeltor_appender_get_filter (XeltorAppender *self);
 void xeltor_appender_close (XeltorAppender *self);
+/**
+ * xeltor_appender_append:
+ * @event: the event
+ *
+ * Class method: writes @event, without the checks.
+ */
 void xeltor_appender_append (XeltorAppender *self, XeltorLoggingEvent *event);
+/**
+ * xeltor_appender_do_append:
+ * @event: the event
+ *
+ * Writes @event after the closed, threshold and filter checks.
+ */
 void xeltor_appender_do_append (XeltorAppender *self, XeltorLoggingEvent *event);
+/**
+ * xeltor_appender_set_name:
+ * @name: (nullable): the name, copied
+ *
+ * Sets the appender's name.
+ */
 void xeltor_appender_set_name (XeltorAppender *self, const char *name);
+/**
+ * xeltor_appender_get_name:
+ *
+ * The appender's name.
+ *
+ * Returns: (transfer none) (nullable): the name, NULL when none is set
+ */
 const char *xeltor_appender_get_name (XeltorAppender *self);
+/**
+ * xeltor_appender_set_error_handler:
+ * @handler: (transfer none): the handler, referenced
+ *
+ * Replaces the error handler.
+ */
 void xeltor_appender_set_error_handler (XeltorAppender *self, XeltorErrorHandler *handler);
+/**
+ * xeltor_appender_get_error_handler:
+ *
+ * The error handler, without a new reference.
+ *
+ * Returns: (transfer none): the handler
+ */
 XeltorErrorHandler *xeltor_appender_get_error_handler (XeltorAppender *self);
+/**
+ * xeltor_appender_set_layout:
+ * @layout: (nullable) (transfer none): the layout, referenced; or NULL
+ *
+ * Replaces the layout.
+ */
 void xeltor_appender_set_layout (XeltorAppender *self, XeltorLayout *layout);
+/**
+ * xeltor_appender_get_layout:
+ *
+ * The layout, without a new reference.
+ *
+ * Returns: (transfer none) (nullable): the layout, NULL when none is set
+ */
 XeltorLayout *xeltor_appender_get_layout (XeltorAppender *self);
 gboolean xeltor_appender_requires_layout (XeltorAppender *self);
 void xeltor_appender_activate_options (XeltorAppender *self);
 void xeltor_appender_clear_filters (XeltorAppender *self);
+/**
+ * xeltor_appender_get_first_filter:
+ *
+ * The first filter, without a new reference.
+ *
+ * Returns: (transfer none) (nullable): the filter, NULL when none
+ */
 XeltorFilter *xeltor_appender_get_first_filter (XeltorAppender *self);
+/**
+ * xeltor_appender_is_as_severe_as:
+ * @level: (nullable): the level
+ *
+ * TRUE without a threshold, else for a @level at or above it.
+ */
 gboolean xeltor_appender_is_as_severe_as (XeltorAppender *self, XeltorLevel *level);
+/**
+ * xeltor_appender_set_threshold:
+ * @threshold: (nullable): a level name, or NULL for no threshold
+ *
+ * Sets the threshold by name.
+ */
 void xeltor_appender_set_threshold (XeltorAppender *self, const char *threshold);
+/**
+ * xeltor_appender_get_threshold:
+ *
+ * The threshold level.
+ *
+ * Returns: (transfer none) (nullable): the level, NULL when none
+ */
 XeltorLevel *xeltor_appender_get_threshold (XeltorAppender *self);
 gboolean xeltor_appender_get_closed (XeltorAppender *self);
 void xeltor_appender_set_closed (XeltorAppender *self, gboolean closed);
@@ -345,12 +869,52 @@ struct _XeltorAppenderAttachableInterface {
    array (NULL when empty), get_appender returns a new reference to the
    first appender of that name (the caller unrefs it) or NULL, and the
    remove calls drop the holder's references.  */
+/**
+ * xeltor_appender_attachable_add_appender:
+ * @appender: (transfer none): the appender, referenced
+ *
+ * Attaches @appender (adding it again attaches it twice).
+ */
 void xeltor_appender_attachable_add_appender (XeltorAppenderAttachable *self, XeltorAppender *appender);
+/**
+ * xeltor_appender_attachable_get_all_appenders:
+ *
+ * The holder's own array of appenders.
+ *
+ * Returns: (transfer none) (element-type XeltorAppender) (nullable): the
+ *   appenders, NULL when empty
+ */
 const GPtrArray *xeltor_appender_attachable_get_all_appenders (XeltorAppenderAttachable *self);
+/**
+ * xeltor_appender_attachable_get_appender:
+ * @name: the appender's name
+ *
+ * The first appender named @name, with a new reference the caller unrefs.
+ *
+ * Returns: (transfer full) (nullable): the appender, or NULL
+ */
 XeltorAppender *xeltor_appender_attachable_get_appender (XeltorAppenderAttachable *self, const char *name);
+/**
+ * xeltor_appender_attachable_is_attached:
+ * @appender: the appender
+ *
+ * Whether @appender is attached.
+ */
 gboolean xeltor_appender_attachable_is_attached (XeltorAppenderAttachable *self, XeltorAppender *appender);
 void xeltor_appender_attachable_remove_all_appenders (XeltorAppenderAttachable *self);
+/**
+ * xeltor_appender_attachable_remove_appender:
+ * @appender: the appender
+ *
+ * Detaches @appender, dropping the holder's reference.
+ */
 void xeltor_appender_attachable_remove_appender (XeltorAppenderAttachable *self, XeltorAppender *appender);
+/**
+ * xeltor_appender_attachable_remove_appender_name:
+ * @name: the appender's name
+ *
+ * Detaches the appender named @name, dropping the holder's reference.
+ */
 void xeltor_appender_attachable_remove_appender_name (XeltorAppenderAttachable *self, const char *name);
 
 #define XELTOR_TYPE_APPENDER_ATTACHABLE_IMPL (xeltor_appender_attachable_impl_get_type ())
@@ -359,7 +923,21 @@ G_DECLARE_FINAL_TYPE (
 /* The plain holder: new returns one the caller owns; append_loop_on_appenders
    calls xeltor_appender_do_append on each appender in order and returns
    how many there are.  */
+/**
+ * xeltor_appender_attachable_impl_new:
+ *
+ * A new plain holder; the caller owns it.
+ *
+ * Returns: (transfer full): the holder
+ */
 XeltorAppenderAttachable *xeltor_appender_attachable_impl_new (void);
+/**
+ * xeltor_appender_attachable_impl_append_loop_on_appenders:
+ * @event: the event
+ *
+ * Calls xeltor_appender_do_append() on each appender in order and returns
+ * how many there are.
+ */
 int xeltor_appender_attachable_impl_append_loop_on_appenders (
     XeltorAppenderAttachableImpl *self, XeltorLoggingEvent *event);
 

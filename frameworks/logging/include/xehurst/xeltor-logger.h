@@ -27,12 +27,27 @@ struct _XeltorLoggerFactoryInterface {
 /* Logger factories make the loggers a repository hands out: a new logger
    (one reference, which the repository takes).  The default factory (new
    returns one the caller owns) makes plain loggers.  */
+/**
+ * xeltor_logger_factory_make_new_logger_instance:
+ * @name: the logger's name
+ *
+ * A new logger named @name, made by the factory.
+ *
+ * Returns: (transfer full): the logger
+ */
 XeltorLogger *xeltor_logger_factory_make_new_logger_instance (XeltorLoggerFactory *self, const char *name);
 
 /* The library's logger factory, which makes plain XeltorLogger objects. */
 #define XELTOR_TYPE_DEFAULT_LOGGER_FACTORY (xeltor_default_logger_factory_get_type ())
 G_DECLARE_FINAL_TYPE (
     XeltorDefaultLoggerFactory, xeltor_default_logger_factory, XELTOR, DEFAULT_LOGGER_FACTORY, GObject)
+/**
+ * xeltor_default_logger_factory_new:
+ *
+ * The library's factory of plain loggers; the caller owns it.
+ *
+ * Returns: (transfer full): the factory
+ */
 XeltorLoggerFactory *xeltor_default_logger_factory_new (void);
 
 /* The interface of a hierarchy of named loggers (below). */
@@ -59,21 +74,101 @@ struct _XeltorLoggerRepositoryInterface {
    implementation; the hierarchy's behaviour is described there.  The emit
    calls emit "add-appender" and "remove-appender" (logger, appender), with
    the logger's name as the signal detail.  */
+/**
+ * xeltor_logger_repository_exists:
+ * @name: the logger's name
+ *
+ * The logger of @name when it was made already.
+ *
+ * Returns: (transfer none) (nullable): the logger, or NULL
+ */
 XeltorLogger *xeltor_logger_repository_exists (XeltorLoggerRepository *self, const char *name);
+/**
+ * xeltor_logger_repository_get_current_loggers:
+ *
+ * The repository's loggers, in an array the repository owns.
+ *
+ * Returns: (transfer none) (element-type XeltorLogger) (nullable): the
+ *   loggers, NULL when there is none
+ */
 const GPtrArray *xeltor_logger_repository_get_current_loggers (XeltorLoggerRepository *self);
+/**
+ * xeltor_logger_repository_get_logger:
+ * @name: the logger's name
+ *
+ * The logger of @name, made on first use; the repository keeps it.
+ *
+ * Returns: (transfer none): the logger
+ */
 XeltorLogger *xeltor_logger_repository_get_logger (XeltorLoggerRepository *self, const char *name);
+/**
+ * xeltor_logger_repository_get_logger_factory:
+ * @name: the logger's name
+ * @factory: the factory that makes it on first use
+ *
+ * The logger of @name, made by @factory on first use; the repository keeps
+ * it.
+ *
+ * Returns: (transfer none): the logger
+ */
 XeltorLogger *xeltor_logger_repository_get_logger_factory (
     XeltorLoggerRepository *self, const char *name, XeltorLoggerFactory *factory);
+/**
+ * xeltor_logger_repository_get_root_logger:
+ *
+ * The repository's root logger.
+ *
+ * Returns: (transfer none): the root logger
+ */
 XeltorLogger *xeltor_logger_repository_get_root_logger (XeltorLoggerRepository *self);
+/**
+ * xeltor_logger_repository_get_threshold:
+ *
+ * The repository's threshold level.
+ *
+ * Returns: (transfer none): the threshold
+ */
 XeltorLevel *xeltor_logger_repository_get_threshold (XeltorLoggerRepository *self);
 gboolean xeltor_logger_repository_is_disabled (XeltorLoggerRepository *self, int level);
 void xeltor_logger_repository_reset_configuration (XeltorLoggerRepository *self);
+/**
+ * xeltor_logger_repository_set_threshold:
+ * @level: (transfer none): the level, which the repository references
+ *
+ * Sets the threshold level.
+ */
 void xeltor_logger_repository_set_threshold (XeltorLoggerRepository *self, XeltorLevel *level);
+/**
+ * xeltor_logger_repository_set_threshold_string:
+ * @text: a level name
+ *
+ * Sets the threshold level by its name.
+ */
 void xeltor_logger_repository_set_threshold_string (XeltorLoggerRepository *self, const char *text);
 void xeltor_logger_repository_shutdown (XeltorLoggerRepository *self);
+/**
+ * xeltor_logger_repository_emit_no_appender_warning:
+ * @logger: the logger without appenders
+ *
+ * Warns that @logger has no appenders.
+ */
 void xeltor_logger_repository_emit_no_appender_warning (XeltorLoggerRepository *self, XeltorLogger *logger);
+/**
+ * xeltor_logger_repository_emit_add_appender_signal:
+ * @logger: the logger
+ * @appender: the appender added
+ *
+ * Emits "add-appender" with the logger's name as the detail.
+ */
 void xeltor_logger_repository_emit_add_appender_signal (
     XeltorLoggerRepository *self, XeltorLogger *logger, XeltorAppender *appender);
+/**
+ * xeltor_logger_repository_emit_remove_appender_signal:
+ * @logger: the logger
+ * @appender: the appender removed
+ *
+ * Emits "remove-appender" with the logger's name as the detail.
+ */
 void xeltor_logger_repository_emit_remove_appender_signal (
     XeltorLoggerRepository *self, XeltorLogger *logger, XeltorAppender *appender);
 
@@ -110,6 +205,16 @@ GType xeltor_root_logger_get_type (void);
 /* The root logger, named "root": its effective level is its own level,
    which cannot be unset (a NULL level is refused with a warning).  new
    returns one the caller owns.  */
+/**
+ * xeltor_root_logger_new:
+ * @level: (nullable) (transfer none): the root's level, referenced; NULL
+ *   for DEBUG
+ *
+ * A new root logger named "root", whose level is @level, or DEBUG when
+ * @level is NULL; the caller owns it.
+ *
+ * Returns: (transfer full): the root logger
+ */
 XeltorLogger *xeltor_root_logger_new (XeltorLevel *level);
 
 /* new returns a logger the caller owns (NULL with a critical for a NULL
@@ -127,26 +232,144 @@ XeltorLogger *xeltor_root_logger_new (XeltorLevel *level);
    appenders of the logger and of its ancestors, stopping after the first
    non-additive one, and asks the repository to warn (once) when none was
    found.  */
+/**
+ * xeltor_logger_new:
+ * @name: the logger's name, copied
+ *
+ * A new logger, additive and without level or appenders; the caller owns
+ * it.
+ *
+ * Returns: (transfer full): the logger
+ */
 XeltorLogger *xeltor_logger_new (const char *name);
+/**
+ * xeltor_logger_get_name:
+ *
+ * The logger's name.
+ *
+ * Returns: (transfer none): the name
+ */
 const char *xeltor_logger_get_name (XeltorLogger *self);
+/**
+ * xeltor_logger_set_name:
+ * @name: the name, copied
+ *
+ * Sets the logger's name.
+ */
 void xeltor_logger_set_name (XeltorLogger *self, const char *name);
+/**
+ * xeltor_logger_get_parent:
+ *
+ * The logger's parent.
+ *
+ * Returns: (transfer none) (nullable): the parent, NULL for none
+ */
 XeltorLogger *xeltor_logger_get_parent (XeltorLogger *self);
+/**
+ * xeltor_logger_set_parent:
+ * @parent: (nullable) (transfer none): the parent, referenced; or NULL
+ *
+ * Sets the logger's parent, dropping the old one.
+ */
 void xeltor_logger_set_parent (XeltorLogger *self, XeltorLogger *parent);
+/**
+ * xeltor_logger_get_level:
+ *
+ * The level set on the logger.
+ *
+ * Returns: (transfer none) (nullable): the level, NULL when none is set
+ */
 XeltorLevel *xeltor_logger_get_level (XeltorLogger *self);
+/**
+ * xeltor_logger_set_level:
+ * @level: (nullable) (transfer none): the level, referenced; NULL to inherit
+ *
+ * Sets the logger's level, dropping the old one.
+ */
 void xeltor_logger_set_level (XeltorLogger *self, XeltorLevel *level);
 gboolean xeltor_logger_get_additivity (XeltorLogger *self);
 void xeltor_logger_set_additivity (XeltorLogger *self, gboolean additive);
+/**
+ * xeltor_logger_get_logger_repository:
+ *
+ * The repository the logger belongs to.
+ *
+ * Returns: (transfer none) (nullable): the repository, NULL for none
+ */
 XeltorLoggerRepository *xeltor_logger_get_logger_repository (XeltorLogger *self);
+/**
+ * xeltor_logger_set_logger_repository:
+ * @repository: (transfer none): the repository, recorded without a
+ *   reference
+ *
+ * Records the repository the logger belongs to.
+ */
 void xeltor_logger_set_logger_repository (XeltorLogger *self, XeltorLoggerRepository *repository);
+/**
+ * xeltor_logger_get_effective_level:
+ *
+ * The first level set on the logger or its ancestors.
+ *
+ * Returns: (transfer none) (nullable): the level, NULL when none is set
+ */
 XeltorLevel *xeltor_logger_get_effective_level (XeltorLogger *self);
+/**
+ * xeltor_logger_add_appender:
+ * @appender: (transfer none): the appender, referenced
+ *
+ * Attaches @appender, emitting the repository's "add-appender".
+ */
 void xeltor_logger_add_appender (XeltorLogger *self, XeltorAppender *appender);
+/**
+ * xeltor_logger_get_all_appenders:
+ *
+ * The logger's own array of appenders.
+ *
+ * Returns: (transfer none) (element-type XeltorAppender) (nullable): the
+ *   appenders, NULL when there is none
+ */
 const GPtrArray *xeltor_logger_get_all_appenders (XeltorLogger *self);
+/**
+ * xeltor_logger_get_appender:
+ * @name: the appender's name
+ *
+ * The appender named @name, with a new reference the caller unrefs.
+ *
+ * Returns: (transfer full) (nullable): the appender, or NULL
+ */
 XeltorAppender *xeltor_logger_get_appender (XeltorLogger *self, const char *name);
+/**
+ * xeltor_logger_is_attached:
+ * @appender: the appender
+ *
+ * Whether @appender is attached to the logger.
+ */
 gboolean xeltor_logger_is_attached (XeltorLogger *self, XeltorAppender *appender);
 void xeltor_logger_remove_all_appenders (XeltorLogger *self);
+/**
+ * xeltor_logger_remove_appender:
+ * @appender: (nullable): the appender
+ *
+ * Detaches @appender, emitting the repository's "remove-appender".
+ */
 void xeltor_logger_remove_appender (XeltorLogger *self, XeltorAppender *appender);
+/**
+ * xeltor_logger_remove_appender_name:
+ * @name: the appender's name
+ *
+ * Detaches the appender named @name, emitting the repository's
+ * "remove-appender".
+ */
 void xeltor_logger_remove_appender_name (XeltorLogger *self, const char *name);
 void xeltor_logger_close_nested_appenders (XeltorLogger *self);
+/**
+ * xeltor_logger_call_appenders:
+ * @event: the event
+ *
+ * Hands @event to the appenders of the logger and of its ancestors,
+ * stopping after the first non-additive one, and asks the repository to
+ * warn (once) when none was found.
+ */
 void xeltor_logger_call_appenders (XeltorLogger *self, XeltorLoggingEvent *event);
 /* Whether a message at that level would be logged: not below the
    repository's threshold and at or above the effective level (any level
@@ -164,26 +387,142 @@ gboolean xeltor_logger_is_fatal_enabled (XeltorLogger *self);
    NULL logger or level); _xeltor_logger_assert logs at ERROR when
    CONDITION is FALSE.  get_logger and get_root_logger are the log
    manager's calls.  */
+/**
+ * xeltor_logger_forced_log:
+ * @level: the event's level
+ * @function: the calling function, kept, not copied
+ * @file: the calling file, kept, not copied
+ * @line: the calling line, kept, not copied
+ * @format: the message's printf format
+ *
+ * Makes an event and calls the appenders, whatever the levels.
+ */
 void xeltor_logger_forced_log (XeltorLogger *self, XeltorLevel *level, const char *function, const char *file,
     const char *line, const char *format, va_list arguments) G_GNUC_PRINTF (6, 0);
+/**
+ * _xeltor_logger_trace:
+ * @self: (nullable): the logger, or NULL for nothing
+ * @function: the calling function
+ * @file: the calling file
+ * @line: the calling line
+ * @format: the message's printf format
+ *
+ * Logs at TRACE when that level is enabled for @self.
+ */
 void _xeltor_logger_trace (XeltorLogger *self, const char *function, const char *file, const char *line,
     const char *format, ...) G_GNUC_PRINTF (5, 6);
+/**
+ * _xeltor_logger_debug:
+ * @self: (nullable): the logger, or NULL for nothing
+ * @function: the calling function
+ * @file: the calling file
+ * @line: the calling line
+ * @format: the message's printf format
+ *
+ * Logs at DEBUG when that level is enabled for @self.
+ */
 void _xeltor_logger_debug (XeltorLogger *self, const char *function, const char *file, const char *line,
     const char *format, ...) G_GNUC_PRINTF (5, 6);
+/**
+ * _xeltor_logger_info:
+ * @self: (nullable): the logger, or NULL for nothing
+ * @function: the calling function
+ * @file: the calling file
+ * @line: the calling line
+ * @format: the message's printf format
+ *
+ * Logs at INFO when that level is enabled for @self.
+ */
 void _xeltor_logger_info (XeltorLogger *self, const char *function, const char *file, const char *line,
     const char *format, ...) G_GNUC_PRINTF (5, 6);
+/**
+ * _xeltor_logger_warn:
+ * @self: (nullable): the logger, or NULL for nothing
+ * @function: the calling function
+ * @file: the calling file
+ * @line: the calling line
+ * @format: the message's printf format
+ *
+ * Logs at WARN when that level is enabled for @self.
+ */
 void _xeltor_logger_warn (XeltorLogger *self, const char *function, const char *file, const char *line,
     const char *format, ...) G_GNUC_PRINTF (5, 6);
+/**
+ * _xeltor_logger_error:
+ * @self: (nullable): the logger, or NULL for nothing
+ * @function: the calling function
+ * @file: the calling file
+ * @line: the calling line
+ * @format: the message's printf format
+ *
+ * Logs at ERROR when that level is enabled for @self.
+ */
 void _xeltor_logger_error (XeltorLogger *self, const char *function, const char *file, const char *line,
     const char *format, ...) G_GNUC_PRINTF (5, 6);
+/**
+ * _xeltor_logger_fatal:
+ * @self: (nullable): the logger, or NULL for nothing
+ * @function: the calling function
+ * @file: the calling file
+ * @line: the calling line
+ * @format: the message's printf format
+ *
+ * Logs at FATAL when that level is enabled for @self.
+ */
 void _xeltor_logger_fatal (XeltorLogger *self, const char *function, const char *file, const char *line,
     const char *format, ...) G_GNUC_PRINTF (5, 6);
+/**
+ * _xeltor_logger_log:
+ * @self: (nullable): the logger, or NULL for nothing
+ * @level: (nullable): the level, or NULL for nothing
+ * @function: the calling function
+ * @file: the calling file
+ * @line: the calling line
+ * @format: the message's printf format
+ *
+ * Logs at @level when it is enabled for @self.
+ */
 void _xeltor_logger_log (XeltorLogger *self, XeltorLevel *level, const char *function, const char *file,
     const char *line, const char *format, ...) G_GNUC_PRINTF (6, 7);
+/**
+ * _xeltor_logger_assert:
+ * @self: (nullable): the logger, or NULL for nothing
+ * @condition: what must hold
+ * @function: the calling function
+ * @file: the calling file
+ * @line: the calling line
+ * @format: the message's printf format
+ *
+ * Logs at ERROR when @condition is FALSE.
+ */
 void _xeltor_logger_assert (XeltorLogger *self, gboolean condition, const char *function, const char *file,
     const char *line, const char *format, ...) G_GNUC_PRINTF (6, 7);
+/**
+ * xeltor_logger_get_logger:
+ * @name: the logger's name
+ *
+ * The log manager's logger of @name.
+ *
+ * Returns: (transfer none) (nullable): the logger
+ */
 XeltorLogger *xeltor_logger_get_logger (const char *name);
+/**
+ * xeltor_logger_get_root_logger:
+ *
+ * The log manager's root logger.
+ *
+ * Returns: (transfer none) (nullable): the root logger
+ */
 XeltorLogger *xeltor_logger_get_root_logger (void);
+/**
+ * xeltor_logger_get_logger_factory:
+ * @name: the logger's name
+ * @factory: the factory that makes it on first use
+ *
+ * The log manager's logger of @name, made by @factory on first use.
+ *
+ * Returns: (transfer none) (nullable): the logger
+ */
 XeltorLogger *xeltor_logger_get_logger_factory (const char *name, XeltorLoggerFactory *factory);
 
 #define XELTOR_LOCATION_LINE_(l) #l
@@ -218,7 +557,21 @@ G_DECLARE_FINAL_TYPE (XeltorHierarchy, xeltor_hierarchy, XELTOR, HIERARCHY, GObj
    appenders; reset_configuration also sets the root level to DEBUG, the
    threshold to ALL, and every other logger back to no level and additive.
    The no-appender warning is given once.  clear forgets every logger.  */
+/**
+ * xeltor_hierarchy_new:
+ * @root: (transfer none): the root logger, referenced
+ *
+ * A new hierarchy with the threshold ALL; the caller owns it.
+ *
+ * Returns: (transfer full): the hierarchy
+ */
 XeltorLoggerRepository *xeltor_hierarchy_new (XeltorLogger *root);
+/**
+ * xeltor_hierarchy_clear:
+ * @self: a hierarchy
+ *
+ * Forgets every logger.
+ */
 void xeltor_hierarchy_clear (XeltorLoggerRepository *self);
 
 #define XELTOR_TYPE_PROVISION_NODE (xeltor_provision_node_get_type ())
@@ -228,9 +581,40 @@ G_DECLARE_FINAL_TYPE (XeltorProvisionNode, xeltor_provision_node, XELTOR, PROVIS
    owns, holding LOGGER when given; add_element references LOGGER;
    element_at returns the node's logger (no new reference), NULL past the
    end.  */
+/**
+ * xeltor_provision_node_new:
+ * @logger: (nullable) (transfer none): the first logger, referenced; or
+ *   NULL
+ *
+ * A new provision node; the caller owns it.
+ *
+ * Returns: (transfer full): the node
+ */
 GObject *xeltor_provision_node_new (XeltorLogger *logger);
+/**
+ * xeltor_provision_node_add_element:
+ * @self: a provision node
+ * @logger: (transfer none): the logger, referenced
+ *
+ * Adds @logger to the node.
+ */
 void xeltor_provision_node_add_element (GObject *self, XeltorLogger *logger);
+/**
+ * xeltor_provision_node_size:
+ * @self: a provision node
+ *
+ * The number of loggers of the node.
+ */
 guint xeltor_provision_node_size (GObject *self);
+/**
+ * xeltor_provision_node_element_at:
+ * @self: a provision node
+ * @index: the position
+ *
+ * The node's logger at @index.
+ *
+ * Returns: (transfer none) (nullable): the logger, NULL past the end
+ */
 XeltorLogger *xeltor_provision_node_element_at (GObject *self, guint index);
 
 /* The interface that picks the repository the log manager uses (below). */
@@ -244,12 +628,27 @@ struct _XeltorRepositorySelectorInterface {
 /* Repository selectors pick the repository the log manager uses.  The
    default one (new references REPOSITORY and returns a selector the caller
    owns) always gives REPOSITORY, without a new reference.  */
+/**
+ * xeltor_repository_selector_get_logger_repository:
+ *
+ * The repository the selector picks.
+ *
+ * Returns: (transfer none): the repository
+ */
 XeltorLoggerRepository *xeltor_repository_selector_get_logger_repository (XeltorRepositorySelector *self);
 
 /* The library's selector, which holds one repository (below). */
 #define XELTOR_TYPE_DEFAULT_REPOSITORY_SELECTOR (xeltor_default_repository_selector_get_type ())
 G_DECLARE_FINAL_TYPE (XeltorDefaultRepositorySelector, xeltor_default_repository_selector, XELTOR,
     DEFAULT_REPOSITORY_SELECTOR, GObject)
+/**
+ * xeltor_default_repository_selector_new:
+ * @repository: (transfer none): the repository, referenced
+ *
+ * A selector that always gives @repository; the caller owns it.
+ *
+ * Returns: (transfer full): the selector
+ */
 XeltorRepositorySelector *xeltor_default_repository_selector_new (XeltorLoggerRepository *repository);
 
 /* ---- Log manager ------------------------------------------------------- */
@@ -261,14 +660,68 @@ XeltorRepositorySelector *xeltor_default_repository_selector_new (XeltorLoggerRe
    a GUARD was given, only the same GUARD may change it again (otherwise an
    error is logged).  remove_instance drops the manager; the next call
    makes a new one.  */
+/**
+ * xeltor_log_manager_get_logger_repository:
+ *
+ * The selected repository.
+ *
+ * Returns: (transfer none) (nullable): the repository
+ */
 XeltorLoggerRepository *xeltor_log_manager_get_logger_repository (void);
+/**
+ * xeltor_log_manager_get_root_logger:
+ *
+ * The selected repository's root logger.
+ *
+ * Returns: (transfer none) (nullable): the root logger
+ */
 XeltorLogger *xeltor_log_manager_get_root_logger (void);
+/**
+ * xeltor_log_manager_get_logger:
+ * @name: the logger's name
+ *
+ * The selected repository's logger of @name.
+ *
+ * Returns: (transfer none) (nullable): the logger
+ */
 XeltorLogger *xeltor_log_manager_get_logger (const char *name);
+/**
+ * xeltor_log_manager_get_logger_factory:
+ * @name: the logger's name
+ * @factory: the factory that makes it on first use
+ *
+ * The selected repository's logger of @name, made by @factory on first use.
+ *
+ * Returns: (transfer none) (nullable): the logger
+ */
 XeltorLogger *xeltor_log_manager_get_logger_factory (const char *name, XeltorLoggerFactory *factory);
+/**
+ * xeltor_log_manager_exists:
+ * @name: the logger's name
+ *
+ * The selected repository's logger of @name when it was made already.
+ *
+ * Returns: (transfer none) (nullable): the logger, or NULL
+ */
 XeltorLogger *xeltor_log_manager_exists (const char *name);
+/**
+ * xeltor_log_manager_get_current_loggers:
+ *
+ * The selected repository's loggers.
+ *
+ * Returns: (transfer none) (element-type XeltorLogger) (nullable): the
+ *   loggers, or NULL
+ */
 const GPtrArray *xeltor_log_manager_get_current_loggers (void);
 void xeltor_log_manager_shutdown (void);
 void xeltor_log_manager_reset_configuration (void);
+/**
+ * xeltor_log_manager_set_repository_selector:
+ * @selector: (transfer none): the selector, referenced
+ * @guard: (nullable): the guard, or NULL
+ *
+ * Makes @selector current.
+ */
 void xeltor_log_manager_set_repository_selector (XeltorRepositorySelector *selector, void *guard);
 void xeltor_log_manager_remove_instance (void);
 
@@ -295,17 +748,38 @@ struct _XeltorConfiguratorInterface {
    are logged and the element skipped, and the call still returns TRUE.
    dom_configurator_configure applies a file to the log manager's
    repository.  */
+/**
+ * xeltor_configurator_do_configure:
+ * @file: the file
+ * @repository: the repository set up
+ * @error: where the error is put, or NULL
+ *
+ * Sets @repository up from @file.
+ */
 gboolean xeltor_configurator_do_configure (
     XeltorConfigurator *self, const char *file, XeltorLoggerRepository *repository, GError **error);
 
 /* The configurator of XML files (above). */
 #define XELTOR_TYPE_DOM_CONFIGURATOR (xeltor_dom_configurator_get_type ())
 G_DECLARE_FINAL_TYPE (XeltorDOMConfigurator, xeltor_dom_configurator, XELTOR, DOM_CONFIGURATOR, GObject)
+/**
+ * xeltor_dom_configurator_new:
+ *
+ * A new configurator of XML files; the caller owns it.
+ *
+ * Returns: (transfer full): the configurator
+ */
 XeltorConfigurator *xeltor_dom_configurator_new (void);
-/* Applies FILE with a new DOM configurator to the log manager's repository
-   and returns what do_configure returns; FALSE with *ERROR set (domain
-   XELTOR_ERROR, code 0) as well when the configurator or the repository
-   cannot be had.  */
+/**
+ * xeltor_dom_configurator_configure:
+ * @file: the file
+ * @error: where the error is put, or NULL
+ *
+ * Applies @file with a new DOM configurator to the log manager's repository
+ * and returns what do_configure returns; FALSE with the error (domain
+ * XELTOR_ERROR, code 0) as well when the configurator or the repository
+ * cannot be had.
+ */
 gboolean xeltor_dom_configurator_configure (const char *file, GError **error);
 
 /* basic_configurator_configure adds a console appender with the TTCC
@@ -314,7 +788,19 @@ gboolean xeltor_dom_configurator_configure (const char *file, GError **error);
    warning is logged as well).  configure_appender adds
    APPENDER (referenced) to the root logger.  reset_configuration is the
    log manager's.  */
+/**
+ * xeltor_basic_configurator_configure:
+ * @error: where the error is put, or NULL
+ *
+ * Adds a console appender with the TTCC layout to the root logger.
+ */
 gboolean xeltor_basic_configurator_configure (GError **error);
+/**
+ * xeltor_basic_configurator_configure_appender:
+ * @appender: (transfer none): the appender, referenced
+ *
+ * Adds @appender to the root logger.
+ */
 void xeltor_basic_configurator_configure_appender (XeltorAppender *appender);
 void xeltor_basic_configurator_reset_configuration (void);
 
@@ -330,7 +816,23 @@ void xeltor_basic_configurator_reset_configuration (void);
    caller hands to its own option context (which takes it) to do the same
    while parsing.  finalize shuts the repository down and drops the log
    manager.  */
+/**
+ * xeltor_init:
+ * @argc: (inout) (optional): the number of arguments, or NULL
+ * @argv: (inout) (optional) (array length=argc): the arguments, or NULL
+ *
+ * Starts the framework up, parsing and removing its options from @argc and
+ * @argv.
+ */
 void xeltor_init (int *argc, char ***argv);
+/**
+ * xeltor_get_option_group:
+ *
+ * A new group of the framework's options, for the caller's option context
+ * (which takes it).
+ *
+ * Returns: (transfer full): the group
+ */
 GOptionGroup *xeltor_get_option_group (void);
 void xeltor_finalize (void);
 
@@ -345,12 +847,24 @@ struct _XeltorModuleLoaderInterface {
    (new returns one the caller owns) loads, once, every module library in
    the installation's lib/xeltor-1.0 folder in name order, logging an error
    for each one that fails; loaded modules stay loaded.  */
+/**
+ * xeltor_module_loader_load_modules:
+ *
+ * Loads the framework's plug-in modules.
+ */
 void xeltor_module_loader_load_modules (XeltorModuleLoader *self);
 
 /* The library's module loader (below). */
 #define XELTOR_TYPE_DEFAULT_MODULE_LOADER (xeltor_default_module_loader_get_type ())
 G_DECLARE_FINAL_TYPE (
     XeltorDefaultModuleLoader, xeltor_default_module_loader, XELTOR, DEFAULT_MODULE_LOADER, GObject)
+/**
+ * xeltor_default_module_loader_new:
+ *
+ * The library's module loader; the caller owns it.
+ *
+ * Returns: (transfer full): the loader
+ */
 XeltorModuleLoader *xeltor_default_module_loader_new (void);
 
 #define XELTOR_TYPE_MODULE (xeltor_module_get_type ())
@@ -358,6 +872,14 @@ G_DECLARE_FINAL_TYPE (XeltorModule, xeltor_module, XELTOR, MODULE, GTypeModule)
 /* A module library, loaded through the type-module calls: loading opens
    FILENAME and calls its xeltor_module_load; failures are logged and make
    g_type_module_use return FALSE.  new returns a module the caller owns.  */
+/**
+ * xeltor_module_new:
+ * @filename: the module library's file
+ *
+ * A new module of @filename; the caller owns it.
+ *
+ * Returns: (transfer full): the module
+ */
 XeltorModule *xeltor_module_new (const char *filename);
 
 /* Entry point every module library exports. */

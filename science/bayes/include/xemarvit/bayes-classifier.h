@@ -36,28 +36,71 @@ typedef gchar **(*BayesTokenizer) (const gchar *text, gpointer user_data);
 typedef gdouble (*BayesCombiner) (
     BayesClassifier *classifier, BayesGuess **guesses, guint len, const gchar *name, gpointer user_data);
 
-/* A classifier with the word tokenizer, the geometric-mean combiner and a
- * new memory storage. */
+/**
+ * bayes_classifier_new:
+ *
+ * A classifier with the word tokenizer, the geometric-mean combiner and a
+ * new memory storage.
+ *
+ * Returns: (transfer full): the classifier
+ */
 BayesClassifier *bayes_classifier_new (void);
 GType bayes_classifier_get_type (void) G_GNUC_CONST;
-/* Counts every token of @text (repeats included) under @name. */
+/**
+ * bayes_classifier_train:
+ *
+ * Counts every token of @text (repeats included) under @name.
+ */
 void bayes_classifier_train (BayesClassifier *classifier, const gchar *name, const gchar *text);
-/* A new list of new guesses (free with g_list_free_full and
+/**
+ * bayes_classifier_guess:
+ *
+ * A new list of new guesses (free with g_list_free_full and
  * bayes_guess_unref), one per known name, sorted by falling probability;
- * empty when @text has no tokens. */
+ * empty when @text has no tokens.
+ *
+ * Returns: (transfer full) (element-type BayesGuess) (nullable): the guesses,
+ *   NULL when there are none
+ */
 GList *bayes_classifier_guess (BayesClassifier *classifier, const gchar *text);
-/* The storage is owned by the classifier. */
+/**
+ * bayes_classifier_get_storage:
+ *
+ * The storage is owned by the classifier.
+ *
+ * Returns: (transfer none): the storage
+ */
 BayesStorage *bayes_classifier_get_storage (BayesClassifier *classifier);
-/* Uses @storage (a new reference is kept), or a new memory storage when
- * @storage is NULL. */
+/**
+ * bayes_classifier_set_storage:
+ * @storage: (nullable): the storage, or NULL
+ *
+ * Uses @storage (a new reference is kept), or a new memory storage when
+ * @storage is NULL.
+ */
 void bayes_classifier_set_storage (BayesClassifier *classifier, BayesStorage *storage);
-/* Installs @tokenizer, or the word tokenizer when it is NULL; the previous
- * tokenizer's @notify is called with its @user_data first. */
+/**
+ * bayes_classifier_set_tokenizer:
+ * @tokenizer: (nullable) (scope notified) (closure user_data) (destroy notify): the
+ *   tokenizer, or NULL
+ * @user_data: (nullable): data for @tokenizer
+ * @notify: (nullable): releases @user_data
+ *
+ * Installs @tokenizer, or the word tokenizer when it is NULL; the previous
+ * tokenizer's @notify is called with its @user_data first.
+ */
 void bayes_classifier_set_tokenizer (
     BayesClassifier *classifier, BayesTokenizer tokenizer, gpointer user_data, GDestroyNotify notify);
 
-/* The default tokenizer: every match of the regular expression \w+, in
- * order, without case folding. */
+/**
+ * bayes_tokenizer_word:
+ * @user_data: (nullable): unused
+ *
+ * The default tokenizer: every match of the regular expression \w+, in
+ * order, without case folding.
+ *
+ * Returns: (transfer full) (array zero-terminated=1): the tokens
+ */
 gchar **bayes_tokenizer_word (const gchar *text, gpointer user_data);
 
 G_END_DECLS

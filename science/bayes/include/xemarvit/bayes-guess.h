@@ -15,12 +15,31 @@ G_BEGIN_DECLS
 typedef struct _BayesGuess BayesGuess;
 GType bayes_guess_get_type (void) G_GNUC_CONST;
 
-/* A new guess holding a copy of @name; @probability is clamped into
- * [0, 1]. */
+/**
+ * bayes_guess_new:
+ *
+ * A new guess holding a copy of @name; @probability is clamped into
+ * [0, 1].
+ *
+ * Returns: (transfer full): the guess
+ */
 BayesGuess *bayes_guess_new (const gchar *name, gdouble probability);
+/**
+ * bayes_guess_ref:
+ *
+ * Takes a new reference to @guess.
+ *
+ * Returns: (transfer full): @guess
+ */
 BayesGuess *bayes_guess_ref (BayesGuess *guess);
 void bayes_guess_unref (BayesGuess *guess);
-/* The name is owned by the guess. */
+/**
+ * bayes_guess_get_name:
+ *
+ * The name is owned by the guess.
+ *
+ * Returns: (transfer none): the name
+ */
 const gchar *bayes_guess_get_name (BayesGuess *guess);
 gdouble bayes_guess_get_probability (BayesGuess *guess);
 

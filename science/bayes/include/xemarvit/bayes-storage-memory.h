@@ -24,7 +24,13 @@ struct _BayesStorageMemoryClass {
   GObjectClass parent_class;
 };
 GType bayes_storage_memory_get_type (void) G_GNUC_CONST;
-/* A new, empty storage. */
+/**
+ * bayes_storage_memory_new:
+ *
+ * A new, empty storage.
+ *
+ * Returns: (transfer full): the storage
+ */
 BayesStorage *bayes_storage_memory_new (void);
 
 G_END_DECLS

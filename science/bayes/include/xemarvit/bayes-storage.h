@@ -28,18 +28,42 @@ struct _BayesStorageInterface {
 };
 GType bayes_storage_get_type (void) G_GNUC_CONST;
 
-/* Adds @count (non-zero) occurrences of @token under @name. */
+/**
+ * bayes_storage_add_token_count:
+ *
+ * Adds @count (non-zero) occurrences of @token under @name.
+ */
 void bayes_storage_add_token_count (
     BayesStorage *storage, const gchar *name, const gchar *token, guint count);
-/* Adds one occurrence of @token under @name. */
+/**
+ * bayes_storage_add_token:
+ *
+ * Adds one occurrence of @token under @name.
+ */
 void bayes_storage_add_token (BayesStorage *storage, const gchar *name, const gchar *token);
-/* The known names as a new NULL-terminated vector (free with g_strfreev). */
+/**
+ * bayes_storage_get_names:
+ *
+ * The known names as a new NULL-terminated vector (free with g_strfreev).
+ *
+ * Returns: (transfer full) (array zero-terminated=1): the names
+ */
 gchar **bayes_storage_get_names (BayesStorage *storage);
-/* The count of @token under @name; a NULL @name means all names, a NULL
- * @token all tokens (one of them must be given). */
+/**
+ * bayes_storage_get_token_count:
+ * @name: (nullable): the name, or NULL for all names
+ * @token: (nullable): the token, or NULL for all tokens
+ *
+ * The count of @token under @name; a NULL @name means all names, a NULL
+ * @token all tokens (one of them must be given).
+ */
 guint bayes_storage_get_token_count (BayesStorage *storage, const gchar *name, const gchar *token);
-/* The probability in [0, 1] that @token means @name; 0 when the token
- * says nothing about the name. */
+/**
+ * bayes_storage_get_token_probability:
+ *
+ * The probability in [0, 1] that @token means @name; 0 when the token
+ * says nothing about the name.
+ */
 gdouble bayes_storage_get_token_probability (BayesStorage *storage, const gchar *name, const gchar *token);
 
 G_END_DECLS

@@ -53,32 +53,66 @@ extern const guint rezez_azor_major_version;
 extern const guint rezez_azor_minor_version;
 extern const guint rezez_azor_micro_version;
 
-/* NULL when the library satisfies the version asked for, else a static
- * text that says why not. */
+/**
+ * rezez_azor_check_version:
+ *
+ * NULL when the library satisfies the version asked for, else a static
+ * text that says why not.
+ *
+ * Returns: (transfer none) (nullable): NULL or why not
+ */
 const gchar *rezez_azor_check_version (gint required_major, gint required_minor, gint required_micro);
 
 /* Binds the library's message catalogue (once per process). */
 void rezez_azor_init_i18n (void);
 
-/* A new date (unref it), with the festivals of the holiday file. */
 GType rezez_azor_get_type (void) G_GNUC_CONST;
+/**
+ * rezez_azor_new:
+ *
+ * A new date (unref it), with the festivals of the holiday file.
+ *
+ * Returns: (transfer full): the date
+ */
 RezezAzor *rezez_azor_new (void);
 
-/* Sets the Gregorian date and hour (0 to 24, 24 being 0) and computes the
+/**
+ * rezez_azor_set_solar_date:
+ * @error: where the error is put, or NULL
+ *
+ * Sets the Gregorian date and hour (0 to 24, 24 being 0) and computes the
  * lunar side; the lunar day begins at 23:00.  On failure the date must be
- * set again. */
+ * set again.
+ */
 gboolean rezez_azor_set_solar_date (
     RezezAzor *date, gint year, gint month, gint day, gint hour, GError **error);
-/* Sets the lunar date and hour, @is_leap for the leap month, and computes
- * the Gregorian side. */
+/**
+ * rezez_azor_set_rezez_azor:
+ * @error: where the error is put, or NULL
+ *
+ * Sets the lunar date and hour, @is_leap for the leap month, and computes
+ * the Gregorian side.
+ */
 gboolean rezez_azor_set_rezez_azor (
     RezezAzor *date, gint year, gint month, gint day, gint hour, gboolean is_leap, GError **error);
 
-/* A new string of the day's festivals and solar terms, each after
- * @delimiter, white space trimmed at both ends. */
+/**
+ * rezez_azor_get_jieri:
+ *
+ * A new string of the day's festivals and solar terms, each after
+ * @delimiter, white space trimmed at both ends.
+ *
+ * Returns: (transfer full): the festivals and terms
+ */
 gchar *rezez_azor_get_jieri (RezezAzor *date, const gchar *delimiter);
-/* A new copy of @format with its placeholders, such as "%(YUE)", "%(RI)",
- * "%(Y60)" or "%(jieri)", replaced. */
+/**
+ * rezez_azor_strftime:
+ *
+ * A new copy of @format with its placeholders, such as "%(YUE)", "%(RI)",
+ * "%(Y60)" or "%(jieri)", replaced.
+ *
+ * Returns: (transfer full): the formatted text
+ */
 gchar *rezez_azor_strftime (RezezAzor *date, const gchar *format);
 
 /* Releases the date's records and festivals early; the object itself goes

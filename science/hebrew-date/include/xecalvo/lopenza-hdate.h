@@ -69,10 +69,25 @@ struct _LopenzaHdateClass {
 
 /* The object's type. */
 GType lopenza_hdate_get_type (void) G_GNUC_CONST;
-/* A new object set to today, at 32.07 N 34.77 E, UTC+2, no daylight
+/**
+ * lopenza_hdate_new:
+ *
+ * A new object set to today, at 32.07 N 34.77 E, UTC+2, no daylight
  * saving, diaspora, short format and Hebrew output off; the caller owns it
- * (g_object_unref).  construct makes one of a subclass @object_type. */
+ * (g_object_unref).
+ *
+ * Returns: (transfer full): the new object
+ */
 LopenzaHdate *lopenza_hdate_new (void);
+/**
+ * lopenza_hdate_construct:
+ * @object_type: LOPENZA_TYPE_HDATE or a subclass of it
+ *
+ * A new object of @object_type, set as lopenza_hdate_new() sets one; the
+ * caller owns it (g_object_unref).
+ *
+ * Returns: (transfer full): the new object
+ */
 LopenzaHdate *lopenza_hdate_construct (GType object_type);
 
 /* The settings: diaspora readings and holidays, Hebrew rather than English
@@ -129,21 +144,95 @@ int lopenza_hdate_get_size_of_hebrew_year (LopenzaHdate *self, int year);
 int lopenza_hdate_get_holyday_type (LopenzaHdate *self, int holyday);
 
 /* New strings, freed with g_free; NULL where libhdate has none (a number
- * out of range).  format_date is the Hebrew date with its holiday and
- * reading; get_string names @index as @type says, in Hebrew or English and
- * short or long as set; the _string calls are get_string of one type;
- * to_string is the Hebrew date, and unless the short format is set, the
- * day of the week, the Gregorian date and the holiday too. */
+ * out of range). */
+/**
+ * lopenza_hdate_get_format_date:
+ *
+ * The Hebrew date with its holiday and reading.
+ *
+ * Returns: (transfer full) (nullable): a new string, or NULL
+ */
 char *lopenza_hdate_get_format_date (LopenzaHdate *self);
+/**
+ * lopenza_hdate_get_string:
+ *
+ * The name of @index as @type says, in Hebrew or English and short or long
+ * as set.
+ *
+ * Returns: (transfer full) (nullable): a new string, or NULL when libhdate
+ *   has none
+ */
 char *lopenza_hdate_get_string (LopenzaHdate *self, LopenzaHdateStringType type, int index);
+/**
+ * lopenza_hdate_get_int_string:
+ *
+ * lopenza_hdate_get_string() of @n as a number.
+ *
+ * Returns: (transfer full) (nullable): a new string, or NULL when libhdate
+ *   has none
+ */
 char *lopenza_hdate_get_int_string (LopenzaHdate *self, int n);
+/**
+ * lopenza_hdate_get_dow_string:
+ *
+ * lopenza_hdate_get_string() of @n as a day of the week.
+ *
+ * Returns: (transfer full) (nullable): a new string, or NULL when libhdate
+ *   has none
+ */
 char *lopenza_hdate_get_dow_string (LopenzaHdate *self, int n);
+/**
+ * lopenza_hdate_get_parasha_string:
+ *
+ * lopenza_hdate_get_string() of @n as a Torah reading.
+ *
+ * Returns: (transfer full) (nullable): a new string, or NULL when libhdate
+ *   has none
+ */
 char *lopenza_hdate_get_parasha_string (LopenzaHdate *self, int n);
+/**
+ * lopenza_hdate_get_hebrew_month_string:
+ *
+ * lopenza_hdate_get_string() of @n as a Hebrew month.
+ *
+ * Returns: (transfer full) (nullable): a new string, or NULL when libhdate
+ *   has none
+ */
 char *lopenza_hdate_get_hebrew_month_string (LopenzaHdate *self, int n);
+/**
+ * lopenza_hdate_get_greg_month_string:
+ *
+ * lopenza_hdate_get_string() of @n as a Gregorian month.
+ *
+ * Returns: (transfer full) (nullable): a new string, or NULL when libhdate
+ *   has none
+ */
 char *lopenza_hdate_get_greg_month_string (LopenzaHdate *self, int n);
+/**
+ * lopenza_hdate_get_holyday_string:
+ *
+ * lopenza_hdate_get_string() of @n as a holiday.
+ *
+ * Returns: (transfer full) (nullable): a new string, or NULL when libhdate
+ *   has none
+ */
 char *lopenza_hdate_get_holyday_string (LopenzaHdate *self, int n);
+/**
+ * lopenza_hdate_to_string:
+ *
+ * The Hebrew date, and unless the short format is set, the day of the
+ * week, the Gregorian date and the holiday too.
+ *
+ * Returns: (transfer full): a new string
+ */
 char *lopenza_hdate_to_string (LopenzaHdate *self);
-/* "HH:MM" of @minutes after midnight UTC in the object's local time. */
+/**
+ * lopenza_hdate_min_to_string:
+ *
+ * "HH:MM" of @minutes after midnight UTC in the object's local time.
+ *
+ * Returns: (transfer full): a new string
+ */
 char *lopenza_hdate_min_to_string (LopenzaHdate *self, int minutes);
 
 /* Sun times of the object's date and location, in minutes after midnight
@@ -158,10 +247,30 @@ int lopenza_hdate_get_midday (LopenzaHdate *self);
 int lopenza_hdate_get_sunset (LopenzaHdate *self);
 int lopenza_hdate_get_first_stars (LopenzaHdate *self);
 int lopenza_hdate_get_three_stars (LopenzaHdate *self);
-/* Sun times of another Gregorian date at the object's location, in the same
- * units; NULL outputs are skipped. */
+/**
+ * lopenza_hdate_get_utc_sun_time:
+ * @sunrise: (out) (optional): the sunrise
+ * @sunset: (out) (optional): the sunset
+ *
+ * Sun times of another Gregorian date at the object's location, in the same
+ * units; NULL outputs are skipped.
+ */
 void lopenza_hdate_get_utc_sun_time (
     LopenzaHdate *self, int day, int month, int year, int *sunrise, int *sunset);
+/**
+ * lopenza_hdate_get_utc_sun_time_full:
+ * @sun_hour: (out) (optional): the sun hour
+ * @first_light: (out) (optional): the first light
+ * @talit: (out) (optional): the talit
+ * @sunrise: (out) (optional): the sunrise
+ * @midday: (out) (optional): the midday
+ * @sunset: (out) (optional): the sunset
+ * @first_stars: (out) (optional): the first stars
+ * @three_stars: (out) (optional): the three stars
+ *
+ * All the sun times of another Gregorian date at the object's location, in
+ * the same units as the getters above; NULL outputs are skipped.
+ */
 void lopenza_hdate_get_utc_sun_time_full (LopenzaHdate *self, int day, int month, int year, int *sun_hour,
     int *first_light, int *talit, int *sunrise, int *midday, int *sunset, int *first_stars, int *three_stars);
 

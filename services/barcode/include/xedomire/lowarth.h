@@ -32,9 +32,38 @@ GQuark lowarth_error_quark (void);
  * of its fingerprint.  The synchronous call blocks on the file system;
  * the asynchronous one calls CALLBACK in the thread-default main context
  * of the caller, and _finish gives its result.  */
+/**
+ * lowarth_get_gtin_file_sync:
+ * @directory: the disc's root
+ * @error: where the error is put, or NULL
+ *
+ * The fingerprint of the disc at @directory, blocking.
+ *
+ * Returns: (transfer full) (nullable): the fingerprint, or NULL with the error
+ */
 char *lowarth_get_gtin_file_sync (GFile *directory, GError **error);
+/**
+ * lowarth_get_gtin_file:
+ * @directory: the disc's root
+ * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: (scope async) (closure user_data) (nullable): the callback
+ * @user_data: (nullable): data for the callback
+ *
+ * Takes the fingerprint of the disc at @directory; @callback is called with
+ * the result.
+ */
 void lowarth_get_gtin_file (
     GFile *directory, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * lowarth_get_gtin_file_finish:
+ * @directory: the disc's root
+ * @res: the result handed to the callback
+ * @error: where the error is put, or NULL
+ *
+ * Completes the call begun with lowarth_get_gtin_file().
+ *
+ * Returns: (transfer full) (nullable): the fingerprint, or NULL with the error
+ */
 char *lowarth_get_gtin_file_finish (GFile *directory, GAsyncResult *res, GError **error);
 
 /* The disc's title as the identification service gives it, newly
@@ -46,13 +75,59 @@ char *lowarth_get_gtin_file_finish (GFile *directory, GAsyncResult *res, GError 
  * an HTTP failure.  The synchronous calls block on the network; the
  * asynchronous one calls CALLBACK in the thread-default main context of
  * the caller. */
+/**
+ * lowarth_get_title_for_gtin:
+ * @fingerprint: the disc's fingerprint
+ * @error: where the error is put, or NULL
+ *
+ * The title of the disc of @fingerprint, blocking.
+ *
+ * Returns: (transfer full) (nullable): the title, or NULL
+ */
 char *lowarth_get_title_for_gtin (const char *fingerprint, GError **error);
+/**
+ * lowarth_get_title_sync:
+ * @directory: the disc's root
+ * @error: where the error is put, or NULL
+ *
+ * The title of the disc at @directory, blocking.
+ *
+ * Returns: (transfer full) (nullable): the title, or NULL
+ */
 char *lowarth_get_title_sync (GFile *directory, GError **error);
+/**
+ * lowarth_get_title_file:
+ * @directory: the disc's root
+ * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: (scope async) (closure user_data) (nullable): the callback
+ * @user_data: (nullable): data for the callback
+ *
+ * Asks for the title of the disc at @directory; @callback is called with
+ * the result.
+ */
 void lowarth_get_title_file (
     GFile *directory, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * lowarth_get_title_file_finish:
+ * @directory: the disc's root
+ * @res: the result handed to the callback
+ * @error: where the error is put, or NULL
+ *
+ * Completes the call begun with lowarth_get_title_file().
+ *
+ * Returns: (transfer full) (nullable): the title, or NULL
+ */
 char *lowarth_get_title_file_finish (GFile *directory, GAsyncResult *res, GError **error);
 
-/* The fingerprint of TEXT (LENGTH bytes, or up to its NUL for -1).  */
+/**
+ * generate_hash:
+ * @text: the text
+ * @length: its length in bytes, or -1
+ *
+ * The fingerprint of @text (@length bytes, or up to its NUL for -1).
+ *
+ * Returns: (transfer full): the fingerprint, a new string
+ */
 char *generate_hash (const char *text, gssize length);
 
 G_END_DECLS

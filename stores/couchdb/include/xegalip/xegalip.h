@@ -183,49 +183,167 @@ struct _CouchdbResponseClass {
    on that context: use the library from the thread that runs it.  The
    objects take no locks.  */
 GType couchdb_session_get_type (void);
+/**
+ * couchdb_session_new:
+ * @uri: (nullable): the server's URI, NULL for the default
+ *
+ * A new session.
+ *
+ * Returns: (transfer full): the session
+ */
 CouchdbSession *couchdb_session_new (const char *uri);
+/**
+ * couchdb_session_get_uri:
+ *
+ * The session's uri.
+ *
+ * Returns: (transfer none): the URI
+ */
 const char *couchdb_session_get_uri (CouchdbSession *session);
+/**
+ * couchdb_session_enable_authentication:
+ * @credentials: (transfer none): the credentials, referenced
+ */
 void couchdb_session_enable_authentication (CouchdbSession *session, CouchdbCredentials *credentials);
 void couchdb_session_disable_authentication (CouchdbSession *session);
 gboolean couchdb_session_is_authentication_enabled (CouchdbSession *session);
-/* Sends one request; a reply body is parsed into PARSER when given.  */
+/**
+ * couchdb_session_send_message:
+ * @body: (nullable): the request body, or NULL
+ * @parser: (nullable): the parser of the reply body, or NULL
+ * @error: where the error is put, or NULL
+ *
+ * Sends one request; a reply body is parsed into PARSER when given.
+ */
 gboolean couchdb_session_send_message (CouchdbSession *session, const char *method, const char *url,
     const char *body, JsonParser *parser, GError **error);
 /* The database names: free with couchdb_session_free_database_list.  */
+/**
+ * couchdb_session_list_databases:
+ * @error: where the error is put, or NULL
+ *
+ * Returns: (transfer full) (element-type utf8) (nullable): the names, NULL
+ *   when there are none or with the error
+ */
 GSList *couchdb_session_list_databases (CouchdbSession *session, GError **error);
+/**
+ * couchdb_session_free_database_list:
+ * @dblist: (transfer full) (element-type utf8) (nullable): the list; NULL
+ *   is the empty list
+ *
+ * Frees each name and the list.
+ */
 void couchdb_session_free_database_list (GSList *dblist);
 /* A new reference to the database's figures (couchdb_database_info_unref).  */
+/**
+ * couchdb_session_get_database_info:
+ * @error: where the error is put, or NULL
+ *
+ * The figures of the database @dbname.
+ *
+ * Returns: (transfer full) (nullable): the figures, or NULL with the error
+ */
 CouchdbDatabaseInfo *couchdb_session_get_database_info (
     CouchdbSession *session, const char *dbname, GError **error);
+/**
+ * couchdb_session_create_database:
+ * @error: where the error is put, or NULL
+ */
 gboolean couchdb_session_create_database (CouchdbSession *session, const char *dbname, GError **error);
+/**
+ * couchdb_session_delete_database:
+ * @error: where the error is put, or NULL
+ */
 gboolean couchdb_session_delete_database (CouchdbSession *session, const char *dbname, GError **error);
+/**
+ * couchdb_session_compact_database:
+ * @error: where the error is put, or NULL
+ */
 gboolean couchdb_session_compact_database (CouchdbSession *session, const char *dbname, GError **error);
+/**
+ * couchdb_session_replicate:
+ * @error: where the error is put, or NULL
+ */
 gboolean couchdb_session_replicate (
     CouchdbSession *session, const char *source, const char *target, gboolean continuous, GError **error);
-/* A new database object for an existing database, or NULL with *ERROR set
-   when the server does not have it.  */
+/**
+ * couchdb_session_get_database:
+ * @error: where the error is put, or NULL
+ *
+ * A new database object for an existing database, or NULL with *ERROR set
+ * when the server does not have it.
+ *
+ * Returns: (transfer full) (nullable): the database, or NULL with the error
+ */
 CouchdbDatabase *couchdb_session_get_database (CouchdbSession *session, const char *dbname, GError **error);
 
 /* Credentials: an OAuth key set or a user name and password, kept as named
    items.  The constructors return new objects the caller owns; items are
    copied in and returned as the credentials' own strings.  */
 GType couchdb_credentials_get_type (void);
+/**
+ * couchdb_credentials_new_with_oauth:
+ *
+ * New OAuth credentials.
+ *
+ * Returns: (transfer full): the credentials
+ */
 CouchdbCredentials *couchdb_credentials_new_with_oauth (
     const char *consumer_key, const char *consumer_secret, const char *token_key, const char *token_secret);
+/**
+ * couchdb_credentials_new_with_username_and_password:
+ *
+ * New user name and password credentials.
+ *
+ * Returns: (transfer full): the credentials
+ */
 CouchdbCredentials *couchdb_credentials_new_with_username_and_password (
     const char *username, const char *password);
 gint couchdb_credentials_get_auth_type (CouchdbCredentials *credentials);
+/**
+ * couchdb_credentials_get_item:
+ *
+ * The value of @item.
+ *
+ * Returns: (transfer none) (nullable): the item's value, or NULL
+ */
 const char *couchdb_credentials_get_item (CouchdbCredentials *credentials, const char *item);
+/**
+ * couchdb_credentials_set_item:
+ * @value: (nullable): the value, copied
+ *
+ * Sets @item to @value.
+ */
 void couchdb_credentials_set_item (CouchdbCredentials *credentials, const char *item, const char *value);
 
 /* Database information: a reference-counted record of the figures the
    server reports; strings belong to the record.  */
 GType couchdb_database_info_get_type (void);
+/**
+ * couchdb_database_info_new:
+ * @dbname: the database's name, copied
+ *
+ * A new database info.
+ *
+ * Returns: (transfer full): the record
+ */
 CouchdbDatabaseInfo *couchdb_database_info_new (const char *dbname, gint doc_count, gint doc_del_count,
     gint update_seq, gint purge_seq, gboolean compact_running, gint disk_size, gint disk_format_version,
     gint instance_start_time);
+/**
+ * couchdb_database_info_ref:
+ *
+ * Returns: (transfer full): @dbinfo
+ */
 CouchdbDatabaseInfo *couchdb_database_info_ref (CouchdbDatabaseInfo *dbinfo);
 void couchdb_database_info_unref (CouchdbDatabaseInfo *dbinfo);
+/**
+ * couchdb_database_info_get_dbname:
+ *
+ * The database's name.
+ *
+ * Returns: (transfer none): the database's name
+ */
 const char *couchdb_database_info_get_dbname (CouchdbDatabaseInfo *dbinfo);
 gint couchdb_database_info_get_documents_count (CouchdbDatabaseInfo *dbinfo);
 gint couchdb_database_info_get_deleted_documents_count (CouchdbDatabaseInfo *dbinfo);
@@ -238,11 +356,33 @@ gint couchdb_database_info_get_instance_start_time (CouchdbDatabaseInfo *dbinfo)
 
 /* Library helpers: TEXT escaped for a URI, and a new random UUID text;
    both return strings the caller frees with g_free.  */
+/**
+ * couchdb_uri_encode:
+ *
+ * Returns: (transfer full): the escaped text
+ */
 char *couchdb_uri_encode (const char *text);
+/**
+ * generate_uuid:
+ *
+ * Returns: (transfer full): the UUID text
+ */
 char *generate_uuid (void);
 /* Signal marshallers of the library's own signals.  */
+/**
+ * _couchdb_marshal_VOID__STRING_OBJECT:
+ * @return_value: (nullable): unused, the signal returns nothing
+ * @invocation_hint: (nullable): unused
+ * @marshal_data: (nullable): the callback to call instead of the closure's
+ */
 void _couchdb_marshal_VOID__STRING_OBJECT (GClosure *closure, GValue *return_value, guint n_param_values,
     const GValue *param_values, gpointer invocation_hint, gpointer marshal_data);
+/**
+ * _couchdb_marshal_VOID__STRING_STRING:
+ * @return_value: (nullable): unused, the signal returns nothing
+ * @invocation_hint: (nullable): unused
+ * @marshal_data: (nullable): the callback to call instead of the closure's
+ */
 void _couchdb_marshal_VOID__STRING_STRING (GClosure *closure, GValue *return_value, guint n_param_values,
     const GValue *param_values, gpointer invocation_hint, gpointer marshal_data);
 
@@ -255,22 +395,112 @@ void _couchdb_marshal_VOID__STRING_STRING (GClosure *closure, GValue *return_val
    document-created, -updated and -deleted as the server's change feed
    reports them (a second call only warns).  */
 GType couchdb_database_get_type (void);
+/**
+ * couchdb_database_new:
+ * @session: the session, kept with a reference
+ *
+ * A new database.
+ *
+ * Returns: (transfer full): the database
+ */
 CouchdbDatabase *couchdb_database_new (CouchdbSession *session, const char *dbname);
+/**
+ * couchdb_database_get_session:
+ *
+ * The database's session.
+ *
+ * Returns: (transfer none): the session
+ */
 CouchdbSession *couchdb_database_get_session (CouchdbDatabase *database);
+/**
+ * couchdb_database_get_name:
+ *
+ * The database's name.
+ *
+ * Returns: (transfer none): the name
+ */
 const char *couchdb_database_get_name (CouchdbDatabase *database);
+/**
+ * couchdb_database_get_all_documents:
+ * @error: where the error is put, or NULL
+ *
+ * Every document of the database.
+ *
+ * Returns: (transfer full) (element-type CouchdbDocument) (nullable): the
+ *   documents, NULL when there are none or with the error
+ */
 GSList *couchdb_database_get_all_documents (CouchdbDatabase *database, GError **error);
+/**
+ * couchdb_database_get_design_documents:
+ * @error: where the error is put, or NULL
+ *
+ * The database's design documents.
+ *
+ * Returns: (transfer full) (element-type CouchdbDocument) (nullable): the
+ *   documents, NULL when there are none or with the error
+ */
 GSList *couchdb_database_get_design_documents (CouchdbDatabase *database, GError **error);
+/**
+ * couchdb_database_execute_view:
+ * @error: where the error is put, or NULL
+ *
+ * Returns: (transfer full) (element-type CouchdbDocument) (nullable): the
+ *   documents, NULL when there are none or with the error
+ */
 GSList *couchdb_database_execute_view (
     CouchdbDatabase *database, const char *design_doc, const char *view_name, GError **error);
+/**
+ * couchdb_database_free_document_list:
+ * @doclist: (transfer full) (element-type CouchdbDocument) (nullable): the
+ *   list; NULL is the empty list
+ *
+ * Releases each document and frees the list.
+ */
 void couchdb_database_free_document_list (GSList *doclist);
+/**
+ * couchdb_database_get_document:
+ * @error: where the error is put, or NULL
+ *
+ * The document @docid.
+ *
+ * Returns: (transfer full) (nullable): the document, or NULL with the error
+ */
 CouchdbDocument *couchdb_database_get_document (CouchdbDatabase *database, const char *docid, GError **error);
+/**
+ * couchdb_database_get_design_document:
+ * @error: where the error is put, or NULL
+ *
+ * The design document @docid.
+ *
+ * Returns: (transfer full) (nullable): the document, or NULL with the error
+ */
 CouchdbDesignDocument *couchdb_database_get_design_document (
     CouchdbDatabase *database, const char *docid, GError **error);
+/**
+ * couchdb_database_put_document:
+ * @error: where the error is put, or NULL
+ */
 gboolean couchdb_database_put_document (CouchdbDatabase *database, CouchdbDocument *document, GError **error);
+/**
+ * couchdb_database_delete_document:
+ * @error: where the error is put, or NULL
+ */
 gboolean couchdb_database_delete_document (
     CouchdbDatabase *database, CouchdbDocument *document, GError **error);
 void couchdb_database_listen_for_changes (CouchdbDatabase *database);
+/**
+ * dbwatch_new: (skip)
+ * @database: the database, kept without a reference
+ *
+ * A new change watch on @database from @update_seq.
+ *
+ * Returns: (transfer full): the watch (dbwatch_free)
+ */
 DBWatch *dbwatch_new (CouchdbDatabase *database, gint update_seq);
+/**
+ * dbwatch_free:
+ * @watch: (transfer full): the watch
+ */
 void dbwatch_free (DBWatch *watch);
 
 /* Documents: a JSON object with typed field access.  Getters return values
@@ -280,51 +510,249 @@ void dbwatch_free (DBWatch *watch);
    are GSLists of the document's own strings: free the list only
    (g_slist_free).  couchdb_document_to_string returns new JSON text.  */
 GType couchdb_document_get_type (void);
+/**
+ * couchdb_document_new:
+ *
+ * A new document.
+ *
+ * Returns: (transfer full): the document
+ */
 CouchdbDocument *couchdb_document_new (void);
+/**
+ * couchdb_document_new_from_json_object:
+ * @json_object: (transfer none): the object, shared (referenced)
+ *
+ * A new document sharing @json_object.
+ *
+ * Returns: (transfer full): the document
+ */
 CouchdbDocument *couchdb_document_new_from_json_object (JsonObject *json_object);
+/**
+ * couchdb_document_set_from_json_object:
+ * @json_object: (transfer none): the object, shared (referenced)
+ */
 void couchdb_document_set_from_json_object (CouchdbDocument *document, JsonObject *json_object);
+/**
+ * couchdb_document_get_json_object:
+ *
+ * The document's json object.
+ *
+ * Returns: (transfer none): the object
+ */
 JsonObject *couchdb_document_get_json_object (CouchdbDocument *document);
+/**
+ * couchdb_document_get_id:
+ *
+ * The document's id.
+ *
+ * Returns: (transfer none) (nullable): the id, or NULL
+ */
 const char *couchdb_document_get_id (CouchdbDocument *document);
+/**
+ * couchdb_document_set_id:
+ *
+ * Sets the document's id.
+ */
 void couchdb_document_set_id (CouchdbDocument *document, const char *id);
+/**
+ * couchdb_document_get_revision:
+ *
+ * The document's revision.
+ *
+ * Returns: (transfer none) (nullable): the revision, or NULL
+ */
 const char *couchdb_document_get_revision (CouchdbDocument *document);
+/**
+ * couchdb_document_set_revision:
+ *
+ * Sets the document's revision.
+ */
 void couchdb_document_set_revision (CouchdbDocument *document, const char *revision);
+/**
+ * couchdb_document_has_field:
+ */
 gboolean couchdb_document_has_field (CouchdbDocument *document, const char *field);
+/**
+ * couchdb_document_remove_field:
+ */
 void couchdb_document_remove_field (CouchdbDocument *document, const char *field);
+/**
+ * couchdb_document_get_field_names:
+ *
+ * The names of the document's fields.
+ *
+ * Returns: (transfer container) (element-type utf8) (nullable): the
+ *   names
+ */
 GSList *couchdb_document_get_field_names (CouchdbDocument *document);
+/**
+ * couchdb_document_get_field_type:
+ *
+ * The type of @field.
+ */
 GType couchdb_document_get_field_type (CouchdbDocument *document, const char *field);
+/**
+ * couchdb_document_get_boolean_field:
+ *
+ * The boolean value of @field.
+ */
 gboolean couchdb_document_get_boolean_field (CouchdbDocument *document, const char *field);
+/**
+ * couchdb_document_set_boolean_field:
+ *
+ * Sets @field to the boolean @value.
+ */
 void couchdb_document_set_boolean_field (CouchdbDocument *document, const char *field, gboolean value);
+/**
+ * couchdb_document_get_int_field:
+ *
+ * The int value of @field.
+ */
 gint couchdb_document_get_int_field (CouchdbDocument *document, const char *field);
+/**
+ * couchdb_document_set_int_field:
+ *
+ * Sets @field to the int @value.
+ */
 void couchdb_document_set_int_field (CouchdbDocument *document, const char *field, gint value);
+/**
+ * couchdb_document_get_double_field:
+ *
+ * The double value of @field.
+ */
 gdouble couchdb_document_get_double_field (CouchdbDocument *document, const char *field);
+/**
+ * couchdb_document_set_double_field:
+ *
+ * Sets @field to the double @value.
+ */
 void couchdb_document_set_double_field (CouchdbDocument *document, const char *field, gdouble value);
+/**
+ * couchdb_document_get_string_field:
+ *
+ * The string value of @field.
+ *
+ * Returns: (transfer none) (nullable): the value, or NULL
+ */
 const char *couchdb_document_get_string_field (CouchdbDocument *document, const char *field);
+/**
+ * couchdb_document_set_string_field:
+ * @value: (nullable): the value, copied; NULL removes the field
+ *
+ * Sets @field to the string @value.
+ */
 void couchdb_document_set_string_field (CouchdbDocument *document, const char *field, const char *value);
+/**
+ * couchdb_document_get_struct_field:
+ *
+ * The struct value of @field.
+ *
+ * Returns: (transfer full) (nullable): the field, or NULL
+ */
 CouchdbStructField *couchdb_document_get_struct_field (CouchdbDocument *document, const char *field);
+/**
+ * couchdb_document_set_struct_field:
+ *
+ * Sets @field to the struct @value.
+ */
 void couchdb_document_set_struct_field (
     CouchdbDocument *document, const char *field, CouchdbStructField *value);
+/**
+ * couchdb_document_get_array_field:
+ *
+ * The array value of @field.
+ *
+ * Returns: (transfer full) (nullable): the field, or NULL
+ */
 CouchdbArrayField *couchdb_document_get_array_field (CouchdbDocument *document, const char *field);
+/**
+ * couchdb_document_set_array_field:
+ *
+ * Sets @field to the array @value.
+ */
 void couchdb_document_set_array_field (
     CouchdbDocument *document, const char *field, CouchdbArrayField *value);
+/**
+ * couchdb_document_get_record_type:
+ *
+ * The document's record type.
+ *
+ * Returns: (transfer none) (nullable): the record type, or NULL
+ */
 const char *couchdb_document_get_record_type (CouchdbDocument *document);
+/**
+ * couchdb_document_set_record_type:
+ *
+ * Sets the document's record type.
+ */
 void couchdb_document_set_record_type (CouchdbDocument *document, const char *record_type);
 gboolean couchdb_document_is_contact (CouchdbDocument *document);
 gboolean couchdb_document_is_task (CouchdbDocument *document);
+/**
+ * couchdb_document_get_application_annotations:
+ *
+ * The document's application annotations.
+ *
+ * Returns: (transfer full) (nullable): the annotations, or NULL
+ */
 CouchdbStructField *couchdb_document_get_application_annotations (CouchdbDocument *document);
+/**
+ * couchdb_document_set_application_annotations:
+ *
+ * Sets the document's application annotations.
+ */
 void couchdb_document_set_application_annotations (
     CouchdbDocument *document, CouchdbStructField *annotations);
+/**
+ * couchdb_document_list_attachments:
+ *
+ * Returns: (transfer container) (element-type utf8) (nullable): the
+ *   attachments' names
+ */
 GSList *couchdb_document_list_attachments (CouchdbDocument *document);
+/**
+ * couchdb_document_to_string:
+ *
+ * Returns: (transfer full): the JSON text
+ */
 char *couchdb_document_to_string (CouchdbDocument *document);
+/**
+ * get_type_from_field:
+ */
 GType get_type_from_field (JsonObject *json_object, const char *field);
 
 /* Design documents: views by name (list_views returns copies, freed with
    couchdb_design_document_free_views_list) and their language.  */
 GType couchdb_design_document_get_type (void);
+/**
+ * couchdb_design_document_new:
+ *
+ * A new design document.
+ *
+ * Returns: (transfer full): the document
+ */
 CouchdbDesignDocument *couchdb_design_document_new (void);
+/**
+ * couchdb_design_document_list_views:
+ *
+ * Returns: (transfer full) (element-type utf8) (nullable): the views' names
+ */
 GSList *couchdb_design_document_list_views (CouchdbDesignDocument *document);
+/**
+ * couchdb_design_document_free_views_list:
+ * @list: (transfer full) (element-type utf8) (nullable): the list
+ */
 void couchdb_design_document_free_views_list (GSList *list);
+/**
+ * couchdb_design_document_add_view:
+ * @map: (nullable): the map function, or NULL
+ * @reduce: (nullable): the reduce function, or NULL
+ */
 void couchdb_design_document_add_view (
     CouchdbDesignDocument *document, const char *name, const char *map, const char *reduce);
+/**
+ * couchdb_design_document_delete_view:
+ */
 void couchdb_design_document_delete_view (CouchdbDesignDocument *document, const char *name);
 gint couchdb_design_document_get_language (CouchdbDesignDocument *document);
 void couchdb_design_document_set_language (CouchdbDesignDocument *document, gint language);
@@ -338,10 +766,41 @@ void couchdb_design_document_set_language (CouchdbDesignDocument *document, gint
    required value.  The *_new functions make one such item, with a fresh
    uuid when UUID is NULL.  */
 GType couchdb_document_task_get_type (void);
+/**
+ * couchdb_document_task_new:
+ *
+ * A new task.
+ *
+ * Returns: (transfer full): the task
+ */
 CouchdbDocumentTask *couchdb_document_task_new (void);
+/**
+ * couchdb_document_task_get_summary:
+ *
+ * The task's summary.
+ *
+ * Returns: (transfer none) (nullable): the summary, or NULL
+ */
 const char *couchdb_document_task_get_summary (CouchdbDocumentTask *document);
+/**
+ * couchdb_document_task_set_summary:
+ *
+ * Sets the task's summary.
+ */
 void couchdb_document_task_set_summary (CouchdbDocumentTask *document, const char *summary);
+/**
+ * couchdb_document_task_get_description:
+ *
+ * The task's description.
+ *
+ * Returns: (transfer none) (nullable): the description, or NULL
+ */
 const char *couchdb_document_task_get_description (CouchdbDocumentTask *document);
+/**
+ * couchdb_document_task_set_description:
+ *
+ * Sets the task's description.
+ */
 void couchdb_document_task_set_description (CouchdbDocumentTask *document, const char *description);
 
 /* Contact records.  couchdb_document_contact_new returns a new document
@@ -358,51 +817,332 @@ void couchdb_document_task_set_description (CouchdbDocumentTask *document, const
    uuid or without their required value (address, number, or street for
    postal addresses); only the known keys of each item are written.  */
 GType couchdb_document_contact_get_type (void);
+/**
+ * couchdb_document_contact_new:
+ *
+ * A new contact.
+ *
+ * Returns: (transfer full): the contact
+ */
 CouchdbDocumentContact *couchdb_document_contact_new (void);
+/**
+ * couchdb_document_contact_get_title:
+ *
+ * The contact's title.
+ *
+ * Returns: (transfer none) (nullable): the title, or NULL
+ */
 const char *couchdb_document_contact_get_title (CouchdbDocumentContact *document);
+/**
+ * couchdb_document_contact_set_title:
+ *
+ * Sets the contact's title.
+ */
 void couchdb_document_contact_set_title (CouchdbDocumentContact *document, const char *title);
+/**
+ * couchdb_document_contact_get_first_name:
+ *
+ * The contact's first name.
+ *
+ * Returns: (transfer none) (nullable): the first name, or NULL
+ */
 const char *couchdb_document_contact_get_first_name (CouchdbDocumentContact *document);
+/**
+ * couchdb_document_contact_set_first_name:
+ *
+ * Sets the contact's first name.
+ */
 void couchdb_document_contact_set_first_name (CouchdbDocumentContact *document, const char *first_name);
+/**
+ * couchdb_document_contact_get_middle_name:
+ *
+ * The contact's middle name.
+ *
+ * Returns: (transfer none) (nullable): the middle name, or NULL
+ */
 const char *couchdb_document_contact_get_middle_name (CouchdbDocumentContact *document);
+/**
+ * couchdb_document_contact_set_middle_name:
+ *
+ * Sets the contact's middle name.
+ */
 void couchdb_document_contact_set_middle_name (CouchdbDocumentContact *document, const char *middle_name);
+/**
+ * couchdb_document_contact_get_last_name:
+ *
+ * The contact's last name.
+ *
+ * Returns: (transfer none) (nullable): the last name, or NULL
+ */
 const char *couchdb_document_contact_get_last_name (CouchdbDocumentContact *document);
+/**
+ * couchdb_document_contact_set_last_name:
+ *
+ * Sets the contact's last name.
+ */
 void couchdb_document_contact_set_last_name (CouchdbDocumentContact *document, const char *last_name);
+/**
+ * couchdb_document_contact_get_suffix:
+ *
+ * The contact's suffix.
+ *
+ * Returns: (transfer none) (nullable): the suffix, or NULL
+ */
 const char *couchdb_document_contact_get_suffix (CouchdbDocumentContact *document);
+/**
+ * couchdb_document_contact_set_suffix:
+ *
+ * Sets the contact's suffix.
+ */
 void couchdb_document_contact_set_suffix (CouchdbDocumentContact *document, const char *suffix);
+/**
+ * couchdb_document_contact_get_nick_name:
+ *
+ * The contact's nick name.
+ *
+ * Returns: (transfer none) (nullable): the nick name, or NULL
+ */
 const char *couchdb_document_contact_get_nick_name (CouchdbDocumentContact *document);
+/**
+ * couchdb_document_contact_set_nick_name:
+ *
+ * Sets the contact's nick name.
+ */
 void couchdb_document_contact_set_nick_name (CouchdbDocumentContact *document, const char *nick_name);
+/**
+ * couchdb_document_contact_get_spouse_name:
+ *
+ * The contact's spouse name.
+ *
+ * Returns: (transfer none) (nullable): the spouse name, or NULL
+ */
 const char *couchdb_document_contact_get_spouse_name (CouchdbDocumentContact *document);
+/**
+ * couchdb_document_contact_set_spouse_name:
+ *
+ * Sets the contact's spouse name.
+ */
 void couchdb_document_contact_set_spouse_name (CouchdbDocumentContact *document, const char *spouse_name);
+/**
+ * couchdb_document_contact_get_birth_date:
+ *
+ * The contact's birth date.
+ *
+ * Returns: (transfer none) (nullable): the birth date, or NULL
+ */
 const char *couchdb_document_contact_get_birth_date (CouchdbDocumentContact *document);
+/**
+ * couchdb_document_contact_set_birth_date:
+ *
+ * Sets the contact's birth date.
+ */
 void couchdb_document_contact_set_birth_date (CouchdbDocumentContact *document, const char *birth_date);
+/**
+ * couchdb_document_contact_get_wedding_date:
+ *
+ * The contact's wedding date.
+ *
+ * Returns: (transfer none) (nullable): the wedding date, or NULL
+ */
 const char *couchdb_document_contact_get_wedding_date (CouchdbDocumentContact *document);
+/**
+ * couchdb_document_contact_set_wedding_date:
+ *
+ * Sets the contact's wedding date.
+ */
 void couchdb_document_contact_set_wedding_date (CouchdbDocumentContact *document, const char *wedding_date);
+/**
+ * couchdb_document_contact_get_company:
+ *
+ * The contact's company.
+ *
+ * Returns: (transfer none) (nullable): the company, or NULL
+ */
 const char *couchdb_document_contact_get_company (CouchdbDocumentContact *document);
+/**
+ * couchdb_document_contact_set_company:
+ *
+ * Sets the contact's company.
+ */
 void couchdb_document_contact_set_company (CouchdbDocumentContact *document, const char *company);
+/**
+ * couchdb_document_contact_get_department:
+ *
+ * The contact's department.
+ *
+ * Returns: (transfer none) (nullable): the department, or NULL
+ */
 const char *couchdb_document_contact_get_department (CouchdbDocumentContact *document);
+/**
+ * couchdb_document_contact_set_department:
+ *
+ * Sets the contact's department.
+ */
 void couchdb_document_contact_set_department (CouchdbDocumentContact *document, const char *department);
+/**
+ * couchdb_document_contact_get_job_title:
+ *
+ * The contact's job title.
+ *
+ * Returns: (transfer none) (nullable): the job title, or NULL
+ */
 const char *couchdb_document_contact_get_job_title (CouchdbDocumentContact *document);
+/**
+ * couchdb_document_contact_set_job_title:
+ *
+ * Sets the contact's job title.
+ */
 void couchdb_document_contact_set_job_title (CouchdbDocumentContact *document, const char *job_title);
+/**
+ * couchdb_document_contact_get_manager_name:
+ *
+ * The contact's manager name.
+ *
+ * Returns: (transfer none) (nullable): the manager name, or NULL
+ */
 const char *couchdb_document_contact_get_manager_name (CouchdbDocumentContact *document);
+/**
+ * couchdb_document_contact_set_manager_name:
+ *
+ * Sets the contact's manager name.
+ */
 void couchdb_document_contact_set_manager_name (CouchdbDocumentContact *document, const char *manager_name);
+/**
+ * couchdb_document_contact_get_assistant_name:
+ *
+ * The contact's assistant name.
+ *
+ * Returns: (transfer none) (nullable): the assistant name, or NULL
+ */
 const char *couchdb_document_contact_get_assistant_name (CouchdbDocumentContact *document);
+/**
+ * couchdb_document_contact_set_assistant_name:
+ *
+ * Sets the contact's assistant name.
+ */
 void couchdb_document_contact_set_assistant_name (
     CouchdbDocumentContact *document, const char *assistant_name);
+/**
+ * couchdb_document_contact_get_office:
+ *
+ * The contact's office.
+ *
+ * Returns: (transfer none) (nullable): the office, or NULL
+ */
 const char *couchdb_document_contact_get_office (CouchdbDocumentContact *document);
+/**
+ * couchdb_document_contact_set_office:
+ *
+ * Sets the contact's office.
+ */
 void couchdb_document_contact_set_office (CouchdbDocumentContact *document, const char *office);
+/**
+ * couchdb_document_contact_get_categories:
+ *
+ * The contact's categories.
+ *
+ * Returns: (transfer none) (nullable): the categories, or NULL
+ */
 const char *couchdb_document_contact_get_categories (CouchdbDocumentContact *document);
+/**
+ * couchdb_document_contact_set_categories:
+ *
+ * Sets the contact's categories.
+ */
 void couchdb_document_contact_set_categories (CouchdbDocumentContact *document, const char *categories);
+/**
+ * couchdb_document_contact_get_notes:
+ *
+ * The contact's notes.
+ *
+ * Returns: (transfer none) (nullable): the notes, or NULL
+ */
 const char *couchdb_document_contact_get_notes (CouchdbDocumentContact *document);
+/**
+ * couchdb_document_contact_set_notes:
+ *
+ * Sets the contact's notes.
+ */
 void couchdb_document_contact_set_notes (CouchdbDocumentContact *document, const char *notes);
+/**
+ * couchdb_document_contact_get_email_addresses:
+ *
+ * The contact's email addresses.
+ *
+ * Returns: (transfer full) (element-type CouchdbStructField) (nullable): the
+ *   entries, NULL when absent
+ */
 GSList *couchdb_document_contact_get_email_addresses (CouchdbDocumentContact *document);
+/**
+ * couchdb_document_contact_set_email_addresses:
+ * @list: (element-type CouchdbStructField) (nullable): the entries
+ *
+ * Sets the contact's email addresses.
+ */
 void couchdb_document_contact_set_email_addresses (CouchdbDocumentContact *document, GSList *list);
+/**
+ * couchdb_document_contact_get_phone_numbers:
+ *
+ * The contact's phone numbers.
+ *
+ * Returns: (transfer full) (element-type CouchdbStructField) (nullable): the
+ *   entries, NULL when absent
+ */
 GSList *couchdb_document_contact_get_phone_numbers (CouchdbDocumentContact *document);
+/**
+ * couchdb_document_contact_set_phone_numbers:
+ * @list: (element-type CouchdbStructField) (nullable): the entries
+ *
+ * Sets the contact's phone numbers.
+ */
 void couchdb_document_contact_set_phone_numbers (CouchdbDocumentContact *document, GSList *list);
+/**
+ * couchdb_document_contact_get_addresses:
+ *
+ * The contact's addresses.
+ *
+ * Returns: (transfer full) (element-type CouchdbStructField) (nullable): the
+ *   entries, NULL when absent
+ */
 GSList *couchdb_document_contact_get_addresses (CouchdbDocumentContact *document);
+/**
+ * couchdb_document_contact_set_addresses:
+ * @list: (element-type CouchdbStructField) (nullable): the entries
+ *
+ * Sets the contact's addresses.
+ */
 void couchdb_document_contact_set_addresses (CouchdbDocumentContact *document, GSList *list);
+/**
+ * couchdb_document_contact_get_im_addresses:
+ *
+ * The contact's im addresses.
+ *
+ * Returns: (transfer full) (element-type CouchdbStructField) (nullable): the
+ *   entries, NULL when absent
+ */
 GSList *couchdb_document_contact_get_im_addresses (CouchdbDocumentContact *document);
+/**
+ * couchdb_document_contact_set_im_addresses:
+ * @list: (element-type CouchdbStructField) (nullable): the entries
+ *
+ * Sets the contact's im addresses.
+ */
 void couchdb_document_contact_set_im_addresses (CouchdbDocumentContact *document, GSList *list);
+/**
+ * couchdb_document_contact_get_urls:
+ *
+ * The contact's urls.
+ *
+ * Returns: (transfer full) (element-type CouchdbStructField) (nullable): the
+ *   entries, NULL when absent
+ */
 GSList *couchdb_document_contact_get_urls (CouchdbDocumentContact *document);
+/**
+ * couchdb_document_contact_set_urls:
+ * @list: (element-type CouchdbStructField) (nullable): the entries
+ *
+ * Sets the contact's urls.
+ */
 void couchdb_document_contact_set_urls (CouchdbDocumentContact *document, GSList *list);
 
 /* Contact collection items: struct fields for one e-mail, phone, postal,
@@ -416,52 +1156,334 @@ void couchdb_document_contact_set_urls (CouchdbDocumentContact *document, GSList
    a non-NULL value and refuse NULL with a critical; the other setters copy
    the value or remove the key on NULL.  Every accessor refuses a NULL
    field with a critical.  */
+/**
+ * couchdb_document_contact_email_new:
+ * @uuid: (nullable): the uuid, NULL for a fresh one
+ * @address: (nullable): the address, or NULL
+ * @description: (nullable): the description, or NULL
+ *
+ * A new e-mail address item.
+ *
+ * Returns: (transfer full): the item
+ */
 CouchdbStructField *couchdb_document_contact_email_new (
     const char *uuid, const char *address, const char *description);
+/**
+ * couchdb_document_contact_email_get_address:
+ *
+ * The e-mail item's address.
+ *
+ * Returns: (transfer none) (nullable): the address, or NULL
+ */
 const char *couchdb_document_contact_email_get_address (CouchdbStructField *sf);
+/**
+ * couchdb_document_contact_email_set_address:
+ *
+ * Sets the e-mail item's address.
+ */
 void couchdb_document_contact_email_set_address (CouchdbStructField *sf, const char *email);
+/**
+ * couchdb_document_contact_email_get_description:
+ *
+ * The e-mail item's description.
+ *
+ * Returns: (transfer none) (nullable): the description, or NULL
+ */
 const char *couchdb_document_contact_email_get_description (CouchdbStructField *sf);
+/**
+ * couchdb_document_contact_email_set_description:
+ * @description: (nullable): the description, copied; NULL removes it
+ *
+ * Sets the e-mail item's description.
+ */
 void couchdb_document_contact_email_set_description (CouchdbStructField *sf, const char *description);
+/**
+ * couchdb_document_contact_phone_new:
+ * @uuid: (nullable): the uuid, NULL for a fresh one
+ * @number: (nullable): the number, or NULL
+ * @description: (nullable): the description, or NULL
+ *
+ * A new phone number item.
+ *
+ * Returns: (transfer full): the item
+ */
 CouchdbStructField *couchdb_document_contact_phone_new (
     const char *uuid, const char *number, const char *description, gint priority);
+/**
+ * couchdb_document_contact_phone_get_number:
+ *
+ * The phone item's number.
+ *
+ * Returns: (transfer none) (nullable): the number, or NULL
+ */
 const char *couchdb_document_contact_phone_get_number (CouchdbStructField *sf);
+/**
+ * couchdb_document_contact_phone_set_number:
+ *
+ * Sets the phone item's number.
+ */
 void couchdb_document_contact_phone_set_number (CouchdbStructField *sf, const char *number);
+/**
+ * couchdb_document_contact_phone_get_description:
+ *
+ * The phone item's description.
+ *
+ * Returns: (transfer none) (nullable): the description, or NULL
+ */
 const char *couchdb_document_contact_phone_get_description (CouchdbStructField *sf);
+/**
+ * couchdb_document_contact_phone_set_description:
+ * @description: (nullable): the description, copied; NULL removes it
+ *
+ * Sets the phone item's description.
+ */
 void couchdb_document_contact_phone_set_description (CouchdbStructField *sf, const char *description);
+/**
+ * couchdb_document_contact_phone_get_priority:
+ *
+ * The phone item's priority.
+ */
 gint couchdb_document_contact_phone_get_priority (CouchdbStructField *sf);
+/**
+ * couchdb_document_contact_phone_set_priority:
+ *
+ * Sets the phone item's priority.
+ */
 void couchdb_document_contact_phone_set_priority (CouchdbStructField *sf, gint priority);
+/**
+ * couchdb_document_contact_address_new:
+ * @uuid: (nullable): the uuid, NULL for a fresh one
+ * @street: (nullable): the street, or NULL
+ * @ext_street: (nullable): the ext street, or NULL
+ * @city: (nullable): the city, or NULL
+ * @state: (nullable): the state, or NULL
+ * @country: (nullable): the country, or NULL
+ * @postalcode: (nullable): the postalcode, or NULL
+ * @pobox: (nullable): the pobox, or NULL
+ * @description: (nullable): the description, or NULL
+ *
+ * A new postal address item.
+ *
+ * Returns: (transfer full): the item
+ */
 CouchdbStructField *couchdb_document_contact_address_new (const char *uuid, const char *street,
     const char *ext_street, const char *city, const char *state, const char *country, const char *postalcode,
     const char *pobox, const char *description);
+/**
+ * couchdb_document_contact_address_get_street:
+ *
+ * The postal address item's street.
+ *
+ * Returns: (transfer none) (nullable): the street, or NULL
+ */
 const char *couchdb_document_contact_address_get_street (CouchdbStructField *sf);
+/**
+ * couchdb_document_contact_address_set_street:
+ * @street: (nullable): the street, copied; NULL removes it
+ *
+ * Sets the postal address item's street.
+ */
 void couchdb_document_contact_address_set_street (CouchdbStructField *sf, const char *street);
+/**
+ * couchdb_document_contact_address_get_ext_street:
+ *
+ * The postal address item's ext street.
+ *
+ * Returns: (transfer none) (nullable): the ext street, or NULL
+ */
 const char *couchdb_document_contact_address_get_ext_street (CouchdbStructField *sf);
+/**
+ * couchdb_document_contact_address_set_ext_street:
+ * @ext_street: (nullable): the ext street, copied; NULL removes it
+ *
+ * Sets the postal address item's ext street.
+ */
 void couchdb_document_contact_address_set_ext_street (CouchdbStructField *sf, const char *ext_street);
+/**
+ * couchdb_document_contact_address_get_city:
+ *
+ * The postal address item's city.
+ *
+ * Returns: (transfer none) (nullable): the city, or NULL
+ */
 const char *couchdb_document_contact_address_get_city (CouchdbStructField *sf);
+/**
+ * couchdb_document_contact_address_set_city:
+ * @city: (nullable): the city, copied; NULL removes it
+ *
+ * Sets the postal address item's city.
+ */
 void couchdb_document_contact_address_set_city (CouchdbStructField *sf, const char *city);
+/**
+ * couchdb_document_contact_address_get_state:
+ *
+ * The postal address item's state.
+ *
+ * Returns: (transfer none) (nullable): the state, or NULL
+ */
 const char *couchdb_document_contact_address_get_state (CouchdbStructField *sf);
+/**
+ * couchdb_document_contact_address_set_state:
+ * @state: (nullable): the state, copied; NULL removes it
+ *
+ * Sets the postal address item's state.
+ */
 void couchdb_document_contact_address_set_state (CouchdbStructField *sf, const char *state);
+/**
+ * couchdb_document_contact_address_get_country:
+ *
+ * The postal address item's country.
+ *
+ * Returns: (transfer none) (nullable): the country, or NULL
+ */
 const char *couchdb_document_contact_address_get_country (CouchdbStructField *sf);
+/**
+ * couchdb_document_contact_address_set_country:
+ * @country: (nullable): the country, copied; NULL removes it
+ *
+ * Sets the postal address item's country.
+ */
 void couchdb_document_contact_address_set_country (CouchdbStructField *sf, const char *country);
+/**
+ * couchdb_document_contact_address_get_postalcode:
+ *
+ * The postal address item's postalcode.
+ *
+ * Returns: (transfer none) (nullable): the postalcode, or NULL
+ */
 const char *couchdb_document_contact_address_get_postalcode (CouchdbStructField *sf);
+/**
+ * couchdb_document_contact_address_set_postalcode:
+ * @postalcode: (nullable): the postalcode, copied; NULL removes it
+ *
+ * Sets the postal address item's postalcode.
+ */
 void couchdb_document_contact_address_set_postalcode (CouchdbStructField *sf, const char *postalcode);
+/**
+ * couchdb_document_contact_address_get_pobox:
+ *
+ * The postal address item's pobox.
+ *
+ * Returns: (transfer none) (nullable): the pobox, or NULL
+ */
 const char *couchdb_document_contact_address_get_pobox (CouchdbStructField *sf);
+/**
+ * couchdb_document_contact_address_set_pobox:
+ * @pobox: (nullable): the pobox, copied; NULL removes it
+ *
+ * Sets the postal address item's pobox.
+ */
 void couchdb_document_contact_address_set_pobox (CouchdbStructField *sf, const char *pobox);
+/**
+ * couchdb_document_contact_address_get_description:
+ *
+ * The postal address item's description.
+ *
+ * Returns: (transfer none) (nullable): the description, or NULL
+ */
 const char *couchdb_document_contact_address_get_description (CouchdbStructField *sf);
+/**
+ * couchdb_document_contact_address_set_description:
+ * @description: (nullable): the description, copied; NULL removes it
+ *
+ * Sets the postal address item's description.
+ */
 void couchdb_document_contact_address_set_description (CouchdbStructField *sf, const char *description);
+/**
+ * couchdb_document_contact_im_new:
+ * @uuid: (nullable): the uuid, NULL for a fresh one
+ * @address: (nullable): the address, or NULL
+ * @description: (nullable): the description, or NULL
+ * @protocol: (nullable): the protocol, or NULL
+ *
+ * A new instant-messaging address item.
+ *
+ * Returns: (transfer full): the item
+ */
 CouchdbStructField *couchdb_document_contact_im_new (
     const char *uuid, const char *address, const char *description, const char *protocol);
+/**
+ * couchdb_document_contact_im_get_address:
+ *
+ * The instant-messaging item's address.
+ *
+ * Returns: (transfer none) (nullable): the address, or NULL
+ */
 const char *couchdb_document_contact_im_get_address (CouchdbStructField *sf);
+/**
+ * couchdb_document_contact_im_set_address:
+ *
+ * Sets the instant-messaging item's address.
+ */
 void couchdb_document_contact_im_set_address (CouchdbStructField *sf, const char *address);
+/**
+ * couchdb_document_contact_im_get_description:
+ *
+ * The instant-messaging item's description.
+ *
+ * Returns: (transfer none) (nullable): the description, or NULL
+ */
 const char *couchdb_document_contact_im_get_description (CouchdbStructField *sf);
+/**
+ * couchdb_document_contact_im_set_description:
+ *
+ * Sets the instant-messaging item's description.
+ */
 void couchdb_document_contact_im_set_description (CouchdbStructField *sf, const char *description);
+/**
+ * couchdb_document_contact_im_get_protocol:
+ *
+ * The instant-messaging item's protocol.
+ *
+ * Returns: (transfer none) (nullable): the protocol, or NULL
+ */
 const char *couchdb_document_contact_im_get_protocol (CouchdbStructField *sf);
+/**
+ * couchdb_document_contact_im_set_protocol:
+ *
+ * Sets the instant-messaging item's protocol.
+ */
 void couchdb_document_contact_im_set_protocol (CouchdbStructField *sf, const char *protocol);
+/**
+ * couchdb_document_contact_url_new:
+ * @uuid: (nullable): the uuid, NULL for a fresh one
+ * @address: (nullable): the address, or NULL
+ * @description: (nullable): the description, or NULL
+ *
+ * A new web address item.
+ *
+ * Returns: (transfer full): the item
+ */
 CouchdbStructField *couchdb_document_contact_url_new (
     const char *uuid, const char *address, const char *description);
+/**
+ * couchdb_document_contact_url_get_address:
+ *
+ * The web address item's address.
+ *
+ * Returns: (transfer none) (nullable): the address, or NULL
+ */
 const char *couchdb_document_contact_url_get_address (CouchdbStructField *sf);
+/**
+ * couchdb_document_contact_url_set_address:
+ *
+ * Sets the web address item's address.
+ */
 void couchdb_document_contact_url_set_address (CouchdbStructField *sf, const char *url);
+/**
+ * couchdb_document_contact_url_get_description:
+ *
+ * The web address item's description.
+ *
+ * Returns: (transfer none) (nullable): the description, or NULL
+ */
 const char *couchdb_document_contact_url_get_description (CouchdbStructField *sf);
+/**
+ * couchdb_document_contact_url_set_description:
+ * @description: (nullable): the description, copied; NULL removes it
+ *
+ * Sets the web address item's description.
+ */
 void couchdb_document_contact_url_set_description (CouchdbStructField *sf, const char *description);
 
 /* Structured and array fields: wrappers over a JSON object or array with
@@ -471,30 +1493,164 @@ void couchdb_document_contact_url_set_description (CouchdbStructField *sf, const
    new_from_json_object shares (takes a reference on) the one it is given.
    Array fields are described below.  */
 GType couchdb_struct_field_get_type (void);
+/**
+ * couchdb_struct_field_new:
+ *
+ * A new struct field.
+ *
+ * Returns: (transfer full): the field
+ */
 CouchdbStructField *couchdb_struct_field_new (void);
+/**
+ * couchdb_struct_field_new_from_json_object:
+ * @json_object: (transfer none): the object, shared (referenced)
+ *
+ * A new struct field sharing @json_object.
+ *
+ * Returns: (transfer full): the field
+ */
 CouchdbStructField *couchdb_struct_field_new_from_json_object (JsonObject *json_object);
+/**
+ * couchdb_struct_field_new_from_string:
+ * @str: the JSON text
+ *
+ * A new struct field parsed from the JSON text @str.
+ *
+ * Returns: (transfer full) (nullable): the field, NULL when @str is not a
+ *   JSON object
+ */
 CouchdbStructField *couchdb_struct_field_new_from_string (const char *str);
+/**
+ * couchdb_struct_field_has_field:
+ */
 gboolean couchdb_struct_field_has_field (CouchdbStructField *sf, const char *field);
+/**
+ * couchdb_struct_field_remove_field:
+ */
 void couchdb_struct_field_remove_field (CouchdbStructField *sf, const char *field);
+/**
+ * couchdb_struct_field_get_field_names:
+ *
+ * The names of the field's members.
+ *
+ * Returns: (transfer container) (element-type utf8) (nullable): the names
+ */
 GSList *couchdb_struct_field_get_field_names (CouchdbStructField *sf);
+/**
+ * couchdb_struct_field_get_field_type:
+ *
+ * The type of @field.
+ */
 GType couchdb_struct_field_get_field_type (CouchdbStructField *sf, const char *field);
+/**
+ * couchdb_struct_field_get_boolean_field:
+ *
+ * The boolean value of @field.
+ */
 gboolean couchdb_struct_field_get_boolean_field (CouchdbStructField *sf, const char *field);
+/**
+ * couchdb_struct_field_set_boolean_field:
+ *
+ * Sets @field to the boolean @value.
+ */
 void couchdb_struct_field_set_boolean_field (CouchdbStructField *sf, const char *field, gboolean value);
+/**
+ * couchdb_struct_field_get_int_field:
+ *
+ * The int value of @field.
+ */
 gint couchdb_struct_field_get_int_field (CouchdbStructField *sf, const char *field);
+/**
+ * couchdb_struct_field_set_int_field:
+ *
+ * Sets @field to the int @value.
+ */
 void couchdb_struct_field_set_int_field (CouchdbStructField *sf, const char *field, gint value);
+/**
+ * couchdb_struct_field_get_double_field:
+ *
+ * The double value of @field.
+ */
 gdouble couchdb_struct_field_get_double_field (CouchdbStructField *sf, const char *field);
+/**
+ * couchdb_struct_field_set_double_field:
+ *
+ * Sets @field to the double @value.
+ */
 void couchdb_struct_field_set_double_field (CouchdbStructField *sf, const char *field, gdouble value);
+/**
+ * couchdb_struct_field_get_string_field:
+ *
+ * The string value of @field.
+ *
+ * Returns: (transfer none) (nullable): the value, or NULL
+ */
 const char *couchdb_struct_field_get_string_field (CouchdbStructField *sf, const char *field);
+/**
+ * couchdb_struct_field_set_string_field:
+ * @value: (nullable): the value, copied; NULL removes the field
+ *
+ * Sets @field to the string @value.
+ */
 void couchdb_struct_field_set_string_field (CouchdbStructField *sf, const char *field, const char *value);
+/**
+ * couchdb_struct_field_get_struct_field:
+ *
+ * The struct value of @field.
+ *
+ * Returns: (transfer full) (nullable): the field, or NULL
+ */
 CouchdbStructField *couchdb_struct_field_get_struct_field (CouchdbStructField *sf, const char *field);
+/**
+ * couchdb_struct_field_set_struct_field:
+ *
+ * Sets @field to the struct @value.
+ */
 void couchdb_struct_field_set_struct_field (
     CouchdbStructField *sf, const char *field, CouchdbStructField *value);
+/**
+ * couchdb_struct_field_get_array_field:
+ *
+ * The array value of @field.
+ *
+ * Returns: (transfer full) (nullable): the field, or NULL
+ */
 CouchdbArrayField *couchdb_struct_field_get_array_field (CouchdbStructField *sf, const char *field);
+/**
+ * couchdb_struct_field_set_array_field:
+ *
+ * Sets @field to the array @value.
+ */
 void couchdb_struct_field_set_array_field (
     CouchdbStructField *sf, const char *field, CouchdbArrayField *value);
+/**
+ * couchdb_struct_field_get_uuid:
+ *
+ * The struct field's uuid.
+ *
+ * Returns: (transfer none) (nullable): the uuid, or NULL
+ */
 const char *couchdb_struct_field_get_uuid (CouchdbStructField *sf);
+/**
+ * couchdb_struct_field_set_uuid:
+ * @uuid: (nullable): the uuid, copied
+ *
+ * Sets the struct field's uuid.
+ */
 void couchdb_struct_field_set_uuid (CouchdbStructField *sf, const char *uuid);
+/**
+ * couchdb_struct_field_to_string:
+ *
+ * Returns: (transfer full): the JSON text
+ */
 char *couchdb_struct_field_to_string (CouchdbStructField *sf);
+/**
+ * couchdb_struct_field_get_json_object:
+ *
+ * The struct field's json object.
+ *
+ * Returns: (transfer none): the object
+ */
 JsonObject *couchdb_struct_field_get_json_object (CouchdbStructField *sf);
 
 /* Array fields.  couchdb_array_field_new returns a new empty array field
@@ -512,30 +1668,111 @@ JsonObject *couchdb_struct_field_get_json_object (CouchdbStructField *sf);
    element is an object, an array or null.  get_json_array returns the array's own JSON
    array (transfer none).  */
 GType couchdb_array_field_get_type (void);
+/**
+ * couchdb_array_field_new:
+ *
+ * A new array field.
+ *
+ * Returns: (transfer full): the field
+ */
 CouchdbArrayField *couchdb_array_field_new (void);
+/**
+ * couchdb_array_field_new_from_json_array:
+ * @json_array: (transfer none): the array, shared (referenced)
+ *
+ * A new array field sharing @json_array.
+ *
+ * Returns: (transfer full): the field
+ */
 CouchdbArrayField *couchdb_array_field_new_from_json_array (JsonArray *json_array);
 guint couchdb_array_field_get_length (CouchdbArrayField *array);
+/**
+ * couchdb_array_field_add_array_element:
+ */
 void couchdb_array_field_add_array_element (CouchdbArrayField *array, const CouchdbArrayField *value);
 void couchdb_array_field_add_boolean_element (CouchdbArrayField *array, gboolean value);
 void couchdb_array_field_add_double_element (CouchdbArrayField *array, gdouble value);
 void couchdb_array_field_add_int_element (CouchdbArrayField *array, gint value);
+/**
+ * couchdb_array_field_add_string_element:
+ * @value: the string, copied
+ */
 void couchdb_array_field_add_string_element (CouchdbArrayField *array, const char *value);
+/**
+ * couchdb_array_field_add_struct_element:
+ */
 void couchdb_array_field_add_struct_element (CouchdbArrayField *array, const CouchdbStructField *value);
 void couchdb_array_field_remove_element (CouchdbArrayField *array, guint index);
+/**
+ * couchdb_array_field_get_array_element:
+ *
+ * The array element at @index.
+ *
+ * Returns: (transfer full) (nullable): a new field, or NULL
+ */
 CouchdbArrayField *couchdb_array_field_get_array_element (CouchdbArrayField *array, guint index);
 gboolean couchdb_array_field_get_boolean_element (CouchdbArrayField *array, guint index);
 gdouble couchdb_array_field_get_double_element (CouchdbArrayField *array, guint index);
 gint couchdb_array_field_get_int_element (CouchdbArrayField *array, guint index);
+/**
+ * couchdb_array_field_get_string_element:
+ *
+ * The string element at @index.
+ *
+ * Returns: (transfer none) (nullable): the string, or NULL
+ */
 const char *couchdb_array_field_get_string_element (CouchdbArrayField *array, guint index);
+/**
+ * couchdb_array_field_get_struct_element:
+ *
+ * The struct element at @index.
+ *
+ * Returns: (transfer full) (nullable): a new field, or NULL
+ */
 CouchdbStructField *couchdb_array_field_get_struct_element (CouchdbArrayField *array, guint index);
+/**
+ * couchdb_array_field_get_json_array:
+ *
+ * The array field's json array.
+ *
+ * Returns: (transfer none): the array
+ */
 JsonArray *couchdb_array_field_get_json_array (CouchdbArrayField *array);
 
 /* Document information: a reference-counted id and revision pair.  */
 GType couchdb_document_info_get_type (void);
+/**
+ * couchdb_document_info_new:
+ * @docid: (nullable): the id, copied
+ * @revision: (nullable): the revision, copied
+ *
+ * A new document info.
+ *
+ * Returns: (transfer full): the record
+ */
 CouchdbDocumentInfo *couchdb_document_info_new (const char *docid, const char *revision);
+/**
+ * couchdb_document_info_ref:
+ *
+ * Returns: (transfer full): @doc_info
+ */
 CouchdbDocumentInfo *couchdb_document_info_ref (CouchdbDocumentInfo *doc_info);
 void couchdb_document_info_unref (CouchdbDocumentInfo *doc_info);
+/**
+ * couchdb_document_info_get_docid:
+ *
+ * The document info's docid.
+ *
+ * Returns: (transfer none) (nullable): the id
+ */
 const char *couchdb_document_info_get_docid (CouchdbDocumentInfo *doc_info);
+/**
+ * couchdb_document_info_get_revision:
+ *
+ * The document info's revision.
+ *
+ * Returns: (transfer none) (nullable): the revision
+ */
 const char *couchdb_document_info_get_revision (CouchdbDocumentInfo *doc_info);
 
 /* Queries and responses.  A query holds a path, a method, options and an
@@ -544,17 +1781,98 @@ const char *couchdb_document_info_get_revision (CouchdbDocumentInfo *doc_info);
    strings and JSON object belong to it; get_rows returns a new GList of its
    row objects (free the list only).  */
 GType couchdb_query_get_type (void);
+/**
+ * couchdb_query_new:
+ *
+ * A new query.
+ *
+ * Returns: (transfer full): the query
+ */
 CouchdbQuery *couchdb_query_new (void);
+/**
+ * couchdb_query_new_for_path:
+ * @path: (nullable): the path, copied
+ *
+ * A new query for @path.
+ *
+ * Returns: (transfer full): the query
+ */
 CouchdbQuery *couchdb_query_new_for_path (const char *path);
+/**
+ * couchdb_query_new_for_view:
+ *
+ * A new query for the view @view_name of @design_doc.
+ *
+ * Returns: (transfer full): the query
+ */
 CouchdbQuery *couchdb_query_new_for_view (const char *design_doc, const char *view_name);
+/**
+ * couchdb_query_get_option:
+ *
+ * The value of the option @name.
+ *
+ * Returns: (transfer none) (nullable): the option's value, or NULL
+ */
 const char *couchdb_query_get_option (CouchdbQuery *self, const char *name);
+/**
+ * couchdb_query_set_option:
+ *
+ * Sets the option @name to @value.
+ */
 void couchdb_query_set_option (CouchdbQuery *self, const char *name, const char *value);
+/**
+ * couchdb_query_get_query_options_string:
+ *
+ * The options as an "a=b&c=d" text.
+ *
+ * Returns: (transfer full) (nullable): the options text, NULL without
+ *   options
+ */
 char *couchdb_query_get_query_options_string (CouchdbQuery *self);
+/**
+ * couchdb_query_get_json_object:
+ *
+ * The query's json object.
+ *
+ * Returns: (transfer none) (nullable): the body, or NULL
+ */
 JsonObject *couchdb_query_get_json_object (CouchdbQuery *self);
+/**
+ * couchdb_query_set_json_object:
+ * @json_object: (nullable) (transfer none): the body, or NULL
+ *
+ * Sets the query's json object.
+ */
 void couchdb_query_set_json_object (CouchdbQuery *self, JsonObject *json_object);
+/**
+ * couchdb_query_get_path:
+ *
+ * The query's path.
+ *
+ * Returns: (transfer none) (nullable): the path
+ */
 const char *couchdb_query_get_path (CouchdbQuery *self);
+/**
+ * couchdb_query_set_path:
+ * @path: (nullable): the path, copied
+ *
+ * Sets the query's path.
+ */
 void couchdb_query_set_path (CouchdbQuery *self, const char *path);
+/**
+ * couchdb_query_get_method:
+ *
+ * The query's method.
+ *
+ * Returns: (transfer none) (nullable): the method
+ */
 const char *couchdb_query_get_method (CouchdbQuery *self);
+/**
+ * couchdb_query_set_method:
+ * @method: (nullable): the method, copied
+ *
+ * Sets the query's method.
+ */
 void couchdb_query_set_method (CouchdbQuery *self, const char *method);
 
 /* Responses: the parts of one server answer, as read-only properties.
@@ -565,11 +1883,40 @@ void couchdb_query_set_method (CouchdbQuery *self, const char *method);
    belong to the response: free the list only with g_list_free), or NULL
    when there are none.  */
 GType couchdb_response_get_type (void);
+/**
+ * couchdb_response_get_json_object:
+ *
+ * The response's json object.
+ *
+ * Returns: (transfer none) (nullable): the object, or NULL
+ */
 JsonObject *couchdb_response_get_json_object (CouchdbResponse *self);
+/**
+ * couchdb_response_get_etag:
+ *
+ * The response's etag.
+ *
+ * Returns: (transfer none) (nullable): the ETag, or NULL
+ */
 const char *couchdb_response_get_etag (CouchdbResponse *self);
 guint couchdb_response_get_status_code (CouchdbResponse *self);
+/**
+ * couchdb_response_get_content_type:
+ *
+ * The response's content type.
+ *
+ * Returns: (transfer none) (nullable): the content type, or NULL
+ */
 const char *couchdb_response_get_content_type (CouchdbResponse *self);
 gulong couchdb_response_get_content_length (CouchdbResponse *self);
+/**
+ * couchdb_response_get_rows:
+ *
+ * The response's rows.
+ *
+ * Returns: (transfer container) (element-type JsonObject) (nullable): the
+ *   rows, or NULL
+ */
 GList *couchdb_response_get_rows (CouchdbResponse *self);
 
 G_END_DECLS

@@ -35,35 +35,93 @@ struct _RedisClientClass {
    client.  */
 typedef void (*RedisSubscriptionCallback) (RedisClient *client, GVariant *message, gpointer user_data);
 
-/* A new, unconnected client.  */
+/**
+ * redis_client_new:
+ *
+ * A new, unconnected client.
+ *
+ * Returns: (transfer full): the client
+ */
 RedisClient *redis_client_new (void);
 
-/* Connects to HOSTNAME:PORT (0 means 6379).  A client whose connection was
-   lost may connect again.  */
+/**
+ * redis_client_connect_async:
+ * @callback: (scope async) (closure user_data): the callback
+ * @user_data: (nullable): data for the callback
+ *
+ * Connects to HOSTNAME:PORT (0 means 6379).  A client whose connection was
+ * lost may connect again.
+ */
 void redis_client_connect_async (RedisClient *client, const gchar *hostname, guint16 port,
     GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * redis_client_connect_finish:
+ * @error: where the error is put, or NULL
+ *
+ * Completes the call begun with redis_client_connect_async().
+ */
 gboolean redis_client_connect_finish (RedisClient *client, GAsyncResult *result, GError **error);
 
-/* Sends a command built from a printf-like FORMAT in which every conversion
-   is one argument ("%b" takes a pointer and a length).  */
+/**
+ * redis_client_command_async:
+ * @callback: (scope async) (closure user_data): the callback
+ * @user_data: (nullable): data for the callback
+ *
+ * Sends a command built from a printf-like FORMAT in which every conversion
+ * is one argument ("%b" takes a pointer and a length).
+ */
 void redis_client_command_async (
     RedisClient *client, GAsyncReadyCallback callback, gpointer user_data, const gchar *format, ...);
+/**
+ * redis_client_command_asyncv:
+ * @callback: (scope async) (closure user_data): the callback
+ * @user_data: (nullable): data for the callback
+ *
+ * Sends a command built from FORMAT and the va_list ARGS, as
+ * redis_client_command_async() does with its arguments.
+ */
 void redis_client_command_asyncv (
     RedisClient *client, GAsyncReadyCallback callback, gpointer user_data, const gchar *format, va_list args);
-/* The reply (a new reference): strings as "ay", integers as "x", nil as an
-   empty "ms", status texts as "s", arrays as arrays of their elements (an
-   empty array or one of mixed elements as "av"); NULL with the error for an
-   error reply or a lost connection.  */
+/**
+ * redis_client_command_finish:
+ * @error: where the error is put, or NULL
+ *
+ * The reply (a new reference): strings as "ay", integers as "x", nil as an
+ * empty "ms", status texts as "s", arrays as arrays of their elements (an
+ * empty array or one of mixed elements as "av"); NULL with the error for an
+ * error reply or a lost connection.
+ *
+ * Returns: (transfer full) (nullable): the reply
+ */
 GVariant *redis_client_command_finish (RedisClient *client, GAsyncResult *result, GError **error);
 
-/* Publishes LENGTH bytes of MESSAGE (-1: up to its terminating zero).  */
+/**
+ * redis_client_publish_async:
+ * @callback: (scope async) (closure user_data) (nullable): the callback
+ * @user_data: (nullable): data for the callback
+ *
+ * Publishes LENGTH bytes of MESSAGE (-1: up to its terminating zero).
+ */
 void redis_client_publish_async (RedisClient *client, const gchar *channel, const gchar *message,
     gssize length, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * redis_client_publish_finish:
+ * @error: where the error is put, or NULL
+ *
+ * Completes the call begun with redis_client_publish_async().
+ */
 gboolean redis_client_publish_finish (RedisClient *client, GAsyncResult *result, GError **error);
 
-/* Calls CALLBACK for every message published on CHANNEL; returns the
-   subscription's id (1 or more), or 0 when refused.  NOTIFY, when not
-   NULL, releases USER_DATA when the subscription ends.  */
+/**
+ * redis_client_subscribe:
+ * @callback: (scope notified) (closure user_data) (destroy notify): the callback
+ * @user_data: (nullable): data for the callback
+ * @notify: (nullable): releases @user_data
+ *
+ * Calls CALLBACK for every message published on CHANNEL; returns the
+ * subscription's id (1 or more), or 0 when refused.  NOTIFY, when not
+ * NULL, releases USER_DATA when the subscription ends.
+ */
 guint redis_client_subscribe (RedisClient *client, const gchar *channel, RedisSubscriptionCallback callback,
     gpointer user_data, GDestroyNotify notify);
 void redis_client_unsubscribe (RedisClient *client, guint handler_id);

@@ -26,16 +26,55 @@ struct _AwsCredentialsClass {
   GObjectClass parent_class;
 };
 GType aws_credentials_get_type (void) G_GNUC_CONST;
-/* Returns new credentials (unref it) holding copies of the keys. */
+/**
+ * aws_credentials_new:
+ * @access_key: (nullable): the access key, NULL for an empty one
+ * @secret_key: (nullable): the secret key, NULL for an empty one
+ *
+ * Returns new credentials (unref it) holding copies of the keys.
+ *
+ * Returns: (transfer full): the credentials
+ */
 AwsCredentials *aws_credentials_new (const gchar *access_key, const gchar *secret_key);
-/* The keys, owned by the credentials (never NULL); setters copy them and
- * wipe the old secret from memory. */
+/**
+ * aws_credentials_get_access_key:
+ *
+ * The keys, owned by the credentials (never NULL); setters copy them and
+ * wipe the old secret from memory.
+ *
+ * Returns: (transfer none): the access key
+ */
 const gchar *aws_credentials_get_access_key (AwsCredentials *credentials);
+/**
+ * aws_credentials_get_secret_key:
+ *
+ * The secret key, owned by the credentials (never NULL).
+ *
+ * Returns: (transfer none): the secret key
+ */
 const gchar *aws_credentials_get_secret_key (AwsCredentials *credentials);
+/**
+ * aws_credentials_set_access_key:
+ * @access_key: (nullable): the key, NULL for an empty one
+ *
+ * Sets a copy of @access_key.
+ */
 void aws_credentials_set_access_key (AwsCredentials *credentials, const gchar *access_key);
+/**
+ * aws_credentials_set_secret_key:
+ * @secret_key: (nullable): the key, NULL for an empty one
+ *
+ * Sets a copy of @secret_key and wipes the old secret from memory.
+ */
 void aws_credentials_set_secret_key (AwsCredentials *credentials, const gchar *secret_key);
-/* Base64 HMAC (SHA-1 or SHA-256) of the first @length bytes of @text (all
- * when negative) under the secret key; g_free() it. */
+/**
+ * aws_credentials_sign:
+ *
+ * Base64 HMAC (SHA-1 or SHA-256) of the first @length bytes of @text (all
+ * when negative) under the secret key; g_free() it.
+ *
+ * Returns: (transfer full): the signature
+ */
 gchar *aws_credentials_sign (
     AwsCredentials *credentials, const gchar *text, gssize length, GChecksumType digest_type);
 

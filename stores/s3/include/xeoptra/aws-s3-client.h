@@ -39,12 +39,37 @@ typedef gboolean (*AwsS3ClientDataHandler) (
     AwsS3Client *client, SoupMessage *message, SoupBuffer *buffer, gpointer user_data);
 GType aws_s3_client_get_type (void) G_GNUC_CONST;
 
-/* The signing credentials, owned by the client (NULL: unsigned requests);
- * the setter takes a reference. */
+/**
+ * aws_s3_client_get_credentials:
+ *
+ * The signing credentials, owned by the client (NULL: unsigned requests);
+ * the setter takes a reference.
+ *
+ * Returns: (transfer none) (nullable): the credentials, or NULL
+ */
 AwsCredentials *aws_s3_client_get_credentials (AwsS3Client *client);
+/**
+ * aws_s3_client_set_credentials:
+ * @credentials: (nullable): the credentials, or NULL for unsigned requests
+ *
+ * Sets the signing credentials; the client takes a reference.
+ */
 void aws_s3_client_set_credentials (AwsS3Client *client, AwsCredentials *credentials);
-/* Server host name, owned by the client; the setter copies it. */
+/**
+ * aws_s3_client_get_host:
+ *
+ * Server host name, owned by the client; the setter copies it.
+ *
+ * Returns: (transfer none): the host name
+ */
 const gchar *aws_s3_client_get_host (AwsS3Client *client);
+/**
+ * aws_s3_client_set_host:
+ * @host: (nullable): the host name, or NULL for the default host
+ *
+ * Sets a copy of @host as the server host name; NULL restores the
+ * default host, "s3.amazonaws.com".
+ */
 void aws_s3_client_set_host (AwsS3Client *client, const gchar *host);
 /* Server port; 0 (also the setter's value to unset it) means 443 or 80 by
  * @secure.  get_port_set tells whether one was set. */
@@ -55,19 +80,48 @@ gboolean aws_s3_client_get_port_set (AwsS3Client *client);
 gboolean aws_s3_client_get_secure (AwsS3Client *client);
 void aws_s3_client_set_secure (AwsS3Client *client, gboolean secure);
 
-/* GETs @path in @bucket, passing each body chunk to @handler (its data freed
+/**
+ * aws_s3_client_read_async:
+ * @handler: (scope notified) (closure handler_data) (destroy handler_notify): the
+ *   chunk handler
+ * @handler_data: (nullable): data for @handler
+ * @handler_notify: (nullable): frees @handler_data
+ * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: (scope async) (closure user_data) (nullable): the callback
+ * @user_data: (nullable): data for the callback
+ *
+ * GETs @path in @bucket, passing each body chunk to @handler (its data freed
  * with @handler_notify at the end).  _finish returns FALSE with @error set
  * (AWS_S3_CLIENT_ERROR: 404 not found, 1 invalid request, 2 cancelled or
- * stopped by the handler, 3 other failure). */
+ * stopped by the handler, 3 other failure).
+ */
 void aws_s3_client_read_async (AwsS3Client *client, const gchar *bucket, const gchar *path,
     AwsS3ClientDataHandler handler, gpointer handler_data, GDestroyNotify handler_notify,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * aws_s3_client_read_finish:
+ * @error: where the error is put, or NULL
+ *
+ * Completes the call begun with aws_s3_client_read_async().
+ */
 gboolean aws_s3_client_read_finish (AwsS3Client *client, GAsyncResult *result, GError **error);
-/* PUTs the contents of @stream at @path in @bucket; _finish returns FALSE
+/**
+ * aws_s3_client_write_async:
+ * @callback: (scope async) (closure user_data): the callback
+ * @user_data: (nullable): data for the callback
+ *
+ * PUTs the contents of @stream at @path in @bucket; _finish returns FALSE
  * with @error set (the stream's error, or AWS_S3_CLIENT_ERROR codes as for
- * reading). */
+ * reading).
+ */
 void aws_s3_client_write_async (AwsS3Client *client, const gchar *bucket, const gchar *path,
     GInputStream *stream, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * aws_s3_client_write_finish:
+ * @error: where the error is put, or NULL
+ *
+ * Completes the call begun with aws_s3_client_write_async().
+ */
 gboolean aws_s3_client_write_finish (AwsS3Client *client, GAsyncResult *result, GError **error);
 
 G_END_DECLS

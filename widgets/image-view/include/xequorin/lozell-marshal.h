@@ -6,7 +6,14 @@
 
 G_BEGIN_DECLS
 
-/* VOID:BOXED,BOXED */
+/**
+ * lozell_marshal_VOID__BOXED_BOXED:
+ * @return_value: (nullable): unused, the signal returns nothing
+ * @invocation_hint: (nullable): unused
+ * @marshal_data: (nullable): the callback to call instead of the closure's
+ *
+ * VOID:BOXED,BOXED
+ */
 void lozell_marshal_VOID__BOXED_BOXED (GClosure *closure, GValue *return_value, guint n_param_values,
     const GValue *param_values, gpointer invocation_hint, gpointer marshal_data);
 

@@ -20,16 +20,48 @@ G_BEGIN_DECLS
  * "autoscale-policy" match the calls below. */
 G_DECLARE_FINAL_TYPE (LozellView, lozell_view, LOZELL, VIEW, GtkDrawingArea)
 
-/* A new view (a floating reference, as GTK widgets are), empty or showing
- * @node (referenced). */
+/**
+ * lozell_view_new:
+ *
+ * A new empty view (a floating reference, as GTK widgets are).
+ *
+ * Returns: (transfer floating): the view
+ */
 LozellView *lozell_view_new (void);
+/**
+ * lozell_view_new_for_node:
+ * @node: (nullable): the node to show, or NULL
+ *
+ * A new view (a floating reference, as GTK widgets are), empty or showing
+ * @node (referenced).
+ *
+ * Returns: (transfer floating): the view
+ */
 LozellView *lozell_view_new_for_node (GeglNode *node);
-/* Shows @buffer through a new "gegl:buffer-source" node. */
+/**
+ * lozell_view_new_for_buffer:
+ *
+ * A new view (a floating reference) that shows @buffer through a new
+ * "gegl:buffer-source" node.
+ *
+ * Returns: (transfer floating): the view
+ */
 LozellView *lozell_view_new_for_buffer (GeglBuffer *buffer);
 
-/* The node shown (referenced; NULL shows nothing); get returns it without a
- * new reference. */
+/**
+ * lozell_view_set_node:
+ * @node: (nullable): the node, or NULL
+ *
+ * The node shown (referenced; NULL shows nothing).
+ */
 void lozell_view_set_node (LozellView *self, GeglNode *node);
+/**
+ * lozell_view_get_node:
+ *
+ * The node shown, without a new reference.
+ *
+ * Returns: (transfer none) (nullable): the node, NULL when there is none
+ */
 GeglNode *lozell_view_get_node (LozellView *self);
 
 /* The pan offset in view pixels and the zoom factor; a change redraws. */
@@ -44,8 +76,13 @@ gfloat lozell_view_get_scale (LozellView *self);
 void lozell_view_set_autoscale_policy (LozellView *self, LozellViewAutoscale autoscale);
 LozellViewAutoscale lozell_view_get_autoscale_policy (LozellView *self);
 
-/* Stores the model-to-view matrix in *@matrix: (scale, 0, -x),
- * (0, scale, -y), (0, 0, 1). */
+/**
+ * lozell_view_get_transformation:
+ * @matrix: (out caller-allocates): the matrix
+ *
+ * Stores the model-to-view matrix in *@matrix: (scale, 0, -x),
+ * (0, scale, -y), (0, 0, 1).
+ */
 void lozell_view_get_transformation (LozellView *self, GeglMatrix3 *matrix);
 
 G_END_DECLS

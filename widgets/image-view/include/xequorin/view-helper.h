@@ -32,13 +32,31 @@ GType lozell_view_autoscale_get_type (void) G_GNUC_CONST;
 /* The helper object. */
 G_DECLARE_FINAL_TYPE (ViewHelper, view_helper, VIEW, HELPER, GObject)
 
-/* A new helper (g_object_unref) with no node, scale 1 and the content
- * autoscale policy. */
+/**
+ * view_helper_new:
+ *
+ * A new helper (g_object_unref) with no node, scale 1 and the content
+ * autoscale policy.
+ *
+ * Returns: (transfer full): the helper
+ */
 ViewHelper *view_helper_new (void);
 
-/* The node shown (referenced; NULL shows nothing), owned by the helper;
- * setting one starts processing it and follows its changes. */
+/**
+ * view_helper_set_node:
+ * @node: (nullable): the node, or NULL
+ *
+ * The node shown (referenced; NULL shows nothing), owned by the helper;
+ * setting one starts processing it and follows its changes.
+ */
 void view_helper_set_node (ViewHelper *self, GeglNode *node);
+/**
+ * view_helper_get_node:
+ *
+ * The node shown, owned by the helper.
+ *
+ * Returns: (transfer none) (nullable): the node, NULL when there is none
+ */
 GeglNode *view_helper_get_node (ViewHelper *self);
 
 /* The pan offset (view pixels) and the zoom factor; a change redraws and
@@ -54,18 +72,40 @@ gdouble view_helper_get_scale (ViewHelper *self);
 void view_helper_set_autoscale_policy (ViewHelper *self, LozellViewAutoscale autoscale);
 LozellViewAutoscale view_helper_get_autoscale_policy (ViewHelper *self);
 
-/* The widget's size; a negative width or height means "not yet allocated". */
+/**
+ * view_helper_set_allocation:
+ *
+ * The widget's size; a negative width or height means "not yet allocated".
+ */
 void view_helper_set_allocation (ViewHelper *self, const GeglRectangle *allocation);
 
-/* Model to view: (scale, 0, -x), (0, scale, -y), (0, 0, 1). */
+/**
+ * view_helper_get_transformation:
+ * @matrix: (out caller-allocates): the matrix
+ *
+ * Model to view: (scale, 0, -x), (0, scale, -y), (0, 0, 1).
+ */
 void view_helper_get_transformation (ViewHelper *self, GeglMatrix3 *matrix);
 
-/* Paints the view-space rectangle @rect of the node on @cr. */
+/**
+ * view_helper_draw:
+ *
+ * Paints the view-space rectangle @rect of the node on @cr.
+ */
 void view_helper_draw (ViewHelper *self, cairo_t *cr, const GeglRectangle *rect);
 
-/* Queues the model-space rectangle @roi for background processing. */
+/**
+ * trigger_processing:
+ *
+ * Queues the model-space rectangle @roi for background processing.
+ */
 void trigger_processing (ViewHelper *self, GeglRectangle roi);
-/* Asks for a redraw of the view-space rectangle @rect; NULL means everything. */
+/**
+ * trigger_redraw:
+ * @rect: (nullable): the rectangle, or NULL
+ *
+ * Asks for a redraw of the view-space rectangle @rect; NULL means everything.
+ */
 void trigger_redraw (ViewHelper *self, const GeglRectangle *rect);
 
 G_END_DECLS

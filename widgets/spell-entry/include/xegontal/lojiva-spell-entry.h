@@ -45,20 +45,73 @@ extern void *lojiva_dll;
 GType lojiva_spell_entry_get_type (void) G_GNUC_CONST;
 GQuark lojiva_spell_error_quark (void);
 
-/* A new entry (floating, as every widget) with checking on and the
- * dictionaries of the user's locale languages active. */
+/**
+ * lojiva_spell_entry_new:
+ *
+ * A new entry (floating, as every widget) with checking on and the
+ * dictionaries of the user's locale languages active.
+ *
+ * Returns: (transfer floating): the entry
+ */
 GtkWidget *lojiva_spell_entry_new (void);
-/* Newly allocated tags of every dictionary Enchant offers (free the list
- * and its strings). */
+/**
+ * lojiva_spell_entry_get_languages:
+ *
+ * Newly allocated tags of every dictionary Enchant offers (free the list
+ * and its strings).
+ *
+ * Returns: (transfer full) (element-type utf8) (nullable): the tags, NULL
+ *   when there are none
+ */
 GSList *lojiva_spell_entry_get_languages (const LojivaSpellEntry *entry);
-/* A newly allocated display name of a language tag such as "pt_BR". */
+/**
+ * lojiva_spell_entry_get_language_name:
+ *
+ * A newly allocated display name of a language tag such as "pt_BR".
+ *
+ * Returns: (transfer full): the display name
+ */
 gchar *lojiva_spell_entry_get_language_name (const LojivaSpellEntry *entry, const gchar *lang);
+/**
+ * lojiva_spell_entry_language_is_active:
+ * @lang: a language tag
+ *
+ * Whether the dictionary of @lang is active.
+ */
 gboolean lojiva_spell_entry_language_is_active (LojivaSpellEntry *entry, const gchar *lang);
+/**
+ * lojiva_spell_entry_activate_language:
+ * @lang: a language tag
+ * @error: where the error is put, or NULL
+ *
+ * Activates the dictionary of @lang; FALSE with the error when there is
+ * none.
+ */
 gboolean lojiva_spell_entry_activate_language (LojivaSpellEntry *entry, const gchar *lang, GError **error);
-/* Deactivates @lang, or every language when @lang is NULL. */
+/**
+ * lojiva_spell_entry_deactivate_language:
+ * @lang: (nullable): a language tag, or NULL
+ *
+ * Deactivates @lang, or every language when @lang is NULL.
+ */
 void lojiva_spell_entry_deactivate_language (LojivaSpellEntry *entry, const gchar *lang);
+/**
+ * lojiva_spell_entry_set_active_languages:
+ * @langs: (element-type utf8): the language tags
+ * @error: where the error is put, or NULL
+ *
+ * Makes @langs the active languages, in that order; FALSE with the error
+ * at the first one that has no dictionary.
+ */
 gboolean lojiva_spell_entry_set_active_languages (LojivaSpellEntry *entry, GSList *langs, GError **error);
-/* Newly allocated tags of the active dictionaries, in activation order. */
+/**
+ * lojiva_spell_entry_get_active_languages:
+ *
+ * Newly allocated tags of the active dictionaries, in activation order.
+ *
+ * Returns: (transfer full) (element-type utf8) (nullable): the tags, NULL
+ *   when none is active
+ */
 GSList *lojiva_spell_entry_get_active_languages (LojivaSpellEntry *entry);
 void lojiva_spell_entry_activate_default_languages (LojivaSpellEntry *entry);
 gboolean lojiva_spell_entry_get_checked (LojivaSpellEntry *entry);
@@ -71,6 +124,16 @@ void lojiva_spell_entry_set_checked (LojivaSpellEntry *entry, gboolean checked);
  * are owned by the tables. */
 void codetable_init (void);
 void codetable_free (void);
+/**
+ * codetable_lookup:
+ * @language_code: a tag such as "pt_BR"
+ * @language_name: (out) (optional) (transfer none): the language name
+ * @country_name: (out) (optional) (transfer none): the country name, left
+ *   as it is when the tag has no country part
+ *
+ * The names of the language and country parts of @language_code, owned by
+ * the tables.
+ */
 void codetable_lookup (const gchar *language_code, const gchar **language_name, const gchar **country_name);
 
 G_END_DECLS

@@ -33,19 +33,45 @@ struct _WaveformDataClass {
 
 /* The type, and a new empty data object (g_object_unref).  */
 GType waveform_data_get_type (void) G_GNUC_CONST;
+/**
+ * waveform_data_new:
+ *
+ * A new empty data object (g_object_unref).
+ *
+ * Returns: (transfer full): the data
+ */
 WaveformData *waveform_data_new (void);
 
-/* The first non-empty list becomes the rough list.  A later list whose
+/**
+ * waveform_data_add:
+ * @readings: (nullable) (element-type WaveformLevelReading): the readings, in
+ *   time order; NULL changes nothing
+ *
+ * The first non-empty list becomes the rough list.  A later list whose
  * interval divides the rough interval is placed as sub-readings; one of the
  * same interval is accepted and not stored.  FALSE, with nothing changed,
- * when the list's interval does not divide the rough interval.  */
+ * when the list's interval does not divide the rough interval.
+ */
 gboolean waveform_data_add (WaveformData *data, GList *readings);
 
-/* The rough readings (owned by data).  */
+/**
+ * waveform_data_get:
+ *
+ * The rough readings (owned by data).
+ *
+ * Returns: (transfer none) (element-type WaveformLevelReading) (nullable): the
+ *   rough readings, NULL before the first non-empty list
+ */
 GList *waveform_data_get (WaveformData *data);
 
-/* Places one reading as a sub-reading of the rough reading that contains
- * it, moving on through the rough list from where the last one was placed.  */
+/**
+ * add_each_subreading:
+ * @reading: the reading
+ * @data: the data object
+ *
+ * Places one reading as a sub-reading of the rough reading that contains
+ * it, moving on through the rough list from where the last one was placed.
+ */
 void add_each_subreading (WaveformLevelReading *reading, WaveformData *data);
 
 G_END_DECLS

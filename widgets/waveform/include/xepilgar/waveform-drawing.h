@@ -33,16 +33,36 @@ struct _WaveformDrawingClass {
 /* The type, and a new widget (a floating reference, as GTK widgets are)
  * with no model.  */
 GType waveform_drawing_get_type (void) G_GNUC_CONST;
+/**
+ * waveform_drawing_new:
+ *
+ * A new widget (a floating reference, as GTK widgets are) with no model.
+ *
+ * Returns: (transfer floating): the widget
+ */
 GtkWidget *waveform_drawing_new (void);
 
-/* Shows data_model (no reference is taken; the widget forgets the model
- * when it is finalized) and queues a redraw.  */
+/**
+ * waveform_drawing_set_model:
+ * @data_model: (transfer none): the model
+ *
+ * Shows data_model (no reference is taken; the widget forgets the model
+ * when it is finalized) and queues a redraw.
+ */
 gboolean waveform_drawing_set_model (WaveformDrawing *self, WaveformData *data_model);
 
-/* The draw handler: renders the off-screen image and paints it.  */
+/**
+ * waveform_drawing_draw:
+ *
+ * The draw handler: renders the off-screen image and paints it.
+ */
 gboolean waveform_drawing_draw (GtkWidget *widget, cairo_t *cr);
 
-/* Renders the off-screen image, three times as wide as the widget.  */
+/**
+ * waveform_drawing_waveform:
+ *
+ * Renders the off-screen image, three times as wide as the widget.
+ */
 gboolean waveform_drawing_waveform (GtkWidget *widget, GdkRectangle *clip);
 
 G_END_DECLS

@@ -36,19 +36,62 @@ struct _WaveformLevelReading {
 GType waveform_level_reading_get_type (void) G_GNUC_CONST;
 #define WAVEFORM_TYPE_LEVEL_READING (waveform_level_reading_get_type ())
 
-/* A new empty reading with one reference (no channel values, no finer
+/**
+ * waveform_level_reading_new:
+ *
+ * A new empty reading with one reference (no channel values, no finer
  * readings); ref returns @reading, the last unref frees it with its
- * arrays.  */
+ * arrays.
+ *
+ * Returns: (transfer full): the reading
+ */
 WaveformLevelReading *waveform_level_reading_new (void);
+/**
+ * waveform_level_reading_ref:
+ *
+ * Takes a new reference to @reading.
+ *
+ * Returns: (transfer full): @reading
+ */
 WaveformLevelReading *waveform_level_reading_ref (WaveformLevelReading *reading);
 void waveform_level_reading_unref (WaveformLevelReading *reading);
 
 /* A reading's start and end time, its channel values (the reading's own
  * GArray of doubles) and its first list of finer readings (borrowed, NULL
  * when it has none).  */
+/**
+ * waveform_reader_get_start_time:
+ * @reading: the reading
+ *
+ * A reading's start time.
+ */
 guint64 waveform_reader_get_start_time (WaveformLevelReading *reading);
+/**
+ * waveform_reader_get_end_time:
+ * @reading: the reading
+ *
+ * A reading's end time.
+ */
 guint64 waveform_reader_get_end_time (WaveformLevelReading *reading);
+/**
+ * waveform_reader_get_channel_readings:
+ * @reading: the reading
+ *
+ * A reading's channel values, the reading's own GArray of doubles.
+ *
+ * Returns: (transfer none) (element-type gdouble): the channel values
+ */
 GArray *waveform_reader_get_channel_readings (WaveformLevelReading *reading);
+/**
+ * waveform_reader_get_subreadings:
+ * @reading: the reading
+ *
+ * A reading's first list of finer readings (borrowed, NULL when it has
+ * none).
+ *
+ * Returns: (transfer none) (element-type WaveformLevelReading) (nullable): the
+ *   finer readings
+ */
 GList *waveform_reader_get_subreadings (WaveformLevelReading *reading);
 
 /* ---- The reader ---- */
@@ -86,16 +129,31 @@ struct _WaveformReaderClass {
 
 /* The reader's type, and a new reader (g_object_unref).  */
 GType waveform_reader_get_type (void) G_GNUC_CONST;
+/**
+ * waveform_reader_new:
+ *
+ * A new reader (g_object_unref).
+ *
+ * Returns: (transfer full): the reader
+ */
 WaveformReader *waveform_reader_new (void);
 
-/* Decodes the file at uri and returns its readings in time order, one per
+/**
+ * waveform_reader_get_levels:
+ * @error: where the error is put, or NULL
+ *
+ * Decodes the file at uri and returns its readings in time order, one per
  * interval nanoseconds (0: the level element's own default).  With a
  * non-zero end_time only the part from start_time to end_time is read.
  * Blocks until the file or the part has been analysed.  The list and its
  * readings belong to the reader and stay valid until the reader is
  * finalized (also across later calls); take a reference on a reading to keep
  * it longer.  NULL on failure, with error set; an empty stream gives NULL
- * without error.  */
+ * without error.
+ *
+ * Returns: (transfer none) (element-type WaveformLevelReading) (nullable): the
+ *   readings
+ */
 GList *waveform_reader_get_levels (WaveformReader *reader, const gchar *uri, guint64 interval,
     guint64 start_time, guint64 end_time, GError **error);
 

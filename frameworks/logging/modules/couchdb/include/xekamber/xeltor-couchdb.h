@@ -40,9 +40,19 @@ struct _XeltorCouchdbLayoutClass {
   CouchdbDocument *(*format_document) (XeltorLayout *self, XeltorLoggingEvent *event);
 };
 GType xeltor_couchdb_layout_get_type (void);
-/* Registers the layout type with @module; called by xeltor_module_load(). */
+/**
+ * xeltor_couchdb_layout_register:
+ *
+ * Registers the layout type with @module; called by xeltor_module_load().
+ */
 void xeltor_couchdb_layout_register (GTypeModule *module);
-/* A new document for the event, owned by the caller. */
+/**
+ * xeltor_couchdb_layout_format_document:
+ *
+ * A new document for the event, owned by the caller.
+ *
+ * Returns: (transfer full): the document
+ */
 CouchdbDocument *xeltor_couchdb_layout_format_document (XeltorLayout *base, XeltorLoggingEvent *event);
 
 /* The appender stores each event's document with a blocking request in
@@ -51,11 +61,19 @@ CouchdbDocument *xeltor_couchdb_layout_format_document (XeltorLayout *base, Xelt
 #define XELTOR_TYPE_COUCHDB_APPENDER (xeltor_couchdb_appender_get_type ())
 #define XELTOR_IS_COUCHDB_APPENDER(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), XELTOR_TYPE_COUCHDB_APPENDER))
 GType xeltor_couchdb_appender_get_type (void);
-/* Registers the appender type with @module; called by xeltor_module_load(). */
+/**
+ * xeltor_couchdb_appender_register:
+ *
+ * Registers the appender type with @module; called by xeltor_module_load().
+ */
 void xeltor_couchdb_appender_register (GTypeModule *module);
 
-/* Module entry point: names @module "couchdb" and registers the appender
- * and the layout. */
+/**
+ * xeltor_module_load:
+ *
+ * Module entry point: names @module "couchdb" and registers the appender
+ * and the layout.
+ */
 void xeltor_module_load (GTypeModule *module);
 
 G_END_DECLS

@@ -17,7 +17,11 @@ G_BEGIN_DECLS
  * Deny-all: every event is denied. */
 #define XELTOR_TYPE_DENY_ALL_FILTER (xeltor_deny_all_filter_get_type ())
 GType xeltor_deny_all_filter_get_type (void);
-/* Registers the filter type with @module; called by xeltor_module_load(). */
+/**
+ * xeltor_deny_all_filter_register:
+ *
+ * Registers the filter type with @module; called by xeltor_module_load().
+ */
 void xeltor_deny_all_filter_register (GTypeModule *module);
 
 /* Level range: an event below "level-min" or above "level-max" (either
@@ -26,14 +30,22 @@ void xeltor_deny_all_filter_register (GTypeModule *module);
  * on. */
 #define XELTOR_TYPE_LEVEL_RANGE_FILTER (xeltor_level_range_filter_get_type ())
 GType xeltor_level_range_filter_get_type (void);
-/* Registers the filter type with @module; called by xeltor_module_load(). */
+/**
+ * xeltor_level_range_filter_register:
+ *
+ * Registers the filter type with @module; called by xeltor_module_load().
+ */
 void xeltor_level_range_filter_register (GTypeModule *module);
 
 /* Level match: an event at "level-to-match" is accepted when
  * "accept-on-match", else denied; every other event is passed on. */
 #define XELTOR_TYPE_LEVEL_MATCH_FILTER (xeltor_level_match_filter_get_type ())
 GType xeltor_level_match_filter_get_type (void);
-/* Registers the filter type with @module; called by xeltor_module_load(). */
+/**
+ * xeltor_level_match_filter_register:
+ *
+ * Registers the filter type with @module; called by xeltor_module_load().
+ */
 void xeltor_level_match_filter_register (GTypeModule *module);
 
 /* String match: an event whose rendered message contains
@@ -41,11 +53,19 @@ void xeltor_level_match_filter_register (GTypeModule *module);
  * every other event is passed on. */
 #define XELTOR_TYPE_STRING_MATCH_FILTER (xeltor_string_match_filter_get_type ())
 GType xeltor_string_match_filter_get_type (void);
-/* Registers the filter type with @module; called by xeltor_module_load(). */
+/**
+ * xeltor_string_match_filter_register:
+ *
+ * Registers the filter type with @module; called by xeltor_module_load().
+ */
 void xeltor_string_match_filter_register (GTypeModule *module);
 
-/* Module entry point: names @module "core-filters" and registers all four
- * filter types. */
+/**
+ * xeltor_module_load:
+ *
+ * Module entry point: names @module "core-filters" and registers all four
+ * filter types.
+ */
 void xeltor_module_load (GTypeModule *module);
 
 G_END_DECLS
