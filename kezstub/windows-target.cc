@@ -374,6 +374,10 @@ continue_one_thread (thread_info *t, DWORD only_tid)
     return false;
   if (th->suspended)
     {
+      /* The registers read at this stop, changed or not, go back with
+	 the CONTEXT: once the thread runs they are no longer its own, and
+	 a later write of them would send it back to where it stopped.  */
+      flush_thread_registers (t);
       write_back_context (th);
       if (ResumeThread (th->h) == (DWORD) -1)
 	{
