@@ -206,6 +206,11 @@ struct Library {
 struct Queued {
   DEBUG_EVENT event;
   int signal; // delivered on DBG_EXCEPTION_NOT_HANDLED
+  // A breakpoint instruction's trap whose thread was put back onto the
+  // instruction while the event waits: the thread shows where it is to
+  // everyone who looks meanwhile, and stands past the instruction again
+  // once its event is handed out, as the event has it.
+  bool rewound = false;
 };
 
 struct Process {
@@ -534,6 +539,21 @@ void queue_exception(Process *p, pid_t tid, DWORD code, uint64_t address, int si
     r.ExceptionInformation[r.NumberParameters++] = v;
   e.u.Exception.dwFirstChance = 1;
   queue(p, e, signal);
+}
+
+// Queues the trap of the breakpoint instruction at AT that thread TID
+// (with registers *R) executed.  Until the event is handed out the thread
+// stands on the instruction, where a look at it (while another event is
+// reported first) finds it; a detach or a breakpoint taken out meanwhile
+// then leaves it to run the program's own instruction there.
+void queue_breakpoint_trap(Process *p, pid_t tid, uint64_t at, user_regs_struct *r) {
+  queue_exception(p, tid, EXCEPTION_BREAKPOINT, at, SIGTRAP);
+  if (r->rip != at + 1)
+    return;
+  r->rip = at;
+  r->orig_rax = static_cast<unsigned long long>(-1);
+  if (set_regs(tid, r))
+    p->queue.back().rewound = true;
 }
 
 void queue_create_thread(Process *p, pid_t tid) {
@@ -916,14 +936,14 @@ void translate_stop(Process *p, Thread &t, int status) {
         if (at == p->r_brk)
           library_state_changed(p, tid);
         if (also_theirs) {
-          queue_exception(p, tid, EXCEPTION_BREAKPOINT, at, SIGTRAP);
+          queue_breakpoint_trap(p, tid, at, &r);
         } else {
           r.rip = at;
           set_regs(tid, &r);
         }
         return;
       }
-      queue_exception(p, tid, EXCEPTION_BREAKPOINT, at, SIGTRAP);
+      queue_breakpoint_trap(p, tid, at, &r);
       return;
     }
     if (si.si_code == TRAP_TRACE || si.si_code == TRAP_HWBKPT) {
@@ -1112,7 +1132,12 @@ pid_t wait_thread(Process *p, pid_t tid, int *st) {
   }
 }
 
-// Interrupts every running thread and waits until each has stopped.
+void take_pending_trap(Process *p, Thread &t);
+
+// Interrupts every running thread and waits until each has stopped.  A
+// thread interrupted just after it executed a breakpoint instruction has
+// its trap taken then, so that its hit waits to be reported (on the
+// instruction) as every other thread's does.
 void stop_all(Process *p) {
   p->all_stopped = true;
   for (auto &[tid, t] : p->threads)
@@ -1141,6 +1166,17 @@ void stop_all(Process *p) {
     for (auto &[tid, t] : p->threads)
       if (!t.stopped && !t.gone && !t.exiting)
         again = true;
+  }
+  for (pid_t tid : p->order) {
+    auto it = p->threads.find(tid);
+    if (p->exited || it == p->threads.end())
+      continue;
+    Thread &t = it->second;
+    user_regs_struct r;
+    uint8_t byte = 0;
+    if (t.event_stop && t.stopped && !t.gone && !t.exiting && get_regs(tid, &r) &&
+        mem_read_raw(p, r.rip - 1, &byte, 1) == 1 && byte == 0xcc)
+      take_pending_trap(p, t);
   }
 }
 
@@ -1368,6 +1404,18 @@ bool hand_out(LPDEBUG_EVENT event) {
       continue;
     Queued q = p->queue.front();
     p->queue.pop_front();
+    if (q.rewound) {
+      // Past the breakpoint instruction again, unless the debugger moved
+      // the thread meanwhile.
+      auto it = p->threads.find(static_cast<pid_t>(q.event.dwThreadId));
+      uint64_t at = reinterpret_cast<uint64_t>(q.event.u.Exception.ExceptionRecord.ExceptionAddress);
+      user_regs_struct r;
+      if (it != p->threads.end() && it->second.stopped && !it->second.gone && get_regs(it->first, &r) &&
+          r.rip == at) {
+        r.rip = at + 1;
+        set_regs(it->first, &r);
+      }
+    }
     *event = q.event;
     outstanding.active = true;
     outstanding.pid = pid;

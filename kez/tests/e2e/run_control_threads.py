@@ -240,6 +240,17 @@ class SystemCallStops(KezTestCase):
                     self.assertIn(CALLS["join"][1], out.rest())
 
 
+def instruction_starts(program):
+    """The addresses where the instructions of PROGRAM's code start, as
+    objdump decodes them, and the range they span."""
+    listing = subprocess.run(["objdump", "-d", "--no-show-raw-insn", program],
+                             capture_output=True, text=True,
+                             check=True).stdout
+    starts = {int(a, 16)
+              for a in re.findall(r"^ +([0-9a-f]+):\t", listing, re.M)}
+    return starts, (min(starts), max(starts) + 1)
+
+
 def run_free_or_end(p, timeout=60):
     """Wait until process P is no longer held by a tracer or has ended;
     whether it runs."""
@@ -269,7 +280,7 @@ class PendingHits(KezTestCase):
         "quit": [],
     }
 
-    def session(self, ending, remote):
+    def session(self, ending, remote, looks=()):
         program = os.path.join(FIXTURES, "hot")
         p = subprocess.Popen([program, "8"], stdout=subprocess.PIPE,
                              stderr=subprocess.STDOUT, cwd=self.cwd)
@@ -284,7 +295,7 @@ class PendingHits(KezTestCase):
             start = "attach %d" % p.pid
         argv = ["-batch", "-nx", "-iex", DEBUG_FILES, program]
         for c in [start, "break hit", "continue", "info threads"] + \
-                self.ENDINGS[ending]:
+                list(looks) + self.ENDINGS[ending]:
             argv += ["-ex", c]
         proc = self.run_kez(*argv, timeout=120)
         self.assertRegex(proc.stdout, r"Breakpoint 1, hit \(")
@@ -296,6 +307,7 @@ class PendingHits(KezTestCase):
         os.kill(p.pid, signal.SIGUSR1)
         self.assertEqual(p.wait(timeout=60), 0, proc.stdout[-3000:])
         self.assertIn("8 of 8 workers called, done", out.rest())
+        return proc.stdout
 
     def check_ending(self, ending):
         for remote in (False, True):
@@ -314,6 +326,38 @@ class PendingHits(KezTestCase):
 
     def test_quit_without_detach(self):
         self.check_ending("quit")
+
+    def test_threads_shown_at_instruction_starts(self):
+        # Each thread looked at in every way while the hits of all but one
+        # are still to be reported: the program counter that any of them
+        # shows inside the program is where an instruction starts.
+        program = os.path.join(FIXTURES, "hot")
+        starts, text = instruction_starts(program)
+        looks = []
+        for n in range(1, 10):
+            looks += ["thread %d" % n, "echo <pc>", "print $pc", "bt 1"]
+        looks.append('interpreter-exec mi "-thread-info"')
+        for remote in (False, True):
+            for _ in range(self.ROUNDS):
+                with self.subTest(remote=remote):
+                    out = self.session("detach", remote, looks)
+                    m = re.search(r"Breakpoint 1 at (0x[0-9a-f]+)", out)
+                    self.assertIsNotNone(m, out[-3000:])
+                    self.assertIn(int(m.group(1), 16), starts)
+                    pcs = re.findall(r"<pc>\$\d+ = \(.*?\) (0x[0-9a-f]+)",
+                                     out)
+                    self.assertEqual(len(pcs), 9, out[-3000:])
+                    shown = pcs + re.findall(
+                        r"^[ *] \d+ +Thread \S+ (0x[0-9a-f]+) in", out, re.M)
+                    shown += re.findall(r"^#0  (0x[0-9a-f]+) in", out, re.M)
+                    mi = re.findall(r'addr="(0x[0-9a-f]+)"', out)
+                    self.assertEqual(len(mi), 9, out[-3000:])
+                    for pc in shown + mi:
+                        at = int(pc, 16)
+                        if text[0] <= at < text[1]:
+                            self.assertTrue(at in starts, "%s inside an "
+                                            "instruction\n%s"
+                                            % (pc, out[-3000:]))
 
 
 class NoStrayTraps(KezTestCase):
