@@ -1410,8 +1410,7 @@ bool hand_out(LPDEBUG_EVENT event) {
       auto it = p->threads.find(static_cast<pid_t>(q.event.dwThreadId));
       uint64_t at = reinterpret_cast<uint64_t>(q.event.u.Exception.ExceptionRecord.ExceptionAddress);
       user_regs_struct r;
-      if (it != p->threads.end() && it->second.stopped && !it->second.gone && get_regs(it->first, &r) &&
-          r.rip == at) {
+      if (it != p->threads.end() && it->second.stopped && !it->second.gone && get_regs(it->first, &r) && r.rip == at) {
         r.rip = at + 1;
         set_regs(it->first, &r);
       }

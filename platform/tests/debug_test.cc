@@ -966,6 +966,66 @@ TEST(DebugThreads, EveryEventStopsTheOtherThreads) {
   EXPECT_GE(hit_by.size(), 2u);
 }
 
+TEST(DebugThreads, HitsWaitingToBeReportedStandOnTheBreakpoint) {
+  // Four threads run into one breakpoint without a pause: while the first
+  // hit is reported, any other thread whose hit waits behind it shows the
+  // breakpoint's address, never the byte after it, and its own event puts
+  // it after the instruction as every breakpoint event has it.  The
+  // breakpoint is taken out at the first hit of each round and a break-in
+  // asked for, which comes once the waiting hits are all handed out.  It
+  // sits on the second instruction of spin_tick, three bytes long, so that
+  // no thread stands one byte after it on its own.
+  uint64_t spin_tick = elf_symbol(FX_THREADS, "spin_tick");
+  ASSERT_NE(spin_tick, 0u);
+  Debuggee d;
+  ASSERT_TRUE(d.start(FX_THREADS, "hot 4"));
+  ASSERT_TRUE(d.to_initial_breakpoint());
+  const uint8_t prologue[4] = {0x55, 0x48, 0x89, 0xe5}; // push %rbp; mov %rsp,%rbp
+  uint8_t code[4] = {};
+  SIZE_T n = 0;
+  ASSERT_TRUE(ReadProcessMemory(d.pi.hProcess, reinterpret_cast<LPCVOID>(spin_tick), code, 4, &n));
+  ASSERT_EQ(std::memcmp(code, prologue, 4), 0);
+  uint64_t at = spin_tick + 1;
+  std::set<DWORD> threads{d.pi.dwThreadId};
+  while (threads.size() < 5) {
+    ASSERT_TRUE(d.until(CREATE_THREAD_DEBUG_EVENT));
+    threads.insert(d.ev.dwThreadId);
+  }
+  uint8_t orig = code[1], cc = 0xcc;
+  int waited = 0;
+  for (int round = 0; round < 200 && waited < 3; ++round) {
+    ASSERT_TRUE(WriteProcessMemory(d.pi.hProcess, reinterpret_cast<LPVOID>(at), &cc, 1, &n));
+    ASSERT_TRUE(d.until(EXCEPTION_DEBUG_EVENT));
+    ASSERT_EQ(exception_code(d.ev), EXCEPTION_BREAKPOINT);
+    ASSERT_EQ(exception_address(d.ev), at);
+    ASSERT_TRUE(WriteProcessMemory(d.pi.hProcess, reinterpret_cast<LPVOID>(at), &orig, 1, &n));
+    ASSERT_TRUE(DebugBreakProcess(d.pi.hProcess));
+    std::set<DWORD> on_it;
+    for (;;) {
+      EXPECT_EQ(d.context(0, CONTEXT_CONTROL).Rip, at + 1);
+      for (DWORD t : threads) {
+        if (t == d.ev.dwThreadId)
+          continue;
+        uint64_t rip = d.context(t, CONTEXT_CONTROL).Rip;
+        EXPECT_NE(rip, at + 1) << "thread " << t << " in round " << round;
+        if (rip == at)
+          on_it.insert(t);
+      }
+      // Back onto the instruction, which runs as the program has it.
+      CONTEXT c = d.context(0, CONTEXT_CONTROL);
+      c.Rip = at;
+      ASSERT_TRUE(d.set_context(c));
+      ASSERT_TRUE(d.until(EXCEPTION_DEBUG_EVENT));
+      ASSERT_EQ(exception_code(d.ev), EXCEPTION_BREAKPOINT);
+      if (exception_address(d.ev) != at)
+        break; // the break-in
+      EXPECT_EQ(on_it.count(d.ev.dwThreadId), 1u) << "thread " << d.ev.dwThreadId << " in round " << round;
+      ++waited;
+    }
+  }
+  EXPECT_GE(waited, 3);
+}
+
 TEST(DebugThreads, ThreadStartedBeforeTheEntryPointRuns) {
   // A library constructor starts a thread and waits for it before the
   // program's entry point is reached: that thread must not be held.

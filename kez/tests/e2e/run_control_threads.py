@@ -19,6 +19,8 @@ import kez_e2e  # noqa: E402
 FIXTURES = os.environ.get("KEZ_RUNCTL_FIXTURES", "")
 KEZSTUB = os.environ.get("KEZSTUB", "")
 DEBUG_FILES = "set debug-file-directory /nonexistent"
+SOURCE_HOT = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                          os.pardir, "fixtures", "runctl", "hot.c")
 
 # The system call each kind of call of the fixture blocks in, and what it
 # prints once the call is over.
@@ -240,15 +242,33 @@ class SystemCallStops(KezTestCase):
                     self.assertIn(CALLS["join"][1], out.rest())
 
 
-def instruction_starts(program):
-    """The addresses where the instructions of PROGRAM's code start, as
-    objdump decodes them, and the range they span."""
-    listing = subprocess.run(["objdump", "-d", "--no-show-raw-insn", program],
-                             capture_output=True, text=True,
-                             check=True).stdout
+def function_code(program, name):
+    """The start and end of function NAME in PROGRAM as nm gives them, and
+    the addresses where its instructions start, as objdump decodes
+    them."""
+    syms = subprocess.run(["nm", "-S", program], capture_output=True,
+                          text=True, check=True).stdout
+    m = re.search(r"^([0-9a-f]+) ([0-9a-f]+) [Tt] %s$" % name, syms, re.M)
+    start, size = int(m.group(1), 16), int(m.group(2), 16)
+    listing = subprocess.run(
+        ["objdump", "-d", "--no-show-raw-insn",
+         "--start-address=%#x" % start, "--stop-address=%#x" % (start + size),
+         program], capture_output=True, text=True, check=True).stdout
     starts = {int(a, 16)
               for a in re.findall(r"^ +([0-9a-f]+):\t", listing, re.M)}
-    return starts, (min(starts), max(starts) + 1)
+    return start, start + size, starts
+
+
+def line_address(program, source, marker):
+    """The lowest address of the line of SOURCE that holds MARKER, from
+    PROGRAM's line table as objdump decodes it."""
+    with open(source) as f:
+        line = next(n for n, text in enumerate(f, 1) if marker in text)
+    table = subprocess.run(["objdump", "--dwarf=decodedline", program],
+                           capture_output=True, text=True, check=True).stdout
+    name = re.escape(os.path.basename(source))
+    return min(int(a, 16) for a in re.findall(
+        r"^%s +%d +(0x[0-9a-f]+)" % (name, line), table, re.M))
 
 
 def run_free_or_end(p, timeout=60):
@@ -327,37 +347,51 @@ class PendingHits(KezTestCase):
     def test_quit_without_detach(self):
         self.check_ending("quit")
 
-    def test_threads_shown_at_instruction_starts(self):
+    def test_threads_in_hit_shown_where_they_stand(self):
         # Each thread looked at in every way while the hits of all but one
-        # are still to be reported: the program counter that any of them
-        # shows inside the program is where an instruction starts.
+        # are still to be reported: a thread in hit stands on the
+        # breakpoint's instruction (after the prologue, where the line
+        # table puts the function's body), or on the instruction it runs
+        # next, never inside one, and every view of it gives the same
+        # place.
         program = os.path.join(FIXTURES, "hot")
-        starts, text = instruction_starts(program)
+        start, end, starts = function_code(program, "hit")
+        body = line_address(program, SOURCE_HOT, "hit-body")
+        self.assertIn(body, starts)
         looks = []
         for n in range(1, 10):
-            looks += ["thread %d" % n, "echo <pc>", "print $pc", "bt 1"]
+            looks += ["thread %d" % n, "echo <pc %d>" % n, "print $pc",
+                      "echo <bt>\\n", "bt 1"]
         looks.append('interpreter-exec mi "-thread-info"')
         for remote in (False, True):
+            most = 0
             for _ in range(self.ROUNDS):
                 with self.subTest(remote=remote):
                     out = self.session("detach", remote, looks)
                     m = re.search(r"Breakpoint 1 at (0x[0-9a-f]+)", out)
                     self.assertIsNotNone(m, out[-3000:])
-                    self.assertIn(int(m.group(1), 16), starts)
-                    pcs = re.findall(r"<pc>\$\d+ = \(.*?\) (0x[0-9a-f]+)",
-                                     out)
-                    self.assertEqual(len(pcs), 9, out[-3000:])
-                    shown = pcs + re.findall(
-                        r"^[ *] \d+ +Thread \S+ (0x[0-9a-f]+) in", out, re.M)
-                    shown += re.findall(r"^#0  (0x[0-9a-f]+) in", out, re.M)
-                    mi = re.findall(r'addr="(0x[0-9a-f]+)"', out)
-                    self.assertEqual(len(mi), 9, out[-3000:])
-                    for pc in shown + mi:
-                        at = int(pc, 16)
-                        if text[0] <= at < text[1]:
-                            self.assertTrue(at in starts, "%s inside an "
-                                            "instruction\n%s"
-                                            % (pc, out[-3000:]))
+                    self.assertEqual(int(m.group(1), 16), body)
+                    pcs = {int(n): int(a, 16) for n, a in re.findall(
+                        r"<pc (\d)>\$\d+ = \(.*?\) (0x[0-9a-f]+)", out)}
+                    self.assertEqual(sorted(pcs), list(range(1, 10)),
+                                     out[-3000:])
+                    mi = {int(n): int(a, 16) for n, a in re.findall(
+                        r'\{(?:current="\*",)?id="(\d+)",target-id="[^"]*",'
+                        r'frame=\{level="0",addr="(0x[0-9a-f]+)"', out)}
+                    self.assertEqual(mi, pcs, out[-3000:])
+                    # What info threads and bt show with an address.
+                    shown = re.findall(r"^[ *] \d+ +Thread \S+ (0x[0-9a-f]+)"
+                                       r" in hit ", out, re.M)
+                    shown += re.findall(r"<bt>\n#0  (0x[0-9a-f]+) in hit ",
+                                        out)
+                    in_hit = [pc for pc in pcs.values() if start <= pc < end]
+                    for pc in in_hit + [int(a, 16) for a in shown]:
+                        self.assertIn(pc, starts, "%#x inside an instruction"
+                                      "\n%s" % (pc, out[-3000:]))
+                    most = max(most, in_hit.count(body))
+            # Some session had hits waiting behind the one reported.
+            with self.subTest(remote=remote, waiting=True):
+                self.assertGreaterEqual(most, 2)
 
 
 class NoStrayTraps(KezTestCase):
