@@ -1940,7 +1940,10 @@ BOOL CreateProcessA(LPCSTR application, LPSTR command_line, void *process_attrib
     Process *raw = p.get();
     processes[pid] = std::move(p);
     raw->shares_terminal = debug && shares_terminal;
-    if (new_group && !(flags & CREATE_NEW_CONSOLE))
+    // One that stays in the debugger's group gets the terminal's interrupt
+    // itself: a second one sent with the debugger's would reach a thread
+    // still running as the first stops the program, and stop it again.
+    if (new_group && !(flags & CREATE_NEW_CONSOLE) && !shares_terminal)
       share_console(pid);
     resume_plain(raw, raw->threads[pid]);
   }

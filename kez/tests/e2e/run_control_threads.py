@@ -2,8 +2,9 @@
 cannot see it: inside a blocking system call, which must be restarted or
 completed as the kernel does for a program that was never stopped, and
 at a breakpoint several threads hit at once, whose hits still to be
-reported must never let a thread run from inside an instruction.
-Natively and over kezstub, attached and started."""
+reported must never let a thread run from inside an instruction, and
+at the terminal's interrupt, which stops the program once.  Natively and
+over kezstub, attached and started."""
 import os
 import re
 import select
@@ -11,6 +12,8 @@ import signal
 import subprocess
 import sys
 import time
+
+import pexpect
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from kez_e2e import KezTestCase  # noqa: E402
@@ -427,6 +430,39 @@ class NoStrayTraps(KezTestCase):
 
     def test_steps_cut_short_over_the_stub(self):
         self.check_steps_cut_short(True)
+
+
+class TerminalInterrupt(KezTestCase):
+    """Ctrl-C at the terminal while the threads of a program started
+    there run: the program, which shares the terminal, gets the interrupt
+    once, and a step after the stop is a step."""
+
+    ROUNDS = 20
+
+    def test_interrupt_then_stepi(self):
+        program = os.path.join(FIXTURES, "hot")
+        for _ in range(self.ROUNDS):
+            with self.subTest():
+                child = self.spawn_kez(program, timeout=60)
+                child.expect_exact("(kez) ")
+                child.sendline("run 8")
+                child.expect(r"ready \d+")
+                child.sendcontrol("c")
+                child.expect(r"Program received signal SIGINT")
+                child.expect_exact("(kez) ")
+                # Thread 2 is a worker, which never waits in a call.
+                child.sendline("thread 2")
+                child.expect_exact("(kez) ")
+                child.sendline("stepi")
+                child.expect_exact("(kez) ")
+                self.assertNotIn("SIGINT", child.before)
+                self.assertRegex(child.before, r"0x[0-9a-f]+\s|\n\d+\t")
+                child.sendline("kill")
+                child.expect_exact("(y or n) ")
+                child.sendline("y")
+                child.expect_exact("(kez) ")
+                child.sendline("quit")
+                child.expect(pexpect.EOF)
 
 
 if __name__ == "__main__":
