@@ -432,6 +432,64 @@ class NoStrayTraps(KezTestCase):
         self.check_steps_cut_short(True)
 
 
+class SignalsOfOtherThreads(KezTestCase):
+    """A signal the program handles (SIGCHLD, passed without a stop) that
+    an idle thread gets while the debugger steps another thread one
+    instruction: the step still ends after one instruction, and the
+    program's handler runs."""
+
+    ROUNDS = 10
+    STEPS = 12
+
+    def check_steps(self, remote):
+        program = os.path.join(FIXTURES, "sigchld")
+        code = function_code(program, "spin")[2] | \
+            function_code(program, "worker")[2]
+        handled = 0
+        for _ in range(self.ROUNDS):
+            with self.subTest(remote=remote):
+                if remote:
+                    port, stub = self.start_stub(program)
+                    start = ["target remote 127.0.0.1:%d" % port,
+                             "break spin", "continue"]
+                else:
+                    start = ["break spin", "run"]
+                steps = []
+                for n in range(self.STEPS):
+                    steps += ["stepi", "echo <pc>", "print $pc"]
+                argv = ["-batch", "-nx", "-iex", DEBUG_FILES, program]
+                for c in start + ["delete"] + steps + ["print chlds",
+                                                       "kill"]:
+                    argv += ["-ex", c]
+                proc = self.run_kez(*argv, timeout=120)
+                out = proc.stdout
+                self.assertRegex(out, r"Breakpoint 1, spin \(")
+                pcs = [int(a, 16) for a in re.findall(
+                    r"<pc>\$\d+ = \(.*?\) (0x[0-9a-f]+)", out)]
+                self.assertEqual(len(pcs), self.STEPS, out[-3000:])
+                # One instruction each: the worker's loop and spin only.
+                for before, after in zip(pcs, pcs[1:]):
+                    self.assertNotEqual(before, after, out[-3000:])
+                for pc in pcs:
+                    self.assertIn(pc, code, out[-3000:])
+                m = re.search(r"\$\d+ = (\d+)\n(?:.*\n)*?.*Kill the program",
+                              out)
+                self.assertIsNotNone(m, out[-3000:])
+                handled = max(handled, int(m.group(1)))
+                self.assertNotIn("SIGCHLD", out)
+                if remote:
+                    stub.wait(timeout=60)
+        # Signals came while the threads stepped.
+        with self.subTest(remote=remote, signals=True):
+            self.assertGreater(handled, 0)
+
+    def test_steps_natively(self):
+        self.check_steps(False)
+
+    def test_steps_over_the_stub(self):
+        self.check_steps(True)
+
+
 class TerminalInterrupt(KezTestCase):
     """Ctrl-C at the terminal while the threads of a program started
     there run: the program, which shares the terminal, gets the interrupt
