@@ -209,7 +209,8 @@ struct Queued {
   // A breakpoint instruction's trap whose thread was put back onto the
   // instruction while the event waits: the thread shows where it is to
   // everyone who looks meanwhile, and stands past the instruction again
-  // once its event is handed out, as the event has it.
+  // once its event is handed out, as the event has it; a hit whose
+  // breakpoint is gone by then is dropped.
   bool rewound = false;
 };
 
@@ -1393,36 +1394,51 @@ void take_break_requests() {
   }
 }
 
+// A breakpoint trap whose thread stood on the instruction while the event
+// waited: past the instruction again, as the event has it, unless the
+// debugger moved the thread meanwhile.  False when the breakpoint is gone
+// (taken out, or out while another thread steps over it): the hit is
+// void, and the thread, still on the instruction, executes what is there
+// when it runs again, as one that never reached it.
+bool reenter_hit(Process *p, const Queued &q) {
+  auto it = p->threads.find(static_cast<pid_t>(q.event.dwThreadId));
+  uint64_t at = reinterpret_cast<uint64_t>(q.event.u.Exception.ExceptionRecord.ExceptionAddress);
+  user_regs_struct r;
+  if (it == p->threads.end() || !it->second.stopped || it->second.gone || !get_regs(it->first, &r) || r.rip != at)
+    return true;
+  uint8_t byte = 0;
+  if (mem_read_raw(p, at, &byte, 1) == 1 && byte != 0xcc)
+    return false;
+  r.rip = at + 1;
+  set_regs(it->first, &r);
+  return true;
+}
+
 // Moves the first queued event of the processes, by process id, to *EVENT
 // and makes it the outstanding one until ContinueDebugEvent.  False when
-// an event is already outstanding or none is queued.
+// an event is already outstanding or none is queued.  A process whose
+// queue held only void hits runs again.
 bool hand_out(LPDEBUG_EVENT event) {
   if (outstanding.active)
     return false;
   for (auto &[pid, p] : processes) {
-    if (p->queue.empty())
-      continue;
-    Queued q = p->queue.front();
-    p->queue.pop_front();
-    if (q.rewound) {
-      // Past the breakpoint instruction again, unless the debugger moved
-      // the thread meanwhile.
-      auto it = p->threads.find(static_cast<pid_t>(q.event.dwThreadId));
-      uint64_t at = reinterpret_cast<uint64_t>(q.event.u.Exception.ExceptionRecord.ExceptionAddress);
-      user_regs_struct r;
-      if (it != p->threads.end() && it->second.stopped && !it->second.gone && get_regs(it->first, &r) && r.rip == at) {
-        r.rip = at + 1;
-        set_regs(it->first, &r);
+    while (!p->queue.empty()) {
+      Queued q = p->queue.front();
+      p->queue.pop_front();
+      if (q.rewound && !reenter_hit(p.get(), q)) {
+        if (p->queue.empty() && !p->exited)
+          resume_all(p.get());
+        continue;
       }
+      *event = q.event;
+      outstanding.active = true;
+      outstanding.pid = pid;
+      outstanding.tid = static_cast<pid_t>(q.event.dwThreadId);
+      outstanding.exception = q.event.dwDebugEventCode == EXCEPTION_DEBUG_EVENT;
+      outstanding.signal = q.signal;
+      outstanding.exit_process = q.event.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT;
+      return true;
     }
-    *event = q.event;
-    outstanding.active = true;
-    outstanding.pid = pid;
-    outstanding.tid = static_cast<pid_t>(q.event.dwThreadId);
-    outstanding.exception = q.event.dwDebugEventCode == EXCEPTION_DEBUG_EVENT;
-    outstanding.signal = q.signal;
-    outstanding.exit_process = q.event.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT;
-    return true;
   }
   return false;
 }
