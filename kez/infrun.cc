@@ -1657,6 +1657,44 @@ switch_back_to_stepped_thread (struct event_context *ecs)
   return 1;
 }
 
+/* All-stop, after a signal the program is to see came to a thread other
+   than the one a step command steps: the stepping thread goes on with its
+   step, and the resumption that continues the event delivers the signal
+   to the thread that got it, as every continued event does.  While a
+   thread still has to step over a breakpoint, the event thread goes on
+   as before.  Returns whether it took over the event.  */
+static int
+pass_signal_to_stepped_thread (struct event_context *ecs)
+{
+  struct thread_record *tp = ecs->event_thread;
+  struct thread_run_control *tc = thread_control (tp);
+  if (non_stop || tp->step_range_end != 0 || tc->trap_expected
+      || scheduler_mode == schedlock_on)
+    return 0;
+  struct thread_record *stepping = nullptr;
+  for (struct thread_record *t = thread_list; t != nullptr; t = t->next)
+    {
+      if (t->state == THREAD_EXITED
+	  || (!sched_multi && t->ptid.pid != tp->ptid.pid))
+	continue;
+      if (thread_needs_step_over (t))
+	return 0;
+      if (t->step_range_end != 0 && stepping == nullptr)
+	stepping = t;
+    }
+  if (stepping == nullptr || !thread_alive (stepping))
+    return 0;
+  int sig = tc->thread_signal;
+  tc->thread_signal = 0;
+  infrun_debug ("switching back to stepped thread, passing %s\n",
+		kez_signal_to_symbol_string (sig));
+  event_thread_switch_to (ecs, stepping->ptid);
+  stop_pc = thread_pc ();
+  thread_control (stepping)->thread_signal = sig;
+  event_keep_going (ecs);
+  return 1;
+}
+
 static void
 insert_step_resume_breakpoint_at_pc (struct kezarch *arch, CORE_ADDR pc,
 				     struct frame_id frame, enum bptype type)
@@ -2370,6 +2408,8 @@ handle_signal_stop (struct event_context *ecs)
   /* A signal the program is to see is delivered by the event thread's
      own resumption.  */
   if (tc->thread_signal == 0 && switch_back_to_stepped_thread (ecs))
+    return;
+  if (tc->thread_signal != 0 && pass_signal_to_stepped_thread (ecs))
     return;
   infrun_debug ("random signal, keep going\n");
   event_keep_going (ecs);
