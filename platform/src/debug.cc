@@ -1310,15 +1310,18 @@ void resume_all(Process *p) {
       resume_plain(p, t);
 }
 
-// Programs started in a process group of their own on the debugger's
-// console: the terminal's interrupt does not reach them by itself.
+// Programs started on the debugger's console and asked to lead a process
+// group of their own: one that does (its process id in its slot) is not
+// reached by the terminal's interrupt by itself; one kept in the debugger's
+// group so that it can read the terminal (the id negated) is reached by the
+// terminal's interrupt, but not by one sent to the debugger alone.
 constexpr int kConsoleSlots = 16;
 std::atomic<int> console_sharers[kConsoleSlots];
 
-void share_console(pid_t pid) {
+void share_console(pid_t pid, bool in_debuggers_group) {
   for (auto &slot : console_sharers) {
     int expected = 0;
-    if (slot.compare_exchange_strong(expected, pid))
+    if (slot.compare_exchange_strong(expected, in_debuggers_group ? -pid : pid))
       return;
   }
 }
@@ -1326,6 +1329,8 @@ void share_console(pid_t pid) {
 void unshare_console(pid_t pid) {
   for (auto &slot : console_sharers) {
     int expected = pid;
+    slot.compare_exchange_strong(expected, 0);
+    expected = -pid;
     slot.compare_exchange_strong(expected, 0);
   }
 }
@@ -1535,11 +1540,13 @@ void move_back_unreported_hit(Process *p, pid_t tid, uint64_t at) {
 
 namespace kez_platform {
 
-void debug_console_interrupt() {
+void debug_console_interrupt(bool from_terminal) {
   for (auto &slot : console_sharers) {
     int pid = slot.load();
     if (pid > 0)
       kill(pid, SIGINT);
+    else if (pid < 0 && !from_terminal)
+      kill(-pid, SIGINT);
   }
 }
 
@@ -1957,10 +1964,11 @@ BOOL CreateProcessA(LPCSTR application, LPSTR command_line, void *process_attrib
     processes[pid] = std::move(p);
     raw->shares_terminal = debug && shares_terminal;
     // One that stays in the debugger's group gets the terminal's interrupt
-    // itself: a second one sent with the debugger's would reach a thread
-    // still running as the first stops the program, and stop it again.
-    if (new_group && !(flags & CREATE_NEW_CONSOLE) && !shares_terminal)
-      share_console(pid);
+    // itself, and the debugger's only when the terminal did not send it: a
+    // second one would reach a thread still running as the first stops the
+    // program, and stop it again.
+    if (new_group && !(flags & CREATE_NEW_CONSOLE))
+      share_console(pid, shares_terminal);
     resume_plain(raw, raw->threads[pid]);
   }
 

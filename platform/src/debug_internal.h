@@ -22,8 +22,10 @@ struct ModuleRecord {
 };
 
 // The console's interrupt, passed on to the debugged programs that share the
-// console but lead process groups of their own.  Async-signal-safe.
-void debug_console_interrupt();
+// console but lead process groups of their own, and to those kept in the
+// debugger's group unless the terminal sent it (it reached them too).
+// Async-signal-safe.
+void debug_console_interrupt(bool from_terminal);
 
 // The executable first, then the libraries in load order; false when the
 // process is not being debugged.

@@ -131,8 +131,10 @@ struct sigaction previous_sigint;
 bool sigint_installed = false;
 
 void on_sigint(int sig, siginfo_t *info, void *ctx) {
-  // Every program on the console sees the interrupt, as the debugger does.
-  kez_platform::debug_console_interrupt();
+  // Every program on the console sees the interrupt, as the debugger does;
+  // the terminal's own (sent by the kernel) already reached those in the
+  // debugger's process group.
+  kez_platform::debug_console_interrupt(info != nullptr && info->si_code == SI_KERNEL);
   if (ctrl_c_ignored.load())
     return;
   for (int i = kMaxHandlers - 1; i >= 0; --i) {
