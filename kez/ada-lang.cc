@@ -15,18 +15,18 @@
 #include "block.h"
 #include "byte-order.h"
 #include "c-lang.h"
-#include "corefile-access.h"
+#include "current-target.h"
 #include "dwarf2loc.h"
 #include "exceptions.h"
 #include "frame.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "progspace.h"
 #include "minsyms.h"
 #include "objfiles.h"
 #include "observers.h"
 #include "pager.h"
 #include "symfile.h"
-#include "target-access.h"
+#include "current-target.h"
 #include "ui-file.h"
 #include "ui-out.h"
 #include "cli/cli-args.h"
@@ -1983,7 +1983,7 @@ ada_int_variable_value (const char *name, bool *found)
   if (ada_symbol_candidates (name, block, VAR_DOMAIN, &candidates) != 1)
     return 0;
   struct stack_frame *frame
-    = target_any_has_stack () ? get_selected_frame (nullptr) : nullptr;
+    = target_any_has_stack_hook () ? get_selected_frame (nullptr) : nullptr;
   LONGEST result
     = value_to_long (read_var_value (candidates[0].symbol, frame));
   *found = true;
@@ -2407,7 +2407,7 @@ ada_tag_actual_value (struct value *value)
     CORE_ADDR address = value_location_address (value);
     kez_byte word[8];
     auto read_pointer = [&] (CORE_ADDR at) -> CORE_ADDR {
-      if (target_memory_read (at, word, ptr_len) != 0)
+      if (target_memory_read_hook (at, word, ptr_len) != 0)
 	raise_error ("cannot read the tag");
       return (CORE_ADDR) bytes_to_unsigned (word, ptr_len, order);
     };
@@ -2419,7 +2419,7 @@ ada_tag_actual_value (struct value *value)
     CORE_ADDR name_address = read_pointer (tsd + name_offset);
     char *text = nullptr;
     int error = 0;
-    target_read_string (name_address, &text, 1024, &error);
+    target_read_string_hook (name_address, &text, 1024, &error);
     if (text == nullptr)
       return;
     std::string full = text;
@@ -2505,8 +2505,8 @@ ada_selections_read (std::vector<int> *choices, int n_choices, int max_results,
 		     bool all_choice, const char *annotation_suffix)
 {
   const char *prompt = getenv ("PS2");
-  const char *line = command_line_read (prompt != nullptr ? prompt : "> ", 0,
-					annotation_suffix);
+  const char *line = command_line_read_hook (prompt != nullptr ? prompt : "> ",
+					     0, annotation_suffix);
   if (line == nullptr)
     error_argument_required ("one or more choice numbers");
   /* The line is the reader's own buffer.  */
@@ -5728,7 +5728,8 @@ ada_main_name (void)
 	continue;
       char *text = nullptr;
       int error = 0;
-      target_read_string (bound_minsym_address (msym), &text, 1024, &error);
+      target_read_string_hook (bound_minsym_address (msym), &text, 1024,
+			       &error);
       bool found = text != nullptr && *text != '\0';
       if (found)
 	name = text;

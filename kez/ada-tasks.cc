@@ -13,7 +13,7 @@
 #include "exceptions.h"
 #include "expression.h"
 #include "frame.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "progspace.h"
 #include "kezarch.h"
 #include "keztypes.h"
@@ -21,7 +21,7 @@
 #include "minsyms.h"
 #include "observers.h"
 #include "symtab.h"
-#include "target-access.h"
+#include "current-target.h"
 #include "ui-out.h"
 #include "utils.h"
 #include "value.h"
@@ -272,8 +272,9 @@ task_add (CORE_ADDR task_id, ada_tasks_inferior_data *data)
       LONGEST len = value_to_long (
 	value_field_at (bounds, field_index (bounds_type, "UB0", false)));
       len = std::max<LONGEST> (0, std::min<LONGEST> (len, 256));
-      target_memory_read (value_to_address (value_field_at (image, p_array)),
-			  (kez_byte *) info.name, len);
+      target_memory_read_hook (
+	value_to_address (value_field_at (image, p_array)),
+	(kez_byte *) info.name, len);
       info.name[len] = '\0';
     }
   else
@@ -327,14 +328,14 @@ task_add (CORE_ADDR task_id, ada_tasks_inferior_data *data)
 	  value_at_address_lazy (pd->atcb_call_type, call), pd->call_self));
     }
 
-  if (target_has_execution_current () && info.state != 2)
+  if (target_has_execution_current_hook () && info.state != 2)
     {
       struct value *ll = value_field_at (common, pd->common_ll);
       long lwp = pd->ll_lwp >= 0
 		   ? (long) value_to_long (value_field_at (ll, pd->ll_lwp))
 		   : 0;
       long thread = (long) value_to_long (value_field_at (ll, pd->ll_thread));
-      info.ptid = target_ada_task_ptid (lwp, thread);
+      info.ptid = target_ada_task_ptid_hook (lwp, thread);
     }
   else
     info.ptid = null_ptid;
@@ -428,7 +429,7 @@ read_known_tasks (ada_tasks_inferior_data *data)
 int
 ada_task_list_build (void)
 {
-  if (!target_any_has_stack ())
+  if (!target_any_has_stack_hook ())
     raise_error ("Cannot inspect Ada tasks when program is not running");
   ada_tasks_inferior_data *data = inferior_data_get (inferior_current ());
   if (!data->task_list_valid)
@@ -636,7 +637,7 @@ task_command (char *arg, int)
 	stdout_printf ("[Current task is %d]\n", current);
       return;
     }
-  if (!target_has_execution_current ())
+  if (!target_has_execution_current_hook ())
     raise_error ("Task switching not supported when debugging from core "
 		 "files\n(use thread support instead)");
   int num = (int) value_to_long (parse_and_eval (arg));
@@ -654,7 +655,8 @@ task_command (char *arg, int)
   switch_to_thread (t.ptid);
   ada_user_frame_select (frame_current ());
   stdout_printf ("[Switching to task %d]\n", num);
-  frame_and_source_print (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1, 1);
+  frame_and_source_print_hook (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1,
+			       1);
 }
 
 void

@@ -8,7 +8,7 @@
 #include "amd64-tdep.h"
 #include "i386-tdep.h"
 #include "arch-utils.h"
-#include "corefile-access.h"
+#include "current-target.h"
 #include "disassembly.h"
 #include "exceptions.h"
 #include "findvar.h"
@@ -20,7 +20,7 @@
 #include "keztypes.h"
 #include "regcache.h"
 #include "symtab.h"
-#include "target-access.h"
+#include "current-target.h"
 #include "target-descriptions.h"
 #include "ui-file.h"
 #include "utils.h"
@@ -357,7 +357,8 @@ amd64_longjmp_target (struct stack_frame *frame, CORE_ADDR *pc)
   int len = kezarch_ptr_bit (arch) / 8;
   kez_byte buf[8];
   CORE_ADDR jb_addr = frame_register_unsigned (frame, AMD64_RDI_REGNUM);
-  if (target_memory_read (jb_addr + tdep->jmpbuf_pc_offset, buf, len) != 0)
+  if (target_memory_read_hook (jb_addr + tdep->jmpbuf_pc_offset, buf, len)
+      != 0)
     return 0;
   *pc = bytes_to_unsigned (buf, len, order);
   return 1;
@@ -412,7 +413,7 @@ amd64_scan_stack_realign (CORE_ADDR pc, CORE_ADDR current,
 			  struct amd64_prologue_cache *cache)
 {
   kez_byte buf[18];
-  if (target_memory_read (pc, buf, sizeof buf) != 0)
+  if (target_memory_read_hook (pc, buf, sizeof buf) != 0)
     return pc;
 
   int i = 0;
@@ -641,7 +642,7 @@ amd64_on_ret_sniffer (const struct frame_unwinder *,
 
   CORE_ADDR pc = get_frame_pc (this_frame);
   kez_byte insn;
-  if (target_memory_read (pc, &insn, 1) != 0)
+  if (target_memory_read_hook (pc, &insn, 1) != 0)
     return 0;
   /* ret; the look-up of the call-frame information only for one.  */
   return insn == 0xc3 && !i386_epilogue_left_to_cfi (pc);

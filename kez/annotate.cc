@@ -10,7 +10,7 @@
 #include "source.h"
 #include "objfiles.h"
 #include "observers.h"
-#include "target-access.h"
+#include "current-target.h"
 #include "breakpoint-access.h"
 #include "exceptions.h"
 #include "common/print-utils.h"
@@ -54,7 +54,7 @@ type_flag (struct type *type)
 static bool
 async_and_idle (void)
 {
-  return target_can_async_p () && !foreground_execution;
+  return target_can_async_p_hook () && !foreground_execution;
 }
 
 void
@@ -63,7 +63,8 @@ annotate_breakpoints_invalid (void)
   if (annotation_level == 2
       && (!breakpoints_invalid_emitted || async_and_idle ()))
     {
-      target_terminal_ours ();
+      if (terminal_ours_hook != nullptr)
+	terminal_ours_hook ();
       annotation_unpaged ("breakpoints-invalid\n");
       breakpoints_invalid_emitted = 1;
     }
@@ -74,7 +75,8 @@ annotate_frames_invalid (void)
 {
   if (annotation_level == 2 && (!frames_invalid_emitted || async_and_idle ()))
     {
-      target_terminal_ours ();
+      if (terminal_ours_hook != nullptr)
+	terminal_ours_hook ();
       annotation_unpaged ("frames-invalid\n");
       frames_invalid_emitted = 1;
     }

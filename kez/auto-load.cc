@@ -7,7 +7,7 @@
 #include "ui-file.h"
 #include "ui-out.h"
 #include "objfiles.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "progspace.h"
 #include "observers.h"
 #include "extension.h"
@@ -729,7 +729,7 @@ set_auto_load_cmd (char *args, int from_tty)
       {
 	std::string command
 	  = std::string ("set auto-load ") + c->name + " " + value;
-	run_command_line (&command[0], from_tty);
+	run_command_line_hook (&command[0], from_tty);
       }
 }
 

@@ -5,7 +5,7 @@
 
 #include "cli/cli-decode.h"
 #include "common/print-utils.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "init.h"
 #include "kezarch.h"
 #include "observers.h"
@@ -173,6 +173,9 @@ target_auxv_search (struct target_vector *ops, CORE_ADDR match,
       }
   return 0;
 }
+
+static ground_hook_install install_auxv_search (target_auxv_search_hook,
+						target_auxv_search);
 
 int
 fprint_target_auxv (struct ui_file *stream, struct target_vector *ops)

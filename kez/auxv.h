@@ -1,10 +1,10 @@
-/* The program's auxiliary vector (searching it, which the architectures
-   use too, is in target-access.h).  */
+/* The program's auxiliary vector.  The architectures search it through
+   target_auxv_search_hook (current-target.h).  */
 #ifndef KEZ_AUXV_H
 #define KEZ_AUXV_H
 
 #include "defs.h"
-#include "target-access.h"
+#include "current-target.h"
 
 struct target_vector;
 struct ui_file;
@@ -18,5 +18,11 @@ int target_auxv_parse (struct target_vector *ops, kez_byte **readptr,
 /* Print the vector of the current inferior, read through OPS, on STREAM:
    the number of entries, or the read result when it is not positive.  */
 int fprint_target_auxv (struct ui_file *stream, struct target_vector *ops);
+
+/* The value of the entry of type MATCH in the current inferior's vector,
+   read through OPS, into *VALP: 1 when found, 0 when absent, -1 when the
+   vector cannot be read.  */
+int target_auxv_search (struct target_vector *ops, CORE_ADDR match,
+			CORE_ADDR *valp);
 
 #endif

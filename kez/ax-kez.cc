@@ -18,7 +18,7 @@
 #include "regcache.h"
 #include "symfile.h"
 #include "symtab.h"
-#include "tracepoint-access.h"
+#include "trace-state.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "value.h"

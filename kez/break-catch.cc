@@ -24,11 +24,10 @@
 #include "corefile.h"
 #include "common/signals.h"
 #include "common/wait-status-text.h"
-#include "completer-access.h"
 #include "exceptions.h"
 #include "expression.h"
 #include "frame.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "progspace.h"
 #include "init.h"
 #include "kezarch.h"
@@ -43,6 +42,11 @@
 #include "utils.h"
 #include "value.h"
 #include "xml-syscall.h"
+
+void (*last_wait_status_get_hook) (struct ptid *ptid,
+				   struct target_waitstatus *ws);
+
+void (*signal_catch_update_hook) (const unsigned int *counts);
 
 static struct cmd_list_element *catch_subcommands;
 static struct cmd_list_element *tcatch_subcommands;
@@ -589,7 +593,7 @@ syscall_print_it (struct bpstat *bs)
   struct ui_out *uiout = current_uiout;
   struct ptid ptid;
   struct target_waitstatus ws;
-  last_wait_status_get (&ptid, &ws);
+  last_wait_status_get_hook (&ptid, &ws);
   struct syscall s;
   syscall_by_number (ws.value.syscall_number, &s);
   int entry = ws.kind == TARGET_WAITKIND_SYSCALL_ENTRY;
@@ -1063,7 +1067,7 @@ signal_insert (struct bp_location *bl)
     for (int i = 0; i < KEZ_SIGNAL_COUNT; i++)
       if (signal_in_standard_set (c, i))
 	signal_catch_counts[i]++;
-  signal_catch_update (signal_catch_counts);
+  signal_catch_update_hook (signal_catch_counts);
   return 0;
 }
 
@@ -1086,7 +1090,7 @@ signal_remove (struct bp_location *bl)
 			 "signal_catch_counts[i] > 0");
 	  signal_catch_counts[i]--;
 	}
-  signal_catch_update (signal_catch_counts);
+  signal_catch_update_hook (signal_catch_counts);
   return 0;
 }
 
@@ -1125,7 +1129,7 @@ signal_print_it (struct bpstat *bs)
   struct ptid ptid;
   struct target_waitstatus ws;
   annotate_catchpoint (b->number);
-  last_wait_status_get (&ptid, &ws);
+  last_wait_status_get_hook (&ptid, &ws);
   out_text (current_uiout,
 	    string_printf ("\nCatchpoint %d (signal %s), ", b->number,
 			   signal_name_or_number (ws.value.sig).c_str ())
@@ -1703,4 +1707,13 @@ _initialize_break_catch_throw (void)
   catch_command_add ("rethrow", "Catch an exception, when rethrown.",
 		     catch_rethrow_command, nullptr, 0, 1);
   internalvar_lazy_new ("_exception", &exception_funcs, nullptr);
+}
+
+int
+signal_from_command (LONGEST num)
+{
+  if (num < 1 || num > 15)
+    raise_error ("Only signals 1-15 are valid as numeric signals.\n"
+		 "Use \"info signals\" for a list of symbolic signals.");
+  return (int) num;
 }

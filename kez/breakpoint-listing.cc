@@ -16,7 +16,7 @@
 #include "command-lines.h"
 #include "expression.h"
 #include "frame.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "progspace.h"
 #include "init.h"
 #include "kezarch.h"

@@ -589,4 +589,15 @@ struct tracepoint *find_tracepoint_by_number (int number);
 /* The first tracepoint known to the target as NUMBER, or null.  */
 struct tracepoint *tracepoint_by_target_number (int number);
 
+/* Mark every breakpoint location not inserted.  */
+void mark_breakpoints_out (void);
+
+/* Reset breakpoints for an inferior that exited.  */
+void reset_breakpoints_for_inferior_start (void);
+
+/* Whether run control is stepping a thread over the breakpoint at ADDR of
+   ASPACE (its step_over_address_is).  */
+extern int (*step_over_address_is_hook) (struct address_space *aspace,
+					 CORE_ADDR addr);
+
 #endif

@@ -9,7 +9,7 @@
 #include "block.h"
 #include "disassembly.h"
 #include "frame.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "kezarch.h"
 #include "minsyms.h"
 #include "record.h"

@@ -7,7 +7,7 @@
 
 #include "charset.h"
 #include "cleanups.h"
-#include "corefile-access.h"
+#include "current-target.h"
 #include "cp-abi.h"
 #include "cp-support.h"
 #include "expression.h"

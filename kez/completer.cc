@@ -19,21 +19,6 @@ static const char command_word_break_characters[]
   = " \t\n!@#$%^&*()+=|~`}{[]\"';:?/>.<,";
 static const char file_name_break_characters[] = " \t\n*|\"';?><@";
 
-const char *
-completer_quote_characters (void)
-{
-  return "'";
-}
-
-static const char *
-language_word_break_characters (void)
-{
-  if (current_language != nullptr
-      && current_language->word_break_characters != nullptr)
-    return current_language->word_break_characters ();
-  return default_word_break_chars ();
-}
-
 /* Vectors of new strings.  */
 
 static void
@@ -261,22 +246,9 @@ expression_completer (struct cmd_list_element *c, const char *text,
   return location_name_completer (c, p, word);
 }
 
-char **
-signal_name_completer (struct cmd_list_element *, const char *,
-		       const char *word)
-{
-  std::vector<char *> v;
-  size_t len = strlen (word);
-  for (int sig = 1; sig <= 150; sig++)
-    {
-      const char *name = signal_name (sig);
-      if (name == nullptr || strcmp (name, "?") == 0)
-	continue;
-      if (strncasecmp (name, word, len) == 0)
-	v.push_back (mem_strdup (name));
-    }
-  return list_finish (v);
-}
+static ground_hook_install
+  install_expression_completer (expression_completer_hook,
+				expression_completer);
 
 char **
 command_name_completer (struct cmd_list_element *, const char *text,
@@ -482,36 +454,4 @@ completion_set_up_line_editor (void)
   rl_completer_word_break_characters
     = (char *) language_word_break_characters ();
   rl_completer_quote_characters = (char *) completer_quote_characters ();
-}
-
-/* Word scanning.  */
-
-const char *
-quoted_word_end (const char *text, const char *quotes, const char *breaks)
-{
-  if (quotes == nullptr)
-    quotes = completer_quote_characters ();
-  if (breaks == nullptr)
-    breaks = language_word_break_characters ();
-  char quote = '\0';
-  const char *p;
-  for (p = text; *p != '\0'; p++)
-    {
-      if (quote != '\0')
-	{
-	  if (*p == quote)
-	    return p + 1;
-	}
-      else if (strchr (quotes, *p) != nullptr)
-	quote = *p;
-      else if (strchr (breaks, *p) != nullptr)
-	break;
-    }
-  return p;
-}
-
-const char *
-skip_quoted_word (const char *text)
-{
-  return quoted_word_end (text, nullptr, nullptr);
 }

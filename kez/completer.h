@@ -1,9 +1,12 @@
-/* Command-line completion.  */
+/* Command-line completion.  The words of the current language that it
+   scans are in language.h.  */
 #ifndef KEZ_COMPLETER_H
 #define KEZ_COMPLETER_H
 
 #include "defs.h"
-#include "completer-access.h"
+#include "language.h"
+
+struct cmd_list_element;
 
 /* What a completion is for.  */
 enum completion_purpose
@@ -25,11 +28,13 @@ char **complete_line_text (const char *text, const char *line, int point);
 
 /* The line editor's word-break hook.  */
 char *kez_completion_word_break_characters (void);
-const char *completer_quote_characters (void);
 
 char **no_completer (struct cmd_list_element *c, const char *text,
 		     const char *word);
-const char *quoted_word_end (const char *text, const char *quotes,
-			     const char *breaks);
+/* Completes a field of the expression's value when TEXT ends in one,
+   otherwise a location (the commands below the top level register it
+   through expression_completer_hook).  */
+char **expression_completer (struct cmd_list_element *c, const char *text,
+			     const char *word);
 
 #endif

@@ -1,12 +1,13 @@
-/* Memory access, executable and core-file helpers, and the BFD target
-   setting.  */
+/* Reads of the stack, addresses as text, executable and core-file
+   helpers, and the BFD target setting.  */
 #include "corefile.h"
 #include "init.h"
 #include "utils.h"
 #include "ui-out.h"
 #include "ui-file.h"
 #include "target.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
+#include "exec.h"
 #include "progspace.h"
 #include "kezarch.h"
 #include "keztypes.h"
@@ -17,199 +18,11 @@
 #include <cctype>
 #include <sys/stat.h>
 
-/* Block transfers.  */
-
-void
-memory_read_checked (CORE_ADDR addr, kez_byte *buffer, ssize_t length)
-{
-  ULONGEST done = 0;
-  while (done < (ULONGEST) length)
-    {
-      ULONGEST xfered = 0;
-      enum target_xfer_status status = target_xfer_partial (
-	target_current_object, TARGET_OBJECT_MEMORY, nullptr, buffer + done,
-	nullptr, addr + done, (ULONGEST) length - done, &xfered);
-      if (status != TARGET_XFER_OK)
-	raise_memory_error (
-	  status == TARGET_XFER_EOF ? TARGET_XFER_E_IO : status, addr + done);
-      done += xfered;
-      QUIT;
-    }
-}
-
 void
 stack_read_checked (CORE_ADDR addr, kez_byte *buffer, ssize_t length)
 {
   if (target_stack_read (addr, buffer, length) != 0)
     raise_memory_error (TARGET_XFER_E_IO, addr);
-}
-
-void
-code_read_checked (CORE_ADDR addr, kez_byte *buffer, ssize_t length)
-{
-  if (target_code_read (addr, buffer, length) != 0)
-    raise_memory_error (TARGET_XFER_E_IO, addr);
-}
-
-void
-memory_write_checked (CORE_ADDR addr, const kez_byte *buffer, ssize_t length)
-{
-  if (target_memory_write (addr, buffer, length) != 0)
-    raise_memory_error (TARGET_XFER_E_IO, addr);
-}
-
-void
-memory_write_notify (CORE_ADDR addr, const kez_byte *buffer, ssize_t length)
-{
-  memory_write_checked (addr, buffer, length);
-  observer_notify_memory_changed (inferior_current (), addr, length, buffer);
-}
-
-void
-memory_read_cstring (CORE_ADDR addr, char *buffer, size_t max_length)
-{
-  size_t done = 0;
-  while (done < max_length)
-    {
-      size_t piece = max_length - done < 8 ? max_length - done : 8;
-      memory_read_checked (addr + done, (kez_byte *) buffer + done, piece);
-      if (memchr (buffer + done, '\0', piece) != nullptr)
-	return;
-      done += piece;
-    }
-  buffer[max_length - 1] = '\0';
-}
-
-/* Integers.  */
-
-static void
-check_integer_length (int length)
-{
-  kez_assert (length >= 1 && length <= 8);
-}
-
-LONGEST
-memory_read_signed (CORE_ADDR addr, int length, enum bfd_endian byte_order)
-{
-  kez_byte buf[8];
-  check_integer_length (length);
-  memory_read_checked (addr, buf, length);
-  return bytes_to_signed (buf, length, byte_order);
-}
-
-ULONGEST
-memory_read_unsigned (CORE_ADDR addr, int length, enum bfd_endian byte_order)
-{
-  kez_byte buf[8];
-  check_integer_length (length);
-  memory_read_checked (addr, buf, length);
-  return bytes_to_unsigned (buf, length, byte_order);
-}
-
-LONGEST
-code_read_signed (CORE_ADDR addr, int length, enum bfd_endian byte_order)
-{
-  kez_byte buf[8];
-  check_integer_length (length);
-  code_read_checked (addr, buf, length);
-  return bytes_to_signed (buf, length, byte_order);
-}
-
-ULONGEST
-code_read_unsigned (CORE_ADDR addr, int length, enum bfd_endian byte_order)
-{
-  kez_byte buf[8];
-  check_integer_length (length);
-  code_read_checked (addr, buf, length);
-  return bytes_to_unsigned (buf, length, byte_order);
-}
-
-struct integer_read_args
-{
-  CORE_ADDR addr;
-  int length;
-  enum bfd_endian byte_order;
-  LONGEST result;
-};
-
-static int
-integer_read_body (void *data)
-{
-  struct integer_read_args *args = (struct integer_read_args *) data;
-  args->result
-    = memory_read_signed (args->addr, args->length, args->byte_order);
-  return 1;
-}
-
-int
-memory_read_integer_safe (CORE_ADDR addr, int length,
-			  enum bfd_endian byte_order, LONGEST *return_value)
-{
-  struct integer_read_args args = { addr, length, byte_order, 0 };
-  if (!catch_errors_call (integer_read_body, &args, "", EXC_MASK_ALL))
-    return 0;
-  *return_value = args.result;
-  return 1;
-}
-
-CORE_ADDR
-memory_read_typed_address (CORE_ADDR addr, struct type *type)
-{
-  int length = TYPE_LENGTH (type);
-  kez_byte *buf = (kez_byte *) alloca (length);
-  memory_read_checked (addr, buf, length);
-  return extract_typed_address (buf, type);
-}
-
-void
-memory_write_unsigned (CORE_ADDR addr, int length, enum bfd_endian byte_order,
-		       ULONGEST value)
-{
-  kez_byte buf[8];
-  check_integer_length (length);
-  unsigned_to_bytes (buf, length, byte_order, value);
-  memory_write_checked (addr, buf, length);
-}
-
-void
-memory_write_signed (CORE_ADDR addr, int length, enum bfd_endian byte_order,
-		     LONGEST value)
-{
-  kez_byte buf[8];
-  check_integer_length (length);
-  signed_to_bytes (buf, length, byte_order, value);
-  memory_write_checked (addr, buf, length);
-}
-
-/* Memory errors.  */
-
-char *
-memory_error_text (int status, struct kezarch *arch, CORE_ADDR addr)
-{
-  switch (status)
-    {
-    case TARGET_XFER_E_IO:
-      return format_to_new_string ("Cannot access memory at address %s",
-				   format_target_address (arch, addr));
-    case TARGET_XFER_UNAVAILABLE:
-      return format_to_new_string ("Memory at address %s unavailable.",
-				   format_target_address (arch, addr));
-    default:
-      raise_internal_error (
-	__FILE__, __LINE__, "unhandled target_xfer_status: %s (%s)",
-	target_xfer_status_name ((enum target_xfer_status) status),
-	signed_text (status));
-    }
-}
-
-void
-raise_memory_error (int status, CORE_ADDR addr)
-{
-  char *text = memory_error_text (status, target_kezarch (), addr);
-  cleanup_push_xfree (text);
-  error_throw (status == TARGET_XFER_UNAVAILABLE ? ERR_NOT_AVAILABLE
-						 : ERR_MEMORY,
-	       "%s", text);
 }
 
 /* Addresses as text, masked to the architecture's address width.  */
@@ -331,7 +144,6 @@ core_file_cmd (char *args, int from_tty)
 
 /* The BFD target.  */
 
-const char *zorvtarget;
 static char *zorvtarget_string;
 
 static void

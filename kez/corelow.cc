@@ -8,7 +8,8 @@
 #include "corefile.h"
 #include "exec.h"
 #include "frame.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
+#include "target-threads.h"
 #include "progspace.h"
 #include "kez_bfd.h"
 #include "kezarch.h"
@@ -40,8 +41,7 @@ enum
 };
 
 static struct target_vector core_ops;
-struct target_vector *core_target;
-struct bfd *core_bfd;
+static struct target_vector *core_target;
 
 /* The open core file's section table.  */
 static struct target_section_table *core_data;
@@ -568,7 +568,7 @@ core_open (struct target_vector *ops, const char *filename, int from_tty)
 	}
     }
 
-  created_program_setup (ops, from_tty);
+  created_program_setup_hook (ops, from_tty);
   struct exception_record rec;
   catch_exceptions_run (&rec, EXC_MASK_ERROR,
 			[] () { target_find_new_threads (); });
@@ -597,7 +597,8 @@ core_open (struct target_vector *ops, const char *filename, int from_tty)
 
   target_fetch_registers (current_thread_regcache (), -1);
   reinit_frame_cache ();
-  frame_and_source_print (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1, 1);
+  frame_and_source_print_hook (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1,
+			       1);
 }
 
 void

@@ -4,7 +4,7 @@
 #include "init.h"
 #include "utils.h"
 #include "ui-file.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "memattr.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"

@@ -3,7 +3,7 @@
 #include "defs.h"
 #include "debug-files.h"
 
-#include "corefile-access.h"
+#include "current-target.h"
 #include "objfiles.h"
 #include "symfile.h"
 #include "utils.h"

@@ -4,13 +4,13 @@
 #include "defs.h"
 #include "disassembly.h"
 #include "cleanups.h"
-#include "corefile-access.h"
+#include "current-target.h"
 #include "exceptions.h"
 #include "kezarch.h"
 #include "kez_bfd.h"
 #include "source.h"
 #include "symtab.h"
-#include "target-access.h"
+#include "current-target.h"
 #include "ui-file.h"
 #include "ui-out.h"
 #include "utils.h"
@@ -164,8 +164,9 @@ disasm_read_memory (bfd_vma memaddr, bfd_byte *myaddr, unsigned int len,
 		    struct disassemble_info *)
 {
   int status = TARGET_XFER_E_IO;
-  run_contained (
-    [&] () { status = target_code_read ((CORE_ADDR) memaddr, myaddr, len); });
+  run_contained ([&] () {
+    status = target_code_read_hook ((CORE_ADDR) memaddr, myaddr, len);
+  });
   return status;
 }
 

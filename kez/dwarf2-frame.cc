@@ -4,7 +4,7 @@
 #include "dwarf2-frame.h"
 #include "init.h"
 #include "complaints.h"
-#include "corefile-access.h"
+#include "current-target.h"
 #include "dwarf2expr.h"
 #include "exceptions.h"
 #include "findvar.h"

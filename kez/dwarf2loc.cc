@@ -5,7 +5,7 @@
 #include "init.h"
 #include "block.h"
 #include "cleanups.h"
-#include "corefile-access.h"
+#include "current-target.h"
 #include "dwarf2expr.h"
 #include "exceptions.h"
 #include "findvar.h"
@@ -17,7 +17,7 @@
 #include "objfiles.h"
 #include "symbol.h"
 #include "symtab.h"
-#include "target-access.h"
+#include "current-target.h"
 #include "language-code.h"
 #include "ui-file.h"
 #include "utils.h"
@@ -313,8 +313,8 @@ static CORE_ADDR
 dwarf_expr_tls_address (void *baton, CORE_ADDR offset)
 {
   struct frame_expr_baton *debaton = (struct frame_expr_baton *) baton;
-  return target_tls_variable_address (dwarf2_per_cu_objfile (debaton->per_cu),
-				      offset);
+  return target_tls_variable_address_hook (
+    dwarf2_per_cu_objfile (debaton->per_cu), offset);
 }
 
 static CORE_ADDR

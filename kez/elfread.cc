@@ -13,13 +13,13 @@
 #include "minsyms.h"
 #include "bcache.h"
 #include "complaints.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "progspace.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "findvar.h"
 #include "frame.h"
-#include "target-access.h"
+#include "current-target.h"
 #include "value.h"
 #include "cleanups.h"
 #include "utils.h"
@@ -2288,7 +2288,8 @@ elf_zorv_ifunc_resolve_by_got (const char *name, CORE_ADDR *addr_p)
       if ((int) minsym_size (msym.minsym) != ptr_size)
 	continue;
       kez_byte buf[16];
-      if (target_memory_read (bound_minsym_address (msym), buf, ptr_size) != 0)
+      if (target_memory_read_hook (bound_minsym_address (msym), buf, ptr_size)
+	  != 0)
 	continue;
       CORE_ADDR addr
 	= bytes_to_unsigned (buf, ptr_size, kezarch_byte_order (arch));

@@ -7,8 +7,8 @@
 #include "cp-support.h"
 #include "cleanups.h"
 #include "cli/cli-setshow.h"
-#include "inferior-access.h"
-#include "target-access.h"
+#include "inferior-list.h"
+#include "current-target.h"
 #include "print-options.h"
 #include "exceptions.h"
 #include "findvar.h"
@@ -2208,7 +2208,7 @@ evaluate_operator (struct type *expect_type, struct expression *exp, int *pos,
 	  return value_zero_of_type (type, lval_memory);
 	CORE_ADDR addr = value_to_address (arg1);
 	if (op == UNOP_MEMVAL_TLS)
-	  addr = target_tls_variable_address (objfile, addr);
+	  addr = target_tls_variable_address_hook (objfile, addr);
 	return value_at_address_lazy (type, addr);
       }
 

@@ -8,7 +8,7 @@
 #include "utils.h"
 #include "ui-file.h"
 #include "cleanups.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "progspace.h"
 #include "objfiles.h"
 #include "symfile.h"
@@ -93,33 +93,6 @@ resize_section_table (struct target_section_table *table, int change)
       table->sections = table->sections_end = nullptr;
     }
   return old_count;
-}
-
-int
-build_section_table (struct bfd *abfd, struct target_section **start,
-		     struct target_section **end)
-{
-  unsigned count = bfd_count_sections (abfd);
-  mem_free (*start);
-  *start = (struct target_section *) mem_calloc_checked (
-    count + 1, sizeof (struct target_section));
-  struct target_section *p = *start;
-  for (asection *asect = abfd->sections; asect != nullptr; asect = asect->next)
-    {
-      kez_assert (abfd == asect->owner);
-      if ((bfd_section_flags (asect) & SEC_ALLOC) == 0)
-	continue;
-      if ((unsigned) (p - *start) >= count)
-	raise_internal_error (__FILE__, __LINE__,
-			      "failed internal consistency check");
-      p->owner = nullptr;
-      p->the_bfd_section = asect;
-      p->addr = bfd_section_vma (asect);
-      p->endaddr = p->addr + bfd_section_size (asect);
-      p++;
-    }
-  *end = p;
-  return 0;
 }
 
 void
@@ -213,6 +186,12 @@ remove_target_sections (void *owner)
   if (table_count (table) == 0 && all_tables_empty () && using_exec_ops)
     target_unpush (&exec_ops);
 }
+
+static ground_hook_install install_add_sections (add_target_sections_hook,
+						 add_target_sections);
+static ground_hook_install
+  install_remove_sections (remove_target_sections_hook,
+			   remove_target_sections);
 
 enum target_xfer_status
 section_table_xfer_memory_partial (kez_byte *readbuf, const kez_byte *writebuf,
@@ -807,3 +786,6 @@ _initialize_exec (void)
 
   target_register_with_completer (&exec_ops, file_name_completer);
 }
+
+static ground_hook_install install_exec_file_attach (exec_file_attach_hook,
+						     exec_file_attach);

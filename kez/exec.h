@@ -1,6 +1,6 @@
-/* The executable target and the section tables of program spaces (building,
-   adding and removing entries, which the shared libraries use too, is in
-   target-access.h).  */
+/* The executable target and the section tables of program spaces.  The
+   entry of a table and building one are in current-target.h, where the
+   shared libraries reach adding and removing entries through hooks.  */
 #ifndef KEZ_EXEC_H
 #define KEZ_EXEC_H
 
@@ -17,6 +17,12 @@ void exec_close (void);
 /* Grow (or, with a negative CHANGE, shrink) TABLE by CHANGE entries;
    returns the old count.  */
 int resize_section_table (struct target_section_table *table, int change);
+/* Append copies of [START, END) with OWNER to the current program space's
+   table, pushing the executable target when needed.  */
+void add_target_sections (void *owner, struct target_section *start,
+			  struct target_section *end);
+/* Remove OWNER's entries from the current program space's table.  */
+void remove_target_sections (void *owner);
 void add_target_sections_of_objfile (struct objfile *objfile);
 /* Free a program space's section table.  */
 void target_section_table_free (struct target_section_table *table);
@@ -35,5 +41,8 @@ section_table_read_available_memory (kez_byte *readbuf, ULONGEST offset,
 void exec_section_address_set (const char *filename, int index,
 			       CORE_ADDR address);
 void print_section_info (struct target_section_table *table, struct bfd *abfd);
+
+/* Open the executable again, or detach it for a null FILENAME.  */
+void exec_file_attach (const char *filename, int from_tty);
 
 #endif

@@ -4,6 +4,7 @@
 
 #include "defs.h"
 #include "findvar.h"
+#include "current-target.h"
 #include "block.h"
 #include "exceptions.h"
 #include "kezarch.h"
@@ -55,6 +56,15 @@ extract_typed_address (const kez_byte *buf, struct type *type)
 			  "extract_typed_address: "
 			  "type is not a pointer or reference");
   return kezarch_pointer_to_address (type_owner_arch (type), type, buf);
+}
+
+CORE_ADDR
+memory_read_typed_address (CORE_ADDR addr, struct type *type)
+{
+  int length = TYPE_LENGTH (type);
+  kez_byte *buf = (kez_byte *) alloca (length);
+  memory_read_checked (addr, buf, length);
+  return extract_typed_address (buf, type);
 }
 
 void

@@ -14,6 +14,8 @@ struct symbol;
 
 /* Addresses held by a pointer or reference of TYPE.  */
 CORE_ADDR extract_typed_address (const kez_byte *bytes, struct type *type);
+/* The address of TYPE read from memory at ADDR, or a memory error.  */
+CORE_ADDR memory_read_typed_address (CORE_ADDR addr, struct type *type);
 void store_typed_address (kez_byte *bytes, struct type *type, CORE_ADDR addr);
 
 /* Whether reading SYMBOL's value needs a frame.  */

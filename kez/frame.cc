@@ -14,7 +14,7 @@
 #include "block.h"
 #include "common/thread-identity.h"
 #include "findvar.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "progspace.h"
 #include "kezarch.h"
 #include "keztypes.h"
@@ -23,8 +23,8 @@
 #include "observers.h"
 #include "regcache.h"
 #include "symtab.h"
-#include "target-access.h"
-#include "tracepoint-access.h"
+#include "current-target.h"
+#include "trace-state.h"
 #include "ui-file.h"
 #include "user-regs.h"
 #include "symfile.h"
@@ -39,6 +39,11 @@
 #include <libiberty.h>
 #include <obstack.h>
 #include <string>
+
+void (*frame_and_source_print_hook) (struct stack_frame *frame,
+				     int print_level,
+				     enum print_what print_what,
+				     int print_args, int set_position);
 
 #define obstack_chunk_alloc xmalloc
 #define obstack_chunk_free free
@@ -442,8 +447,8 @@ create_sentinel_frame (struct program_space *pspace, struct regcache *regcache)
 int
 frames_available (void)
 {
-  if (!target_any_has_registers () || !target_any_has_stack ()
-      || !target_any_has_memory ())
+  if (!target_any_has_registers_hook () || !target_any_has_stack_hook ()
+      || !target_any_has_memory_hook ())
     return 0;
   if (current_traceframe_number () < 0)
     {
@@ -459,11 +464,11 @@ frames_available (void)
 struct stack_frame *
 frame_current (void)
 {
-  if (!target_any_has_registers ())
+  if (!target_any_has_registers_hook ())
     raise_error ("No registers.");
-  if (!target_any_has_stack ())
+  if (!target_any_has_stack_hook ())
     raise_error ("No stack.");
-  if (!target_any_has_memory ())
+  if (!target_any_has_memory_hook ())
     raise_error ("No memory.");
   if (current_traceframe_number () < 0)
     {
@@ -1106,7 +1111,7 @@ frame_register_put (struct stack_frame *frame, int regnum, const kez_byte *buf)
   switch (lval)
     {
     case lval_memory:
-      if (target_memory_write (addr, buf, register_size (kezarch, regnum))
+      if (target_memory_write_hook (addr, buf, register_size (kezarch, regnum))
 	  != 0)
 	error_throw (ERR_MEMORY, "Cannot access memory at address %s",
 		     hex_text (addr));
@@ -1779,7 +1784,7 @@ void
 frame_read_memory (struct stack_frame *, CORE_ADDR addr, kez_byte *buf,
 		   int len)
 {
-  if (target_memory_read (addr, buf, len) != 0)
+  if (target_memory_read_hook (addr, buf, len) != 0)
     error_throw (ERR_MEMORY, "Cannot access memory at address %s",
 		 hex_text (addr));
 }
@@ -1788,7 +1793,7 @@ int
 frame_read_memory_safe (struct stack_frame *, CORE_ADDR addr, kez_byte *buf,
 			int len)
 {
-  return target_memory_read (addr, buf, len) == 0;
+  return target_memory_read_hook (addr, buf, len) == 0;
 }
 
 LONGEST

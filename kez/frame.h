@@ -220,4 +220,25 @@ void dummy_frame_pop (struct frame_id id);
 void dummy_frame_drop (struct frame_id id);
 int dummy_frame_present (struct frame_id id);
 
+/* What a frame printer shows.  */
+enum print_what
+{
+  /* The source line only (stepping within a line).  */
+  SRC_LINE = -1,
+  /* Level, address when needed, function, arguments, file and line.  */
+  LOCATION = 0,
+  /* The source line and the location.  */
+  SRC_AND_LOC = 1,
+  /* The location with the address always shown.  */
+  LOC_AND_ADDRESS = 2,
+};
+
+/* Print FRAME with its source line as the stack commands do; with
+   SET_POSITION its source position becomes the last displayed one (the stack
+   commands' frame_and_source_print).  */
+extern void (*frame_and_source_print_hook) (struct stack_frame *frame,
+					    int print_level,
+					    enum print_what print_what,
+					    int print_args, int set_position);
+
 #endif

@@ -1,22 +1,13 @@
-/* What the layers below the front ends ask of them and of the
-   interpreters: the top-level interpreter and its structured output, the
-   answers of a front end that draws windows of its own, and the command
-   language's commands and settings that start-up, the top level and the
-   remote protocol use.  interps.cc and cli/cli-cmds.cc define them;
-   interps.h and cli/cli-cmds.h declare the rest.  */
+/* What the layers below the front ends ask of them: the answers of a
+   front end that draws windows of its own, and the command language's
+   settings that the remote protocol uses.  interps.cc and cli/cli-cmds.cc
+   define them; interps.h and cli/cli-cmds.h declare the rest.  */
 #ifndef KEZ_FRONT_END_ACCESS_H
 #define KEZ_FRONT_END_ACCESS_H
 
 #include "defs.h"
 
-struct cmd_list_element;
-struct interp;
 struct kezarch;
-struct ui_out;
-
-/* The top-level interpreter, and the structured output of INTERP.  */
-struct interp *interp_top_level (void);
-struct ui_out *interp_output_object (struct interp *interp);
 
 /* What the core asks of a front end that draws windows of its own (the
    text user interface installs its answers when it starts up).  Each
@@ -41,13 +32,7 @@ struct window_front_end_ops
 /* The installed window front end's answers, or null.  */
 extern const struct window_front_end_ops *window_front_end;
 
-/* The command language's own commands (cli/cli-cmds.cc) that start-up and
-   the top level call, and its settings of the remote protocol.  */
-int cmd_is_complete (struct cmd_list_element *c);
-void quit_cmd (char *args, int from_tty);
-void directory_change_cmd (char *args, int from_tty);
-/* Registers the commands that need every module in place.  */
-void cli_commands_init (void);
+/* The command language's settings of the remote protocol.  */
 extern unsigned int remote_timeout;
 extern int remote_debug;
 

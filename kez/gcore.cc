@@ -9,7 +9,7 @@
 #include "corefile.h"
 #include "exec.h"
 #include "frame.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "progspace.h"
 #include "kez_bfd.h"
 #include "kezarch.h"

@@ -10,7 +10,7 @@
 #include "kezarch.h"
 #include "osabi.h"
 #include "regset.h"
-#include "target-access.h"
+#include "current-target.h"
 #include "utils.h"
 #include "common/byte-buffer.h"
 

@@ -8,7 +8,7 @@
 #include "cli/cli-decode.h"
 #include "common/print-utils.h"
 #include "common/thread-identity.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "kezarch.h"
 #include "target.h"
 #include "ui-file.h"

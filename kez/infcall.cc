@@ -360,8 +360,8 @@ maintenance_print_dummy_frames (char *args, int)
 /* ------------------------------------------------------------------ */
 /* The call.  */
 
-CORE_ADDR
-infcall_function_address (struct value *function, struct type **retval_type)
+static CORE_ADDR
+function_address_and_type (struct value *function, struct type **retval_type)
 {
   struct type *ftype = check_typedef (value_type (function));
   struct kezarch *arch = current_arch ();
@@ -582,8 +582,9 @@ call_run_synchronously (CORE_ADDR real_pc)
   return rec;
 }
 
-struct value *
-call_function_by_hand (struct value *function, int nargs, struct value **args)
+static struct value *
+call_function_in_program (struct value *function, int nargs,
+			  struct value **args)
 {
   if (!target_has_execution_current ())
     raise_no_process ();
@@ -636,7 +637,7 @@ call_function_by_hand (struct value *function, int nargs, struct value **args)
     }
 
   struct type *values_type = nullptr;
-  CORE_ADDR funaddr = infcall_function_address (function, &values_type);
+  CORE_ADDR funaddr = function_address_and_type (function, &values_type);
   if (values_type == nullptr)
     values_type = builtin_type (arch)->int_type;
   struct type *target_values_type = values_type;
@@ -942,3 +943,9 @@ _initialize_infcall (void)
 	       &maintenance_print_commands);
   observer_attach_inferior_created (dummy_frames_clear);
 }
+
+static ground_hook_install install_call_function (call_function_by_hand_hook,
+						  call_function_in_program);
+static ground_hook_install
+  install_function_address (infcall_function_address_hook,
+			    function_address_and_type);

@@ -46,12 +46,14 @@
 #include "common/thread-identity.h"
 #include "language.h"
 #include "solib.h"
+#include "target-threads.h"
+#include "exec.h"
+#include "break-catch.h"
 
 #include <cctype>
 #include <cstring>
 #include <string>
 
-struct cmd_list_element *unset_commands;
 static struct cmd_list_element *kill_commands;
 static struct cmd_list_element *detach_commands;
 
@@ -328,7 +330,7 @@ tty_command (char *args, int from_tty)
   std::string line = "set inferior-tty";
   if (args != nullptr)
     line += std::string (" ") + args;
-  run_command_line (&line[0], from_tty);
+  run_command_line_hook (&line[0], from_tty);
 }
 
 static void
@@ -1809,3 +1811,7 @@ _initialize_infcmd (void)
 		    "stack frame.\nRegister name as argument means describe "
 		    "only that register.");
 }
+
+static ground_hook_install
+  install_created_program_setup (created_program_setup_hook,
+				 created_program_setup);

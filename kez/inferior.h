@@ -1,14 +1,15 @@
 /* Inferiors and threads, switching program spaces (progspace.h holds the
    program spaces themselves), and the execution-control services the core
-   calls (attach, core files, executable files, stop handling).  What the
-   layers below run control use of them is in inferior-access.h.  */
+   calls (attach, core files, executable files, stop handling).  The
+   records themselves and their lists are in inferior-list.h and
+   thread-list.h.  */
 #ifndef KEZ_INFERIOR_H
 #define KEZ_INFERIOR_H
 
 #include "defs.h"
 #include "registry.h"
 #include "progspace.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 
 /* Start-up: create inferior 1 on the first program space and register the
    inferior commands.  */
@@ -16,9 +17,6 @@ void inferiors_init (void);
 /* Start-up, after every module initialiser: register "info
    program-spaces" and create the first program space.  */
 void program_space_init (void);
-
-/* 1 when some inferior has a live process, else 0.  */
-int inferiors_count_live (void);
 
 /* Store a copy of TERMINAL (or clear it with null) as the terminal of the
    current inferior's next run.  */
@@ -35,11 +33,6 @@ void process_attach_cmd (const char *args, int from_tty);
 
 /* stop_actions_clear on the cleanup chain.  */
 struct cleanup *cleanup_push_clear_stop_actions (void);
-
-/* Threads.  */
-struct thread_record *
-thread_list_find_if (int (*callback) (struct thread_record *, void *),
-		     void *data);
 
 /* so_record_free on the cleanup chain.  */
 struct cleanup *cleanup_push_free_so (struct so_list *so);
@@ -66,27 +59,15 @@ void report_no_history (struct ui_out *uiout);
 /* ------------------------------------------------------------------ */
 /* The inferior list.  */
 
-struct inferior *inferior_add (int pid);
 struct inferior *add_inferior_with_spaces (void);
-void inferior_exit_by_number_silent (int num);
 void inferior_delete (int pid);
 void inferior_delete_silent (int pid);
 void inferior_list_reset (void);
 void inferiors_prune (void);
-struct inferior *find_inferior_by_number (int num);
 struct inferior *find_inferior_for_pspace (struct program_space *pspace);
-int inferior_number_valid (int num);
-int inferior_number_of_pid (int pid);
-int inferior_pid_of_number (int num);
-int inferiors_count (void);
 /* "<null>" for 0, else the target's text for the process.  */
 const char *inferior_pid_text (int pid);
-void set_current_inferior (struct inferior *inf);
 struct cleanup *cleanup_push_restore_inferior (void);
-
-/* Per-inferior slots without functions, and clearing all slots.  */
-const struct inferior_slot_key *inferior_slot_register_simple (void);
-void inferior_slots_clear (struct inferior *inf);
 
 /* ------------------------------------------------------------------ */
 /* Program spaces and address spaces.  */

@@ -22,6 +22,7 @@
 #include "ui-file.h"
 #include "utils.h"
 #include "common/thread-identity.h"
+#include "exec.h"
 
 #include <string>
 

@@ -4,6 +4,7 @@
    signals".  All-stop mode.  */
 
 #include "defs.h"
+#include "event-loop.h"
 #include "annotate.h"
 #include "arch-utils.h"
 #include "infrun.h"
@@ -17,6 +18,7 @@
 #include "frame.h"
 #include "findvar.h"
 #include "inferior.h"
+#include "target-threads.h"
 #include "inline-frame.h"
 #include "kezarch.h"
 #include "keztypes.h"
@@ -54,10 +56,7 @@
 #include <fstream>
 #include <string>
 
-struct ptid inferior_ptid = { 0, 0, 0 };
 struct cmd_list_element *stop_command_hook_target = nullptr;
-int non_stop = 0;
-int sync_execution = 0;
 int execution_background = 0;
 int child_exit_code = -1;
 CORE_ADDR stop_pc = 0;
@@ -144,21 +143,6 @@ infrun_debug (const char *fmt, ...)
 /* ------------------------------------------------------------------ */
 /* Thread control records.  */
 
-struct thread_run_control *
-thread_control (struct thread_record *tp)
-{
-  if (tp->control == nullptr)
-    {
-      tp->control = new thread_run_control ();
-      tp->control->step_origin_frame = null_frame_id;
-      tp->control->step_origin_stack_frame = null_frame_id;
-      tp->control->longjmp_origin_frame = null_frame_id;
-      tp->control->call_stepping = CALLS_STEP_OVER_UNDEBUGGABLE;
-      tp->control->pending_follow.kind = TARGET_WAITKIND_SPURIOUS;
-    }
-  return tp->control;
-}
-
 void
 thread_run_control_release (struct thread_record *tp)
 {
@@ -168,6 +152,10 @@ thread_run_control_release (struct thread_record *tp)
   delete tp->control;
   tp->control = nullptr;
 }
+
+static ground_hook_install
+  install_thread_control_release (thread_control_release_hook,
+				  thread_run_control_release);
 
 static struct thread_run_control *
 current_control (void)
@@ -462,15 +450,6 @@ handle_command (char *args, int from_tty)
 	if (marked[s])
 	  signal_table_row_print (s);
     }
-}
-
-int
-signal_from_command (LONGEST num)
-{
-  if (num < 1 || num > 15)
-    raise_error ("Only signals 1-15 are valid as numeric signals.\n"
-		 "Use \"info signals\" for a list of symbolic signals.");
-  return (int) num;
 }
 
 /* "info signals [SIGNAL]": the table row of SIGNAL (a name or a number
@@ -1678,6 +1657,44 @@ switch_back_to_stepped_thread (struct event_context *ecs)
   return 1;
 }
 
+/* All-stop, after a signal the program is to see came to a thread other
+   than the one a step command steps: the stepping thread goes on with its
+   step, and the resumption that continues the event delivers the signal
+   to the thread that got it, as every continued event does.  While a
+   thread still has to step over a breakpoint, the event thread goes on
+   as before.  Returns whether it took over the event.  */
+static int
+pass_signal_to_stepped_thread (struct event_context *ecs)
+{
+  struct thread_record *tp = ecs->event_thread;
+  struct thread_run_control *tc = thread_control (tp);
+  if (non_stop || tp->step_range_end != 0 || tc->trap_expected
+      || scheduler_mode == schedlock_on)
+    return 0;
+  struct thread_record *stepping = nullptr;
+  for (struct thread_record *t = thread_list; t != nullptr; t = t->next)
+    {
+      if (t->state == THREAD_EXITED
+	  || (!sched_multi && t->ptid.pid != tp->ptid.pid))
+	continue;
+      if (thread_needs_step_over (t))
+	return 0;
+      if (t->step_range_end != 0 && stepping == nullptr)
+	stepping = t;
+    }
+  if (stepping == nullptr || !thread_alive (stepping))
+    return 0;
+  int sig = tc->thread_signal;
+  tc->thread_signal = 0;
+  infrun_debug ("switching back to stepped thread, passing %s\n",
+		kez_signal_to_symbol_string (sig));
+  event_thread_switch_to (ecs, stepping->ptid);
+  stop_pc = thread_pc ();
+  thread_control (stepping)->thread_signal = sig;
+  event_keep_going (ecs);
+  return 1;
+}
+
 static void
 insert_step_resume_breakpoint_at_pc (struct kezarch *arch, CORE_ADDR pc,
 				     struct frame_id frame, enum bptype type)
@@ -2392,6 +2409,8 @@ handle_signal_stop (struct event_context *ecs)
      own resumption.  */
   if (tc->thread_signal == 0 && switch_back_to_stepped_thread (ecs))
     return;
+  if (tc->thread_signal != 0 && pass_signal_to_stepped_thread (ecs))
+    return;
   infrun_debug ("random signal, keep going\n");
   event_keep_going (ecs);
 }
@@ -2977,7 +2996,7 @@ normal_stop (void)
 		   "writable.\nFurther execution is probably impossible.\n");
 
   target_terminal_ours ();
-  stdin_async_enable ();
+  stdin_async_enable_hook ();
   /* Listing starts from where the program stopped, unless a call the
      debugger made has just returned.  */
   if (frames_available () && call_dummy_stop == STACK_DUMMY_NONE)
@@ -3067,7 +3086,7 @@ execution_wait_foreground (void)
   sync_execution = saved_sync;
   if (rec.reason != 0)
     {
-      stdin_async_enable ();
+      stdin_async_enable_hook ();
       exception_raise (rec);
     }
 }
@@ -3159,6 +3178,10 @@ inferior_event_callback (int event_type, void *)
   while (target_event_fetch ())
     ;
 }
+
+static ground_hook_install
+  install_inferior_event_handler (inferior_event_handler_hook,
+				  inferior_event_callback);
 
 void
 inferior_events_process_pending (void)
@@ -3315,23 +3338,6 @@ static int non_stop_1 = 0;
 /* "disable-randomization", "stop-on-solib-events" and
    "exec-direction".  */
 int disable_randomization = 1;
-static const char exec_forward[] = "forward";
-static const char exec_reverse[] = "reverse";
-static const char *const exec_direction_names[]
-  = { exec_forward, exec_reverse, nullptr };
-static const char *exec_direction = exec_forward;
-
-int
-execution_direction_get (void)
-{
-  return exec_direction == exec_reverse;
-}
-
-void
-execution_direction_set (int reverse)
-{
-  exec_direction = reverse ? exec_reverse : exec_forward;
-}
 
 static void
 set_disable_randomization (char *, int, struct cmd_list_element *)
@@ -3790,3 +3796,29 @@ _initialize_infrun (void)
     "of\ninterest.",
     set_non_stop, show_non_stop, &set_commands, &show_commands);
 }
+
+static ground_hook_install install_wait_state_reset (wait_state_reset_hook,
+						     wait_state_reset);
+
+static ground_hook_install install_wait_for_inferior (wait_for_inferior_hook,
+						      wait_for_inferior);
+
+static ground_hook_install install_normal_stop (normal_stop_hook, normal_stop);
+
+static ground_hook_install
+  install_observer_mode_update (observer_mode_update_hook,
+				observer_mode_update);
+
+static ground_hook_install install_detach_prepare (detach_prepare_hook,
+						   detach_prepare);
+
+static ground_hook_install
+  install_last_wait_status_get (last_wait_status_get_hook,
+				last_wait_status_get);
+
+static ground_hook_install
+  install_signal_catch_update (signal_catch_update_hook, signal_catch_update);
+
+static ground_hook_install
+  install_step_over_address_is (step_over_address_is_hook,
+				step_over_address_is);

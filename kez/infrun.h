@@ -6,13 +6,15 @@
 #include "defs.h"
 #include "frame.h"
 #include "common/wait-status-text.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 
 struct symtab;
 struct bpstat;
 struct breakpoint;
 struct regcache;
 
+/* Exit code of a program that exited, -1 until one has.  */
+extern int child_exit_code;
 extern CORE_ADDR stop_pc;
 extern int stop_frame_printing;
 
@@ -38,6 +40,8 @@ extern int execution_background;
 /* In non-stop mode, handle the events the target already has, without
    waiting: the stops of threads running in the background.  */
 void inferior_events_process_pending (void);
+/* The event loop's handler of inferior events.  */
+void inferior_event_callback (int event_type, void *context);
 /* Wait for the stop that ends a foreground command and report it.  In
    non-stop mode the user's thread stays selected whichever thread
    stopped.  */
@@ -120,5 +124,35 @@ int signal_program_state (int sig);
 int signal_stop_update (int sig, int state);
 int signal_print_update (int sig, int state);
 int signal_program_update (int sig, int state);
+
+/* Forget the last event waited for and the thread it reported.  */
+void wait_state_reset (void);
+
+/* Wait for and handle the events of the program until it stops.  */
+void wait_for_inferior (void);
+
+/* Report the stop the program made and run what follows it.  */
+void normal_stop (void);
+
+/* Recompute the observer mode from the permission settings.  */
+void observer_mode_update (void);
+
+/* Run control's preparation of a detach from the current process.  */
+void detach_prepare (void);
+
+/* The thread and the status of the last event waited for.  */
+void last_wait_status_get (struct ptid *ptid, struct target_waitstatus *ws);
+
+/* Mark caught every signal whose count in COUNTS (KEZ_SIGNAL_COUNT
+   entries) is above 0: such a signal always reaches the debugger.  */
+void signal_catch_update (const unsigned int *counts);
+
+/* Whether a thread is being stepped over the breakpoint at ADDR of
+   ASPACE.  */
+int step_over_address_is (struct address_space *aspace, CORE_ADDR addr);
+
+/* Resume the current thread at ADDR (-1: at its pc) with SIGGNAL
+   (KEZ_SIGNAL_DEFAULT_SIGNAL: its own signal), stepping when STEP > 0.  */
+void proceed (CORE_ADDR addr, int siggnal, int step);
 
 #endif

@@ -18,7 +18,7 @@
 #include "frame.h"
 #include "frame-record.h"
 #include "frame-unwind.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "regcache.h"
 #include "symbol.h"
 #include "symtab.h"

@@ -1,6 +1,7 @@
 /* Interpreters: the registry, switching, and running a command in a given
-   interpreter.  What the layers below the top level ask of them is in
-   front-end-access.h.  */
+   interpreter.  The layers below the top level reach the top-level
+   interpreter's output through top_level_output_hook (ui-out.h) and a
+   front end's windows through front-end-access.h.  */
 #ifndef KEZ_INTERPS_H
 #define KEZ_INTERPS_H
 
@@ -57,6 +58,10 @@ int interp_current_is (const char *name);
 struct interp *interp_for_command (void);
 int interp_is_quiet (struct interp *interp);
 void *top_level_interpreter_data (void);
+/* The top-level interpreter, and the structured output of INTERP (null:
+   the current interpreter).  */
+struct interp *interp_top_level (void);
+struct ui_out *interp_output_object (struct interp *interp);
 void interp_hooks_clear (void);
 /* The text of asynchronous stop reason NUMBER (0 to 17).  */
 const char *async_reason_name (int number);

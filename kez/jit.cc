@@ -26,7 +26,7 @@
 #include "kez/jit-reader.h"
 #include "cli/cli-decode.h"
 #include "exceptions.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "progspace.h"
 #include "init.h"
 #include "jit.h"
@@ -40,6 +40,8 @@
 #include "target.h"
 #include "ui-file.h"
 #include "utils.h"
+
+char *(*install_dir_relocate_hook) (const char *, int);
 
 static unsigned int jit_debug;
 
@@ -538,7 +540,7 @@ jit_reader_load_command (char *args, int)
   else
     {
       char *dir
-	= install_dir_relocate (KEZ_CONFIGURED_JIT_READER_DIRECTORY, 1);
+	= install_dir_relocate_hook (KEZ_CONFIGURED_JIT_READER_DIRECTORY, 1);
       path = string_printf ("%s%s%s", dir, "/", args);
       mem_free (dir);
     }

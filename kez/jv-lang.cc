@@ -10,7 +10,7 @@
 #include "block.h"
 #include "byte-order.h"
 #include "c-lang.h"
-#include "corefile-access.h"
+#include "current-target.h"
 #include "cp-support.h"
 #include "dictionary.h"
 #include "expression.h"

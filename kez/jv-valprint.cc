@@ -10,7 +10,7 @@
 #include "byte-order.h"
 #include "c-lang.h"
 #include "charset.h"
-#include "corefile-access.h"
+#include "current-target.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "language.h"

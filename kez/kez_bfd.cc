@@ -31,6 +31,9 @@
 #include <zlib.h>
 #include <zstd.h>
 
+/* The BFD target of every object file, null for automatic detection.  */
+const char *zorvtarget;
+
 namespace
 {
 

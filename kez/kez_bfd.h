@@ -142,4 +142,8 @@ void *bfd_registry_get (struct bfd *abfd, const struct bfd_registry_key *key);
 void bfd_registry_set (struct bfd *abfd, const struct bfd_registry_key *key,
 		       void *value);
 
+/* The BFD target every object file is opened with ("set zorvtarget",
+   corefile.cc): null for automatic detection.  */
+extern const char *zorvtarget;
+
 #endif

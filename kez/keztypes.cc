@@ -9,13 +9,14 @@
 #include "bcache.h"
 #include "cli/cli-decode.h"
 #include "complaints.h"
-#include "corefile-access.h"
+#include "current-target.h"
 #include "expression.h"
 #include "findvar.h"
 #include "kezarch.h"
 #include "objfiles.h"
 #include "pager.h"
 #include "symtab.h"
+#include "buildsym.h"
 #include "language-code.h"
 #include "ui-file.h"
 #include "symfile.h"
@@ -115,6 +116,9 @@ type_field_count (struct type *type)
   return TYPE_NFIELDS (type);
 }
 
+static ground_hook_install install_type_field_count (type_field_count_hook,
+						     type_field_count);
+
 void
 function_type_params_set (struct type *ftype, int nparams,
 			  struct type *const *params)
@@ -129,6 +133,10 @@ function_type_params_set (struct type *ftype, int nparams,
       TYPE_FIELD_ARTIFICIAL (ftype, i) = 0;
     }
 }
+
+static ground_hook_install
+  install_function_type_params_set (function_type_params_set_hook,
+				    function_type_params_set);
 
 char *
 cplus_method_mangle_name (struct type *type, int method_id, int signature_id)
@@ -215,6 +223,10 @@ type_has_member_named (struct type *type, const char *name,
   return 0;
 }
 
+static ground_hook_install
+  install_type_has_member_named (type_has_member_named_hook,
+				 type_has_member_named);
+
 struct type *
 type_aggregate_of_this (struct type *type)
 {
@@ -225,6 +237,10 @@ type_aggregate_of_this (struct type *type)
     return nullptr;
   return t;
 }
+
+static ground_hook_install
+  install_type_aggregate_of_this (type_aggregate_of_this_hook,
+				  type_aggregate_of_this);
 
 int
 type_is_opaque (struct type *type)
@@ -239,6 +255,9 @@ type_is_opaque (struct type *type)
     return 1;
   return 0;
 }
+
+static ground_hook_install install_type_is_opaque (type_is_opaque_hook,
+						   type_is_opaque);
 
 static const char *
 type_strdup (const struct type *type, const char *text)

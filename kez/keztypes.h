@@ -9,7 +9,6 @@
 #define KEZ_KEZTYPES_H
 
 #include "defs.h"
-#include "keztypes-access.h"
 
 struct floatformat;
 struct builtin_type;
@@ -701,5 +700,30 @@ extern int (*dynamic_bound_evaluate_hook) (const struct dynamic_prop *prop,
    TYPE.  */
 char *cplus_method_mangle_name (struct type *type, int method_id,
 				int signature_id);
+
+/* Asked of the types by the symbol tables too, through the hooks of
+   symtab.h and buildsym.h that this module installs.  */
+
+/* The number of fields of TYPE (the parameters of a function type).  */
+int type_field_count (struct type *type);
+
+/* Whether TYPE has a data member or method list NAME, filling
+   IS_A_FIELD_OF_THIS when it does.  */
+int type_has_member_named (struct type *type, const char *name,
+			   struct field_of_this_result *is_a_field_of_this);
+
+/* The structure or union that TYPE, the type of a method's "this", is or
+   points to, or null when it is none.  */
+struct type *type_aggregate_of_this (struct type *type);
+
+/* Whether TYPE is only a declaration of a structure (without resolving
+   its typedefs: resolving an opaque type asks for its complete type
+   again).  */
+int type_is_opaque (struct type *type);
+
+/* Give the function type FTYPE the NPARAMS parameter types PARAMS, none
+   of them artificial, in storage owned as FTYPE is.  */
+void function_type_params_set (struct type *ftype, int nparams,
+			       struct type *const *params);
 
 #endif

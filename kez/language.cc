@@ -527,6 +527,53 @@ default_word_break_chars (void)
   return " \t\n!@#$%^&*()+=|~`}{[]\"';:?/>.<,-";
 }
 
+/* Words of the current language.  */
+
+const char *
+completer_quote_characters (void)
+{
+  return "'";
+}
+
+const char *
+language_word_break_characters (void)
+{
+  if (current_language != nullptr
+      && current_language->word_break_characters != nullptr)
+    return current_language->word_break_characters ();
+  return default_word_break_chars ();
+}
+
+const char *
+quoted_word_end (const char *text, const char *quotes, const char *breaks)
+{
+  if (quotes == nullptr)
+    quotes = completer_quote_characters ();
+  if (breaks == nullptr)
+    breaks = language_word_break_characters ();
+  char quote = '\0';
+  const char *p;
+  for (p = text; *p != '\0'; p++)
+    {
+      if (quote != '\0')
+	{
+	  if (*p == quote)
+	    return p + 1;
+	}
+      else if (strchr (quotes, *p) != nullptr)
+	quote = *p;
+      else if (strchr (breaks, *p) != nullptr)
+	break;
+    }
+  return p;
+}
+
+const char *
+skip_quoted_word (const char *text)
+{
+  return quoted_word_end (text, nullptr, nullptr);
+}
+
 void
 default_print_array_index (struct value *index_value, struct ui_file *stream,
 			   const struct value_print_options *options)

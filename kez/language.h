@@ -167,4 +167,15 @@ struct type *language_bool_type_of (const struct language_descriptor *la,
 /* " \t\n!@#$%^&*()+=|~`}{[]\"';:?/>.<,-".  */
 const char *default_word_break_chars (void);
 
+/* The characters that quote a word being completed, and those that break
+   words in the current language.  */
+const char *completer_quote_characters (void);
+const char *language_word_break_characters (void);
+/* The end of the word at TEXT, stepping over the parts quoted by one of
+   QUOTES and stopping at one of BREAKS (null: the two above).  */
+const char *quoted_word_end (const char *text, const char *quotes,
+			     const char *breaks);
+/* The end of the word at TEXT, stepping over quoted parts.  */
+const char *skip_quoted_word (const char *text);
+
 #endif

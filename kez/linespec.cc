@@ -3,6 +3,7 @@
    "FUNC:LINE", decoded into source positions.  */
 
 #include "defs.h"
+#include "pager.h"
 #include "linespec.h"
 #include "block.h"
 #include "expression.h"
@@ -18,7 +19,7 @@
 #include "symbol.h"
 #include "symfile.h"
 #include "symtab.h"
-#include "target-access.h"
+#include "current-target.h"
 #include "utils.h"
 #include "value.h"
 #include "cli/cli-args.h"
@@ -271,7 +272,8 @@ minsym_code_address (struct bound_minimal_symbol msym)
   CORE_ADDR addr = bound_minsym_address (msym);
   struct kezarch *arch = objfile_arch_if_any (msym.objfile);
   if (arch != nullptr)
-    addr = kezarch_convert_from_func_ptr_addr (arch, addr, &current_target);
+    addr
+      = kezarch_convert_from_func_ptr_addr (arch, addr, target_current_object);
   return addr;
 }
 
@@ -1282,6 +1284,10 @@ decode_line_with_default (struct symtabs_and_lines *result,
   std::copy (out.begin (), out.end (), result->sals);
 }
 
+static ground_hook_install
+  install_decode_line_with_default (decode_line_with_default_hook,
+				    decode_line_with_default);
+
 struct symtabs_and_lines
 decode_line_at_current_source (const char *text, int flags)
 {
@@ -1370,9 +1376,9 @@ decode_line_select (struct symtabs_and_lines *result, std::string *chosen_text)
 {
   if (result->nelts <= 1)
     return;
-  struct interp *top = interp_top_level ();
+  struct ui_out *top = top_level_output_hook ();
   if (multiple_symbols_mode == multiple_symbols_all
-      || (top != nullptr && ui_out_is_mi_like_p (interp_output_object (top))))
+      || (top != nullptr && ui_out_is_mi_like_p (top)))
     return;
 
   std::vector<place_choice> items;
@@ -1398,8 +1404,8 @@ decode_line_select (struct symtabs_and_lines *result, std::string *chosen_text)
   for (size_t i = 0; i < items.size (); i++)
     stdout_printf ("[%d] %s\n", (int) i + 2, items[i].display.c_str ());
   const char *prompt = getenv ("PS2");
-  const char *answer = command_line_read (prompt != nullptr ? prompt : "> ", 0,
-					  "overload-choice");
+  const char *answer = command_line_read_hook (
+    prompt != nullptr ? prompt : "> ", 0, "overload-choice");
   std::string text = answer != nullptr ? answer : "";
   if (*skip_blanks_const (text.c_str ()) == '\0')
     error_argument_required ("one or more choice numbers");

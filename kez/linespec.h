@@ -4,10 +4,17 @@
 
 #include "defs.h"
 #include "symtab.h"
-/* Decoding one location, which the symbol tables call too.  */
-#include "linespec-access.h"
+/* The flags and results of the decoders.  */
+#include "source.h"
 
 #include <string>
+
+/* Parse one location at *ARGPTR, advancing it; errors are raised.  The
+   canonical text goes to CANONICAL when given.  */
+void decode_line_with_default (struct symtabs_and_lines *result,
+			       const char **argptr, int flags,
+			       struct symtab *default_symtab, int default_line,
+			       struct linespec_canonical *canonical = nullptr);
 
 /* The text that names the places of a decoded location again after
    the program moved on: empty when the location as typed does.  LABEL

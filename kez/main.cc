@@ -3,6 +3,7 @@
 #include "init.h"
 #include "top.h"
 #include "utils.h"
+#include "jit.h"
 #include "ui-file.h"
 #include "ui-out.h"
 #include "interps.h"
@@ -27,6 +28,7 @@
 #include "command-lines.h"
 #include "front-end-access.h"
 #include "breakpoint.h"
+#include "exec.h"
 
 #include <clocale>
 #include <curses.h>
@@ -54,6 +56,9 @@ int return_child_result;
 int args_follow;
 
 char *program_path;
+void (*quit_cmd_hook) (char *, int);
+void (*directory_change_cmd_hook) (char *, int);
+void (*cli_commands_init_hook) (void);
 int data_directory_given;
 char *python_library_directory;
 char *interpreter_name;
@@ -119,6 +124,10 @@ install_dir_relocate (const char *configured, int relocatable)
   free (result);
   return checked;
 }
+
+static ground_hook_install
+  install_install_dir_relocate (install_dir_relocate_hook,
+				install_dir_relocate);
 
 void
 data_directory_set (const char *path)
@@ -216,7 +225,7 @@ command_loop_entry (void)
   commands_may_run_async = 1;
   current_interp_command_loop ();
   cleanup_run_to (cleanup_sentinel ());
-  quit_cmd (nullptr, input_stream == stdin);
+  quit_cmd_hook (nullptr, input_stream == stdin);
 }
 
 void
@@ -229,7 +238,7 @@ debugger_init (const char *)
   program_space_init ();
   inferiors_init ();
   current_architecture_init ();
-  cli_commands_init ();
+  cli_commands_init_hook ();
   event_queue_init ();
   top_level_init ();
   stdin_serial_init ();
@@ -498,7 +507,7 @@ symbol_file_text (const char *text, int from_tty)
 static void
 cd_text (char *text, int from_tty)
 {
-  directory_change_cmd (text, from_tty);
+  directory_change_cmd_hook (text, from_tty);
 }
 
 static void

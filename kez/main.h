@@ -21,6 +21,14 @@ extern char *interpreter_name;
    exists.  */
 extern void (*late_ui_hook) (const char *program_path);
 
+/* The command language's "quit" and "cd" and the registration of its
+   commands that need every module in place (cli/cli-cmds.cc's quit_cmd,
+   directory_change_cmd and cli_commands_init, installed when the program
+   starts).  */
+extern void (*quit_cmd_hook) (char *args, int from_tty);
+extern void (*directory_change_cmd_hook) (char *args, int from_tty);
+extern void (*cli_commands_init_hook) (void);
+
 int debugger_run (struct startup_args *args);
 void command_loop_entry (void);
 int command_call_guarded (void (*function) (char *, int), char *text,
@@ -32,5 +40,10 @@ void init_files_locate (const char **system_file, const char **home_file,
 void data_directory_set (const char *path);
 const char *program_path_get (void);
 void debugger_init (const char *program_path);
+
+/* The directory CONFIGURED, moved along with the executable when
+   RELOCATABLE and the program's own path is known, canonical, in a new
+   string the caller frees with mem_free.  */
+char *install_dir_relocate (const char *configured, int relocatable);
 
 #endif

@@ -9,7 +9,7 @@
 #include "progspace.h"
 #include "kezarch.h"
 #include "cleanups.h"
-#include "target-access.h"
+#include "current-target.h"
 #include "utils.h"
 #include "ui-file.h"
 #include "language-code.h"

@@ -7,7 +7,7 @@
 #include "cli/cli-decode.h"
 #include "common/thread-identity.h"
 #include "exceptions.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "init.h"
 #include "kezarch.h"
 #include "regcache.h"

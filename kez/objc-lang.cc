@@ -13,12 +13,12 @@
 #include "c-lang.h"
 #include "cleanups.h"
 #include "complaints.h"
-#include "corefile-access.h"
+#include "current-target.h"
 #include "exceptions.h"
 #include "expression.h"
 #include "findvar.h"
 #include "frame.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "progspace.h"
 #include "kezarch.h"
 #include "keztypes.h"
@@ -28,7 +28,7 @@
 #include "pager.h"
 #include "language-code.h"
 #include "symtab.h"
-#include "target-access.h"
+#include "current-target.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "valprint.h"
@@ -480,7 +480,7 @@ runtime_name_lookup (struct kezarch *arch, const char *primary,
   if (objc_runtime_lookup_override != nullptr)
     return objc_runtime_lookup_override (primary, name);
 
-  if (!target_has_execution_current ())
+  if (!target_has_execution_current_hook ())
     return 0;
 
   struct value *function;
@@ -529,7 +529,7 @@ objc_selector_lookup (struct kezarch *arch, const char *selname)
 struct value *
 objc_make_nsstring (struct kezarch *arch, const char *ptr, int len)
 {
-  if (!target_has_execution_current ())
+  if (!target_has_execution_current_hook ())
     return nullptr;
 
   const struct builtin_type *bt = builtin_type (arch);

@@ -2,6 +2,7 @@
    the tree of separate debug files, relocation and the per-program-space
    map from addresses to sections.  */
 #include "objfiles.h"
+#include "current-target.h"
 #include "symfile.h"
 #include "symtab.h"
 #include "block.h"
@@ -1190,7 +1191,7 @@ objfile_shift (struct objfile *objfile, CORE_ADDR shift)
 static void
 objfile_free_observer (struct objfile *objfile)
 {
-  remove_target_sections (objfile);
+  remove_target_sections_hook (objfile);
 }
 
 void

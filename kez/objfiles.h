@@ -224,7 +224,6 @@ void symbol_chain_relocate (struct objfile *objfile, struct symbol *chain,
 void exec_section_address_set (const char *filename, int index,
 			       CORE_ADDR address);
 void add_target_sections_of_objfile (struct objfile *objfile);
-void remove_target_sections (void *owner);
 /* Services of the breakpoint and shared-library code.  */
 void reset_all_breakpoints (void);
 /* Whether any shared library of the current program space still has an

@@ -16,7 +16,6 @@
 
 #include "block.h"
 #include "cleanups.h"
-#include "completer-access.h"
 #include "expression.h"
 #include "findvar.h"
 #include "kezarch.h"

@@ -9,7 +9,7 @@
 
 #include "annotate.h"
 #include "byte-order.h"
-#include "corefile-access.h"
+#include "current-target.h"
 #include "cp-abi.h"
 #include "exceptions.h"
 #include "kezarch.h"

@@ -218,7 +218,7 @@ pager_prompt_continue (void)
 
   if (terminal_ours_hook != nullptr)
     terminal_ours_hook ();
-  char *line = kez_readline_wrapper (prompt.c_str ());
+  char *line = kez_readline_wrapper_hook (prompt.c_str ());
 
   prompt_wait_time += now_microseconds () - prompt_wait_start;
   if (annotation_level > 1)
@@ -249,10 +249,10 @@ pager_bypassed (struct ui_file *stream)
     return true;
   if (height_unlimited () && width_unlimited ())
     return true;
-  struct interp *top = interp_top_level ();
+  struct ui_out *top = top_level_output_hook ();
   if (top == nullptr)
     return true;
-  return ui_out_is_mi_like_p (interp_output_object (top)) != 0;
+  return ui_out_is_mi_like_p (top) != 0;
 }
 
 static void
@@ -762,6 +762,8 @@ page_info_init (void)
 }
 
 int (*ask_user_hook) (char defchar, const char *fmt, va_list ap);
+char *(*command_line_read_hook) (const char *, int, const char *);
+char *(*kez_readline_wrapper_hook) (const char *);
 
 static int ATTRIBUTE_PRINTF (2, 0)
   ask_user_with (char defchar, const char *fmt, va_list ap)

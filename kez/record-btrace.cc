@@ -11,7 +11,7 @@
 #include "disassembly.h"
 #include "frame.h"
 #include "frame-unwind.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "kezarch.h"
 #include "minsyms.h"
 #include "observers.h"
@@ -598,7 +598,8 @@ static void
 print_selected_frame (void)
 {
   reinit_frame_cache ();
-  frame_and_source_print (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1, 1);
+  frame_and_source_print_hook (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1,
+			       1);
 }
 
 static void
@@ -1153,7 +1154,7 @@ cmd_record_btrace_start (char *args, int from_tty)
   if (args != nullptr && *args != '\0')
     raise_error ("Invalid argument.");
   char line[] = "target record-btrace";
-  run_command_line (line, from_tty);
+  run_command_line_hook (line, from_tty);
 }
 
 static void

@@ -15,7 +15,7 @@
 #include "exec.h"
 #include "frame.h"
 #include "gcore.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "kez_bfd.h"
 #include "kezarch.h"
 #include "observers.h"
@@ -1064,7 +1064,8 @@ record_full_goto_entry (struct record_full_entry *p)
 
   invalidate_all_regcaches ();
   reinit_frame_cache ();
-  frame_and_source_print (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1, 1);
+  frame_and_source_print_hook (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1,
+			       1);
 }
 
 static void
@@ -1401,7 +1402,8 @@ record_full_restore (void)
 
   stdout_printf ("Restored records from core file %s.\n",
 		 bfd_get_filename (core_bfd));
-  frame_and_source_print (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1, 1);
+  frame_and_source_print_hook (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1,
+			       1);
 }
 
 /* record-core.  */
@@ -1525,7 +1527,7 @@ static void
 cmd_record_full_start (char *, int from_tty)
 {
   char line[] = "target record-full";
-  run_command_line (line, from_tty);
+  run_command_line_hook (line, from_tty);
 }
 
 static void

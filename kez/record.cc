@@ -10,7 +10,7 @@
 #include "record.h"
 #include "corefile.h"
 #include "expression.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "observers.h"
 #include "target.h"
 #include "top-access.h"
@@ -170,7 +170,7 @@ cmd_record_start (char *args, int from_tty)
 {
   (void) args;
   char line[] = "target record-full";
-  run_command_line (line, from_tty);
+  run_command_line_hook (line, from_tty);
 }
 
 static void

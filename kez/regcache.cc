@@ -8,12 +8,12 @@
 #include "common/thread-identity.h"
 #include "findvar.h"
 #include "frame.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "observers.h"
 #include "reggroups.h"
-#include "target-access.h"
+#include "current-target.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "value.h"
@@ -352,7 +352,7 @@ regcache_for_thread_arch (struct ptid ptid, struct kezarch *kezarch)
 {
   struct address_space *aspace = nullptr;
   if (!thread_id_equal (ptid, null_ptid))
-    aspace = target_thread_address_space (ptid);
+    aspace = target_thread_address_space_hook (ptid);
   return regcache_for_thread_arch_aspace (ptid, kezarch, aspace);
 }
 
@@ -366,7 +366,7 @@ regcache_for_ptid (struct ptid ptid)
       || !thread_id_equal (current_thread_ptid, ptid))
     {
       current_thread_ptid = ptid;
-      current_thread_arch = target_thread_arch (ptid);
+      current_thread_arch = target_thread_arch_hook (ptid);
     }
   return regcache_for_thread_arch (ptid, current_thread_arch);
 }
@@ -469,7 +469,7 @@ regcache_raw_read (struct regcache *regcache, int regnum, kez_byte *buf)
       && regcache_register_status (regcache, regnum) == REG_UNKNOWN)
     {
       struct cleanup *old = switch_to_regcache_thread (regcache);
-      target_fetch_registers (regcache, regnum);
+      target_fetch_registers_hook (regcache, regnum);
       cleanup_run_to (old);
 
       if (regcache_register_status (regcache, regnum) == REG_UNKNOWN)
@@ -677,11 +677,11 @@ regcache_raw_write (struct regcache *regcache, int regnum, const kez_byte *buf)
     return;
 
   struct cleanup *old = switch_to_regcache_thread (regcache);
-  target_prepare_to_store (regcache);
+  target_prepare_to_store_hook (regcache);
   memcpy (register_buffer (regcache, regnum), buf,
 	  regcache->descr->sizeof_register[regnum]);
   regcache->register_status[regnum] = REG_KNOWN;
-  target_store_registers (regcache, regnum);
+  target_store_registers_hook (regcache, regnum);
   cleanup_run_to (old);
 }
 

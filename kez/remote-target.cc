@@ -15,7 +15,8 @@
 #include "corefile.h"
 #include "exceptions.h"
 #include "quit.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
+#include "target-threads.h"
 #include "progspace.h"
 #include "init.h"
 #include "kezarch.h"
@@ -1595,7 +1596,7 @@ remote_resume (struct target_vector *, struct ptid ptid, int step, int siggnal)
     }
   if (remote_state.non_stop)
     {
-      remote_async (nullptr, inferior_event_callback, nullptr);
+      remote_async (nullptr, inferior_event_handler_hook, nullptr);
       return;
     }
   remote_state.waiting_for_stop = 1;
@@ -3093,12 +3094,12 @@ static void
 remote_start_program (int from_tty)
 {
   struct inferior *inf = inferior_current ();
-  wait_state_reset ();
+  wait_state_reset_hook ();
   inf->stop_soon = STOP_SOON_QUIETLY_REMOTE;
-  wait_for_inferior ();
+  wait_for_inferior_hook ();
   inf->stop_soon = STOP_SOON_NONE;
-  created_program_setup (&current_target, from_tty);
-  normal_stop ();
+  created_program_setup_hook (&current_target, from_tty);
+  normal_stop_hook ();
 }
 
 /* Ask the stub where it put the program ("qOffsets") and move the
@@ -3240,7 +3241,7 @@ remote_check_symbols (void)
 static int
 remote_start_up_non_stop (int extended, const std::string &reply)
 {
-  wait_state_reset ();
+  wait_state_reset_hook ();
   if (reply != "OK")
     {
       remote_stop_events_fetch (reply);
@@ -3255,7 +3256,7 @@ remote_start_up_non_stop (int extended, const std::string &reply)
   if (remote_queue_events == nullptr)
     remote_queue_events
       = async_event_handler_new (remote_queue_events_ready, nullptr);
-  remote_async (nullptr, inferior_event_callback, nullptr);
+  remote_async (nullptr, inferior_event_handler_hook, nullptr);
   if (threads_total () == 0)
     {
       if (!extended)
@@ -3612,7 +3613,7 @@ extended_remote_create_inferior (struct target_vector *, const char *,
   remote_state.cached_stop = 1;
   struct inferior *inf = inferior_current ();
   inf->stop_soon = STOP_SOON_QUIETLY_REMOTE;
-  wait_for_inferior ();
+  wait_for_inferior_hook ();
   inf->stop_soon = STOP_SOON_NONE;
 }
 

@@ -7,7 +7,7 @@
 #include "init.h"
 #include "breakpoint-access.h"
 #include "frame.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "kezarch.h"
 #include "regcache.h"
 #include "symtab.h"
@@ -42,7 +42,7 @@ exec_reverse_once (const char *forward, const char *args, int from_tty)
   catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
     std::vector<char> text (line.begin (), line.end ());
     text.push_back ('\0');
-    run_command_line (text.data (), from_tty);
+    run_command_line_hook (text.data (), from_tty);
   });
   execution_direction_set (0);
   if (rec.reason != 0)

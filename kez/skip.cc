@@ -8,7 +8,7 @@
 #include "cleanups.h"
 #include "kezarch.h"
 #include "source.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "symtab.h"
 #include "ui-file.h"
 #include "ui-out.h"

@@ -6,7 +6,7 @@
 #include "init.h"
 #include "objfiles.h"
 #include "symfile.h"
-#include "target-access.h"
+#include "current-target.h"
 #include "utils.h"
 
 #include <bfd.h>
@@ -186,8 +186,8 @@ solib_target_parse_libraries (const char *document)
 static struct so_list *
 solib_target_current_libraries (void)
 {
-  char *document = target_read_object_text (&current_target,
-					    TARGET_OBJECT_LIBRARIES, nullptr);
+  char *document = target_read_object_text_hook (
+    target_current_object, TARGET_OBJECT_LIBRARIES, nullptr);
   if (document == nullptr)
     return nullptr;
   std::vector<lm_info *> libraries = solib_target_parse_libraries (document);

@@ -6,11 +6,10 @@
 #include "pager.h"
 #include "source.h"
 #include "init.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "progspace.h"
 #include "kezarch.h"
 #include "language-code.h"
-#include "linespec-access.h"
 #include "objfiles.h"
 #include "symfile.h"
 #include "symtab.h"
@@ -35,6 +34,9 @@
 #include <unistd.h>
 #include <vector>
 
+void (*decode_line_with_default_hook) (struct symtabs_and_lines *,
+				       const char **, int, struct symtab *,
+				       int, struct linespec_canonical *);
 void (*code_address_print_hook) (struct kezarch *arch, CORE_ADDR addr,
 				 struct ui_file *stream);
 void (*next_examine_address_hook) (struct kezarch *arch, CORE_ADDR addr);
@@ -519,7 +521,7 @@ show_directories_1 (void)
 static void
 directory_command (char *dirname, int from_tty)
 {
-  dont_repeat_cmd (nullptr, 0);
+  dont_repeat_cmd_hook (nullptr, 0);
   if (dirname == nullptr)
     {
       if (!from_tty || ask_user ("Reinitialize source path to empty? "))
@@ -694,8 +696,8 @@ source_symtab_select (struct symtab *s)
       const char *p = main_name;
       struct exception_record rec;
       catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-	decode_line_with_default (&sals, &p, DECODE_LINE_FUNFIRSTLINE, nullptr,
-				  0);
+	decode_line_with_default_hook (&sals, &p, DECODE_LINE_FUNFIRSTLINE,
+				       nullptr, 0, nullptr);
       });
       if (rec.reason == 0)
 	{
@@ -962,16 +964,16 @@ info_line_command (char *arg, int)
     {
       struct symtabs_and_lines decoded;
       const char *p = arg;
-      decode_line_with_default (
+      decode_line_with_default_hook (
 	&decoded, &p, DECODE_LINE_LIST_MODE,
 	last_displayed_sal_valid () ? last_displayed_symtab () : nullptr,
-	last_displayed_sal_valid () ? last_displayed_line () : 0);
+	last_displayed_sal_valid () ? last_displayed_line () : 0, nullptr);
       sals.assign (decoded.sals, decoded.sals + decoded.nelts);
       mem_free (decoded.sals);
       p = skip_blanks_const (p);
       if (*p != '\0')
 	raise_error ("Junk at end of linespec: %s", p);
-      dont_repeat_cmd (nullptr, 0);
+      dont_repeat_cmd_hook (nullptr, 0);
     }
 
   struct kezarch *arch = current_arch ();
@@ -1108,6 +1110,62 @@ show_filename_display (struct ui_file *, int, struct cmd_list_element *,
 		       const char *value)
 {
   stdout_printf_paged ("Filenames are displayed as \"%s\".\n", value);
+}
+
+/* ------------------------------------------------------------------ */
+/* The last displayed source position.  */
+
+static struct
+{
+  int valid;
+  struct program_space *pspace;
+  CORE_ADDR addr;
+  struct symtab *symtab;
+  int line;
+} last_displayed;
+
+void
+last_displayed_sal_clear (void)
+{
+  last_displayed = {};
+}
+
+void
+last_displayed_sal_set (struct program_space *pspace, CORE_ADDR addr,
+			struct symtab *symtab, int line)
+{
+  last_displayed_sal_clear ();
+  if (pspace == nullptr)
+    raise_internal_error ("stack", __LINE__, "Trying to set NULL pspace.");
+  last_displayed.valid = 1;
+  last_displayed.pspace = pspace;
+  last_displayed.addr = addr;
+  last_displayed.symtab = symtab;
+  last_displayed.line = line;
+}
+
+int
+last_displayed_sal_valid (void)
+{
+  return last_displayed.valid;
+}
+
+struct symtab *
+last_displayed_symtab (void)
+{
+  return last_displayed.valid ? last_displayed.symtab : nullptr;
+}
+
+int
+last_displayed_line (void)
+{
+  return last_displayed.valid ? last_displayed.line : 0;
+}
+
+CORE_ADDR
+last_displayed_addr (void)
+{
+  return last_displayed.valid ? last_displayed.addr : 0;
 }
 
 void

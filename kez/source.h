@@ -71,6 +71,16 @@ int source_lines_to_list (void);
 /* Source file names starting with TEXT.  */
 char **source_file_completion_list (const char *text, const char *word);
 
+/* The last source position a frame print displayed: the frame's program
+   space, its pc, symtab and line.  Clearing it leaves none.  */
+void last_displayed_sal_set (struct program_space *pspace, CORE_ADDR addr,
+			     struct symtab *symtab, int line);
+void last_displayed_sal_clear (void);
+int last_displayed_sal_valid (void);
+struct symtab *last_displayed_symtab (void);
+int last_displayed_line (void);
+CORE_ADDR last_displayed_addr (void);
+
 /* What the listings ask of the print commands and the value history,
    installed by their owners when the program starts
    (ground_hook_install).  */
@@ -83,5 +93,32 @@ extern void (*next_examine_address_hook) (struct kezarch *arch,
 					  CORE_ADDR addr);
 /* Set the convenience variable "$_" to the line number LINE.  */
 extern void (*last_line_variable_set_hook) (LONGEST line);
+
+/* Flags of the location decoders.  */
+enum
+{
+  DECODE_LINE_FUNFIRSTLINE = 1,
+  DECODE_LINE_LIST_MODE = 2,
+};
+
+/* A list of decoded positions (heap array owned by the caller).  */
+struct symtab_and_line;
+struct symtabs_and_lines
+{
+  struct symtab_and_line *sals;
+  int nelts;
+};
+
+/* What the listings ask of the location parser (linespec.cc's
+   decode_line_with_default, installed when the program starts): parse
+   one location at *ARGPTR, advancing it, with FLAGS and the default file
+   and line; errors are raised.  The canonical text goes to CANONICAL when
+   it is non-null.  */
+struct linespec_canonical;
+struct symtab;
+extern void (*decode_line_with_default_hook) (
+  struct symtabs_and_lines *result, const char **argptr, int flags,
+  struct symtab *default_symtab, int default_line,
+  struct linespec_canonical *canonical);
 
 #endif

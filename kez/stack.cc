@@ -51,62 +51,6 @@
 #include <libiberty.h>
 
 /* ------------------------------------------------------------------ */
-/* The last displayed source position.  */
-
-static struct
-{
-  int valid;
-  struct program_space *pspace;
-  CORE_ADDR addr;
-  struct symtab *symtab;
-  int line;
-} last_displayed;
-
-void
-clear_last_displayed_sal (void)
-{
-  last_displayed = {};
-}
-
-static void
-set_last_displayed_sal (struct program_space *pspace, CORE_ADDR addr,
-			struct symtab *symtab, int line)
-{
-  clear_last_displayed_sal ();
-  if (pspace == nullptr)
-    raise_internal_error ("stack", __LINE__, "Trying to set NULL pspace.");
-  last_displayed.valid = 1;
-  last_displayed.pspace = pspace;
-  last_displayed.addr = addr;
-  last_displayed.symtab = symtab;
-  last_displayed.line = line;
-}
-
-int
-last_displayed_sal_valid (void)
-{
-  return last_displayed.valid;
-}
-
-struct symtab *
-last_displayed_symtab (void)
-{
-  return last_displayed.valid ? last_displayed.symtab : nullptr;
-}
-
-int
-last_displayed_line (void)
-{
-  return last_displayed.valid ? last_displayed.line : 0;
-}
-
-CORE_ADDR
-last_displayed_addr (void)
-{
-  return last_displayed.valid ? last_displayed.addr : 0;
-}
-
-/* ------------------------------------------------------------------ */
 /* Settings.  */
 
 static const char print_frame_arguments_all[] = "all";
@@ -758,10 +702,10 @@ frame_and_source_print (struct stack_frame *frame, int print_level,
     {
       CORE_ADDR pc;
       if (get_frame_pc_if_available (frame, &pc))
-	set_last_displayed_sal (frame_program_space_of (frame), pc, sal.symtab,
+	last_displayed_sal_set (frame_program_space_of (frame), pc, sal.symtab,
 				sal.line);
       else
-	clear_last_displayed_sal ();
+	last_displayed_sal_clear ();
     }
   out_flush (uiout);
 }
@@ -1632,3 +1576,7 @@ _initialize_stack (void)
     "value.",
     nullptr, nullptr, &set_print_raw_commands, &show_print_raw_commands);
 }
+
+static ground_hook_install
+  install_frame_and_source_print (frame_and_source_print_hook,
+				  frame_and_source_print);

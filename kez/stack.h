@@ -1,11 +1,12 @@
-/* Stack commands and the printing of frames.  Printing a frame with its
-   source line and the last displayed source position, which the layers
-   below run control use too, are in inferior-access.h.  */
+/* Stack commands and the printing of frames.  The layers below run
+   control print a frame through frame.h's hook and read the last
+   displayed source position from source.h.  */
 #ifndef KEZ_STACK_H
 #define KEZ_STACK_H
 
 #include "defs.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
+#include "frame.h"
 
 #include <string>
 
@@ -87,6 +88,10 @@ void frame_print_guarded (struct stack_frame *frame, int print_level,
    next listing centres on it), when it has one.  */
 void source_position_from_frame (struct stack_frame *frame);
 
-void clear_last_displayed_sal (void);
+/* Print FRAME; with SET_POSITION its source position becomes the last
+   displayed one.  */
+void frame_and_source_print (struct stack_frame *frame, int print_level,
+			     enum print_what print_what, int print_args,
+			     int set_position);
 
 #endif

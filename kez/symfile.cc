@@ -9,16 +9,16 @@
 #include "symtab.h"
 #include "minsyms.h"
 #include "bcache.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "progspace.h"
 #include "kezarch.h"
 #include "language-code.h"
 #include "observers.h"
 #include "complaints.h"
-#include "corefile-access.h"
+#include "current-target.h"
 #include "cleanups.h"
 #include "source.h"
-#include "target-access.h"
+#include "current-target.h"
 #include "utils.h"
 #include "ui-file.h"
 #include "init.h"
@@ -240,6 +240,7 @@ void (*parse_blocks_forget_hook) (void);
 void (*objfile_values_preserve_hook) (struct objfile *objfile);
 void (*objfile_types_release_hook) (struct objfile *objfile);
 void (*displays_clear_hook) (void);
+void (*exec_file_attach_hook) (const char *filename, int from_tty);
 CORE_ADDR (*address_expression_hook) (const char *exp);
 
 struct cleanup *
@@ -896,7 +897,7 @@ reread_changed_symbol_files (void)
       if (pspace->exec_filename != nullptr
 	  && filenames_equal (bfd_get_filename (objfile->obfd),
 			      pspace->exec_filename))
-	exec_file_attach (bfd_get_filename (objfile->obfd), 0);
+	exec_file_attach_hook (bfd_get_filename (objfile->obfd), 0);
 
       while (objfile->separate_debug_objfile != nullptr)
 	free_objfile (objfile->separate_debug_objfile);

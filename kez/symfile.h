@@ -254,4 +254,8 @@ extern void (*displays_clear_hook) (void);
    evaluator's eval_string_to_address).  */
 extern CORE_ADDR (*address_expression_hook) (const char *exp);
 
+/* Open the executable again, or detach it for a null FILENAME (the
+   executable target's exec_file_attach).  */
+extern void (*exec_file_attach_hook) (const char *filename, int from_tty);
+
 #endif

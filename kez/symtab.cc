@@ -16,7 +16,6 @@
 #include "progspace.h"
 #include "kezarch.h"
 #include "kezarch-support.h"
-#include "keztypes-access.h"
 #include "minsyms.h"
 #include "objfiles.h"
 #include "observers.h"
@@ -1201,11 +1200,12 @@ lookup_symbol_for_language (const char *name, const struct block *block,
       struct symbol *sym_this = lookup_this_symbol (langdef, block);
       if (sym_this != nullptr)
 	{
-	  struct type *t = type_aggregate_of_this (SYMBOL_TYPE (sym_this));
+	  struct type *t
+	    = type_aggregate_of_this_hook (SYMBOL_TYPE (sym_this));
 	  if (t == nullptr)
 	    raise_error ("Internal error: `%s' is not an aggregate",
 			 language_name_of_this (langdef));
-	  if (type_has_member_named (t, name, is_a_field_of_this))
+	  if (type_has_member_named_hook (t, name, is_a_field_of_this))
 	    return nullptr;
 	}
     }
@@ -1661,7 +1661,7 @@ complete_type_in_blocks (const char *name, int block_index, int quick)
 		= BLOCKVECTOR_BLOCK (s->blockvector, block_index);
 	      struct symbol *sym
 		= block_find_symbol (block, name, STRUCT_DOMAIN);
-	      if (sym != nullptr && !type_is_opaque (SYMBOL_TYPE (sym)))
+	      if (sym != nullptr && !type_is_opaque_hook (SYMBOL_TYPE (sym)))
 		return SYMBOL_TYPE (sym);
 	    }
 	}
@@ -1669,7 +1669,7 @@ complete_type_in_blocks (const char *name, int block_index, int quick)
 	{
 	  struct symbol *sym = objfile_quick_lookup_symbol (
 	    objfile, block_index, name, STRUCT_DOMAIN);
-	  if (sym != nullptr && !type_is_opaque (SYMBOL_TYPE (sym)))
+	  if (sym != nullptr && !type_is_opaque_hook (SYMBOL_TYPE (sym)))
 	    return SYMBOL_TYPE (sym);
 	}
     }
@@ -2404,6 +2404,11 @@ function_start_sal (struct symbol *function, int funfirstline)
     sal_skip_prologue (&sal);
   return sal;
 }
+
+int (*type_has_member_named_hook) (struct type *, const char *,
+				   struct field_of_this_result *);
+struct type *(*type_aggregate_of_this_hook) (struct type *);
+int (*type_is_opaque_hook) (struct type *);
 
 int (*pc_function_bounds_hook) (CORE_ADDR pc, const char **name,
 				CORE_ADDR *start, CORE_ADDR *end);

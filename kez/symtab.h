@@ -444,4 +444,18 @@ void file_level_symbols_iterate (
 extern int (*pc_function_bounds_hook) (CORE_ADDR pc, const char **name,
 				       CORE_ADDR *start, CORE_ADDR *end);
 
+/* What the symbol look-up asks of the types (keztypes.cc's functions of
+   the same names, installed when the program starts).  Whether TYPE has a
+   data member or method list NAME, filling IS_A_FIELD_OF_THIS when it
+   does; the structure or union that TYPE, the type of a method's "this",
+   is or points to, or null; whether TYPE is only a declaration of a
+   structure, its typedefs unresolved.  */
+struct field_of_this_result;
+struct type;
+extern int (*type_has_member_named_hook) (
+  struct type *type, const char *name,
+  struct field_of_this_result *is_a_field_of_this);
+extern struct type *(*type_aggregate_of_this_hook) (struct type *type);
+extern int (*type_is_opaque_hook) (struct type *type);
+
 #endif

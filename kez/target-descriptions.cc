@@ -11,8 +11,8 @@
 #include "doublest.h"
 #include "reggroups.h"
 #include "utils.h"
-#include "inferior-access.h"
-#include "target-access.h"
+#include "inferior-list.h"
+#include "current-target.h"
 #include "ui-file.h"
 #include "cli/cli-decode.h"
 #include "common/print-utils.h"
@@ -868,7 +868,7 @@ target_find_description (void)
   if (info->tdesc == nullptr)
     info->tdesc = target_read_description_xml (target_current_object);
   if (info->tdesc == nullptr)
-    info->tdesc = target_read_description (target_current_object);
+    info->tdesc = target_read_description_hook (target_current_object);
 
   if (info->tdesc != nullptr)
     {

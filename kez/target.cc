@@ -5,7 +5,8 @@
 #include "utils.h"
 #include "agent.h"
 #include "ui-file.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
+#include "target-threads.h"
 #include "progspace.h"
 #include "kezarch.h"
 #include "arch-utils.h"
@@ -27,7 +28,7 @@
 #include "memattr.h"
 #include "breakpoint-access.h"
 #include "findvar.h"
-#include "tracepoint-access.h"
+#include "trace-state.h"
 #include "kez_bfd.h"
 #include "target-descriptions.h"
 #include "solib.h"
@@ -41,7 +42,6 @@
 struct target_vector current_target;
 struct target_vector dummy_target;
 struct target_vector *target_stack;
-struct target_vector *target_current_object = &current_target;
 
 /* The copy of the view the debug wrappers call through.  */
 static struct target_vector debug_target;
@@ -1295,7 +1295,7 @@ target_detach (const char *args, int from_tty)
   struct kezarch *arch = target_kezarch_if_any ();
   if (arch == nullptr || !kezarch_has_global_breakpoints (arch))
     remove_breakpoints_pid (inferior_ptid.pid);
-  detach_prepare ();
+  detach_prepare_hook ();
   current_target.to_detach (&current_target, args, from_tty);
   if (target_debug_level)
     stream_printf (stdlog_stream, "target_detach (%s, %d)\n", args, from_tty);
@@ -1696,15 +1696,13 @@ inferior_mourn_common (void)
 {
   struct ptid ptid = inferior_ptid;
   inferior_ptid = null_ptid;
-  mark_breakpoints_out ();
+  mark_breakpoints_out_hook ();
   if (!thread_id_equal (ptid, null_ptid))
     inferior_exit (ptid.pid);
-  reset_breakpoints_for_inferior_start ();
+  reset_breakpoints_for_inferior_start_hook ();
   invalidate_all_regcaches ();
   exec_file_refresh ();
   reinit_frame_cache ();
-  if (detach_hook != nullptr)
-    detach_hook ();
 }
 
 /* ------------------------------------------------------------------ */
@@ -1828,14 +1826,14 @@ set_target_permissions (char *, int, struct cmd_list_element *)
   may_insert_tracepoints = may_insert_tracepoints_1;
   may_insert_fast_tracepoints = may_insert_fast_tracepoints_1;
   may_stop = may_stop_1;
-  observer_mode_update ();
+  observer_mode_update_hook ();
 }
 
 static void
 set_write_memory_permission (char *, int, struct cmd_list_element *)
 {
   may_write_memory = may_write_memory_1;
-  observer_mode_update ();
+  observer_mode_update_hook ();
 }
 
 static void
@@ -2015,26 +2013,6 @@ show_memory_breakpoints_set (int show)
 		    (void *) (uintptr_t) show_memory_breakpoints);
   show_memory_breakpoints = show;
   return old;
-}
-
-const char *
-xfer_status_text (enum target_xfer_status status)
-{
-  switch (status)
-    {
-    case TARGET_XFER_E_IO:
-      return "TARGET_XFER_E_IO";
-    case TARGET_XFER_UNAVAILABLE:
-      return "TARGET_XFER_UNAVAILABLE";
-    default:
-      return "<unknown>";
-    }
-}
-
-const char *
-target_xfer_status_name (enum target_xfer_status status)
-{
-  return xfer_status_text (status);
 }
 
 /* Offer a memory transfer to OPS and the targets beneath until one
@@ -2922,3 +2900,76 @@ target_frame_tailcall_unwinder (void)
 {
   return current_target.to_get_tailcall_unwinder (&current_target);
 }
+
+/* What the layers below reach the stack through.  */
+
+inferior_event_handler_ftype *inferior_event_handler_hook;
+
+static ground_hook_install install_current_object (target_current_object,
+						   &current_target);
+static ground_hook_install install_can_async (target_can_async_p_hook,
+					      target_can_async_p);
+static ground_hook_install
+  install_terminal_ours_for_output (target_terminal_ours_for_output_hook,
+				    target_terminal_ours_for_output);
+static ground_hook_install
+  install_terminal_inferior (target_terminal_inferior_hook,
+			     target_terminal_inferior);
+static ground_hook_install
+  install_has_execution_current (target_has_execution_current_hook,
+				 target_has_execution_current);
+static ground_hook_install install_memory_read (target_memory_read_hook,
+						target_memory_read);
+static ground_hook_install install_memory_write (target_memory_write_hook,
+						 target_memory_write);
+static ground_hook_install install_code_read (target_code_read_hook,
+					      target_code_read);
+static ground_hook_install install_read_string (target_read_string_hook,
+						target_read_string);
+static ground_hook_install install_xfer_partial (target_xfer_partial_hook,
+						 target_xfer_partial);
+static ground_hook_install
+  install_read_object_text (target_read_object_text_hook,
+			    target_read_object_text);
+static ground_hook_install
+  install_trace_state_variable_value (target_trace_state_variable_value_hook,
+				      target_trace_state_variable_value);
+static ground_hook_install
+  install_tls_variable_address (target_tls_variable_address_hook,
+				target_tls_variable_address);
+static ground_hook_install
+  install_any_has_registers (target_any_has_registers_hook,
+			     target_any_has_registers);
+static ground_hook_install install_any_has_stack (target_any_has_stack_hook,
+						  target_any_has_stack);
+static ground_hook_install install_any_has_memory (target_any_has_memory_hook,
+						   target_any_has_memory);
+static ground_hook_install
+  install_fetch_registers (target_fetch_registers_hook,
+			   target_fetch_registers);
+static ground_hook_install
+  install_store_registers (target_store_registers_hook,
+			   target_store_registers);
+static ground_hook_install
+  install_prepare_to_store (target_prepare_to_store_hook,
+			    target_prepare_to_store);
+static ground_hook_install install_thread_arch (target_thread_arch_hook,
+						target_thread_arch);
+static ground_hook_install
+  install_thread_address_space (target_thread_address_space_hook,
+				target_thread_address_space);
+static ground_hook_install install_thread_alive (target_thread_alive_hook,
+						 target_thread_alive);
+static ground_hook_install install_ada_task_ptid (target_ada_task_ptid_hook,
+						  target_ada_task_ptid);
+static ground_hook_install install_ptid_to_string (target_ptid_to_string_hook,
+						   target_ptid_to_string);
+static ground_hook_install
+  install_get_tib_address (target_get_tib_address_hook,
+			   target_get_tib_address);
+static ground_hook_install install_min_fast_tracepoint_insn_len (
+  target_min_fast_tracepoint_insn_len_hook,
+  target_min_fast_tracepoint_insn_len);
+static ground_hook_install
+  install_read_description (target_read_description_hook,
+			    target_read_description);

@@ -1,14 +1,14 @@
 /* The target stack: the target vector and its operations (in
    target-vector.def), registering, pushing and popping targets, and the
    transfers and settings of the stack.  What the layers below ask of the
-   current target (memory transfers, terminal ownership, asynchrony,
-   command logging, detaching and killing) is in target-access.h.  The
-   dummy target sits at the bottom of the stack.  */
+   current target (the kinds of transfer, memory with its errors, and the
+   hooks through which the stack answers them) is in current-target.h.
+   The dummy target sits at the bottom of the stack.  */
 #ifndef KEZ_TARGET_H
 #define KEZ_TARGET_H
 
 #include "defs.h"
-#include "target-access.h"
+#include "current-target.h"
 
 /* The completer type of the command tree.  */
 typedef char **(*completer_ftype_ptr) (struct cmd_list_element *c,
@@ -50,6 +50,8 @@ enum
 
 /* Callbacks of the asynchrony and memory-region walk operations.  */
 typedef void target_async_callback_ftype (int event_type, void *context);
+/* The inferior event handler that the stack calls back.  */
+typedef void inferior_event_handler_ftype (int event_type, void *context);
 typedef int find_memory_region_ftype (CORE_ADDR addr, unsigned long size,
 				      int read, int write, int exec,
 				      int modified, void *data);
@@ -66,8 +68,11 @@ struct target_vector
 #undef TV_OP_NF
 };
 
-/* The bottom target and the top of the stack (the merged view,
-   current_target, is in target-access.h).  */
+/* The merged view of the target stack (target_current_object points to
+   it).  */
+extern struct target_vector current_target;
+
+/* The bottom target and the top of the stack.  */
 extern struct target_vector dummy_target;
 extern struct target_vector *target_stack;
 
@@ -195,7 +200,6 @@ LONGEST target_read_alloc (struct target_vector *ops,
 int target_raw_memory_read (CORE_ADDR addr, kez_byte *buffer, ssize_t length);
 int target_raw_memory_write (CORE_ADDR addr, const kez_byte *bytes,
 			     ssize_t length);
-const char *xfer_status_text (enum target_xfer_status status);
 
 /* The raw transfer beneath the regions and the cache.  */
 enum target_xfer_status raw_memory_xfer_partial (struct target_vector *ops,
@@ -265,12 +269,97 @@ const char *target_pid_to_str (int pid);
 /* Through the stack-memory kind: 0 when every byte was read, -1
    otherwise.  */
 int target_stack_read (CORE_ADDR addr, kez_byte *buffer, ssize_t length);
-/* "TARGET_XFER_E_IO", "TARGET_XFER_UNAVAILABLE" or "<unknown>".  */
-const char *target_xfer_status_name (enum target_xfer_status status);
 void target_find_new_threads (void);
 /* Whether some target of the stack can run thread PTID.  */
 int target_any_has_execution_for (struct ptid ptid);
 /* Load the program into the target ("load").  */
 void target_load (const char *args, int from_tty);
+
+/* ------------------------------------------------------------------ */
+/* The current target as the stack answers for it; each of these is also
+   the hook of current-target.h of the same name with "_hook" for the
+   layers below.  */
+
+/* Asynchrony of the current target.  */
+int target_can_async_p (void);
+/* The handler of inferior events (run control installs infrun's
+   inferior_event_callback), given back to the target when asynchrony is
+   switched on again.  */
+extern inferior_event_handler_ftype *inferior_event_handler_hook;
+/* Give the terminal back to the debugger.  */
+void target_terminal_ours (void);
+/* Give the terminal back to the debugger for output only.  */
+void target_terminal_ours_for_output (void);
+/* Give the terminal to the program.  */
+void target_terminal_inferior (void);
+
+/* Whether the current target can run the current thread (0 for a core
+   file).  */
+int target_has_execution_current (void);
+
+/* Memory.  Each returns 0 on success, otherwise an error number (-1 for a
+   short transfer).  */
+int target_memory_read (CORE_ADDR addr, kez_byte *buffer, ssize_t length);
+int target_memory_write (CORE_ADDR addr, const kez_byte *bytes,
+			 ssize_t length);
+/* Through the code-memory and stack-memory kinds: 0 when every byte was
+   read, -1 otherwise.  */
+int target_code_read (CORE_ADDR addr, kez_byte *buffer, ssize_t length);
+
+/* Read a string of at most LIMIT bytes at ADDR into a new heap copy
+   *STRING (the caller frees it), always ended by a NUL that is not
+   counted; returns the number of bytes read, 0 on failure, with the
+   error number in *ERROR when it is non-null.  */
+int target_read_string (CORE_ADDR addr, char **string, int limit, int *error);
+
+/* One partial transfer through the target stack, starting at TARGET.
+   Returns a target_xfer_status; on TARGET_XFER_OK *XFERED_LEN holds the
+   number of bytes moved.  */
+enum target_xfer_status
+target_xfer_partial (struct target_vector *target, enum target_object object,
+		     const char *annex, kez_byte *readbuf,
+		     const kez_byte *writebuf, ULONGEST offset, ULONGEST len,
+		     ULONGEST *xfered_len);
+/* The whole of OBJECT (with ANNEX) as a new NUL-terminated string, or null
+   when it cannot be read.  */
+char *target_read_object_text (struct target_vector *ops,
+			       enum target_object object, const char *annex);
+
+/* The current target's trace-state-variable query: non-zero and the value
+   in *VALUE when the target knows variable NUMBER.  */
+int target_trace_state_variable_value (int number, LONGEST *value);
+
+/* The address of the current thread's copy of a thread-local variable at
+   OFFSET in OBJFILE.  */
+CORE_ADDR target_tls_variable_address (struct objfile *objfile,
+				       CORE_ADDR offset);
+
+/* Registers, stack and threads, as the target stack answers for the
+   current thread.  */
+int target_any_has_registers (void);
+int target_any_has_stack (void);
+int target_any_has_memory (void);
+/* Ask the targets to supply register REGNUM (-1: all) of REGCACHE's
+   thread; the caller makes that thread current.  */
+void target_fetch_registers (struct regcache *regcache, int regnum);
+void target_store_registers (struct regcache *regcache, int regnum);
+void target_prepare_to_store (struct regcache *regcache);
+struct kezarch *target_thread_arch (struct ptid ptid);
+struct address_space *target_thread_address_space (struct ptid ptid);
+int target_thread_alive (struct ptid ptid);
+/* The thread of the Ada task whose runtime calls it LWP and THREAD.  */
+struct ptid target_ada_task_ptid (long lwp, long thread);
+/* The length of the shortest instruction a fast tracepoint can replace:
+   -1 when the target does not say, 0 when it has no fast tracepoints.  */
+int target_min_fast_tracepoint_insn_len (void);
+/* The target's text for a thread (in a static buffer).  */
+const char *target_ptid_to_string (struct ptid ptid);
+/* The address of the thread information block of thread PTID in *ADDR;
+   non-zero on success, zero when the target cannot find it.  */
+int target_get_tib_address (struct ptid ptid, CORE_ADDR *addr);
+
+/* The target stack's own description of the target, or null.  */
+const struct target_desc *
+target_read_description (struct target_vector *target);
 
 #endif

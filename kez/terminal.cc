@@ -4,7 +4,7 @@
 #include "serial.h"
 #include "utils.h"
 #include "ui-file.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "target.h"
 #include "observers.h"
 #include "cli/cli-decode.h"

@@ -1,12 +1,11 @@
-/* The thread list: every known thread of every inferior, with its number
-   and its state.  inferior-access.h declares the list and its queries for
-   the layers below run control; this header adds the restorer of the
-   current thread.  */
+/* The thread commands over the thread list (thread-list.h): the restorer
+   of the current thread, and the threads checked against the target.  */
 #ifndef KEZ_THREAD_H
 #define KEZ_THREAD_H
 
 #include "defs.h"
 #include "inferior.h"
+#include "target-threads.h"
 #include "frame.h"
 
 /* Puts the current thread and its selected frame back when a command
@@ -27,18 +26,9 @@ private:
   int m_level = -1;
 };
 
-struct thread_record *thread_add_with_private (struct ptid ptid,
-					       void *private_data);
-void thread_delete_silent (struct ptid ptid);
+/* Delete the threads the target no longer has.  */
 void threads_prune (void);
-struct ptid thread_ptid_by_number (int num);
-struct thread_record *thread_live_of_pid (int pid);
-int thread_step_range_contains (CORE_ADDR pc, struct thread_record *tp);
-int is_stopped (struct ptid ptid);
-int is_running (struct ptid ptid);
-int threads_any_running (void);
-void set_stop_requested (struct ptid ptid, int stop);
-void finish_thread_state (struct ptid ptid);
-void finish_thread_state_cleanup (void *ptid);
+/* Whether TP has not exited and the target has it.  */
+int thread_alive (struct thread_record *tp);
 
 #endif

@@ -1,9 +1,10 @@
-/* What the layers below the top level ask of it: executing and reading
-   command lines, the command and annotation state, the time spent waiting
-   for the user, console input, the watchdog setting and the configured
-   install directories.  top.cc, console-input.cc, maint.cc and main.cc
-   define them; top.h, console-input.h, maint.h and main.h declare the
-   rest of the top level.  */
+/* What the layers below the top level ask of it: the command and
+   annotation state, the time spent waiting for the user, the watchdog
+   setting and the configured install directories.  top.cc,
+   console-input.cc and maint.cc define them; top.h, console-input.h,
+   maint.h and main.h declare the rest of the top level, which the layers
+   below reach through the hooks of cli/cli-decode.h, pager.h,
+   event-loop.h and jit.h.  */
 #ifndef KEZ_TOP_ACCESS_H
 #define KEZ_TOP_ACCESS_H
 
@@ -20,33 +21,9 @@ extern int foreground_execution;
 /* Time spent waiting for the user, in microseconds.  */
 extern int64_t prompt_wait_time;
 
-/* Execute one command line.  A null line does nothing but its cleanups.
-   LINE may be modified.  */
-void run_command_line (char *line, int from_tty);
-
-/* Read a complete line synchronously; null at end of input.  The line
-   is the reader's own buffer, valid until the next read: callers copy it
-   and never free it.  */
-char *command_line_read (const char *prompt, int repeat,
-			 const char *annotation_suffix);
-char *kez_readline_wrapper (const char *prompt);
-
 /* "set watchdog" (maint.cc): the targets' time-out for a low-level step
    or continue, 0 for none.  */
 extern int watchdog;
-
-/* Called after each character the line editor processes, once.  */
-extern void (*after_char_processing_hook) (void);
-/* Let console input arrive again (console-input.cc).  */
-void stdin_async_enable (void);
-
-/* "dont-repeat".  */
-void dont_repeat_cmd (char *args, int from_tty);
-
-/* The directory CONFIGURED, moved along with the executable when
-   RELOCATABLE and the program's own path is known, canonical, in a new
-   string the caller frees with mem_free.  */
-char *install_dir_relocate (const char *configured, int relocatable);
 
 /* Configured directories (build settings).  The separate debug-file
    directory, KEZ_CONFIGURED_DEBUG_DIRECTORY, comes from the build's

@@ -55,8 +55,8 @@ char *staged_data_directory;
 int commands_may_run_async;
 int sync_quit_force_pending;
 query_hook_ftype *query_hook;
+int (*cmd_is_complete_hook) (struct cmd_list_element *);
 int64_t prompt_wait_time;
-void (*after_char_processing_hook) (void);
 
 struct cmd_list_element *set_history_commands;
 struct cmd_list_element *show_history_commands;
@@ -287,6 +287,9 @@ dont_repeat_cmd (char *, int)
     *repeat_line_buffer = '\0';
 }
 
+static ground_hook_install install_dont_repeat_cmd (dont_repeat_cmd_hook,
+						    dont_repeat_cmd);
+
 /* Executing a line.  */
 
 static void
@@ -372,7 +375,7 @@ run_command_line (char *line, int from_tty)
       if (*arg == '\0')
 	arg = nullptr;
 
-      if (arg != nullptr && c->type != set_cmd && !cmd_is_complete (c))
+      if (arg != nullptr && c->type != set_cmd && !cmd_is_complete_hook (c))
 	{
 	  char *end = arg + strlen (arg) - 1;
 	  while (end >= arg && (*end == ' ' || *end == '\t'))
@@ -408,6 +411,9 @@ run_command_line (char *line, int from_tty)
   cleanup_run_to (mark);
   cleanup_discard_to (stop_actions_mark);
 }
+
+static ground_hook_install install_run_command_line (run_command_line_hook,
+						     run_command_line);
 
 /* Running a line into a string.  */
 
@@ -586,6 +592,10 @@ kez_readline_wrapper (const char *prompt)
   return copy;
 }
 
+static ground_hook_install
+  install_kez_readline_wrapper (kez_readline_wrapper_hook,
+				kez_readline_wrapper);
+
 char *
 command_line_read (const char *prompt_arg, int repeat,
 		   const char *annotation_suffix)
@@ -726,6 +736,9 @@ command_line_read (const char *prompt_arg, int repeat,
       return text;
     }
 }
+
+static ground_hook_install install_command_line_read (command_line_read_hook,
+						      command_line_read);
 
 void
 command_loop_sync (void)

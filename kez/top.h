@@ -29,6 +29,11 @@ extern char *staged_data_directory;
 extern int commands_may_run_async;
 
 /* Installed by a front end that answers questions itself.  */
+/* Whether C is the command language's "complete" command (cli/cli-cmds.cc's
+   cmd_is_complete, installed when the program starts).  */
+struct cmd_list_element;
+extern int (*cmd_is_complete_hook) (struct cmd_list_element *c);
+
 typedef int query_hook_ftype (const char *question);
 extern query_hook_ftype *query_hook;
 
@@ -86,5 +91,17 @@ extern struct cmd_list_element *show_history_commands;
 #define KEZ_HOST_TRIPLET "x86_64-pc-linux-gnu"
 #define KEZ_TARGET_TRIPLET "x86_64-pc-linux-gnu"
 #define KEZ_DOC_ADDRESS "the manual shipped with this debugger"
+
+/* Execute one command line.  A null line does nothing but its cleanups.
+   LINE may be modified.  */
+void run_command_line (char *line, int from_tty);
+/* Read a complete line synchronously; null at end of input.  The line
+   is the reader's own buffer, valid until the next read: callers copy it
+   and never free it.  */
+char *command_line_read (const char *prompt, int repeat,
+			 const char *annotation_suffix);
+char *kez_readline_wrapper (const char *prompt);
+/* "dont-repeat".  */
+void dont_repeat_cmd (char *args, int from_tty);
 
 #endif

@@ -10,7 +10,7 @@
 #include "cleanups.h"
 #include "exec.h"
 #include "frame.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "init.h"
 #include "kezarch.h"
 #include "regcache.h"
@@ -21,6 +21,7 @@
 #include "common/print-utils.h"
 #include "common/remote-hex.h"
 #include "common/thread-identity.h"
+#include "target-threads.h"
 
 #include <cerrno>
 #include <climits>
@@ -562,7 +563,7 @@ tfile_target_open (struct target_vector *ops, const char *arg, int from_tty)
     emit_warning ("No traceframes present in this file.");
   merge_target_tsvs (&tsvs);
   merge_target_tracepoints (&tps);
-  created_program_setup (ops, from_tty);
+  created_program_setup_hook (ops, from_tty);
 }
 
 static void

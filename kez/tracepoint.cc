@@ -30,7 +30,7 @@
 #include "frame.h"
 #include "regcache.h"
 #include "source.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "tracepoint-actions.h"
 
 #include <algorithm>
@@ -44,20 +44,8 @@
 
 static void trace_run_commands_install (void);
 
-/* Every trace state variable, in creation order.  */
-static std::vector<struct trace_state_variable *> tvariables;
-
 /* The number the next variable gets; numbers are not reused.  */
 static int next_tsv_number = 1;
-
-struct trace_state_variable *
-trace_variable_find (const char *name)
-{
-  for (struct trace_state_variable *tsv : tvariables)
-    if (strcmp (name, tsv->name) == 0)
-      return tsv;
-  return nullptr;
-}
 
 struct trace_state_variable *
 trace_variable_by_number (int number)
@@ -881,14 +869,7 @@ query_disconnect_tracing (int from_tty)
 /* ------------------------------------------------------------------ */
 /* Trace frames.  */
 
-static int traceframe_number = -1;
 static int tracepoint_number = -1;
-
-int
-current_traceframe_number (void)
-{
-  return traceframe_number;
-}
 
 int
 current_trace_tracepoint (void)
@@ -1064,7 +1045,7 @@ trace_find_frame (int type, int num, CORE_ADDR addr1, CORE_ADDR addr2,
       struct stack_frame *frame = frame_current ();
       enum print_what what
 	= frame_id_eq (old_id, get_frame_id (frame)) ? SRC_LINE : SRC_AND_LOC;
-      frame_and_source_print (frame, 0, what, 1, 1);
+      frame_and_source_print_hook (frame, 0, what, 1, 1);
       displays_show_all ();
     }
 }
@@ -1272,19 +1253,19 @@ tdump_actions (struct command_line *lines, int stepping, int stepping_frame)
 	  if (strncasecmp (item.c_str (), "$reg", 4) == 0)
 	    {
 	      char cmd[] = "info registers";
-	      run_command_line (cmd, 0);
+	      run_command_line_hook (cmd, 0);
 	    }
 	  else if (strncasecmp (item.c_str (), "$_ret", 5) == 0)
 	    ;
 	  else if (strncasecmp (item.c_str (), "$loc", 4) == 0)
 	    {
 	      char cmd[] = "info locals";
-	      run_command_line (cmd, 0);
+	      run_command_line_hook (cmd, 0);
 	    }
 	  else if (strncasecmp (item.c_str (), "$arg", 4) == 0)
 	    {
 	      char cmd[] = "info args";
-	      run_command_line (cmd, 0);
+	      run_command_line_hook (cmd, 0);
 	    }
 	  else
 	    {
@@ -1293,8 +1274,9 @@ tdump_actions (struct command_line *lines, int stepping, int stepping_frame)
 	      /* Under a catcher of its own, so that a failure runs only
 		 the cleanups of the command.  */
 	      struct exception_record rec;
-	      catch_exceptions_run (&rec, EXC_MASK_ALL,
-				    [&] () { run_command_line (&cmd[0], 0); });
+	      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+		run_command_line_hook (&cmd[0], 0);
+	      });
 	      if (rec.reason != 0)
 		stdout_printf ("<error: %s>",
 			       rec.message != nullptr ? rec.message : "");
@@ -1921,7 +1903,7 @@ create_tracepoint_from_upload (struct uploaded_tp *u)
   std::string line = command + where;
   if (!u->cond_string.empty ())
     line += " if " + u->cond_string;
-  run_command_line (&line[0], 0);
+  run_command_line_hook (&line[0], 0);
   struct tracepoint *tp = find_tracepoint_by_number (tracepoint_count_get ());
   if (tp == nullptr)
     return nullptr;

@@ -3,7 +3,7 @@
 #define KEZ_TRACEPOINT_H
 
 #include "defs.h"
-#include "tracepoint-access.h"
+#include "trace-state.h"
 
 #include <string>
 #include <utility>

@@ -9,7 +9,6 @@
 #include "cli/cli-setshow.h"
 #include <libiberty.h>
 #include "cleanups.h"
-#include "completer-access.h"
 #include "cp-abi.h"
 #include "exceptions.h"
 #include "expression.h"
@@ -535,13 +534,13 @@ type_print_commands_setup (void)
 		       "  /M    print methods defined in a class\n"
 		       "  /t    do not print typedefs defined in a class\n"
 		       "  /T    print typedefs defined in a class");
-  cmd_set_completer (c, expression_completer);
+  cmd_set_completer (c, expression_completer_hook);
 
   c = install_top_cmd ("whatis", COMMAND_DATA, whatis_command,
 		       "Print data type of expression EXP.\n"
 		       "Only one level of typedefs is unrolled.  See also "
 		       "\"ptype\".");
-  cmd_set_completer (c, expression_completer);
+  cmd_set_completer (c, expression_completer_hook);
 
   install_prefix_cmd ("type", COMMAND_NONE, show_print_type,
 		      "Generic command for showing type-printing settings.",

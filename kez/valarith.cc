@@ -13,7 +13,7 @@
 #include "exceptions.h"
 #include "expression.h"
 #include "findvar.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "language.h"

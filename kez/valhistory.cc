@@ -13,8 +13,8 @@
 #include "extension.h"
 #include "kezarch.h"
 #include "keztypes.h"
-#include "target-access.h"
-#include "tracepoint-access.h"
+#include "current-target.h"
+#include "trace-state.h"
 #include "ui-file.h"
 #include "symfile.h"
 #include "source.h"
@@ -328,7 +328,7 @@ internalvar_value (struct kezarch *arch, struct internalvar *var)
   if (tsv != nullptr)
     {
       tsv->value_known
-	= target_trace_state_variable_value (tsv->number, &tsv->value);
+	= target_trace_state_variable_value_hook (tsv->number, &tsv->value);
       if (tsv->value_known)
 	return value_from_integer (builtin_type (arch)->int64_type,
 				   tsv->value);

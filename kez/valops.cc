@@ -6,7 +6,7 @@
 #include "value.h"
 
 #include "block.h"
-#include "corefile-access.h"
+#include "current-target.h"
 #include "cp-abi.h"
 #include "cp-support.h"
 #include "exceptions.h"
@@ -16,7 +16,7 @@
 #include "extension.h"
 #include "findvar.h"
 #include "frame.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "kezarch.h"
 #include "keztypes.h"
 #include "language.h"
@@ -25,7 +25,7 @@
 #include "observers.h"
 #include "regcache.h"
 #include "symtab.h"
-#include "target-access.h"
+#include "current-target.h"
 #include "ui-file.h"
 #include "user-regs.h"
 #include "utils.h"
@@ -63,7 +63,7 @@ value_read_memory (struct value *val, int embedded_offset, int stack,
   while (done < length)
     {
       ULONGEST xfered = 0;
-      enum target_xfer_status status = target_xfer_partial (
+      enum target_xfer_status status = target_xfer_partial_hook (
 	target_current_object, object, nullptr, buffer + done, nullptr,
 	memaddr + done, length - done, &xfered);
       if (status == TARGET_XFER_OK)
@@ -238,7 +238,7 @@ inferior_function_value (const char *name, struct objfile **objf_p)
 	*objf_p = objfile;
       return value_from_pointer (type, bound_minsym_address (msym));
     }
-  if (!target_has_execution_current ())
+  if (!target_has_execution_current_hook ())
     raise_error ("evaluation of this expression requires the target program "
 		 "to be active");
   raise_error ("evaluation of this expression requires the program to have "
@@ -258,7 +258,7 @@ inferior_allocate_space (int len)
   val = call_function_by_hand (val, 1, &blocklen);
   if (value_is_false (val))
     {
-      if (!target_has_execution_current ())
+      if (!target_has_execution_current_hook ())
 	raise_error ("No memory available to program now: you need to start "
 		     "the target first");
       raise_error ("No memory available to program: call to malloc failed");
@@ -1060,6 +1060,13 @@ value_rtti_target_type (struct value *v, int *full, int *top, int *using_enc)
 /* ------------------------------------------------------------------ */
 /* Assignment.  */
 
+void
+memory_write_notify (CORE_ADDR addr, const kez_byte *buffer, ssize_t length)
+{
+  memory_write_checked (addr, buffer, length);
+  observer_notify_memory_changed (inferior_current (), addr, length, buffer);
+}
+
 struct value *
 value_assign (struct value *toval, struct value *fromval)
 {
@@ -1491,8 +1498,8 @@ struct_method_search (const char *name, struct value **arg1p,
 	    {
 	      std::vector<kez_byte> tmp (baseclass->length);
 	      CORE_ADDR address = value_location_address (*arg1p);
-	      if (target_memory_read (address + offset, tmp.data (),
-				      baseclass->length)
+	      if (target_memory_read_hook (address + offset, tmp.data (),
+					   baseclass->length)
 		  != 0)
 		raise_error ("virtual baseclass botch");
 	      base_val = value_from_bytes (baseclass, tmp.data ());

@@ -9,7 +9,7 @@
 #include "annotate.h"
 #include "charset.h"
 #include "common/print-utils.h"
-#include "corefile-access.h"
+#include "current-target.h"
 #include "dfp.h"
 #include "doublest.h"
 #include "exceptions.h"
@@ -20,7 +20,7 @@
 #include "language.h"
 #include "pager.h"
 #include "symtab.h"
-#include "target-access.h"
+#include "current-target.h"
 #include "typeprint.h"
 #include "ui-file.h"
 #include "utils.h"
@@ -1437,11 +1437,11 @@ memory_read_partial (CORE_ADDR addr, kez_byte *buffer, int len, int *error)
   *error = 0;
   if (len <= 0)
     return 0;
-  if (target_memory_read (addr, buffer, len) == 0)
+  if (target_memory_read_hook (addr, buffer, len) == 0)
     return len;
   for (int i = 0; i < len; i++)
     {
-      int status = target_memory_read (addr + i, buffer + i, 1);
+      int status = target_memory_read_hook (addr + i, buffer + i, 1);
       if (status != 0)
 	{
 	  *error = status;
@@ -1552,7 +1552,7 @@ print_string_from_memory (struct type *elttype, const char *encoding,
       if (len == -1 && !found_nul)
 	{
 	  std::vector<kez_byte> peek (width);
-	  if (target_memory_read (addr, peek.data (), width) == 0
+	  if (target_memory_read_hook (addr, peek.data (), width) == 0
 	      && bytes_to_unsigned (peek.data (), width, byte_order) != 0)
 	    force_ellipsis = 1;
 	}

@@ -16,7 +16,7 @@
 #include "objfiles.h"
 #include "symtab.h"
 #include "block.h"
-#include "target-access.h"
+#include "current-target.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "byte-order.h"
@@ -1819,4 +1819,21 @@ returns_struct_in_memory (struct kezarch *arch, struct value *function,
     return 0;
   return return_value_convention (arch, function, value_type)
 	 != RETURN_VALUE_REGISTER_CONVENTION;
+}
+
+struct value *(*call_function_by_hand_hook) (struct value *function, int nargs,
+					     struct value **args);
+CORE_ADDR (*infcall_function_address_hook)
+(struct value *function, struct type **retval_type);
+
+struct value *
+call_function_by_hand (struct value *function, int nargs, struct value **args)
+{
+  return call_function_by_hand_hook (function, nargs, args);
+}
+
+CORE_ADDR
+infcall_function_address (struct value *function, struct type **retval_type)
+{
+  return infcall_function_address_hook (function, retval_type);
 }

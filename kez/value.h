@@ -362,6 +362,9 @@ struct value *value_make_reference (struct value *arg1);
 struct value *value_array_to_pointer (struct value *arg1);
 struct value *value_coerce_array_or_function (struct value *arg1);
 struct value *value_assign (struct value *toval, struct value *fromval);
+/* memory_write_checked, then the memory_changed notification.  */
+void memory_write_notify (CORE_ADDR addr, const kez_byte *buffer,
+			  ssize_t length);
 struct value *value_slice_of (struct value *array, int lowbound, int length);
 struct value *value_array_of (int lowbound, int highbound,
 			      struct value **elemvec);
@@ -544,5 +547,20 @@ int return_value_convention (struct kezarch *arch, struct value *function,
 			     struct type *value_type);
 int returns_struct_in_memory (struct kezarch *arch, struct value *function,
 			      struct type *value_type);
+
+/* Calls into the program, which run control makes (infcall.cc) and
+   installs when the program starts (ground_hook_install).  Call FUNCTION
+   in the program with NARGS arguments ARGS; returns its result.  */
+struct value *call_function_by_hand (struct value *function, int nargs,
+				     struct value **args);
+extern struct value *(*call_function_by_hand_hook) (struct value *function,
+						    int nargs,
+						    struct value **args);
+/* The code address of FUNCTION and, in *RETVAL_TYPE, its return type (null
+   when unknown).  */
+CORE_ADDR infcall_function_address (struct value *function,
+				    struct type **retval_type);
+extern CORE_ADDR (*infcall_function_address_hook) (struct value *function,
+						   struct type **retval_type);
 
 #endif

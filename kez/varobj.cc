@@ -14,7 +14,7 @@
 #include "frame.h"
 #include "block.h"
 #include "common/thread-identity.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "expression.h"
 #include "value.h"
 #include "valprint.h"

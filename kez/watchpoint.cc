@@ -21,7 +21,7 @@
 #include "expression.h"
 #include "frame.h"
 #include "i386-nat.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
 #include "progspace.h"
 #include "init.h"
 #include "kezarch.h"

@@ -19,7 +19,8 @@
 #include "expression.h"
 #include "exceptions.h"
 #include "i386-nat.h"
-#include "inferior-access.h"
+#include "inferior-list.h"
+#include "target-threads.h"
 #include "progspace.h"
 #include "init.h"
 #include "kez_bfd.h"
@@ -1311,6 +1312,29 @@ windows_step_was_overtaken (void)
   return 1;
 }
 
+/* A thread whose breakpoint trap waited while another thread's event
+   was reported stood on the breakpoint instruction meanwhile, and its
+   event puts it past the instruction again, as every such event has it:
+   a context of it read while it waited is brought up to date.  */
+static void
+windows_refresh_waiting_hit (void)
+{
+  const EXCEPTION_RECORD *rec = &current_event.u.Exception.ExceptionRecord;
+  if (current_event.dwDebugEventCode != EXCEPTION_DEBUG_EVENT
+      || rec->ExceptionCode != EXCEPTION_BREAKPOINT)
+    return;
+  windows_thread_entry *th = windows_find_thread (current_event.dwThreadId, 0);
+  CORE_ADDR at = (CORE_ADDR) (uintptr_t) rec->ExceptionAddress;
+  if (th == nullptr || th->reload_context || th->context.Rip != at)
+    return;
+  CONTEXT control = {};
+  control.ContextFlags = CONTEXT_CONTROL;
+  if (!GetThreadContext (th->h, &control) || control.Rip != at + 1)
+    return;
+  th->context.Rip = at + 1;
+  invalidate_all_regcaches ();
+}
+
 /* Whether the breakpoint exception REC is a break-in: no breakpoint
    instruction raised it.  */
 static int
@@ -1393,6 +1417,7 @@ get_windows_debug_event (struct target_waitstatus *ourstatus, int *gone)
     }
   DWORD code = current_event.dwDebugEventCode;
   ourstatus->kind = TARGET_WAITKIND_SPURIOUS;
+  windows_refresh_waiting_hit ();
   /* Continued alone, before anything else looks at it: a thread held for
      a step stays held, and a step under way goes on.  */
   if (code == EXCEPTION_DEBUG_EVENT && process_create_count == 1

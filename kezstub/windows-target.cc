@@ -374,6 +374,10 @@ continue_one_thread (thread_info *t, DWORD only_tid)
     return false;
   if (th->suspended)
     {
+      /* The registers read at this stop, changed or not, go back with
+	 the CONTEXT: once the thread runs they are no longer its own, and
+	 a later write of them would send it back to where it stopped.  */
+      flush_thread_registers (t);
       write_back_context (th);
       if (ResumeThread (th->h) == (DWORD) -1)
 	{
@@ -702,6 +706,41 @@ event_name (DWORD code)
   return nullptr;
 }
 
+/* A thread whose breakpoint trap waited while another thread's event
+   was reported stood on the breakpoint instruction meanwhile, and its
+   event puts it past the instruction again, as every such event has it:
+   a context of it read while it waited is brought up to date.  */
+void
+refresh_waiting_hit ()
+{
+  const EXCEPTION_RECORD &rec = current_event.u.Exception.ExceptionRecord;
+  if (current_event.dwDebugEventCode != EXCEPTION_DEBUG_EVENT
+      || rec.ExceptionCode != EXCEPTION_BREAKPOINT)
+    return;
+  thread_info *t = thread_find (
+    make_ptid (current_event.dwProcessId, current_event.dwThreadId));
+  win_thread *th = win_thread_of (t);
+  CORE_ADDR at = reinterpret_cast<CORE_ADDR> (rec.ExceptionAddress);
+  if (th == nullptr || th->context.ContextFlags == 0 || th->context.Rip != at)
+    return;
+  CONTEXT control;
+  memset (&control, 0, sizeof control);
+  control.ContextFlags = CONTEXT_CONTROL;
+  if (!GetThreadContext (th->h, &control) || control.Rip != at + 1)
+    return;
+  th->context.Rip = at + 1;
+  if (t->regs != nullptr && t->regs->registers_valid)
+    {
+      uint64_t pc = 0;
+      fetch_register_value_by_name (t->regs, "rip", &pc);
+      if (pc == at)
+	{
+	  pc = at + 1;
+	  store_register_value_by_name (t->regs, "rip", &pc);
+	}
+    }
+}
+
 /* One debug event: false when the time slice ran out with none.  */
 bool
 get_child_debug_event (target_waitstatus *ourstatus)
@@ -728,6 +767,8 @@ get_child_debug_event (target_waitstatus *ourstatus)
 
   DWORD pid = current_event.dwProcessId;
   DWORD tid = current_event.dwThreadId;
+  if (!faked_breakpoint)
+    refresh_waiting_hit ();
   if (debug_threads && !faked_breakpoint)
     {
       const char *name = event_name (current_event.dwDebugEventCode);

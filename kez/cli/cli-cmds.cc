@@ -104,6 +104,9 @@ cmd_is_complete (struct cmd_list_element *c)
   return cmd_handler_is (c, complete_command_run);
 }
 
+static ground_hook_install install_cmd_is_complete (cmd_is_complete_hook,
+						    cmd_is_complete);
+
 int
 is_complete_command_path (const char *text)
 {
@@ -148,6 +151,8 @@ quit_cmd (char *args, int from_tty)
   query_disconnect_tracing (from_tty);
   debugger_exit_forced (args, from_tty);
 }
+
+static ground_hook_install install_quit_cmd (quit_cmd_hook, quit_cmd);
 
 static void
 info_command_run (char *, int)
@@ -322,6 +327,10 @@ directory_change_cmd (char *dir, int from_tty)
   if (from_tty)
     pwd_command_run (nullptr, 1);
 }
+
+static ground_hook_install
+  install_directory_change_cmd (directory_change_cmd_hook,
+				directory_change_cmd);
 
 static void
 show_script_extension (struct ui_file *file, int, struct cmd_list_element *,
@@ -1406,3 +1415,6 @@ cli_commands_init (void)
     "automatically in this way\nwhen KEZ is started.");
   cmd_set_completer (c, file_name_completer);
 }
+
+static ground_hook_install install_cli_commands_init (cli_commands_init_hook,
+						      cli_commands_init);

@@ -1,12 +1,22 @@
-/* The command language's own commands.  What the layers below the front
-   ends ask of them is in front-end-access.h.  */
+/* The command language's own commands.  Its settings of the remote
+   protocol are in front-end-access.h; start-up and the top level reach
+   its commands through the hooks of main.h and top.h that it installs.  */
 #ifndef KEZ_CLI_CLI_CMDS_H
 #define KEZ_CLI_CLI_CMDS_H
 
 #include "defs.h"
 #include "front-end-access.h"
 
+struct cmd_list_element;
+
+/* Whether C is the "complete" command.  */
+int cmd_is_complete (struct cmd_list_element *c);
 int is_complete_command_path (const char *text);
+/* "quit" and "cd".  */
+void quit_cmd (char *args, int from_tty);
+void directory_change_cmd (char *args, int from_tty);
+/* Registers the commands that need every module in place.  */
+void cli_commands_init (void);
 
 /* Open the script NAME (after tilde expansion), from the current
    directory or along the source path; with SEARCH_PATH the path is

@@ -2,11 +2,13 @@
 #include "cli/cli-decode.h"
 #include "utils.h"
 #include "ui-file.h"
+#include "common/signals.h"
 
 #include <algorithm>
 #include <cctype>
 #include <iterator>
 #include <regex.h>
+#include <strings.h>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@ struct cmd_list_element *top_commands;
 struct cmd_list_element *info_commands;
 struct cmd_list_element *set_commands;
 struct cmd_list_element *show_commands;
+struct cmd_list_element *unset_commands;
 struct cmd_list_element *set_debug_commands;
 struct cmd_list_element *show_debug_commands;
 struct cmd_list_element *maintenance_commands;
@@ -23,6 +26,8 @@ struct cmd_list_element *maintenance_set_commands;
 struct cmd_list_element *maintenance_show_commands;
 
 void (*command_no_repeat_hook) (void);
+void (*dont_repeat_cmd_hook) (char *, int);
+void (*run_command_line_hook) (char *, int);
 
 void
 command_no_repeat (void)
@@ -1139,10 +1144,29 @@ complete_from_enum_list (const char *const *enums, const char *text,
   return completion_vector (matches);
 }
 
+completer_ftype *expression_completer_hook;
+
 char **
 complete_unlimited (struct cmd_list_element *, const char *text,
 		    const char *word)
 {
   static const char *const keywords[] = { "unlimited", nullptr };
   return complete_from_enum_list (keywords, text, word);
+}
+
+char **
+signal_name_completer (struct cmd_list_element *, const char *,
+		       const char *word)
+{
+  std::vector<char *> matches;
+  size_t len = strlen (word);
+  for (int sig = 1; sig <= 150; sig++)
+    {
+      const char *name = signal_name (sig);
+      if (name == nullptr || strcmp (name, "?") == 0)
+	continue;
+      if (strncasecmp (name, word, len) == 0)
+	matches.push_back (mem_strdup (name));
+    }
+  return completion_vector (matches);
 }

@@ -120,6 +120,8 @@ extern struct cmd_list_element *top_commands;
 extern struct cmd_list_element *info_commands;
 extern struct cmd_list_element *set_commands;
 extern struct cmd_list_element *show_commands;
+/* The subcommands of "unset".  */
+extern struct cmd_list_element *unset_commands;
 /* The sub-commands of "set debug" and "show debug".  */
 extern struct cmd_list_element *set_debug_commands;
 extern struct cmd_list_element *show_debug_commands;
@@ -135,6 +137,13 @@ extern struct cmd_list_element *maintenance_show_commands;
    the top level, which reads the lines, installs its answer as the hook.  */
 void command_no_repeat (void);
 extern void (*command_no_repeat_hook) (void);
+/* Forget the line an empty line would repeat, whatever is running (the
+   top level's dont_repeat_cmd, installed when the program starts).  */
+extern void (*dont_repeat_cmd_hook) (char *args, int from_tty);
+/* Execute one command line, which may be modified; a null line does
+   nothing but its cleanups (the top level's run_command_line, installed
+   when the program starts).  */
+extern void (*run_command_line_hook) (char *line, int from_tty);
 
 /* Registration.  */
 struct cmd_list_element *install_cmd (const char *name, int command_class,
@@ -267,6 +276,9 @@ char **complete_from_enum_list (const char *const *enums, const char *text,
 				const char *word);
 char **complete_unlimited (struct cmd_list_element *c, const char *text,
 			   const char *word);
+/* The names of the signals that start with WORD, in any case.  */
+char **signal_name_completer (struct cmd_list_element *c, const char *text,
+			      const char *word);
 /* Completers that come with the completion facility.  */
 char **symbol_completer (struct cmd_list_element *c, const char *text,
 			 const char *word);
@@ -276,5 +288,9 @@ char **command_name_completer (struct cmd_list_element *c, const char *text,
 			       const char *word);
 char **location_name_completer (struct cmd_list_element *c, const char *text,
 				const char *word);
+/* The completer of expressions for the commands whose argument is one
+   (the top level's expression_completer, installed when the program
+   starts).  */
+extern completer_ftype *expression_completer_hook;
 
 #endif

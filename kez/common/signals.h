@@ -12,6 +12,14 @@ enum kez_signal
   KEZ_SIGNAL_FIRST = 0,
 };
 
+/* The special signal number "keep the thread's own signal", and the size
+   of a table indexed by signal number.  */
+enum
+{
+  KEZ_SIGNAL_DEFAULT_SIGNAL = KEZ_SIGNAL_DEFAULT,
+  KEZ_SIGNAL_COUNT = KEZ_SIGNAL_LAST
+};
+
 /* "KEZ_SIGNAL_INT"; an out-of-range number is an internal error.  */
 const char *kez_signal_to_symbol_string (int sig);
 /* "Interrupt"; "Unknown signal" when out of range.  */

@@ -15,12 +15,12 @@ TOP = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 # A function of the targets layer that the symbol tables call through the
 # access header, with its definition and its caller.
 DECLARATION = "void target_flush_for_test (void);\n"
-LINE = "target-access.h: target_flush_for_test\n"
+LINE = "btrace-access.h: target_flush_for_test\n"
 DEFINITION = "\nvoid\ntarget_flush_for_test (void)\n{\n}\n"
 LOWER_CALL = "\nstatic void\nflush_for_test (void)\n{\n  target_flush_for_test ();\n}\n"
 # The same as a variable that points to a function.
 POINTER_DECLARATION = "extern void (*target_flush_hook_for_test) (void);\n"
-POINTER_LINE = "target-access.h: target_flush_hook_for_test\n"
+POINTER_LINE = "btrace-access.h: target_flush_hook_for_test\n"
 POINTER_DEFINITION = "\nvoid (*target_flush_hook_for_test) (void);\n"
 POINTER_LOWER_USE = ("\nstatic void\nflush_hook_for_test (void)\n{\n"
                      "  target_flush_hook_for_test ();\n}\n")
@@ -30,31 +30,31 @@ CASES = [
     # faults expected (an empty list: the check passes)
     ("unchanged", [], 0, []),
     ("a new line with its declaration",
-     [("target-access.h", DECLARATION), ("access-declarations.txt", LINE),
+     [("btrace-access.h", DECLARATION), ("access-declarations.txt", LINE),
       ("target.cc", DEFINITION), ("symtab.cc", LOWER_CALL)], 0,
      [r"access-declarations\.txt:\d+: lists (\d+) functions, more than the "
       r"\d+ it held"]),
     ("the count raised with it",
-     [("target-access.h", DECLARATION), ("access-declarations.txt", LINE),
+     [("btrace-access.h", DECLARATION), ("access-declarations.txt", LINE),
       ("target.cc", DEFINITION), ("symtab.cc", LOWER_CALL)], 1, []),
     ("a list shorter than the count", [], 1,
      [r"access-declarations\.txt:1: lists \d+ functions: lower "
       r"ACCESS_LIST_LIMIT"]),
     ("a listed function called only from above",
-     [("target-access.h", DECLARATION), ("access-declarations.txt", LINE),
+     [("btrace-access.h", DECLARATION), ("access-declarations.txt", LINE),
       ("target.cc", DEFINITION), ("infrun.cc", LOWER_CALL)], 1,
-     [r"\"target-access\.h: target_flush_for_test\": no layer below the "
+     [r"\"btrace-access\.h: target_flush_for_test\": no layer below the "
       r"targets layer, which defines it, uses it"]),
     ("a function-pointer variable listed by its name",
-     [("target-access.h", POINTER_DECLARATION),
+     [("btrace-access.h", POINTER_DECLARATION),
       ("access-declarations.txt", POINTER_LINE),
       ("target.cc", POINTER_DEFINITION), ("symtab.cc", POINTER_LOWER_USE)],
      1, []),
     ("a function-pointer variable not listed",
-     [("target-access.h", POINTER_DECLARATION),
+     [("btrace-access.h", POINTER_DECLARATION),
       ("target.cc", POINTER_DEFINITION), ("symtab.cc", POINTER_LOWER_USE)],
      0,
-     [r"target-access\.h:\d+: declares target_flush_hook_for_test, which "
+     [r"btrace-access\.h:\d+: declares target_flush_hook_for_test, which "
       r"kez/access-declarations\.txt does not list"]),
 ]
 

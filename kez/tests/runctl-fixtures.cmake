@@ -47,6 +47,10 @@ add_custom_target(kez_hits_fixture ALL DEPENDS ${KEZ_RUNCTL_FIXTURES}/hits)
 # without an argument the program waits to be attached to.
 kez_threaded_runctl_fixture(signals)
 
+# A worker that calls one function in a loop beside an idle thread that
+# alone takes the SIGCHLD of the children the main thread starts.
+kez_threaded_runctl_fixture(sigchld)
+
 # A program with an indirect function of its own, calling one of a
 # library and one of the C library through lazily bound stubs.
 set(ifunc_dir ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/runctl)

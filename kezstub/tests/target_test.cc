@@ -1147,6 +1147,57 @@ TEST_P (StubTarget, ReportsLibrariesLoadedAndUnloaded)
   EXPECT_EQ (stop, "W2a");
 }
 
+/* A thread that takes its step while another thread's stop is reported
+   first has the trap of that step still to come: the stub takes it
+   silently later and lets the thread run on.  The registers it read at
+   that trap are not the thread's once it ran on: its next stop shows
+   where it is then, and resuming it does not send it back.  */
+TEST_P (StubTarget, ThreadRunsOnFromTheLateTrapOfAStepGivenUp)
+{
+  start ({ "reader" });
+  std::string main_thread = field (client.command ("?"), "thread");
+  unsigned long at_syscall = symbol ("reader_syscall");
+  unsigned long tick = symbol ("main_tick");
+  unsigned long done = symbol ("reader_done");
+  auto plant = [&] (unsigned long at) {
+    EXPECT_EQ (client.command ("Z0," + hex_addr (at) + ",1"), "OK");
+  };
+  auto lift = [&] (unsigned long at) {
+    EXPECT_EQ (client.command ("z0," + hex_addr (at) + ",1"), "OK");
+  };
+
+  /* The reader stops at its read.  */
+  plant (at_syscall);
+  std::string stop = client.command ("vCont;c");
+  std::string reader = field (stop, "thread");
+  ASSERT_NE (reader, main_thread) << stop;
+  ASSERT_EQ (client.command ("Hg" + reader), "OK");
+  back_up_over_breakpoint (at_syscall);
+  lift (at_syscall);
+
+  /* Its step enters the read, where it waits for the main thread, which
+     stops first.  */
+  plant (tick);
+  stop = client.command ("vCont;s:" + reader + ";c");
+  ASSERT_EQ (field (stop, "thread"), main_thread) << stop;
+  ASSERT_EQ (client.command ("Hg" + main_thread), "OK");
+  back_up_over_breakpoint (tick);
+  lift (tick);
+
+  /* The main thread ends the read; the reader's next stop is after it.  */
+  EXPECT_EQ (
+    client.command ("M" + hex_addr (symbol ("keep_spinning")) + ",4:00000000"),
+    "OK");
+  plant (done);
+  stop = client.command ("vCont;c");
+  ASSERT_EQ (field (stop, "thread"), reader) << stop;
+  ASSERT_EQ (client.command ("Hg" + reader), "OK");
+  ASSERT_EQ (le64 (client.command ("g"), 16 * 8), done + 1);
+  back_up_over_breakpoint (done);
+  lift (done);
+  EXPECT_EQ (client.command ("vCont;c"), "W01");
+}
+
 /* A signal without an exception of its own stops the program as that
    signal (SIGUSR1 is 30 in the protocol's numbering); continuing with it
    delivers it to the program's handler, continuing without it drops

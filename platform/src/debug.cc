@@ -206,6 +206,12 @@ struct Library {
 struct Queued {
   DEBUG_EVENT event;
   int signal; // delivered on DBG_EXCEPTION_NOT_HANDLED
+  // A breakpoint instruction's trap whose thread was put back onto the
+  // instruction while the event waits: the thread shows where it is to
+  // everyone who looks meanwhile, and stands past the instruction again
+  // once its event is handed out, as the event has it; a hit whose
+  // breakpoint is gone by then is dropped.
+  bool rewound = false;
 };
 
 struct Process {
@@ -534,6 +540,21 @@ void queue_exception(Process *p, pid_t tid, DWORD code, uint64_t address, int si
     r.ExceptionInformation[r.NumberParameters++] = v;
   e.u.Exception.dwFirstChance = 1;
   queue(p, e, signal);
+}
+
+// Queues the trap of the breakpoint instruction at AT that thread TID
+// (with registers *R) executed.  Until the event is handed out the thread
+// stands on the instruction, where a look at it (while another event is
+// reported first) finds it; a detach or a breakpoint taken out meanwhile
+// then leaves it to run the program's own instruction there.
+void queue_breakpoint_trap(Process *p, pid_t tid, uint64_t at, user_regs_struct *r) {
+  queue_exception(p, tid, EXCEPTION_BREAKPOINT, at, SIGTRAP);
+  if (r->rip != at + 1)
+    return;
+  r->rip = at;
+  r->orig_rax = static_cast<unsigned long long>(-1);
+  if (set_regs(tid, r))
+    p->queue.back().rewound = true;
 }
 
 void queue_create_thread(Process *p, pid_t tid) {
@@ -916,14 +937,14 @@ void translate_stop(Process *p, Thread &t, int status) {
         if (at == p->r_brk)
           library_state_changed(p, tid);
         if (also_theirs) {
-          queue_exception(p, tid, EXCEPTION_BREAKPOINT, at, SIGTRAP);
+          queue_breakpoint_trap(p, tid, at, &r);
         } else {
           r.rip = at;
           set_regs(tid, &r);
         }
         return;
       }
-      queue_exception(p, tid, EXCEPTION_BREAKPOINT, at, SIGTRAP);
+      queue_breakpoint_trap(p, tid, at, &r);
       return;
     }
     if (si.si_code == TRAP_TRACE || si.si_code == TRAP_HWBKPT) {
@@ -1112,7 +1133,12 @@ pid_t wait_thread(Process *p, pid_t tid, int *st) {
   }
 }
 
-// Interrupts every running thread and waits until each has stopped.
+void take_pending_trap(Process *p, Thread &t);
+
+// Interrupts every running thread and waits until each has stopped.  A
+// thread interrupted just after it executed a breakpoint instruction has
+// its trap taken then, so that its hit waits to be reported (on the
+// instruction) as every other thread's does.
 void stop_all(Process *p) {
   p->all_stopped = true;
   for (auto &[tid, t] : p->threads)
@@ -1141,6 +1167,17 @@ void stop_all(Process *p) {
     for (auto &[tid, t] : p->threads)
       if (!t.stopped && !t.gone && !t.exiting)
         again = true;
+  }
+  for (pid_t tid : p->order) {
+    auto it = p->threads.find(tid);
+    if (p->exited || it == p->threads.end())
+      continue;
+    Thread &t = it->second;
+    user_regs_struct r;
+    uint8_t byte = 0;
+    if (t.event_stop && t.stopped && !t.gone && !t.exiting && get_regs(tid, &r) &&
+        mem_read_raw(p, r.rip - 1, &byte, 1) == 1 && byte == 0xcc)
+      take_pending_trap(p, t);
   }
 }
 
@@ -1357,25 +1394,51 @@ void take_break_requests() {
   }
 }
 
+// A breakpoint trap whose thread stood on the instruction while the event
+// waited: past the instruction again, as the event has it, unless the
+// debugger moved the thread meanwhile.  False when the breakpoint is gone
+// (taken out, or out while another thread steps over it): the hit is
+// void, and the thread, still on the instruction, executes what is there
+// when it runs again, as one that never reached it.
+bool reenter_hit(Process *p, const Queued &q) {
+  auto it = p->threads.find(static_cast<pid_t>(q.event.dwThreadId));
+  uint64_t at = reinterpret_cast<uint64_t>(q.event.u.Exception.ExceptionRecord.ExceptionAddress);
+  user_regs_struct r;
+  if (it == p->threads.end() || !it->second.stopped || it->second.gone || !get_regs(it->first, &r) || r.rip != at)
+    return true;
+  uint8_t byte = 0;
+  if (mem_read_raw(p, at, &byte, 1) == 1 && byte != 0xcc)
+    return false;
+  r.rip = at + 1;
+  set_regs(it->first, &r);
+  return true;
+}
+
 // Moves the first queued event of the processes, by process id, to *EVENT
 // and makes it the outstanding one until ContinueDebugEvent.  False when
-// an event is already outstanding or none is queued.
+// an event is already outstanding or none is queued.  A process whose
+// queue held only void hits runs again.
 bool hand_out(LPDEBUG_EVENT event) {
   if (outstanding.active)
     return false;
   for (auto &[pid, p] : processes) {
-    if (p->queue.empty())
-      continue;
-    Queued q = p->queue.front();
-    p->queue.pop_front();
-    *event = q.event;
-    outstanding.active = true;
-    outstanding.pid = pid;
-    outstanding.tid = static_cast<pid_t>(q.event.dwThreadId);
-    outstanding.exception = q.event.dwDebugEventCode == EXCEPTION_DEBUG_EVENT;
-    outstanding.signal = q.signal;
-    outstanding.exit_process = q.event.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT;
-    return true;
+    while (!p->queue.empty()) {
+      Queued q = p->queue.front();
+      p->queue.pop_front();
+      if (q.rewound && !reenter_hit(p.get(), q)) {
+        if (p->queue.empty() && !p->exited)
+          resume_all(p.get());
+        continue;
+      }
+      *event = q.event;
+      outstanding.active = true;
+      outstanding.pid = pid;
+      outstanding.tid = static_cast<pid_t>(q.event.dwThreadId);
+      outstanding.exception = q.event.dwDebugEventCode == EXCEPTION_DEBUG_EVENT;
+      outstanding.signal = q.signal;
+      outstanding.exit_process = q.event.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT;
+      return true;
+    }
   }
   return false;
 }
@@ -1893,7 +1956,10 @@ BOOL CreateProcessA(LPCSTR application, LPSTR command_line, void *process_attrib
     Process *raw = p.get();
     processes[pid] = std::move(p);
     raw->shares_terminal = debug && shares_terminal;
-    if (new_group && !(flags & CREATE_NEW_CONSOLE))
+    // One that stays in the debugger's group gets the terminal's interrupt
+    // itself: a second one sent with the debugger's would reach a thread
+    // still running as the first stops the program, and stop it again.
+    if (new_group && !(flags & CREATE_NEW_CONSOLE) && !shares_terminal)
       share_console(pid);
     resume_plain(raw, raw->threads[pid]);
   }

@@ -966,6 +966,106 @@ TEST(DebugThreads, EveryEventStopsTheOtherThreads) {
   EXPECT_GE(hit_by.size(), 2u);
 }
 
+// Four threads that run into a breakpoint on the second instruction of
+// spin_tick, three bytes long (no thread stands one byte after it on its
+// own), once each is at the initial breakpoint: the driver, its threads
+// and the breakpoint's address.
+struct HotThreads {
+  Debuggee d;
+  std::set<DWORD> threads;
+  uint64_t at = 0;
+  uint8_t orig = 0;
+
+  void start() {
+    uint64_t spin_tick = elf_symbol(FX_THREADS, "spin_tick");
+    ASSERT_NE(spin_tick, 0u);
+    ASSERT_TRUE(d.start(FX_THREADS, "hot 4"));
+    ASSERT_TRUE(d.to_initial_breakpoint());
+    threads.insert(d.pi.dwThreadId);
+    while (threads.size() < 5) {
+      ASSERT_TRUE(d.until(CREATE_THREAD_DEBUG_EVENT));
+      threads.insert(d.ev.dwThreadId);
+    }
+    const uint8_t prologue[4] = {0x55, 0x48, 0x89, 0xe5}; // push %rbp; mov %rsp,%rbp
+    uint8_t code[4] = {};
+    SIZE_T n = 0;
+    ASSERT_TRUE(ReadProcessMemory(d.pi.hProcess, reinterpret_cast<LPCVOID>(spin_tick), code, 4, &n));
+    ASSERT_EQ(std::memcmp(code, prologue, 4), 0);
+    at = spin_tick + 1;
+    orig = code[1];
+    uint8_t cc = 0xcc;
+    ASSERT_TRUE(WriteProcessMemory(d.pi.hProcess, reinterpret_cast<LPVOID>(at), &cc, 1, &n));
+  }
+
+  // The threads other than the event's that stand on the breakpoint; none
+  // stands one byte after it.
+  std::set<DWORD> on_it() {
+    std::set<DWORD> on;
+    for (DWORD t : threads) {
+      if (t == d.ev.dwThreadId)
+        continue;
+      uint64_t rip = d.context(t, CONTEXT_CONTROL).Rip;
+      EXPECT_NE(rip, at + 1) << "thread " << t;
+      if (rip == at)
+        on.insert(t);
+    }
+    return on;
+  }
+
+  // Puts the event's thread back onto the breakpoint, to meet it again.
+  void back_onto_it() {
+    CONTEXT c = d.context(0, CONTEXT_CONTROL);
+    c.Rip = at;
+    ASSERT_TRUE(d.set_context(c));
+  }
+};
+
+TEST(DebugThreads, HitsWaitingToBeReportedStandOnTheBreakpoint) {
+  // While one hit is reported, a thread whose hit waits behind it shows
+  // the breakpoint's address, and its own event puts it after the
+  // instruction, as every breakpoint event has it.
+  HotThreads h;
+  ASSERT_NO_FATAL_FAILURE(h.start());
+  std::set<DWORD> on;
+  int waited = 0;
+  for (int event = 0; event < 400 && waited < 3; ++event) {
+    ASSERT_TRUE(h.d.until(EXCEPTION_DEBUG_EVENT));
+    ASSERT_EQ(exception_code(h.d.ev), EXCEPTION_BREAKPOINT);
+    ASSERT_EQ(exception_address(h.d.ev), h.at);
+    EXPECT_EQ(h.d.context(0, CONTEXT_CONTROL).Rip, h.at + 1);
+    waited += on.count(h.d.ev.dwThreadId) ? 1 : 0;
+    on = h.on_it();
+    ASSERT_NO_FATAL_FAILURE(h.back_onto_it());
+  }
+  EXPECT_GE(waited, 3);
+}
+
+TEST(DebugThreads, HitsWaitingWhenTheBreakpointIsTakenOutAreVoid) {
+  // The breakpoint taken out at a hit while others wait: their threads run
+  // the instruction when the program runs again, and no event of theirs
+  // comes; the break-in asked for meanwhile is the next event.
+  HotThreads h;
+  ASSERT_NO_FATAL_FAILURE(h.start());
+  int waiting = 0;
+  for (int round = 0; round < 100 && waiting < 3; ++round) {
+    uint8_t cc = 0xcc;
+    SIZE_T n = 0;
+    ASSERT_TRUE(WriteProcessMemory(h.d.pi.hProcess, reinterpret_cast<LPVOID>(h.at), &cc, 1, &n));
+    ASSERT_TRUE(h.d.until(EXCEPTION_DEBUG_EVENT));
+    ASSERT_EQ(exception_code(h.d.ev), EXCEPTION_BREAKPOINT);
+    ASSERT_EQ(exception_address(h.d.ev), h.at);
+    waiting += static_cast<int>(h.on_it().size());
+    ASSERT_TRUE(WriteProcessMemory(h.d.pi.hProcess, reinterpret_cast<LPVOID>(h.at), &h.orig, 1, &n));
+    ASSERT_NO_FATAL_FAILURE(h.back_onto_it());
+    ASSERT_TRUE(DebugBreakProcess(h.d.pi.hProcess));
+    ASSERT_TRUE(h.d.until(EXCEPTION_DEBUG_EVENT));
+    ASSERT_EQ(exception_code(h.d.ev), EXCEPTION_BREAKPOINT);
+    EXPECT_NE(exception_address(h.d.ev), h.at) << "round " << round;
+    h.on_it();
+  }
+  EXPECT_GE(waiting, 3);
+}
+
 TEST(DebugThreads, ThreadStartedBeforeTheEntryPointRuns) {
   // A library constructor starts a thread and waits for it before the
   // program's entry point is reached: that thread must not be held.

@@ -649,8 +649,8 @@ xeltor_root_logger_new (XeltorLevel *level)
 {
   XeltorLogger *self = XELTOR_LOGGER (g_object_new (XELTOR_TYPE_ROOT_LOGGER, nullptr));
   self->name = g_strdup ("root");
-  if (level)
-    xeltor_logger_set_level (self, level);
+  // The root always has a level: without one it takes the default, DEBUG.
+  xeltor_logger_set_level (self, level ? level : xeltor_level_DEBUG ());
   return self;
 }
 

@@ -220,6 +220,34 @@ TEST_F (HierarchyTest, LevelsAdditivityAndThresholdDecideWhoHearsAnEvent)
     g_object_unref (x);
 }
 
+// The root always has a level; a new one given none takes DEBUG, and the
+// loggers below it inherit that.
+TEST (RootLogger, NewGivesTheRootALevel)
+{
+  struct Case {
+    XeltorLevel *given;
+    XeltorLevel *expected;
+    gboolean debug_below;
+  };
+  const Case cases[] = {
+    { nullptr, xeltor_level_DEBUG (), TRUE },
+    { xeltor_level_WARN (), xeltor_level_WARN (), FALSE },
+  };
+  for (const Case &c : cases)
+    {
+      XeltorLogger *root = xeltor_root_logger_new (c.given);
+      XeltorLoggerRepository *repo = xeltor_hierarchy_new (root);
+      XeltorLogger *below = xeltor_logger_repository_get_logger (repo, "a.b");
+      EXPECT_EQ (xeltor_logger_get_level (root), c.expected);
+      EXPECT_EQ (xeltor_logger_get_effective_level (root), c.expected);
+      EXPECT_EQ (xeltor_logger_get_effective_level (below), c.expected);
+      EXPECT_EQ (xeltor_logger_is_debug_enabled (below), c.debug_below);
+      xeltor_hierarchy_clear (repo);
+      g_object_unref (repo);
+      g_object_unref (root);
+    }
+}
+
 TEST_F (HierarchyTest, AppenderSignalsCarryTheLoggerNameAsDetail)
 {
   int added = 0, removed = 0;

@@ -2,8 +2,9 @@
 cannot see it: inside a blocking system call, which must be restarted or
 completed as the kernel does for a program that was never stopped, and
 at a breakpoint several threads hit at once, whose hits still to be
-reported must never let a thread run from inside an instruction.
-Natively and over kezstub, attached and started."""
+reported must never let a thread run from inside an instruction, and
+at the terminal's interrupt, which stops the program once.  Natively and
+over kezstub, attached and started."""
 import os
 import re
 import select
@@ -12,6 +13,8 @@ import subprocess
 import sys
 import time
 
+import pexpect
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from kez_e2e import KezTestCase  # noqa: E402
 import kez_e2e  # noqa: E402
@@ -19,6 +22,8 @@ import kez_e2e  # noqa: E402
 FIXTURES = os.environ.get("KEZ_RUNCTL_FIXTURES", "")
 KEZSTUB = os.environ.get("KEZSTUB", "")
 DEBUG_FILES = "set debug-file-directory /nonexistent"
+SOURCE_HOT = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                          os.pardir, "fixtures", "runctl", "hot.c")
 
 # The system call each kind of call of the fixture blocks in, and what it
 # prints once the call is over.
@@ -240,6 +245,35 @@ class SystemCallStops(KezTestCase):
                     self.assertIn(CALLS["join"][1], out.rest())
 
 
+def function_code(program, name):
+    """The start and end of function NAME in PROGRAM as nm gives them, and
+    the addresses where its instructions start, as objdump decodes
+    them."""
+    syms = subprocess.run(["nm", "-S", program], capture_output=True,
+                          text=True, check=True).stdout
+    m = re.search(r"^([0-9a-f]+) ([0-9a-f]+) [Tt] %s$" % name, syms, re.M)
+    start, size = int(m.group(1), 16), int(m.group(2), 16)
+    listing = subprocess.run(
+        ["objdump", "-d", "--no-show-raw-insn",
+         "--start-address=%#x" % start, "--stop-address=%#x" % (start + size),
+         program], capture_output=True, text=True, check=True).stdout
+    starts = {int(a, 16)
+              for a in re.findall(r"^ +([0-9a-f]+):\t", listing, re.M)}
+    return start, start + size, starts
+
+
+def line_address(program, source, marker):
+    """The lowest address of the line of SOURCE that holds MARKER, from
+    PROGRAM's line table as objdump decodes it."""
+    with open(source) as f:
+        line = next(n for n, text in enumerate(f, 1) if marker in text)
+    table = subprocess.run(["objdump", "--dwarf=decodedline", program],
+                           capture_output=True, text=True, check=True).stdout
+    name = re.escape(os.path.basename(source))
+    return min(int(a, 16) for a in re.findall(
+        r"^%s +%d +(0x[0-9a-f]+)" % (name, line), table, re.M))
+
+
 def run_free_or_end(p, timeout=60):
     """Wait until process P is no longer held by a tracer or has ended;
     whether it runs."""
@@ -269,7 +303,7 @@ class PendingHits(KezTestCase):
         "quit": [],
     }
 
-    def session(self, ending, remote):
+    def session(self, ending, remote, looks=()):
         program = os.path.join(FIXTURES, "hot")
         p = subprocess.Popen([program, "8"], stdout=subprocess.PIPE,
                              stderr=subprocess.STDOUT, cwd=self.cwd)
@@ -284,7 +318,7 @@ class PendingHits(KezTestCase):
             start = "attach %d" % p.pid
         argv = ["-batch", "-nx", "-iex", DEBUG_FILES, program]
         for c in [start, "break hit", "continue", "info threads"] + \
-                self.ENDINGS[ending]:
+                list(looks) + self.ENDINGS[ending]:
             argv += ["-ex", c]
         proc = self.run_kez(*argv, timeout=120)
         self.assertRegex(proc.stdout, r"Breakpoint 1, hit \(")
@@ -296,6 +330,7 @@ class PendingHits(KezTestCase):
         os.kill(p.pid, signal.SIGUSR1)
         self.assertEqual(p.wait(timeout=60), 0, proc.stdout[-3000:])
         self.assertIn("8 of 8 workers called, done", out.rest())
+        return proc.stdout
 
     def check_ending(self, ending):
         for remote in (False, True):
@@ -314,6 +349,52 @@ class PendingHits(KezTestCase):
 
     def test_quit_without_detach(self):
         self.check_ending("quit")
+
+    def test_threads_in_hit_shown_where_they_stand(self):
+        # Each thread looked at in every way while the hits of all but one
+        # are still to be reported: a thread in hit stands on the
+        # breakpoint's instruction (after the prologue, where the line
+        # table puts the function's body), or on the instruction it runs
+        # next, never inside one, and every view of it gives the same
+        # place.
+        program = os.path.join(FIXTURES, "hot")
+        start, end, starts = function_code(program, "hit")
+        body = line_address(program, SOURCE_HOT, "hit-body")
+        self.assertIn(body, starts)
+        looks = []
+        for n in range(1, 10):
+            looks += ["thread %d" % n, "echo <pc %d>" % n, "print $pc",
+                      "echo <bt>\\n", "bt 1"]
+        looks.append('interpreter-exec mi "-thread-info"')
+        for remote in (False, True):
+            most = 0
+            for _ in range(self.ROUNDS):
+                with self.subTest(remote=remote):
+                    out = self.session("detach", remote, looks)
+                    m = re.search(r"Breakpoint 1 at (0x[0-9a-f]+)", out)
+                    self.assertIsNotNone(m, out[-3000:])
+                    self.assertEqual(int(m.group(1), 16), body)
+                    pcs = {int(n): int(a, 16) for n, a in re.findall(
+                        r"<pc (\d)>\$\d+ = \(.*?\) (0x[0-9a-f]+)", out)}
+                    self.assertEqual(sorted(pcs), list(range(1, 10)),
+                                     out[-3000:])
+                    mi = {int(n): int(a, 16) for n, a in re.findall(
+                        r'\{(?:current="\*",)?id="(\d+)",target-id="[^"]*",'
+                        r'frame=\{level="0",addr="(0x[0-9a-f]+)"', out)}
+                    self.assertEqual(mi, pcs, out[-3000:])
+                    # What info threads and bt show with an address.
+                    shown = re.findall(r"^[ *] \d+ +Thread \S+ (0x[0-9a-f]+)"
+                                       r" in hit ", out, re.M)
+                    shown += re.findall(r"<bt>\n#0  (0x[0-9a-f]+) in hit ",
+                                        out)
+                    in_hit = [pc for pc in pcs.values() if start <= pc < end]
+                    for pc in in_hit + [int(a, 16) for a in shown]:
+                        self.assertIn(pc, starts, "%#x inside an instruction"
+                                      "\n%s" % (pc, out[-3000:]))
+                    most = max(most, in_hit.count(body))
+            # Some session had hits waiting behind the one reported.
+            with self.subTest(remote=remote, waiting=True):
+                self.assertGreaterEqual(most, 2)
 
 
 class NoStrayTraps(KezTestCase):
@@ -349,6 +430,97 @@ class NoStrayTraps(KezTestCase):
 
     def test_steps_cut_short_over_the_stub(self):
         self.check_steps_cut_short(True)
+
+
+class SignalsOfOtherThreads(KezTestCase):
+    """A signal the program handles (SIGCHLD, passed without a stop) that
+    an idle thread gets while the debugger steps another thread one
+    instruction: the step still ends after one instruction, and the
+    program's handler runs."""
+
+    ROUNDS = 10
+    STEPS = 12
+
+    def check_steps(self, remote):
+        program = os.path.join(FIXTURES, "sigchld")
+        code = function_code(program, "spin")[2] | \
+            function_code(program, "worker")[2]
+        handled = 0
+        for _ in range(self.ROUNDS):
+            with self.subTest(remote=remote):
+                if remote:
+                    port, stub = self.start_stub(program)
+                    start = ["target remote 127.0.0.1:%d" % port,
+                             "break spin", "continue"]
+                else:
+                    start = ["break spin", "run"]
+                steps = []
+                for n in range(self.STEPS):
+                    steps += ["stepi", "echo <pc>", "print $pc"]
+                argv = ["-batch", "-nx", "-iex", DEBUG_FILES, program]
+                for c in start + ["delete"] + steps + ["print chlds",
+                                                       "kill"]:
+                    argv += ["-ex", c]
+                proc = self.run_kez(*argv, timeout=120)
+                out = proc.stdout
+                self.assertRegex(out, r"Breakpoint 1, spin \(")
+                pcs = [int(a, 16) for a in re.findall(
+                    r"<pc>\$\d+ = \(.*?\) (0x[0-9a-f]+)", out)]
+                self.assertEqual(len(pcs), self.STEPS, out[-3000:])
+                # One instruction each: the worker's loop and spin only.
+                for before, after in zip(pcs, pcs[1:]):
+                    self.assertNotEqual(before, after, out[-3000:])
+                for pc in pcs:
+                    self.assertIn(pc, code, out[-3000:])
+                m = re.search(r"\$\d+ = (\d+)\n(?:.*\n)*?.*Kill the program",
+                              out)
+                self.assertIsNotNone(m, out[-3000:])
+                handled = max(handled, int(m.group(1)))
+                self.assertNotIn("SIGCHLD", out)
+                if remote:
+                    stub.wait(timeout=60)
+        # Signals came while the threads stepped.
+        with self.subTest(remote=remote, signals=True):
+            self.assertGreater(handled, 0)
+
+    def test_steps_natively(self):
+        self.check_steps(False)
+
+    def test_steps_over_the_stub(self):
+        self.check_steps(True)
+
+
+class TerminalInterrupt(KezTestCase):
+    """Ctrl-C at the terminal while the threads of a program started
+    there run: the program, which shares the terminal, gets the interrupt
+    once, and a step after the stop is a step."""
+
+    ROUNDS = 20
+
+    def test_interrupt_then_stepi(self):
+        program = os.path.join(FIXTURES, "hot")
+        for _ in range(self.ROUNDS):
+            with self.subTest():
+                child = self.spawn_kez(program, timeout=60)
+                child.expect_exact("(kez) ")
+                child.sendline("run 8")
+                child.expect(r"ready \d+")
+                child.sendcontrol("c")
+                child.expect(r"Program received signal SIGINT")
+                child.expect_exact("(kez) ")
+                # Thread 2 is a worker, which never waits in a call.
+                child.sendline("thread 2")
+                child.expect_exact("(kez) ")
+                child.sendline("stepi")
+                child.expect_exact("(kez) ")
+                self.assertNotIn("SIGINT", child.before)
+                self.assertRegex(child.before, r"0x[0-9a-f]+\s|\n\d+\t")
+                child.sendline("kill")
+                child.expect_exact("(y or n) ")
+                child.sendline("y")
+                child.expect_exact("(kez) ")
+                child.sendline("quit")
+                child.expect(pexpect.EOF)
 
 
 if __name__ == "__main__":

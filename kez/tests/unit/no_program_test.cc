@@ -11,6 +11,7 @@
 #include "findvar.h"
 #include "frame.h"
 #include "inferior.h"
+#include "infrun.h"
 #include "kezarch.h"
 #include "language.h"
 #include "main.h"

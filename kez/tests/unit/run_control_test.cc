@@ -23,6 +23,7 @@
 #include "common/signals.h"
 #include "common/thread-identity.h"
 #include "common/wait-status-text.h"
+#include "exec.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include "kezarch.h"
 #include "objfiles.h"
 #include "target.h"
+#include "infrun.h"
 #include "top.h"
 #include "ui-file.h"
 #include "utils.h"

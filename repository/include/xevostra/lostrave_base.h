@@ -29,7 +29,13 @@ typedef struct {
   GTypeInterface parent;
 } LostraveBaseMixinIFace;
 
-/* The library version string (static). */
+/**
+ * lostrave_version:
+ *
+ * The library version string (static).
+ *
+ * Returns: (transfer none): the text
+ */
 const gchar *lostrave_version (void);
 /* Initialises (and releases) the database layer and the repository's types. */
 void lostrave_init (void);

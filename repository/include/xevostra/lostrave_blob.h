@@ -42,23 +42,65 @@ struct _LostraveBlobClass {
 
 /* The registered GType of LostraveBlob. */
 GType lostrave_blob_get_type (void);
-/* A blob for @attachment whose channel uses @encoding (NULL: "UTF-8");
-   NULL when the attachment has no connection, the blob directory is not
-   usable or no path can be prepared. */
+/**
+ * lostrave_blob_new:
+ * @encoding: (nullable): the channel's encoding, or NULL for UTF-8
+ *
+ * A blob for @attachment whose channel uses @encoding (NULL: "UTF-8");
+ * NULL when the attachment has no connection, the blob directory is not
+ * usable or no path can be prepared.
+ *
+ * Returns: (transfer full) (nullable): the new blob, or NULL
+ */
 LostraveBlob *lostrave_blob_new (LostraveObject *attachment, const gchar *encoding);
+/**
+ * lostrave_blob_create_blob:
+ *
+ * See lostrave_blob_new().
+ *
+ * Returns: (transfer full) (nullable): the blob, or NULL
+ */
 LostraveBlob *lostrave_blob_create_blob (LostraveObject *attachment, const gchar *encoding);
-/* The whole file (g_free() it) and its length in *@bytes_read; NULL with
-   length 0 when it cannot be read.  An empty file gives an empty buffer. */
+/**
+ * lostrave_blob_read_content:
+ * @bytes_read: (out) (optional): where the length is put, or NULL
+ *
+ * The whole file (g_free() it) and its length in *@bytes_read; NULL with
+ * length 0 when it cannot be read.  An empty file gives an empty buffer.
+ *
+ * Returns: (transfer full) (nullable): the text, or NULL
+ */
 gchar *lostrave_blob_read_content (LostraveBlob *self, gsize *bytes_read);
-/* Replaces the file's content with @content. */
+/**
+ * lostrave_blob_write_content:
+ *
+ * Replaces the file's content with @content.
+ */
 gboolean lostrave_blob_write_content (LostraveBlob *self, const gchar *content);
 /* TRUE when the path names an existing regular file. */
 gboolean lostrave_blob_exists (LostraveBlob *self);
-/* The path, fixed by the first preparation and owned by the blob. */
+/**
+ * lostrave_blob_get_path:
+ *
+ * The path, fixed by the first preparation and owned by the blob.
+ *
+ * Returns: (transfer none) (nullable): the path, or NULL when the attachment has no usable location
+ */
 const gchar *lostrave_blob_get_path (LostraveBlob *self);
-/* A channel on the file (owned by the blob, reused by later calls whatever
-   their @mode): the mode starts with "a", "r" or "w". */
+/**
+ * lostrave_blob_get_handler:
+ *
+ * A channel on the file (owned by the blob, reused by later calls whatever
+ * their @mode): the mode starts with "a", "r" or "w".
+ *
+ * Returns: (transfer none) (nullable): the channel, or NULL with @error set
+ */
 GIOChannel *lostrave_blob_get_handler (LostraveBlob *self, const gchar *mode, GError **error);
+/**
+ * lostrave_blob_remove_file:
+ *
+ * See lostrave_blob_get_handler().
+ */
 gboolean lostrave_blob_remove_file (LostraveBlob *self, GError **error);
 
 G_END_DECLS

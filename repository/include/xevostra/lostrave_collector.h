@@ -51,34 +51,106 @@ struct _LostraveCollectorClass {
 
 /* The registered GType of LostraveCollector. */
 GType lostrave_collector_get_type (void);
-/* A new collector (unref it) of @classname's records whose @domain
-   property path equals @value (taken over and released); NULL when the
-   class or path is unknown. */
+/**
+ * lostrave_collector_new:
+ * @value: (transfer full): the value, taken over
+ *
+ * A new collector (unref it) of @classname's records whose @domain
+ * property path equals @value (taken over and released); NULL when the
+ * class or path is unknown.
+ *
+ * Returns: (transfer full) (nullable): the collector, or NULL
+ */
 LostraveCollector *lostrave_collector_new (
     LostraveConnection *lorq, const gchar *classname, const gchar *domain, GValue *value);
-/* The key property path (its value, when given, restricts the records and
-   is taken over); values are further property paths.  Private properties
-   are refused. */
+/**
+ * lostrave_collector_set_key_property:
+ * @value: (transfer full) (nullable): the restricting value, taken over, or NULL
+ *
+ * The key property path (its value, when given, restricts the records and
+ * is taken over); values are further property paths.  Private properties
+ * are refused.
+ */
 gboolean lostrave_collector_set_key_property (LostraveCollector *self, const gchar *key, GValue *value);
+/**
+ * lostrave_collector_add_value_property:
+ *
+ * See lostrave_collector_set_key_property().
+ */
 gboolean lostrave_collector_add_value_property (LostraveCollector *self, const gchar *value);
-/* Stores @value (taken over) under @key and @subkey; without a subkey the
-   key maps to the subkey "0" holding the unsigned 0. */
+/**
+ * lostrave_collector_set:
+ * @subkey: (nullable): the subkey, or NULL
+ * @value: (transfer full): the value, taken over
+ *
+ * Stores @value (taken over) under @key and @subkey; without a subkey the
+ * key maps to the subkey "0" holding the unsigned 0.
+ */
 gboolean lostrave_collector_set (
     LostraveCollector *self, const gchar *key, const gchar *subkey, GValue *value);
-/* The subkeys of @key, or one value; owned by the collector. */
+/**
+ * lostrave_collector_get:
+ *
+ * The subkeys of @key, or one value; owned by the collector.
+ *
+ * Returns: (transfer none) (nullable): the subkeys, or NULL
+ */
 GData *lostrave_collector_get (LostraveCollector *self, const gchar *key);
+/**
+ * lostrave_collector_get_subkey:
+ *
+ * See lostrave_collector_get().
+ *
+ * Returns: (transfer none) (nullable): the value, or NULL
+ */
 GValue *lostrave_collector_get_subkey (LostraveCollector *self, const gchar *key, const gchar *subkey);
-/* The keys in a new NULL-terminated array (g_free() it, not the keys). */
+/**
+ * lostrave_collector_list_keys:
+ *
+ * The keys in a new NULL-terminated array (g_free() it, not the keys).
+ *
+ * Returns: (transfer container) (nullable): the keys
+ */
 gchar **lostrave_collector_list_keys (LostraveCollector *self);
+/**
+ * lostrave_collector_remove_key:
+ *
+ * See lostrave_collector_list_keys().
+ */
 gboolean lostrave_collector_remove_key (LostraveCollector *self, const gchar *key);
+/**
+ * lostrave_collector_merge:
+ *
+ * See lostrave_collector_list_keys().
+ */
 gboolean lostrave_collector_merge (LostraveCollector *self, LostraveCollector *other, gboolean overwrite);
 gboolean lostrave_collector_execute (LostraveCollector *self);
+/**
+ * lostrave_collector_add_constraint:
+ *
+ * See lostrave_collector_list_keys().
+ */
 gboolean lostrave_collector_add_constraint (
     LostraveCollector *self, const gchar *name, const gchar *op, const GValue *value);
+/**
+ * lostrave_collector_add_constraint_with_property:
+ *
+ * See lostrave_collector_list_keys().
+ */
 gboolean lostrave_collector_add_constraint_with_property (
     LostraveCollector *self, const gchar *property_a, const gchar *op, const gchar *property_b);
+/**
+ * lostrave_collector_begin_group:
+ *
+ * See lostrave_collector_list_keys().
+ */
 gboolean lostrave_collector_begin_group (LostraveCollector *self, const gchar *type);
 gboolean lostrave_collector_end_group (LostraveCollector *self);
+/**
+ * lostrave_collector_add_order:
+ *
+ * See lostrave_collector_list_keys().
+ */
 gboolean lostrave_collector_add_order (LostraveCollector *self, const gchar *name, const gchar *dir);
 gboolean lostrave_collector_set_offset (LostraveCollector *self, guint offset);
 gboolean lostrave_collector_set_limit (LostraveCollector *self, guint limit);

@@ -56,63 +56,196 @@ struct _LostraveConfigClass {
 /* The configuration's type.  */
 GType lostrave_config_get_type (void);
 
-/* A configuration with the built-in defaults.  The caller owns the new
-   object (g_object_unref).  */
+/**
+ * lostrave_config_new:
+ *
+ * A configuration with the built-in defaults.  The caller owns the new
+ * object (g_object_unref).
+ *
+ * Returns: (transfer full): the configuration
+ */
 LostraveConfig *lostrave_config_new (void);
 
-/* Reads the key file NAME from the user's configuration folder (USER true)
-   or from the system one, over the values SELF holds.  FALSE with *ERROR
-   set when NAME is empty or the file cannot be read or parsed; SELF is
-   unchanged then.  */
+/**
+ * lostrave_config_read_file:
+ *
+ * Reads the key file NAME from the user's configuration folder (USER true)
+ * or from the system one, over the values SELF holds.  FALSE with *ERROR
+ * set when NAME is empty or the file cannot be read or parsed; SELF is
+ * unchanged then.
+ */
 gboolean lostrave_config_read_file (LostraveConfig *self, const gchar *name, gboolean user, GError **error);
-/* The same for the key file at FILEPATH.  */
+/**
+ * lostrave_config_read_file_at_path:
+ *
+ * The same for the key file at FILEPATH.
+ */
 gboolean lostrave_config_read_file_at_path (LostraveConfig *self, const gchar *filepath, GError **error);
-/* The same for key-file text DATA held in memory.  */
+/**
+ * lostrave_config_read_data:
+ *
+ * The same for key-file text DATA held in memory.
+ */
 gboolean lostrave_config_read_data (LostraveConfig *self, const gchar *data, GError **error);
-/* Writes SELF as the key file NAME in the user's configuration folder
-   (made on demand; USER true) or in the system folder, which must exist.
-   FALSE when NAME is empty, the folder is missing or cannot be made, or
-   the write fails (*ERROR set for write failures).  */
+/**
+ * lostrave_config_save_file:
+ *
+ * Writes SELF as the key file NAME in the user's configuration folder
+ * (made on demand; USER true) or in the system folder, which must exist.
+ * FALSE when NAME is empty, the folder is missing or cannot be made, or
+ * the write fails (*ERROR set for write failures).
+ */
 gboolean lostrave_config_save_file (LostraveConfig *self, const gchar *name, gboolean user, GError **error);
-/* Writes SELF as a key file at FILEPATH; FALSE with *ERROR set on failure.  */
+/**
+ * lostrave_config_save_file_at_path:
+ *
+ * Writes SELF as a key file at FILEPATH; FALSE with *ERROR set on failure.
+ */
 gboolean lostrave_config_save_file_at_path (LostraveConfig *self, const gchar *filepath, GError **error);
-/* The configuration file names in the user's or the system folder, without
-   hidden, backup and example files: a NULL-terminated array the caller frees
-   with g_strfreev, or NULL when the folder does not exist.  */
+/**
+ * lostrave_config_list_files:
+ *
+ * The configuration file names in the user's or the system folder, without
+ * hidden, backup and example files: a NULL-terminated array the caller frees
+ * with g_strfreev, or NULL when the folder does not exist.
+ *
+ * Returns: (transfer full) (array zero-terminated=1) (nullable): the file names, or NULL
+ */
 gchar **lostrave_config_list_files (gboolean user);
 /* Makes the blob folder and its 256 two-level hash subfolders; FALSE (with
    a warning) when no blob folder is set or a folder cannot be made.  */
 gboolean lostrave_config_create_blobdir (LostraveConfig *self);
-/* A new configuration with SELF's values; the caller owns it.  */
+/**
+ * lostrave_config_copy:
+ *
+ * A new configuration with SELF's values; the caller owns it.
+ *
+ * Returns: (transfer full): the copy
+ */
 LostraveConfig *lostrave_config_copy (LostraveConfig *self);
 
-/* Accessors.  The getters return strings SELF owns, valid until the next
-   set of the same value or the end of SELF; the setters copy what they are
-   given and refuse NULL (a critical warning, nothing changed), except
-   set_authtype, which takes NULL for "no authentication type".  Defaults:
-   database type "MySQL", name "lostrave", host "localhost", port 0 (the
-   driver's default), log level "warn", repository user "admin", empty
-   passwords; the boolean flags are FALSE.  set_database_type takes the
-   names of the supported database types; another name logs a warning and
-   sets "MySQL".  A saved file that holds a password is made readable by
-   its owner only.  */
+/**
+ * lostrave_config_get_database_name:
+ *
+ * Accessors.  The getters return strings SELF owns, valid until the next
+ * set of the same value or the end of SELF; the setters copy what they are
+ * given and refuse NULL (a critical warning, nothing changed), except
+ * set_authtype, which takes NULL for "no authentication type".  Defaults:
+ * database type "MySQL", name "lostrave", host "localhost", port 0 (the
+ * driver's default), log level "warn", repository user "admin", empty
+ * passwords; the boolean flags are FALSE.  set_database_type takes the
+ * names of the supported database types; another name logs a warning and
+ * sets "MySQL".  A saved file that holds a password is made readable by
+ * its owner only.
+ *
+ * Returns: (transfer none): the value
+ */
 const gchar *lostrave_config_get_database_name (LostraveConfig *self);
+/**
+ * lostrave_config_set_database_name:
+ *
+ * See lostrave_config_get_database_name().
+ */
 void lostrave_config_set_database_name (LostraveConfig *self, const gchar *name);
+/**
+ * lostrave_config_get_database_type:
+ *
+ * See lostrave_config_get_database_name().
+ *
+ * Returns: (transfer none): the value
+ */
 const gchar *lostrave_config_get_database_type (LostraveConfig *self);
+/**
+ * lostrave_config_set_database_type:
+ *
+ * See lostrave_config_get_database_name().
+ */
 void lostrave_config_set_database_type (LostraveConfig *self, const gchar *type);
+/**
+ * lostrave_config_get_database_username:
+ *
+ * See lostrave_config_get_database_name().
+ *
+ * Returns: (transfer none): the value
+ */
 const gchar *lostrave_config_get_database_username (LostraveConfig *self);
+/**
+ * lostrave_config_set_database_username:
+ *
+ * See lostrave_config_get_database_name().
+ */
 void lostrave_config_set_database_username (LostraveConfig *self, const gchar *name);
+/**
+ * lostrave_config_get_database_password:
+ *
+ * See lostrave_config_get_database_name().
+ *
+ * Returns: (transfer none): the value
+ */
 const gchar *lostrave_config_get_database_password (LostraveConfig *self);
+/**
+ * lostrave_config_set_database_password:
+ *
+ * See lostrave_config_get_database_name().
+ */
 void lostrave_config_set_database_password (LostraveConfig *self, const gchar *password);
+/**
+ * lostrave_config_get_database_host:
+ *
+ * See lostrave_config_get_database_name().
+ *
+ * Returns: (transfer none): the value
+ */
 const gchar *lostrave_config_get_database_host (LostraveConfig *self);
+/**
+ * lostrave_config_set_database_host:
+ *
+ * See lostrave_config_get_database_name().
+ */
 void lostrave_config_set_database_host (LostraveConfig *self, const gchar *host);
 guint lostrave_config_get_database_port (LostraveConfig *self);
 void lostrave_config_set_database_port (LostraveConfig *self, guint port);
+/**
+ * lostrave_config_get_blobdir:
+ *
+ * See lostrave_config_get_database_name().
+ *
+ * Returns: (transfer none) (nullable): the value, or NULL
+ */
 const gchar *lostrave_config_get_blobdir (LostraveConfig *self);
+/**
+ * lostrave_config_set_blobdir:
+ *
+ * See lostrave_config_get_database_name().
+ */
 void lostrave_config_set_blobdir (LostraveConfig *self, const gchar *blobdir);
+/**
+ * lostrave_config_get_logfile:
+ *
+ * See lostrave_config_get_database_name().
+ *
+ * Returns: (transfer none): the value
+ */
 const gchar *lostrave_config_get_logfile (LostraveConfig *self);
+/**
+ * lostrave_config_set_logfile:
+ *
+ * See lostrave_config_get_database_name().
+ */
 void lostrave_config_set_logfile (LostraveConfig *self, const gchar *logfile);
+/**
+ * lostrave_config_get_loglevel:
+ *
+ * See lostrave_config_get_database_name().
+ *
+ * Returns: (transfer none): the value
+ */
 const gchar *lostrave_config_get_loglevel (LostraveConfig *self);
+/**
+ * lostrave_config_set_loglevel:
+ *
+ * See lostrave_config_get_database_name().
+ */
 void lostrave_config_set_loglevel (LostraveConfig *self, const gchar *loglevel);
 gboolean lostrave_config_get_table_create (LostraveConfig *self);
 void lostrave_config_set_table_create (LostraveConfig *self, gboolean toggle);
@@ -120,13 +253,62 @@ gboolean lostrave_config_get_table_update (LostraveConfig *self);
 void lostrave_config_set_table_update (LostraveConfig *self, gboolean toggle);
 gboolean lostrave_config_get_testunit (LostraveConfig *self);
 void lostrave_config_set_testunit (LostraveConfig *self, gboolean toggle);
+/**
+ * lostrave_config_get_lostrave_username:
+ *
+ * See lostrave_config_get_database_name().
+ *
+ * Returns: (transfer none): the value
+ */
 const gchar *lostrave_config_get_lostrave_username (LostraveConfig *self);
+/**
+ * lostrave_config_set_lostrave_username:
+ *
+ * See lostrave_config_get_database_name().
+ */
 void lostrave_config_set_lostrave_username (LostraveConfig *self, const gchar *name);
+/**
+ * lostrave_config_get_lostrave_password:
+ *
+ * See lostrave_config_get_database_name().
+ *
+ * Returns: (transfer none): the value
+ */
 const gchar *lostrave_config_get_lostrave_password (LostraveConfig *self);
+/**
+ * lostrave_config_set_lostrave_password:
+ *
+ * See lostrave_config_get_database_name().
+ */
 void lostrave_config_set_lostrave_password (LostraveConfig *self, const gchar *password);
+/**
+ * lostrave_config_get_authtype:
+ *
+ * See lostrave_config_get_database_name().
+ *
+ * Returns: (transfer none) (nullable): the value, or NULL
+ */
 const gchar *lostrave_config_get_authtype (LostraveConfig *self);
+/**
+ * lostrave_config_set_authtype:
+ * @authtype: (nullable): the authentication type, or NULL for none
+ *
+ * See lostrave_config_get_database_name().
+ */
 void lostrave_config_set_authtype (LostraveConfig *self, const gchar *authtype);
+/**
+ * lostrave_config_get_pamfile:
+ *
+ * See lostrave_config_get_database_name().
+ *
+ * Returns: (transfer none): the value
+ */
 const gchar *lostrave_config_get_pamfile (LostraveConfig *self);
+/**
+ * lostrave_config_set_pamfile:
+ *
+ * See lostrave_config_get_database_name().
+ */
 void lostrave_config_set_pamfile (LostraveConfig *self, const gchar *pamfile);
 
 G_END_DECLS

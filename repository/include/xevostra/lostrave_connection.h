@@ -46,23 +46,52 @@ struct _LostraveConnectionClass {
 
 /* The registered GType of LostraveConnection. */
 GType lostrave_connection_get_type (void);
-/* Returns a new, unopened connection (unref it). */
+/**
+ * lostrave_connection_new:
+ *
+ * Returns a new, unopened connection (unref it).
+ *
+ * Returns: (transfer full): the new connection
+ */
 LostraveConnection *lostrave_connection_new (void);
-/* Reads the named configuration (or the file at @filepath) and opens it.
-   FALSE with @error set when it cannot be read or opened; failures also
-   fill the error fields and emit "error".  A connection that already has
-   a configuration is refused (open_from_file then leaves @error unset). */
+/**
+ * lostrave_connection_open:
+ *
+ * Reads the named configuration (or the file at @filepath) and opens it.
+ * FALSE with @error set when it cannot be read or opened; failures also
+ * fill the error fields and emit "error".  A connection that already has
+ * a configuration is refused (open_from_file then leaves @error unset).
+ */
 gboolean lostrave_connection_open (LostraveConnection *self, const gchar *name, GError **error);
+/**
+ * lostrave_connection_open_from_file:
+ *
+ * See lostrave_connection_open().
+ */
 gboolean lostrave_connection_open_from_file (LostraveConnection *self, const gchar *filepath, GError **error);
-/* Opens a copy of @config (TRUE at once when already open on the same
-   database).  FALSE on failure, reported through the error fields and
-   the "error" signal. */
+/**
+ * lostrave_connection_open_config:
+ *
+ * Opens a copy of @config (TRUE at once when already open on the same
+ * database).  FALSE on failure, reported through the error fields and
+ * the "error" signal.
+ */
 gboolean lostrave_connection_open_config (LostraveConnection *self, LostraveConfig *config);
-/* Opens @config itself, taking a reference; failures as above. */
+/**
+ * lostrave_connection_struct_open_config:
+ *
+ * Opens @config itself, taking a reference; failures as above.
+ */
 gboolean lostrave_connection_struct_open_config (LostraveConnection *self, LostraveConfig *config);
-/* Opens every configuration of the user (or system) directory.  Returns a
-   new hash table of name to connection (g_hash_table_unref() it); failures
-   are logged and left out.  NULL when there are no configurations. */
+/**
+ * lostrave_connection_open_all:
+ *
+ * Opens every configuration of the user (or system) directory.  Returns a
+ * new hash table of name to connection (g_hash_table_unref() it); failures
+ * are logged and left out.  NULL when there are no configurations.
+ *
+ * Returns: (transfer full) (nullable) (element-type utf8 LostraveConnection): the connections by name
+ */
 GHashTable *lostrave_connection_open_all (gboolean user);
 /* Checks the link and reconnects a MySQL server that went away (retrying
    for up to 50 seconds); FALSE when it cannot. */
@@ -71,12 +100,25 @@ gboolean lostrave_connection_reopen (LostraveConnection *self);
 void lostrave_connection_close (LostraveConnection *self);
 /* Whether the link is open. */
 gboolean lostrave_connection_is_connected (LostraveConnection *self);
-/* Returns a new connection (unref it) sharing @self's link, configuration
-   and settings; errors are then reported on the copy. */
+/**
+ * lostrave_connection_copy:
+ *
+ * Returns a new connection (unref it) sharing @self's link, configuration
+ * and settings; errors are then reported on the copy.
+ *
+ * Returns: (transfer full): the new connection
+ */
 LostraveConnection *lostrave_connection_copy (LostraveConnection *self);
-/* Names of the authentication types in a new NULL-terminated array (free it
-   with g_free(), not the names, which the connection owns); *@n_types gets
-   the count.  NULL when there are none. */
+/**
+ * lostrave_connection_list_auth_types:
+ * @n_types: (out): where the count is put
+ *
+ * Names of the authentication types in a new NULL-terminated array (free it
+ * with g_free(), not the names, which the connection owns); *@n_types gets
+ * the count.  NULL when there are none.
+ *
+ * Returns: (transfer container) (nullable) (array length=n_types): the names
+ */
 gchar **lostrave_connection_list_auth_types (LostraveConnection *self, guint *n_types);
 
 /* Switches the quota, replication, D-Bus and workspace features on or off;
@@ -90,13 +132,31 @@ gboolean lostrave_connection_is_enabled_replication (LostraveConnection *self);
 gboolean lostrave_connection_is_enabled_dbus (LostraveConnection *self);
 gboolean lostrave_connection_is_enabled_workspace (LostraveConnection *self);
 
-/* The database underneath, for the repository's SQL tool: the open libgda
-   connection (NULL when none; owned by @self), the SQL parser of its
-   provider (made on first use, owned by @self), and a statement that
-   returns no rows, run as it is: the number of rows it changed, -1 when it
-   failed (logged unless @silent), 0 when it did not parse. */
+/**
+ * lostrave_core_connection_get_gda_connection:
+ *
+ * The database underneath, for the repository's SQL tool: the open libgda
+ * connection (NULL when none; owned by @self), the SQL parser of its
+ * provider (made on first use, owned by @self), and a statement that
+ * returns no rows, run as it is: the number of rows it changed, -1 when it
+ * failed (logged unless @silent), 0 when it did not parse.
+ *
+ * Returns: (transfer none) (nullable): the libgda connection, or NULL
+ */
 struct _GdaConnection *lostrave_core_connection_get_gda_connection (LostraveConnection *self);
+/**
+ * lostrave_core_query_parser:
+ *
+ * See lostrave_core_connection_get_gda_connection().
+ *
+ * Returns: (transfer none) (nullable): the parser
+ */
 struct _GdaSqlParser *lostrave_core_query_parser (LostraveConnection *lorq);
+/**
+ * lostrave_core_query_execute:
+ *
+ * See lostrave_core_connection_get_gda_connection().
+ */
 gint lostrave_core_query_execute (LostraveConnection *lorq, const gchar *query, gboolean silent);
 
 G_END_DECLS

@@ -40,10 +40,30 @@ struct _LostraveContentManagerJobInterface {
   LostraveModel *(*get_model) (LostraveContentManagerJob *self, GError **error);
 };
 
-/* Each gives a new reference, or NULL. */
+/**
+ * lostrave_content_manager_job_get_content_object:
+ *
+ * Each gives a new reference, or NULL.
+ *
+ * Returns: (transfer full) (nullable): the content object, or NULL
+ */
 GObject *lostrave_content_manager_job_get_content_object (LostraveContentManagerJob *self, GError **error);
+/**
+ * lostrave_content_manager_job_get_reference:
+ *
+ * See lostrave_content_manager_job_get_content_object().
+ *
+ * Returns: (transfer full) (nullable): the reference, or NULL
+ */
 LostraveObjectReference *lostrave_content_manager_job_get_reference (
     LostraveContentManagerJob *self, GError **error);
+/**
+ * lostrave_content_manager_job_get_model:
+ *
+ * See lostrave_content_manager_job_get_content_object().
+ *
+ * Returns: (transfer full) (nullable): the model, or NULL
+ */
 LostraveModel *lostrave_content_manager_job_get_model (LostraveContentManagerJob *self, GError **error);
 
 /* What hands out content jobs; the calls dispatch to the interface. */
@@ -57,10 +77,22 @@ struct _LostraveContentManagerInterface {
       LostraveObjectReference *reference, LostraveModel *model, GError **error);
 };
 
-/* The manager's connection (a new reference), or NULL. */
+/**
+ * lostrave_content_manager_get_connection:
+ *
+ * The manager's connection (a new reference), or NULL.
+ *
+ * Returns: (transfer full) (nullable): the connection, or NULL
+ */
 LostraveConnection *lostrave_content_manager_get_connection (LostraveContentManager *self, GError **error);
-/* A new job of @type (LostraveContentManagerJobType) on @content_object;
-   NULL with @error set for an unknown type. */
+/**
+ * lostrave_content_manager_create_job:
+ *
+ * A new job of @type (LostraveContentManagerJobType) on @content_object;
+ * NULL with @error set for an unknown type.
+ *
+ * Returns: (transfer full) (nullable): the content manager job, or NULL
+ */
 LostraveContentManagerJob *lostrave_content_manager_create_job (LostraveContentManager *self, gint type,
     GObject *content_object, LostraveObjectReference *reference, LostraveModel *model, GError **error);
 
@@ -79,7 +111,13 @@ struct _LostraveSqlContentManagerJobClass {
   GObjectClass parent;
 };
 
-/* The job's connection (a new reference), or NULL. */
+/**
+ * lostrave_sql_content_manager_job_get_connection:
+ *
+ * The job's connection (a new reference), or NULL.
+ *
+ * Returns: (transfer full) (nullable): the connection, or NULL
+ */
 LostraveConnection *lostrave_sql_content_manager_job_get_connection (LostraveSqlContentManagerJob *self);
 
 #define LOSTRAVE_TYPE_SQL_CONTENT_MANAGER_JOB_LOAD (lostrave_sql_content_manager_job_load_get_type ())
@@ -98,8 +136,14 @@ G_DECLARE_FINAL_TYPE (LostraveSqlContentManagerJobDelete, lostrave_sql_content_m
 G_DECLARE_FINAL_TYPE (LostraveSqlContentManagerJobPurge, lostrave_sql_content_manager_job_purge, LOSTRAVE,
     SQL_CONTENT_MANAGER_JOB_PURGE, LostraveSqlContentManagerJob)
 
-/* The connection's content manager, made on first request (a new
-   reference). */
+/**
+ * lostrave_connection_get_content_manager:
+ *
+ * The connection's content manager, made on first request (a new
+ * reference).
+ *
+ * Returns: (transfer full): the content manager
+ */
 LostraveContentManager *lostrave_connection_get_content_manager (LostraveConnection *self);
 
 G_END_DECLS

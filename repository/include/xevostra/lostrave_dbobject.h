@@ -71,24 +71,58 @@ GType lostrave_dbobject_get_type (void);
 GType lostrave_object_get_type (void);
 GType lostrave_attachment_get_type (void);
 
-/* Storage attributes of a registered class (a LostraveObjectClass or a
-   class derived from it, as G_OBJECT_GET_CLASS gives it), as its schema
-   describes them.  The strings belong to the class and live as long as the
-   process; NULL means the schema names nothing (or the class is not a
-   registered class).  A NULL class or property name given to the property
-   getters is a programming error: a critical warning and NULL.  The
-   attributes do not change once the class is registered.
-
-   lostrave_core_class_get_table: the class's main table.
-   lostrave_core_class_get_tables: the class's table list.
-   lostrave_core_class_get_property_table: the table of property @name.
-   lostrave_core_class_get_property_colname: the column of property @name.
-   lostrave_core_class_get_property_tablefield: table and column of
-   property @name joined with a dot ("table.column"). */
+/**
+ * lostrave_core_class_get_table:
+ *
+ * Storage attributes of a registered class (a LostraveObjectClass or a
+ * class derived from it, as G_OBJECT_GET_CLASS gives it), as its schema
+ * describes them.  The strings belong to the class and live as long as the
+ * process; NULL means the schema names nothing (or the class is not a
+ * registered class).  A NULL class or property name given to the property
+ * getters is a programming error: a critical warning and NULL.  The
+ * attributes do not change once the class is registered.
+ *
+ * lostrave_core_class_get_table: the class's main table.
+ * lostrave_core_class_get_tables: the class's table list.
+ * lostrave_core_class_get_property_table: the table of property @name.
+ * lostrave_core_class_get_property_colname: the column of property @name.
+ * lostrave_core_class_get_property_tablefield: table and column of
+ * property @name joined with a dot ("table.column").
+ *
+ * Returns: (transfer none) (nullable): the table, or NULL
+ */
 const gchar *lostrave_core_class_get_table (gpointer klass);
+/**
+ * lostrave_core_class_get_tables:
+ *
+ * See lostrave_core_class_get_table().
+ *
+ * Returns: (transfer none) (nullable): the tables, or NULL
+ */
 const gchar *lostrave_core_class_get_tables (gpointer klass);
+/**
+ * lostrave_core_class_get_property_table:
+ *
+ * See lostrave_core_class_get_table().
+ *
+ * Returns: (transfer none) (nullable): the property table, or NULL
+ */
 const gchar *lostrave_core_class_get_property_table (gpointer klass, const gchar *name);
+/**
+ * lostrave_core_class_get_property_colname:
+ *
+ * See lostrave_core_class_get_table().
+ *
+ * Returns: (transfer none) (nullable): the property colname, or NULL
+ */
 const gchar *lostrave_core_class_get_property_colname (gpointer klass, const gchar *name);
+/**
+ * lostrave_core_class_get_property_tablefield:
+ *
+ * See lostrave_core_class_get_table().
+ *
+ * Returns: (transfer none) (nullable): the property tablefield, or NULL
+ */
 const gchar *lostrave_core_class_get_property_tablefield (gpointer klass, const gchar *name);
 
 G_END_DECLS

@@ -34,23 +34,60 @@ struct _LostraveDbusClass {
 
 /* The registered GType of LostraveDbus. */
 GType lostrave_dbus_get_type (void);
-/* A listener for the notices at @path (which begins with "/"), on the
-   session bus when @session is TRUE, else on the system bus; NULL without
-   a bus or for an invalid path.  "notified" is emitted for each notice. */
+/**
+ * lostrave_dbus_new:
+ *
+ * A listener for the notices at @path (which begins with "/"), on the
+ * session bus when @session is TRUE, else on the system bus; NULL without
+ * a bus or for an invalid path.  "notified" is emitted for each notice.
+ *
+ * Returns: (transfer full) (nullable): the new listener, or NULL
+ */
 LostraveDbus *lostrave_dbus_new (LostraveConnection *lorq, const gchar *path, gboolean session);
+/**
+ * lostrave_dbus_create_dbus:
+ *
+ * See lostrave_dbus_new().
+ *
+ * Returns: (transfer full) (nullable): the dbus, or NULL
+ */
 LostraveDbus *lostrave_dbus_create_dbus (LostraveConnection *lorq, const gchar *path, gboolean session);
-/* Announces @message at @path; returns once the notice went out.  Must be
-   called from the thread that may iterate the default main context. */
+/**
+ * lostrave_dbus_send:
+ *
+ * Announces @message at @path; returns once the notice went out.  Must be
+ * called from the thread that may iterate the default main context.
+ */
 void lostrave_dbus_send (LostraveConnection *lorq, const gchar *path, const gchar *message, gboolean session);
-/* The handler of the D-Bus method "emitNotified". */
+/**
+ * lostrave_dbus_emit_notified:
+ *
+ * The handler of the D-Bus method "emitNotified".
+ */
 gboolean lostrave_dbus_emit_notified (LostraveDbus *self, const gchar *message, GError **error);
-/* The last notice received (owned by @self), or NULL. */
+/**
+ * lostrave_dbus_get_message:
+ *
+ * The last notice received (owned by @self), or NULL.
+ *
+ * Returns: (transfer none) (nullable): the message, or NULL
+ */
 const gchar *lostrave_dbus_get_message (LostraveDbus *self);
-/* Always NULL. */
+/**
+ * lostrave_dbus_get_name:
+ *
+ * Always NULL.
+ *
+ * Returns: (transfer none) (nullable): the name, or NULL
+ */
 const gchar *lostrave_dbus_get_name (void);
 /* Always TRUE: notices are built in; each connection switches them. */
 gboolean lostrave_dbus_is_enabled (void);
-/* Announces @object's XML at @path on the system bus. */
+/**
+ * lostrave_core_dbus_send_serialized_object:
+ *
+ * Announces @object's XML at @path on the system bus.
+ */
 void lostrave_core_dbus_send_serialized_object (GObject *object, const gchar *path);
 
 G_END_DECLS

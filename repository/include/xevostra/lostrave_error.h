@@ -43,28 +43,64 @@ typedef enum {
 /* The error domain whose codes are LostraveErrorCode values. */
 #define LOSTRAVE_GENERIC_ERROR lostrave_error_generic ()
 GQuark lostrave_error_generic (void);
-/* Translated message for @code (static; "" for LORQ_ERR_USER_MESSAGE). */
+/**
+ * lostrave_error_string:
+ *
+ * Translated message for @code (static; "" for LORQ_ERR_USER_MESSAGE).
+ *
+ * Returns: (transfer none): the text
+ */
 const gchar *lostrave_error_string (GQuark domain, gint code);
-/* Records an error on @lorq: error_code, error_text (the code's message
-   followed by @format's text) and error_record.  No signal is emitted. */
+/**
+ * lostrave_set_error:
+ * @format: (nullable): the text after the code's message, or NULL
+ *
+ * Records an error on @lorq: error_code, error_text (the code's message
+ * followed by @format's text) and error_record.  No signal is emitted.
+ */
 void lostrave_set_error (LostraveConnection *lorq, GQuark domain, gint code, const gchar *format, ...)
     G_GNUC_PRINTF (4, 5);
-/* GLib level mask for a level name ("error" ... "debug"); -1 when unknown. */
+/**
+ * lostrave_error_parse_loglevel:
+ *
+ * GLib level mask for a level name ("error" ... "debug"); -1 when unknown.
+ */
 gint lostrave_error_parse_loglevel (const gchar *levelstring);
-/* Log handler writing messages up to the connection's level (@ptr) to its
-   configured log stream, or to stderr. */
+/**
+ * lostrave_error_default_log:
+ * @domain: (nullable): the log domain, or NULL
+ * @ptr: (nullable): the connection, or NULL
+ *
+ * Log handler writing messages up to the connection's level (@ptr) to its
+ * configured log stream, or to stderr.
+ */
 void lostrave_error_default_log (const gchar *domain, GLogLevelFlags level, const gchar *msg, gpointer ptr);
-/* Logs an informational message in the repository's log domain. */
+/**
+ * lorq_info:
+ *
+ * Logs an informational message in the repository's log domain.
+ */
 void lorq_info (const gchar *format, ...) G_GNUC_PRINTF (1, 2);
 
 /* The last error code of @lorq; set_error records a code with its standard
    message and emits "error". */
 gint lostrave_connection_get_error (LostraveConnection *lorq);
 void lostrave_connection_set_error (LostraveConnection *lorq, gint errcode);
-/* The last error's text, owned by @lorq. */
+/**
+ * lostrave_connection_get_error_string:
+ *
+ * The last error's text, owned by @lorq.
+ *
+ * Returns: (transfer none): the error string
+ */
 const gchar *lostrave_connection_get_error_string (LostraveConnection *lorq);
-/* Sets the level by name and installs @log_func (NULL: the default handler)
-   for the log domain; FALSE for an unknown level. */
+/**
+ * lostrave_connection_set_loglevel:
+ * @log_func: (nullable) (scope forever): the handler, or NULL for the default one
+ *
+ * Sets the level by name and installs @log_func (NULL: the default handler)
+ * for the log domain; FALSE for an unknown level.
+ */
 gboolean lostrave_connection_set_loglevel (
     LostraveConnection *lorq, const gchar *levelstring, GLogFunc log_func);
 /* The level mask, and the id of the installed log handler. */

@@ -41,18 +41,36 @@ struct _LostravePoolInterface {
 };
 
 guint lostrave_pool_get_max_n_resources (LostravePool *self);
-/* Both give @self; errors of the thread pool go to @error. */
+/**
+ * lostrave_pool_set_max_n_resources:
+ *
+ * Both give @self; errors of the thread pool go to @error.
+ *
+ * Returns: (transfer none): @self
+ */
 LostravePool *lostrave_pool_set_max_n_resources (LostravePool *self, guint number, GError **error);
 guint lostrave_pool_get_n_resources (LostravePool *self);
-/* Runs @object (an executable) in the background; the pool emits its
-   "execution-end" from the default main context once the work has run. */
+/**
+ * lostrave_pool_push:
+ *
+ * Runs @object (an executable) in the background; the pool emits its
+ * "execution-end" from the default main context once the work has run.
+ *
+ * Returns: (transfer none): @self
+ */
 LostravePool *lostrave_pool_push (LostravePool *self, GObject *object, GError **error);
 
 #define LOSTRAVE_TYPE_EXECUTION_POOL (lostrave_execution_pool_get_type ())
 G_DECLARE_FINAL_TYPE (LostraveExecutionPool, lostrave_execution_pool, LOSTRAVE, EXECUTION_POOL, GObject)
 
-/* A pool running executables on at most @max_n_threads threads. Dropping
-   its last reference waits until the queued work has run. */
+/**
+ * lostrave_execution_pool_new:
+ *
+ * A pool running executables on at most @max_n_threads threads. Dropping
+ * its last reference waits until the queued work has run.
+ *
+ * Returns: (transfer full): the new execution pool
+ */
 LostraveExecutionPool *lostrave_execution_pool_new (guint max_n_threads);
 
 G_END_DECLS

@@ -97,56 +97,155 @@ GType lostrave_key_config_context_get_type (void);
 GType lostrave_key_config_file_get_type (void);
 GType lostrave_key_config_file_context_get_type (void);
 
-/* For subclasses: a new configuration named @path in @context (unref it). */
+/**
+ * lostrave_key_config_construct:
+ *
+ * For subclasses: a new configuration named @path in @context (unref it).
+ *
+ * Returns: (transfer full): the new key config
+ */
 LostraveKeyConfig *lostrave_key_config_construct (
     GType object_type, LostraveKeyConfigContext *context, const gchar *path);
-/* Sets @key of @group to a copy of @value; get_value returns a new copy
-   (g_free() it) or NULL when absent. */
+/**
+ * lostrave_key_config_set_value:
+ *
+ * Sets @key of @group to a copy of @value; get_value returns a new copy
+ * (g_free() it) or NULL when absent.
+ */
 void lostrave_key_config_set_value (
     LostraveKeyConfig *self, const gchar *group, const gchar *key, const gchar *value);
+/**
+ * lostrave_key_config_get_value:
+ *
+ * See lostrave_key_config_set_value().
+ *
+ * Returns: (transfer full) (nullable): the value, or NULL
+ */
 gchar *lostrave_key_config_get_value (LostraveKeyConfig *self, const gchar *group, const gchar *key);
-/* Sets (copying) or returns a new copy of the comment above @key (g_free()
-   it; NULL when absent).  A failure to set it is logged. */
+/**
+ * lostrave_key_config_set_comment:
+ *
+ * Sets (copying) or returns a new copy of the comment above @key (g_free()
+ * it; NULL when absent).  A failure to set it is logged.
+ */
 void lostrave_key_config_set_comment (
     LostraveKeyConfig *self, const gchar *group, const gchar *key, const gchar *comment);
+/**
+ * lostrave_key_config_get_comment:
+ *
+ * See lostrave_key_config_set_comment().
+ *
+ * Returns: (transfer full) (nullable): the comment, or NULL
+ */
 gchar *lostrave_key_config_get_comment (LostraveKeyConfig *self, const gchar *group, const gchar *key);
-/* The group names in a new NULL-terminated array (g_strfreev() it);
-   *@n_groups (optional) gets the count. */
+/**
+ * lostrave_key_config_list_groups:
+ * @n_groups: (out) (optional): where the count is put, or NULL
+ *
+ * The group names in a new NULL-terminated array (g_strfreev() it);
+ * @n_groups (optional) gets the count.
+ *
+ * Returns: (transfer full) (nullable): the group names, or NULL for a configuration not read from a file
+ */
 gchar **lostrave_key_config_list_groups (LostraveKeyConfig *self, gint *n_groups);
-/* Whether group @name exists; delete_group removes it (FALSE, logged, when
-   absent). */
+/**
+ * lostrave_key_config_group_exists:
+ *
+ * Whether group @name exists; delete_group removes it (FALSE, logged, when
+ * absent).
+ */
 gboolean lostrave_key_config_group_exists (LostraveKeyConfig *self, const gchar *name);
+/**
+ * lostrave_key_config_delete_group:
+ *
+ * See lostrave_key_config_group_exists().
+ */
 gboolean lostrave_key_config_delete_group (LostraveKeyConfig *self, const gchar *name);
 /* Writes the configuration to its file, creating the directory when new;
    FALSE when it cannot be written. */
 gboolean lostrave_key_config_store (LostraveKeyConfig *self);
-/* Parses @data into a configuration not read from a file; FALSE for one
-   read from a file or on a parse failure. */
+/**
+ * lostrave_key_config_load_from_data:
+ *
+ * Parses @data into a configuration not read from a file; FALSE for one
+ * read from a file or on a parse failure.
+ */
 gboolean lostrave_key_config_load_from_data (LostraveKeyConfig *self, const gchar *data);
-/* The configuration as key-file text (g_free() it); NULL when it was not
-   read from a file. */
+/**
+ * lostrave_key_config_to_data:
+ *
+ * The configuration as key-file text (g_free() it); NULL when it was not
+ * read from a file.
+ *
+ * Returns: (transfer full) (nullable): the data, or NULL
+ */
 gchar *lostrave_key_config_to_data (LostraveKeyConfig *self);
 
-/* For subclasses: a new context rooted at @context_path (unref it). */
+/**
+ * lostrave_key_config_context_construct:
+ *
+ * For subclasses: a new context rooted at @context_path (unref it).
+ *
+ * Returns: (transfer full): the new key config context
+ */
 LostraveKeyConfigContext *lostrave_key_config_context_construct (
     GType object_type, const gchar *context_path);
-/* The context's root directory, owned by the context. */
+/**
+ * lostrave_key_config_context_get_context_path:
+ *
+ * The context's root directory, owned by the context.
+ *
+ * Returns: (transfer none): the context path
+ */
 const gchar *lostrave_key_config_context_get_context_path (LostraveKeyConfigContext *self);
-/* Names of the configurations under the context in a new NULL-terminated
-   array (g_strfreev() it); *@n_configs (optional) gets the count. */
+/**
+ * lostrave_key_config_context_list_key_config:
+ * @n_configs: (out) (optional): where the count is put, or NULL
+ *
+ * Names of the configurations under the context in a new NULL-terminated
+ * array (g_strfreev() it); *@n_configs (optional) gets the count.
+ *
+ * Returns: (transfer full) (nullable): the names, or NULL
+ */
 gchar **lostrave_key_config_context_list_key_config (LostraveKeyConfigContext *self, gint *n_configs);
 
-/* Returns a new configuration (unref it) for the file @path (".mcfg"
-   added) under @context, read when it exists.  NULL with @error set when
-   @path is not a plain name. */
+/**
+ * lostrave_key_config_file_new:
+ *
+ * Returns a new configuration (unref it) for the file @path (".mcfg"
+ * added) under @context, read when it exists.  NULL with @error set when
+ * @path is not a plain name.
+ *
+ * Returns: (transfer full) (nullable): the new key config file, or NULL
+ */
 LostraveKeyConfigFile *lostrave_key_config_file_new (
     LostraveKeyConfigFileContext *context, const gchar *path, GError **error);
+/**
+ * lostrave_key_config_file_construct:
+ *
+ * See lostrave_key_config_file_new().
+ *
+ * Returns: (transfer full) (nullable): the new key config file, or NULL
+ */
 LostraveKeyConfigFile *lostrave_key_config_file_construct (
     GType object_type, LostraveKeyConfigFileContext *context, const gchar *path, GError **error);
-/* Returns a new context (unref it) for the absolute directory
-   @context_path; NULL with @error set for a relative one. */
+/**
+ * lostrave_key_config_file_context_new:
+ *
+ * Returns a new context (unref it) for the absolute directory
+ * @context_path; NULL with @error set for a relative one.
+ *
+ * Returns: (transfer full) (nullable): the new key config file context, or NULL
+ */
 LostraveKeyConfigFileContext *lostrave_key_config_file_context_new (
     const gchar *context_path, GError **error);
+/**
+ * lostrave_key_config_file_context_construct:
+ *
+ * See lostrave_key_config_file_context_new().
+ *
+ * Returns: (transfer full) (nullable): the new key config file context, or NULL
+ */
 LostraveKeyConfigFileContext *lostrave_key_config_file_context_construct (
     GType object_type, const gchar *context_path, GError **error);
 

@@ -36,12 +36,27 @@ struct _LostraveLokanterClass {
   LostraveDBObjectClass parent;
 };
 GType lostrave_lokanter_get_type (void);
-/* Returns a new replication recorder on @lorq (unref it). */
+/**
+ * lostrave_lokanter_new:
+ *
+ * Returns a new replication recorder on @lorq (unref it).
+ *
+ * Returns: (transfer full): the new replication recorder
+ */
 LostraveLokanter *lostrave_lokanter_new (LostraveConnection *lorq);
-/* Records that @object was created (or had @action done to it, for update).
-   FALSE with @error set when the record cannot be written. */
+/**
+ * lostrave_lokanter_create_object_info:
+ *
+ * Records that @object was created (or had @action done to it, for update).
+ * FALSE with @error set when the record cannot be written.
+ */
 gboolean lostrave_lokanter_create_object_info (
     LostraveLokanter *self, LostraveDBObject *object, GError **error);
+/**
+ * lostrave_lokanter_update_object_info:
+ *
+ * See lostrave_lokanter_create_object_info().
+ */
 gboolean lostrave_lokanter_update_object_info (
     LostraveLokanter *self, LostraveDBObject *object, guint action, GError **error);
 /* Not supported: always FALSE. */

@@ -29,13 +29,19 @@ struct _LostraveMetadataClass {
   LostraveDBObjectClass parent;
 };
 
-/* The registered GType of LostraveMetadata, and a new metadata record
-   (transfer full, unref it) for @object on @object's connection.  The
-   record follows @object's create, update, import and export actions;
-   it holds a weak reference only, so @object may go first (the record
-   then belongs to no object).  NULL with a critical warning for a NULL
-   @object. */
+/* The registered GType of LostraveMetadata. */
 GType lostrave_metadata_get_type (void);
+/**
+ * lostrave_metadata_new:
+ *
+ * A new metadata record (transfer full, unref it) for @object on
+ * @object's connection.  The record follows @object's create, update,
+ * import and export actions; it holds a weak reference only, so @object
+ * may go first (the record then belongs to no object).  NULL with a
+ * critical warning for a NULL @object.
+ *
+ * Returns: (transfer full): the metadata record
+ */
 LostraveMetadata *lostrave_metadata_new (LostraveObject *object);
 
 G_END_DECLS

@@ -17,7 +17,13 @@ struct _LostraveModelInterface {
   const gchar *(*get_name) (LostraveModel *self);
 };
 
-/* The model's name, owned by the model. */
+/**
+ * lostrave_model_get_name:
+ *
+ * The model's name, owned by the model.
+ *
+ * Returns: (transfer none) (nullable): the name, or NULL
+ */
 const gchar *lostrave_model_get_name (LostraveModel *self);
 
 /* A reference to one object of a model, by identifier; the calls dispatch
@@ -31,21 +37,46 @@ struct _LostraveModelReferenceInterface {
   GValue *(*get_id_value) (LostraveModelReference *self, GError **error);
 };
 
-/* The identifier text, owned by the reference. */
+/**
+ * lostrave_model_reference_get_id:
+ *
+ * The identifier text, owned by the reference.
+ *
+ * Returns: (transfer none) (nullable): the id, or NULL
+ */
 const gchar *lostrave_model_reference_get_id (LostraveModelReference *self);
-/* A new value (free it with g_value_unset() and g_free()) holding the
-   identifier typed: a string for a GUID, an unsigned integer for digits.
-   NULL with @error set (LOSTRAVE_VALIDATION_ERROR) otherwise. */
+/**
+ * lostrave_model_reference_get_id_value:
+ *
+ * A new value (free it with g_value_unset() and g_free()) holding the
+ * identifier typed: a string for a GUID, an unsigned integer for digits.
+ * NULL with @error set (LOSTRAVE_VALIDATION_ERROR) otherwise.
+ *
+ * Returns: (transfer full) (nullable): the id value, or NULL
+ */
 GValue *lostrave_model_reference_get_id_value (LostraveModelReference *self, GError **error);
 
 #define LOSTRAVE_TYPE_OBJECT_REFERENCE (lostrave_object_reference_get_type ())
 G_DECLARE_FINAL_TYPE (LostraveObjectReference, lostrave_object_reference, LOSTRAVE, OBJECT_REFERENCE, GObject)
 
-/* A new reference to the object of model @name with identifier @id, in
-   @workspace when one is given. */
+/**
+ * lostrave_object_reference_new:
+ * @workspace: (nullable): the workspace, or NULL
+ *
+ * A new reference to the object of model @name with identifier @id, in
+ * @workspace when one is given.
+ *
+ * Returns: (transfer full): the new object reference
+ */
 LostraveObjectReference *lostrave_object_reference_new (
     const gchar *id, const gchar *name, LostraveWorkspace *workspace);
-/* The workspace (a new reference), or NULL. */
+/**
+ * lostrave_object_reference_get_workspace:
+ *
+ * The workspace (a new reference), or NULL.
+ *
+ * Returns: (transfer full) (nullable): the workspace, or NULL
+ */
 LostraveWorkspace *lostrave_object_reference_get_workspace (LostraveObjectReference *self);
 
 G_END_DECLS

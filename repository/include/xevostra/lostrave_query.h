@@ -49,58 +49,183 @@ struct _LostraveQueryConstraintSimpleInterface {
   LostraveQueryConstraintSimplePrivate *priv;
 };
 
-/* Returns a new storage (unref it) for the stored class @classname, or NULL
-   (with a warning) when the class is unknown. */
+/**
+ * lostrave_query_storage_new:
+ *
+ * Returns a new storage (unref it) for the stored class @classname, or NULL
+ * (with a warning) when the class is unknown.
+ *
+ * Returns: (transfer full) (nullable): the new query storage, or NULL
+ */
 LostraveQueryStorage *lostrave_query_storage_new (const gchar *classname);
 
-/* Copies the held value into @value, which must be unset (zero-filled); the
-   caller unsets it.  set_value stores a copy; FALSE when refused. */
+/**
+ * lostrave_query_holder_get_value:
+ *
+ * Copies the held value into @value, which must be unset (zero-filled); the
+ * caller unsets it.  set_value stores a copy; FALSE when refused.
+ */
 void lostrave_query_holder_get_value (LostraveQueryHolder *self, GValue *value);
+/**
+ * lostrave_query_holder_set_value:
+ *
+ * See lostrave_query_holder_get_value().
+ */
 gboolean lostrave_query_holder_set_value (LostraveQueryHolder *self, const GValue *value);
 
-/* Returns a new property reference (unref it) to @property of @storage
-   (may be NULL). */
+/**
+ * lostrave_query_property_new:
+ * @storage: (nullable): the storage, or NULL
+ *
+ * Returns a new property reference (unref it) to @property of @storage
+ * (may be NULL).
+ *
+ * Returns: (transfer full): the property reference
+ */
 LostraveQueryProperty *lostrave_query_property_new (const gchar *property, LostraveQueryStorage *storage);
 
-/* Returns a new value holder (unref it), empty or holding a copy of @value. */
+/**
+ * lostrave_query_value_new:
+ *
+ * Returns a new value holder (unref it), empty or holding a copy of @value.
+ *
+ * Returns: (transfer full): the new query value
+ */
 LostraveQueryValue *lostrave_query_value_new (void);
+/**
+ * lostrave_query_value_create_with_value:
+ *
+ * See lostrave_query_value_new().
+ *
+ * Returns: (transfer full): the query value
+ */
 LostraveQueryValue *lostrave_query_value_create_with_value (const GValue *value);
 
-/* The members of a group in a new array (g_free() it; the members stay the
-   group's) with *@n_objects set; NULL for a plain constraint or none. */
+/**
+ * lostrave_query_constraint_simple_list_constraints:
+ * @n_objects: (out) (optional): where the count is put, or NULL
+ *
+ * The members of a group in a new array (g_free() it; the members stay the
+ * group's) with *@n_objects set; NULL for a plain constraint or none.
+ *
+ * Returns: (transfer container) (nullable) (array length=n_objects): the members, or NULL
+ */
 LostraveQueryConstraintSimple **lostrave_query_constraint_simple_list_constraints (
     LostraveQueryConstraintSimple *self, guint *n_objects);
 
-/* Returns a new constraint "@property @op @holder" (unref it), references
-   taken; NULL with a warning for an unknown operator. */
+/**
+ * lostrave_query_constraint_new:
+ * @storage: (nullable): the storage, or NULL
+ *
+ * Returns a new constraint "@property @op @holder" (unref it), references
+ * taken; NULL with a warning for an unknown operator.
+ *
+ * Returns: (transfer full) (nullable): the new query constraint, or NULL
+ */
 LostraveQueryConstraint *lostrave_query_constraint_new (LostraveQueryProperty *property, const gchar *op,
     LostraveQueryHolder *holder, LostraveQueryStorage *storage);
-/* Accessors; the objects and operator returned are owned by the constraint. */
+/**
+ * lostrave_query_constraint_get_property:
+ *
+ * Accessors; the objects and operator returned are owned by the constraint.
+ *
+ * Returns: (transfer none): the property
+ */
 LostraveQueryProperty *lostrave_query_constraint_get_property (LostraveQueryConstraint *self);
+/**
+ * lostrave_query_constraint_get_storage:
+ *
+ * See lostrave_query_constraint_get_property().
+ *
+ * Returns: (transfer none) (nullable): the storage, or NULL
+ */
 LostraveQueryStorage *lostrave_query_constraint_get_storage (LostraveQueryConstraint *self);
+/**
+ * lostrave_query_constraint_get_operator:
+ *
+ * See lostrave_query_constraint_get_property().
+ *
+ * Returns: (transfer none): the operator
+ */
 const gchar *lostrave_query_constraint_get_operator (LostraveQueryConstraint *self);
-/* Replace a part, taking a reference (a property also brings its storage);
-   FALSE for an unknown operator. */
+/**
+ * lostrave_query_constraint_set_property:
+ *
+ * Replace a part, taking a reference (a property also brings its storage);
+ * FALSE for an unknown operator.
+ */
 gboolean lostrave_query_constraint_set_property (
     LostraveQueryConstraint *self, LostraveQueryProperty *property);
+/**
+ * lostrave_query_constraint_set_storage:
+ *
+ * See lostrave_query_constraint_set_property().
+ */
 gboolean lostrave_query_constraint_set_storage (LostraveQueryConstraint *self, LostraveQueryStorage *storage);
+/**
+ * lostrave_query_constraint_set_operator:
+ *
+ * See lostrave_query_constraint_set_property().
+ */
 gboolean lostrave_query_constraint_set_operator (LostraveQueryConstraint *self, const gchar *op);
 
-/* Returns a new group (unref it): AND and empty, or of @type ("AND"/"OR",
-   any case) with the given NULL-terminated or counted constraints.
-   new_valist returns NULL for another type. */
+/**
+ * lostrave_query_constraint_group_new:
+ *
+ * Returns a new group (unref it): AND and empty, or of @type ("AND"/"OR",
+ * any case) with the given NULL-terminated or counted constraints.
+ * new_valist returns NULL for another type.
+ *
+ * Returns: (transfer full): the group
+ */
 LostraveQueryConstraintGroup *lostrave_query_constraint_group_new (void);
+/**
+ * lostrave_query_constraint_group_new_valist:
+ *
+ * See lostrave_query_constraint_group_new().
+ *
+ * Returns: (transfer full) (nullable): the group, or NULL for an unknown type
+ */
 LostraveQueryConstraintGroup *lostrave_query_constraint_group_new_valist (
     const gchar *type, LostraveQueryConstraintSimple *first, ...) G_GNUC_NULL_TERMINATED;
+/**
+ * lostrave_query_constraint_group_new_with_constraints:
+ * @constraints: (array length=n_constraints): the constraints
+ *
+ * See lostrave_query_constraint_group_new().
+ *
+ * Returns: (transfer full): the group
+ */
 LostraveQueryConstraintGroup *lostrave_query_constraint_group_new_with_constraints (
     const gchar *type, LostraveQueryConstraintSimple **constraints, guint n_constraints);
-/* The group's type, owned by it; the setter returns FALSE for an unknown type. */
+/**
+ * lostrave_query_constraint_group_get_group_type:
+ *
+ * The group's type, owned by it; the setter returns FALSE for an unknown type.
+ *
+ * Returns: (transfer none): the group type
+ */
 const gchar *lostrave_query_constraint_group_get_group_type (LostraveQueryConstraintGroup *self);
+/**
+ * lostrave_query_constraint_group_set_group_type:
+ *
+ * See lostrave_query_constraint_group_get_group_type().
+ */
 gboolean lostrave_query_constraint_group_set_group_type (
     LostraveQueryConstraintGroup *self, const gchar *type);
-/* Appends constraints, taking a reference to each; TRUE when added. */
+/**
+ * lostrave_query_constraint_group_add_constraint:
+ *
+ * Appends constraints, taking a reference to each; TRUE when added.
+ */
 gboolean lostrave_query_constraint_group_add_constraint (
     LostraveQueryConstraintGroup *self, LostraveQueryConstraintSimple *constraint);
+/**
+ * lostrave_query_constraint_group_add_constraints:
+ * @constraints: (array length=n_constraints): the constraints
+ *
+ * See lostrave_query_constraint_group_add_constraint().
+ */
 gboolean lostrave_query_constraint_group_add_constraints (
     LostraveQueryConstraintGroup *self, LostraveQueryConstraintSimple **constraints, guint n_constraints);
 

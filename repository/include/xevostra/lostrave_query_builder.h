@@ -53,39 +53,97 @@ struct _LostraveQueryBuilderClass {
 
 /* The registered GType of LostraveQueryBuilder. */
 GType lostrave_query_builder_get_type (void);
-/* A new builder for the stored class @classname (unref it), or NULL with
-   the connection's error set. */
+/**
+ * lostrave_query_builder_new:
+ *
+ * A new builder for the stored class @classname (unref it), or NULL with
+ * the connection's error set.
+ *
+ * Returns: (transfer full) (nullable): the new query builder, or NULL
+ */
 LostraveQueryBuilder *lostrave_query_builder_new (LostraveConnection *lorq, const gchar *classname);
+/**
+ * lostrave_query_builder_create_builder:
+ *
+ * See lostrave_query_builder_new().
+ *
+ * Returns: (transfer full) (nullable): the query builder, or NULL
+ */
 LostraveQueryBuilder *lostrave_query_builder_create_builder (
     LostraveConnection *lorq, const gchar *classname);
-/* A condition "@name @op @value": @name is a property or a path of up to
-   three names joined by "." through links and "metadata", "attachment" or
-   "parameter"; @op one of =, >, <, <>, <=, >=, LIKE, NOT LIKE, IN, NOT IN,
-   INTREE.  Values are bound as statement parameters. */
+/**
+ * lostrave_query_builder_add_constraint:
+ *
+ * A condition "@name @op @value": @name is a property or a path of up to
+ * three names joined by "." through links and "metadata", "attachment" or
+ * "parameter"; @op one of =, >, <, <>, <=, >=, LIKE, NOT LIKE, IN, NOT IN,
+ * INTREE.  Values are bound as statement parameters.
+ */
 gboolean lostrave_query_builder_add_constraint (
     LostraveQueryBuilder *self, const gchar *name, const gchar *op, const GValue *value);
+/**
+ * lostrave_query_builder_add_constraint_with_property:
+ *
+ * See lostrave_query_builder_add_constraint().
+ */
 gboolean lostrave_query_builder_add_constraint_with_property (
     LostraveQueryBuilder *self, const gchar *property_a, const gchar *op, const gchar *property_b);
-/* Groups of constraints joined by @type ("OR" when NULL, or "AND"). */
+/**
+ * lostrave_query_builder_begin_group:
+ * @type: (nullable): "OR" or "AND", or NULL for "OR"
+ *
+ * Groups of constraints joined by @type ("OR" when NULL, or "AND").
+ */
 gboolean lostrave_query_builder_begin_group (LostraveQueryBuilder *self, const gchar *type);
 gboolean lostrave_query_builder_end_group (LostraveQueryBuilder *self);
-/* @dir is "ASC" (also when NULL) or "DESC". */
+/**
+ * lostrave_query_builder_add_order:
+ * @dir: (nullable): "ASC" or "DESC", or NULL for "ASC"
+ *
+ * @dir is "ASC" (also when NULL) or "DESC".
+ */
 gboolean lostrave_query_builder_add_order (LostraveQueryBuilder *self, const gchar *name, const gchar *dir);
 void lostrave_query_builder_set_limit (LostraveQueryBuilder *self, guint limit);
 void lostrave_query_builder_set_offset (LostraveQueryBuilder *self, guint offset);
 void lostrave_query_builder_include_deleted (LostraveQueryBuilder *self);
-/* The matching objects in a new NULL-terminated array of new references
-   (g_free() it after unreferencing each), or NULL; *@n_objects gets the
-   count. */
+/**
+ * lostrave_query_builder_execute:
+ * @n_objects: (out) (optional): where the count is put, or NULL
+ *
+ * The matching objects in a new NULL-terminated array of new references
+ * (g_free() it after unreferencing each), or NULL; *@n_objects gets the
+ * count.
+ *
+ * Returns: (transfer full) (array zero-terminated=1) (nullable): the objects
+ */
 GObject **lostrave_query_builder_execute (LostraveQueryBuilder *self, guint *n_objects);
 guint lostrave_query_builder_count (LostraveQueryBuilder *self);
+/**
+ * lostrave_query_builder_get_type_name:
+ *
+ * See lostrave_query_builder_execute().
+ *
+ * Returns: (transfer none): the class name
+ */
 const gchar *lostrave_query_builder_get_type_name (LostraveQueryBuilder *self);
-/* The select list of the statement in @mode (0 objects, 1 count, 2
-   collector); g_free() it. */
+/**
+ * lostrave_query_builder_get_object_select:
+ *
+ * The select list of the statement in @mode (0 objects, 1 count, 2
+ * collector); g_free() it.
+ *
+ * Returns: (transfer full) (nullable): the object select, or NULL
+ */
 gchar *lostrave_query_builder_get_object_select (LostraveQueryBuilder *self, guint mode);
 
-/* A fresh private state of a builder, and the builder class's finalizer,
-   which releases it. */
+/**
+ * lostrave_query_builder_private_new:
+ *
+ * A fresh private state of a builder, and the builder class's finalizer,
+ * which releases it.
+ *
+ * Returns: (transfer full): the new private state
+ */
 LostraveQueryBuilderPrivate *lostrave_query_builder_private_new (void);
 void lostrave_query_builder_free (LostraveQueryBuilder *self);
 
@@ -96,7 +154,26 @@ void lostrave_query_builder_free (LostraveQueryBuilder *self);
 typedef struct _LostraveCoreQueryConstraint LostraveCoreQueryConstraint;
 typedef struct _LostraveGroupConstraint LostraveGroupConstraint;
 GType lostrave_group_constraint_get_type (void);
+/**
+ * lostrave_group_constraint_new:
+ *
+ * The constraints of a builder (opaque objects), and the groups that join
+ * them: a group of type "OR" or "AND" (NULL with a warning for any other
+ * type) to which constraints are added, the group taking the caller's
+ * reference.
+ *
+ * Returns: (transfer full) (nullable): the new group constraint, or NULL
+ */
 LostraveGroupConstraint *lostrave_group_constraint_new (const gchar *type);
+/**
+ * lostrave_group_constraint_add_constraint:
+ * @constraint: (transfer full): the constraint, taken over
+ *
+ * The constraints of a builder (opaque objects), and the groups that join
+ * them: a group of type "OR" or "AND" (NULL with a warning for any other
+ * type) to which constraints are added, the group taking the caller's
+ * reference.
+ */
 void lostrave_group_constraint_add_constraint (
     LostraveGroupConstraint *self, LostraveCoreQueryConstraint *constraint);
 

@@ -48,31 +48,122 @@ struct _LostraveQueryColumnInterface {
   const gchar *(*get_qualifier) (LostraveQueryColumn *self, GError **error);
 };
 
-/* Each call goes to the implementation of the instance's class.  Returned
-   results, columns, rows, arrays and connections are new (the caller
-   releases them); texts and single values stay the implementation's. */
+/**
+ * lostrave_query_selector_get_query_result:
+ *
+ * Each call goes to the implementation of the instance's class.  Returned
+ * results, columns, rows, arrays and connections are new (the caller
+ * releases them); texts and single values stay the implementation's.
+ *
+ * Returns: (transfer full) (nullable): the result, or NULL with @error set
+ */
 LostraveQueryResult *lostrave_query_selector_get_query_result (LostraveQuerySelector *self, GError **error);
+/**
+ * lostrave_query_selector_get_connection:
+ *
+ * See lostrave_query_selector_get_query_result().
+ *
+ * Returns: (transfer full) (nullable): the connection, or NULL
+ */
 LostraveConnection *lostrave_query_selector_get_connection (LostraveQuerySelector *self);
+/**
+ * lostrave_query_selector_get_query_string:
+ *
+ * See lostrave_query_selector_get_query_result().
+ *
+ * Returns: (transfer none) (nullable): the statement text, or NULL
+ */
 const gchar *lostrave_query_selector_get_query_string (LostraveQuerySelector *self);
 
-/* A result's objects, columns, rows (arrays of *N_ entries) and column
-   names.  */
+/**
+ * lostrave_query_result_get_objects:
+ * @n_objects: (out) (optional): where the count is put, or NULL
+ *
+ * A result's objects, columns, rows (arrays of *N_ entries) and column
+ * names.
+ *
+ * Returns: (transfer full) (nullable) (array length=n_objects): the array, or NULL with @error set
+ */
 GObject **lostrave_query_result_get_objects (LostraveQueryResult *self, guint *n_objects, GError **error);
+/**
+ * lostrave_query_result_get_columns:
+ * @n_col: (out) (optional): where the count is put, or NULL
+ *
+ * See lostrave_query_result_get_objects().
+ *
+ * Returns: (transfer full) (nullable) (array length=n_col): the array, or NULL with @error set
+ */
 LostraveQueryColumn **lostrave_query_result_get_columns (
     LostraveQueryResult *self, guint *n_col, GError **error);
+/**
+ * lostrave_query_result_get_rows:
+ * @n_row: (out) (optional): where the count is put, or NULL
+ *
+ * See lostrave_query_result_get_objects().
+ *
+ * Returns: (transfer full) (nullable) (array length=n_row): the array, or NULL with @error set
+ */
 LostraveQueryRow **lostrave_query_result_get_rows (LostraveQueryResult *self, guint *n_row, GError **error);
+/**
+ * lostrave_query_result_get_column_names:
+ * @n_col: (out) (optional): where the count is put, or NULL
+ *
+ * See lostrave_query_result_get_objects().
+ *
+ * Returns: (transfer container) (nullable) (array length=n_col): the names, or NULL with @error set
+ */
 const gchar **lostrave_query_result_get_column_names (
     LostraveQueryResult *self, guint *n_col, GError **error);
 
-/* A row's value or object in column COLUMN_NAME, and all its values.  */
+/**
+ * lostrave_query_row_get_value:
+ *
+ * A row's value or object in column COLUMN_NAME, and all its values.
+ *
+ * Returns: (transfer none) (nullable): the value, or NULL with @error set
+ */
 const GValue *lostrave_query_row_get_value (LostraveQueryRow *self, const gchar *column_name, GError **error);
+/**
+ * lostrave_query_row_get_values:
+ *
+ * See lostrave_query_row_get_value().
+ *
+ * Returns: (transfer full) (nullable): the values
+ */
 GValueArray *lostrave_query_row_get_values (LostraveQueryRow *self, GError **error);
+/**
+ * lostrave_query_row_get_object:
+ *
+ * See lostrave_query_row_get_value().
+ *
+ * Returns: (transfer full) (nullable): the object, or NULL
+ */
 GObject *lostrave_query_row_get_object (LostraveQueryRow *self, const gchar *column_name, GError **error);
 
-/* What a column selects: the query property, its name and its
-   qualifier.  */
+/**
+ * lostrave_query_column_get_query_property:
+ *
+ * What a column selects: the query property, its name and its
+ * qualifier.
+ *
+ * Returns: (transfer full) (nullable): the query property, or NULL
+ */
 LostraveQueryProperty *lostrave_query_column_get_query_property (LostraveQueryColumn *self, GError **error);
+/**
+ * lostrave_query_column_get_name:
+ *
+ * See lostrave_query_column_get_query_property().
+ *
+ * Returns: (transfer none): the name
+ */
 const gchar *lostrave_query_column_get_name (LostraveQueryColumn *self, GError **error);
+/**
+ * lostrave_query_column_get_qualifier:
+ *
+ * See lostrave_query_column_get_query_property().
+ *
+ * Returns: (transfer none) (nullable): the qualifier, or NULL
+ */
 const gchar *lostrave_query_column_get_qualifier (LostraveQueryColumn *self, GError **error);
 
 G_END_DECLS

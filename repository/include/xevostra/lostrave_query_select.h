@@ -29,9 +29,18 @@ struct _LostraveExecutableInterface {
   void (*execution_end) (LostraveExecutable *self);
 };
 
-/* Run the work; FALSE with @error set (LOSTRAVE_EXECUTION_ERROR code 3 when
-   the implementation lacks the operation). */
+/**
+ * lostrave_executable_execute:
+ *
+ * Run the work; FALSE with @error set (LOSTRAVE_EXECUTION_ERROR code 3 when
+ * the implementation lacks the operation).
+ */
 gboolean lostrave_executable_execute (LostraveExecutable *self, GError **error);
+/**
+ * lostrave_executable_execute_async:
+ *
+ * See lostrave_executable_execute().
+ */
 gboolean lostrave_executable_execute_async (LostraveExecutable *self, GError **error);
 /* Emit "execution-start" or "execution-end". */
 void lostrave_executable_execution_start (LostraveExecutable *self);
@@ -54,18 +63,35 @@ struct _LostraveQueryExecutorClass {
   guint (*get_results_count) (LostraveQueryExecutor *self);
 };
 
-/* The executor is abstract: this returns NULL. */
+/**
+ * lostrave_query_executor_new:
+ *
+ * The executor is abstract: this returns NULL.
+ *
+ * Returns: (transfer full) (nullable): NULL
+ */
 LostraveQueryExecutor *lostrave_query_executor_new (void);
-/* Setters take a reference to what they store; TRUE when stored. */
+/**
+ * lostrave_query_executor_set_constraint:
+ *
+ * Setters take a reference to what they store; TRUE when stored.
+ */
 gboolean lostrave_query_executor_set_constraint (
     LostraveQueryExecutor *self, LostraveQueryConstraintSimple *constraint);
 gboolean lostrave_query_executor_set_limit (LostraveQueryExecutor *self, gint limit);
 gboolean lostrave_query_executor_set_offset (LostraveQueryExecutor *self, gint offset);
-/* @type is "ASC" or "DESC" in any case; checked when the query is validated. */
+/**
+ * lostrave_query_executor_add_order:
+ *
+ * @type is "ASC" or "DESC" in any case; checked when the query is validated.
+ */
 gboolean lostrave_query_executor_add_order (
     LostraveQueryExecutor *self, LostraveQueryHolder *holder, const gchar *type);
-/* @join_type: "cross", "natural", "inner", "left", "right" or "full" (any
-   case); both holders are query properties, the right one with a storage. */
+/**
+ * lostrave_query_executor_add_join:
+ * @join_type: "cross", "natural", "inner", "left", "right" or "full" (any
+ *   case); both holders are query properties, the right one with a storage.
+ */
 gboolean lostrave_query_executor_add_join (LostraveQueryExecutor *self, const gchar *join_type,
     LostraveQueryHolder *left_holder, LostraveQueryHolder *right_holder);
 guint lostrave_query_executor_get_results_count (LostraveQueryExecutor *self);
@@ -83,11 +109,24 @@ struct _LostraveQuerySelectClass {
   void (*include_deleted) (LostraveQuerySelect *self, gboolean include);
 };
 
-/* Returns a new select (unref it) of the objects of @storage's class. */
+/**
+ * lostrave_query_select_new:
+ *
+ * Returns a new select (unref it) of the objects of @storage's class.
+ *
+ * Returns: (transfer full): the new query select
+ */
 LostraveQuerySelect *lostrave_query_select_new (LostraveConnection *lorq, LostraveQueryStorage *storage);
-/* The objects of the last result in a new NULL-terminated array (free each
-   with g_object_unref() and the array with g_free()); NULL and a count of 0
-   when there is no result or it has no rows. */
+/**
+ * lostrave_query_select_list_objects:
+ * @n_objects: (out) (optional): where the count is put, or NULL
+ *
+ * The objects of the last result in a new NULL-terminated array (free each
+ * with g_object_unref() and the array with g_free()); NULL and a count of 0
+ * when there is no result or it has no rows.
+ *
+ * Returns: (transfer full) (nullable) (array zero-terminated=1): the objects
+ */
 LostraveDBObject **lostrave_query_select_list_objects (LostraveQuerySelect *self, guint *n_objects);
 void lostrave_query_select_toggle_read_only (LostraveQuerySelect *self, gboolean toggle);
 void lostrave_query_select_include_deleted (LostraveQuerySelect *self, gboolean include);

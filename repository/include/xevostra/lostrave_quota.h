@@ -6,17 +6,38 @@
 
 G_BEGIN_DECLS
 
-/* TRUE when adding @size bytes for @object would pass the repository's or
-   its type's size limit; FALSE also when quotas are off or unreadable. */
+/**
+ * lostrave_quota_size_is_reached:
+ *
+ * TRUE when adding @size bytes for @object would pass the repository's or
+ * its type's size limit; FALSE also when quotas are off or unreadable.
+ */
 gboolean lostrave_quota_size_is_reached (LostraveObject *object, gint size);
-/* Stored metadata size of @object in bytes; 0 when quotas are off. */
+/**
+ * lostrave_quota_get_object_size:
+ *
+ * Stored metadata size of @object in bytes; 0 when quotas are off.
+ */
 guint lostrave_quota_get_object_size (LostraveObject *object);
-/* Account for a new object, or for @object's size having been @size bytes.
-   FALSE (LORQ_ERR_QUOTA recorded on the connection) when it would pass a
-   limit; TRUE when quotas are off. */
+/**
+ * lostrave_quota_create:
+ *
+ * Account for a new object, or for @object's size having been @size bytes.
+ * FALSE (LORQ_ERR_QUOTA recorded on the connection) when it would pass a
+ * limit; TRUE when quotas are off.
+ */
 gboolean lostrave_quota_create (LostraveObject *object);
+/**
+ * lostrave_quota_update:
+ *
+ * See lostrave_quota_create().
+ */
 gboolean lostrave_quota_update (LostraveObject *object, guint size);
-/* Takes a removed object of @size bytes off the counters. */
+/**
+ * lostrave_quota_remove:
+ *
+ * Takes a removed object of @size bytes off the counters.
+ */
 void lostrave_quota_remove (LostraveObject *object, guint size);
 
 G_END_DECLS

@@ -34,71 +34,240 @@ struct _LostraveReflectorProperty {
    long as the class; an unknown property gives NULL, FALSE or 0
    (G_TYPE_INVALID), never an error.  */
 GType lostrave_reflection_property_get_type (void);
-/* A new reflection object for KLASS; the caller owns it.  */
+/**
+ * lostrave_reflection_property_new:
+ *
+ * A new reflection object for KLASS; the caller owns it.
+ *
+ * Returns: (transfer full): the reflection object
+ */
 LostraveReflectionProperty *lostrave_reflection_property_new (LostraveDBObjectClass *klass);
+/**
+ * lostrave_reflection_property_get_lostrave_type:
+ */
 GType lostrave_reflection_property_get_lostrave_type (
     LostraveReflectionProperty *self, const gchar *propname);
+/**
+ * lostrave_reflection_property_is_link:
+ */
 gboolean lostrave_reflection_property_is_link (LostraveReflectionProperty *self, const gchar *propname);
+/**
+ * lostrave_reflection_property_is_linked:
+ */
 gboolean lostrave_reflection_property_is_linked (LostraveReflectionProperty *self, const gchar *propname);
+/**
+ * lostrave_reflection_property_get_link_name:
+ *
+ * Returns: (transfer none) (nullable): the text, or NULL
+ */
 const gchar *lostrave_reflection_property_get_link_name (
     LostraveReflectionProperty *self, const gchar *propname);
+/**
+ * lostrave_reflection_property_get_link_target:
+ *
+ * Returns: (transfer none) (nullable): the text, or NULL
+ */
 const gchar *lostrave_reflection_property_get_link_target (
     LostraveReflectionProperty *self, const gchar *propname);
+/**
+ * lostrave_reflection_property_get_link_class:
+ *
+ * Returns: (transfer none) (nullable): the linked class, or NULL
+ */
 LostraveDBObjectClass *lostrave_reflection_property_get_link_class (
     LostraveReflectionProperty *self, const gchar *propname);
+/**
+ * lostrave_reflection_property_description:
+ *
+ * Returns: (transfer none) (nullable): the text, or NULL
+ */
 const gchar *lostrave_reflection_property_description (
     LostraveReflectionProperty *self, const gchar *propname);
+/**
+ * lostrave_reflection_property_get_user_value:
+ *
+ * Returns: (transfer none) (nullable): the text, or NULL
+ */
 const gchar *lostrave_reflection_property_get_user_value (
     LostraveReflectionProperty *self, const gchar *propname, const gchar *name);
+/**
+ * lostrave_reflection_property_is_private:
+ */
 gboolean lostrave_reflection_property_is_private (LostraveReflectionProperty *self, const gchar *property);
 
 /* The same questions asked by class name.  */
 GType lostrave_reflector_property_get_type (void);
-/* A new reflector for the registered stored class CLASSNAME (the caller owns
-   it), or NULL when no such class has been registered.  */
+/**
+ * lostrave_reflector_property_new:
+ *
+ * A new reflector for the registered stored class CLASSNAME (the caller owns
+ * it), or NULL when no such class has been registered.
+ *
+ * Returns: (transfer full) (nullable): the reflector, or NULL
+ */
 LostraveReflectorProperty *lostrave_reflector_property_new (const gchar *classname);
+/**
+ * lostrave_reflector_property_get_lostrave_type:
+ */
 GType lostrave_reflector_property_get_lostrave_type (LostraveReflectorProperty *self, const gchar *propname);
+/**
+ * lostrave_reflector_property_is_link:
+ */
 gboolean lostrave_reflector_property_is_link (LostraveReflectorProperty *self, const gchar *propname);
+/**
+ * lostrave_reflector_property_is_linked:
+ */
 gboolean lostrave_reflector_property_is_linked (LostraveReflectorProperty *self, const gchar *propname);
+/**
+ * lostrave_reflector_property_get_link_name:
+ *
+ * Returns: (transfer none) (nullable): the text, or NULL
+ */
 const gchar *lostrave_reflector_property_get_link_name (
     LostraveReflectorProperty *self, const gchar *propname);
+/**
+ * lostrave_reflector_property_get_link_target:
+ *
+ * Returns: (transfer none) (nullable): the text, or NULL
+ */
 const gchar *lostrave_reflector_property_get_link_target (
     LostraveReflectorProperty *self, const gchar *propname);
+/**
+ * lostrave_reflector_property_get_link_class:
+ *
+ * Returns: (transfer none) (nullable): the linked class, or NULL
+ */
 LostraveDBObjectClass *lostrave_reflector_property_get_link_class (
     LostraveReflectorProperty *self, const gchar *propname);
+/**
+ * lostrave_reflector_property_description:
+ *
+ * Returns: (transfer none) (nullable): the text, or NULL
+ */
 const gchar *lostrave_reflector_property_description (LostraveReflectorProperty *self, const gchar *propname);
+/**
+ * lostrave_reflector_property_get_user_value:
+ *
+ * Returns: (transfer none) (nullable): the text, or NULL
+ */
 const gchar *lostrave_reflector_property_get_user_value (
     LostraveReflectorProperty *self, const gchar *propname, const gchar *name);
+/**
+ * lostrave_reflector_property_is_private:
+ */
 gboolean lostrave_reflector_property_is_private (LostraveReflectorProperty *self, const gchar *property);
+/**
+ * lostrave_reflector_property_is_unique:
+ */
 gboolean lostrave_reflector_property_is_unique (LostraveReflectorProperty *self, const gchar *property);
+/**
+ * lostrave_reflector_property_is_primary:
+ */
 gboolean lostrave_reflector_property_is_primary (LostraveReflectorProperty *self, const gchar *property);
+/**
+ * lostrave_reflector_property_has_default_value:
+ */
 gboolean lostrave_reflector_property_has_default_value (
     LostraveReflectorProperty *self, const gchar *property);
-/* A copy of the property's default value, which the caller unsets and
-   frees (g_value_unset, g_free); NULL when it has none.  */
+/**
+ * lostrave_reflector_property_get_default_value:
+ *
+ * A copy of the property's default value, which the caller unsets and
+ * frees (g_value_unset, g_free); NULL when it has none.
+ *
+ * Returns: (transfer full) (nullable): the value, or NULL
+ */
 GValue *lostrave_reflector_property_get_default_value (
     LostraveReflectorProperty *self, const gchar *property);
 
 /* Class-level questions by class name, answered from the loaded schema.
    Strings returned belong to the schema.  */
 GType lostrave_reflector_object_get_type (void);
+/**
+ * lostrave_reflector_object_get_property_primary:
+ *
+ * Returns: (transfer none) (nullable): the property name, or NULL
+ */
 const gchar *lostrave_reflector_object_get_property_primary (const gchar *classname);
+/**
+ * lostrave_reflector_object_get_property_up:
+ *
+ * Returns: (transfer none) (nullable): the property name, or NULL
+ */
 const gchar *lostrave_reflector_object_get_property_up (const gchar *classname);
+/**
+ * lostrave_reflector_object_get_property_parent:
+ *
+ * Returns: (transfer none) (nullable): the property name, or NULL
+ */
 const gchar *lostrave_reflector_object_get_property_parent (const gchar *classname);
+/**
+ * lostrave_reflector_object_get_property_unique:
+ *
+ * Returns: (transfer none) (nullable): the property name, or NULL
+ */
 const gchar *lostrave_reflector_object_get_property_unique (const gchar *classname);
-/* The names of the classes that extend CLASSNAME in the schema, with their
-   count in *N_CHILDREN: a NULL-terminated array the caller frees with g_free
-   (the names stay the schema's); NULL when there are none.  */
+/**
+ * lostrave_reflector_object_list_children:
+ * @n_children: (out): where the count is put
+ *
+ * The names of the classes that extend CLASSNAME in the schema, with their
+ * count in *N_CHILDREN: a NULL-terminated array the caller frees with g_free
+ * (the names stay the schema's); NULL when there are none.
+ *
+ * Returns: (transfer container) (array zero-terminated=1) (nullable): the names, or NULL
+ */
 gchar **lostrave_reflector_object_list_children (const gchar *classname, guint *n_children);
+/**
+ * lostrave_reflector_object_has_metadata_class:
+ *
+ * See lostrave_reflector_object_list_children().
+ */
 gboolean lostrave_reflector_object_has_metadata_class (const gchar *classname);
+/**
+ * lostrave_reflector_object_get_metadata_class:
+ *
+ * See lostrave_reflector_object_list_children().
+ *
+ * Returns: (transfer none) (nullable): the class name, or NULL
+ */
 const gchar *lostrave_reflector_object_get_metadata_class (const gchar *classname);
+/**
+ * lostrave_reflector_object_get_schema_value:
+ *
+ * See lostrave_reflector_object_list_children().
+ *
+ * Returns: (transfer none) (nullable): the value, or NULL
+ */
 const gchar *lostrave_reflector_object_get_schema_value (const gchar *classname, const gchar *name);
+/**
+ * lostrave_reflector_object_is_mixin:
+ *
+ * See lostrave_reflector_object_list_children().
+ */
 gboolean lostrave_reflector_object_is_mixin (const gchar *classname);
+/**
+ * lostrave_reflector_object_is_interface:
+ *
+ * See lostrave_reflector_object_list_children().
+ */
 gboolean lostrave_reflector_object_is_interface (const gchar *classname);
+/**
+ * lostrave_reflector_object_is_abstract:
+ *
+ * See lostrave_reflector_object_list_children().
+ */
 gboolean lostrave_reflector_object_is_abstract (const gchar *classname);
-/* The names of every property of the class or interface CLASSNAME, with
-   their count in *N_PROP when N_PROP is given: a NULL-terminated array the
-   caller frees with g_strfreev; NULL for an unknown type or none.  */
+/**
+ * lostrave_reflector_object_list_defined_properties:
+ * @n_prop: (out) (optional): where the count is put, or NULL
+ *
+ * The names of every property of the class or interface CLASSNAME, with
+ * their count in *N_PROP when N_PROP is given: a NULL-terminated array the
+ * caller frees with g_strfreev; NULL for an unknown type or none.
+ *
+ * Returns: (transfer full) (array zero-terminated=1) (nullable): the names, or NULL
+ */
 gchar **lostrave_reflector_object_list_defined_properties (const gchar *classname, guint *n_prop);
 
 G_END_DECLS

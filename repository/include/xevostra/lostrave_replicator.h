@@ -27,25 +27,76 @@ struct _LostraveReplicatorClass {
 
 /* The registered GType of LostraveReplicator. */
 GType lostrave_replicator_get_type (void);
-/* The object XML of @object (g_free() it), or NULL. */
+/**
+ * lostrave_replicator_serialize:
+ *
+ * The object XML of @object (g_free() it), or NULL.
+ *
+ * Returns: (transfer full) (nullable): the text, or NULL
+ */
 gchar *lostrave_replicator_serialize (GObject *object);
-/* Marks @object exported (its metadata's exported time). */
+/**
+ * lostrave_replicator_export:
+ *
+ * Marks @object exported (its metadata's exported time).
+ */
 gboolean lostrave_replicator_export (GObject *object);
+/**
+ * lostrave_replicator_export_by_guid:
+ *
+ * See lostrave_replicator_export().
+ */
 gboolean lostrave_replicator_export_by_guid (LostraveConnection *lorq, const gchar *guid);
-/* Purge entries of @classname's objects purged after @startdate and before
-   @enddate (both optional, both exclusive; "YYYY-MM-DD hh:mm:ss" UTC text),
-   or NULL when there are none. */
+/**
+ * lostrave_replicator_export_purged:
+ * @startdate: (nullable): the start, or NULL
+ * @enddate: (nullable): the end, or NULL
+ *
+ * Purge entries of @classname's objects purged after @startdate and before
+ * @enddate (both optional, both exclusive; "YYYY-MM-DD hh:mm:ss" UTC text),
+ * or NULL when there are none.
+ *
+ * Returns: (transfer full) (nullable): the entries, or NULL
+ */
 gchar *lostrave_replicator_export_purged (
     LostraveConnection *lorq, const gchar *classname, const gchar *startdate, const gchar *enddate);
-/* A document with the file of the attachment @object, or NULL. */
+/**
+ * lostrave_replicator_serialize_blob:
+ *
+ * A document with the file of the attachment @object, or NULL.
+ *
+ * Returns: (transfer full) (nullable): the document, or NULL
+ */
 gchar *lostrave_replicator_serialize_blob (GObject *object);
+/**
+ * lostrave_replicator_export_blob:
+ *
+ * See lostrave_replicator_serialize_blob().
+ *
+ * Returns: (transfer full) (nullable): the text, or NULL
+ */
 gchar *lostrave_replicator_export_blob (GObject *object);
-/* The unsaved objects of @xml (a NULL-terminated array, the last one of
-   the document first; free the objects and the array), or NULL. */
+/**
+ * lostrave_replicator_unserialize:
+ *
+ * The unsaved objects of @xml (a NULL-terminated array, the last one of
+ * the document first; free the objects and the array), or NULL.
+ *
+ * Returns: (transfer full) (nullable) (array zero-terminated=1): the objects, or NULL
+ */
 GObject **lostrave_replicator_unserialize (LostraveConnection *lorq, const gchar *xml, gboolean force);
-/* Stores @object when it is newer than the stored copy (always with
-   @force); the outcome is in the connection's error state. */
+/**
+ * lostrave_replicator_import_object:
+ *
+ * Stores @object when it is newer than the stored copy (always with
+ * @force); the outcome is in the connection's error state.
+ */
 gboolean lostrave_replicator_import_object (LostraveDBObject *object, gboolean force);
+/**
+ * lostrave_replicator_import_from_xml:
+ *
+ * See lostrave_replicator_import_object().
+ */
 void lostrave_replicator_import_from_xml (LostraveConnection *lorq, const gchar *xml, gboolean force);
 
 G_END_DECLS

@@ -20,18 +20,35 @@ struct _LostraveSchemaClass {
   GObjectClass parent;
 };
 GType lostrave_schema_get_type (void);
-/* Reads the common schema file at @path (NULL: the system default, or the
-   LOSTRAVE_ENV_GLOBAL_SCHEMA variable); a missing file is only warned about. */
+/**
+ * lostrave_schema_init:
+ * @path: (nullable): the schema file, or NULL for the default
+ *
+ * Reads the common schema file at @path (NULL: the system default, or the
+ * LOSTRAVE_ENV_GLOBAL_SCHEMA variable); a missing file is only warned about.
+ */
 void lostrave_schema_init (LostraveSchema *self, const gchar *path);
-/* Reads the schema file @filename and those it includes; errors are logged
-   and a fatal one sets lostrave_schema_failed(). */
+/**
+ * lostrave_schema_read_file:
+ *
+ * Reads the schema file @filename and those it includes; errors are logged
+ * and a fatal one sets lostrave_schema_failed().
+ */
 void lostrave_schema_read_file (LostraveSchema *self, const gchar *filename);
-/* TRUE when the schema defines class @classname. */
+/**
+ * lostrave_schema_type_exists:
+ *
+ * TRUE when the schema defines class @classname.
+ */
 gboolean lostrave_schema_type_exists (LostraveSchema *self, const gchar *classname);
 /* TRUE once a fatal schema error stopped the processing of this schema. */
 gboolean lostrave_schema_failed (LostraveSchema *self);
-/* Reads every schema file of the schema directory under @sharedir; FALSE
-   when the directory cannot be opened (check lostrave_schema_failed() too). */
+/**
+ * lostrave_schema_read_dir:
+ *
+ * Reads every schema file of the schema directory under @sharedir; FALSE
+ * when the directory cannot be opened (check lostrave_schema_failed() too).
+ */
 gboolean lostrave_schema_read_dir (LostraveSchema *self, const gchar *sharedir);
 
 /* The schema attributes of a class and of its properties, as its schema
@@ -39,22 +56,56 @@ gboolean lostrave_schema_read_dir (LostraveSchema *self, const gchar *sharedir);
 typedef struct _LostraveCoreSchemaTypeAttr LostraveCoreSchemaTypeAttr;
 typedef struct _LostraveCoreSchemaTypePropertyAttr LostraveCoreSchemaTypePropertyAttr;
 
-/* The attributes record of a class, or NULL. */
+/**
+ * lostrave_schema_lookup_type:
+ *
+ * The attributes record of a class, or NULL.
+ *
+ * Returns: (transfer none) (nullable): the record, or NULL
+ */
 LostraveCoreSchemaTypeAttr *lostrave_schema_lookup_type (LostraveSchema *self, const gchar *classname);
-/* The attributes record of a class's property, or NULL (unknown class or
-   property). */
+/**
+ * lostrave_schema_lookup_type_member:
+ *
+ * The attributes record of a class's property, or NULL (unknown class or
+ * property).
+ *
+ * Returns: (transfer none) (nullable): the record, or NULL
+ */
 LostraveCoreSchemaTypePropertyAttr *lostrave_schema_lookup_type_member (
     LostraveSchema *self, const gchar *classname, const gchar *property);
 
-/* Registers the class a record describes (an ordinary class derived from
-   the object class, or an abstract one); the type, 0 on failure. */
+/**
+ * lostrave_type_register:
+ *
+ * Registers the class a record describes (an ordinary class derived from
+ * the object class, or an abstract one); the type, 0 on failure.
+ */
 GType lostrave_type_register (LostraveCoreSchemaTypeAttr *type_attr);
+/**
+ * lostrave_type_register_abstract:
+ *
+ * See lostrave_type_register().
+ */
 GType lostrave_type_register_abstract (LostraveCoreSchemaTypeAttr *type_attr);
 
-/* The attributes record of a registered class (NULL with a warning when
-   KLASS is not a class), and of one of its properties (NULL when it has
-   none of that name). */
+/**
+ * lostrave_core_class_get_type_attr:
+ *
+ * The attributes record of a registered class (NULL with a warning when
+ * KLASS is not a class), and of one of its properties (NULL when it has
+ * none of that name).
+ *
+ * Returns: (transfer none) (nullable): the record, or NULL
+ */
 LostraveCoreSchemaTypeAttr *lostrave_core_class_get_type_attr (gpointer klass);
+/**
+ * lostrave_core_class_get_property_attr:
+ *
+ * See lostrave_core_class_get_type_attr().
+ *
+ * Returns: (transfer none) (nullable): the record, or NULL
+ */
 LostraveCoreSchemaTypePropertyAttr *lostrave_core_class_get_property_attr (gpointer klass, const gchar *name);
 
 G_END_DECLS

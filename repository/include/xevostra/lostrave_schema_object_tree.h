@@ -13,33 +13,92 @@ G_BEGIN_DECLS
 GType lostrave_schema_object_factory_get_type (void);
 GType lostrave_schema_object_tree_get_type (void);
 
-/* The object (a new reference) whose GUID is @guid, of whatever class the
-   replication records name; NULL with the connection's error set (-21
-   deleted, -22 purged, -5 not found). */
+/**
+ * lostrave_schema_object_factory_get_object_by_guid:
+ *
+ * The object (a new reference) whose GUID is @guid, of whatever class the
+ * replication records name; NULL with the connection's error set (-21
+ * deleted, -22 purged, -5 not found).
+ *
+ * Returns: (transfer full) (nullable): the object, or NULL
+ */
 LostraveObject *lostrave_schema_object_factory_get_object_by_guid (
     LostraveConnection *lorq, const gchar *guid);
-/* The object at @path ("/a/b/c": names of objects from the top down,
-   through parent classes and up links) of @classname or a class above it. */
+/**
+ * lostrave_schema_object_factory_get_object_by_path:
+ *
+ * The object at @path ("/a/b/c": names of objects from the top down,
+ * through parent classes and up links) of @classname or a class above it.
+ *
+ * Returns: (transfer full) (nullable): the object (a new reference), or NULL
+ */
 LostraveObject *lostrave_schema_object_factory_get_object_by_path (
     LostraveConnection *lorq, const gchar *classname, const gchar *path);
-/* Marks a deleted object's record not deleted again. */
+/**
+ * lostrave_schema_object_factory_object_undelete:
+ *
+ * Marks a deleted object's record not deleted again.
+ */
 gboolean lostrave_schema_object_factory_object_undelete (LostraveConnection *lorq, const gchar *guid);
+/**
+ * lostrave_schema_object_factory_create_object:
+ * @value: (nullable): the id or GUID to load, or NULL for an empty object
+ *
+ * Returns: (transfer full) (nullable): the object, or NULL for an unknown class
+ */
 LostraveObject *lostrave_schema_object_factory_create_object (
     LostraveConnection *lorq, const gchar *classname, const GValue *value);
 
-/* The parent class name of the object's class (not owned), or NULL. */
+/**
+ * lostrave_schema_object_tree_get_parent_name:
+ *
+ * The parent class name of the object's class (not owned), or NULL.
+ *
+ * Returns: (transfer none) (nullable): the parent name, or NULL
+ */
 const gchar *lostrave_schema_object_tree_get_parent_name (LostraveObject *self);
+/**
+ * lostrave_schema_object_tree_is_in_tree:
+ *
+ * See lostrave_schema_object_tree_get_parent_name().
+ */
 gboolean lostrave_schema_object_tree_is_in_tree (LostraveObject *self, LostraveObject *parent);
+/**
+ * lostrave_schema_object_tree_get_parent_object:
+ *
+ * See lostrave_schema_object_tree_get_parent_name().
+ *
+ * Returns: (transfer full) (nullable): the parent object (a new reference), or NULL
+ */
 LostraveObject *lostrave_schema_object_tree_get_parent_object (LostraveObject *self);
-/* The objects of the same class under @self (up link), or of @classname
-   under it (parent link), in a new NULL-terminated array of new
-   references. */
+/**
+ * lostrave_schema_object_tree_list_objects:
+ * @n_objects: (out) (optional): where the count is put, or NULL
+ *
+ * The objects of the same class under @self (up link), or of @classname
+ * under it (parent link), in a new NULL-terminated array of new
+ * references.
+ *
+ * Returns: (transfer full) (nullable) (array zero-terminated=1): the objects
+ */
 LostraveObject **lostrave_schema_object_tree_list_objects (LostraveObject *self, guint *n_objects);
+/**
+ * lostrave_schema_object_tree_list_children_objects:
+ * @n_objects: (out) (optional): where the count is put, or NULL
+ *
+ * See lostrave_schema_object_tree_list_objects().
+ *
+ * Returns: (transfer full) (nullable) (array zero-terminated=1): the objects
+ */
 LostraveObject **lostrave_schema_object_tree_list_children_objects (
     LostraveObject *self, const gchar *classname, guint *n_objects);
 gboolean lostrave_object_is_in_tree (LostraveObject *self, guint rootid, guint id);
 gboolean lostrave_object_is_in_parent_tree (LostraveObject *self, guint rootid, guint id);
-/* Loads into @self the object at @path (see the factory). */
+/**
+ * lostrave_object_get_by_path:
+ *
+ * Loads into @self the object at @path (see the factory).
+ */
 gboolean lostrave_object_get_by_path (LostraveObject *self, const gchar *path);
 
 G_END_DECLS

@@ -26,40 +26,112 @@ G_DECLARE_FINAL_TYPE (LostraveSqlQueryRow, lostrave_sql_query_row, LOSTRAVE, SQL
 LostraveSqlQueryColumn *lostrave_sql_query_column_new (
     LostraveQueryProperty *property, const gchar *qualifier, const gchar *name);
 
-/* A new constraint "@column @op @holder" (unref it); references taken. */
+/**
+ * lostrave_sql_query_constraint_new:
+ *
+ * A new constraint "@column @op @holder" (unref it); references taken.
+ *
+ * Returns: (transfer full): the new SQL query constraint
+ */
 LostraveSqlQueryConstraint *lostrave_sql_query_constraint_new (
     LostraveSqlQueryColumn *column, const gchar *op, LostraveQueryHolder *holder);
-/* Getters return a new reference; setters take one. */
+/**
+ * lostrave_sql_query_constraint_get_column:
+ *
+ * Getters return a new reference; setters take one.
+ *
+ * Returns: (transfer full) (nullable): the column, or NULL
+ */
 LostraveSqlQueryColumn *lostrave_sql_query_constraint_get_column (LostraveSqlQueryConstraint *self);
+/**
+ * lostrave_sql_query_constraint_set_column:
+ *
+ * See lostrave_sql_query_constraint_get_column().
+ */
 void lostrave_sql_query_constraint_set_column (
     LostraveSqlQueryConstraint *self, LostraveSqlQueryColumn *column);
+/**
+ * lostrave_sql_query_constraint_get_holder:
+ *
+ * See lostrave_sql_query_constraint_get_column().
+ *
+ * Returns: (transfer full) (nullable): the holder, or NULL
+ */
 LostraveQueryHolder *lostrave_sql_query_constraint_get_holder (LostraveSqlQueryConstraint *self);
+/**
+ * lostrave_sql_query_constraint_set_holder:
+ *
+ * See lostrave_sql_query_constraint_get_column().
+ */
 void lostrave_sql_query_constraint_set_holder (LostraveSqlQueryConstraint *self, LostraveQueryHolder *holder);
-/* The operator, owned by the constraint. */
+/**
+ * lostrave_sql_query_constraint_get_operator:
+ *
+ * The operator, owned by the constraint.
+ *
+ * Returns: (transfer none): the operator
+ */
 const gchar *lostrave_sql_query_constraint_get_operator (LostraveSqlQueryConstraint *self);
-/* FALSE with @error set (LOSTRAVE_VALIDATION_ERROR code 5) for an unknown
-   operator, which leaves the constraint as it was. */
+/**
+ * lostrave_sql_query_constraint_set_operator:
+ *
+ * FALSE with @error set (LOSTRAVE_VALIDATION_ERROR code 5) for an unknown
+ * operator, which leaves the constraint as it was.
+ */
 gboolean lostrave_sql_query_constraint_set_operator (
     LostraveSqlQueryConstraint *self, const gchar *op, GError **error);
 
-/* A new select of columns (unref it). */
+/**
+ * lostrave_sql_query_select_data_new:
+ *
+ * A new select of columns (unref it).
+ *
+ * Returns: (transfer full): the new SQL query select data
+ */
 LostraveSqlQuerySelectData *lostrave_sql_query_select_data_new (LostraveConnection *lorq);
-/* Appends a column, taking a reference. */
+/**
+ * lostrave_sql_query_select_data_add_column:
+ *
+ * Appends a column, taking a reference.
+ */
 gboolean lostrave_sql_query_select_data_add_column (
     LostraveSqlQuerySelectData *self, LostraveSqlQueryColumn *column);
-/* The columns in the order added, in a new array (unref each, g_free()
-   the array); NULL and a count of 0 when there are none. */
+/**
+ * lostrave_sql_query_select_data_get_columns:
+ * @n_columns: (out) (optional): where the count is put, or NULL
+ *
+ * The columns in the order added, in a new array (unref each, g_free()
+ * the array); NULL and a count of 0 when there are none.
+ *
+ * Returns: (transfer full) (array length=n_columns) (nullable): the columns
+ */
 LostraveSqlQueryColumn **lostrave_sql_query_select_data_get_columns (
     LostraveSqlQuerySelectData *self, guint *n_columns);
 
-/* A new result (unref it) over @model as produced by @selector. */
+/**
+ * lostrave_sql_query_result_new:
+ *
+ * A new result (unref it) over @model as produced by @selector.
+ *
+ * Returns: (transfer full): the new SQL query result
+ */
 LostraveSqlQueryResult *lostrave_sql_query_result_new (LostraveQuerySelector *selector, GdaDataModel *model);
-/* Gives the result its columns (each referenced); FALSE with @error set
-   (LOSTRAVE_VALIDATION_ERROR code 9) when it has columns already. */
+/**
+ * lostrave_sql_query_result_set_columns:
+ *
+ * Gives the result its columns (each referenced); FALSE with @error set
+ * (LOSTRAVE_VALIDATION_ERROR code 9) when it has columns already.
+ */
 gboolean lostrave_sql_query_result_set_columns (
     LostraveSqlQueryResult *self, LostraveQueryColumn **columns, guint n_columns, GError **error);
 
-/* A new row (unref it): row @row of @model. */
+/**
+ * lostrave_sql_query_row_new:
+ *
+ * A new row (unref it): row @row of @model.
+ *
+ * Returns: (transfer full): the new SQL query row
+ */
 LostraveSqlQueryRow *lostrave_sql_query_row_new (LostraveConnection *lorq, GdaDataModel *model, guint row);
 
 G_END_DECLS

@@ -19,14 +19,37 @@ typedef struct {
   GObjectClass parent;
 } LostraveStorageClass;
 GType lostrave_storage_get_type (void);
-/* Each needs a registered database-object class of that name. */
+/**
+ * lostrave_storage_create:
+ *
+ * Each needs a registered database-object class of that name.
+ */
 gboolean lostrave_storage_create (LostraveConnection *lorq, const gchar *classname);
+/**
+ * lostrave_storage_update:
+ *
+ * See lostrave_storage_create().
+ */
 gboolean lostrave_storage_update (LostraveConnection *lorq, const gchar *classname);
+/**
+ * lostrave_storage_exists:
+ *
+ * See lostrave_storage_create().
+ */
 gboolean lostrave_storage_exists (LostraveConnection *lorq, const gchar *classname);
+/**
+ * lostrave_storage_delete:
+ *
+ * See lostrave_storage_create().
+ */
 gboolean lostrave_storage_delete (LostraveConnection *lorq, const gchar *classname);
-/* Replication records, users with the administrator, quota, persons with
-   the administrator's person, and workspaces; running it again adds
-   nothing. */
+/**
+ * lostrave_storage_create_base_storage:
+ *
+ * Replication records, users with the administrator, quota, persons with
+ * the administrator's person, and workspaces; running it again adds
+ * nothing.
+ */
 gboolean lostrave_storage_create_base_storage (LostraveConnection *lorq);
 
 G_END_DECLS

@@ -29,7 +29,13 @@ struct _LostraveTransactionClass {
 
 /* The registered GType of LostraveTransaction. */
 GType lostrave_transaction_get_type (void);
-/* Returns a new named transaction on @lorq (unref it); nothing starts yet. */
+/**
+ * lostrave_transaction_new:
+ *
+ * Returns a new named transaction on @lorq (unref it); nothing starts yet.
+ *
+ * Returns: (transfer full): the new transaction
+ */
 LostraveTransaction *lostrave_transaction_new (LostraveConnection *lorq);
 /* Begins, commits or rolls back the transaction.  FALSE on failure, recorded
    on the connection as LORQ_ERR_INTERNAL with the database's message. */
@@ -39,7 +45,13 @@ gboolean lostrave_transaction_rollback (LostraveTransaction *self);
 /* FALSE when the running transaction has failed; TRUE otherwise (also with
    none running). */
 gboolean lostrave_transaction_get_status (LostraveTransaction *self);
-/* The transaction's generated name, owned by it. */
+/**
+ * lostrave_transaction_get_name:
+ *
+ * The transaction's generated name, owned by it.
+ *
+ * Returns: (transfer none): the name
+ */
 const gchar *lostrave_transaction_get_name (LostraveTransaction *self);
 
 G_END_DECLS

@@ -32,8 +32,15 @@ typedef struct {
 GType lostrave_longtext_get_type (void);
 GType lostrave_param_longtext_get_type (void);
 GType lostrave_guid_get_type (void);
-/* A new long-text parameter (floating, as g_param_spec_internal() gives
-   it) with a copy of @default_value and no character sets. */
+/**
+ * lostrave_param_spec_longtext:
+ * @default_value: (nullable): the default text, or NULL
+ *
+ * A new long-text parameter (floating, as g_param_spec_internal() gives
+ * it) with a copy of @default_value and no character sets.
+ *
+ * Returns: (transfer floating): the parameter specification
+ */
 GParamSpec *lostrave_param_spec_longtext (
     const gchar *name, const gchar *nick, const gchar *blurb, const gchar *default_value, GParamFlags flags);
 

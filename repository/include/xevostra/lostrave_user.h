@@ -50,36 +50,116 @@ struct _LostraveUserClass {
   gboolean (*is_admin) (LostraveUser *self);
 };
 
-/* The default implementations of the class slots, in slot order, which a
-   subclass that replaces some slots calls for the others (or from its
-   own): what the public calls of the same names do for a plain user. */
+/**
+ * __lostrave_user_get_person:
+ *
+ * The default implementations of the class slots, in slot order, which a
+ * subclass that replaces some slots calls for the others (or from its
+ * own): what the public calls of the same names do for a plain user.
+ *
+ * Returns: (transfer none) (nullable): the person, or NULL
+ */
 GObject *__lostrave_user_get_person (LostraveUser *self);
+/**
+ * __lostrave_user_login:
+ *
+ * See __lostrave_user_get_person().
+ */
 gboolean __lostrave_user_login (LostraveUser *self);
+/**
+ * __lostrave_user_logout:
+ *
+ * See __lostrave_user_get_person().
+ */
 gboolean __lostrave_user_logout (LostraveUser *self);
+/**
+ * __lostrave_user_get:
+ * @parameters: (array length=n_params): the values to match
+ *
+ * See __lostrave_user_get_person().
+ *
+ * Returns: (transfer full) (nullable): the user, or NULL
+ */
 LostraveUser *__lostrave_user_get (
     LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters);
+/**
+ * __lostrave_user_query:
+ * @parameters: (array length=n_params): the values to match
+ * @n_objects: (out): where the count is put
+ *
+ * See __lostrave_user_get_person().
+ *
+ * Returns: (transfer full) (array zero-terminated=1) (nullable): the users, or NULL
+ */
 LostraveUser **__lostrave_user_query (
     LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters, guint *n_objects);
+/**
+ * __lostrave_user_create:
+ *
+ * See __lostrave_user_get_person().
+ */
 gboolean __lostrave_user_create (LostraveUser *self);
+/**
+ * __lostrave_user_update:
+ *
+ * See __lostrave_user_get_person().
+ */
 gboolean __lostrave_user_update (LostraveUser *self);
+/**
+ * __lostrave_user_delete:
+ *
+ * See __lostrave_user_get_person().
+ */
 gboolean __lostrave_user_delete (LostraveUser *self);
+/**
+ * __lostrave_user_is_user:
+ *
+ * See __lostrave_user_get_person().
+ */
 gboolean __lostrave_user_is_user (LostraveUser *self);
+/**
+ * __lostrave_user_is_admin:
+ *
+ * See __lostrave_user_get_person().
+ */
 gboolean __lostrave_user_is_admin (LostraveUser *self);
 
 /* The registered GType of LostraveUser. */
 GType lostrave_user_get_type (void);
-/* With parameters, lostrave_user_get(); otherwise a new empty user bound
-   to @lorq (unref it). */
+/**
+ * lostrave_user_new:
+ * @parameters: (nullable) (array length=n_params): the values to match, or NULL
+ *
+ * With parameters, lostrave_user_get(); otherwise a new empty user bound
+ * to @lorq (unref it).
+ *
+ * Returns: (transfer full) (nullable): the user, or NULL when no user matches the parameters
+ */
 LostraveUser *lostrave_user_new (
     LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters);
-/* The one user whose properties hold the given values (at least two of
-   "login", "authtype" and "guid"); NULL with the connection's error set
-   when there is none. */
+/**
+ * lostrave_user_get:
+ * @parameters: (nullable) (array length=n_params): the values to match
+ *
+ * The one user whose properties hold the given values (at least two of
+ * "login", "authtype" and "guid"); NULL with the connection's error set
+ * when there is none.
+ *
+ * Returns: (transfer full) (nullable): the user, or NULL
+ */
 LostraveUser *lostrave_user_get (
     LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters);
-/* The users whose properties hold all the given values, in a new
-   NULL-terminated array of new references (g_free() it); NULL when none.
-   A "password" value is checked against the stored digest. */
+/**
+ * lostrave_user_query:
+ * @parameters: (nullable) (array length=n_params): the values to match
+ * @n_objects: (out) (optional): where the count is put, or NULL
+ *
+ * The users whose properties hold all the given values, in a new
+ * NULL-terminated array of new references (g_free() it); NULL when none.
+ * A "password" value is checked against the stored digest.
+ *
+ * Returns: (transfer full) (array zero-terminated=1) (nullable): the users, or NULL
+ */
 LostraveUser **lostrave_user_query (
     LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters, guint *n_objects);
 /* Stores a new user (login and authentication type unique together), its
@@ -91,11 +171,21 @@ gboolean lostrave_user_delete (LostraveUser *self);
 /* Sets the stored active flag; only an administrator (or a user of no
    type) logged in on the connection may. */
 gboolean lostrave_user_set_active (LostraveUser *self, gboolean active);
-/* Links the user to a person object (of the class "lostrave_person", with
-   a GUID) and stores the link. */
+/**
+ * lostrave_user_set_person:
+ *
+ * Links the user to a person object (of the class "lostrave_person", with
+ * a GUID) and stores the link.
+ */
 gboolean lostrave_user_set_person (LostraveUser *self, GObject *person);
-/* Gets the user with @login, @password and the "Plaintext" authentication
-   type and logs it in; NULL when either fails. */
+/**
+ * lostrave_user_quick_login:
+ *
+ * Gets the user with @login, @password and the "Plaintext" authentication
+ * type and logs it in; NULL when either fails.
+ *
+ * Returns: (transfer full) (nullable): the logged-in user, or NULL
+ */
 LostraveUser *lostrave_user_quick_login (LostraveConnection *lorq, const gchar *login, const gchar *password);
 /* Log-in on the user's connection: the newest log-in is the current user;
    only the current user logs out, and the earliest remaining one takes
@@ -104,11 +194,23 @@ gboolean lostrave_user_log_in (LostraveUser *self);
 gboolean lostrave_user_log_out (LostraveUser *self);
 gboolean lostrave_user_is_user (LostraveUser *self);
 gboolean lostrave_user_is_admin (LostraveUser *self);
-/* The user's person object, loaded on first request and kept by the user;
-   NULL when the user has none. */
+/**
+ * lostrave_user_get_person:
+ *
+ * The user's person object, loaded on first request and kept by the user;
+ * NULL when the user has none.
+ *
+ * Returns: (transfer none) (nullable): the person, or NULL
+ */
 GObject *lostrave_user_get_person (LostraveUser *self);
 
-/* The user logged in on @lorq (not a new reference), or NULL. */
+/**
+ * lostrave_connection_get_user:
+ *
+ * The user logged in on @lorq (not a new reference), or NULL.
+ *
+ * Returns: (transfer none) (nullable): the user, or NULL
+ */
 LostraveUser *lostrave_connection_get_user (LostraveConnection *self);
 
 G_END_DECLS

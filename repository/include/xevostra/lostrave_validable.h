@@ -29,8 +29,12 @@ struct _LostraveValidableIFace {
    is the checker's own number). */
 GType lostrave_validable_get_type (void);
 GQuark lostrave_validation_error_quark (void);
-/* Checks the object; FALSE with @error set (LOSTRAVE_VALIDATION_ERROR) when
-   it is invalid or the class cannot validate. */
+/**
+ * lostrave_validable_validate:
+ *
+ * Checks the object; FALSE with @error set (LOSTRAVE_VALIDATION_ERROR) when
+ * it is invalid or the class cannot validate.
+ */
 gboolean lostrave_validable_validate (LostraveValidable *self, GError **error);
 /* Result of the last check; FALSE when the class cannot tell. */
 gboolean lostrave_validable_is_valid (LostraveValidable *self);

@@ -26,15 +26,44 @@ struct _LostraveViewClass {
 /* The abstract base of every view class. */
 GType lostrave_view_get_type (void);
 
-/* Helpers of the XML definition files (nodes of libxml2's tree): the first
-   element among NODE and its following siblings named NAME; the text of an
-   attribute node (g_free() it); the value of ATTRIBUTE of the first child
-   element named CHILD; whether TEXT is one of the NULL-terminated ALLOWED
-   texts. */
+/**
+ * lostrave_core_xml_get_node_by_name:
+ * @node: (nullable): the first node to look at, or NULL
+ *
+ * Helpers of the XML definition files (nodes of libxml2's tree): the first
+ * element among NODE and its following siblings named NAME; the text of an
+ * attribute node (g_free() it); the value of ATTRIBUTE of the first child
+ * element named CHILD; whether TEXT is one of the NULL-terminated ALLOWED
+ * texts.
+ *
+ * Returns: (transfer none) (nullable): the element, or NULL when none is named NAME
+ */
 struct _xmlNode *lostrave_core_xml_get_node_by_name (struct _xmlNode *node, const gchar *name);
+/**
+ * lostrave_core_xml_get_attribute_content:
+ * @node: (nullable): the attribute node, or NULL
+ *
+ * See lostrave_core_xml_get_node_by_name().
+ *
+ * Returns: (transfer full) (nullable): the text, or NULL
+ */
 gchar *lostrave_core_xml_get_attribute_content (struct _xmlNode *node);
+/**
+ * lostrave_core_xml_get_child_attribute_content_by_name:
+ * @node: (nullable): the parent node, or NULL
+ *
+ * See lostrave_core_xml_get_node_by_name().
+ *
+ * Returns: (transfer full) (nullable): the value, or NULL
+ */
 gchar *lostrave_core_xml_get_child_attribute_content_by_name (
     struct _xmlNode *node, const gchar *child, const gchar *attribute);
+/**
+ * lostrave_core_xml_attribute_is_allowed:
+ * @text: (nullable): the text to look for, or NULL
+ *
+ * See lostrave_core_xml_get_node_by_name().
+ */
 gboolean lostrave_core_xml_attribute_is_allowed (const gchar *const *allowed, const gchar *text);
 
 G_END_DECLS

@@ -104,70 +104,198 @@ GType lostrave_workspace_get_type (void);
 GType lostrave_workspace_context_get_type (void);
 GType lostrave_workspace_manager_get_type (void);
 
-/* The storage's path ("/a/b"), owned by the storage; NULL while it is not
-   loaded. */
+/**
+ * lostrave_workspace_storage_get_path:
+ *
+ * The storage's path ("/a/b"), owned by the storage; NULL while it is not
+ * loaded.
+ *
+ * Returns: (transfer none) (nullable): the path, or NULL
+ */
 const gchar *lostrave_workspace_storage_get_path (LostraveWorkspaceStorage *self);
-/* The workspaces above the storage, from the top level down, in a new
-   NULL-terminated array of new references (free the array with g_free()
-   after unreferencing each); *@n_objects gets the count. */
+/**
+ * lostrave_workspace_storage_list_children:
+ * @n_objects: (out) (optional): where the count is put, or NULL
+ *
+ * The workspaces above the storage, from the top level down, in a new
+ * NULL-terminated array of new references (free the array with g_free()
+ * after unreferencing each); *@n_objects gets the count.
+ *
+ * Returns: (transfer full) (nullable) (array zero-terminated=1): the workspaces, or NULL
+ */
 LostraveWorkspace **lostrave_workspace_storage_list_children (
     LostraveWorkspaceStorage *self, guint *n_objects);
-/* The workspace named @name on the storage's path (a new reference), or
-   NULL. */
+/**
+ * lostrave_workspace_storage_get_workspace_by_name:
+ *
+ * The workspace named @name on the storage's path (a new reference), or
+ * NULL.
+ *
+ * Returns: (transfer full) (nullable): the workspace, or NULL
+ */
 LostraveWorkspace *lostrave_workspace_storage_get_workspace_by_name (
     LostraveWorkspaceStorage *self, const gchar *name);
-/* The names on the storage's path in a new NULL-terminated array
-   (g_strfreev() it); a workspace leaves its own name out. */
+/**
+ * lostrave_workspace_storage_list_workspace_names:
+ * @n_names: (out) (optional): where the count is put, or NULL
+ *
+ * The names on the storage's path in a new NULL-terminated array
+ * (g_strfreev() it); a workspace leaves its own name out.
+ *
+ * Returns: (transfer full) (nullable) (array zero-terminated=1): the names, or NULL
+ */
 gchar **lostrave_workspace_storage_list_workspace_names (LostraveWorkspaceStorage *self, guint *n_names);
 
-/* New, unloaded storages without a connection (unref them); they get their
-   connection from the manager that creates or loads them. */
+/**
+ * lostrave_workspace_new:
+ *
+ * New, unloaded storages without a connection (unref them); they get their
+ * connection from the manager that creates or loads them.
+ *
+ * Returns: (transfer full): the new workspace
+ */
 LostraveWorkspace *lostrave_workspace_new (void);
+/**
+ * lostrave_workspace_context_new:
+ *
+ * See lostrave_workspace_new().
+ *
+ * Returns: (transfer full): the new workspace context
+ */
 LostraveWorkspaceContext *lostrave_workspace_context_new (void);
-/* The context of the workspace's path, made on first use and owned by the
-   workspace; NULL when it cannot be loaded. */
+/**
+ * lostrave_workspace_get_context:
+ *
+ * The context of the workspace's path, made on first use and owned by the
+ * workspace; NULL when it cannot be loaded.
+ *
+ * Returns: (transfer none) (nullable): the context, or NULL
+ */
 LostraveWorkspaceContext *lostrave_workspace_get_context (LostraveWorkspace *self);
+/**
+ * lostrave_workspace_is_in_context:
+ *
+ * See lostrave_workspace_get_context().
+ */
 gboolean lostrave_workspace_is_in_context (LostraveWorkspace *self, LostraveWorkspaceContext *context);
+/**
+ * lostrave_workspace_context_has_workspace:
+ *
+ * See lostrave_workspace_get_context().
+ */
 gboolean lostrave_workspace_context_has_workspace (
     LostraveWorkspaceContext *self, LostraveWorkspace *workspace);
 
-/* Returns a new manager for @lorq (unref it); it keeps a reference to the
-   connection. */
+/**
+ * lostrave_workspace_manager_new:
+ *
+ * Returns a new manager for @lorq (unref it); it keeps a reference to the
+ * connection.
+ *
+ * Returns: (transfer full): the new workspace manager
+ */
 LostraveWorkspaceManager *lostrave_workspace_manager_new (LostraveConnection *lorq);
-/* Creates @ws (a workspace under @path, or a context for @path with every
-   missing workspace of it); FALSE with @error set on failure. */
+/**
+ * lostrave_workspace_manager_create_workspace:
+ *
+ * Creates @ws (a workspace under @path, or a context for @path with every
+ * missing workspace of it); FALSE with @error set on failure.
+ */
 gboolean lostrave_workspace_manager_create_workspace (
     LostraveWorkspaceManager *self, LostraveWorkspaceStorage *ws, const gchar *path, GError **error);
+/**
+ * lostrave_workspace_manager_update_workspace:
+ *
+ * See lostrave_workspace_manager_create_workspace().
+ */
 gboolean lostrave_workspace_manager_update_workspace (
     LostraveWorkspaceManager *self, LostraveWorkspaceStorage *ws, GError **error);
+/**
+ * lostrave_workspace_manager_purge_workspace:
+ *
+ * See lostrave_workspace_manager_create_workspace().
+ */
 gboolean lostrave_workspace_manager_purge_workspace (
     LostraveWorkspaceManager *self, LostraveWorkspaceStorage *ws, GError **error);
+/**
+ * lostrave_workspace_manager_path_exists:
+ *
+ * See lostrave_workspace_manager_create_workspace().
+ */
 gboolean lostrave_workspace_manager_path_exists (LostraveWorkspaceManager *self, const gchar *path);
-/* Loads @ws in place from the workspace at @path. */
+/**
+ * lostrave_workspace_manager_get_workspace_by_path:
+ *
+ * Loads @ws in place from the workspace at @path.
+ */
 gboolean lostrave_workspace_manager_get_workspace_by_path (
     LostraveWorkspaceManager *self, LostraveWorkspaceStorage *ws, const gchar *path, GError **error);
-/* Removes (purge) or moves to @dest (move) every record that the class
-   @type keeps in the workspace @ws (@src) of its own table. */
+/**
+ * lostrave_workspace_manager_purge_content:
+ *
+ * Removes (purge) or moves to @dest (move) every record that the class
+ * @type keeps in the workspace @ws (@src) of its own table.
+ */
 gboolean lostrave_workspace_manager_purge_content (
     LostraveWorkspaceManager *self, const gchar *type, LostraveWorkspaceStorage *ws, GError **error);
+/**
+ * lostrave_workspace_manager_move_content:
+ *
+ * See lostrave_workspace_manager_purge_content().
+ */
 gboolean lostrave_workspace_manager_move_content (LostraveWorkspaceManager *self, const gchar *type,
     LostraveWorkspaceStorage *src, LostraveWorkspaceStorage *dest, GError **error);
 
-/* The connection's current workspace storage: set_workspace keeps a
-   reference (FALSE with a warning for anything but a workspace storage);
-   get_workspace returns it without a new reference, or NULL. */
+/**
+ * lostrave_connection_set_workspace:
+ *
+ * The connection's current workspace storage: set_workspace keeps a
+ * reference (FALSE with a warning for anything but a workspace storage);
+ * get_workspace returns it without a new reference, or NULL.
+ */
 gboolean lostrave_connection_set_workspace (LostraveConnection *self, gpointer workspace);
+/**
+ * lostrave_connection_get_workspace:
+ *
+ * See lostrave_connection_set_workspace().
+ *
+ * Returns: (transfer none) (nullable): the workspace storage, or NULL
+ */
 LostraveWorkspaceStorage *lostrave_connection_get_workspace (LostraveConnection *self);
-/* The connection's own manager, made on first request (not a new
-   reference). */
+/**
+ * lostrave_connection_get_workspace_manager:
+ *
+ * The connection's own manager, made on first request (not a new
+ * reference).
+ *
+ * Returns: (transfer none): the manager
+ */
 LostraveWorkspaceManager *lostrave_connection_get_workspace_manager (LostraveConnection *self);
 
-/* The path of a workspace, the look-up of a workspace by its path, and the
-   path of a workspace's context: the library's own implementations of the
-   operations above. */
+/**
+ * _lostrave_workspace_get_path:
+ *
+ * The path of a workspace, the look-up of a workspace by its path, and the
+ * path of a workspace's context: the library's own implementations of the
+ * operations above.
+ *
+ * Returns: (transfer none) (nullable): the path, or NULL
+ */
 const gchar *_lostrave_workspace_get_path (LostraveWorkspaceStorage *self);
+/**
+ * _lostrave_workspace_get_by_path:
+ *
+ * See _lostrave_workspace_get_path().
+ */
 gboolean _lostrave_workspace_get_by_path (
     LostraveWorkspaceManager *manager, LostraveWorkspaceStorage *ws, const gchar *path, GError **error);
+/**
+ * _lostrave_workspace_context_get_path:
+ *
+ * See _lostrave_workspace_get_path().
+ *
+ * Returns: (transfer none) (nullable): the path, or NULL
+ */
 const gchar *_lostrave_workspace_context_get_path (LostraveWorkspaceStorage *self);
 
 G_END_DECLS

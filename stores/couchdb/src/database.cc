@@ -362,7 +362,7 @@ couchdb_database_execute_view (
 void
 couchdb_database_free_document_list (GSList *doclist)
 {
-  g_return_if_fail (doclist != NULL);
+  // NULL is the empty list the listing calls return.
   g_slist_free_full (doclist, g_object_unref);
 }
 

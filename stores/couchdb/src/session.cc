@@ -788,7 +788,7 @@ couchdb_session_list_databases (CouchdbSession *session, GError **error)
 void
 couchdb_session_free_database_list (GSList *dblist)
 {
-  g_return_if_fail (dblist != NULL);
+  // NULL is the empty list couchdb_session_list_databases returns.
   g_slist_free_full (dblist, g_free);
 }
 

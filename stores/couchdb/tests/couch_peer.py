@@ -59,6 +59,9 @@ class Peer(http.server.BaseHTTPRequestHandler):
         if path.startswith("/status/"):
             code = int(path.split("/")[2])
             return self.reply(code, b'{"error":"x","reason":"y"}', f"Peer says {code}")
+        if path.startswith("/none/"):
+            # Listings with nothing in them.
+            return self.reply(200, b"[]" if path.endswith("/_all_dbs") else b'{"rows":[]}')
         if path == "/empty":
             return self.reply(200, b"")
         if path == "/badjson":

@@ -107,9 +107,8 @@ TEST (CouchdbSessionBasics, InfoRecordCountsAndRefusals)
   EXPECT_STREQ (couchdb_database_info_get_dbname (info), "db");
   couchdb_database_info_unref (info);
   Warnings w;
-  couchdb_session_free_database_list (nullptr);
-  EXPECT_TRUE (w.has ("dblist != NULL"));
   EXPECT_EQ (couchdb_credentials_get_auth_type (nullptr), -1);
+  EXPECT_TRUE (w.saw_failed_check ("COUCHDB_IS_CREDENTIALS (credentials)"));
 }
 
 TEST_F (Peer, StatusesBodiesAndErrors)
@@ -168,6 +167,42 @@ TEST_F (Peer, StatusesBodiesAndErrors)
 
 // Replies that are too deep, too many values, the wrong shape or without
 // end fail their call with an error, within a bounded address space.
+// What an empty listing returns goes back to its free function without a
+// complaint.
+TEST_F (Peer, EmptyListingsFreeQuietly)
+{
+  CouchdbSession *none = couchdb_session_new (url ("/none").c_str ());
+  CouchdbDatabase *db = couchdb_database_new (none, "db");
+  CouchdbDesignDocument *design = couchdb_design_document_new ();
+  struct Case {
+    const char *what;
+    GSList *list;
+    void (*free_list) (GSList *);
+  };
+  GError *error = nullptr;
+  const Case cases[] = {
+    { "databases", couchdb_session_list_databases (none, &error), couchdb_session_free_database_list },
+    { "all documents", couchdb_database_get_all_documents (db, &error), couchdb_database_free_document_list },
+    { "design documents", couchdb_database_get_design_documents (db, &error),
+        couchdb_database_free_document_list },
+    { "view rows", couchdb_database_execute_view (db, "d", "v", &error),
+        couchdb_database_free_document_list },
+    { "views", couchdb_design_document_list_views (design), couchdb_design_document_free_views_list },
+  };
+  EXPECT_EQ (error, nullptr) << error->message;
+  Warnings w;
+  for (const Case &c : cases)
+    {
+      EXPECT_EQ (c.list, nullptr) << c.what;
+      c.free_list (c.list);
+      EXPECT_EQ (w.lines, std::vector<std::string>{}) << c.what;
+    }
+  EXPECT_EQ (requests ().size (), 4u);
+  g_object_unref (design);
+  g_object_unref (db);
+  g_object_unref (none);
+}
+
 TEST_F (Peer, HostileRepliesFailTheirCall)
 {
   struct Case {

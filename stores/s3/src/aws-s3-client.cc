@@ -177,7 +177,8 @@ void
 aws_s3_client_set_host (AwsS3Client *client, const gchar *host)
 {
   g_return_if_fail (AWS_IS_S3_CLIENT (client));
-  gchar *copy = g_strdup (host);
+  // NULL (also what resetting the property passes) restores the default.
+  gchar *copy = g_strdup (host ? host : default_host);
   g_free (client->priv->host);
   client->priv->host = copy;
   g_object_notify_by_pspec (G_OBJECT (client), props[PROP_HOST]);

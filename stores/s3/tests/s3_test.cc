@@ -343,6 +343,38 @@ TEST (S3Settings, PortAndCredentials)
   g_object_unref (client);
 }
 
+void
+count_notify (GObject *, GParamSpec *, gpointer data)
+{
+  ++*static_cast<int *> (data);
+}
+
+TEST (S3Settings, NullHostRestoresTheDefault)
+{
+  struct Case {
+    const char *how;
+    void (*unset) (AwsS3Client *);
+  } cases[] = {
+    { "setter", [] (AwsS3Client *c) { aws_s3_client_set_host (c, nullptr); } },
+    { "property", [] (AwsS3Client *c) { g_object_set (c, "host", nullptr, nullptr); } },
+  };
+  for (const auto &c : cases)
+    {
+      AwsS3Client *client = AWS_S3_CLIENT (g_object_new (AWS_TYPE_S3_CLIENT, nullptr));
+      aws_s3_client_set_host (client, "objects.example.org");
+      int notified = 0;
+      g_signal_connect (client, "notify::host", G_CALLBACK (count_notify), &notified);
+      c.unset (client);
+      EXPECT_STREQ (aws_s3_client_get_host (client), "s3.amazonaws.com") << c.how;
+      EXPECT_EQ (notified, 1) << c.how;
+      gchar *host = nullptr;
+      g_object_get (client, "host", &host, nullptr);
+      EXPECT_STREQ (host, "s3.amazonaws.com") << c.how;
+      g_free (host);
+      g_object_unref (client);
+    }
+}
+
 TEST (S3Credentials, SignMatchesIndependentHmac)
 {
   AwsCredentials *c = aws_credentials_new ("a", "key");

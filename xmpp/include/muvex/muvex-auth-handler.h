@@ -34,20 +34,40 @@ GType muvex_auth_handler_get_type (void);
 #define MUVEX_AUTH_HANDLER_GET_IFACE(obj) \
   (G_TYPE_INSTANCE_GET_INTERFACE ((obj), MUVEX_TYPE_AUTH_HANDLER, MuvexAuthHandlerIface))
 
-/* The mechanism's name (static) and whether it reveals the password. */
+/**
+ * muvex_auth_handler_get_mechanism:
+ *
+ * The mechanism's name (static) and whether it reveals the password.
+ *
+ * Returns: (transfer none): the mechanism
+ */
 const gchar *muvex_auth_handler_get_mechanism (MuvexAuthHandler *handler);
 gboolean muvex_auth_handler_is_plain (MuvexAuthHandler *handler);
-/* Stores the first message to send (a new GString, free with
+/**
+ * muvex_auth_handler_get_initial_response:
+ * @initial_data: (out) (transfer full): where the first message, or NULL for none, is put
+ *
+ * Stores the first message to send (a new GString, free with
  * muvex_g_string_free(); NULL for none) in *@initial_data.  FALSE with
- * @error set on failure. */
+ * @error set on failure.
+ */
 gboolean muvex_auth_handler_get_initial_response (
     MuvexAuthHandler *handler, GString **initial_data, GError **error);
-/* Answers a server challenge with a new GString in *@response (free with
- * muvex_g_string_free()); FALSE with @error set (MUVEX_AUTH_ERROR...). */
+/**
+ * muvex_auth_handler_handle_auth_data:
+ * @response: (out) (transfer full): where the response is put
+ *
+ * Answers a server challenge with a new GString in *@response (free with
+ * muvex_g_string_free()); FALSE with @error set (MUVEX_AUTH_ERROR...).
+ */
 gboolean muvex_auth_handler_handle_auth_data (
     MuvexAuthHandler *handler, const GString *data, GString **response, GError **error);
-/* Checks the server's success message; FALSE with @error set when the
- * server could not prove itself. */
+/**
+ * muvex_auth_handler_handle_success:
+ *
+ * Checks the server's success message; FALSE with @error set when the
+ * server could not prove itself.
+ */
 gboolean muvex_auth_handler_handle_success (MuvexAuthHandler *handler, GError **error);
 
 /* Domain of the MuvexAuthError codes. */

@@ -63,57 +63,153 @@ GType muvex_auth_registry_get_type (void);
 #define MUVEX_AUTH_REGISTRY_GET_CLASS(obj) \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_AUTH_REGISTRY, MuvexAuthRegistryClass))
 
-/* Returns a new registry (unref it) with the built-in mechanisms. */
+/**
+ * muvex_auth_registry_new:
+ *
+ * Returns a new registry (unref it) with the built-in mechanisms.
+ *
+ * Returns: (transfer full): the new auth registry
+ */
 MuvexAuthRegistry *muvex_auth_registry_new (void);
-/* Adds a mechanism, taking a reference; added ones are preferred. */
+/**
+ * muvex_auth_registry_add_handler:
+ *
+ * Adds a mechanism, taking a reference; added ones are preferred.
+ */
 void muvex_auth_registry_add_handler (MuvexAuthRegistry *self, MuvexAuthHandler *handler);
-/* TRUE when a handler supports one of @mechanisms (names; PLAIN ones only
- * when @allow_plain). */
+/**
+ * muvex_auth_registry_supports_one_of:
+ * @mechanisms: (element-type utf8): the mechanism names
+ *
+ * TRUE when a handler supports one of @mechanisms (names; PLAIN ones only
+ * when @allow_plain).
+ */
 gboolean muvex_auth_registry_supports_one_of (
     MuvexAuthRegistry *self, const GSList *mechanisms, gboolean allow_plain);
 
-/* Picks a mechanism among @mechanisms.  _finish stores a new start data
+/**
+ * muvex_auth_registry_start_auth_async:
+ * @mechanisms: (element-type utf8): the mechanism names
+ *
+ * Picks a mechanism among @mechanisms.  _finish stores a new start data
  * (mechanism and initial response; free with
  * muvex_auth_registry_start_data_free()) in *@start_data, or returns FALSE
- * with @error set (MUVEX_AUTH_ERROR_NO_SUPPORTED_MECHANISMS...). */
+ * with @error set (MUVEX_AUTH_ERROR_NO_SUPPORTED_MECHANISMS...).
+ */
 void muvex_auth_registry_start_auth_async (MuvexAuthRegistry *self, const GSList *mechanisms,
     gboolean allow_plain, gboolean is_secure, const gchar *username, const gchar *password,
     const gchar *server, const gchar *session_id, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_auth_registry_start_auth_finish:
+ * @start_data: (out) (transfer full): where the start data is put
+ *
+ * See muvex_auth_registry_start_auth_async().
+ */
 gboolean muvex_auth_registry_start_auth_finish (
     MuvexAuthRegistry *self, GAsyncResult *result, MuvexAuthRegistryStartData **start_data, GError **error);
-/* Hands a server challenge to the chosen mechanism.  _finish stores the
+/**
+ * muvex_auth_registry_challenge_async:
+ *
+ * Hands a server challenge to the chosen mechanism.  _finish stores the
  * new response (free with muvex_g_string_free()) or returns FALSE with
- * @error set. */
+ * @error set.
+ */
 void muvex_auth_registry_challenge_async (
     MuvexAuthRegistry *self, const GString *challenge_data, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_auth_registry_challenge_finish:
+ * @response: (out) (transfer full): where the response is put
+ *
+ * See muvex_auth_registry_challenge_async().
+ */
 gboolean muvex_auth_registry_challenge_finish (
     MuvexAuthRegistry *self, GAsyncResult *result, GString **response, GError **error);
-/* Tells the mechanism the server reported success; it may still refuse it
- * (FALSE from _finish with @error set). */
+/**
+ * muvex_auth_registry_success_async:
+ *
+ * Tells the mechanism the server reported success; it may still refuse it
+ * (FALSE from _finish with @error set).
+ */
 void muvex_auth_registry_success_async (
     MuvexAuthRegistry *self, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_auth_registry_success_finish:
+ *
+ * See muvex_auth_registry_success_async().
+ */
 gboolean muvex_auth_registry_success_finish (MuvexAuthRegistry *self, GAsyncResult *result, GError **error);
-/* Tells the registry the authentication failed; @error stays the caller's. */
+/**
+ * muvex_auth_registry_failure:
+ *
+ * Tells the registry the authentication failed; @error stays the caller's.
+ */
 void muvex_auth_registry_failure (MuvexAuthRegistry *self, GError *error);
 
-/* The default implementations of the class slots, for subclasses. */
+/**
+ * muvex_auth_registry_start_auth_async_func:
+ * @mechanisms: (element-type utf8): the mechanism names
+ *
+ * The default implementations of the class slots, for subclasses.
+ */
 void muvex_auth_registry_start_auth_async_func (MuvexAuthRegistry *self, const GSList *mechanisms,
     gboolean allow_plain, gboolean is_secure, const gchar *username, const gchar *password,
     const gchar *server, const gchar *session_id, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_auth_registry_start_auth_finish_func:
+ * @start_data: (out) (optional) (transfer full): where the start data is put, or NULL
+ *
+ * See muvex_auth_registry_start_auth_async_func().
+ */
 gboolean muvex_auth_registry_start_auth_finish_func (
     MuvexAuthRegistry *self, GAsyncResult *result, MuvexAuthRegistryStartData **start_data, GError **error);
+/**
+ * muvex_auth_registry_challenge_async_func:
+ *
+ * See muvex_auth_registry_start_auth_async_func().
+ */
 void muvex_auth_registry_challenge_async_func (
     MuvexAuthRegistry *self, const GString *challenge_data, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_auth_registry_challenge_finish_func:
+ * @response: (out) (optional) (transfer full): where the response is put, or NULL
+ *
+ * See muvex_auth_registry_start_auth_async_func().
+ */
 gboolean muvex_auth_registry_challenge_finish_func (
     MuvexAuthRegistry *self, GAsyncResult *result, GString **response, GError **error);
+/**
+ * muvex_auth_registry_success_async_func:
+ *
+ * See muvex_auth_registry_start_auth_async_func().
+ */
 void muvex_auth_registry_success_async_func (
     MuvexAuthRegistry *self, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_auth_registry_success_finish_func:
+ *
+ * See muvex_auth_registry_start_auth_async_func().
+ */
 gboolean muvex_auth_registry_success_finish_func (
     MuvexAuthRegistry *self, GAsyncResult *result, GError **error);
 
-/* Start data with copies of its arguments; dup copies, free releases all. */
+/**
+ * muvex_auth_registry_start_data_new:
+ * @initial_response: (nullable): the initial response, or NULL
+ *
+ * Start data with copies of its arguments; dup copies, free releases all.
+ *
+ * Returns: (transfer full): the start data
+ */
 MuvexAuthRegistryStartData *muvex_auth_registry_start_data_new (
     const gchar *mechanism, const GString *initial_response);
+/**
+ * muvex_auth_registry_start_data_dup:
+ * @start_data: (nullable): the start data to copy, or NULL
+ *
+ * See muvex_auth_registry_start_data_new().
+ *
+ * Returns: (transfer full) (nullable): the copy, or NULL for a NULL @start_data
+ */
 MuvexAuthRegistryStartData *muvex_auth_registry_start_data_dup (MuvexAuthRegistryStartData *start_data);
 void muvex_auth_registry_start_data_free (MuvexAuthRegistryStartData *start_data);
 

@@ -18,28 +18,65 @@ GType muvex_c2s_porter_get_type (void);
 #define MUVEX_C2S_PORTER(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_C2S_PORTER, MuvexC2SPorter))
 #define MUVEX_IS_C2S_PORTER(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_C2S_PORTER))
 
-/* Returns a new porter (unref it) for the signed-in @connection as @full_jid. */
+/**
+ * muvex_c2s_porter_new:
+ *
+ * Returns a new porter (unref it) for the signed-in @connection as @full_jid.
+ *
+ * Returns: (transfer full): the new porter
+ */
 MuvexPorter *muvex_c2s_porter_new (MuvexXmppConnection *connection, const gchar *full_jid);
 
-/* Like muvex_porter_register_handler_from() for stanzas from the server
- * itself (its domain, the account's JIDs or no sender).  Returns the id. */
+/**
+ * muvex_c2s_porter_register_handler_from_server:
+ * @handler: (scope forever): the handler, called until it is unregistered
+ *
+ * Like muvex_porter_register_handler_from() for stanzas from the server
+ * itself (its domain, the account's JIDs or no sender).  Returns the id.
+ */
 guint muvex_c2s_porter_register_handler_from_server (MuvexC2SPorter *self, MuvexStanzaType type,
     MuvexStanzaSubType sub_type, guint priority, MuvexPorterHandlerFunc handler, gpointer user_data, ...);
+/**
+ * muvex_c2s_porter_register_handler_from_server_va:
+ * @handler: (scope forever): the handler, called until it is unregistered
+ *
+ * See muvex_c2s_porter_register_handler_from_server().
+ */
 guint muvex_c2s_porter_register_handler_from_server_va (MuvexC2SPorter *self, MuvexStanzaType type,
     MuvexStanzaSubType sub_type, guint priority, MuvexPorterHandlerFunc handler, gpointer user_data,
     va_list ap);
+/**
+ * muvex_c2s_porter_register_handler_from_server_by_stanza:
+ * @handler: (scope forever): the handler, called until it is unregistered
+ *
+ * See muvex_c2s_porter_register_handler_from_server().
+ */
 guint muvex_c2s_porter_register_handler_from_server_by_stanza (MuvexC2SPorter *self, MuvexStanzaType type,
     MuvexStanzaSubType sub_type, guint priority, MuvexPorterHandlerFunc handler, gpointer user_data,
     MuvexStanza *stanza);
 
-/* While enabled, low-value incoming stanzas are held back until something
- * important arrives or the mode is turned off. */
+/**
+ * muvex_c2s_porter_enable_power_saving_mode:
+ *
+ * While enabled, low-value incoming stanzas are held back until something
+ * important arrives or the mode is turned off.
+ */
 void muvex_c2s_porter_enable_power_saving_mode (MuvexC2SPorter *porter, gboolean enable);
 
-/* Writes a keep-alive space unless other data is being sent; _finish
- * returns FALSE with @error set (MUVEX_PORTER_ERROR_CLOSING, write errors). */
+/**
+ * muvex_c2s_porter_send_whitespace_ping_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * Writes a keep-alive space unless other data is being sent; _finish
+ * returns FALSE with @error set (MUVEX_PORTER_ERROR_CLOSING, write errors).
+ */
 void muvex_c2s_porter_send_whitespace_ping_async (
     MuvexC2SPorter *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_c2s_porter_send_whitespace_ping_finish:
+ *
+ * See muvex_c2s_porter_send_whitespace_ping_async().
+ */
 gboolean muvex_c2s_porter_send_whitespace_ping_finish (
     MuvexC2SPorter *self, GAsyncResult *result, GError **error);
 

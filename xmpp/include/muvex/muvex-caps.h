@@ -18,22 +18,78 @@ typedef struct {
 } MuvexDiscoIdentity;
 GType muvex_disco_identity_get_type (void);
 #define MUVEX_TYPE_DISCO_IDENTITY (muvex_disco_identity_get_type ())
-/* Returns a new identity with copies of the strings; free with
- * muvex_disco_identity_free() (copy likewise returns a new one). */
+/**
+ * muvex_disco_identity_new:
+ * @lang: (nullable): the language, or NULL
+ * @name: (nullable): the name, or NULL
+ *
+ * Returns a new identity with copies of the strings; free with
+ * muvex_disco_identity_free() (copy likewise returns a new one).
+ *
+ * Returns: (transfer full): the identity
+ */
 MuvexDiscoIdentity *muvex_disco_identity_new (
     const gchar *category, const gchar *type, const gchar *lang, const gchar *name);
+/**
+ * muvex_disco_identity_copy:
+ * @source: (nullable): the identity to copy, or NULL
+ *
+ * See muvex_disco_identity_new().
+ *
+ * Returns: (transfer full) (nullable): the copy, or NULL for a NULL @source
+ */
 MuvexDiscoIdentity *muvex_disco_identity_copy (const MuvexDiscoIdentity *source);
 void muvex_disco_identity_free (MuvexDiscoIdentity *identity);
-/* Orders identities by category, type, language then name. */
+/**
+ * muvex_disco_identity_cmp:
+ *
+ * Orders identities by category, type, language then name.
+ */
 int muvex_disco_identity_cmp (const MuvexDiscoIdentity *a, const MuvexDiscoIdentity *b);
-/* Arrays owning their identities; free with muvex_disco_identity_array_free(). */
+/**
+ * muvex_disco_identity_array_new:
+ *
+ * Arrays owning their identities; free with muvex_disco_identity_array_free().
+ *
+ * Returns: (transfer full) (element-type MuvexDiscoIdentity): the array
+ */
 GPtrArray *muvex_disco_identity_array_new (void);
+/**
+ * muvex_disco_identity_array_copy:
+ * @source: (element-type MuvexDiscoIdentity): the array to copy
+ *
+ * See muvex_disco_identity_array_new().
+ *
+ * Returns: (transfer full) (element-type MuvexDiscoIdentity): the copy
+ */
 GPtrArray *muvex_disco_identity_array_copy (const GPtrArray *source);
+/**
+ * muvex_disco_identity_array_free:
+ * @arr: (nullable) (element-type MuvexDiscoIdentity): the array, or NULL
+ *
+ * See muvex_disco_identity_array_new().
+ */
 void muvex_disco_identity_array_free (GPtrArray *arr);
 
-/* The capability verification string (base64 SHA-1), newly allocated
- * (g_free() it); NULL when a form is malformed. */
+/**
+ * muvex_caps_hash_compute_from_lists:
+ * @features: (element-type utf8): the features
+ * @identities: (element-type MuvexDiscoIdentity): the identities
+ * @dataforms: (nullable) (element-type MuvexDataForm): the data forms, or NULL
+ *
+ * The capability verification string (base64 SHA-1), newly allocated
+ * (g_free() it); NULL when a form is malformed.
+ *
+ * Returns: (transfer full) (nullable): the verification string, or NULL
+ */
 gchar *muvex_caps_hash_compute_from_lists (GPtrArray *features, GPtrArray *identities, GPtrArray *dataforms);
+/**
+ * muvex_caps_hash_compute_from_node:
+ *
+ * See muvex_caps_hash_compute_from_lists().
+ *
+ * Returns: (transfer full) (nullable): the verification string, or NULL
+ */
 gchar *muvex_caps_hash_compute_from_node (MuvexNode *node);
 
 /* A GObject keeping disco replies keyed by capability node in an SQLite
@@ -47,16 +103,38 @@ GType muvex_caps_cache_get_type (void);
 #define MUVEX_CAPS_CACHE(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_CAPS_CACHE, MuvexCapsCache))
 #define MUVEX_IS_CAPS_CACHE(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_CAPS_CACHE))
 
-/* Returns a new on-disk cache of disco replies at @path (unref it). */
+/**
+ * muvex_caps_cache_new:
+ *
+ * Returns a new on-disk cache of disco replies at @path (unref it).
+ *
+ * Returns: (transfer full): the new cache
+ */
 MuvexCapsCache *muvex_caps_cache_new (const gchar *path);
-/* Returns a new reference to the process-wide cache (unref it), created on
- * first use; free_shared drops the library's own reference. */
+/**
+ * muvex_caps_cache_dup_shared:
+ *
+ * Returns a new reference to the process-wide cache (unref it), created on
+ * first use; free_shared drops the library's own reference.
+ *
+ * Returns: (transfer full): the shared cache
+ */
 MuvexCapsCache *muvex_caps_cache_dup_shared (void);
 void muvex_caps_cache_free_shared (void);
-/* Returns a new reference to the cached disco reply for @node (unref it),
- * or NULL when absent or unreadable (a corrupt cache is rebuilt). */
+/**
+ * muvex_caps_cache_lookup:
+ *
+ * Returns a new reference to the cached disco reply for @node (unref it),
+ * or NULL when absent or unreadable (a corrupt cache is rebuilt).
+ *
+ * Returns: (transfer full) (nullable): the disco reply, or NULL
+ */
 MuvexNodeTree *muvex_caps_cache_lookup (MuvexCapsCache *cache, const gchar *node);
-/* Stores @query_node as the disco reply of @node; failures are logged. */
+/**
+ * muvex_caps_cache_insert:
+ *
+ * Stores @query_node as the disco reply of @node; failures are logged.
+ */
 void muvex_caps_cache_insert (MuvexCapsCache *cache, const gchar *node, MuvexNodeTree *query_node);
 
 /* Interface of objects (contacts, pubsub nodes...) that know the features
@@ -76,9 +154,20 @@ GType muvex_xep_0115_capabilities_get_type (void);
 #define MUVEX_XEP_0115_CAPABILITIES_GET_INTERFACE(obj) \
   (G_TYPE_INSTANCE_GET_INTERFACE ((obj), MUVEX_TYPE_XEP_0115_CAPABILITIES, MuvexXep0115CapabilitiesInterface))
 
-/* The contact's advertised data forms, owned by it (may be NULL), and
- * whether it has @feature. */
+/**
+ * muvex_xep_0115_capabilities_get_data_forms:
+ *
+ * The contact's advertised data forms, owned by it (may be NULL), and
+ * whether it has @feature.
+ *
+ * Returns: (transfer none) (nullable) (element-type MuvexDataForm): the data forms, or NULL
+ */
 const GPtrArray *muvex_xep_0115_capabilities_get_data_forms (MuvexXep0115Capabilities *contact);
+/**
+ * muvex_xep_0115_capabilities_has_feature:
+ *
+ * See muvex_xep_0115_capabilities_get_data_forms().
+ */
 gboolean muvex_xep_0115_capabilities_has_feature (MuvexXep0115Capabilities *contact, const gchar *feature);
 
 G_END_DECLS

@@ -41,7 +41,13 @@ GType muvex_contact_get_type (void);
 #define MUVEX_CONTACT_GET_CLASS(obj) \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_CONTACT, MuvexContactClass))
 
-/* The contact's JID, newly allocated (g_free() it); NULL when the class has none. */
+/**
+ * muvex_contact_dup_jid:
+ *
+ * The contact's JID, newly allocated (g_free() it); NULL when the class has none.
+ *
+ * Returns: (transfer full) (nullable): the JID, or NULL
+ */
 gchar *muvex_contact_dup_jid (MuvexContact *self);
 
 /* MuvexBareContact: a bare JID with its roster name, subscription and
@@ -69,32 +75,104 @@ GType muvex_bare_contact_get_type (void);
 
 typedef struct _MuvexResourceContact MuvexResourceContact;
 
-/* Returns a new contact for bare @jid (unref it); use the factory to share them. */
+/**
+ * muvex_bare_contact_new:
+ *
+ * Returns a new contact for bare @jid (unref it); use the factory to share them.
+ *
+ * Returns: (transfer full): the contact
+ */
 MuvexBareContact *muvex_bare_contact_new (const gchar *jid);
-/* Accessors; strings returned are owned by the contact and setters copy. */
+/**
+ * muvex_bare_contact_get_jid:
+ *
+ * Accessors; strings returned are owned by the contact and setters copy.
+ *
+ * Returns: (transfer none): the JID
+ */
 const gchar *muvex_bare_contact_get_jid (MuvexBareContact *contact);
+/**
+ * muvex_bare_contact_get_name:
+ *
+ * See muvex_bare_contact_get_jid().
+ *
+ * Returns: (transfer none) (nullable): the name, or NULL
+ */
 const gchar *muvex_bare_contact_get_name (MuvexBareContact *contact);
+/**
+ * muvex_bare_contact_set_name:
+ * @name: (nullable): the name, or NULL for none
+ *
+ * See muvex_bare_contact_get_jid().
+ */
 void muvex_bare_contact_set_name (MuvexBareContact *contact, const gchar *name);
 MuvexRosterSubscriptionFlags muvex_bare_contact_get_subscription (MuvexBareContact *contact);
 void muvex_bare_contact_set_subscription (
     MuvexBareContact *contact, MuvexRosterSubscriptionFlags subscription);
-/* NULL-terminated roster groups, owned by the contact (may be NULL). */
+/**
+ * muvex_bare_contact_get_groups:
+ *
+ * NULL-terminated roster groups, owned by the contact (may be NULL).
+ *
+ * Returns: (transfer none) (nullable) (array zero-terminated=1): the groups, or NULL
+ */
 const gchar *const *muvex_bare_contact_get_groups (MuvexBareContact *contact);
-/* Replaces, extends or shrinks the groups; the strings are copied. */
+/**
+ * muvex_bare_contact_set_groups:
+ * @groups: (nullable) (array zero-terminated=1): the groups, or NULL for none
+ *
+ * Replaces, extends or shrinks the groups; the strings are copied.
+ */
 void muvex_bare_contact_set_groups (MuvexBareContact *contact, gchar **groups);
+/**
+ * muvex_bare_contact_add_group:
+ *
+ * See muvex_bare_contact_set_groups().
+ */
 void muvex_bare_contact_add_group (MuvexBareContact *contact, const gchar *group);
+/**
+ * muvex_bare_contact_remove_group:
+ *
+ * See muvex_bare_contact_set_groups().
+ */
 void muvex_bare_contact_remove_group (MuvexBareContact *contact, const gchar *group);
+/**
+ * muvex_bare_contact_in_group:
+ *
+ * See muvex_bare_contact_set_groups().
+ */
 gboolean muvex_bare_contact_in_group (MuvexBareContact *contact, const gchar *group);
-/* TRUE when both contacts have the same JID, name, subscription and groups. */
+/**
+ * muvex_bare_contact_equal:
+ * @b: (nullable): the other contact, or NULL
+ *
+ * TRUE when both contacts have the same JID, name, subscription and groups.
+ */
 gboolean muvex_bare_contact_equal (MuvexBareContact *a, MuvexBareContact *b);
-/* Returns a new contact (unref it) with the same fields and no resources. */
+/**
+ * muvex_bare_contact_copy:
+ *
+ * Returns a new contact (unref it) with the same fields and no resources.
+ *
+ * Returns: (transfer full): the copy
+ */
 MuvexBareContact *muvex_bare_contact_copy (MuvexBareContact *contact);
 /* Writes the contact's fields to the debug log. */
 void muvex_bare_contact_debug_print (MuvexBareContact *contact);
-/* Remembers @resource without taking a reference; it drops out when finalised. */
+/**
+ * muvex_bare_contact_add_resource:
+ *
+ * Remembers @resource without taking a reference; it drops out when finalised.
+ */
 void muvex_bare_contact_add_resource (MuvexBareContact *contact, MuvexResourceContact *resource);
-/* The known resources in a new list; free the list (not the contacts) with
- * g_slist_free(). */
+/**
+ * muvex_bare_contact_get_resources:
+ *
+ * The known resources in a new list; free the list (not the contacts) with
+ * g_slist_free().
+ *
+ * Returns: (transfer container) (element-type MuvexResourceContact): the resources
+ */
 GSList *muvex_bare_contact_get_resources (MuvexBareContact *contact);
 
 /* MuvexResourceContact: one resource (full JID) of a bare contact, which it
@@ -120,11 +198,36 @@ GType muvex_resource_contact_get_type (void);
 #define MUVEX_RESOURCE_CONTACT_GET_CLASS(obj) \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_RESOURCE_CONTACT, MuvexResourceContactClass))
 
-/* Returns a new contact for @resource of @bare (unref it). */
+/**
+ * muvex_resource_contact_new:
+ *
+ * Returns a new contact for @resource of @bare (unref it).
+ *
+ * Returns: (transfer full): the contact
+ */
 MuvexResourceContact *muvex_resource_contact_new (MuvexBareContact *bare, const gchar *resource);
-/* Accessors; the resource string and bare contact are owned by the contact. */
+/**
+ * muvex_resource_contact_get_resource:
+ *
+ * Accessors; the resource string and bare contact are owned by the contact.
+ *
+ * Returns: (transfer none): the resource
+ */
 const gchar *muvex_resource_contact_get_resource (MuvexResourceContact *contact);
+/**
+ * muvex_resource_contact_get_bare_contact:
+ *
+ * See muvex_resource_contact_get_resource().
+ *
+ * Returns: (transfer none): the bare contact
+ */
 MuvexBareContact *muvex_resource_contact_get_bare_contact (MuvexResourceContact *contact);
+/**
+ * muvex_resource_contact_equal:
+ * @b: (nullable): the other contact, or NULL
+ *
+ * See muvex_resource_contact_get_resource().
+ */
 gboolean muvex_resource_contact_equal (MuvexResourceContact *a, MuvexResourceContact *b);
 
 /* MuvexLLContact: a link-local peer; a subclass's get_addresses gives its
@@ -151,15 +254,43 @@ GType muvex_ll_contact_get_type (void);
 #define MUVEX_LL_CONTACT_GET_CLASS(obj) \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_LL_CONTACT, MuvexLLContactClass))
 
-/* Returns a new link-local contact for @jid (unref it). */
+/**
+ * muvex_ll_contact_new:
+ *
+ * Returns a new link-local contact for @jid (unref it).
+ *
+ * Returns: (transfer full): the contact
+ */
 MuvexLLContact *muvex_ll_contact_new (const gchar *jid);
-/* The JID, owned by the contact. */
+/**
+ * muvex_ll_contact_get_jid:
+ *
+ * The JID, owned by the contact.
+ *
+ * Returns: (transfer none): the JID
+ */
 const gchar *muvex_ll_contact_get_jid (MuvexLLContact *contact);
+/**
+ * muvex_ll_contact_equal:
+ * @b: (nullable): the other contact, or NULL
+ *
+ * See muvex_ll_contact_get_jid().
+ */
 gboolean muvex_ll_contact_equal (MuvexLLContact *a, MuvexLLContact *b);
-/* The contact's GInetSocketAddresses in a new list; free with
- * g_list_free_full (list, g_object_unref).  NULL when the class has none. */
+/**
+ * muvex_ll_contact_get_addresses:
+ *
+ * The contact's GInetSocketAddresses in a new list; free with
+ * g_list_free_full (list, g_object_unref).  NULL when the class has none.
+ *
+ * Returns: (transfer full) (element-type GInetSocketAddress) (nullable): the addresses, or NULL
+ */
 GList *muvex_ll_contact_get_addresses (MuvexLLContact *self);
-/* TRUE when one of the contact's addresses is @address. */
+/**
+ * muvex_ll_contact_has_address:
+ *
+ * TRUE when one of the contact's addresses is @address.
+ */
 gboolean muvex_ll_contact_has_address (MuvexLLContact *self, GInetAddress *address);
 
 /* MuvexContactFactory: shares one contact object per JID. */
@@ -184,26 +315,82 @@ GType muvex_contact_factory_get_type (void);
 #define MUVEX_CONTACT_FACTORY_GET_CLASS(obj) \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_CONTACT_FACTORY, MuvexContactFactoryClass))
 
-/* Returns a new factory (unref it) sharing one contact object per JID. */
+/**
+ * muvex_contact_factory_new:
+ *
+ * Returns a new factory (unref it) sharing one contact object per JID.
+ *
+ * Returns: (transfer full): the factory
+ */
 MuvexContactFactory *muvex_contact_factory_new (void);
-/* Returns a new reference to the contact for the JID, creating it when
- * needed (unref it).  The factory keeps only weak references. */
+/**
+ * muvex_contact_factory_ensure_bare_contact:
+ *
+ * Returns a new reference to the contact for the JID, creating it when
+ * needed (unref it).  The factory keeps only weak references.
+ *
+ * Returns: (transfer full): the contact
+ */
 MuvexBareContact *muvex_contact_factory_ensure_bare_contact (
     MuvexContactFactory *factory, const gchar *bare_jid);
-/* Returns the existing contact for the JID without a new reference, or NULL. */
+/**
+ * muvex_contact_factory_lookup_bare_contact:
+ *
+ * Returns the existing contact for the JID without a new reference, or NULL.
+ *
+ * Returns: (transfer none) (nullable): the contact, or NULL
+ */
 MuvexBareContact *muvex_contact_factory_lookup_bare_contact (
     MuvexContactFactory *factory, const gchar *bare_jid);
+/**
+ * muvex_contact_factory_ensure_resource_contact:
+ *
+ * See muvex_contact_factory_ensure_bare_contact().
+ *
+ * Returns: (transfer full): the contact
+ */
 MuvexResourceContact *muvex_contact_factory_ensure_resource_contact (
     MuvexContactFactory *factory, const gchar *full_jid);
+/**
+ * muvex_contact_factory_lookup_resource_contact:
+ *
+ * See muvex_contact_factory_lookup_bare_contact().
+ *
+ * Returns: (transfer none) (nullable): the contact, or NULL
+ */
 MuvexResourceContact *muvex_contact_factory_lookup_resource_contact (
     MuvexContactFactory *factory, const gchar *full_jid);
+/**
+ * muvex_contact_factory_ensure_ll_contact:
+ *
+ * See muvex_contact_factory_ensure_bare_contact().
+ *
+ * Returns: (transfer full): the contact
+ */
 MuvexLLContact *muvex_contact_factory_ensure_ll_contact (MuvexContactFactory *factory, const gchar *jid);
+/**
+ * muvex_contact_factory_lookup_ll_contact:
+ *
+ * See muvex_contact_factory_lookup_bare_contact().
+ *
+ * Returns: (transfer none) (nullable): the contact, or NULL
+ */
 MuvexLLContact *muvex_contact_factory_lookup_ll_contact (MuvexContactFactory *factory, const gchar *jid);
-/* Makes @contact the shared one for its JID (no reference taken) and emits
- * "ll-contact-added". */
+/**
+ * muvex_contact_factory_add_ll_contact:
+ *
+ * Makes @contact the shared one for its JID (no reference taken) and emits
+ * "ll-contact-added".
+ */
 void muvex_contact_factory_add_ll_contact (MuvexContactFactory *factory, MuvexLLContact *contact);
-/* The link-local contacts in a new list; free it (not the contacts) with
- * g_list_free(). */
+/**
+ * muvex_contact_factory_get_ll_contacts:
+ *
+ * The link-local contacts in a new list; free it (not the contacts) with
+ * g_list_free().
+ *
+ * Returns: (transfer container) (element-type MuvexLLContact): the contacts
+ */
 GList *muvex_contact_factory_get_ll_contacts (MuvexContactFactory *factory);
 
 G_END_DECLS

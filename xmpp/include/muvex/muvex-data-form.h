@@ -55,31 +55,93 @@ GType muvex_data_form_get_type (void);
 GQuark muvex_data_form_error_quark (void);
 #define MUVEX_DATA_FORM_ERROR (muvex_data_form_error_quark ())
 
-/* Parses the form element @node (new_from_form: the form child of @node).
+/**
+ * muvex_data_form_new_from_node:
+ *
+ * Parses the form element @node (new_from_form: the form child of @node).
  * Returns a new reference (unref it), or NULL with @error set
- * (MUVEX_DATA_FORM_ERROR_NOT_FORM, WRONG_TYPE unless "form" or "result"). */
+ * (MUVEX_DATA_FORM_ERROR_NOT_FORM, WRONG_TYPE unless "form" or "result").
+ *
+ * Returns: (transfer full) (nullable): the form, or NULL
+ */
 MuvexDataForm *muvex_data_form_new_from_node (MuvexNode *node, GError **error);
+/**
+ * muvex_data_form_new_from_form:
+ *
+ * See muvex_data_form_new_from_node().
+ *
+ * Returns: (transfer full) (nullable): the form, or NULL
+ */
 MuvexDataForm *muvex_data_form_new_from_form (MuvexNode *node, GError **error);
-/* Adds the hidden FORM_TYPE field; FALSE when the form already has one. */
+/**
+ * muvex_data_form_set_type:
+ *
+ * Adds the hidden FORM_TYPE field; FALSE when the form already has one.
+ */
 gboolean muvex_data_form_set_type (MuvexDataForm *form, const gchar *form_type);
-/* Sets field @var to a copy of the value, adding the field when
- * @create_if_missing; FALSE when it is missing and not created. */
+/**
+ * muvex_data_form_set_boolean:
+ *
+ * Sets field @var to a copy of the value, adding the field when
+ * @create_if_missing; FALSE when it is missing and not created.
+ */
 gboolean muvex_data_form_set_boolean (
     MuvexDataForm *form, const gchar *var, gboolean value, gboolean create_if_missing);
+/**
+ * muvex_data_form_set_string:
+ *
+ * See muvex_data_form_set_boolean().
+ */
 gboolean muvex_data_form_set_string (
     MuvexDataForm *form, const gchar *var, const gchar *value, gboolean create_if_missing);
+/**
+ * muvex_data_form_set_strv:
+ * @values: (array zero-terminated=1): the values
+ *
+ * See muvex_data_form_set_boolean().
+ */
 gboolean muvex_data_form_set_strv (
     MuvexDataForm *form, const gchar *var, const gchar *const *values, gboolean create_if_missing);
-/* Appends the filled-in form to @node as a "submit" (or "result") form. */
+/**
+ * muvex_data_form_submit:
+ *
+ * Appends the filled-in form to @node as a "submit" (or "result") form.
+ */
 void muvex_data_form_submit (MuvexDataForm *form, MuvexNode *node);
+/**
+ * muvex_data_form_add_to_node:
+ *
+ * See muvex_data_form_submit().
+ */
 void muvex_data_form_add_to_node (MuvexDataForm *form, MuvexNode *node);
-/* Reads the rows of the "result" form child of @node into the form's
- * results; FALSE with @error set (NOT_FORM, WRONG_TYPE). */
+/**
+ * muvex_data_form_parse_result:
+ *
+ * Reads the rows of the "result" form child of @node into the form's
+ * results; FALSE with @error set (NOT_FORM, WRONG_TYPE).
+ */
 gboolean muvex_data_form_parse_result (MuvexDataForm *form, MuvexNode *node, GError **error);
-/* Title and instructions, owned by the form; NULL when absent. */
+/**
+ * muvex_data_form_get_title:
+ *
+ * Title and instructions, owned by the form; NULL when absent.
+ *
+ * Returns: (transfer none) (nullable): the title, or NULL
+ */
 const gchar *muvex_data_form_get_title (MuvexDataForm *form);
+/**
+ * muvex_data_form_get_instructions:
+ *
+ * See muvex_data_form_get_title().
+ *
+ * Returns: (transfer none) (nullable): the instructions, or NULL
+ */
 const gchar *muvex_data_form_get_instructions (MuvexDataForm *form);
-/* Orders fields by their var. */
+/**
+ * muvex_data_form_field_cmp:
+ *
+ * Orders fields by their var.
+ */
 gint muvex_data_form_field_cmp (const MuvexDataFormField *a, const MuvexDataFormField *b);
 
 G_END_DECLS

@@ -23,17 +23,46 @@ GType muvex_jabber_auth_digest_get_type (void);
 GType muvex_jabber_auth_password_get_type (void);
 #define MUVEX_TYPE_JABBER_AUTH_PASSWORD (muvex_jabber_auth_password_get_type ())
 
-/* Returns a new legacy authenticator (unref it) for the account on @connection. */
+/**
+ * muvex_jabber_auth_new:
+ *
+ * Returns a new legacy authenticator (unref it) for the account on @connection.
+ *
+ * Returns: (transfer full): the new legacy authenticator
+ */
 MuvexJabberAuth *muvex_jabber_auth_new (const gchar *session_id, const gchar *username, const gchar *resource,
     const gchar *password, MuvexXmppConnection *connection, MuvexAuthRegistry *auth_registry);
-/* Logs in with the digest form, or with the password in clear only when
- * @allow_plain.  _finish returns FALSE with @error set (MUVEX_AUTH_ERROR...). */
+/**
+ * muvex_jabber_auth_authenticate_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * Logs in with the digest form, or with the password in clear only when
+ * @allow_plain.  _finish returns FALSE with @error set (MUVEX_AUTH_ERROR...).
+ */
 void muvex_jabber_auth_authenticate_async (MuvexJabberAuth *auth, gboolean allow_plain, gboolean is_secure,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_jabber_auth_authenticate_finish:
+ *
+ * See muvex_jabber_auth_authenticate_async().
+ */
 gboolean muvex_jabber_auth_authenticate_finish (MuvexJabberAuth *auth, GAsyncResult *result, GError **error);
 
-/* Return new credential handlers (unref them) holding copies of their arguments. */
+/**
+ * muvex_jabber_auth_digest_new:
+ *
+ * Return new credential handlers (unref them) holding copies of their arguments.
+ *
+ * Returns: (transfer full): the new digest handler
+ */
 MuvexJabberAuthDigest *muvex_jabber_auth_digest_new (const gchar *session_id, const gchar *password);
+/**
+ * muvex_jabber_auth_password_new:
+ *
+ * See muvex_jabber_auth_digest_new().
+ *
+ * Returns: (transfer full): the new password handler
+ */
 MuvexJabberAuthPassword *muvex_jabber_auth_password_new (const gchar *password);
 
 G_END_DECLS

@@ -50,44 +50,112 @@ GType muvex_jingle_content_get_type (void);
 #define MUVEX_JINGLE_CONTENT_GET_CLASS(obj) \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_JINGLE_CONTENT, MuvexJingleContentClass))
 
-/* Fills a content the peer offered from its <content> element (its name,
+/**
+ * muvex_jingle_content_parse_add:
+ *
+ * Fills a content the peer offered from its <content> element (its name,
  * creator, senders, description and transport; @google_mode reads the
- * older dialect's session-level form); errors as above. */
+ * older dialect's session-level form); errors as above.
+ */
 void muvex_jingle_content_parse_add (
     MuvexJingleContent *c, MuvexNode *content_node, gboolean google_mode, GError **error);
-/* Adds this content to @parent; returns the element that carries the
- * candidates through @trans_node when @transport is TRUE. */
+/**
+ * muvex_jingle_content_produce_node:
+ * @trans_node: (out) (optional) (transfer none): where the transport element is put, or NULL
+ *
+ * Adds this content to @parent; returns the element that carries the
+ * candidates through @trans_node when @transport is TRUE.
+ */
 void muvex_jingle_content_produce_node (MuvexJingleContent *c, MuvexNode *parent,
     gboolean include_description, gboolean include_transport, MuvexNode **trans_node);
-/* Read the peer's accept, description-info, senders change (content-modify),
- * transport-info and session-info parts for this content. */
+/**
+ * muvex_jingle_content_parse_accept:
+ *
+ * Read the peer's accept, description-info, senders change (content-modify),
+ * transport-info and session-info parts for this content.
+ */
 void muvex_jingle_content_parse_accept (
     MuvexJingleContent *c, MuvexNode *content_node, gboolean google_mode, GError **error);
+/**
+ * muvex_jingle_content_parse_description_info:
+ *
+ * See muvex_jingle_content_parse_accept().
+ */
 void muvex_jingle_content_parse_description_info (
     MuvexJingleContent *c, MuvexNode *content_node, GError **error);
+/**
+ * muvex_jingle_content_update_senders:
+ *
+ * See muvex_jingle_content_parse_accept().
+ */
 void muvex_jingle_content_update_senders (MuvexJingleContent *c, MuvexNode *content_node, GError **error);
+/**
+ * muvex_jingle_content_parse_transport_info:
+ *
+ * See muvex_jingle_content_parse_accept().
+ */
 void muvex_jingle_content_parse_transport_info (MuvexJingleContent *c, MuvexNode *trans_node, GError **error);
+/**
+ * muvex_jingle_content_parse_info:
+ *
+ * See muvex_jingle_content_parse_accept().
+ */
 void muvex_jingle_content_parse_info (MuvexJingleContent *c, MuvexNode *content_node, GError **error);
 
 /* TRUE when the content can be offered (ours: media ready and, for RTP,
  * local candidates) or accepted (the peer's: media ready and a transport
  * that can accept). */
 gboolean muvex_jingle_content_is_ready (MuvexJingleContent *c);
-/* Hands new local candidates to the transport, which takes @li and its
- * candidates. */
+/**
+ * muvex_jingle_content_add_candidates:
+ * @li: (transfer full) (nullable) (element-type MuvexJingleCandidate): the candidates, taken over, or NULL
+ *
+ * Hands new local candidates to the transport, which takes @li and its
+ * candidates.
+ */
 void muvex_jingle_content_add_candidates (MuvexJingleContent *c, GList *li);
+/**
+ * _muvex_jingle_content_set_media_ready:
+ *
+ * See muvex_jingle_content_add_candidates().
+ */
 void _muvex_jingle_content_set_media_ready (MuvexJingleContent *c);
 /* Transport plumbing for the session and the transports: the media are
  * ready, the transport's state changed, send the candidates again (all, or
  * those not yet sent), read candidates carried in a <transport> element. */
 void muvex_jingle_content_set_transport_state (MuvexJingleContent *c, MuvexJingleTransportState state);
 void muvex_jingle_content_retransmit_candidates (MuvexJingleContent *c, gboolean all);
+/**
+ * muvex_jingle_content_inject_candidates:
+ *
+ * See muvex_jingle_content_set_transport_state().
+ */
 void muvex_jingle_content_inject_candidates (MuvexJingleContent *c, MuvexNode *transport_node);
-/* The transport's candidates: borrowed lists of MuvexJingleCandidate.  The
+/**
+ * muvex_jingle_content_get_remote_candidates:
+ *
+ * The transport's candidates: borrowed lists of MuvexJingleCandidate.  The
  * ICE credentials, borrowed, when the transport has them (FALSE
- * otherwise); the transport's type. */
+ * otherwise); the transport's type.
+ *
+ * Returns: (transfer none) (element-type MuvexJingleCandidate): the candidates
+ */
 GList *muvex_jingle_content_get_remote_candidates (MuvexJingleContent *c);
+/**
+ * muvex_jingle_content_get_local_candidates:
+ *
+ * See muvex_jingle_content_get_remote_candidates().
+ *
+ * Returns: (transfer none) (element-type MuvexJingleCandidate): the candidates
+ */
 GList *muvex_jingle_content_get_local_candidates (MuvexJingleContent *c);
+/**
+ * muvex_jingle_content_get_credentials:
+ * @ufrag: (out) (optional) (transfer none): where the user fragment is put, or NULL
+ * @pwd: (out) (optional) (transfer none): where the password is put, or NULL
+ *
+ * See muvex_jingle_content_get_remote_candidates().
+ */
 gboolean muvex_jingle_content_get_credentials (MuvexJingleContent *c, gchar **ufrag, gchar **pwd);
 MuvexJingleTransportType muvex_jingle_content_get_transport_type (MuvexJingleContent *c);
 
@@ -113,9 +181,13 @@ gboolean muvex_jingle_content_receiving (MuvexJingleContent *c);
 void muvex_jingle_content_remove (MuvexJingleContent *c, gboolean signal_peer);
 void muvex_jingle_content_reject (MuvexJingleContent *c, MuvexJingleReason reason);
 
-/* Share channels of the content: asks the peer for a channel @name and
+/**
+ * muvex_jingle_content_create_share_channel:
+ *
+ * Share channels of the content: asks the peer for a channel @name and
  * returns its local id (0 for a NULL name); send_complete tells the peer
- * the content's transfer is complete. */
+ * the content's transfer is complete.
+ */
 guint muvex_jingle_content_create_share_channel (MuvexJingleContent *c, const gchar *name);
 void muvex_jingle_content_send_complete (MuvexJingleContent *c);
 
@@ -124,11 +196,38 @@ void muvex_jingle_content_send_complete (MuvexJingleContent *c);
 gboolean muvex_jingle_content_is_created_by_us (MuvexJingleContent *c);
 gboolean muvex_jingle_content_creator_is_initiator (MuvexJingleContent *c);
 
-/* The content's name, description and transport namespaces and its
- * disposition ("session" for a session's media), owned by the content. */
+/**
+ * muvex_jingle_content_get_name:
+ *
+ * The content's name, description and transport namespaces and its
+ * disposition ("session" for a session's media), owned by the content.
+ *
+ * Returns: (transfer none): the name
+ */
 const gchar *muvex_jingle_content_get_name (MuvexJingleContent *c);
+/**
+ * muvex_jingle_content_get_ns:
+ *
+ * See muvex_jingle_content_get_name().
+ *
+ * Returns: (transfer none): the namespace
+ */
 const gchar *muvex_jingle_content_get_ns (MuvexJingleContent *c);
+/**
+ * muvex_jingle_content_get_transport_ns:
+ *
+ * See muvex_jingle_content_get_name().
+ *
+ * Returns: (transfer none) (nullable): the transport namespace, or NULL before the content has a transport
+ */
 const gchar *muvex_jingle_content_get_transport_ns (MuvexJingleContent *c);
+/**
+ * muvex_jingle_content_get_disposition:
+ *
+ * See muvex_jingle_content_get_name().
+ *
+ * Returns: (transfer none) (nullable): the disposition, or NULL when none was given or read
+ */
 const gchar *muvex_jingle_content_get_disposition (MuvexJingleContent *c);
 
 G_END_DECLS

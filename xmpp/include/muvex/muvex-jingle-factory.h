@@ -36,27 +36,64 @@ GType muvex_jingle_factory_get_type (void);
   (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_JINGLE_FACTORY, MuvexJingleFactory))
 #define MUVEX_IS_JINGLE_FACTORY(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_JINGLE_FACTORY))
 
-/* A new factory (g_object_unref) on @session's porter.  Terminate its
- * sessions before dropping it. */
+/**
+ * muvex_jingle_factory_new:
+ *
+ * A new factory (g_object_unref) on @session's porter.  Terminate its
+ * sessions before dropping it.
+ *
+ * Returns: (transfer full): the new jingle factory
+ */
 MuvexJingleFactory *muvex_jingle_factory_new (MuvexSession *session);
 /* Stops answering incoming Jingle IQs. */
 void muvex_jingle_factory_stop (MuvexJingleFactory *self);
-/* The new outgoing session to @jid (a bare JID or a full one) with a new
+/**
+ * muvex_jingle_factory_create_session:
+ *
+ * The new outgoing session to @jid (a bare JID or a full one) with a new
  * session id, owned by the factory (take a reference to keep it), after
  * "new-session" was emitted for it; NULL for a JID that names no
- * contact. */
+ * contact.
+ *
+ * Returns: (transfer none) (nullable): the session, or NULL
+ */
 MuvexJingleSession *muvex_jingle_factory_create_session (
     MuvexJingleFactory *fac, const gchar *jid, MuvexJingleDialect dialect, gboolean local_hold);
-/* Register the transport (a MuvexJingleTransportIface type) or the content
+/**
+ * muvex_jingle_factory_register_transport:
+ *
+ * Register the transport (a MuvexJingleTransportIface type) or the content
  * (a MuvexJingleContent type) for namespace @xmlns, replacing an earlier
- * one; the lookups give the registered type, or 0. */
+ * one; the lookups give the registered type, or 0.
+ */
 void muvex_jingle_factory_register_transport (
     MuvexJingleFactory *self, const gchar *xmlns, GType transport_type);
+/**
+ * muvex_jingle_factory_lookup_transport:
+ *
+ * See muvex_jingle_factory_register_transport().
+ */
 GType muvex_jingle_factory_lookup_transport (MuvexJingleFactory *self, const gchar *xmlns);
+/**
+ * muvex_jingle_factory_register_content_type:
+ *
+ * See muvex_jingle_factory_register_transport().
+ */
 void muvex_jingle_factory_register_content_type (
     MuvexJingleFactory *self, const gchar *xmlns, GType content_type);
+/**
+ * muvex_jingle_factory_lookup_content_type:
+ *
+ * See muvex_jingle_factory_register_transport().
+ */
 GType muvex_jingle_factory_lookup_content_type (MuvexJingleFactory *self, const gchar *xmlns);
-/* The factory's STUN and relay information (transfer none). */
+/**
+ * muvex_jingle_factory_get_jingle_info:
+ *
+ * The factory's STUN and relay information (transfer none).
+ *
+ * Returns: (transfer none): the information
+ */
 MuvexJingleInfo *muvex_jingle_factory_get_jingle_info (MuvexJingleFactory *self);
 
 /* STUN servers and relays.  A STUN server: its address (numeric) and
@@ -84,7 +121,13 @@ typedef struct {
   guint component;
 } MuvexJingleRelay;
 
-/* A new relay record with copies of the strings, and its release. */
+/**
+ * muvex_jingle_relay_new:
+ *
+ * A new relay record with copies of the strings, and its release.
+ *
+ * Returns: (transfer full): the new jingle relay
+ */
 MuvexJingleRelay *muvex_jingle_relay_new (MuvexJingleRelayType type, const gchar *ip, guint port,
     const gchar *username, const gchar *password, guint component);
 void muvex_jingle_relay_free (MuvexJingleRelay *relay);
@@ -111,25 +154,53 @@ GType muvex_jingle_info_get_type (void);
 #define MUVEX_JINGLE_INFO(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_JINGLE_INFO, MuvexJingleInfo))
 #define MUVEX_IS_JINGLE_INFO(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_JINGLE_INFO))
 
-/* A new info (g_object_unref) for @porter's connection. */
+/**
+ * muvex_jingle_info_new:
+ *
+ * A new info (g_object_unref) for @porter's connection.
+ *
+ * Returns: (transfer full): the new jingle info
+ */
 MuvexJingleInfo *muvex_jingle_info_new (MuvexC2SPorter *porter);
 /* Lets jingleinfo answers name a test HTTP port for the relay server, for
  * every info of the process from now on (for tests). */
 void muvex_jingle_info_set_test_mode (void);
-/* Resolves host @stun_server (taken) and, once resolved, uses it as the
- * application's STUN server, or as the fallback with @is_fallback. */
+/**
+ * muvex_jingle_info_take_stun_server:
+ * @stun_server: (transfer full): the host name, taken over
+ *
+ * Resolves host @stun_server (taken) and, once resolved, uses it as the
+ * application's STUN server, or as the fallback with @is_fallback.
+ */
 void muvex_jingle_info_take_stun_server (
     MuvexJingleInfo *self, gchar *stun_server, guint16 stun_port, gboolean is_fallback);
 /* Starts discovery: asks the server for its jingleinfo (and follows its
  * pushes) when it supports that, else looks up the domain's STUN SRV
  * record. */
 void muvex_jingle_info_send_request (MuvexJingleInfo *self, gboolean google_jingleinfo_supported);
-/* A new list of borrowed servers. */
+/**
+ * muvex_jingle_info_get_stun_servers:
+ *
+ * A new list of borrowed servers.
+ *
+ * Returns: (transfer container) (element-type MuvexStunServer): the servers
+ */
 GList *muvex_jingle_info_get_stun_servers (MuvexJingleInfo *self);
-/* The relay token the server gave, owned by the info, or NULL. */
+/**
+ * muvex_jingle_info_get_google_relay_token:
+ *
+ * The relay token the server gave, owned by the info, or NULL.
+ *
+ * Returns: (transfer none) (nullable): the google relay token, or NULL
+ */
 const gchar *muvex_jingle_info_get_google_relay_token (MuvexJingleInfo *self);
-/* Asks the relay server for one allocation per component, as
- * muvex_google_relay_resolver_resolve does. */
+/**
+ * muvex_jingle_info_create_google_relay_session:
+ * @callback: (scope async): called once with the relays
+ *
+ * Asks the relay server for one allocation per component, as
+ * muvex_google_relay_resolver_resolve does.
+ */
 void muvex_jingle_info_create_google_relay_session (
     MuvexJingleInfo *self, guint components, MuvexJingleInfoRelaySessionCb callback, gpointer user_data);
 
@@ -137,15 +208,28 @@ void muvex_jingle_info_create_google_relay_session (
  * request). */
 typedef struct _MuvexGoogleRelayResolver MuvexGoogleRelayResolver;
 
-/* A new resolver, freed with destroy. */
+/**
+ * muvex_google_relay_resolver_new:
+ *
+ * A new resolver, freed with destroy.
+ *
+ * Returns: (transfer full): the new google relay resolver
+ */
 MuvexGoogleRelayResolver *muvex_google_relay_resolver_new (void);
 void muvex_google_relay_resolver_destroy (MuvexGoogleRelayResolver *self);
-/* Sends @requests allocation requests with @token to @server:@port and
+/**
+ * muvex_google_relay_resolver_resolve:
+ * @server: (nullable): the relay server, or NULL
+ * @token: (nullable): the relay token, or NULL
+ * @callback: (scope async): called once with the relays
+ *
+ * Sends @requests allocation requests with @token to @server:@port and
  * calls @callback once, when all have been answered, with the relays the
  * answers gave (the n-th answer's are for component n; failed requests
  * give none).  Without a server or token the callback gets an empty array
  * from an idle call; with @requests 0 nothing is sent and the callback is
- * never called. */
+ * never called.
+ */
 void muvex_google_relay_resolver_resolve (MuvexGoogleRelayResolver *self, guint requests, const gchar *server,
     guint16 port, const gchar *token, MuvexJingleInfoRelaySessionCb callback, gpointer user_data);
 

@@ -65,50 +65,118 @@ GType muvex_jingle_media_rtp_get_type (void);
   (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_JINGLE_MEDIA_RTP, MuvexJingleMediaRtp))
 #define MUVEX_IS_JINGLE_MEDIA_RTP(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_JINGLE_MEDIA_RTP))
 
-/* Registers the RTP content with @factory for the RTP namespaces of every
- * dialect. */
+/**
+ * jingle_media_rtp_register:
+ *
+ * Registers the RTP content with @factory for the RTP namespaces of every
+ * dialect.
+ */
 void jingle_media_rtp_register (MuvexJingleFactory *factory);
-/* Sets our media description; takes @md, also on failure.  A later
+/**
+ * jingle_media_rtp_set_local_media_description:
+ * @md: (transfer full): the description, taken over
+ *
+ * Sets our media description; takes @md, also on failure.  A later
  * description may only change parameters of codecs already offered: else
  * FALSE with @error set (MUVEX_XMPP_ERROR_BAD_REQUEST), the previous one
  * staying in force.  A change is sent to the peer; @ready marks the media
- * ready, which lets the content be offered or accepted. */
+ * ready, which lets the content be offered or accepted.
+ */
 gboolean jingle_media_rtp_set_local_media_description (
     MuvexJingleMediaRtp *self, MuvexJingleMediaDescription *md, gboolean ready, GError **error);
-/* The peer's description, owned by the content, or NULL before one came. */
+/**
+ * muvex_jingle_media_rtp_get_remote_media_description:
+ *
+ * The peer's description, owned by the content, or NULL before one came.
+ *
+ * Returns: (transfer none) (nullable): the description, or NULL
+ */
 MuvexJingleMediaDescription *muvex_jingle_media_rtp_get_remote_media_description (MuvexJingleMediaRtp *self);
 
-/* A new codec (jingle_media_rtp_codec_free) with a copy of @name, a
+/**
+ * jingle_media_rtp_codec_new:
+ * @params: (nullable) (element-type utf8 utf8): the parameters, or NULL for none
+ *
+ * A new codec (jingle_media_rtp_codec_free) with a copy of @name, a
  * reference on @params (or a new empty table), no trr-int and no feedback.
- * free_codecs frees a list of codecs and the list. */
+ * free_codecs frees a list of codecs and the list.
+ *
+ * Returns: (transfer full): the codec
+ */
 JingleMediaRtpCodec *jingle_media_rtp_codec_new (
     guint id, const gchar *name, guint clockrate, guint channels, GHashTable *params);
 void jingle_media_rtp_codec_free (JingleMediaRtpCodec *p);
+/**
+ * jingle_media_rtp_free_codecs:
+ * @codecs: (transfer full) (element-type JingleMediaRtpCodec): the codecs
+ *
+ * See jingle_media_rtp_codec_new().
+ */
 void jingle_media_rtp_free_codecs (GList *codecs);
-/* A new list of new codecs with the same id, name, clock rate, channels and
- * trr-int, sharing the params tables; feedback messages are not copied. */
+/**
+ * jingle_media_rtp_copy_codecs:
+ * @codecs: (element-type JingleMediaRtpCodec): the codecs
+ *
+ * A new list of new codecs with the same id, name, clock rate, channels and
+ * trr-int, sharing the params tables; feedback messages are not copied.
+ *
+ * Returns: (transfer full) (element-type JingleMediaRtpCodec): the copies
+ */
 GList *jingle_media_rtp_copy_codecs (GList *codecs);
-/* Checks @new_codecs against @old: every id must be known with the same
+/**
+ * jingle_media_rtp_compare_codecs:
+ * @old: (element-type JingleMediaRtpCodec): the codecs offered before
+ * @new_codecs: (element-type JingleMediaRtpCodec): the codecs offered now
+ * @changed: (out) (transfer container) (element-type JingleMediaRtpCodec): where the changed codecs are put
+ *
+ * Checks @new_codecs against @old: every id must be known with the same
  * name, clock rate and channels, else FALSE with @e set
  * (MUVEX_XMPP_ERROR_BAD_REQUEST).  On success *@changed (which must be
  * NULL on entry) lists the new codecs whose parameters differ: the list is
- * the caller's (g_list_free), its codecs are @new_codecs'. */
+ * the caller's (g_list_free), its codecs are @new_codecs'.
+ */
 gboolean jingle_media_rtp_compare_codecs (GList *old, GList *new_codecs, GList **changed, GError **e);
 
-/* A new empty description (trr-int G_MAXUINT), a deep copy (codecs as
+/**
+ * muvex_jingle_media_description_new:
+ *
+ * A new empty description (trr-int G_MAXUINT), a deep copy (codecs as
  * jingle_media_rtp_copy_codecs), and its release with everything in it
- * (NULL is accepted). */
+ * (NULL is accepted).
+ *
+ * Returns: (transfer full): the new jingle media description
+ */
 MuvexJingleMediaDescription *muvex_jingle_media_description_new (void);
+/**
+ * muvex_jingle_media_description_copy:
+ *
+ * See muvex_jingle_media_description_new().
+ *
+ * Returns: (transfer full): the new jingle media description
+ */
 MuvexJingleMediaDescription *muvex_jingle_media_description_copy (MuvexJingleMediaDescription *md);
 void muvex_jingle_media_description_free (MuvexJingleMediaDescription *md);
 /* Moves what every codec shares (the trr-int, the feedback messages) from
  * the codecs to the description. */
 void muvex_jingle_media_description_simplify (MuvexJingleMediaDescription *md);
 
-/* New records with copies of the strings, and their release. */
+/**
+ * muvex_jingle_rtp_header_extension_new:
+ *
+ * New records with copies of the strings, and their release.
+ *
+ * Returns: (transfer full): the new jingle rtp header extension
+ */
 MuvexJingleRtpHeaderExtension *muvex_jingle_rtp_header_extension_new (
     guint id, MuvexJingleContentSenders senders, const gchar *uri);
 void muvex_jingle_rtp_header_extension_free (MuvexJingleRtpHeaderExtension *hdrext);
+/**
+ * muvex_jingle_feedback_message_new:
+ *
+ * See muvex_jingle_rtp_header_extension_new().
+ *
+ * Returns: (transfer full): the new jingle feedback message
+ */
 MuvexJingleFeedbackMessage *muvex_jingle_feedback_message_new (const gchar *type, const gchar *subtype);
 void muvex_jingle_feedback_message_free (MuvexJingleFeedbackMessage *fb);
 

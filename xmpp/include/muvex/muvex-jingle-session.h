@@ -34,53 +34,113 @@ GType muvex_jingle_session_get_type (void);
   (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_JINGLE_SESSION, MuvexJingleSession))
 #define MUVEX_IS_JINGLE_SESSION(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_JINGLE_SESSION))
 
-/* A new session (the caller's reference) with @peer over @porter; the
- * factory makes them (muvex_jingle_factory_create_session for ours). */
+/**
+ * muvex_jingle_session_new:
+ *
+ * A new session (the caller's reference) with @peer over @porter; the
+ * factory makes them (muvex_jingle_factory_create_session for ours).
+ *
+ * Returns: (transfer full): the session
+ */
 MuvexJingleSession *muvex_jingle_session_new (MuvexJingleFactory *factory, MuvexPorter *porter,
     const gchar *session_id, gboolean local_initiator, MuvexContact *peer, MuvexJingleDialect dialect,
     gboolean local_hold);
 
-/* The session id of a Jingle IQ set (borrowed from @stanza), with its
- * action and dialect; NULL when @stanza is not one. */
+/**
+ * muvex_jingle_session_detect:
+ * @action: (out) (optional): where the action is put, or NULL
+ * @dialect: (out) (optional): where the dialect is put, or NULL
+ *
+ * The session id of a Jingle IQ set (borrowed from @stanza), with its
+ * action and dialect; NULL when @stanza is not one.
+ *
+ * Returns: (transfer none) (nullable): the session id, or NULL
+ */
 const gchar *muvex_jingle_session_detect (
     MuvexStanza *stanza, MuvexJingleAction *action, MuvexJingleDialect *dialect);
-/* Applies the peer's message @stanza of @action.  FALSE with @error set
+/**
+ * muvex_jingle_session_parse:
+ *
+ * Applies the peer's message @stanza of @action.  FALSE with @error set
  * when it is malformed or its action unknown to the dialect
  * (MUVEX_XMPP_ERROR_BAD_REQUEST), or not allowed in the session's state
- * (MUVEX_JINGLE_ERROR_OUT_OF_ORDER): the caller answers the peer with it. */
+ * (MUVEX_JINGLE_ERROR_OUT_OF_ORDER): the caller answers the peer with it.
+ */
 gboolean muvex_jingle_session_parse (
     MuvexJingleSession *sess, MuvexJingleAction action, MuvexStanza *stanza, GError **error);
-/* A new IQ set to the peer; @sess_node receives the session element. */
+/**
+ * muvex_jingle_session_new_message:
+ * @sess_node: (out) (optional) (transfer none): where the session element is put, or NULL
+ *
+ * A new IQ set to the peer; @sess_node receives the session element.
+ *
+ * Returns: (transfer full): the message
+ */
 MuvexStanza *muvex_jingle_session_new_message (
     MuvexJingleSession *sess, MuvexJingleAction action, MuvexNode **sess_node);
-/* Sends @stanza without looking at the reply; takes the reference. */
+/**
+ * muvex_jingle_session_send:
+ * @stanza: (transfer full): the message, taken over
+ *
+ * Sends @stanza without looking at the reply; takes the reference.
+ */
 void muvex_jingle_session_send (MuvexJingleSession *sess, MuvexStanza *stanza);
-/* Answers the peer's IQ @stanza with an empty result (a web client that
- * needs it gets its offer echoed back). */
+/**
+ * muvex_jingle_session_acknowledge_iq:
+ *
+ * Answers the peer's IQ @stanza with an empty result (a web client that
+ * needs it gets its offer echoed back).
+ */
 void muvex_jingle_session_acknowledge_iq (MuvexJingleSession *sess, MuvexStanza *stanza);
 /* Whether the session's dialect has @action. */
 gboolean muvex_jingle_session_defines_action (MuvexJingleSession *sess, MuvexJingleAction action);
-/* Whether the peer has the capability or quirk @cap_or_quirk, as the
- * "query-cap" handlers answer (FALSE without one). */
+/**
+ * muvex_jingle_session_peer_has_cap:
+ *
+ * Whether the peer has the capability or quirk @cap_or_quirk, as the
+ * "query-cap" handlers answer (FALSE without one).
+ */
 gboolean muvex_jingle_session_peer_has_cap (MuvexJingleSession *self, const gchar *cap_or_quirk);
 
-/* Adds our content of type @content_ns (registered with the factory) with
+/**
+ * muvex_jingle_session_add_content:
+ * @name: (nullable): the name, or NULL for one after the media type
+ *
+ * Adds our content of type @content_ns (registered with the factory) with
  * @transport_ns; an empty or taken @name is made unique ("Audio",
- * "Audio_2", ...).  The content belongs to the session (transfer none). */
+ * "Audio_2", ...).  The content belongs to the session (transfer none).
+ *
+ * Returns: (transfer none): the content
+ */
 MuvexJingleContent *muvex_jingle_session_add_content (MuvexJingleSession *sess, MuvexJingleMediaType mtype,
     MuvexJingleContentSenders senders, const gchar *name, const gchar *content_ns, const gchar *transport_ns);
 /* Accepts the peer's offer (or, for ours, lets it go out) as soon as
  * every content is ready; nothing once the session has ended. */
 void muvex_jingle_session_accept (MuvexJingleSession *sess);
-/* Ends the session, telling the peer (with @reason and @text where the
+/**
+ * muvex_jingle_session_terminate:
+ * @text: (nullable): the reason's text, or NULL
+ *
+ * Ends the session, telling the peer (with @reason and @text where the
  * dialect carries them; UNKNOWN picks success for an active call, cancel
  * otherwise) unless it was never offered, and emits "terminated".  Always
- * TRUE; @error is never set. */
+ * TRUE; @error is never set.
+ */
 gboolean muvex_jingle_session_terminate (
     MuvexJingleSession *sess, MuvexJingleReason reason, const gchar *text, GError **error);
-/* Removes content @c, telling the peer unless it is the last one. */
+/**
+ * muvex_jingle_session_remove_content:
+ *
+ * Removes content @c, telling the peer unless it is the last one.
+ */
 void muvex_jingle_session_remove_content (MuvexJingleSession *sess, MuvexJingleContent *c);
-/* New list of borrowed contents: the initiator's, then the responder's. */
+/**
+ * muvex_jingle_session_get_contents:
+ *
+ * New list of borrowed contents: the initiator's, then the responder's.
+ *
+ * Returns: (transfer container) (element-type MuvexJingleContent): the contents
+ */
 GList *muvex_jingle_session_get_contents (MuvexJingleSession *sess);
 /* The type of the first content, or 0 without contents. */
 GType muvex_jingle_session_get_content_type (MuvexJingleSession *sess);
@@ -89,19 +149,73 @@ void muvex_jingle_session_set_local_hold (MuvexJingleSession *sess, gboolean hel
 /* Whether contents may be added or changed after the offer (not in the
  * older dialects, nor with the web client). */
 gboolean muvex_jingle_session_can_modify_contents (MuvexJingleSession *sess);
-/* The protocol's name of @reason ("busy", ...), a static string. */
+/**
+ * muvex_jingle_session_get_reason_name:
+ *
+ * The protocol's name of @reason ("busy", ...), a static string.
+ *
+ * Returns: (transfer none): the reason name
+ */
 const gchar *muvex_jingle_session_get_reason_name (MuvexJingleReason reason);
 
-/* The session's fields, owned by the session (no new references): the
+/**
+ * muvex_jingle_session_get_peer_resource:
+ *
+ * The session's fields, owned by the session (no new references): the
  * peer's resource (NULL for a bare JID), the initiator's JID, the session
  * id, the peer's JID and contact, the factory, the porter, the dialect,
- * and whether the peer put us on hold or says it is ringing. */
+ * and whether the peer put us on hold or says it is ringing.
+ *
+ * Returns: (transfer none) (nullable): the resource, or NULL
+ */
 const gchar *muvex_jingle_session_get_peer_resource (MuvexJingleSession *sess);
+/**
+ * muvex_jingle_session_get_initiator:
+ *
+ * See muvex_jingle_session_get_peer_resource().
+ *
+ * Returns: (transfer none): the JID or id
+ */
 const gchar *muvex_jingle_session_get_initiator (MuvexJingleSession *sess);
+/**
+ * muvex_jingle_session_get_sid:
+ *
+ * See muvex_jingle_session_get_peer_resource().
+ *
+ * Returns: (transfer none): the JID or id
+ */
 const gchar *muvex_jingle_session_get_sid (MuvexJingleSession *sess);
+/**
+ * muvex_jingle_session_get_peer_jid:
+ *
+ * See muvex_jingle_session_get_peer_resource().
+ *
+ * Returns: (transfer none): the JID or id
+ */
 const gchar *muvex_jingle_session_get_peer_jid (MuvexJingleSession *sess);
+/**
+ * muvex_jingle_session_get_peer_contact:
+ *
+ * See muvex_jingle_session_get_peer_resource().
+ *
+ * Returns: (transfer none): the object
+ */
 MuvexContact *muvex_jingle_session_get_peer_contact (MuvexJingleSession *sess);
+/**
+ * muvex_jingle_session_get_factory:
+ *
+ * See muvex_jingle_session_get_peer_resource().
+ *
+ * Returns: (transfer none): the object
+ */
 MuvexJingleFactory *muvex_jingle_session_get_factory (MuvexJingleSession *sess);
+/**
+ * muvex_jingle_session_get_porter:
+ *
+ * See muvex_jingle_session_get_peer_resource().
+ *
+ * Returns: (transfer none): the object
+ */
 MuvexPorter *muvex_jingle_session_get_porter (MuvexJingleSession *sess);
 MuvexJingleDialect muvex_jingle_session_get_dialect (MuvexJingleSession *sess);
 gboolean muvex_jingle_session_get_remote_hold (MuvexJingleSession *sess);

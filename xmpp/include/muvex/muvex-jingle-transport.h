@@ -24,12 +24,23 @@ struct _MuvexJingleCandidate {
   gint network;
 };
 
-/* Copies the four strings. */
+/**
+ * muvex_jingle_candidate_new:
+ *
+ * Copies the four strings.
+ *
+ * Returns: (transfer full): the new jingle candidate
+ */
 MuvexJingleCandidate *muvex_jingle_candidate_new (MuvexJingleTransportProtocol protocol,
     MuvexJingleCandidateType type, const gchar *id, gint component, const gchar *address, gint port,
     gint generation, gint preference, const gchar *username, const gchar *password, gint network);
 void muvex_jingle_candidate_free (MuvexJingleCandidate *c);
-/* Frees every candidate of @candidates and the list. */
+/**
+ * jingle_transport_free_candidates:
+ * @candidates: (transfer full) (element-type MuvexJingleCandidate): the candidates
+ *
+ * Frees every candidate of @candidates and the list.
+ */
 void jingle_transport_free_candidates (GList *candidates);
 
 /* The transport interface.  parse_candidates, new_local_candidates and
@@ -58,20 +69,39 @@ GType muvex_jingle_transport_iface_get_type (void);
 #define MUVEX_JINGLE_TRANSPORT_IFACE_GET_CLASS(obj) \
   (G_TYPE_INSTANCE_GET_INTERFACE ((obj), MUVEX_TYPE_JINGLE_TRANSPORT_IFACE, MuvexJingleTransportIfaceClass))
 
-/* A new transport of @type with "content" and "transport-ns" set; NULL
- * (with a warning) when @type does not implement the interface. */
+/**
+ * muvex_jingle_transport_iface_new:
+ *
+ * A new transport of @type with "content" and "transport-ns" set; NULL
+ * (with a warning) when @type does not implement the interface.
+ *
+ * Returns: (transfer full) (nullable): the transport, or NULL
+ */
 MuvexJingleTransportIface *muvex_jingle_transport_iface_new (
     GType type, MuvexJingleContent *content, const gchar *transport_ns);
 
-/* Reads the remote candidates from the <transport/> @node of a peer's
+/**
+ * muvex_jingle_transport_iface_parse_candidates:
+ *
+ * Reads the remote candidates from the <transport/> @node of a peer's
  * message; a malformed one sets @error (the caller checks it) and adds
- * nothing. */
+ * nothing.
+ */
 void muvex_jingle_transport_iface_parse_candidates (
     MuvexJingleTransportIface *self, MuvexNode *node, GError **error);
-/* Takes @candidates. */
+/**
+ * muvex_jingle_transport_iface_new_local_candidates:
+ * @candidates: (transfer full) (element-type MuvexJingleCandidate): the candidates, taken over
+ *
+ * Takes @candidates.
+ */
 void muvex_jingle_transport_iface_new_local_candidates (MuvexJingleTransportIface *self, GList *candidates);
-/* Adds this transport's local candidates under @transport_node of an
- * outgoing message (no-op for transports that send them separately). */
+/**
+ * muvex_jingle_transport_iface_inject_candidates:
+ *
+ * Adds this transport's local candidates under @transport_node of an
+ * outgoing message (no-op for transports that send them separately).
+ */
 void muvex_jingle_transport_iface_inject_candidates (
     MuvexJingleTransportIface *self, MuvexNode *transport_node);
 /* Sends the pending local candidates to the peer (all of them when @all);
@@ -79,12 +109,31 @@ void muvex_jingle_transport_iface_inject_candidates (
 void muvex_jingle_transport_iface_send_candidates (MuvexJingleTransportIface *self, gboolean all);
 /* FALSE unless the "state" is CONNECTED and the transport agrees. */
 gboolean muvex_jingle_transport_iface_can_accept (MuvexJingleTransportIface *self);
-/* Borrowed lists. */
+/**
+ * muvex_jingle_transport_iface_get_remote_candidates:
+ *
+ * Borrowed lists.
+ *
+ * Returns: (transfer none) (element-type MuvexJingleCandidate): the candidates
+ */
 GList *muvex_jingle_transport_iface_get_remote_candidates (MuvexJingleTransportIface *self);
+/**
+ * muvex_jingle_transport_iface_get_local_candidates:
+ *
+ * See muvex_jingle_transport_iface_get_remote_candidates().
+ *
+ * Returns: (transfer none) (element-type MuvexJingleCandidate): the candidates
+ */
 GList *muvex_jingle_transport_iface_get_local_candidates (MuvexJingleTransportIface *self);
-/* Stores the ICE user fragment and password in *@ufrag and *@pwd (either
+/**
+ * jingle_transport_get_credentials:
+ * @ufrag: (out) (optional) (transfer none): where the user fragment is put, or NULL
+ * @pwd: (out) (optional) (transfer none): where the password is put, or NULL
+ *
+ * Stores the ICE user fragment and password in *@ufrag and *@pwd (either
  * may be NULL); the strings stay owned by the transport.  FALSE when the
- * transport has none. */
+ * transport has none.
+ */
 gboolean jingle_transport_get_credentials (MuvexJingleTransportIface *self, gchar **ufrag, gchar **pwd);
 /* Which of the three transports @self is (Google p2p, raw UDP or ICE-UDP). */
 MuvexJingleTransportType muvex_jingle_transport_iface_get_transport_type (MuvexJingleTransportIface *self);
@@ -105,15 +154,33 @@ GType muvex_jingle_transport_rawudp_get_type (void);
 #define MUVEX_JINGLE_TRANSPORT_GOOGLE(obj) \
   (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_JINGLE_TRANSPORT_GOOGLE, MuvexJingleTransportGoogle))
 
-/* Registers the transport's namespace(s) with @factory so that incoming
+/**
+ * jingle_transport_google_register:
+ *
+ * Registers the transport's namespace(s) with @factory so that incoming
  * contents using them get a transport of that type (Google's also takes
- * contents that name no transport). */
+ * contents that name no transport).
+ */
 void jingle_transport_google_register (MuvexJingleFactory *factory);
+/**
+ * jingle_transport_iceudp_register:
+ *
+ * See jingle_transport_google_register().
+ */
 void jingle_transport_iceudp_register (MuvexJingleFactory *factory);
+/**
+ * jingle_transport_rawudp_register:
+ *
+ * See jingle_transport_google_register().
+ */
 void jingle_transport_rawudp_register (MuvexJingleFactory *factory);
 
-/* Records @name for component @component_id; FALSE when the name is known
- * already. */
+/**
+ * jingle_transport_google_set_component_name:
+ *
+ * Records @name for component @component_id; FALSE when the name is known
+ * already.
+ */
 gboolean jingle_transport_google_set_component_name (
     MuvexJingleTransportGoogle *transport, const gchar *name, guint component_id);
 

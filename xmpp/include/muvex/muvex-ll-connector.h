@@ -42,16 +42,34 @@ typedef enum {
 GQuark muvex_ll_connector_error_quark (void);
 #define MUVEX_LL_CONNECTOR_ERROR (muvex_ll_connector_error_quark ())
 
-/* Opens the stream on a connection a peer made to us. */
+/**
+ * muvex_ll_connector_incoming_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * Opens the stream on a connection a peer made to us.
+ */
 void muvex_ll_connector_incoming_async (
     GIOStream *stream, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
-/* Opens the stream on a connection we made to @remote_jid; the connector
- * takes over @connection.  A peer answering as someone else is refused. */
+/**
+ * muvex_ll_connector_outgoing_async:
+ * @connection: (transfer full): the connection, taken over
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * Opens the stream on a connection we made to @remote_jid; the connector
+ * takes over @connection.  A peer answering as someone else is refused.
+ */
 void muvex_ll_connector_outgoing_async (MuvexXmppConnection *connection, const gchar *local_jid,
     const gchar *remote_jid, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
-/* @connector is the source object passed to the callback.  Returns the
+/**
+ * muvex_ll_connector_finish:
+ * @from: (out) (optional) (transfer full): where the peer's "from" (or NULL) is put, or NULL
+ *
+ * @connector is the source object passed to the callback.  Returns the
  * ready connection (unref it) and the "from" of the peer's stream header
- * (g_free() it; NULL when it had none), or NULL with @error set. */
+ * (g_free() it; NULL when it had none), or NULL with @error set.
+ *
+ * Returns: (transfer full) (nullable): the connection, or NULL
+ */
 MuvexXmppConnection *muvex_ll_connector_finish (
     MuvexLLConnector *connector, GAsyncResult *result, gchar **from, GError **error);
 
@@ -83,13 +101,31 @@ typedef enum {
 GQuark muvex_ll_connection_factory_error_quark (void);
 #define MUVEX_LL_CONNECTION_FACTORY_ERROR (muvex_ll_connection_factory_error_quark ())
 
-/* A new factory (g_object_unref). */
+/**
+ * muvex_ll_connection_factory_new:
+ *
+ * A new factory (g_object_unref).
+ *
+ * Returns: (transfer full): the new link-local connection factory
+ */
 MuvexLLConnectionFactory *muvex_ll_connection_factory_new (void);
-/* Connects to @contact's addresses one after the other; _finish returns
+/**
+ * muvex_ll_connection_factory_make_connection_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * Connects to @contact's addresses one after the other; _finish returns
  * a new connection (unref it) to the first that accepts, or NULL with
- * @error set (the codes above, or G_IO_ERROR_CANCELLED). */
+ * @error set (the codes above, or G_IO_ERROR_CANCELLED).
+ */
 void muvex_ll_connection_factory_make_connection_async (MuvexLLConnectionFactory *factory,
     MuvexLLContact *contact, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_ll_connection_factory_make_connection_finish:
+ *
+ * See muvex_ll_connection_factory_make_connection_async().
+ *
+ * Returns: (transfer full) (nullable): the xmpp connection, or NULL
+ */
 MuvexXmppConnection *muvex_ll_connection_factory_make_connection_finish (
     MuvexLLConnectionFactory *factory, GAsyncResult *result, GError **error);
 

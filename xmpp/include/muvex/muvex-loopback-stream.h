@@ -27,7 +27,13 @@ GType muvex_loopback_stream_get_type (void);
   (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_LOOPBACK_STREAM, MuvexLoopbackStream))
 #define MUVEX_IS_LOOPBACK_STREAM(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_LOOPBACK_STREAM))
 
-/* Returns a new loopback stream (unref it). */
+/**
+ * muvex_loopback_stream_new:
+ *
+ * Returns a new loopback stream (unref it).
+ *
+ * Returns: (transfer full): the new stream
+ */
 GIOStream *muvex_loopback_stream_new (void);
 
 G_END_DECLS

@@ -36,23 +36,58 @@ typedef enum {
 GQuark muvex_meta_porter_error_quark (void);
 #define MUVEX_META_PORTER_ERROR (muvex_meta_porter_error_quark ())
 
-/* A new meta porter (unref it) for @jid (may be NULL until known). */
+/**
+ * muvex_meta_porter_new:
+ * @jid: (nullable): the JID, or NULL until known
+ *
+ * A new meta porter (unref it) for @jid (may be NULL until known).
+ *
+ * Returns: (transfer full): the porter
+ */
 MuvexPorter *muvex_meta_porter_new (const gchar *jid, MuvexContactFactory *contact_factory);
 /* The TCP port listened on; 0 before start or when listening failed. */
 guint16 muvex_meta_porter_get_port (MuvexMetaPorter *porter);
+/**
+ * muvex_meta_porter_set_jid:
+ */
 void muvex_meta_porter_set_jid (MuvexMetaPorter *porter, const gchar *jid);
 
-/* Keep a contact's connection open, or let it close when idle. */
+/**
+ * muvex_meta_porter_hold:
+ *
+ * Keep a contact's connection open, or let it close when idle.
+ */
 void muvex_meta_porter_hold (MuvexMetaPorter *porter, MuvexContact *contact);
+/**
+ * muvex_meta_porter_unhold:
+ *
+ * See muvex_meta_porter_hold().
+ */
 void muvex_meta_porter_unhold (MuvexMetaPorter *porter, MuvexContact *contact);
 
-/* Makes sure a connection to @contact exists; on success the contact stays
- * held until muvex_meta_porter_unhold(). */
+/**
+ * muvex_meta_porter_open_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * Makes sure a connection to @contact exists; on success the contact stays
+ * held until muvex_meta_porter_unhold().
+ */
 void muvex_meta_porter_open_async (MuvexMetaPorter *porter, MuvexLLContact *contact,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_meta_porter_open_finish:
+ *
+ * See muvex_meta_porter_open_async().
+ */
 gboolean muvex_meta_porter_open_finish (MuvexMetaPorter *porter, GAsyncResult *result, GError **error);
 
-/* The stream under @contact's connection (not referenced), or NULL. */
+/**
+ * muvex_meta_porter_borrow_connection:
+ *
+ * The stream under @contact's connection (not referenced), or NULL.
+ *
+ * Returns: (transfer none) (nullable): the stream, or NULL
+ */
 GSocketConnection *muvex_meta_porter_borrow_connection (MuvexMetaPorter *porter, MuvexLLContact *contact);
 
 G_END_DECLS

@@ -63,80 +63,308 @@ typedef gboolean (*muvex_node_each_child_func) (MuvexNode *node, gpointer user_d
 void muvex_node_init (void);
 void muvex_node_deinit (void);
 
-/* Returns a new element @name in namespace @ns (not NULL); free the whole
- * tree with muvex_node_free().  _muvex_node_copy() returns a deep copy. */
+/**
+ * muvex_node_new:
+ *
+ * Returns a new element @name in namespace @ns (not NULL); free the whole
+ * tree with muvex_node_free().  _muvex_node_copy() returns a deep copy.
+ *
+ * Returns: (transfer full): the element
+ */
 MuvexNode *muvex_node_new (const gchar *name, const gchar *ns);
 void muvex_node_free (MuvexNode *node);
+/**
+ * _muvex_node_copy:
+ *
+ * See muvex_node_new().
+ *
+ * Returns: (transfer full): the copy
+ */
 MuvexNode *_muvex_node_copy (MuvexNode *node);
 
-/* Value of attribute @key (in namespace @ns for _ns), owned by the node;
- * NULL when absent. */
+/**
+ * muvex_node_get_attribute:
+ *
+ * Value of attribute @key (in namespace @ns for _ns), owned by the node;
+ * NULL when absent.
+ *
+ * Returns: (transfer none) (nullable): the value, or NULL
+ */
 const gchar *muvex_node_get_attribute (MuvexNode *node, const gchar *key);
+/**
+ * muvex_node_get_attribute_ns:
+ * @ns: (nullable): the namespace, or NULL for any
+ *
+ * See muvex_node_get_attribute().
+ *
+ * Returns: (transfer none) (nullable): the value, or NULL
+ */
 const gchar *muvex_node_get_attribute_ns (MuvexNode *node, const gchar *key, const gchar *ns);
-/* Sets attribute @key to a copy of @value (the _n forms take @value_size
- * bytes; the _ns forms put it in namespace @ns), replacing an old value. */
+/**
+ * muvex_node_set_attribute:
+ *
+ * Sets attribute @key to a copy of @value (the _n forms take @value_size
+ * bytes; the _ns forms put it in namespace @ns), replacing an old value.
+ */
 void muvex_node_set_attribute (MuvexNode *node, const gchar *key, const gchar *value);
+/**
+ * muvex_node_set_attribute_n:
+ *
+ * See muvex_node_set_attribute().
+ */
 void muvex_node_set_attribute_n (MuvexNode *node, const gchar *key, const gchar *value, gsize value_size);
+/**
+ * muvex_node_set_attribute_ns:
+ *
+ * See muvex_node_set_attribute().
+ */
 void muvex_node_set_attribute_ns (MuvexNode *node, const gchar *key, const gchar *value, const gchar *ns);
+/**
+ * muvex_node_set_attribute_n_ns:
+ *
+ * See muvex_node_set_attribute().
+ */
 void muvex_node_set_attribute_n_ns (
     MuvexNode *node, const gchar *key, const gchar *value, gsize value_size, const gchar *ns);
-/* Sets a NULL-terminated list of key, value pairs. */
+/**
+ * muvex_node_set_attributes:
+ *
+ * Sets a NULL-terminated list of key, value pairs.
+ */
 void muvex_node_set_attributes (MuvexNode *node, const gchar *key, ...) G_GNUC_NULL_TERMINATED;
-/* Calls @func on each attribute until it returns FALSE. */
+/**
+ * muvex_node_each_attribute:
+ * @func: (scope call): the function called on each attribute
+ *
+ * Calls @func on each attribute until it returns FALSE.
+ */
 void muvex_node_each_attribute (MuvexNode *node, muvex_node_each_attr_func func, gpointer user_data);
 
-/* Prefix used for attributes of a namespace, owned by the library (made up
- * and remembered for unknown namespaces); set_prefix records a preferred one. */
+/**
+ * muvex_node_attribute_ns_get_prefix_from_urn:
+ * @urn: (nullable): the namespace, or NULL
+ *
+ * Prefix used for attributes of a namespace, owned by the library (made up
+ * and remembered for unknown namespaces); set_prefix records a preferred one.
+ *
+ * Returns: (transfer none) (nullable): the prefix, or NULL
+ */
 const gchar *muvex_node_attribute_ns_get_prefix_from_urn (const gchar *urn);
+/**
+ * muvex_node_attribute_ns_get_prefix_from_quark:
+ *
+ * See muvex_node_attribute_ns_get_prefix_from_urn().
+ *
+ * Returns: (transfer none) (nullable): the prefix, or NULL
+ */
 const gchar *muvex_node_attribute_ns_get_prefix_from_quark (GQuark ns);
+/**
+ * muvex_node_attribute_ns_set_prefix:
+ *
+ * See muvex_node_attribute_ns_get_prefix_from_urn().
+ */
 void muvex_node_attribute_ns_set_prefix (GQuark ns, const gchar *prefix);
 
-/* Appends a new child element (in @node's namespace unless @ns is given,
- * optionally with text @content) and returns it, owned by @node. */
+/**
+ * muvex_node_add_child:
+ *
+ * Appends a new child element (in @node's namespace unless @ns is given,
+ * optionally with text @content) and returns it, owned by @node.
+ *
+ * Returns: (transfer none): the child
+ */
 MuvexNode *muvex_node_add_child (MuvexNode *node, const gchar *name);
+/**
+ * muvex_node_add_child_ns:
+ *
+ * See muvex_node_add_child().
+ *
+ * Returns: (transfer none): the child
+ */
 MuvexNode *muvex_node_add_child_ns (MuvexNode *node, const gchar *name, const gchar *ns);
+/**
+ * muvex_node_add_child_ns_q:
+ *
+ * See muvex_node_add_child().
+ *
+ * Returns: (transfer none): the child
+ */
 MuvexNode *muvex_node_add_child_ns_q (MuvexNode *node, const gchar *name, GQuark ns);
+/**
+ * muvex_node_add_child_with_content:
+ * @content: (nullable): the text, or NULL
+ *
+ * See muvex_node_add_child().
+ *
+ * Returns: (transfer none): the child
+ */
 MuvexNode *muvex_node_add_child_with_content (MuvexNode *node, const gchar *name, const gchar *content);
+/**
+ * muvex_node_add_child_with_content_ns:
+ * @content: (nullable): the text, or NULL
+ *
+ * See muvex_node_add_child().
+ *
+ * Returns: (transfer none): the child
+ */
 MuvexNode *muvex_node_add_child_with_content_ns (
     MuvexNode *node, const gchar *name, const gchar *content, const gchar *ns);
+/**
+ * muvex_node_add_child_with_content_ns_q:
+ * @content: (nullable): the text, or NULL
+ *
+ * See muvex_node_add_child().
+ *
+ * Returns: (transfer none): the child
+ */
 MuvexNode *muvex_node_add_child_with_content_ns_q (
     MuvexNode *node, const gchar *name, const gchar *content, GQuark ns);
 
-/* First child called @name (in @ns), or the first child at all (in @ns);
- * owned by @node, NULL when none. */
+/**
+ * muvex_node_get_child:
+ *
+ * First child called @name (in @ns), or the first child at all (in @ns);
+ * owned by @node, NULL when none.
+ *
+ * Returns: (transfer none) (nullable): the child, or NULL
+ */
 MuvexNode *muvex_node_get_child (MuvexNode *node, const gchar *name);
+/**
+ * muvex_node_get_child_ns:
+ *
+ * See muvex_node_get_child().
+ *
+ * Returns: (transfer none) (nullable): the child, or NULL
+ */
 MuvexNode *muvex_node_get_child_ns (MuvexNode *node, const gchar *name, const gchar *ns);
+/**
+ * muvex_node_get_first_child:
+ *
+ * See muvex_node_get_child().
+ *
+ * Returns: (transfer none) (nullable): the child, or NULL
+ */
 MuvexNode *muvex_node_get_first_child (MuvexNode *node);
+/**
+ * muvex_node_get_first_child_ns:
+ *
+ * See muvex_node_get_child().
+ *
+ * Returns: (transfer none) (nullable): the child, or NULL
+ */
 MuvexNode *muvex_node_get_first_child_ns (MuvexNode *node, const gchar *ns);
-/* Text of the first child called @name, owned by the child; NULL when none. */
+/**
+ * muvex_node_get_content_from_child:
+ *
+ * Text of the first child called @name, owned by the child; NULL when none.
+ *
+ * Returns: (transfer none) (nullable): the text, or NULL
+ */
 const gchar *muvex_node_get_content_from_child (MuvexNode *node, const gchar *name);
+/**
+ * muvex_node_get_content_from_child_ns:
+ *
+ * See muvex_node_get_content_from_child().
+ *
+ * Returns: (transfer none) (nullable): the text, or NULL
+ */
 const gchar *muvex_node_get_content_from_child_ns (MuvexNode *node, const gchar *name, const gchar *ns);
-/* Calls @func on each child until it returns FALSE. */
+/**
+ * muvex_node_each_child:
+ * @func: (scope call): the function called on each child
+ *
+ * Calls @func on each child until it returns FALSE.
+ */
 void muvex_node_each_child (MuvexNode *node, muvex_node_each_child_func func, gpointer user_data);
 
-/* Namespace URI of @node, owned by the library. */
+/**
+ * muvex_node_get_ns:
+ *
+ * Namespace URI of @node, owned by the library.
+ *
+ * Returns: (transfer none): the namespace
+ */
 const gchar *muvex_node_get_ns (MuvexNode *node);
-/* TRUE when @node is in namespace @ns (and, for matches, called @name). */
+/**
+ * muvex_node_has_ns:
+ *
+ * TRUE when @node is in namespace @ns (and, for matches, called @name).
+ */
 gboolean muvex_node_has_ns (MuvexNode *node, const gchar *ns);
 gboolean muvex_node_has_ns_q (MuvexNode *node, GQuark ns);
+/**
+ * muvex_node_matches:
+ *
+ * See muvex_node_has_ns().
+ */
 gboolean muvex_node_matches (MuvexNode *node, const gchar *name, const gchar *ns);
+/**
+ * muvex_node_matches_q:
+ *
+ * See muvex_node_has_ns().
+ */
 gboolean muvex_node_matches_q (MuvexNode *node, const gchar *name, GQuark ns);
 
-/* The xml:lang of @node, owned by the node; the setters copy their argument. */
+/**
+ * muvex_node_get_language:
+ *
+ * The xml:lang of @node, owned by the node; the setters copy their argument.
+ *
+ * Returns: (transfer none) (nullable): the language, or NULL
+ */
 const gchar *muvex_node_get_language (MuvexNode *node);
+/**
+ * muvex_node_set_language:
+ * @lang: (nullable): the language, or NULL for none
+ *
+ * See muvex_node_get_language().
+ */
 void muvex_node_set_language (MuvexNode *node, const gchar *lang);
+/**
+ * muvex_node_set_language_n:
+ * @lang: (nullable): the language, or NULL for none
+ *
+ * See muvex_node_get_language().
+ */
 void muvex_node_set_language_n (MuvexNode *node, const gchar *lang, gsize lang_size);
 
-/* Replaces or extends the text of @node with a copy of @content (@size
- * bytes, or up to the NUL when negative). */
+/**
+ * muvex_node_set_content:
+ * @content: (nullable): the text, or NULL for none
+ *
+ * Replaces or extends the text of @node with a copy of @content (@size
+ * bytes, or up to the NUL when negative).
+ */
 void muvex_node_set_content (MuvexNode *node, const gchar *content);
+/**
+ * muvex_node_append_content:
+ *
+ * See muvex_node_set_content().
+ */
 void muvex_node_append_content (MuvexNode *node, const gchar *content);
+/**
+ * muvex_node_append_content_n:
+ *
+ * See muvex_node_set_content().
+ */
 void muvex_node_append_content_n (MuvexNode *node, const gchar *content, gssize size);
 
-/* Iterates over @node's children called @name in @ns (either may be NULL
+/**
+ * muvex_node_iter_init:
+ * @name: (nullable): the children's name, or NULL for any
+ * @ns: (nullable): their namespace, or NULL for any
+ *
+ * Iterates over @node's children called @name in @ns (either may be NULL
  * for any).  iter_next stores each in *@next (owned by the tree) and
- * returns FALSE at the end; iter_remove frees the current child. */
+ * returns FALSE at the end; iter_remove frees the current child.
+ */
 void muvex_node_iter_init (MuvexNodeIter *iter, MuvexNode *node, const gchar *name, const gchar *ns);
+/**
+ * muvex_node_iter_next:
+ * @next: (out) (optional) (transfer none): where the child is put, or NULL
+ *
+ * See muvex_node_iter_init().
+ */
 gboolean muvex_node_iter_next (MuvexNodeIter *iter, MuvexNode **next);
 void muvex_node_iter_remove (MuvexNodeIter *iter);
 
@@ -147,10 +375,27 @@ void muvex_node_iter_remove (MuvexNodeIter *iter);
 void muvex_node_add_build (MuvexNode *node, ...);
 void muvex_node_add_build_va (MuvexNode *node, va_list ap);
 
-/* Deep comparison; is_superset is TRUE when @node has everything @pattern has. */
+/**
+ * muvex_node_equal:
+ * @node1: (nullable): the other node, or NULL
+ *
+ * Deep comparison; is_superset is TRUE when @node has everything @pattern has.
+ */
 gboolean muvex_node_equal (MuvexNode *node0, MuvexNode *node1);
+/**
+ * muvex_node_is_superset:
+ * @pattern: (nullable): the pattern, or NULL
+ *
+ * See muvex_node_equal().
+ */
 gboolean muvex_node_is_superset (MuvexNode *node, MuvexNode *pattern);
-/* Readable dump of the tree for debugging; free with g_free(). */
+/**
+ * muvex_node_to_string:
+ *
+ * Readable dump of the tree for debugging; free with g_free().
+ *
+ * Returns: (transfer full): the dump
+ */
 gchar *muvex_node_to_string (MuvexNode *node);
 
 /* MuvexNodeTree */
@@ -179,18 +424,56 @@ GType muvex_node_tree_get_type (void);
 #define MUVEX_NODE_TREE_GET_CLASS(obj) \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_NODE_TREE, MuvexNodeTreeClass))
 
-/* Returns a new tree (unref it) whose top element @name in @ns is filled
- * from the build list as in muvex_node_add_build(). */
+/**
+ * muvex_node_tree_new:
+ *
+ * Returns a new tree (unref it) whose top element @name in @ns is filled
+ * from the build list as in muvex_node_add_build().
+ *
+ * Returns: (transfer full): the tree
+ */
 MuvexNodeTree *muvex_node_tree_new (const gchar *name, const gchar *ns, ...);
+/**
+ * muvex_node_tree_new_va:
+ *
+ * See muvex_node_tree_new().
+ *
+ * Returns: (transfer full): the tree
+ */
 MuvexNodeTree *muvex_node_tree_new_va (const gchar *name, const gchar *ns, va_list ap);
-/* Returns a new tree holding a deep copy of @node. */
+/**
+ * muvex_node_tree_new_from_node:
+ *
+ * Returns a new tree holding a deep copy of @node.
+ *
+ * Returns: (transfer full): the tree
+ */
 MuvexNodeTree *muvex_node_tree_new_from_node (MuvexNode *node);
-/* The top element, owned by the tree. */
+/**
+ * muvex_node_tree_get_top_node:
+ *
+ * The top element, owned by the tree.
+ *
+ * Returns: (transfer none): the top element
+ */
 MuvexNode *muvex_node_tree_get_top_node (MuvexNodeTree *self);
 
-/* Appends (or prepends) a deep copy of @tree's top element to @node's
- * children and returns the copy, owned by @node. */
+/**
+ * muvex_node_add_node_tree:
+ *
+ * Appends (or prepends) a deep copy of @tree's top element to @node's
+ * children and returns the copy, owned by @node.
+ *
+ * Returns: (transfer none): the copy
+ */
 MuvexNode *muvex_node_add_node_tree (MuvexNode *node, MuvexNodeTree *tree);
+/**
+ * muvex_node_prepend_node_tree:
+ *
+ * See muvex_node_add_node_tree().
+ *
+ * Returns: (transfer none): the copy
+ */
 MuvexNode *muvex_node_prepend_node_tree (MuvexNode *node, MuvexNodeTree *tree);
 
 G_END_DECLS

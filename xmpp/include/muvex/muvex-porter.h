@@ -72,71 +72,187 @@ typedef enum {
 GQuark muvex_porter_error_quark (void);
 #define MUVEX_PORTER_ERROR (muvex_porter_error_quark ())
 
-/* The account's JIDs and resource, owned by the porter. */
+/**
+ * muvex_porter_get_full_jid:
+ *
+ * The account's JIDs and resource, owned by the porter.
+ *
+ * Returns: (transfer none) (nullable): the text, or NULL while the JID is unknown
+ */
 const gchar *muvex_porter_get_full_jid (MuvexPorter *self);
+/**
+ * muvex_porter_get_bare_jid:
+ *
+ * See muvex_porter_get_full_jid().
+ *
+ * Returns: (transfer none) (nullable): the text, or NULL while the JID is unknown
+ */
 const gchar *muvex_porter_get_bare_jid (MuvexPorter *self);
+/**
+ * muvex_porter_get_resource:
+ *
+ * See muvex_porter_get_full_jid().
+ *
+ * Returns: (transfer none) (nullable): the text, or NULL while the JID is unknown
+ */
 const gchar *muvex_porter_get_resource (MuvexPorter *self);
 /* Starts reading stanzas from the connection and dispatching them. */
 void muvex_porter_start (MuvexPorter *self);
 
-/* Queues @stanza (a reference is taken) for sending.  _finish returns FALSE
- * with @error set when it could not be written or the porter is closing. */
+/**
+ * muvex_porter_send_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * Queues @stanza (a reference is taken) for sending.  _finish returns FALSE
+ * with @error set when it could not be written or the porter is closing.
+ */
 void muvex_porter_send_async (MuvexPorter *self, MuvexStanza *stanza, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_porter_send_finish:
+ *
+ * See muvex_porter_send_async().
+ */
 gboolean muvex_porter_send_finish (MuvexPorter *self, GAsyncResult *result, GError **error);
-/* Sends @stanza without waiting for the result. */
+/**
+ * muvex_porter_send:
+ *
+ * Sends @stanza without waiting for the result.
+ */
 void muvex_porter_send (MuvexPorter *self, MuvexStanza *stanza);
 
-/* Registers @handler for stanzas of @type/@sub_type (NONE: any) from @from,
- * or from anyone, whose tree contains @stanza (a pattern; NULL for any).
+/**
+ * muvex_porter_register_handler_from_by_stanza:
+ * @handler: (scope forever): the handler, called until it is unregistered
+ * @stanza: (nullable): the pattern, NULL with type NONE
+ *
+ * Registers @handler for stanzas of @type/@sub_type (NONE: any) from @from,
+ * or from anyone, whose tree contains @stanza (a pattern; NULL, and only NULL,
+ * with type NONE).
  * Higher @priority runs first; a handler returning TRUE stops dispatch.
- * Returns the id for muvex_porter_unregister_handler(); 0 on misuse. */
+ * Returns the id for muvex_porter_unregister_handler(); 0 on misuse.
+ */
 guint muvex_porter_register_handler_from_by_stanza (MuvexPorter *self, MuvexStanzaType type,
     MuvexStanzaSubType sub_type, const gchar *from, guint priority, MuvexPorterHandlerFunc handler,
     gpointer user_data, MuvexStanza *stanza);
+/**
+ * muvex_porter_register_handler_from_anyone_by_stanza:
+ * @handler: (scope forever): the handler, called until it is unregistered
+ *
+ * See muvex_porter_register_handler_from_by_stanza().
+ */
 guint muvex_porter_register_handler_from_anyone_by_stanza (MuvexPorter *self, MuvexStanzaType type,
     MuvexStanzaSubType sub_type, guint priority, MuvexPorterHandlerFunc handler, gpointer user_data,
     MuvexStanza *stanza);
-/* As above, with the pattern given as a 0-terminated build list (see
- * muvex_node_add_build()); type NONE allows no pattern. */
+/**
+ * muvex_porter_register_handler_from:
+ * @handler: (scope forever): the handler, called until it is unregistered
+ *
+ * As above, with the pattern given as a 0-terminated build list (see
+ * muvex_node_add_build()); type NONE allows no pattern.
+ */
 guint muvex_porter_register_handler_from (MuvexPorter *self, MuvexStanzaType type,
     MuvexStanzaSubType sub_type, const gchar *from, guint priority, MuvexPorterHandlerFunc handler,
     gpointer user_data, ...);
+/**
+ * muvex_porter_register_handler_from_va:
+ * @handler: (scope forever): the handler, called until it is unregistered
+ *
+ * See muvex_porter_register_handler_from().
+ */
 guint muvex_porter_register_handler_from_va (MuvexPorter *self, MuvexStanzaType type,
     MuvexStanzaSubType sub_type, const gchar *from, guint priority, MuvexPorterHandlerFunc handler,
     gpointer user_data, va_list ap);
+/**
+ * muvex_porter_register_handler_from_anyone:
+ * @handler: (scope forever): the handler, called until it is unregistered
+ *
+ * See muvex_porter_register_handler_from().
+ */
 guint muvex_porter_register_handler_from_anyone (MuvexPorter *self, MuvexStanzaType type,
     MuvexStanzaSubType sub_type, guint priority, MuvexPorterHandlerFunc handler, gpointer user_data, ...);
+/**
+ * muvex_porter_register_handler_from_anyone_va:
+ * @handler: (scope forever): the handler, called until it is unregistered
+ *
+ * See muvex_porter_register_handler_from().
+ */
 guint muvex_porter_register_handler_from_anyone_va (MuvexPorter *self, MuvexStanzaType type,
     MuvexStanzaSubType sub_type, guint priority, MuvexPorterHandlerFunc handler, gpointer user_data,
     va_list ap);
 /* Removes a handler by id; an unknown id is warned about. */
 void muvex_porter_unregister_handler (MuvexPorter *self, guint id);
 
-/* Ends the stream and waits for the peer to end it too; _finish returns
- * FALSE with @error set (MUVEX_PORTER_ERROR_CLOSED, NOT_STARTED, G_IO_ERROR_PENDING...). */
+/**
+ * muvex_porter_close_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * Ends the stream and waits for the peer to end it too; _finish returns
+ * FALSE with @error set (MUVEX_PORTER_ERROR_CLOSED, NOT_STARTED, G_IO_ERROR_PENDING...).
+ */
 void muvex_porter_close_async (
     MuvexPorter *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_porter_close_finish:
+ *
+ * See muvex_porter_close_async().
+ */
 gboolean muvex_porter_close_finish (MuvexPorter *self, GAsyncResult *result, GError **error);
-/* Sends a get/set @iq with a fresh id and waits for the reply from the
+/**
+ * muvex_porter_send_iq_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * Sends a get/set @iq with a fresh id and waits for the reply from the
  * recipient.  _finish returns a new reference to the reply (unref it), or
- * NULL with @error set (MUVEX_PORTER_ERROR_NOT_IQ, CLOSING, cancelled...). */
+ * NULL with @error set (MUVEX_PORTER_ERROR_NOT_IQ, CLOSING, cancelled...).
+ */
 void muvex_porter_send_iq_async (MuvexPorter *self, MuvexStanza *stanza, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_porter_send_iq_finish:
+ *
+ * See muvex_porter_send_iq_async().
+ *
+ * Returns: (transfer full) (nullable): the reply, or NULL
+ */
 MuvexStanza *muvex_porter_send_iq_finish (MuvexPorter *self, GAsyncResult *result, GError **error);
-/* Closes the connection at once without the closing handshake; errors
- * through _finish's @error. */
+/**
+ * muvex_porter_force_close_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * Closes the connection at once without the closing handshake; errors
+ * through _finish's @error.
+ */
 void muvex_porter_force_close_async (
     MuvexPorter *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_porter_force_close_finish:
+ *
+ * See muvex_porter_force_close_async().
+ */
 gboolean muvex_porter_force_close_finish (MuvexPorter *self, GAsyncResult *result, GError **error);
 
-/* Sends the result reply to a get/set @iq with the 0-terminated build list
- * that follows as its payload; ignores anything else. */
+/**
+ * muvex_porter_acknowledge_iq:
+ *
+ * Sends the result reply to a get/set @iq with the 0-terminated build list
+ * that follows as its payload; ignores anything else.
+ */
 void muvex_porter_acknowledge_iq (MuvexPorter *self, MuvexStanza *iq, ...);
-/* Sends an error reply to a get/set @iq built from @error_code and
- * @error_msg (or from @error for _gerror); ignores anything else. */
+/**
+ * muvex_porter_send_iq_error:
+ * @error_msg: (nullable): the error text, or NULL
+ *
+ * Sends an error reply to a get/set @iq built from @error_code and
+ * @error_msg (or from @error for _gerror); ignores anything else.
+ */
 void muvex_porter_send_iq_error (
     MuvexPorter *self, MuvexStanza *iq, MuvexXmppError error_code, const gchar *error_msg);
+/**
+ * muvex_porter_send_iq_gerror:
+ *
+ * See muvex_porter_send_iq_error().
+ */
 void muvex_porter_send_iq_gerror (MuvexPorter *self, MuvexStanza *iq, const GError *error);
 
 G_END_DECLS

@@ -76,31 +76,83 @@ typedef struct {
 
 /* ---- stanza helpers ---- */
 
-/* A new IQ of @sub_type to @service (or nobody) holding "pubsub" in
- * @pubsub_ns with an empty @action_name child; the out nodes are optional. */
+/**
+ * muvex_pubsub_make_stanza:
+ * @service: (nullable): the service's JID, or NULL
+ * @pubsub_node: (out) (optional) (transfer none): where the element is put, or NULL
+ * @action_node: (out) (optional) (transfer none): where the element is put, or NULL
+ *
+ * A new IQ of @sub_type to @service (or nobody) holding "pubsub" in
+ * @pubsub_ns with an empty @action_name child; the out nodes are optional.
+ *
+ * Returns: (transfer full): the stanza
+ */
 MuvexStanza *muvex_pubsub_make_stanza (const gchar *service, MuvexStanzaSubType sub_type,
     const gchar *pubsub_ns, const gchar *action_name, MuvexNode **pubsub_node, MuvexNode **action_node);
+/**
+ * muvex_pubsub_make_publish_stanza:
+ * @service: (nullable): the service's JID, or NULL
+ * @pubsub_out: (out) (optional) (transfer none): where the element is put, or NULL
+ * @publish_out: (out) (optional) (transfer none): where the element is put, or NULL
+ * @item_out: (out) (optional) (transfer none): where the element is put, or NULL
+ *
+ * See muvex_pubsub_make_stanza().
+ *
+ * Returns: (transfer full): the stanza
+ */
 MuvexStanza *muvex_pubsub_make_publish_stanza (const gchar *service, const gchar *node,
     MuvexNode **pubsub_out, MuvexNode **publish_out, MuvexNode **item_out);
-/* A headline message from @from carrying an items event for @node. */
+/**
+ * muvex_pubsub_make_event_stanza:
+ * @item_out: (out) (optional) (transfer none): where the element is put, or NULL
+ *
+ * A headline message from @from carrying an items event for @node.
+ *
+ * Returns: (transfer full): the message
+ */
 MuvexStanza *muvex_pubsub_make_event_stanza (const gchar *node, const gchar *from, MuvexNode **item_out);
 
-/* Finds "pubsub" in @pubsub_ns and its @child_name child in @reply; the
+/**
+ * muvex_pubsub_distill_stanza:
+ * @child_out: (out) (optional) (transfer full): where the element is put as a new tree, or NULL
+ *
+ * Finds "pubsub" in @pubsub_ns and its @child_name child in @reply; the
  * child is handed out as a new tree (unref it).  With @body_optional a
- * missing element is no error. */
+ * missing element is no error.
+ */
 gboolean muvex_pubsub_distill_stanza (MuvexStanza *reply, const gchar *pubsub_ns, const gchar *child_name,
     gboolean body_optional, MuvexNodeTree **child_out, GError **error);
-/* Finish an IQ sent with muvex_porter_send_iq_async() on @source (the
+/**
+ * muvex_pubsub_distill_iq_reply:
+ * @child_out: (out) (optional) (transfer full): where the element is put as a new tree, or NULL
+ *
+ * Finish an IQ sent with muvex_porter_send_iq_async() on @source (the
  * porter) and distill its reply as above (body required, optional, or only
- * checked for being no error). */
+ * checked for being no error).
+ */
 gboolean muvex_pubsub_distill_iq_reply (GObject *source, GAsyncResult *res, const gchar *pubsub_ns,
     const gchar *child_name, MuvexNodeTree **child_out, GError **error);
+/**
+ * muvex_pubsub_distill_ambivalent_iq_reply:
+ * @child_out: (out) (optional) (transfer full): where the element is put as a new tree, or NULL
+ *
+ * See muvex_pubsub_distill_iq_reply().
+ */
 gboolean muvex_pubsub_distill_ambivalent_iq_reply (GObject *source, GAsyncResult *res, const gchar *pubsub_ns,
     const gchar *child_name, MuvexNodeTree **child_out, GError **error);
+/**
+ * muvex_pubsub_distill_void_iq_reply:
+ *
+ * See muvex_pubsub_distill_iq_reply().
+ */
 gboolean muvex_pubsub_distill_void_iq_reply (GObject *source, GAsyncResult *res, GError **error);
 
-/* Sends a PEP event to every link-local peer that wants its node's
- * notifications, and to the user's own link-local contact. */
+/**
+ * muvex_send_ll_pep_event:
+ *
+ * Sends a PEP event to every link-local peer that wants its node's
+ * notifications, and to the user's own link-local contact.
+ */
 void muvex_send_ll_pep_event (MuvexSession *session, MuvexStanza *stanza);
 
 /* ---- nodes ---- */
@@ -111,37 +163,128 @@ GType muvex_pubsub_node_get_type (void);
 #define MUVEX_PUBSUB_NODE(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_PUBSUB_NODE, MuvexPubsubNode))
 #define MUVEX_IS_PUBSUB_NODE(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_PUBSUB_NODE))
 
-/* The node's name and the porter its requests go through, both owned by
- * the node (transfer none). */
+/**
+ * muvex_pubsub_node_get_name:
+ *
+ * The node's name and the porter its requests go through, both owned by
+ * the node (transfer none).
+ *
+ * Returns: (transfer none): the name
+ */
 const gchar *muvex_pubsub_node_get_name (MuvexPubsubNode *self);
+/**
+ * muvex_pubsub_node_get_porter:
+ *
+ * See muvex_pubsub_node_get_name().
+ *
+ * Returns: (transfer none): the porter
+ */
 MuvexPorter *muvex_pubsub_node_get_porter (MuvexPubsubNode *self);
 
-/* Builders of the IQ requests on this node, addressed to the node's
+/**
+ * muvex_pubsub_node_make_publish_stanza:
+ * @pubsub_out: (out) (optional) (transfer none): where the element is put, or NULL
+ * @publish_out: (out) (optional) (transfer none): where the element is put, or NULL
+ * @item_out: (out) (optional) (transfer none): where the element is put, or NULL
+ *
+ * Builders of the IQ requests on this node, addressed to the node's
  * service: each returns a new stanza (g_object_unref) and fills the
  * optional out nodes with its pubsub and action elements, which belong to
  * the stanza.  The subscribe and unsubscribe requests name @jid, which
  * must not be NULL (and @subid when given); the modify request lists each
  * affiliation of @affiliates (a list of MuvexPubsubAffiliation, left to
  * the caller), warning about and writing no attributes for an entry with
- * no jid, an unknown state or another node. */
+ * no jid, an unknown state or another node.
+ *
+ * Returns: (transfer full): the request
+ */
 MuvexStanza *muvex_pubsub_node_make_publish_stanza (
     MuvexPubsubNode *self, MuvexNode **pubsub_out, MuvexNode **publish_out, MuvexNode **item_out);
+/**
+ * muvex_pubsub_node_make_subscribe_stanza:
+ * @pubsub_node: (out) (optional) (transfer none): where the element is put, or NULL
+ * @subscribe_node: (out) (optional) (transfer none): where the element is put, or NULL
+ *
+ * See muvex_pubsub_node_make_publish_stanza().
+ *
+ * Returns: (transfer full): the request
+ */
 MuvexStanza *muvex_pubsub_node_make_subscribe_stanza (
     MuvexPubsubNode *self, const gchar *jid, MuvexNode **pubsub_node, MuvexNode **subscribe_node);
+/**
+ * muvex_pubsub_node_make_unsubscribe_stanza:
+ * @subid: (nullable): the subscription id, or NULL
+ * @pubsub_node: (out) (optional) (transfer none): where the element is put, or NULL
+ * @unsubscribe_node: (out) (optional) (transfer none): where the element is put, or NULL
+ *
+ * See muvex_pubsub_node_make_publish_stanza().
+ *
+ * Returns: (transfer full): the request
+ */
 MuvexStanza *muvex_pubsub_node_make_unsubscribe_stanza (MuvexPubsubNode *self, const gchar *jid,
     const gchar *subid, MuvexNode **pubsub_node, MuvexNode **unsubscribe_node);
+/**
+ * muvex_pubsub_node_make_delete_stanza:
+ * @pubsub_node: (out) (optional) (transfer none): where the element is put, or NULL
+ * @delete_node: (out) (optional) (transfer none): where the element is put, or NULL
+ *
+ * See muvex_pubsub_node_make_publish_stanza().
+ *
+ * Returns: (transfer full): the request
+ */
 MuvexStanza *muvex_pubsub_node_make_delete_stanza (
     MuvexPubsubNode *self, MuvexNode **pubsub_node, MuvexNode **delete_node);
+/**
+ * muvex_pubsub_node_make_list_subscribers_stanza:
+ * @pubsub_node: (out) (optional) (transfer none): where the element is put, or NULL
+ * @subscriptions_node: (out) (optional) (transfer none): where the element is put, or NULL
+ *
+ * See muvex_pubsub_node_make_publish_stanza().
+ *
+ * Returns: (transfer full): the request
+ */
 MuvexStanza *muvex_pubsub_node_make_list_subscribers_stanza (
     MuvexPubsubNode *self, MuvexNode **pubsub_node, MuvexNode **subscriptions_node);
+/**
+ * muvex_pubsub_node_make_list_affiliates_stanza:
+ * @pubsub_node: (out) (optional) (transfer none): where the element is put, or NULL
+ * @affiliations_node: (out) (optional) (transfer none): where the element is put, or NULL
+ *
+ * See muvex_pubsub_node_make_publish_stanza().
+ *
+ * Returns: (transfer full): the request
+ */
 MuvexStanza *muvex_pubsub_node_make_list_affiliates_stanza (
     MuvexPubsubNode *self, MuvexNode **pubsub_node, MuvexNode **affiliations_node);
+/**
+ * muvex_pubsub_node_make_modify_affiliates_stanza:
+ * @affiliates: (element-type MuvexPubsubAffiliation): the affiliations
+ * @pubsub_node: (out) (optional) (transfer none): where the element is put, or NULL
+ * @affiliations_node: (out) (optional) (transfer none): where the element is put, or NULL
+ *
+ * See muvex_pubsub_node_make_publish_stanza().
+ *
+ * Returns: (transfer full): the request
+ */
 MuvexStanza *muvex_pubsub_node_make_modify_affiliates_stanza (
     MuvexPubsubNode *self, GList *affiliates, MuvexNode **pubsub_node, MuvexNode **affiliations_node);
+/**
+ * muvex_pubsub_node_make_get_configuration_stanza:
+ * @pubsub_node: (out) (optional) (transfer none): where the element is put, or NULL
+ * @configure_node: (out) (optional) (transfer none): where the element is put, or NULL
+ *
+ * See muvex_pubsub_node_make_publish_stanza().
+ *
+ * Returns: (transfer full): the request
+ */
 MuvexStanza *muvex_pubsub_node_make_get_configuration_stanza (
     MuvexPubsubNode *self, MuvexNode **pubsub_node, MuvexNode **configure_node);
 
-/* Requests on this node, sent through its porter; the callback runs in
+/**
+ * muvex_pubsub_node_subscribe_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * Requests on this node, sent through its porter; the callback runs in
  * the thread-default main context of the caller of _async.  Each _finish
  * returns FALSE or NULL with @error set when the IQ failed, was
  * cancelled, or its reply is an error or malformed.  subscribe_finish
@@ -149,36 +292,122 @@ MuvexStanza *muvex_pubsub_node_make_get_configuration_stanza (
  * and get_configuration_finish a new data form (g_object_unref).  The
  * list _finish calls hand out, when @subscribers or @affiliates is not
  * NULL, a new list (muvex_pubsub_subscription_list_free or
- * muvex_pubsub_affiliation_list_free), which is NULL on failure. */
+ * muvex_pubsub_affiliation_list_free), which is NULL on failure.
+ */
 void muvex_pubsub_node_subscribe_async (MuvexPubsubNode *self, const gchar *jid, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_pubsub_node_subscribe_finish:
+ *
+ * See muvex_pubsub_node_subscribe_async().
+ *
+ * Returns: (transfer full) (nullable): the subscription, or NULL
+ */
 MuvexPubsubSubscription *muvex_pubsub_node_subscribe_finish (
     MuvexPubsubNode *self, GAsyncResult *result, GError **error);
+/**
+ * muvex_pubsub_node_unsubscribe_async:
+ * @subid: (nullable): the subscription id, or NULL
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * See muvex_pubsub_node_subscribe_async().
+ */
 void muvex_pubsub_node_unsubscribe_async (MuvexPubsubNode *self, const gchar *jid, const gchar *subid,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_pubsub_node_unsubscribe_finish:
+ *
+ * See muvex_pubsub_node_subscribe_async().
+ */
 gboolean muvex_pubsub_node_unsubscribe_finish (MuvexPubsubNode *self, GAsyncResult *result, GError **error);
+/**
+ * muvex_pubsub_node_delete_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * See muvex_pubsub_node_subscribe_async().
+ */
 void muvex_pubsub_node_delete_async (
     MuvexPubsubNode *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_pubsub_node_delete_finish:
+ *
+ * See muvex_pubsub_node_subscribe_async().
+ */
 gboolean muvex_pubsub_node_delete_finish (MuvexPubsubNode *self, GAsyncResult *result, GError **error);
+/**
+ * muvex_pubsub_node_list_subscribers_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * See muvex_pubsub_node_subscribe_async().
+ */
 void muvex_pubsub_node_list_subscribers_async (
     MuvexPubsubNode *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_pubsub_node_list_subscribers_finish:
+ * @subscribers: (out) (optional) (transfer full) (element-type MuvexPubsubSubscription): where the list is put, or NULL
+ *
+ * See muvex_pubsub_node_subscribe_async().
+ */
 gboolean muvex_pubsub_node_list_subscribers_finish (
     MuvexPubsubNode *self, GAsyncResult *result, GList **subscribers, GError **error);
+/**
+ * muvex_pubsub_node_list_affiliates_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * See muvex_pubsub_node_subscribe_async().
+ */
 void muvex_pubsub_node_list_affiliates_async (
     MuvexPubsubNode *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_pubsub_node_list_affiliates_finish:
+ * @affiliates: (out) (optional) (transfer full) (element-type MuvexPubsubAffiliation): where the list is put, or NULL
+ *
+ * See muvex_pubsub_node_subscribe_async().
+ */
 gboolean muvex_pubsub_node_list_affiliates_finish (
     MuvexPubsubNode *self, GAsyncResult *result, GList **affiliates, GError **error);
+/**
+ * muvex_pubsub_node_modify_affiliates_async:
+ * @affiliates: (element-type MuvexPubsubAffiliation): the affiliations
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * See muvex_pubsub_node_subscribe_async().
+ */
 void muvex_pubsub_node_modify_affiliates_async (MuvexPubsubNode *self, GList *affiliates,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_pubsub_node_modify_affiliates_finish:
+ *
+ * See muvex_pubsub_node_subscribe_async().
+ */
 gboolean muvex_pubsub_node_modify_affiliates_finish (
     MuvexPubsubNode *self, GAsyncResult *result, GError **error);
+/**
+ * muvex_pubsub_node_get_configuration_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * See muvex_pubsub_node_subscribe_async().
+ */
 void muvex_pubsub_node_get_configuration_async (
     MuvexPubsubNode *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_pubsub_node_get_configuration_finish:
+ *
+ * See muvex_pubsub_node_subscribe_async().
+ *
+ * Returns: (transfer full) (nullable): the form, or NULL
+ */
 MuvexDataForm *muvex_pubsub_node_get_configuration_finish (
     MuvexPubsubNode *self, GAsyncResult *result, GError **error);
 
-/* A new list of MuvexPubsubAffiliation read from an "affiliations"
- * element; malformed entries are skipped. */
+/**
+ * muvex_pubsub_node_parse_affiliations:
+ *
+ * A new list of MuvexPubsubAffiliation read from an "affiliations"
+ * element; malformed entries are skipped.
+ *
+ * Returns: (transfer full) (element-type MuvexPubsubAffiliation): the affiliations
+ */
 GList *muvex_pubsub_node_parse_affiliations (MuvexPubsubNode *self, MuvexNode *affiliations_node);
 
 /* The table mapping event elements to node signals. */
@@ -188,19 +417,52 @@ typedef struct {
   const gchar *action;
   MuvexPubsubNodeEventHandler method;
 } MuvexPubsubNodeEventMapping;
+/**
+ * _muvex_pubsub_node_get_event_mappings:
+ * @n_mappings: (out) (optional): where their number is put, or NULL
+ *
+ * Returns: (transfer none) (array length=n_mappings): the mappings
+ */
 const MuvexPubsubNodeEventMapping *_muvex_pubsub_node_get_event_mappings (guint *n_mappings);
 
 /* Affiliation records are a boxed type (copied and freed as below). */
 GType muvex_pubsub_affiliation_get_type (void);
 #define MUVEX_TYPE_PUBSUB_AFFILIATION (muvex_pubsub_affiliation_get_type ())
-/* Affiliation records (a boxed type): _new refs @node and copies @jid;
+/**
+ * muvex_pubsub_affiliation_new:
+ *
+ * Affiliation records (a boxed type): _new refs @node and copies @jid;
  * _copy makes a new record the same way and _free drops both.  The list
- * calls deep-copy and free lists of records. */
+ * calls deep-copy and free lists of records.
+ *
+ * Returns: (transfer full): the record
+ */
 MuvexPubsubAffiliation *muvex_pubsub_affiliation_new (
     MuvexPubsubNode *node, const gchar *jid, MuvexPubsubAffiliationState state);
+/**
+ * muvex_pubsub_affiliation_copy:
+ *
+ * See muvex_pubsub_affiliation_new().
+ *
+ * Returns: (transfer full): the copy
+ */
 MuvexPubsubAffiliation *muvex_pubsub_affiliation_copy (MuvexPubsubAffiliation *aff);
 void muvex_pubsub_affiliation_free (MuvexPubsubAffiliation *aff);
+/**
+ * muvex_pubsub_affiliation_list_copy:
+ * @affs: (element-type MuvexPubsubAffiliation): the records
+ *
+ * See muvex_pubsub_affiliation_new().
+ *
+ * Returns: (transfer full) (element-type MuvexPubsubAffiliation): the copy
+ */
 GList *muvex_pubsub_affiliation_list_copy (GList *affs);
+/**
+ * muvex_pubsub_affiliation_list_free:
+ * @affs: (element-type MuvexPubsubAffiliation): the records
+ *
+ * See muvex_pubsub_affiliation_new().
+ */
 void muvex_pubsub_affiliation_list_free (GList *affs);
 
 /* ---- services ---- */
@@ -214,55 +476,151 @@ GType muvex_pubsub_service_get_type (void);
 #define MUVEX_PUBSUB_SERVICE_GET_CLASS(obj) \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_PUBSUB_SERVICE, MuvexPubsubServiceClass))
 
-/* A new service object (g_object_unref) for the pubsub service at @jid
+/**
+ * muvex_pubsub_service_new:
+ *
+ * A new service object (g_object_unref) for the pubsub service at @jid
  * on @session; get_porter returns the session's porter it uses (transfer
- * none). */
+ * none).
+ *
+ * Returns: (transfer full): the service
+ */
 MuvexPubsubService *muvex_pubsub_service_new (MuvexSession *session, const gchar *jid);
+/**
+ * muvex_pubsub_service_get_porter:
+ *
+ * See muvex_pubsub_service_new().
+ *
+ * Returns: (transfer none): the porter
+ */
 MuvexPorter *muvex_pubsub_service_get_porter (MuvexPubsubService *self);
-/* The node object for @name as a new reference, created when needed. */
+/**
+ * muvex_pubsub_service_ensure_node:
+ *
+ * The node object for @name as a new reference, created when needed.
+ *
+ * Returns: (transfer full): the node
+ */
 MuvexPubsubNode *muvex_pubsub_service_ensure_node (MuvexPubsubService *self, const gchar *name);
-/* The existing node object for @name (no new reference), or NULL. */
+/**
+ * muvex_pubsub_service_lookup_node:
+ *
+ * The existing node object for @name (no new reference), or NULL.
+ *
+ * Returns: (transfer none) (nullable): the node, or NULL
+ */
 MuvexPubsubNode *muvex_pubsub_service_lookup_node (MuvexPubsubService *self, const gchar *name);
 
-/* Requests on the service, following the node requests' rules: the
+/**
+ * muvex_pubsub_service_get_default_node_configuration_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * Requests on the service, following the node requests' rules: the
  * callback runs in the caller's thread-default main context and each
  * _finish returns FALSE or NULL with @error set on failure.
  * get_default_node_configuration_finish returns a new data form
  * (g_object_unref).  retrieve_subscriptions_finish hands out a new list
  * (muvex_pubsub_subscription_list_free) when @subscriptions is not NULL.
  * The create_*_stanza builders return a new stanza and fill the optional
- * out nodes owned by it. */
+ * out nodes owned by it.
+ */
 void muvex_pubsub_service_get_default_node_configuration_async (
     MuvexPubsubService *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_pubsub_service_get_default_node_configuration_finish:
+ *
+ * See muvex_pubsub_service_get_default_node_configuration_async().
+ *
+ * Returns: (transfer full) (nullable): the form, or NULL
+ */
 MuvexDataForm *muvex_pubsub_service_get_default_node_configuration_finish (
     MuvexPubsubService *self, GAsyncResult *result, GError **error);
 
-/* The user's subscriptions on the service, to @node only when it is not
- * NULL; the rules are those of the requests above. */
+/**
+ * muvex_pubsub_service_create_retrieve_subscriptions_stanza:
+ * @node: (nullable): the node, or NULL for every node
+ * @pubsub_node: (out) (optional) (transfer none): where the element is put, or NULL
+ * @subscriptions_node: (out) (optional) (transfer none): where the element is put, or NULL
+ *
+ * The user's subscriptions on the service, to @node only when it is not
+ * NULL; the rules are those of the requests above.
+ *
+ * Returns: (transfer full): the request
+ */
 MuvexStanza *muvex_pubsub_service_create_retrieve_subscriptions_stanza (
     MuvexPubsubService *self, MuvexPubsubNode *node, MuvexNode **pubsub_node, MuvexNode **subscriptions_node);
+/**
+ * muvex_pubsub_service_retrieve_subscriptions_async:
+ * @node: (nullable): the node, or NULL for every node
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * See muvex_pubsub_service_create_retrieve_subscriptions_stanza().
+ */
 void muvex_pubsub_service_retrieve_subscriptions_async (MuvexPubsubService *self, MuvexPubsubNode *node,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_pubsub_service_retrieve_subscriptions_finish:
+ * @subscriptions: (out) (optional) (transfer full) (element-type MuvexPubsubSubscription): where the list is put, or NULL
+ *
+ * See muvex_pubsub_service_create_retrieve_subscriptions_stanza().
+ */
 gboolean muvex_pubsub_service_retrieve_subscriptions_finish (
     MuvexPubsubService *self, GAsyncResult *result, GList **subscriptions, GError **error);
 
-/* Node creation: @name NULL asks for an instant node, @config (optional)
+/**
+ * muvex_pubsub_service_create_create_node_stanza:
+ * @name: (nullable): the node name, or NULL for an instant node
+ * @config: (nullable): the configuration, or NULL
+ * @pubsub_node: (out) (optional) (transfer none): where the element is put, or NULL
+ * @create_node: (out) (optional) (transfer none): where the element is put, or NULL
+ *
+ * Node creation: @name NULL asks for an instant node, @config (optional)
  * configures it.  create_node_finish returns a new reference to the node
  * object, or NULL with @error set.  handle_create_node_reply takes the
  * reply's "create" element (NULL when the reply had none), finds the node
  * name there or uses @requested_name, and returns a new reference to the
  * node object, or NULL with a MUVEX_PUBSUB_SERVICE_ERROR when there is no
- * name to use. */
+ * name to use.
+ *
+ * Returns: (transfer full): the request
+ */
 MuvexStanza *muvex_pubsub_service_create_create_node_stanza (MuvexPubsubService *self, const gchar *name,
     MuvexDataForm *config, MuvexNode **pubsub_node, MuvexNode **create_node);
+/**
+ * muvex_pubsub_service_create_node_async:
+ * @name: (nullable): the node name, or NULL for an instant node
+ * @config: (nullable): the configuration, or NULL
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * See muvex_pubsub_service_create_create_node_stanza().
+ */
 void muvex_pubsub_service_create_node_async (MuvexPubsubService *self, const gchar *name,
     MuvexDataForm *config, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_pubsub_service_create_node_finish:
+ *
+ * See muvex_pubsub_service_create_create_node_stanza().
+ *
+ * Returns: (transfer full) (nullable): the node, or NULL
+ */
 MuvexPubsubNode *muvex_pubsub_service_create_node_finish (
     MuvexPubsubService *self, GAsyncResult *result, GError **error);
+/**
+ * muvex_pubsub_service_handle_create_node_reply:
+ * @create_tree: (nullable): the reply's create element, or NULL
+ *
+ * See muvex_pubsub_service_create_create_node_stanza().
+ *
+ * Returns: (transfer full) (nullable): the node, or NULL
+ */
 MuvexPubsubNode *muvex_pubsub_service_handle_create_node_reply (
     MuvexPubsubService *self, MuvexNodeTree *create_tree, const gchar *requested_name, GError **error);
 
-/* Subscription parsing.  parse_subscription reads one "subscription"
+/**
+ * muvex_pubsub_service_parse_subscription:
+ * @parent_node_attr: (nullable): the node name, or NULL
+ *
+ * Subscription parsing.  parse_subscription reads one "subscription"
  * element (the node name from @parent_node_attr when given, else from its
  * own node attribute) into a new record (muvex_pubsub_subscription_free),
  * or returns NULL with a MUVEX_PUBSUB_SERVICE_ERROR when it is malformed.
@@ -270,23 +628,62 @@ MuvexPubsubNode *muvex_pubsub_service_handle_create_node_reply (
  * "subscriptions" element (muvex_pubsub_subscription_list_free),
  * skipping malformed ones; @subscription_nodes, when not NULL, receives a
  * parallel list of the elements they came from (free the list only; the
- * elements belong to the caller's stanza). */
+ * elements belong to the caller's stanza).
+ *
+ * Returns: (transfer full) (nullable): the subscription, or NULL
+ */
 MuvexPubsubSubscription *muvex_pubsub_service_parse_subscription (
     MuvexPubsubService *self, MuvexNode *subscription_node, const gchar *parent_node_attr, GError **error);
+/**
+ * muvex_pubsub_service_parse_subscriptions:
+ * @subscription_nodes: (out) (optional) (transfer container) (element-type MuvexNode): where the elements are put, or NULL
+ *
+ * See muvex_pubsub_service_parse_subscription().
+ *
+ * Returns: (transfer full) (element-type MuvexPubsubSubscription): the subscriptions
+ */
 GList *muvex_pubsub_service_parse_subscriptions (
     MuvexPubsubService *self, MuvexNode *subscriptions_node, GList **subscription_nodes);
 
 /* Subscription records are a boxed type (copied and freed as below). */
 GType muvex_pubsub_subscription_get_type (void);
 #define MUVEX_TYPE_PUBSUB_SUBSCRIPTION (muvex_pubsub_subscription_get_type ())
-/* Subscription records (a boxed type): _new refs @node when not NULL and
+/**
+ * muvex_pubsub_subscription_new:
+ * @node: (nullable): the node, or NULL
+ *
+ * Subscription records (a boxed type): _new refs @node when not NULL and
  * copies the strings; _copy makes a new record the same way and _free
- * drops them.  The list calls deep-copy and free lists of records. */
+ * drops them.  The list calls deep-copy and free lists of records.
+ *
+ * Returns: (transfer full): the record
+ */
 MuvexPubsubSubscription *muvex_pubsub_subscription_new (
     MuvexPubsubNode *node, const gchar *jid, MuvexPubsubSubscriptionState state, const gchar *subid);
+/**
+ * muvex_pubsub_subscription_copy:
+ *
+ * See muvex_pubsub_subscription_new().
+ *
+ * Returns: (transfer full): the copy
+ */
 MuvexPubsubSubscription *muvex_pubsub_subscription_copy (MuvexPubsubSubscription *sub);
 void muvex_pubsub_subscription_free (MuvexPubsubSubscription *sub);
+/**
+ * muvex_pubsub_subscription_list_copy:
+ * @subs: (element-type MuvexPubsubSubscription): the records
+ *
+ * See muvex_pubsub_subscription_new().
+ *
+ * Returns: (transfer full) (element-type MuvexPubsubSubscription): the copy
+ */
 GList *muvex_pubsub_subscription_list_copy (GList *subs);
+/**
+ * muvex_pubsub_subscription_list_free:
+ * @subs: (element-type MuvexPubsubSubscription): the records
+ *
+ * See muvex_pubsub_subscription_new().
+ */
 void muvex_pubsub_subscription_list_free (GList *subs);
 
 /* ---- personal eventing ---- */
@@ -297,21 +694,51 @@ GType muvex_pep_service_get_type (void);
 #define MUVEX_PEP_SERVICE(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_PEP_SERVICE, MuvexPepService))
 #define MUVEX_IS_PEP_SERVICE(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_PEP_SERVICE))
 
-/* A new personal eventing service (g_object_unref) for the node
+/**
+ * muvex_pep_service_new:
+ *
+ * A new personal eventing service (g_object_unref) for the node
  * namespace @node, not yet started; @subscribe is kept as the construct-only
- * "subscribe" property. */
+ * "subscribe" property.
+ *
+ * Returns: (transfer full): the service
+ */
 MuvexPepService *muvex_pep_service_new (const gchar *node, gboolean subscribe);
-/* Binds the service to @session and starts following its notifications. */
+/**
+ * muvex_pep_service_start:
+ *
+ * Binds the service to @session and starts following its notifications.
+ */
 void muvex_pep_service_start (MuvexPepService *self, MuvexSession *session);
-/* Asks @contact for its current item; _finish returns the reply (unref
- * it) and, when asked, its first item (owned by the reply). */
+/**
+ * muvex_pep_service_get_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * Asks @contact for its current item; _finish returns the reply (unref
+ * it) and, when asked, its first item (owned by the reply).
+ */
 void muvex_pep_service_get_async (MuvexPepService *self, MuvexBareContact *contact, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_pep_service_get_finish:
+ * @item: (out) (optional) (transfer none): where the element is put, or NULL
+ *
+ * See muvex_pep_service_get_async().
+ *
+ * Returns: (transfer full) (nullable): the reply, or NULL
+ */
 MuvexStanza *muvex_pep_service_get_finish (
     MuvexPepService *self, GAsyncResult *result, MuvexNode **item, GError **error);
-/* A new publish IQ (g_object_unref) for the service's node on the user's
+/**
+ * muvex_pep_service_make_publish_stanza:
+ * @item: (out) (optional) (transfer none): where the element is put, or NULL
+ *
+ * A new publish IQ (g_object_unref) for the service's node on the user's
  * own account; @item, when not NULL, receives its item element (owned by
- * the stanza). */
+ * the stanza).
+ *
+ * Returns: (transfer full): the request
+ */
 MuvexStanza *muvex_pep_service_make_publish_stanza (MuvexPepService *self, MuvexNode **item);
 
 G_END_DECLS

@@ -26,43 +26,134 @@ typedef enum {
 GQuark muvex_roster_error_quark (void);
 #define MUVEX_ROSTER_ERROR (muvex_roster_error_quark ())
 
-/* Returns a new roster (unref it) for @session's account. */
+/**
+ * muvex_roster_new:
+ *
+ * Returns a new roster (unref it) for @session's account.
+ *
+ * Returns: (transfer full): the new roster
+ */
 MuvexRoster *muvex_roster_new (MuvexSession *session);
 
-/* Asks the server for the roster and starts following pushes.  _finish
+/**
+ * muvex_roster_fetch_roster_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * Asks the server for the roster and starts following pushes.  _finish
  * returns FALSE with @error set (G_IO_ERROR_PENDING while a fetch runs,
- * MUVEX_ROSTER_ERROR_INVALID_STANZA, or the server's error). */
+ * MUVEX_ROSTER_ERROR_INVALID_STANZA, or the server's error).
+ */
 void muvex_roster_fetch_roster_async (
     MuvexRoster *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_roster_fetch_roster_finish:
+ *
+ * See muvex_roster_fetch_roster_async().
+ */
 gboolean muvex_roster_fetch_roster_finish (MuvexRoster *self, GAsyncResult *result, GError **error);
 
-/* The roster entry for @jid, owned by the roster, or NULL. */
+/**
+ * muvex_roster_get_contact:
+ *
+ * The roster entry for @jid, owned by the roster, or NULL.
+ *
+ * Returns: (transfer none) (nullable): the entry, or NULL
+ */
 MuvexBareContact *muvex_roster_get_contact (MuvexRoster *self, const gchar *jid);
-/* Every entry in a new list holding a reference to each; free with
- * g_list_free_full (list, g_object_unref). */
+/**
+ * muvex_roster_get_all_contacts:
+ *
+ * Every entry in a new list holding a reference to each; free with
+ * g_list_free_full (list, g_object_unref).
+ *
+ * Returns: (transfer full) (element-type MuvexBareContact): the entries
+ */
 GList *muvex_roster_get_all_contacts (MuvexRoster *self);
 
-/* Adds or updates @jid with @name and @groups (copied).  Edits of one
+/**
+ * muvex_roster_add_contact_async:
+ * @name: (nullable): the name, or NULL
+ * @groups: (nullable) (array zero-terminated=1): the groups, or NULL
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * Adds or updates @jid with @name and @groups (copied).  Edits of one
  * contact made while a request is running are merged into the next one.
  * Each _finish returns FALSE with @error set when the server refuses
- * (MUVEX_ROSTER_ERROR_NOT_IN_ROSTER for a contact the roster lacks). */
+ * (MUVEX_ROSTER_ERROR_NOT_IN_ROSTER for a contact the roster lacks).
+ */
 void muvex_roster_add_contact_async (MuvexRoster *self, const gchar *jid, const gchar *name,
     const gchar *const *groups, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_roster_add_contact_finish:
+ *
+ * See muvex_roster_add_contact_async().
+ */
 gboolean muvex_roster_add_contact_finish (MuvexRoster *self, GAsyncResult *result, GError **error);
+/**
+ * muvex_roster_remove_contact_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * See muvex_roster_add_contact_async().
+ */
 void muvex_roster_remove_contact_async (MuvexRoster *self, MuvexBareContact *contact,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_roster_remove_contact_finish:
+ *
+ * See muvex_roster_add_contact_async().
+ */
 gboolean muvex_roster_remove_contact_finish (MuvexRoster *self, GAsyncResult *result, GError **error);
+/**
+ * muvex_roster_change_contact_name_async:
+ * @new_name: (nullable): the new name, or NULL
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * See muvex_roster_add_contact_async().
+ */
 void muvex_roster_change_contact_name_async (MuvexRoster *self, MuvexBareContact *contact,
     const gchar *new_name, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_roster_change_contact_name_finish:
+ *
+ * See muvex_roster_add_contact_async().
+ */
 gboolean muvex_roster_change_contact_name_finish (MuvexRoster *self, GAsyncResult *result, GError **error);
+/**
+ * muvex_roster_contact_add_group_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * See muvex_roster_add_contact_async().
+ */
 void muvex_roster_contact_add_group_async (MuvexRoster *self, MuvexBareContact *contact, const gchar *group,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_roster_contact_add_group_finish:
+ *
+ * See muvex_roster_add_contact_async().
+ */
 gboolean muvex_roster_contact_add_group_finish (MuvexRoster *self, GAsyncResult *result, GError **error);
+/**
+ * muvex_roster_contact_remove_group_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * See muvex_roster_add_contact_async().
+ */
 void muvex_roster_contact_remove_group_async (MuvexRoster *self, MuvexBareContact *contact,
     const gchar *group, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_roster_contact_remove_group_finish:
+ *
+ * See muvex_roster_add_contact_async().
+ */
 gboolean muvex_roster_contact_remove_group_finish (MuvexRoster *self, GAsyncResult *result, GError **error);
 
-/* Static name of a subscription state ("none", "to", "from", "both"). */
+/**
+ * muvex_roster_subscription_to_string:
+ *
+ * Static name of a subscription state ("none", "to", "from", "both").
+ *
+ * Returns: (transfer none): the string
+ */
 const gchar *muvex_roster_subscription_to_string (MuvexRosterSubscriptionFlags subscription);
 
 G_END_DECLS

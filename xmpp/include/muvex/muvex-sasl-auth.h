@@ -17,13 +17,29 @@ GType muvex_sasl_auth_get_type (void);
 #define MUVEX_SASL_AUTH(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_SASL_AUTH, MuvexSaslAuth))
 #define MUVEX_IS_SASL_AUTH(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_SASL_AUTH))
 
-/* Returns a new authenticator (unref it) for the account on @connection. */
+/**
+ * muvex_sasl_auth_new:
+ *
+ * Returns a new authenticator (unref it) for the account on @connection.
+ *
+ * Returns: (transfer full): the new SASL authenticator
+ */
 MuvexSaslAuth *muvex_sasl_auth_new (const gchar *server, const gchar *username, const gchar *password,
     MuvexXmppConnection *connection, MuvexAuthRegistry *auth_registry);
-/* Authenticates with a mechanism offered in @features (PLAIN ones only when
- * @allow_plain).  _finish returns FALSE with @error set (MUVEX_AUTH_ERROR...). */
+/**
+ * muvex_sasl_auth_authenticate_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * Authenticates with a mechanism offered in @features (PLAIN ones only when
+ * @allow_plain).  _finish returns FALSE with @error set (MUVEX_AUTH_ERROR...).
+ */
 void muvex_sasl_auth_authenticate_async (MuvexSaslAuth *sasl, MuvexStanza *features, gboolean allow_plain,
     gboolean is_secure, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_sasl_auth_authenticate_finish:
+ *
+ * See muvex_sasl_auth_authenticate_async().
+ */
 gboolean muvex_sasl_auth_authenticate_finish (MuvexSaslAuth *sasl, GAsyncResult *result, GError **error);
 
 G_END_DECLS

@@ -19,19 +19,57 @@ GType muvex_sasl_digest_md5_get_type (void);
 GType muvex_sasl_plain_get_type (void);
 #define MUVEX_TYPE_SASL_PLAIN (muvex_sasl_plain_get_type ())
 
-/* Return new mechanism handlers (unref them) holding copies of the credentials. */
+/**
+ * muvex_sasl_scram_new:
+ *
+ * Return new mechanism handlers (unref them) holding copies of the credentials.
+ *
+ * Returns: (transfer full): the new SCRAM handler
+ */
 MuvexSaslScram *muvex_sasl_scram_new (const gchar *server, const gchar *username, const gchar *password);
+/**
+ * muvex_sasl_digest_md5_new:
+ *
+ * See muvex_sasl_scram_new().
+ *
+ * Returns: (transfer full): the new DIGEST-MD5 handler
+ */
 MuvexSaslDigestMd5 *muvex_sasl_digest_md5_new (
     const gchar *server, const gchar *username, const gchar *password);
+/**
+ * muvex_sasl_plain_new:
+ *
+ * See muvex_sasl_scram_new().
+ *
+ * Returns: (transfer full): the new PLAIN handler
+ */
 MuvexSaslPlain *muvex_sasl_plain_new (const gchar *username, const gchar *password);
 
-/* Returns a new random base64 nonce; g_free() it. */
+/**
+ * sasl_generate_base64_nonce:
+ *
+ * Returns a new random base64 nonce; g_free() it.
+ *
+ * Returns: (transfer full): the text
+ */
 gchar *sasl_generate_base64_nonce (void);
-/* Returns the HMAC-SHA-1 of @message under @key in a new GByteArray;
- * g_byte_array_unref() it. */
+/**
+ * sasl_calculate_hmac_sha1:
+ * @key: (array length=key_len): the key
+ * @message: (array length=message_len): the message
+ *
+ * Returns the HMAC-SHA-1 of @message under @key in a new GByteArray;
+ * g_byte_array_unref() it.
+ *
+ * Returns: (transfer full): the digest
+ */
 GByteArray *sasl_calculate_hmac_sha1 (
     const guint8 *key, gsize key_len, const guint8 *message, gsize message_len);
-/* XORs @in into @result, which must have the same length. */
+/**
+ * scram_xor_array:
+ *
+ * XORs @in into @result, which must have the same length.
+ */
 void scram_xor_array (GByteArray *result, const GByteArray *in);
 
 G_END_DECLS

@@ -20,22 +20,59 @@ GType muvex_session_get_type (void);
 #define MUVEX_SESSION(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_SESSION, MuvexSession))
 #define MUVEX_IS_SESSION(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_SESSION))
 
-/* Returns a new session (unref it) for the signed-in @conn as @full_jid,
- * with its own porter and contact factory. */
+/**
+ * muvex_session_new_with_connection:
+ *
+ * Returns a new session (unref it) for the signed-in @conn as @full_jid,
+ * with its own porter and contact factory.
+ *
+ * Returns: (transfer full): the new session
+ */
 MuvexSession *muvex_session_new_with_connection (MuvexXmppConnection *conn, const gchar *full_jid);
-/* Returns a new link-local session (unref it) as @full_jid (NULL until it
+/**
+ * muvex_session_new_ll:
+ * @full_jid: (nullable): the JID, or NULL until known
+ *
+ * Returns a new link-local session (unref it) as @full_jid (NULL until it
  * is known, see muvex_session_set_jid): without a connection, with a meta
- * porter that reaches each peer directly. */
+ * porter that reaches each peer directly.
+ *
+ * Returns: (transfer full): the session
+ */
 MuvexSession *muvex_session_new_ll (const gchar *full_jid);
 /* Starts the session's porter. */
 void muvex_session_start (MuvexSession *session);
-/* The porter and contact factory, owned by the session. */
+/**
+ * muvex_session_get_porter:
+ *
+ * The porter and contact factory, owned by the session.
+ *
+ * Returns: (transfer none): the porter
+ */
 MuvexPorter *muvex_session_get_porter (MuvexSession *session);
+/**
+ * muvex_session_get_contact_factory:
+ *
+ * See muvex_session_get_porter().
+ *
+ * Returns: (transfer none): the contact factory
+ */
 MuvexContactFactory *muvex_session_get_contact_factory (MuvexSession *session);
-/* The account's full JID; the setter copies it (and hands it to the meta
+/**
+ * muvex_session_set_jid:
+ *
+ * The account's full JID; the setter copies it (and hands it to the meta
  * porter of a link-local session, which takes the JID it was made without)
- * and the getter's string is owned by the session. */
+ * and the getter's string is owned by the session.
+ */
 void muvex_session_set_jid (MuvexSession *session, const gchar *jid);
+/**
+ * muvex_session_get_jid:
+ *
+ * See muvex_session_set_jid().
+ *
+ * Returns: (transfer none) (nullable): the JID, or NULL while it is unknown
+ */
 const gchar *muvex_session_get_jid (MuvexSession *session);
 
 /* The keepalive GObject: answers the server's pings and sends a whitespace
@@ -48,13 +85,30 @@ GType muvex_ping_get_type (void);
 #define MUVEX_PING(obj) (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_PING, MuvexPing))
 #define MUVEX_IS_PING(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_PING))
 
-/* Returns a new pinger (unref it) that pings the server through @porter
- * every @interval seconds (0: never). */
+/**
+ * muvex_ping_new:
+ *
+ * Returns a new pinger (unref it) that pings the server through @porter
+ * every @interval seconds (0: never).
+ *
+ * Returns: (transfer full): the new ping
+ */
 MuvexPing *muvex_ping_new (MuvexC2SPorter *porter, guint interval);
 
-/* Returns a new GSource firing every @interval seconds (0: never); attach
- * it and g_source_unref() it as usual.  update_interval changes the period. */
+/**
+ * muvex_heartbeat_source_new:
+ *
+ * Returns a new GSource firing every @interval seconds (0: never); attach
+ * it and g_source_unref() it as usual.  update_interval changes the period.
+ *
+ * Returns: (transfer full): the new source
+ */
 GSource *muvex_heartbeat_source_new (guint interval);
+/**
+ * muvex_heartbeat_source_update_interval:
+ *
+ * See muvex_heartbeat_source_new().
+ */
 void muvex_heartbeat_source_update_interval (GSource *source, guint interval);
 
 G_END_DECLS

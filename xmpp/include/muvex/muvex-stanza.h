@@ -75,52 +75,177 @@ typedef enum {
   NUM_MUVEX_STANZA_SUB_TYPE
 } MuvexStanzaSubType;
 
-/* Returns a new stanza (unref it) with an empty top element @name in @ns. */
+/**
+ * muvex_stanza_new:
+ *
+ * Returns a new stanza (unref it) with an empty top element @name in @ns.
+ *
+ * Returns: (transfer full): the stanza
+ */
 MuvexStanza *muvex_stanza_new (const gchar *name, const gchar *ns);
-/* Returns a new stanza (unref it) holding a deep copy of @old's tree; the
- * contacts are not copied. */
+/**
+ * muvex_stanza_copy:
+ *
+ * Returns a new stanza (unref it) holding a deep copy of @old's tree; the
+ * contacts are not copied.
+ *
+ * Returns: (transfer full): the copy
+ */
 MuvexStanza *muvex_stanza_copy (MuvexStanza *old);
-/* Returns a new stanza (unref it) of @type and @sub_type with optional
+/**
+ * muvex_stanza_build:
+ * @from: (nullable): the "from" attribute, or NULL
+ * @to: (nullable): the "to" attribute, or NULL
+ *
+ * Returns a new stanza (unref it) of @type and @sub_type with optional
  * "from" and "to", filled from the 0-terminated build list that follows (see
- * muvex_node_add_build()).  NULL when @sub_type does not suit @type. */
+ * muvex_node_add_build()).  NULL when @sub_type does not suit @type.
+ *
+ * Returns: (transfer full) (nullable): the stanza, or NULL
+ */
 MuvexStanza *muvex_stanza_build (
     MuvexStanzaType type, MuvexStanzaSubType sub_type, const gchar *from, const gchar *to, ...);
+/**
+ * muvex_stanza_build_va:
+ * @from: (nullable): the "from" attribute, or NULL
+ * @to: (nullable): the "to" attribute, or NULL
+ *
+ * See muvex_stanza_build().
+ *
+ * Returns: (transfer full) (nullable): the stanza, or NULL
+ */
 MuvexStanza *muvex_stanza_build_va (
     MuvexStanzaType type, MuvexStanzaSubType sub_type, const gchar *from, const gchar *to, va_list ap);
-/* Like muvex_stanza_build(), addressed to @contact's JID; the stanza keeps
- * a reference to @contact. */
+/**
+ * muvex_stanza_build_to_contact:
+ * @from: (nullable): the "from" attribute, or NULL
+ * @contact: (nullable): the addressee, or NULL
+ *
+ * Like muvex_stanza_build(), addressed to @contact's JID; the stanza keeps
+ * a reference to @contact.
+ *
+ * Returns: (transfer full) (nullable): the stanza, or NULL
+ */
 MuvexStanza *muvex_stanza_build_to_contact (
     MuvexStanzaType type, MuvexStanzaSubType sub_type, const gchar *from, MuvexContact *contact, ...);
-/* Builds the result (or error) reply to a get/set @iq, addressed back with
+/**
+ * muvex_stanza_build_iq_result:
+ *
+ * Builds the result (or error) reply to a get/set @iq, addressed back with
  * its id, from the build list that follows.  The error reply also carries a
- * copy of @iq's payload.  Returns a new reference, or NULL when @iq has no id. */
+ * copy of @iq's payload.  Returns a new reference, or NULL when @iq has no id.
+ *
+ * Returns: (transfer full) (nullable): the stanza, or NULL
+ */
 MuvexStanza *muvex_stanza_build_iq_result (MuvexStanza *iq, ...);
+/**
+ * muvex_stanza_build_iq_result_va:
+ *
+ * See muvex_stanza_build_iq_result().
+ *
+ * Returns: (transfer full) (nullable): the reply, or NULL
+ */
 MuvexStanza *muvex_stanza_build_iq_result_va (MuvexStanza *iq, va_list ap);
+/**
+ * muvex_stanza_build_iq_error:
+ *
+ * See muvex_stanza_build_iq_result().
+ *
+ * Returns: (transfer full) (nullable): the reply, or NULL
+ */
 MuvexStanza *muvex_stanza_build_iq_error (MuvexStanza *iq, ...);
+/**
+ * muvex_stanza_build_iq_error_va:
+ *
+ * See muvex_stanza_build_iq_result().
+ *
+ * Returns: (transfer full) (nullable): the reply, or NULL
+ */
 MuvexStanza *muvex_stanza_build_iq_error_va (MuvexStanza *iq, va_list ap);
 
-/* The top element, owned by the stanza. */
+/**
+ * muvex_stanza_get_top_node:
+ *
+ * The top element, owned by the stanza.
+ *
+ * Returns: (transfer none): the top element
+ */
 MuvexNode *muvex_stanza_get_top_node (MuvexStanza *self);
-/* Classifies the stanza by element name and "type" attribute; either
- * output may be NULL. */
+/**
+ * muvex_stanza_get_type_info:
+ * @type: (out) (optional): where the kind is put, or NULL
+ * @sub_type: (out) (optional): where the "type" attribute's value is put, or NULL
+ *
+ * Classifies the stanza by element name and "type" attribute; either
+ * output may be NULL.
+ */
 void muvex_stanza_get_type_info (MuvexStanza *stanza, MuvexStanzaType *type, MuvexStanzaSubType *sub_type);
 gboolean muvex_stanza_has_type (MuvexStanza *stanza, MuvexStanzaType type);
-/* The "from" and "to" attributes, owned by the stanza; NULL when absent. */
+/**
+ * muvex_stanza_get_from:
+ *
+ * The "from" and "to" attributes, owned by the stanza; NULL when absent.
+ *
+ * Returns: (transfer none) (nullable): the attribute, or NULL
+ */
 const gchar *muvex_stanza_get_from (MuvexStanza *self);
+/**
+ * muvex_stanza_get_to:
+ *
+ * See muvex_stanza_get_from().
+ *
+ * Returns: (transfer none) (nullable): the attribute, or NULL
+ */
 const gchar *muvex_stanza_get_to (MuvexStanza *self);
-/* The contacts attached to the stanza, owned by it (NULL when none); the
- * setters take a reference. */
+/**
+ * muvex_stanza_get_from_contact:
+ *
+ * The contacts attached to the stanza, owned by it (NULL when none); the
+ * setters take a reference.
+ *
+ * Returns: (transfer none) (nullable): the contact, or NULL
+ */
 MuvexContact *muvex_stanza_get_from_contact (MuvexStanza *self);
+/**
+ * muvex_stanza_get_to_contact:
+ *
+ * See muvex_stanza_get_from_contact().
+ *
+ * Returns: (transfer none) (nullable): the contact, or NULL
+ */
 MuvexContact *muvex_stanza_get_to_contact (MuvexStanza *self);
+/**
+ * muvex_stanza_set_from_contact:
+ *
+ * See muvex_stanza_get_from_contact().
+ */
 void muvex_stanza_set_from_contact (MuvexStanza *self, MuvexContact *contact);
+/**
+ * muvex_stanza_set_to_contact:
+ *
+ * See muvex_stanza_get_from_contact().
+ */
 void muvex_stanza_set_to_contact (MuvexStanza *self, MuvexContact *contact);
 
-/* For a type='error' stanza, returns TRUE and fills the error type, the core
+/**
+ * muvex_stanza_extract_errors:
+ * @type: (out) (optional): where the error type is put, or NULL
+ * @core: (out) (optional) (transfer full): where the core condition is put, or NULL
+ * @specialized: (out) (optional) (transfer full): where the specialised condition is put, or NULL
+ * @specialized_node: (out) (optional) (transfer none): where the specialised node is put, or NULL
+ *
+ * For a type='error' stanza, returns TRUE and fills the error type, the core
  * and specialised GErrors (caller frees) and the specialised node (owned by
- * the stanza).  FALSE when the stanza is no error. */
+ * the stanza).  FALSE when the stanza is no error.
+ */
 gboolean muvex_stanza_extract_errors (MuvexStanza *stanza, MuvexXmppErrorType *type, GError **core,
     GError **specialized, MuvexNode **specialized_node);
-/* For a stream error, returns TRUE and sets @stream_error; FALSE otherwise. */
+/**
+ * muvex_stanza_extract_stream_error:
+ * @stream_error: (out) (optional) (transfer full): where the stream error is put, or NULL
+ *
+ * For a stream error, returns TRUE and sets @stream_error; FALSE otherwise.
+ */
 gboolean muvex_stanza_extract_stream_error (MuvexStanza *stanza, GError **stream_error);
 
 G_END_DECLS

@@ -36,26 +36,68 @@ GType muvex_tls_handler_get_type (void);
 #define MUVEX_TLS_HANDLER_GET_CLASS(obj) \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_TLS_HANDLER, MuvexTLSHandlerClass))
 
-/* Returns a new certificate judge (unref it); @ignore_ssl_errors relaxes
- * recoverable chain errors only, never the check of the peer's name. */
+/**
+ * muvex_tls_handler_new:
+ *
+ * Returns a new certificate judge (unref it); @ignore_ssl_errors relaxes
+ * recoverable chain errors only, never the check of the peer's name.
+ *
+ * Returns: (transfer full): the new TLS handler
+ */
 MuvexTLSHandler *muvex_tls_handler_new (gboolean ignore_ssl_errors);
-/* Checks @session's peer certificate against @peername and
+/**
+ * muvex_tls_handler_verify_async:
+ * @peername: (nullable): the name the certificate must carry, or NULL
+ * @extra_identities: (nullable) (array zero-terminated=1): other accepted names, or NULL
+ *
+ * Checks @session's peer certificate against @peername and
  * @extra_identities.  _finish returns FALSE with @error set
- * (MUVEX_TLS_CERT_ERROR, code saying why) when it is not trusted. */
+ * (MUVEX_TLS_CERT_ERROR, code saying why) when it is not trusted.
+ */
 void muvex_tls_handler_verify_async (MuvexTLSHandler *self, MuvexTLSSession *session, const gchar *peername,
     gchar **extra_identities, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_tls_handler_verify_finish:
+ *
+ * See muvex_tls_handler_verify_async().
+ */
 gboolean muvex_tls_handler_verify_finish (MuvexTLSHandler *self, GAsyncResult *result, GError **error);
-/* Adds a CA (or CRL) file or directory; FALSE when @path cannot be made
- * absolute.  forget_cas drops every CA, the system ones included. */
+/**
+ * muvex_tls_handler_add_ca:
+ *
+ * Adds a CA (or CRL) file or directory; FALSE when @path cannot be made
+ * absolute.  forget_cas drops every CA, the system ones included.
+ */
 gboolean muvex_tls_handler_add_ca (MuvexTLSHandler *self, const gchar *path);
+/**
+ * muvex_tls_handler_add_crl:
+ *
+ * See muvex_tls_handler_add_ca().
+ */
 gboolean muvex_tls_handler_add_crl (MuvexTLSHandler *self, const gchar *path);
 void muvex_tls_handler_forget_cas (MuvexTLSHandler *self);
-/* Absolute paths (gchar *) of the added CAs and CRLs; the list and strings
- * are owned by the handler.  Only one of get_crls/get_crl exists, by variant. */
+/**
+ * muvex_tls_handler_get_cas:
+ *
+ * Absolute paths (gchar *) of the added CAs and CRLs; the list and strings
+ * are owned by the handler.  Only one of get_crls/get_crl exists, by variant.
+ *
+ * Returns: (transfer none) (element-type utf8): the CA paths
+ */
 GList *muvex_tls_handler_get_cas (MuvexTLSHandler *self);
 #ifdef MUVEX_VARIANT_MULPEN
+/**
+ * muvex_tls_handler_get_crls:
+ *
+ * Returns: (transfer none) (element-type utf8): the CRL paths
+ */
 GList *muvex_tls_handler_get_crls (MuvexTLSHandler *self);
 #else
+/**
+ * muvex_tls_handler_get_crl:
+ *
+ * Returns: (transfer none) (element-type utf8): the CRL paths
+ */
 GList *muvex_tls_handler_get_crl (MuvexTLSHandler *self);
 #endif
 
@@ -69,14 +111,32 @@ GType muvex_tls_connector_get_type (void);
   (G_TYPE_CHECK_INSTANCE_CAST ((obj), MUVEX_TYPE_TLS_CONNECTOR, MuvexTLSConnector))
 #define MUVEX_IS_TLS_CONNECTOR(obj) (G_TYPE_CHECK_INSTANCE_TYPE ((obj), MUVEX_TYPE_TLS_CONNECTOR))
 
-/* Returns a new connector (unref it) judging certificates with @handler. */
+/**
+ * muvex_tls_connector_new:
+ *
+ * Returns a new connector (unref it) judging certificates with @handler.
+ *
+ * Returns: (transfer full): the new TLS connector
+ */
 MuvexTLSConnector *muvex_tls_connector_new (MuvexTLSHandler *handler);
-/* Negotiates STARTTLS on @connection (or a direct handshake when
+/**
+ * muvex_tls_connector_secure_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * Negotiates STARTTLS on @connection (or a direct handshake when
  * @old_style_ssl).  _finish returns a new reference to the connection over
- * TLS (unref it), or NULL with @error set (MUVEX_CONNECTOR_ERROR...). */
+ * TLS (unref it), or NULL with @error set (MUVEX_CONNECTOR_ERROR...).
+ */
 void muvex_tls_connector_secure_async (MuvexTLSConnector *self, MuvexXmppConnection *connection,
     gboolean old_style_ssl, const gchar *peername, gchar **extra_identities, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_tls_connector_secure_finish:
+ *
+ * See muvex_tls_connector_secure_async().
+ *
+ * Returns: (transfer full) (nullable): the xmpp connection, or NULL
+ */
 MuvexXmppConnection *muvex_tls_connector_secure_finish (
     MuvexTLSConnector *self, GAsyncResult *result, GError **error);
 

@@ -31,31 +31,87 @@ GQuark muvex_tls_error_quark (void);
 GQuark muvex_tls_cert_error_quark (void);
 #define MUVEX_TLS_CERT_ERROR (muvex_tls_cert_error_quark ())
 
-/* Returns a new client (or server, with the given DH size, key and
- * certificate files) TLS session over @stream (unref it). */
+/**
+ * muvex_tls_session_new:
+ *
+ * Returns a new client (or server, with the given DH size, key and
+ * certificate files) TLS session over @stream (unref it).
+ *
+ * Returns: (transfer full): the new TLS session
+ */
 MuvexTLSSession *muvex_tls_session_new (GIOStream *stream);
+/**
+ * muvex_tls_session_server_new:
+ *
+ * See muvex_tls_session_new().
+ *
+ * Returns: (transfer full): the new TLS session
+ */
 MuvexTLSSession *muvex_tls_session_server_new (
     GIOStream *stream, guint dh_bits, const gchar *key_file, const gchar *cert_file);
 
-/* Runs the handshake.  Returns a new stream (unref it) carrying the
- * decrypted data, or NULL with @error set (MUVEX_TLS_ERROR...). */
+/**
+ * muvex_tls_session_handshake:
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * Runs the handshake.  Returns a new stream (unref it) carrying the
+ * decrypted data, or NULL with @error set (MUVEX_TLS_ERROR...).
+ *
+ * Returns: (transfer full) (nullable): the stream, or NULL
+ */
 MuvexTLSConnection *muvex_tls_session_handshake (
     MuvexTLSSession *session, GCancellable *cancellable, GError **error);
+/**
+ * muvex_tls_session_handshake_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * See muvex_tls_session_handshake().
+ */
 void muvex_tls_session_handshake_async (MuvexTLSSession *session, gint io_priority, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_tls_session_handshake_finish:
+ *
+ * See muvex_tls_session_handshake().
+ *
+ * Returns: (transfer full) (nullable): the stream, or NULL
+ */
 MuvexTLSConnection *muvex_tls_session_handshake_finish (
     MuvexTLSSession *session, GAsyncResult *result, GError **error);
 
-/* The peer's certificate chain as a new array of DER GArrays (unref it) and
- * its type in *@type; NULL when the peer sent none. */
+/**
+ * muvex_tls_session_get_peers_certificate:
+ * @type: (out) (optional): where the type is put, or NULL
+ *
+ * The peer's certificate chain as a new array of DER GArrays (unref it) and
+ * its type in *@type; NULL when the peer sent none.
+ *
+ * Returns: (transfer full) (nullable) (element-type GArray): the chain, or NULL
+ */
 GPtrArray *muvex_tls_session_get_peers_certificate (MuvexTLSSession *session, MuvexTLSCertType *type);
-/* Checks the peer's chain and name at @level.  Returns 0 when trusted
+/**
+ * muvex_tls_session_verify_peer:
+ * @peername: (nullable): the name the certificate must carry, or NULL
+ * @extra_identities: (nullable) (array zero-terminated=1): other accepted names, or NULL
+ * @status: (out): where the status is put
+ *
+ * Checks the peer's chain and name at @level.  Returns 0 when trusted
  * (*@status MUVEX_TLS_CERT_OK); otherwise a negative code, with *@status
- * saying why. */
+ * saying why.
+ */
 int muvex_tls_session_verify_peer (MuvexTLSSession *session, const gchar *peername, gchar **extra_identities,
     MuvexTLSVerificationLevel level, MuvexTLSCertStatus *status);
-/* Adds a CA or CRL file or directory used to verify the peer. */
+/**
+ * muvex_tls_session_add_ca:
+ *
+ * Adds a CA or CRL file or directory used to verify the peer.
+ */
 void muvex_tls_session_add_ca (MuvexTLSSession *session, const gchar *path);
+/**
+ * muvex_tls_session_add_crl:
+ *
+ * See muvex_tls_session_add_ca().
+ */
 void muvex_tls_session_add_crl (MuvexTLSSession *session, const gchar *path);
 
 G_END_DECLS

@@ -13,51 +13,222 @@ void muvex_deinit (void);
 /* Accepted for compatibility; does nothing. */
 void muvex_debug_set_flags (guint flags);
 
-/* TRUE when the strings differ; NULL equals only NULL. */
+/**
+ * muvex_strdiff:
+ * @left: (nullable): a string, or NULL
+ * @right: (nullable): a string, or NULL
+ *
+ * TRUE when the strings differ; NULL equals only NULL.
+ */
 gboolean muvex_strdiff (const gchar *left, const gchar *right);
 
-/* Splits and checks @jid.  On success returns TRUE and stores newly
+/**
+ * muvex_decode_jid:
+ * @node: (out) (optional) (transfer full): where the node is put, or NULL
+ * @domain: (out) (optional) (transfer full): where the domain is put, or NULL
+ * @resource: (out) (optional) (transfer full): where the resource is put, or NULL
+ *
+ * Splits and checks @jid.  On success returns TRUE and stores newly
  * allocated parts (node and domain lower-cased; g_free() them, NULL when
- * absent) in the non-NULL outputs; FALSE, with all outputs NULL, when invalid. */
+ * absent) in the non-NULL outputs; FALSE, with all outputs NULL, when invalid.
+ */
 gboolean muvex_decode_jid (const gchar *jid, gchar **node, gchar **domain, gchar **resource);
-/* Joins the parts into "node@domain/resource"; g_free() the result. */
+/**
+ * muvex_compose_jid:
+ * @node: (nullable): the node, or NULL
+ * @resource: (nullable): the resource, or NULL
+ *
+ * Joins the parts into "node@domain/resource"; g_free() the result.
+ *
+ * Returns: (transfer full): the JID
+ */
 gchar *muvex_compose_jid (const gchar *node, const gchar *domain, const gchar *resource);
-/* Returns @jid with node and domain lower-cased (g_free() it), or NULL when
- * @jid is NULL or invalid. */
+/**
+ * muvex_normalise_jid:
+ * @jid: (nullable): the JID, or NULL
+ *
+ * Returns @jid with node and domain lower-cased (g_free() it), or NULL when
+ * @jid is NULL or invalid.
+ *
+ * Returns: (transfer full) (nullable): the normalised JID, or NULL
+ */
 gchar *muvex_normalise_jid (const gchar *jid);
 
-/* Copy of @str (NULL for NULL); free with muvex_g_string_free(). */
+/**
+ * muvex_g_string_dup:
+ * @str: (nullable): the string, or NULL
+ *
+ * Copy of @str (NULL for NULL); free with muvex_g_string_free().
+ *
+ * Returns: (transfer full) (nullable): the copy, or NULL
+ */
 GString *muvex_g_string_dup (const GString *str);
+/**
+ * muvex_g_string_free:
+ * @str: (nullable): the string, or NULL
+ *
+ * See muvex_g_string_dup().
+ */
 void muvex_g_string_free (GString *str);
 
-/* Stores the value of @nick in *@value and returns TRUE; FALSE when unknown. */
+/**
+ * muvex_enum_from_nick:
+ * @nick: (nullable): the nick, or NULL
+ * @value: (out): where the value is put
+ *
+ * Stores the value of @nick in *@value and returns TRUE; FALSE when unknown.
+ */
 gboolean muvex_enum_from_nick (GType enum_type, const gchar *nick, gint *value);
-/* Static nick of @value, or NULL when the enum has no such value. */
+/**
+ * muvex_enum_to_nick:
+ *
+ * Static nick of @value, or NULL when the enum has no such value.
+ *
+ * Returns: (transfer none) (nullable): the nick, or NULL
+ */
 const gchar *muvex_enum_to_nick (GType enum_type, gint value);
 
-/* Slice-allocated GValues holding a copy of the argument (take_*: the
+/**
+ * muvex_g_value_slice_new:
+ *
+ * Slice-allocated GValues holding a copy of the argument (take_*: the
  * argument is adopted; static_*: it is only pointed to).  Free each with
- * muvex_g_value_slice_free(); slice_dup returns a deep copy. */
+ * muvex_g_value_slice_free(); slice_dup returns a deep copy.
+ *
+ * Returns: (transfer full): the value
+ */
 GValue *muvex_g_value_slice_new (GType type);
+/**
+ * muvex_g_value_slice_new_boolean:
+ *
+ * See muvex_g_value_slice_new().
+ *
+ * Returns: (transfer full): the value
+ */
 GValue *muvex_g_value_slice_new_boolean (gboolean b);
+/**
+ * muvex_g_value_slice_new_int:
+ *
+ * See muvex_g_value_slice_new().
+ *
+ * Returns: (transfer full): the value
+ */
 GValue *muvex_g_value_slice_new_int (gint n);
+/**
+ * muvex_g_value_slice_new_int64:
+ *
+ * See muvex_g_value_slice_new().
+ *
+ * Returns: (transfer full): the value
+ */
 GValue *muvex_g_value_slice_new_int64 (gint64 n);
+/**
+ * muvex_g_value_slice_new_uint:
+ *
+ * See muvex_g_value_slice_new().
+ *
+ * Returns: (transfer full): the value
+ */
 GValue *muvex_g_value_slice_new_uint (guint n);
+/**
+ * muvex_g_value_slice_new_uint64:
+ *
+ * See muvex_g_value_slice_new().
+ *
+ * Returns: (transfer full): the value
+ */
 GValue *muvex_g_value_slice_new_uint64 (guint64 n);
+/**
+ * muvex_g_value_slice_new_double:
+ *
+ * See muvex_g_value_slice_new().
+ *
+ * Returns: (transfer full): the value
+ */
 GValue *muvex_g_value_slice_new_double (gdouble d);
+/**
+ * muvex_g_value_slice_new_string:
+ *
+ * See muvex_g_value_slice_new().
+ *
+ * Returns: (transfer full): the value
+ */
 GValue *muvex_g_value_slice_new_string (const gchar *string);
+/**
+ * muvex_g_value_slice_new_static_string:
+ *
+ * See muvex_g_value_slice_new().
+ *
+ * Returns: (transfer full): the value
+ */
 GValue *muvex_g_value_slice_new_static_string (const gchar *string);
+/**
+ * muvex_g_value_slice_new_take_string:
+ * @string: (transfer full): the string, adopted
+ *
+ * See muvex_g_value_slice_new().
+ *
+ * Returns: (transfer full): the value
+ */
 GValue *muvex_g_value_slice_new_take_string (gchar *string);
+/**
+ * muvex_g_value_slice_new_boxed:
+ *
+ * See muvex_g_value_slice_new().
+ *
+ * Returns: (transfer full): the value
+ */
 GValue *muvex_g_value_slice_new_boxed (GType type, gconstpointer p);
+/**
+ * muvex_g_value_slice_new_static_boxed:
+ *
+ * See muvex_g_value_slice_new().
+ *
+ * Returns: (transfer full): the value
+ */
 GValue *muvex_g_value_slice_new_static_boxed (GType type, gconstpointer p);
+/**
+ * muvex_g_value_slice_new_take_boxed:
+ * @p: (transfer full): the boxed value, adopted
+ *
+ * See muvex_g_value_slice_new().
+ *
+ * Returns: (transfer full): the value
+ */
 GValue *muvex_g_value_slice_new_take_boxed (GType type, gpointer p);
+/**
+ * muvex_g_value_slice_free:
+ *
+ * See muvex_g_value_slice_new().
+ */
 void muvex_g_value_slice_free (GValue *value);
+/**
+ * muvex_g_value_slice_dup:
+ *
+ * See muvex_g_value_slice_new().
+ *
+ * Returns: (transfer full): the value
+ */
 GValue *muvex_g_value_slice_dup (const GValue *value);
 
-/* @path made absolute from the current directory; g_free() it, NULL when
- * it cannot be resolved. */
+/**
+ * muvex_absolutize_path:
+ *
+ * @path made absolute from the current directory; g_free() it, NULL when
+ * it cannot be resolved.
+ *
+ * Returns: (transfer full) (nullable): the absolute path, or NULL
+ */
 gchar *muvex_absolutize_path (const gchar *path);
-/* New list of @copy applied to each item; the caller frees list and items. */
+/**
+ * muvex_list_deep_copy:
+ * @copy: (scope call): the function copying each item
+ * @items: (element-type gpointer): the items
+ *
+ * New list of @copy applied to each item; the caller frees list and items.
+ *
+ * Returns: (transfer full) (element-type gpointer): the copy
+ */
 GList *muvex_list_deep_copy (GCopyFunc copy, GList *items);
 
 G_END_DECLS

@@ -46,62 +46,156 @@ GType muvex_xmpp_connection_get_type (void);
 #define MUVEX_XMPP_CONNECTION_GET_CLASS(obj) \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_XMPP_CONNECTION, MuvexXmppConnectionClass))
 
-/* Returns a new connection (unref it) speaking XMPP over @stream, which it
- * references. */
+/**
+ * muvex_xmpp_connection_new:
+ *
+ * Returns a new connection (unref it) speaking XMPP over @stream, which it
+ * references.
+ *
+ * Returns: (transfer full): the new XMPP connection
+ */
 MuvexXmppConnection *muvex_xmpp_connection_new (GIOStream *stream);
 
-/* Writes the opening stream header with the given attributes (NULL: left
+/**
+ * muvex_xmpp_connection_send_open_async:
+ * @to: (nullable): the "to" attribute, or NULL
+ * @from: (nullable): the "from" attribute, or NULL
+ * @version: (nullable): the "version" attribute, or NULL
+ * @lang: (nullable): the "xml:lang" attribute, or NULL
+ * @id: (nullable): the "id" attribute, or NULL
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * Writes the opening stream header with the given attributes (NULL: left
  * out).  _finish returns FALSE with @error set (ALREADY_OPEN, ALREADY_CLOSED,
- * DISCONNECTED, G_IO_ERROR_PENDING while another write runs). */
+ * DISCONNECTED, G_IO_ERROR_PENDING while another write runs).
+ */
 void muvex_xmpp_connection_send_open_async (MuvexXmppConnection *connection, const gchar *to,
     const gchar *from, const gchar *version, const gchar *lang, const gchar *id, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_xmpp_connection_send_open_finish:
+ *
+ * See muvex_xmpp_connection_send_open_async().
+ */
 gboolean muvex_xmpp_connection_send_open_finish (
     MuvexXmppConnection *connection, GAsyncResult *result, GError **error);
 
-/* Waits for the peer's stream header.  _finish stores newly allocated copies
+/**
+ * muvex_xmpp_connection_recv_open_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * Waits for the peer's stream header.  _finish stores newly allocated copies
  * of its attributes in the non-NULL outputs (g_free() them); FALSE with
- * @error set on failure. */
+ * @error set on failure.
+ */
 void muvex_xmpp_connection_recv_open_async (MuvexXmppConnection *connection, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_xmpp_connection_recv_open_finish:
+ * @to: (out) (optional) (transfer full): where the "to" attribute is put, or NULL
+ * @from: (out) (optional) (transfer full): where the "from" attribute is put, or NULL
+ * @version: (out) (optional) (transfer full): where the "version" attribute is put, or NULL
+ * @lang: (out) (optional) (transfer full): where the "xml:lang" attribute is put, or NULL
+ * @id: (out) (optional) (transfer full): where the "id" attribute is put, or NULL
+ *
+ * See muvex_xmpp_connection_recv_open_async().
+ */
 gboolean muvex_xmpp_connection_recv_open_finish (MuvexXmppConnection *connection, GAsyncResult *result,
     gchar **to, gchar **from, gchar **version, gchar **lang, gchar **id, GError **error);
 
-/* Serialises and writes @stanza; _finish returns FALSE with @error set. */
+/**
+ * muvex_xmpp_connection_send_stanza_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * Serialises and writes @stanza; _finish returns FALSE with @error set.
+ */
 void muvex_xmpp_connection_send_stanza_async (MuvexXmppConnection *connection, MuvexStanza *stanza,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_xmpp_connection_send_stanza_finish:
+ *
+ * See muvex_xmpp_connection_send_stanza_async().
+ */
 gboolean muvex_xmpp_connection_send_stanza_finish (
     MuvexXmppConnection *connection, GAsyncResult *result, GError **error);
 
-/* Reads the next stanza.  _finish returns a new reference (unref it), or
- * NULL with @error set (STREAM_CLOSED when the peer closed the stream). */
+/**
+ * muvex_xmpp_connection_recv_stanza_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * Reads the next stanza.  _finish returns a new reference (unref it), or
+ * NULL with @error set (STREAM_CLOSED when the peer closed the stream).
+ */
 void muvex_xmpp_connection_recv_stanza_async (MuvexXmppConnection *connection, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_xmpp_connection_recv_stanza_finish:
+ *
+ * See muvex_xmpp_connection_recv_stanza_async().
+ *
+ * Returns: (transfer full) (nullable): the stanza, or NULL
+ */
 MuvexStanza *muvex_xmpp_connection_recv_stanza_finish (
     MuvexXmppConnection *connection, GAsyncResult *result, GError **error);
 
-/* Writes the closing stream tag; _finish returns FALSE with @error set. */
+/**
+ * muvex_xmpp_connection_send_close_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * Writes the closing stream tag; _finish returns FALSE with @error set.
+ */
 void muvex_xmpp_connection_send_close_async (MuvexXmppConnection *connection, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_xmpp_connection_send_close_finish:
+ *
+ * See muvex_xmpp_connection_send_close_async().
+ */
 gboolean muvex_xmpp_connection_send_close_finish (
     MuvexXmppConnection *connection, GAsyncResult *result, GError **error);
 
-/* Writes a single space to keep the connection alive. */
+/**
+ * muvex_xmpp_connection_send_whitespace_ping_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * Writes a single space to keep the connection alive.
+ */
 void muvex_xmpp_connection_send_whitespace_ping_async (MuvexXmppConnection *connection,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_xmpp_connection_send_whitespace_ping_finish:
+ *
+ * See muvex_xmpp_connection_send_whitespace_ping_async().
+ */
 gboolean muvex_xmpp_connection_send_whitespace_ping_finish (
     MuvexXmppConnection *connection, GAsyncResult *result, GError **error);
 
-/* Closes the underlying stream at once; errors through _finish's @error. */
+/**
+ * muvex_xmpp_connection_force_close_async:
+ * @cancellable: (nullable): a cancellable, or NULL
+ *
+ * Closes the underlying stream at once; errors through _finish's @error.
+ */
 void muvex_xmpp_connection_force_close_async (MuvexXmppConnection *connection, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * muvex_xmpp_connection_force_close_finish:
+ *
+ * See muvex_xmpp_connection_force_close_async().
+ */
 gboolean muvex_xmpp_connection_force_close_finish (
     MuvexXmppConnection *connection, GAsyncResult *result, GError **error);
 
 /* Starts a new stream on the same transport (after TLS or SASL); no
  * operation may be pending. */
 void muvex_xmpp_connection_reset (MuvexXmppConnection *connection);
-/* Returns a new stanza id unique on this connection; g_free() it. */
+/**
+ * muvex_xmpp_connection_new_id:
+ *
+ * Returns a new stanza id unique on this connection; g_free() it.
+ *
+ * Returns: (transfer full): the id
+ */
 gchar *muvex_xmpp_connection_new_id (MuvexXmppConnection *self);
 
 G_END_DECLS

@@ -128,28 +128,71 @@ GQuark muvex_si_error_quark (void);
 #define MUVEX_JINGLE_ERROR (muvex_jingle_error_quark ())
 #define MUVEX_SI_ERROR (muvex_si_error_quark ())
 
-/* Static condition name and English description of @error (NULL when unknown). */
+/**
+ * muvex_xmpp_error_string:
+ *
+ * Static condition name and English description of @error (NULL when unknown).
+ *
+ * Returns: (transfer none) (nullable): the text, or NULL
+ */
 const gchar *muvex_xmpp_error_string (MuvexXmppError error);
+/**
+ * muvex_xmpp_error_description:
+ *
+ * See muvex_xmpp_error_string().
+ *
+ * Returns: (transfer none) (nullable): the text, or NULL
+ */
 const gchar *muvex_xmpp_error_description (MuvexXmppError error);
 
-/* Registers an application error domain; @domain must stay valid. */
+/**
+ * muvex_xmpp_error_register_domain:
+ *
+ * Registers an application error domain; @domain must stay valid.
+ */
 void muvex_xmpp_error_register_domain (MuvexXmppErrorDomain *domain);
 /* Registers (and forgets) the built-in domains; called by muvex_init(). */
 void muvex_xmpp_error_init (void);
 void muvex_xmpp_error_deinit (void);
 
-/* Static condition name of a registered-domain @error, or NULL. */
+/**
+ * muvex_xmpp_stanza_error_to_string:
+ *
+ * Static condition name of a registered-domain @error, or NULL.
+ *
+ * Returns: (transfer none) (nullable): the string, or NULL
+ */
 const gchar *muvex_xmpp_stanza_error_to_string (GError *error);
-/* Reads an <error/> element: its type, the core condition and the
+/**
+ * muvex_xmpp_error_extract:
+ * @type: (out) (optional): where the type is put, or NULL
+ * @core: (out) (optional) (transfer full): where the core condition is put, or NULL
+ * @specialized: (out) (optional) (transfer full): where the specialised condition is put, or NULL
+ * @specialized_node: (out) (optional) (transfer none): where the specialised node is put, or NULL
+ *
+ * Reads an <error/> element: its type, the core condition and the
  * specialised one as new GErrors (caller frees; specialised may stay
- * unset), and the specialised child node, owned by @error. */
+ * unset), and the specialised child node, owned by @error.
+ */
 void muvex_xmpp_error_extract (MuvexNode *error, MuvexXmppErrorType *type, GError **core,
     GError **specialized, MuvexNode **specialized_node);
-/* Appends an <error/> element describing @error to @parent_node and
- * returns it, owned by @parent_node. */
+/**
+ * muvex_stanza_error_to_node:
+ *
+ * Appends an <error/> element describing @error to @parent_node and
+ * returns it, owned by @parent_node.
+ *
+ * Returns: (transfer none): the error element
+ */
 MuvexNode *muvex_stanza_error_to_node (const GError *error, MuvexNode *parent_node);
-/* Returns a new GError (MUVEX_XMPP_STREAM_ERROR) read from a stream error
- * element; g_error_free() it. */
+/**
+ * muvex_xmpp_stream_error_from_node:
+ *
+ * Returns a new GError (MUVEX_XMPP_STREAM_ERROR) read from a stream error
+ * element; g_error_free() it.
+ *
+ * Returns: (transfer full): the node
+ */
 GError *muvex_xmpp_stream_error_from_node (MuvexNode *error);
 
 G_END_DECLS

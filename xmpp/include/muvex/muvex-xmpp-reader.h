@@ -52,20 +52,65 @@ GType muvex_xmpp_reader_get_type (void);
 #define MUVEX_XMPP_READER_GET_CLASS(obj) \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_XMPP_READER, MuvexXmppReaderClass))
 
-/* Returns a new reader (unref it) for a whole stream, or for bare stanzas
- * with no stream header (no_stream, optionally in @default_namespace). */
+/**
+ * muvex_xmpp_reader_new:
+ *
+ * Returns a new reader (unref it) for a whole stream, or for bare stanzas
+ * with no stream header (no_stream, optionally in @default_namespace).
+ *
+ * Returns: (transfer full): the new XMPP reader
+ */
 MuvexXmppReader *muvex_xmpp_reader_new (void);
+/**
+ * muvex_xmpp_reader_new_no_stream:
+ *
+ * See muvex_xmpp_reader_new().
+ *
+ * Returns: (transfer full): the new XMPP reader
+ */
 MuvexXmppReader *muvex_xmpp_reader_new_no_stream (void);
+/**
+ * muvex_xmpp_reader_new_no_stream_ns:
+ * @default_namespace: (nullable): the namespace of the stanzas, or NULL
+ *
+ * See muvex_xmpp_reader_new().
+ *
+ * Returns: (transfer full): the new XMPP reader
+ */
 MuvexXmppReader *muvex_xmpp_reader_new_no_stream_ns (const gchar *default_namespace);
 MuvexXmppReaderState muvex_xmpp_reader_get_state (MuvexXmppReader *reader);
-/* Parses @length more bytes; complete stanzas queue up and the state says
- * whether the stream opened, closed or failed. */
+/**
+ * muvex_xmpp_reader_push:
+ * @data: (array length=length): the bytes
+ *
+ * Parses @length more bytes; complete stanzas queue up and the state says
+ * whether the stream opened, closed or failed.
+ */
 void muvex_xmpp_reader_push (MuvexXmppReader *reader, const guint8 *data, gsize length);
-/* The next complete stanza: peek leaves it queued (owned by the reader);
- * pop hands over the reader's reference (unref it).  NULL when none. */
+/**
+ * muvex_xmpp_reader_peek_stanza:
+ *
+ * The next complete stanza: peek leaves it queued (owned by the reader);
+ * pop hands over the reader's reference (unref it).  NULL when none.
+ *
+ * Returns: (transfer none) (nullable): the stanza, or NULL
+ */
 MuvexStanza *muvex_xmpp_reader_peek_stanza (MuvexXmppReader *reader);
+/**
+ * muvex_xmpp_reader_pop_stanza:
+ *
+ * See muvex_xmpp_reader_peek_stanza().
+ *
+ * Returns: (transfer full) (nullable): the stanza, or NULL
+ */
 MuvexStanza *muvex_xmpp_reader_pop_stanza (MuvexXmppReader *reader);
-/* A copy of the parse error (g_error_free() it), or NULL. */
+/**
+ * muvex_xmpp_reader_get_error:
+ *
+ * A copy of the parse error (g_error_free() it), or NULL.
+ *
+ * Returns: (transfer full) (nullable): the error, or NULL
+ */
 GError *muvex_xmpp_reader_get_error (MuvexXmppReader *reader);
 /* Forgets everything read so far, ready for a new stream. */
 void muvex_xmpp_reader_reset (MuvexXmppReader *reader);

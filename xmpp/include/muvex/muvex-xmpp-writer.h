@@ -30,17 +30,57 @@ GType muvex_xmpp_writer_get_type (void);
 #define MUVEX_XMPP_WRITER_GET_CLASS(obj) \
   (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_XMPP_WRITER, MuvexXmppWriterClass))
 
-/* Returns a new writer (unref it) for a stream, or for bare trees (no_stream). */
+/**
+ * muvex_xmpp_writer_new:
+ *
+ * Returns a new writer (unref it) for a stream, or for bare trees (no_stream).
+ *
+ * Returns: (transfer full): the new XMPP writer
+ */
 MuvexXmppWriter *muvex_xmpp_writer_new (void);
+/**
+ * muvex_xmpp_writer_new_no_stream:
+ *
+ * See muvex_xmpp_writer_new().
+ *
+ * Returns: (transfer full): the new XMPP writer
+ */
 MuvexXmppWriter *muvex_xmpp_writer_new_no_stream (void);
-/* Serialise to bytes stored in *@data / *@length.  The bytes are owned by
+/**
+ * muvex_xmpp_writer_stream_open:
+ * @data: (out) (transfer none) (array length=length): where the bytes are put
+ * @length: (out): where their number is put
+ *
+ * Serialise to bytes stored in *@data / *@length.  The bytes are owned by
  * the writer and stay valid until its next call; stream open and close need
- * a stream writer, write_node_tree a no_stream one. */
+ * a stream writer, write_node_tree a no_stream one.
+ */
 void muvex_xmpp_writer_stream_open (MuvexXmppWriter *writer, const gchar *to, const gchar *from,
     const gchar *version, const gchar *lang, const gchar *id, const guint8 **data, gsize *length);
+/**
+ * muvex_xmpp_writer_stream_close:
+ * @data: (out) (transfer none) (array length=length): where the bytes are put
+ * @length: (out): where their number is put
+ *
+ * See muvex_xmpp_writer_stream_open().
+ */
 void muvex_xmpp_writer_stream_close (MuvexXmppWriter *writer, const guint8 **data, gsize *length);
+/**
+ * muvex_xmpp_writer_write_stanza:
+ * @data: (out) (transfer none) (array length=length): where the bytes are put
+ * @length: (out): where their number is put
+ *
+ * See muvex_xmpp_writer_stream_open().
+ */
 void muvex_xmpp_writer_write_stanza (
     MuvexXmppWriter *writer, MuvexStanza *stanza, const guint8 **data, gsize *length);
+/**
+ * muvex_xmpp_writer_write_node_tree:
+ * @data: (out) (transfer none) (array length=length): where the bytes are put
+ * @length: (out): where their number is put
+ *
+ * See muvex_xmpp_writer_stream_open().
+ */
 void muvex_xmpp_writer_write_node_tree (
     MuvexXmppWriter *writer, MuvexNodeTree *tree, const guint8 **data, gsize *length);
 /* Releases the output buffer of the last call. */

@@ -208,9 +208,10 @@ GType xeltor_root_logger_get_type (void);
 /**
  * xeltor_root_logger_new:
  * @level: (nullable) (transfer none): the root's level, referenced; NULL
- *   for none
+ *   for DEBUG
  *
- * A new root logger named "root"; the caller owns it.
+ * A new root logger named "root", whose level is @level, or DEBUG when
+ * @level is NULL; the caller owns it.
  *
  * Returns: (transfer full): the root logger
  */

@@ -30,16 +30,34 @@ struct _XesimTransliteratorClass {
   char *(*transliterate) (XesimTransliterator *self, const char *input, guint *end, GError **error);
 };
 
-/* Returns transliterator @name of @backend, loading the back-end module on
+/**
+ * xesim_transliterator_get:
+ *
+ * Returns transliterator @name of @backend, loading the back-end module on
  * first use.  The object is cached and owned by the library (do not unref);
- * NULL with @error set (XESIM_ERROR_NO_BACKEND, XESIM_ERROR_OPEN...). */
+ * NULL with @error set (XESIM_ERROR_NO_BACKEND, XESIM_ERROR_OPEN...).
+ *
+ * Returns: (transfer none) (nullable): the transliterator
+ */
 XesimTransliterator *xesim_transliterator_get (const char *backend, const char *name, GError **error);
-/* Returns the transliteration of UTF-8 @input, newly allocated (g_free()
+/**
+ * xesim_transliterator_transliterate:
+ * @input: (nullable): the UTF-8 text; NULL fails as invalid input
+ * @end: (out) (optional): where the offset the transliteration stopped at is put, or NULL
+ *
+ * Returns the transliteration of UTF-8 @input, newly allocated (g_free()
  * it); the optional *@end receives where in the input it stopped.  NULL with
- * @error set (XESIM_ERROR_INVALID_UTF8, XESIM_ERROR_TRANSLITERATE). */
+ * @error set (XESIM_ERROR_INVALID_UTF8, XESIM_ERROR_TRANSLITERATE).
+ *
+ * Returns: (transfer full) (nullable): the transliteration
+ */
 char *xesim_transliterator_transliterate (
     XesimTransliterator *transliterator, const char *input, guint *end, GError **error);
-/* Called by back-end modules to register @type as @backend's transliterator. */
+/**
+ * xesim_implement_transliterator:
+ *
+ * Called by back-end modules to register @type as @backend's transliterator.
+ */
 void xesim_implement_transliterator (const char *backend, GType type);
 
 /* Entry points every back-end module exports. */

@@ -26,13 +26,37 @@ struct _LohemNavigatorClass {
   GObjectClass parent_class;
 };
 GType lohem_navigator_get_type (void) G_GNUC_CONST;
-/* Returns a new navigator (unref it) with the built-in user agent. */
+/**
+ * lohem_navigator_new:
+ *
+ * Returns a new navigator (unref it) with the built-in user agent.
+ *
+ * Returns: (transfer full): the navigator
+ */
 LohemNavigator *lohem_navigator_new (void);
-/* The process-wide navigator, created on first use and owned by the library. */
+/**
+ * lohem_navigator_get_default:
+ *
+ * The process-wide navigator, created on first use and owned by the library.
+ *
+ * Returns: (transfer none): the navigator
+ */
 LohemNavigator *lohem_navigator_get_default (void);
-/* Sets (copying) or returns the user agent; the returned string is owned by
- * @navigator. */
+/**
+ * lohem_navigator_set_user_agent:
+ *
+ * Sets (copying) or returns the user agent; the returned string is owned by
+ * @navigator.
+ */
 void lohem_navigator_set_user_agent (LohemNavigator *navigator, const gchar *user_agent);
+/**
+ * lohem_navigator_get_user_agent:
+ *
+ * Sets (copying) or returns the user agent; the returned string is owned by
+ * @navigator.
+ *
+ * Returns: (transfer none): the user agent
+ */
 const gchar *lohem_navigator_get_user_agent (LohemNavigator *navigator);
 
 G_END_DECLS

@@ -228,7 +228,10 @@ gboolean couchdb_session_send_message (CouchdbSession *session, const char *meth
 GSList *couchdb_session_list_databases (CouchdbSession *session, GError **error);
 /**
  * couchdb_session_free_database_list:
- * @dblist: (transfer full) (element-type utf8): the list
+ * @dblist: (transfer full) (element-type utf8) (nullable): the list; NULL
+ *   is the empty list
+ *
+ * Frees each name and the list.
  */
 void couchdb_session_free_database_list (GSList *dblist);
 /* A new reference to the database's figures (couchdb_database_info_unref).  */
@@ -448,7 +451,10 @@ GSList *couchdb_database_execute_view (
     CouchdbDatabase *database, const char *design_doc, const char *view_name, GError **error);
 /**
  * couchdb_database_free_document_list:
- * @doclist: (transfer full) (element-type CouchdbDocument): the list
+ * @doclist: (transfer full) (element-type CouchdbDocument) (nullable): the
+ *   list; NULL is the empty list
+ *
+ * Releases each document and frees the list.
  */
 void couchdb_database_free_document_list (GSList *doclist);
 /**

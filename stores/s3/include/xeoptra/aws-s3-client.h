@@ -65,9 +65,10 @@ void aws_s3_client_set_credentials (AwsS3Client *client, AwsCredentials *credent
 const gchar *aws_s3_client_get_host (AwsS3Client *client);
 /**
  * aws_s3_client_set_host:
- * @host: the host name
+ * @host: (nullable): the host name, or NULL for the default host
  *
- * Sets a copy of @host as the server host name.
+ * Sets a copy of @host as the server host name; NULL restores the
+ * default host, "s3.amazonaws.com".
  */
 void aws_s3_client_set_host (AwsS3Client *client, const gchar *host);
 /* Server port; 0 (also the setter's value to unset it) means 443 or 80 by

@@ -31,14 +31,28 @@ struct _RoderOvadavevClass {
   GtkCalendarClass parent_class;
 };
 
-/* The widget's GType, and a new calendar (floating) showing the current
- * month. */
+/* The widget's GType. */
 GType roder_ovadavev_get_type (void) G_GNUC_CONST;
+/**
+ * roder_ovadavev_new:
+ *
+ * A new calendar (floating) showing the current month.
+ *
+ * Returns: (transfer floating): the calendar
+ */
 GtkWidget *roder_ovadavev_new (void);
-/* The colour of festival and solar-term names (blue at first). */
+/**
+ * roder_ovadavev_set_jieri_color:
+ *
+ * The colour of festival and solar-term names (blue at first).
+ */
 void roder_ovadavev_set_jieri_color (RoderOvadavev *calendar, const GdkColor *color);
-/* The calendar's day-selected handler: sets the tooltip to the lunar
- * details of the selected day. */
+/**
+ * roder_ovadavev_day_selected:
+ *
+ * The calendar's day-selected handler: sets the tooltip to the lunar
+ * details of the selected day.
+ */
 void roder_ovadavev_day_selected (GtkCalendar *calendar);
 
 G_END_DECLS

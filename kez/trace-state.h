@@ -1,19 +1,14 @@
-/* What the layers below tracing ask of it: the trace state variables
-   that convenience variables read, the selected trace frame, and the
-   action items a remote target downloads.  tracepoint.cc and
-   tracepoint-actions.cc define them; tracepoint.h and
-   tracepoint-actions.h declare the rest.  */
-#ifndef KEZ_TRACEPOINT_ACCESS_H
-#define KEZ_TRACEPOINT_ACCESS_H
+/* The trace state variables and the selected trace frame, which the
+   values and frames read and tracing keeps (tracepoint.cc creates,
+   deletes and selects them).  */
+#ifndef KEZ_TRACE_STATE_H
+#define KEZ_TRACE_STATE_H
 
 #include "defs.h"
 
-#include <string>
 #include <vector>
 
-struct bp_location;
-
-/* A trace state variable: fields read by the convenience variables.  */
+/* A trace state variable.  */
 struct trace_state_variable
 {
   char *name;
@@ -25,10 +20,14 @@ struct trace_state_variable
   int32_t builtin;
 };
 
+/* Every trace state variable, in creation order.  */
+extern std::vector<struct trace_state_variable *> tvariables;
+
 /* The trace state variable named exactly NAME, or null.  */
 struct trace_state_variable *trace_variable_find (const char *name);
 
 /* The number of the selected trace frame, -1 when none is selected.  */
+extern int traceframe_number;
 int current_traceframe_number (void);
 
 #endif

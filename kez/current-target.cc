@@ -1,0 +1,274 @@
+/* The current target as the layers below the target stack reach it:
+   the memory transfers with their errors, the section tables' entries,
+   and the hooks the target stack installs.  */
+#include "current-target.h"
+#include "utils.h"
+#include "exceptions.h"
+#include "ui-out.h"
+#include "kezarch.h"
+#include "target-bytes.h"
+#include "common/print-utils.h"
+
+#include <cstring>
+
+struct target_vector *target_current_object;
+struct bfd *core_bfd;
+
+const char *
+xfer_status_text (enum target_xfer_status status)
+{
+  switch (status)
+    {
+    case TARGET_XFER_E_IO:
+      return "TARGET_XFER_E_IO";
+    case TARGET_XFER_UNAVAILABLE:
+      return "TARGET_XFER_UNAVAILABLE";
+    default:
+      return "<unknown>";
+    }
+}
+
+const char *
+target_xfer_status_name (enum target_xfer_status status)
+{
+  return xfer_status_text (status);
+}
+
+/* Section tables.  */
+
+int
+build_section_table (struct bfd *abfd, struct target_section **start,
+		     struct target_section **end)
+{
+  unsigned count = bfd_count_sections (abfd);
+  mem_free (*start);
+  *start = (struct target_section *) mem_calloc_checked (
+    count + 1, sizeof (struct target_section));
+  struct target_section *p = *start;
+  for (asection *asect = abfd->sections; asect != nullptr; asect = asect->next)
+    {
+      kez_assert (abfd == asect->owner);
+      if ((bfd_section_flags (asect) & SEC_ALLOC) == 0)
+	continue;
+      if ((unsigned) (p - *start) >= count)
+	raise_internal_error (__FILE__, __LINE__,
+			      "failed internal consistency check");
+      p->owner = nullptr;
+      p->the_bfd_section = asect;
+      p->addr = bfd_section_vma (asect);
+      p->endaddr = p->addr + bfd_section_size (asect);
+      p++;
+    }
+  *end = p;
+  return 0;
+}
+
+/* Block transfers.  */
+
+void
+memory_read_checked (CORE_ADDR addr, kez_byte *buffer, ssize_t length)
+{
+  ULONGEST done = 0;
+  while (done < (ULONGEST) length)
+    {
+      ULONGEST xfered = 0;
+      enum target_xfer_status status = target_xfer_partial_hook (
+	target_current_object, TARGET_OBJECT_MEMORY, nullptr, buffer + done,
+	nullptr, addr + done, (ULONGEST) length - done, &xfered);
+      if (status != TARGET_XFER_OK)
+	raise_memory_error (
+	  status == TARGET_XFER_EOF ? TARGET_XFER_E_IO : status, addr + done);
+      done += xfered;
+      QUIT;
+    }
+}
+
+void
+code_read_checked (CORE_ADDR addr, kez_byte *buffer, ssize_t length)
+{
+  if (target_code_read_hook (addr, buffer, length) != 0)
+    raise_memory_error (TARGET_XFER_E_IO, addr);
+}
+
+void
+memory_write_checked (CORE_ADDR addr, const kez_byte *buffer, ssize_t length)
+{
+  if (target_memory_write_hook (addr, buffer, length) != 0)
+    raise_memory_error (TARGET_XFER_E_IO, addr);
+}
+
+void
+memory_read_cstring (CORE_ADDR addr, char *buffer, size_t max_length)
+{
+  size_t done = 0;
+  while (done < max_length)
+    {
+      size_t piece = max_length - done < 8 ? max_length - done : 8;
+      memory_read_checked (addr + done, (kez_byte *) buffer + done, piece);
+      if (memchr (buffer + done, '\0', piece) != nullptr)
+	return;
+      done += piece;
+    }
+  buffer[max_length - 1] = '\0';
+}
+
+/* Integers.  */
+
+static void
+check_integer_length (int length)
+{
+  kez_assert (length >= 1 && length <= 8);
+}
+
+LONGEST
+memory_read_signed (CORE_ADDR addr, int length, enum bfd_endian byte_order)
+{
+  kez_byte buf[8];
+  check_integer_length (length);
+  memory_read_checked (addr, buf, length);
+  return bytes_to_signed (buf, length, byte_order);
+}
+
+ULONGEST
+memory_read_unsigned (CORE_ADDR addr, int length, enum bfd_endian byte_order)
+{
+  kez_byte buf[8];
+  check_integer_length (length);
+  memory_read_checked (addr, buf, length);
+  return bytes_to_unsigned (buf, length, byte_order);
+}
+
+LONGEST
+code_read_signed (CORE_ADDR addr, int length, enum bfd_endian byte_order)
+{
+  kez_byte buf[8];
+  check_integer_length (length);
+  code_read_checked (addr, buf, length);
+  return bytes_to_signed (buf, length, byte_order);
+}
+
+ULONGEST
+code_read_unsigned (CORE_ADDR addr, int length, enum bfd_endian byte_order)
+{
+  kez_byte buf[8];
+  check_integer_length (length);
+  code_read_checked (addr, buf, length);
+  return bytes_to_unsigned (buf, length, byte_order);
+}
+
+struct integer_read_args
+{
+  CORE_ADDR addr;
+  int length;
+  enum bfd_endian byte_order;
+  LONGEST result;
+};
+
+static int
+integer_read_body (void *data)
+{
+  struct integer_read_args *args = (struct integer_read_args *) data;
+  args->result
+    = memory_read_signed (args->addr, args->length, args->byte_order);
+  return 1;
+}
+
+int
+memory_read_integer_safe (CORE_ADDR addr, int length,
+			  enum bfd_endian byte_order, LONGEST *return_value)
+{
+  struct integer_read_args args = { addr, length, byte_order, 0 };
+  if (!catch_errors_call (integer_read_body, &args, "", EXC_MASK_ALL))
+    return 0;
+  *return_value = args.result;
+  return 1;
+}
+
+void
+memory_write_unsigned (CORE_ADDR addr, int length, enum bfd_endian byte_order,
+		       ULONGEST value)
+{
+  kez_byte buf[8];
+  check_integer_length (length);
+  unsigned_to_bytes (buf, length, byte_order, value);
+  memory_write_checked (addr, buf, length);
+}
+
+void
+memory_write_signed (CORE_ADDR addr, int length, enum bfd_endian byte_order,
+		     LONGEST value)
+{
+  kez_byte buf[8];
+  check_integer_length (length);
+  signed_to_bytes (buf, length, byte_order, value);
+  memory_write_checked (addr, buf, length);
+}
+
+/* Memory errors.  */
+
+char *
+memory_error_text (int status, struct kezarch *arch, CORE_ADDR addr)
+{
+  switch (status)
+    {
+    case TARGET_XFER_E_IO:
+      return format_to_new_string ("Cannot access memory at address %s",
+				   format_target_address (arch, addr));
+    case TARGET_XFER_UNAVAILABLE:
+      return format_to_new_string ("Memory at address %s unavailable.",
+				   format_target_address (arch, addr));
+    default:
+      raise_internal_error (
+	__FILE__, __LINE__, "unhandled target_xfer_status: %s (%s)",
+	target_xfer_status_name ((enum target_xfer_status) status),
+	signed_text (status));
+    }
+}
+
+void
+raise_memory_error (int status, CORE_ADDR addr)
+{
+  char *text = memory_error_text (status, target_kezarch (), addr);
+  cleanup_push_xfree (text);
+  error_throw (status == TARGET_XFER_UNAVAILABLE ? ERR_NOT_AVAILABLE
+						 : ERR_MEMORY,
+	       "%s", text);
+}
+
+/* The hooks.  */
+
+int (*target_can_async_p_hook) (void);
+void (*target_terminal_ours_for_output_hook) (void);
+void (*target_terminal_inferior_hook) (void);
+int (*target_has_execution_current_hook) (void);
+int (*target_memory_read_hook) (CORE_ADDR, kez_byte *, ssize_t);
+int (*target_memory_write_hook) (CORE_ADDR, const kez_byte *, ssize_t);
+int (*target_code_read_hook) (CORE_ADDR, kez_byte *, ssize_t);
+int (*target_read_string_hook) (CORE_ADDR, char **, int, int *);
+enum target_xfer_status (*target_xfer_partial_hook) (
+  struct target_vector *, enum target_object, const char *, kez_byte *,
+  const kez_byte *, ULONGEST, ULONGEST, ULONGEST *);
+char *(*target_read_object_text_hook) (struct target_vector *,
+				       enum target_object, const char *);
+int (*target_trace_state_variable_value_hook) (int, LONGEST *);
+CORE_ADDR (*target_tls_variable_address_hook) (struct objfile *, CORE_ADDR);
+int (*target_any_has_registers_hook) (void);
+int (*target_any_has_stack_hook) (void);
+int (*target_any_has_memory_hook) (void);
+void (*target_fetch_registers_hook) (struct regcache *, int);
+void (*target_store_registers_hook) (struct regcache *, int);
+void (*target_prepare_to_store_hook) (struct regcache *);
+struct kezarch *(*target_thread_arch_hook) (struct ptid);
+struct address_space *(*target_thread_address_space_hook) (struct ptid);
+int (*target_thread_alive_hook) (struct ptid);
+struct ptid (*target_ada_task_ptid_hook) (long, long);
+const char *(*target_ptid_to_string_hook) (struct ptid);
+int (*target_get_tib_address_hook) (struct ptid, CORE_ADDR *);
+int (*target_min_fast_tracepoint_insn_len_hook) (void);
+const struct target_desc *(*target_read_description_hook) (
+  struct target_vector *);
+void (*add_target_sections_hook) (void *, struct target_section *,
+				  struct target_section *);
+void (*remove_target_sections_hook) (void *);
+int (*target_auxv_search_hook) (struct target_vector *, CORE_ADDR,
+				CORE_ADDR *);

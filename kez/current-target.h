@@ -1,0 +1,231 @@
+/* The current target as the layers below the target stack reach it: the
+   kinds and results of a transfer, the current target object and the
+   open core file's image, the section tables, the block and integer
+   transfers of memory with the debugger's memory errors, and the hooks
+   through which the target stack answers for its memory, registers,
+   threads and terminal.  target.cc, exec.cc and auxv.cc install the hooks
+   when the program starts (ground_hook_install); target.h declares the
+   target vector and the stack itself.  */
+#ifndef KEZ_CURRENT_TARGET_H
+#define KEZ_CURRENT_TARGET_H
+
+#include "defs.h"
+#include "kez_bfd.h"
+
+/* Object kinds of a partial transfer.  */
+enum target_object
+{
+  TARGET_OBJECT_AVR = 0,
+  TARGET_OBJECT_LEGACY_QUERY = 0,
+  TARGET_OBJECT_SPU = 1,
+  TARGET_OBJECT_MEMORY = 2,
+  TARGET_OBJECT_RAW_MEMORY = 3,
+  TARGET_OBJECT_STACK_MEMORY = 4,
+  TARGET_OBJECT_CODE_MEMORY = 5,
+  TARGET_OBJECT_AUXV = 7,
+  TARGET_OBJECT_WCOOKIE = 8,
+  TARGET_OBJECT_MEMORY_MAP = 9,
+  TARGET_OBJECT_FLASH = 10,
+  TARGET_OBJECT_FEATURES = 11,
+  TARGET_OBJECT_LIBRARIES = 12,
+  TARGET_OBJECT_LIBRARIES_SVR4 = 13,
+  TARGET_OBJECT_LIBRARIES_AIX = 14,
+  TARGET_OBJECT_OSDATA = 15,
+  TARGET_OBJECT_SIGINFO = 16,
+  TARGET_OBJECT_THREADS = 17,
+  TARGET_OBJECT_STATIC_TRACE = 18,
+  TARGET_OBJECT_TRACEFRAME_INFO = 21,
+  TARGET_OBJECT_FDPIC = 22,
+  TARGET_OBJECT_UIB = 24,
+  TARGET_OBJECT_BTRACE = 25,
+};
+
+/* Results of a partial transfer.  */
+enum target_xfer_status
+{
+  TARGET_XFER_EOF = 0,
+  TARGET_XFER_OK = 1,
+  TARGET_XFER_UNAVAILABLE = 2,
+  TARGET_XFER_E_IO = -1,
+};
+
+/* "TARGET_XFER_E_IO", "TARGET_XFER_UNAVAILABLE" or "<unknown>".  */
+const char *xfer_status_text (enum target_xfer_status status);
+const char *target_xfer_status_name (enum target_xfer_status status);
+
+/* The current target object, the top of the target stack (target.cc sets
+   it when the program starts): passed to architecture methods, to the
+   transfers and to the target-changed notification.  */
+extern struct target_vector *target_current_object;
+
+/* The open core file's image, null when no core file is open (the
+   core-file target opens and closes it).  */
+extern struct bfd *core_bfd;
+
+/* ------------------------------------------------------------------ */
+/* Section tables.  */
+
+/* One allocated section at the address range it occupies.  */
+struct target_section
+{
+  CORE_ADDR addr;
+  CORE_ADDR endaddr;
+  struct bfd_section *the_bfd_section;
+  /* Who added the entry: the program space's executable slot, an object
+     file or a shared-library record.  */
+  void *owner;
+};
+
+struct target_section_table
+{
+  struct target_section *sections;
+  struct target_section *sections_end;
+};
+
+/* A table with one entry per allocated section of ABFD, in [*START,
+   *END), freeing what *START held; returns 0.  */
+int build_section_table (struct bfd *abfd, struct target_section **start,
+			 struct target_section **end);
+
+/* ------------------------------------------------------------------ */
+/* Memory through the current target, with the debugger's memory
+   errors.  */
+
+/* Block transfers: the whole block or a memory error.  */
+void memory_read_checked (CORE_ADDR addr, kez_byte *buffer, ssize_t length);
+void code_read_checked (CORE_ADDR addr, kez_byte *buffer, ssize_t length);
+void memory_write_checked (CORE_ADDR addr, const kez_byte *buffer,
+			   ssize_t length);
+/* A NUL-terminated string of at most MAX_LENGTH - 1 characters.  */
+void memory_read_cstring (CORE_ADDR addr, char *buffer, size_t max_length);
+
+/* Integers of LENGTH (1 to 8) bytes in BYTE_ORDER.  */
+ULONGEST memory_read_unsigned (CORE_ADDR addr, int length,
+			       enum bfd_endian byte_order);
+LONGEST memory_read_signed (CORE_ADDR addr, int length,
+			    enum bfd_endian byte_order);
+ULONGEST code_read_unsigned (CORE_ADDR addr, int length,
+			     enum bfd_endian byte_order);
+LONGEST code_read_signed (CORE_ADDR addr, int length,
+			  enum bfd_endian byte_order);
+void memory_write_unsigned (CORE_ADDR addr, int length,
+			    enum bfd_endian byte_order, ULONGEST value);
+void memory_write_signed (CORE_ADDR addr, int length,
+			  enum bfd_endian byte_order, LONGEST value);
+/* 1 and the value in *RETURN_VALUE, or 0 after printing the error.  */
+int memory_read_integer_safe (CORE_ADDR addr, int length,
+			      enum bfd_endian byte_order,
+			      LONGEST *return_value);
+
+/* The message of a failed transfer with STATUS at ADDR (a new string), and
+   the error itself.  */
+char *memory_error_text (int status, struct kezarch *arch, CORE_ADDR addr);
+[[noreturn]] void raise_memory_error (int status, CORE_ADDR addr);
+
+/* ------------------------------------------------------------------ */
+/* What the layers below ask of the target stack.  Each hook is the
+   function of target.cc (exec.cc, auxv.cc) without the "_hook", which
+   installs it when the program starts.  */
+
+/* Asynchrony of the current target.  */
+extern int (*target_can_async_p_hook) (void);
+/* Give the terminal back to the debugger for output only, and give it to
+   the program.  */
+extern void (*target_terminal_ours_for_output_hook) (void);
+extern void (*target_terminal_inferior_hook) (void);
+
+/* Whether the current target can run the current thread (0 for a core
+   file).  */
+extern int (*target_has_execution_current_hook) (void);
+
+/* Memory.  Each returns 0 on success, otherwise an error number (-1 for a
+   short transfer).  */
+extern int (*target_memory_read_hook) (CORE_ADDR addr, kez_byte *buffer,
+				       ssize_t length);
+extern int (*target_memory_write_hook) (CORE_ADDR addr, const kez_byte *bytes,
+					ssize_t length);
+/* Through the code-memory and stack-memory kinds: 0 when every byte was
+   read, -1 otherwise.  */
+extern int (*target_code_read_hook) (CORE_ADDR addr, kez_byte *buffer,
+				     ssize_t length);
+
+/* Read a string of at most LIMIT bytes at ADDR into a new heap copy
+   *STRING (the caller frees it), always ended by a NUL that is not
+   counted; returns the number of bytes read, 0 on failure, with the
+   error number in *ERROR when it is non-null.  */
+extern int (*target_read_string_hook) (CORE_ADDR addr, char **string,
+				       int limit, int *error);
+
+/* One partial transfer through the target stack, starting at TARGET.
+   Returns a target_xfer_status; on TARGET_XFER_OK *XFERED_LEN holds the
+   number of bytes moved.  */
+extern enum target_xfer_status (*target_xfer_partial_hook) (
+  struct target_vector *target, enum target_object object, const char *annex,
+  kez_byte *readbuf, const kez_byte *writebuf, ULONGEST offset, ULONGEST len,
+  ULONGEST *xfered_len);
+
+/* The whole of OBJECT (with ANNEX) as a new NUL-terminated string, or null
+   when it cannot be read.  */
+extern char *(*target_read_object_text_hook) (struct target_vector *ops,
+					      enum target_object object,
+					      const char *annex);
+
+/* The current target's trace-state-variable query: non-zero and the value
+   in *VALUE when the target knows variable NUMBER.  */
+extern int (*target_trace_state_variable_value_hook) (int number,
+						      LONGEST *value);
+
+/* The address of the current thread's copy of a thread-local variable at
+   OFFSET in OBJFILE.  */
+extern CORE_ADDR (*target_tls_variable_address_hook) (struct objfile *objfile,
+						      CORE_ADDR offset);
+
+/* Registers, stack and memory, as the target stack answers for the
+   current thread.  */
+extern int (*target_any_has_registers_hook) (void);
+extern int (*target_any_has_stack_hook) (void);
+extern int (*target_any_has_memory_hook) (void);
+/* Ask the targets to supply register REGNUM (-1: all) of REGCACHE's
+   thread; the caller makes that thread current.  */
+extern void (*target_fetch_registers_hook) (struct regcache *regcache,
+					    int regnum);
+extern void (*target_store_registers_hook) (struct regcache *regcache,
+					    int regnum);
+extern void (*target_prepare_to_store_hook) (struct regcache *regcache);
+
+/* Threads.  */
+extern struct kezarch *(*target_thread_arch_hook) (struct ptid ptid);
+extern struct address_space *(*target_thread_address_space_hook) (
+  struct ptid ptid);
+extern int (*target_thread_alive_hook) (struct ptid ptid);
+/* The thread of the Ada task whose runtime calls it LWP and THREAD.  */
+extern struct ptid (*target_ada_task_ptid_hook) (long lwp, long thread);
+/* The target's text for a thread (in a static buffer).  */
+extern const char *(*target_ptid_to_string_hook) (struct ptid ptid);
+/* The address of the thread information block of thread PTID in *ADDR;
+   non-zero on success, zero when the target cannot find it.  */
+extern int (*target_get_tib_address_hook) (struct ptid ptid, CORE_ADDR *addr);
+
+/* The length of the shortest instruction a fast tracepoint can replace:
+   -1 when the target does not say, 0 when it has no fast tracepoints.  */
+extern int (*target_min_fast_tracepoint_insn_len_hook) (void);
+
+/* The target stack's own description of the target, or null.  */
+extern const struct target_desc *(*target_read_description_hook) (
+  struct target_vector *target);
+
+/* Append copies of [START, END) with OWNER to the current program space's
+   section table, pushing the executable target when needed, and remove
+   OWNER's entries again (exec.cc).  */
+extern void (*add_target_sections_hook) (void *owner,
+					 struct target_section *start,
+					 struct target_section *end);
+extern void (*remove_target_sections_hook) (void *owner);
+
+/* The auxiliary vector (auxv.cc): the value of the entry of type MATCH in
+   the current inferior's vector, read through OPS, into *VALP: 1 when
+   found, 0 when absent, -1 when the vector cannot be read.  */
+extern int (*target_auxv_search_hook) (struct target_vector *ops,
+				       CORE_ADDR match, CORE_ADDR *valp);
+
+#endif

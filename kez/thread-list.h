@@ -1,0 +1,179 @@
+/* The thread list: every known thread of every inferior with its number,
+   its state and its run-control record, the selected thread, and the
+   run-control modes that the targets and breakpoints read.  Run control
+   (thread.cc, infrun.cc) drives them; the targets add and delete the
+   threads they report.  */
+#ifndef KEZ_THREAD_LIST_H
+#define KEZ_THREAD_LIST_H
+
+#include "defs.h"
+#include "frame-id.h"
+#include "common/wait-status-text.h"
+
+struct bpstat;
+struct breakpoint;
+struct continuation;
+struct symtab;
+
+enum thread_state
+{
+  THREAD_STATE_STOPPED = 0,
+  THREAD_STATE_RUNNING = 1,
+  THREAD_EXITED = 2,
+};
+
+/* One thread of an inferior.  */
+struct thread_record
+{
+  struct thread_record *next;
+  struct ptid ptid;
+  /* The number the user sees.  */
+  int num;
+  /* The user's name for it, or null.  */
+  char *name;
+  /* The target is running it.  */
+  int executing;
+  /* enum thread_state.  */
+  int state;
+  /* Holders that need the record to survive.  */
+  int refcount;
+  CORE_ADDR step_range_start;
+  CORE_ADDR step_range_end;
+  int stop_requested;
+  /* The target's own data and its destructor.  */
+  void *private_data;
+  void (*private_dtor) (void *private_data);
+  /* Continuations and intermediate continuations, newest first.  */
+  struct continuation *continuations;
+  struct continuation *intermediate_continuations;
+  /* Run control's stepping and stop state, or null.  */
+  struct thread_run_control *control;
+};
+
+/* How calls are treated while stepping.  */
+enum step_over_calls_kind
+{
+  CALLS_STEP_INTO = 0,
+  CALLS_STEP_OVER = 1,
+  CALLS_STEP_OVER_UNDEBUGGABLE = 2,
+};
+
+/* The run-control fields of a thread.  */
+struct thread_run_control
+{
+  struct breakpoint *step_resume_breakpoint;
+  struct breakpoint *exception_resume_breakpoint;
+  int range_step_ok;
+  struct frame_id step_origin_frame;
+  struct frame_id step_origin_stack_frame;
+  int trap_expected;
+  int finish_pending;
+  int infcall_running;
+  enum step_over_calls_kind call_stepping;
+  int stopped_by_step;
+  struct bpstat *stop_chain;
+  /* Outside the copied group.  */
+  int thread_signal;
+  int step_line;
+  struct symtab *step_symtab;
+  CORE_ADDR resume_pc;
+  int needs_step_over;
+  int step_over_after_step_resume;
+  int multi_step;
+  /* "until": the step range keeps starting at the function's start, so
+     that the backward jump of a loop is stepped over.  */
+  int step_over_backward_jumps;
+  /* The frame a step began in while the thread's non-local jump
+     breakpoints are armed; the null id otherwise.  */
+  struct frame_id longjmp_origin_frame;
+  /* The step over the breakpoint at DEFERRED_STEP_OVER_PC was cut short
+     by another thread's event: the thread still stands on it.  */
+  int deferred_step_over;
+  CORE_ADDR deferred_step_over_pc;
+  /* A fork or vfork event caught and still to be followed at the next
+     resumption; kind TARGET_WAITKIND_SPURIOUS when none.  */
+  struct target_waitstatus pending_follow;
+};
+
+/* The control record of TP, made on first use.  */
+struct thread_run_control *thread_control (struct thread_record *tp);
+/* Releases the run-control record of a thread whose record is freed (run
+   control installs it); null until then, when a record has none.  */
+extern void (*thread_control_release_hook) (struct thread_record *tp);
+
+/* The list, newest first.  */
+extern struct thread_record *thread_list;
+/* "set print thread-events".  */
+extern int print_thread_events;
+/* The identity of the selected thread.  */
+extern struct ptid inferior_ptid;
+/* The non-stop mode flag.  */
+extern int non_stop;
+/* Non-zero while a command runs in the foreground.  */
+extern int sync_execution;
+
+/* "exec-direction": EXEC_FORWARD or EXEC_REVERSE, one of
+   EXEC_DIRECTION_NAMES.  */
+extern const char exec_forward[];
+extern const char exec_reverse[];
+extern const char *const exec_direction_names[];
+extern const char *exec_direction;
+/* The direction of execution: 1 reverse, 0 forward.  */
+int execution_direction_get (void);
+void execution_direction_set (int reverse);
+
+/* Free every record and restart the numbering.  */
+void thread_list_clear (void);
+/* Add a thread without announcing it; a stale record of the same
+   identity goes first.  */
+struct thread_record *thread_add_silent (struct ptid ptid);
+void thread_delete (struct ptid ptid);
+void thread_delete_silent (struct ptid ptid);
+/* The thread PTID takes the identity NEW_PTID, and its inferior the
+   process.  */
+void thread_ptid_change (struct ptid old_ptid, struct ptid new_ptid);
+/* Make PTID the selected thread; the frames of the old one go.  */
+void switch_to_thread (struct ptid ptid);
+
+/* Drop the threads that died and add the ones the target has (run
+   control installs it).  */
+extern void (*thread_list_update_hook) (void);
+void thread_list_update (void);
+
+struct thread_record *thread_by_number (int num);
+struct thread_record *thread_by_ptid (struct ptid ptid);
+/* The record of inferior_ptid; it must exist.  */
+struct thread_record *inferior_thread (void);
+struct thread_record *
+thread_list_find_if (int (*callback) (struct thread_record *, void *),
+		     void *data);
+int threads_total (void);
+int thread_number_valid (int num);
+int thread_number_for_ptid (struct ptid ptid);
+struct ptid thread_ptid_by_number (int num);
+int ptid_in_thread_list (struct ptid ptid);
+struct thread_record *thread_first_of_pid (int pid);
+/* The lowest-numbered thread of PID (of every process for -1).  */
+struct thread_record *thread_lowest_of_pid (int pid);
+/* A live thread of PID, one the target is not running when there is
+   one.  */
+struct thread_record *thread_live_of_pid (int pid);
+int thread_step_range_contains (CORE_ADDR pc, struct thread_record *tp);
+
+/* The states of the thread PTID, which must be known.  */
+int is_stopped (struct ptid ptid);
+int is_exited (struct ptid ptid);
+int is_running (struct ptid ptid);
+int is_executing (struct ptid ptid);
+int threads_any_running (void);
+/* Set the state (running or executing, and the stop request) of PTID, of
+   every thread of a process for a process's identity, of every thread
+   for minus_one_ptid.  */
+void set_running (struct ptid ptid, int running);
+void set_executing (struct ptid ptid, int executing);
+void set_stop_requested (struct ptid ptid, int stop);
+/* The threads matching PTID are running as their executing flag says.  */
+void finish_thread_state (struct ptid ptid);
+void finish_thread_state_cleanup (void *ptid);
+
+#endif
