@@ -499,3 +499,22 @@ generateColumnPassKernel (nelvik_plan *plan, int rowLength, int rows)
       body += store (D (t * rowLength) + " + lId", "a[" + D (t) + "]");
   appendKernelText (plan, record, body);
 }
+
+void
+generateColumnTransformKernel (nelvik_plan *plan, int rowLength, int rows, int items)
+{
+  kernel_info_t *record = appendKernelRecord (plan, nextKernelName (plan));
+  if (!record)
+    return;
+  record->group_count = rowLength / items;
+  record->transforms_per_group = 1;
+  record->items_per_group = items;
+  record->dir = kernel_dir_y;
+  record->in_place = 1;
+  record->local_mem_floats = 0;
+  /* Each work item reads the whole of its column before it writes any of
+     it, and no other reads it: the kernel runs in place.  */
+  std::string body;
+  emitScalarColumnPassBody (body, rowLength, rows, items, plan->format, twiddleOrder (plan), false);
+  appendKernelText (plan, record, body);
+}

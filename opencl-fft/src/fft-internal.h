@@ -106,9 +106,10 @@ int emitScalarLocalMemKernelBody (std::string &tables, std::string &body, const 
     unsigned int order);
 /* The body of the column pass of generateColumnPassKernel in the same
    scalar form, ITEMS columns a group, each work item reading and writing
-   its own column.  */
-void emitScalarColumnPassBody (
-    std::string &body, int rowLength, int rows, int items, int format, unsigned int order);
+   its own column; without TWIDDLES, the transforms of the columns alone
+   (the transforms along y).  */
+void emitScalarColumnPassBody (std::string &body, int rowLength, int rows, int items, int format,
+    unsigned int order, bool twiddles = true);
 /* The order of the twiddle tables of a plan: its longest planned axis.  */
 unsigned int twiddleOrder (const nelvik_plan *plan);
 
@@ -141,6 +142,10 @@ void generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride, kerne
    transform of one residue modulo ROWS: twiddle factors, then a butterfly
    of radix ROWS down each column, in place.  */
 void generateColumnPassKernel (nelvik_plan *plan, int rowLength, int rows);
+/* The transforms along y of a CPU device in one pass: each work item
+   transforms one column of ROWS points in its registers, ITEMS
+   neighbouring columns a group, in place.  */
+void generateColumnTransformKernel (nelvik_plan *plan, int rowLength, int rows, int items);
 /* Appends a record named after the chain's length; returns it.  */
 kernel_info_t *appendKernelRecord (nelvik_plan *plan, const std::string &name);
 std::string nextKernelName (const nelvik_plan *plan);

@@ -248,6 +248,18 @@ planCpuRowsAndColumns (nelvik_plan *plan, unsigned int n)
   return true;
 }
 
+/* A CPU transforms columns of up to 128 points along y in one sweep
+   through memory, each work item one column in its registers, in the
+   scalar form, whose loads and stores of neighbouring columns the device
+   compiler joins into vector accesses.  Against the global passes, the y
+   transforms of 128 by 64 and 128 by 128 points took about half the time
+   in the interleaved layout, and a half to a third in the split one,
+   whose strided passes lose their rows between neighbouring work items.
+   Longer columns build too slowly: the straight-line code of 256 points
+   took three times as long to build as that of 128, of 512 points four
+   times as long again.  */
+constexpr cl_uint maxColumnTransformLength = 128;
+
 } // namespace
 
 void
@@ -279,7 +291,10 @@ FFT1D (nelvik_plan *plan, kernel_dir_t dir)
         break;
       }
     case kernel_dir_y:
-      if (plan->n.y >= 2)
+      if (plan->n.y >= 2 && plan->cpu_device && plan->n.y <= maxColumnTransformLength)
+        generateColumnTransformKernel (
+            plan, plan->n.x, plan->n.y, std::min ({ plan->n.x, 64u, plan->max_work_item_per_workgroup }));
+      else if (plan->n.y >= 2)
         generateGlobalPassKernels (plan, plan->n.y, plan->n.x, kernel_dir_y);
       break;
     case kernel_dir_z:

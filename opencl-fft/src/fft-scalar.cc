@@ -465,7 +465,7 @@ emitScalarLocalMemKernelBody (std::string &tables, std::string &body, const std:
 
 void
 emitScalarColumnPassBody (
-    std::string &body, int rowLength, int rows, int items, int format, unsigned int order)
+    std::string &body, int rowLength, int rows, int items, int format, unsigned int order, bool twiddles)
 {
   const int n = rowLength * rows;
   const bool split = format == Nelvik_SplitLayout;
@@ -498,12 +498,15 @@ emitScalarColumnPassBody (
     }
   /* Row t of column k times exp(-2 pi i t k / n): one lookup, the other
      factors as its powers.  */
-  body += "    {\n";
-  body += "    size_t tw = (k + lId) * " + D (order / n) + ";\n";
-  body += "    float wr1, wi1;\n";
-  emitScalarTwiddleLookup (body, order, "tw", "wr1", "wi1");
-  emitScalarPowerMultiplies (body, rows, 0);
-  body += "    }\n";
+  if (twiddles)
+    {
+      body += "    {\n";
+      body += "    size_t tw = (k + lId) * " + D (order / n) + ";\n";
+      body += "    float wr1, wi1;\n";
+      emitScalarTwiddleLookup (body, order, "tw", "wr1", "wi1");
+      emitScalarPowerMultiplies (body, rows, 0);
+      body += "    }\n";
+    }
   emitScalarButterflies (body, rows, 1);
   for (int t = 0; t < rows; t++)
     {

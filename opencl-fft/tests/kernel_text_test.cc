@@ -405,13 +405,21 @@ TEST (Planner, ChainsForCpuDevices)
       { { "fft0", kernel_dir_x, 64, 4160, 1, 1, 1 },
         { "fft1", kernel_dir_y, 256, 8192, 256, 1, 0 },
         { "fft2", kernel_dir_y, 256, 0, 512, 1, 0 } } },
-    // Columns of the split layout take passes of radix 32 (16 for 256
-    // rows) from 128 rows on.
+    // Columns of up to 128 rows take one kernel in place, a work item a
+    // column and 64 columns a group (fewer on narrower rows), in either
+    // layout.
     { 128, 128, 1,
       { { "fft0", kernel_dir_x, 64, 1280, 1, 1, 1 },
-        { "fft1", kernel_dir_y, 256, 4096, 8, 1, 0 },
-        { "fft2", kernel_dir_y, 256, 0, 16, 1, 0 } },
+        { "fft1", kernel_dir_y, 64, 0, 2, 1, 1 } },
       Nelvik_SplitLayout },
+    { 128, 64, 1,
+      { { "fft0", kernel_dir_x, 64, 1280, 1, 1, 1 },
+        { "fft1", kernel_dir_y, 64, 0, 2, 1, 1 } } },
+    { 16, 128, 1,
+      { { "fft0", kernel_dir_x, 64, 1536, 1, 1, 1 },
+        { "fft1", kernel_dir_y, 16, 0, 1, 1, 1 } } },
+    // Longer columns of the split layout take passes of radix 32 (16 for
+    // 256 rows).
     { 256, 256, 1,
       { { "fft0", kernel_dir_x, 64, 1088, 1, 1, 1 },
         { "fft1", kernel_dir_y, 256, 2048, 64, 1, 0 },
@@ -419,7 +427,7 @@ TEST (Planner, ChainsForCpuDevices)
       Nelvik_SplitLayout },
     { 64, 64, 1,
       { { "fft0", kernel_dir_x, 64, 1152, 1, 1, 1 },
-        { "fft1", kernel_dir_y, 256, 4096, 2, 1, 1 } },
+        { "fft1", kernel_dir_y, 64, 0, 1, 1, 1 } },
       Nelvik_SplitLayout },
   };
   // clang-format on
@@ -447,6 +455,16 @@ TEST (Planner, ChainsForCpuDevices)
       EXPECT_TRUE (contains (text, "__local float2 sMem["));
       EXPECT_FALSE (contains (text, "__local float sMem["));
       EXPECT_FALSE (contains (text, "get_num_groups(0)-1) && s)"));
+      // A column kernel along y holds its column in the scalar form,
+      // without twiddle factors of its own.
+      if (chain.back ().dir == kernel_dir_y && chain.back ().local_mem_floats == 0 && c.y <= 128)
+        {
+          const std::string head = "__kernel void " + c.chain.back ().name + "(";
+          const std::string column = text.substr (text.find ("{\n", text.find (head)));
+          EXPECT_TRUE (contains (column, "    float ar[" + std::to_string (c.y) + "], ai[")) << column;
+          EXPECT_FALSE (contains (column, "float2")) << column;
+          EXPECT_FALSE (contains (column, "twiddle")) << column;
+        }
       if (c.localFirst && chain[0].transforms_per_group == 1)
         {
           // The local-memory kernel: from its head to the next one.
