@@ -1596,6 +1596,15 @@ event_keep_going (struct event_context *ecs)
 static void event_thread_switch_to (struct event_context *ecs,
 				    struct ptid ptid);
 
+/* Whether thread T resumes with the event thread TP in all-stop: a live
+   thread of TP's process, or of any process when they all run.  */
+static int
+resumed_with (struct thread_record *t, struct thread_record *tp)
+{
+  return t->state != THREAD_EXITED
+	 && (sched_multi || t->ptid.pid == tp->ptid.pid);
+}
+
 /* All-stop, after an event of a thread that is not the one a step
    command steps: a thread that still has to step over a breakpoint does
    so first, then the stepping thread goes on.  Returns whether it took
@@ -1621,8 +1630,7 @@ switch_back_to_stepped_thread (struct event_context *ecs)
   struct thread_record *stepping = nullptr;
   for (struct thread_record *t = thread_list; t != nullptr; t = t->next)
     {
-      if (t->state == THREAD_EXITED
-	  || (!sched_multi && t->ptid.pid != tp->ptid.pid))
+      if (!resumed_with (t, tp))
 	continue;
       if (t->step_range_end != 0)
 	{
@@ -1674,8 +1682,7 @@ pass_signal_to_stepped_thread (struct event_context *ecs)
   struct thread_record *stepping = nullptr;
   for (struct thread_record *t = thread_list; t != nullptr; t = t->next)
     {
-      if (t->state == THREAD_EXITED
-	  || (!sched_multi && t->ptid.pid != tp->ptid.pid))
+      if (!resumed_with (t, tp))
 	continue;
       if (thread_needs_step_over (t))
 	return 0;

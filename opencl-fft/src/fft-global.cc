@@ -356,6 +356,28 @@ generateGlobalPassKernels (nelvik_plan *plan, int n, int innerStride, kernel_dir
     }
 }
 
+namespace {
+
+/* The record of a kernel that runs in place over a row of ROW_LENGTH
+   columns, ITEMS of them a group, one transform a group; NULL when it
+   cannot be made.  */
+kernel_info_t *
+appendColumnKernelRecord (nelvik_plan *plan, int rowLength, int items, kernel_dir_t dir, int localFloats)
+{
+  kernel_info_t *record = appendKernelRecord (plan, nextKernelName (plan));
+  if (!record)
+    return nullptr;
+  record->group_count = rowLength / items;
+  record->transforms_per_group = 1;
+  record->items_per_group = items;
+  record->dir = dir;
+  record->in_place = 1;
+  record->local_mem_floats = localFloats;
+  return record;
+}
+
+} // namespace
+
 void
 generateColumnPassKernel (nelvik_plan *plan, int rowLength, int rows)
 {
@@ -368,15 +390,10 @@ generateColumnPassKernel (nelvik_plan *plan, int rowLength, int rows)
   const unsigned int order = twiddleOrder (plan);
   const bool staged = (split ? rows >= 8 : rows == 64) && items % rows == 0;
 
-  kernel_info_t *record = appendKernelRecord (plan, nextKernelName (plan));
+  kernel_info_t *record
+      = appendColumnKernelRecord (plan, rowLength, items, kernel_dir_x, staged ? 2 * rows * items : 0);
   if (!record)
     return;
-  record->group_count = rowLength / items;
-  record->transforms_per_group = 1;
-  record->items_per_group = items;
-  record->dir = kernel_dir_x;
-  record->in_place = 1;
-  record->local_mem_floats = staged ? 2 * rows * items : 0;
 
   /* Unstaged columns are in the scalar form of the local-memory kernel
      (fft-scalar.cc), whose loads and stores of neighbouring work items
@@ -503,15 +520,9 @@ generateColumnPassKernel (nelvik_plan *plan, int rowLength, int rows)
 void
 generateColumnTransformKernel (nelvik_plan *plan, int rowLength, int rows, int items)
 {
-  kernel_info_t *record = appendKernelRecord (plan, nextKernelName (plan));
+  kernel_info_t *record = appendColumnKernelRecord (plan, rowLength, items, kernel_dir_y, 0);
   if (!record)
     return;
-  record->group_count = rowLength / items;
-  record->transforms_per_group = 1;
-  record->items_per_group = items;
-  record->dir = kernel_dir_y;
-  record->in_place = 1;
-  record->local_mem_floats = 0;
   /* Each work item reads the whole of its column before it writes any of
      it, and no other reads it: the kernel runs in place.  */
   std::string body;
