@@ -499,12 +499,7 @@ class Interrupt(Native):
         # Stopped, not gone.
         with open("/proc/%d/status" % pid) as f:
             self.assertRegex(f.read(), r"State:\s+t")
-        child.sendline("kill")
-        child.expect_exact("(y or n) ")
-        child.sendline("y")
-        child.expect_exact("(kez) ")
-        child.sendline("quit")
-        child.expect(pexpect.EOF)
+        self.kill_and_quit(child)
 
 
 class Console(Native):
@@ -543,12 +538,7 @@ class Console(Native):
         child.expect_exact("\r\nProgram received signal SIGINT, "
                            "Interrupt.\r\n")
         child.expect_exact("(kez) ")
-        child.sendline("kill")
-        child.expect_exact("(y or n) ")
-        child.sendline("y")
-        child.expect_exact("(kez) ")
-        child.sendline("quit")
-        child.expect(pexpect.EOF)
+        self.kill_and_quit(child)
 
 
 class InteractiveAttach(Native):

@@ -209,6 +209,18 @@ class KezTestCase(unittest.TestCase):
         self.addCleanup(child.close, force=True)
         return child
 
+    @staticmethod
+    def kill_and_quit(child):
+        """Kills the program of a session at a terminal (CHILD, at its
+        prompt) and ends the session."""
+        import pexpect
+        child.sendline("kill")
+        child.expect_exact("(y or n) ")
+        child.sendline("y")
+        child.expect_exact("(kez) ")
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
+
     def run_kez(self, *args, stdin="", cwd=None, timeout=60):
         proc = subprocess.run([KEZ] + list(args), input=stdin,
                               capture_output=True, text=True,

@@ -515,12 +515,7 @@ class TerminalInterrupt(KezTestCase):
                 child.expect_exact("(kez) ")
                 self.assertNotIn("SIGINT", child.before)
                 self.assertRegex(child.before, r"0x[0-9a-f]+\s|\n\d+\t")
-                child.sendline("kill")
-                child.expect_exact("(y or n) ")
-                child.sendline("y")
-                child.expect_exact("(kez) ")
-                child.sendline("quit")
-                child.expect(pexpect.EOF)
+                self.kill_and_quit(child)
 
 
 if __name__ == "__main__":
