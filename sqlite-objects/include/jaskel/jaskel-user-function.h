@@ -242,7 +242,7 @@ gpointer jaskel_user_function_value_get_context (const GValue *value);
 /**
  * jaskel_user_function_param_spec_context:
  *
- * Returns: (transfer floating): the parameter specification
+ * Returns: (transfer floating): the #GParamSpec
  */
 GParamSpec *jaskel_user_function_param_spec_context (
     const gchar *name, const gchar *nick, const gchar *blurb, GType object_type, GParamFlags flags);

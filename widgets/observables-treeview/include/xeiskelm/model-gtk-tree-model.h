@@ -190,7 +190,7 @@ ModelGtkListTracker *model_gtk_dictionary_tracker_get_list_tracker (ModelGtkDict
  * GValue and GParamSpec support of both tracker types: set takes a new
  * reference, take adopts the caller's, get peeks.
  *
- * Returns: (transfer floating): a new parameter specification
+ * Returns: (transfer floating): a new #GParamSpec
  */
 GParamSpec *model_gtk_param_spec_list_tracker (
     const gchar *name, const gchar *nick, const gchar *blurb, GType object_type, GParamFlags flags);
@@ -199,7 +199,7 @@ GParamSpec *model_gtk_param_spec_list_tracker (
  * @nick: (nullable): the nick, or NULL
  * @blurb: (nullable): the description, or NULL
  *
- * Returns: (transfer floating): a new parameter specification
+ * Returns: (transfer floating): a new #GParamSpec
  */
 GParamSpec *model_gtk_param_spec_dictionary_tracker (
     const gchar *name, const gchar *nick, const gchar *blurb, GType object_type, GParamFlags flags);
