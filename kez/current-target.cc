@@ -120,12 +120,23 @@ check_integer_length (int length)
   kez_assert (length >= 1 && length <= 8);
 }
 
+/* The LENGTH bytes of an integer at ADDR into BUF, read as code when CODE
+   and as data otherwise.  */
+static void
+read_integer_bytes (int code, CORE_ADDR addr, kez_byte *buf, int length)
+{
+  check_integer_length (length);
+  if (code)
+    code_read_checked (addr, buf, length);
+  else
+    memory_read_checked (addr, buf, length);
+}
+
 LONGEST
 memory_read_signed (CORE_ADDR addr, int length, enum bfd_endian byte_order)
 {
   kez_byte buf[8];
-  check_integer_length (length);
-  memory_read_checked (addr, buf, length);
+  read_integer_bytes (0, addr, buf, length);
   return bytes_to_signed (buf, length, byte_order);
 }
 
@@ -133,8 +144,7 @@ ULONGEST
 memory_read_unsigned (CORE_ADDR addr, int length, enum bfd_endian byte_order)
 {
   kez_byte buf[8];
-  check_integer_length (length);
-  memory_read_checked (addr, buf, length);
+  read_integer_bytes (0, addr, buf, length);
   return bytes_to_unsigned (buf, length, byte_order);
 }
 
@@ -142,8 +152,7 @@ LONGEST
 code_read_signed (CORE_ADDR addr, int length, enum bfd_endian byte_order)
 {
   kez_byte buf[8];
-  check_integer_length (length);
-  code_read_checked (addr, buf, length);
+  read_integer_bytes (1, addr, buf, length);
   return bytes_to_signed (buf, length, byte_order);
 }
 
@@ -151,8 +160,7 @@ ULONGEST
 code_read_unsigned (CORE_ADDR addr, int length, enum bfd_endian byte_order)
 {
   kez_byte buf[8];
-  check_integer_length (length);
-  code_read_checked (addr, buf, length);
+  read_integer_bytes (1, addr, buf, length);
   return bytes_to_unsigned (buf, length, byte_order);
 }
 
