@@ -184,6 +184,8 @@ struct dummy_frame
   struct dummy_frame *next;
   struct frame_id id;
   struct call_stop_snapshot *caller;
+  /* The thread that made the call.  */
+  struct ptid ptid;
 };
 
 static struct dummy_frame *dummy_frame_stack = nullptr;
@@ -195,6 +197,7 @@ dummy_frame_add (struct call_stop_snapshot *caller, struct frame_id id)
   d->next = dummy_frame_stack;
   d->id = id;
   d->caller = caller;
+  d->ptid = inferior_ptid;
   dummy_frame_stack = d;
 }
 
@@ -254,6 +257,32 @@ dummy_frame_drop (struct frame_id id)
   struct dummy_frame **link = dummy_frame_link (id);
   if (*link != nullptr)
     dummy_frame_unlink (link);
+}
+
+void
+dummy_frames_undo (int pid)
+{
+  struct ptid selected = inferior_ptid;
+  struct dummy_frame **link = &dummy_frame_stack;
+  while (*link != nullptr)
+    {
+      struct dummy_frame *d = *link;
+      if (d->ptid.pid != pid)
+	{
+	  link = &d->next;
+	  continue;
+	}
+      struct thread_record *tp = thread_by_ptid (d->ptid);
+      if (tp == nullptr || tp->state == THREAD_EXITED)
+	{
+	  dummy_frame_unlink (link);
+	  continue;
+	}
+      switch_to_thread (d->ptid);
+      dummy_frame_pop (d->id);
+    }
+  if (thread_by_ptid (selected) != nullptr)
+    switch_to_thread (selected);
 }
 
 static void

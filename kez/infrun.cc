@@ -2828,14 +2828,16 @@ handle_inferior_event (struct event_context *ecs)
     }
 }
 
-/* Before the current process is detached, let a displaced step it has
-   in progress finish, handling the events that come meanwhile, so that
-   no thread is left running from the scratch pad.  Errors, and the
+/* Before the current process is detached, undo the calls into it that
+   were abandoned, and let a displaced step it has in progress finish,
+   handling the events that come meanwhile, so that no thread is left
+   running from the scratch pad or into a dummy frame.  Errors, and the
    program stopping or exiting on the way, are raised.  */
 void
 detach_prepare (void)
 {
   int pid = inferior_ptid.pid;
+  dummy_frames_undo (pid);
   struct displaced_step_inferior_state *state = displaced_state_of (pid);
   if (state == nullptr || thread_id_equal (state->step_ptid, null_ptid))
     return;

@@ -301,6 +301,10 @@ class PendingHits(KezTestCase):
         "finish": ["finish", "detach"],
         # The end of the session detaches.
         "quit": [],
+        # Another thread's hit cuts the call short: the called function's
+        # frame and the debugger's own below it are left in the thread.
+        "call": ["call hit(2)", "detach"],
+        "call-quit": ["call hit(2)"],
     }
 
     def session(self, ending, remote, looks=()):
@@ -333,10 +337,12 @@ class PendingHits(KezTestCase):
         return proc.stdout
 
     def check_ending(self, ending):
+        outputs = []
         for remote in (False, True):
             for _ in range(self.ROUNDS):
                 with self.subTest(ending=ending, remote=remote):
-                    self.session(ending, remote)
+                    outputs.append(self.session(ending, remote))
+        return outputs
 
     def test_detach(self):
         self.check_ending("detach")
@@ -346,6 +352,15 @@ class PendingHits(KezTestCase):
 
     def test_finish_then_detach(self):
         self.check_ending("finish")
+
+    def test_abandoned_call_then_detach_or_quit(self):
+        # The thread that made the call gets back what it had before it.
+        for ending in ("call", "call-quit"):
+            outputs = self.check_ending(ending)
+            # Some call was cut short by a second hit.
+            with self.subTest(ending=ending, abandoned=True):
+                self.assertTrue(any(o.count("Breakpoint 1, hit (") >= 2
+                                    for o in outputs))
 
     def test_quit_without_detach(self):
         self.check_ending("quit")
