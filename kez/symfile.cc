@@ -234,7 +234,6 @@ decrement_reading_symtab (void *)
   kez_assert (currently_reading_symbols >= 0);
 }
 
-void (*frame_cache_reinit_hook) (void);
 void (*pc_function_cache_clear_hook) (void);
 void (*parse_blocks_forget_hook) (void);
 void (*objfile_values_preserve_hook) (struct objfile *objfile);

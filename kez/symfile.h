@@ -236,8 +236,6 @@ void dwarf2_sections_prefetch (struct objfile *objfile);
 /* What the object files and the loading of symbols ask of the layers
    above them; each owner installs its function when the program starts
    (ground_hook_install).  */
-/* Drop the frame cache (the frames' reinit_frame_cache).  */
-extern void (*frame_cache_reinit_hook) (void);
 /* Forget the cached bounds of the last function found by pc (the
    values' pc_function_cache_clear).  */
 extern void (*pc_function_cache_clear_hook) (void);

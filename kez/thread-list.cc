@@ -5,7 +5,6 @@
 #include "inferior-list.h"
 #include "common/thread-identity.h"
 #include "observers.h"
-#include "symfile.h"
 #include "utils.h"
 
 #include <libiberty.h>
@@ -23,6 +22,7 @@ const char *const exec_direction_names[]
 const char *exec_direction = exec_forward;
 void (*thread_control_release_hook) (struct thread_record *tp);
 void (*thread_list_update_hook) (void);
+void (*frame_cache_reinit_hook) (void);
 
 struct thread_record *thread_list;
 int print_thread_events = 1;

@@ -139,6 +139,9 @@ void switch_to_thread (struct ptid ptid);
    control installs it).  */
 extern void (*thread_list_update_hook) (void);
 void thread_list_update (void);
+/* Drop the frame cache (the frames' reinit_frame_cache); the thread
+   switch, the object files and the shared libraries call it.  */
+extern void (*frame_cache_reinit_hook) (void);
 
 struct thread_record *thread_by_number (int num);
 struct thread_record *thread_by_ptid (struct ptid ptid);
