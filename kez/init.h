@@ -6,7 +6,4 @@
 #include "init-modules.def"
 #undef KEZ_INIT
 
-/* Run every module initialiser once, in the order of init-modules.def.  */
-void modules_initialise (void);
-
 #endif

@@ -1,6 +1,6 @@
 /* Start-up and the command-line options.  */
 #include "main.h"
-#include "init.h"
+#include "initialise-all.h"
 #include "top.h"
 #include "utils.h"
 #include "jit.h"

@@ -16,7 +16,7 @@
 #include "exec.h"
 #include "inferior.h"
 #include "main.h"
-#include "init.h"
+#include "initialise-all.h"
 #include "solib.h"
 #include "symfile.h"
 #include "target.h"

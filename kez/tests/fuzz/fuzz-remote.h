@@ -12,7 +12,7 @@
 #include "common/thread-identity.h"
 #include "event-loop.h"
 #include "inferior.h"
-#include "init.h"
+#include "initialise-all.h"
 #include "kezarch.h"
 #include "language.h"
 #include "main.h"

@@ -5,7 +5,7 @@
 #include "utils.h"
 #include "top.h"
 #include "main.h"
-#include "init.h"
+#include "initialise-all.h"
 #include "kez_bfd.h"
 #include "kezarch.h"
 #include "findvar.h"

@@ -1,5 +1,6 @@
 /* Running the module initialisers once each, in the fixed order.  */
 #include "defs.h"
+#include "initialise-all.h"
 #include "init.h"
 
 void
