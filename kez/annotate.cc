@@ -14,6 +14,7 @@
 #include "breakpoint-access.h"
 #include "exceptions.h"
 #include "common/print-utils.h"
+#include "kezarch.h"
 
 #include <cstdio>
 #include <string>

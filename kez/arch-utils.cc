@@ -15,6 +15,7 @@
 #include "ui-file.h"
 #include "utils.h"
 #include "cli/cli-decode.h"
+#include "kezarch.h"
 
 #include <algorithm>
 #include <string>

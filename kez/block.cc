@@ -11,6 +11,7 @@
 #include "symtab.h"
 #include "utils.h"
 #include "language-code.h"
+#include "kezarch.h"
 
 #include <hashtab.h>
 #include <libiberty.h>

@@ -16,6 +16,7 @@
 #include "utils.h"
 #include "valprint.h"
 #include "value.h"
+#include "kezarch.h"
 
 #include <cstring>
 

@@ -25,31 +25,6 @@ stack_read_checked (CORE_ADDR addr, kez_byte *buffer, ssize_t length)
     raise_memory_error (TARGET_XFER_E_IO, addr);
 }
 
-/* Addresses as text, masked to the architecture's address width.  */
-
-static CORE_ADDR
-address_masked (struct kezarch *arch, CORE_ADDR addr)
-{
-  int bits = kezarch_addr_bit (arch);
-  if (bits < 64)
-    addr &= ((CORE_ADDR) 1 << bits) - 1;
-  return addr;
-}
-
-const char *
-format_target_address (struct kezarch *arch, uint64_t address)
-{
-  return hex_text (address_masked (arch, address));
-}
-
-const char *
-address_hex_fixed_width (struct kezarch *arch, uint64_t address)
-{
-  int bits = kezarch_addr_bit (arch);
-  return hex_string_custom (address_masked (arch, address),
-			    bits <= 32 ? 8 : 16);
-}
-
 /* Executable and core file.  */
 
 const char *

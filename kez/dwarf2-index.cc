@@ -21,6 +21,7 @@
 #include "symfile.h"
 #include "ui-file.h"
 #include "cli/cli-args.h"
+#include "kezarch.h"
 
 #include <libiberty.h>
 

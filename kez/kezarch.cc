@@ -781,3 +781,28 @@ out_field_address (struct ui_out *uiout, const char *fldname,
   out_field_string (uiout, fldname,
 		    fixed_width_address_text (arch, address).c_str ());
 }
+
+/* Addresses as text, masked to the architecture's address width.  */
+
+static CORE_ADDR
+address_masked (struct kezarch *arch, CORE_ADDR addr)
+{
+  int bits = kezarch_addr_bit (arch);
+  if (bits < 64)
+    addr &= ((CORE_ADDR) 1 << bits) - 1;
+  return addr;
+}
+
+const char *
+format_target_address (struct kezarch *arch, uint64_t address)
+{
+  return hex_text (address_masked (arch, address));
+}
+
+const char *
+address_hex_fixed_width (struct kezarch *arch, uint64_t address)
+{
+  int bits = kezarch_addr_bit (arch);
+  return hex_string_custom (address_masked (arch, address),
+			    bits <= 32 ? 8 : 16);
+}

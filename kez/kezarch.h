@@ -191,4 +191,9 @@ int kezarch_elf_msymbol_special_default_p (struct kezarch *arch);
 #undef KEZARCH_METHOD
 #undef KEZARCH_METHOD_P
 
+/* ADDRESS as hexadecimal text, masked to the address width of ARCH; the
+   second form pads it to 8 or 16 digits.  */
+const char *format_target_address (struct kezarch *arch, uint64_t address);
+const char *address_hex_fixed_width (struct kezarch *arch, uint64_t address);
+
 #endif

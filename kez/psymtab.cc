@@ -19,6 +19,7 @@
 #include "utils.h"
 #include "cli/cli-decode.h"
 #include "language-code.h"
+#include "kezarch.h"
 
 #include <readline/tilde.h>
 #include <regex.h>

@@ -19,6 +19,7 @@
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"
 #include "cli/cli-args.h"
+#include "kezarch.h"
 
 #include <cctype>
 #include <climits>

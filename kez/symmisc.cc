@@ -18,6 +18,7 @@
 #include "keztypes.h"
 #include "language-code.h"
 #include "symbol.h"
+#include "kezarch.h"
 
 #include <readline/tilde.h>
 #include <regex.h>

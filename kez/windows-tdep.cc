@@ -24,6 +24,7 @@
 #include "common/print-utils.h"
 #include "common/thread-identity.h"
 #include "common/xml-escape.h"
+#include "kezarch.h"
 
 #include <stdlib.h>
 #include <string.h>

@@ -32,11 +32,6 @@ const char *hex_pointer_text (const void *pointer);
 const char *integer_text_in_radix (int64_t value, int radix, int is_signed,
 				   int width, int c_format);
 
-/* Addresses masked to the architecture's address width (defined by the
-   debugger, which knows architectures).  */
-const char *format_target_address (struct kezarch *arch, uint64_t address);
-const char *address_hex_fixed_width (struct kezarch *arch, uint64_t address);
-
 /* Older names of the same texts.  */
 static inline const char *
 plongest (int64_t value)
