@@ -24,7 +24,6 @@
 #include <readline/readline.h>
 #include <readline/history.h>
 
-int foreground_execution;
 void (*input_handler) (char *line);
 void (*input_reader) (void *client_data);
 

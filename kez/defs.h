@@ -78,7 +78,7 @@ typedef char **completer_ftype (struct cmd_list_element *c, const char *text,
 				const char *word);
 
 /* Start-up flags, set from the command line before any module is
-   initialised (main.cc).  */
+   initialised (main.cc sets them, defs.cc defines them).  */
 extern int quiet_startup;
 extern int batch_mode;
 extern int batch_silent;

@@ -43,18 +43,6 @@
 #include <vector>
 #include <libiberty.h>
 
-int quiet_startup;
-int batch_mode;
-int batch_silent;
-int skip_home_init_file;
-int skip_init_files;
-int dbx_mode;
-int xdb_mode;
-int read_symbols_now;
-int write_files;
-int return_child_result;
-int args_follow;
-
 char *program_path;
 void (*quit_cmd_hook) (char *, int);
 void (*directory_change_cmd_hook) (char *, int);

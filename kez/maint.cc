@@ -30,7 +30,6 @@ static struct cmd_list_element *per_command_show_commands;
 static int per_command_time;
 static int per_command_space;
 static int per_command_symtab;
-int watchdog;
 static int maintenance_profile_p;
 
 static void

@@ -1,10 +1,10 @@
 /* What the layers below the top level ask of it: the command and
    annotation state, the time spent waiting for the user, the watchdog
    setting and the configured install directories.  top.cc,
-   console-input.cc and maint.cc define them; top.h, console-input.h,
-   maint.h and main.h declare the rest of the top level, which the layers
-   below reach through the hooks of cli/cli-decode.h, pager.h,
-   event-loop.h and jit.h.  */
+   console-input.cc and maint.cc set them and top-access.cc defines them;
+   top.h, console-input.h, maint.h and main.h declare the rest of the top
+   level, which the layers below reach through the hooks of
+   cli/cli-decode.h, pager.h, event-loop.h and jit.h.  */
 #ifndef KEZ_TOP_ACCESS_H
 #define KEZ_TOP_ACCESS_H
 

@@ -40,7 +40,6 @@
 FILE *input_stream;
 char *repeat_line_buffer;
 int repeat_line_size;
-int server_command_active;
 int no_repeat_suppressed;
 int running_user_command;
 int line_editing_enabled;
@@ -49,14 +48,10 @@ int history_save_enabled;
 unsigned int history_size_setting;
 char *history_file_name;
 int confirm_enabled = 1;
-int annotation_level;
-int exec_done_display;
 char *staged_data_directory;
 int commands_may_run_async;
-int sync_quit_force_pending;
 query_hook_ftype *query_hook;
 int (*cmd_is_complete_hook) (struct cmd_list_element *);
-int64_t prompt_wait_time;
 
 struct cmd_list_element *set_history_commands;
 struct cmd_list_element *show_history_commands;

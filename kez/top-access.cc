@@ -1,0 +1,10 @@
+/* The state of the top level that the layers below it read: the top level
+   (top.cc, console-input.cc, maint.cc) sets it.  */
+#include "top-access.h"
+
+int server_command_active;
+int annotation_level;
+int exec_done_display;
+int foreground_execution;
+int64_t prompt_wait_time;
+int watchdog;
