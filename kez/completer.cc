@@ -31,66 +31,12 @@ list_append (std::vector<char *> &v, char **list)
   mem_free (list);
 }
 
-static char **
-list_finish (std::vector<char *> &v)
-{
-  if (v.empty ())
-    return nullptr;
-  char **result
-    = (char **) mem_alloc_checked ((v.size () + 1) * sizeof (char *));
-  for (size_t i = 0; i < v.size (); i++)
-    result[i] = v[i];
-  result[v.size ()] = nullptr;
-  return result;
-}
-
-static char *
-relative_to_word (const char *name, const char *text, const char *word,
-		  size_t spare = 0)
-{
-  std::string s;
-  if (word == text)
-    s = name;
-  else if (word > text)
-    s = name + std::min (strlen (name), (size_t) (word - text));
-  else
-    {
-      s.assign (word, text - word);
-      s += name;
-    }
-  char *r = (char *) mem_alloc_checked (s.size () + 1 + spare);
-  memcpy (r, s.c_str (), s.size () + 1);
-  return r;
-}
-
 /* Argument completers.  */
 
 char **
 no_completer (struct cmd_list_element *, const char *, const char *)
 {
   return nullptr;
-}
-
-char **
-file_name_completer (struct cmd_list_element *, const char *text,
-		     const char *word)
-{
-  std::vector<char *> v;
-  for (int state = 0;; state++)
-    {
-      char *p = rl_filename_completion_function (text, state);
-      if (p == nullptr)
-	break;
-      size_t n = strlen (p);
-      if (n > 0 && p[n - 1] == '~')
-	{
-	  free (p);
-	  continue;
-	}
-      v.push_back (relative_to_word (p, text, word, 5));
-      free (p);
-    }
-  return list_finish (v);
 }
 
 char **
@@ -178,7 +124,7 @@ location_name_completer (struct cmd_list_element *, const char *text,
 	file.pop_back ();
       list_append (
 	v, file_symbol_completion_list (symbol_start, word, file.c_str ()));
-      return list_finish (v);
+      return completion_vector (v);
     }
 
   list_append (v, symbol_completion_list (symbol_start, word));
@@ -205,7 +151,7 @@ location_name_completer (struct cmd_list_element *, const char *text,
     }
   if (v.empty ())
     list_append (v, symbol_completion_list (text, word));
-  return list_finish (v);
+  return completion_vector (v);
 }
 
 char **

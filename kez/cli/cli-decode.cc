@@ -11,6 +11,7 @@
 #include <strings.h>
 #include <string>
 #include <vector>
+#include <readline/readline.h>
 
 struct cmd_list_element *top_commands;
 struct cmd_list_element *info_commands;
@@ -1076,20 +1077,26 @@ apropos_search (struct ui_file *stream, struct cmd_list_element *list,
 
 /* Completion.  */
 
-static char *
+char *
 completion_relative_to_word (const char *name, const char *text,
-			     const char *word)
+			     const char *word, size_t spare)
 {
+  std::string s;
   if (word == text)
-    return mem_strdup (name);
-  if (word > text)
-    return mem_strdup (name + (word - text));
-  std::string s (word, text - word);
-  s += name;
-  return mem_strdup (s.c_str ());
+    s = name;
+  else if (word > text)
+    s = name + std::min (strlen (name), (size_t) (word - text));
+  else
+    {
+      s.assign (word, text - word);
+      s += name;
+    }
+  char *r = (char *) mem_alloc_checked (s.size () + 1 + spare);
+  memcpy (r, s.c_str (), s.size () + 1);
+  return r;
 }
 
-static char **
+char **
 completion_vector (std::vector<char *> &matches)
 {
   if (matches.empty ())
@@ -1100,6 +1107,28 @@ completion_vector (std::vector<char *> &matches)
     result[i] = matches[i];
   result[matches.size ()] = nullptr;
   return result;
+}
+
+char **
+file_name_completer (struct cmd_list_element *, const char *text,
+		     const char *word)
+{
+  std::vector<char *> v;
+  for (int state = 0;; state++)
+    {
+      char *p = rl_filename_completion_function (text, state);
+      if (p == nullptr)
+	break;
+      size_t n = strlen (p);
+      if (n > 0 && p[n - 1] == '~')
+	{
+	  free (p);
+	  continue;
+	}
+      v.push_back (completion_relative_to_word (p, text, word, 5));
+      free (p);
+    }
+  return completion_vector (v);
 }
 
 char **

@@ -4,6 +4,9 @@
 
 #include "defs.h"
 
+#include <cstddef>
+#include <vector>
+
 enum command_class
 {
   COMMAND_DEPRECATED = -3,
@@ -270,20 +273,29 @@ void apropos_search (struct ui_file *stream, struct cmd_list_element *list,
 		     const void *compiled_regex, const char *prefix_name);
 
 /* Completion.  */
+/* NAME, a completion of TEXT, as the completion of WORD, the start of
+   the last word of TEXT (or earlier), in new memory with SPARE more bytes
+   at its end.  */
+char *completion_relative_to_word (const char *name, const char *text,
+				   const char *word, size_t spare = 0);
+/* The new strings of MATCHES as a new null-terminated list, or null when
+   there is none.  */
+char **completion_vector (std::vector<char *> &matches);
 char **complete_from_cmd_list (struct cmd_list_element *list, const char *text,
 			       const char *word, int ignore_help_classes);
 char **complete_from_enum_list (const char *const *enums, const char *text,
 				const char *word);
 char **complete_unlimited (struct cmd_list_element *c, const char *text,
 			   const char *word);
+/* The names of files and folders that complete TEXT.  */
+char **file_name_completer (struct cmd_list_element *c, const char *text,
+			    const char *word);
 /* The names of the signals that start with WORD, in any case.  */
 char **signal_name_completer (struct cmd_list_element *c, const char *text,
 			      const char *word);
 /* Completers that come with the completion facility.  */
 char **symbol_completer (struct cmd_list_element *c, const char *text,
 			 const char *word);
-char **file_name_completer (struct cmd_list_element *c, const char *text,
-			    const char *word);
 char **command_name_completer (struct cmd_list_element *c, const char *text,
 			       const char *word);
 char **location_name_completer (struct cmd_list_element *c, const char *text,
