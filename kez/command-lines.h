@@ -1,8 +1,9 @@
 /* Command lines of scripts with their control blocks: reading, copying,
    printing and running them, the hooks and bodies of user-defined
-   commands, and command files.  cli/cli-script.cc defines them; the
-   breakpoint and tracepoint command lists, the extension languages and
-   the top level use them.  */
+   commands, and command files.  command-lines.cc defines the records'
+   building, copying, freeing and printing, cli/cli-script.cc the rest;
+   the breakpoint and tracepoint command lists, the extension languages
+   and the top level use them.  */
 #ifndef KEZ_COMMAND_LINES_H
 #define KEZ_COMMAND_LINES_H
 
