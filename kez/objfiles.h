@@ -277,6 +277,8 @@ struct obj_section *overlay_mapped_section_for_pc (CORE_ADDR pc);
    entries) that architectures may install: updates SECTION, or every
    overlay section when SECTION is null.  */
 void overlay_table_refresh_default (struct obj_section *section);
+/* Mark the overlay table of automatic overlay debugging out of date.  */
+void overlay_cache_invalidate (void);
 
 /* The main symbol file of program space PSPACE, or null.  */
 struct objfile *symfile_objfile_of (struct program_space *pspace);

@@ -22,7 +22,4 @@ typedef void load_progress_hook_ftype (const char *section, unsigned long sent,
 				       unsigned long total_size);
 extern load_progress_hook_ftype *load_progress_hook;
 
-/* Mark the overlay table of automatic overlay debugging out of date.  */
-void overlay_cache_invalidate (void);
-
 #endif
