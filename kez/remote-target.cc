@@ -2932,12 +2932,7 @@ remote_mourn (struct target_vector *ops)
     }
   /* The threads of the process that ended are each reported gone, the
      last one too, before closing the connection empties the list.  */
-  std::vector<struct ptid> ended;
-  for (struct thread_record *tp = thread_list; tp != nullptr; tp = tp->next)
-    if (inferior_ptid.pid != 0 && tp->ptid.pid == inferior_ptid.pid)
-      ended.push_back (tp->ptid);
-  for (const struct ptid &ptid : ended)
-    thread_delete (ptid);
+  threads_of_process_delete (inferior_ptid.pid);
   target_unpush (ops);
   inferior_mourn_common ();
 }

@@ -263,6 +263,19 @@ thread_delete_silent (struct ptid ptid)
   thread_delete_common (ptid, 1);
 }
 
+void
+threads_of_process_delete (int pid)
+{
+  if (pid == 0)
+    return;
+  std::vector<struct ptid> ended;
+  for (struct thread_record *tp = thread_list; tp != nullptr; tp = tp->next)
+    if (tp->ptid.pid == pid)
+      ended.push_back (tp->ptid);
+  for (const struct ptid &ptid : ended)
+    thread_delete (ptid);
+}
+
 struct thread_record *
 thread_by_number (int num)
 {

@@ -129,6 +129,9 @@ void thread_list_clear (void);
 struct thread_record *thread_add_silent (struct ptid ptid);
 void thread_delete (struct ptid ptid);
 void thread_delete_silent (struct ptid ptid);
+/* Delete each thread of process PID as thread_delete does, reporting each
+   gone (the selected one is only marked exited); nothing when PID is 0.  */
+void threads_of_process_delete (int pid);
 /* The thread PTID takes the identity NEW_PTID, and its inferior the
    process.  */
 void thread_ptid_change (struct ptid old_ptid, struct ptid new_ptid);

@@ -1958,12 +1958,7 @@ windows_mourn_process (struct target_vector *ops)
     }
   /* The threads of the process that ended are each reported gone, the
      last one too, before the list is emptied.  */
-  std::vector<struct ptid> ended;
-  for (struct thread_record *tp = thread_list; tp != nullptr; tp = tp->next)
-    if (inferior_ptid.pid != 0 && tp->ptid.pid == inferior_ptid.pid)
-      ended.push_back (tp->ptid);
-  for (const struct ptid &ptid : ended)
-    thread_delete (ptid);
+  threads_of_process_delete (inferior_ptid.pid);
   windows_init_thread_list ();
   windows_dll_list_reset ();
   inf_child_mourn_inferior (ops);

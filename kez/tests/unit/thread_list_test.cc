@@ -95,6 +95,30 @@ TEST_F (ThreadListTest, CurrentThreadIsOnlyMarkedExited)
   EXPECT_TRUE (events.empty ());
 }
 
+TEST_F (ThreadListTest, ThreadsOfAnEndedProcessAreEachReportedGone)
+{
+  struct ptid a = thread_id_make (10, 1, 0), b = thread_id_make (10, 2, 0);
+  struct ptid other = thread_id_make (11, 1, 0);
+  thread_add_silent (a);
+  thread_add_silent (other);
+  thread_add_silent (b);
+  inferior_ptid = a;
+  events.clear ();
+  threads_of_process_delete (0);
+  EXPECT_TRUE (events.empty ());
+  EXPECT_EQ (threads_total (), 3);
+
+  threads_of_process_delete (10);
+  /* Each is reported in the list's order, newest first, the selected one
+     too, which stays marked exited.  */
+  EXPECT_EQ (events, (std::vector<std::string>{ "exit 3", "exit 1" }));
+  ASSERT_NE (thread_by_ptid (a), nullptr);
+  EXPECT_TRUE (is_exited (a));
+  EXPECT_EQ (thread_by_ptid (b), nullptr);
+  ASSERT_NE (thread_by_ptid (other), nullptr);
+  EXPECT_FALSE (is_exited (other));
+}
+
 TEST_F (ThreadListTest, ReusedIdentityOfTheCurrentThreadGetsANewRecord)
 {
   struct ptid a = thread_id_make (10, 1, 0);
