@@ -674,7 +674,7 @@ amd64_linux_sigtramp_start (CORE_ADDR pc)
 {
   kez_byte buf[LINUX_SIGTRAMP_LEN];
   for (CORE_ADDR start : { pc, pc - LINUX_SIGTRAMP_SYSCALL_OFFSET })
-    if (target_memory_read_hook (start, buf, LINUX_SIGTRAMP_LEN) == 0
+    if (target_stack_ops->memory_read (start, buf, LINUX_SIGTRAMP_LEN) == 0
 	&& memcmp (buf, amd64_linux_sigtramp_code, LINUX_SIGTRAMP_LEN) == 0)
       return start;
   return 0;
@@ -800,7 +800,7 @@ static int
 amd64_linux_read_word (CORE_ADDR addr, enum bfd_endian order, ULONGEST *val)
 {
   kez_byte buf[8];
-  if (target_memory_read_hook (addr, buf, 8) != 0)
+  if (target_stack_ops->memory_read (addr, buf, 8) != 0)
     return 0;
   *val = bytes_to_unsigned (buf, 8, order);
   return 1;
@@ -860,7 +860,8 @@ amd64_linux_longjmp_target (struct stack_frame *frame, CORE_ADDR *pc)
   struct kezarch *arch = frame_get_arch (frame);
   enum bfd_endian order = kezarch_byte_order (arch);
   CORE_ADDR random_bytes;
-  if (target_auxv_search_hook (target_current_object, at_random, &random_bytes)
+  if (target_stack_ops->auxv_search (target_current_object, at_random,
+				     &random_bytes)
 	!= 1
       && !amd64_linux_stack_auxv_search (order, at_random, &random_bytes))
     return 0;
@@ -1148,7 +1149,7 @@ i386_linux_code_around (CORE_ADDR pc, const kez_byte *code, int len,
 {
   kez_byte buf[8];
   for (int offset : at)
-    if (target_memory_read_hook (pc - offset, buf, len) == 0
+    if (target_stack_ops->memory_read (pc - offset, buf, len) == 0
 	&& memcmp (buf, code, len) == 0)
       {
 	*start = pc - offset;
@@ -1246,7 +1247,8 @@ amd64_linux_core_relocate_main_program (struct target_vector *, int)
   const CORE_ADDR at_entry = 9;
   CORE_ADDR entry;
   if (objfile == nullptr || objfile->num_sections <= 0
-      || target_auxv_search_hook (target_current_object, at_entry, &entry)
+      || target_stack_ops->auxv_search (target_current_object, at_entry,
+					&entry)
 	   != 1)
     return;
   LONGEST delta = (LONGEST) (entry - bfd_get_start_address (objfile->obfd));

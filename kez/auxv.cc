@@ -174,9 +174,6 @@ target_auxv_search (struct target_vector *ops, CORE_ADDR match,
   return 0;
 }
 
-static ground_hook_install install_auxv_search (target_auxv_search_hook,
-						target_auxv_search);
-
 int
 fprint_target_auxv (struct ui_file *stream, struct target_vector *ops)
 {

@@ -1,5 +1,5 @@
 /* The program's auxiliary vector.  The architectures search it through
-   target_auxv_search_hook (current-target.h).  */
+   target_stack_ops->auxv_search (current-target.h).  */
 #ifndef KEZ_AUXV_H
 #define KEZ_AUXV_H
 

@@ -72,7 +72,7 @@ memory_read_checked (CORE_ADDR addr, kez_byte *buffer, ssize_t length)
   while (done < (ULONGEST) length)
     {
       ULONGEST xfered = 0;
-      enum target_xfer_status status = target_xfer_partial_hook (
+      enum target_xfer_status status = target_stack_ops->xfer_partial (
 	target_current_object, TARGET_OBJECT_MEMORY, nullptr, buffer + done,
 	nullptr, addr + done, (ULONGEST) length - done, &xfered);
       if (status != TARGET_XFER_OK)
@@ -86,14 +86,14 @@ memory_read_checked (CORE_ADDR addr, kez_byte *buffer, ssize_t length)
 void
 code_read_checked (CORE_ADDR addr, kez_byte *buffer, ssize_t length)
 {
-  if (target_code_read_hook (addr, buffer, length) != 0)
+  if (target_stack_ops->code_read (addr, buffer, length) != 0)
     raise_memory_error (TARGET_XFER_E_IO, addr);
 }
 
 void
 memory_write_checked (CORE_ADDR addr, const kez_byte *buffer, ssize_t length)
 {
-  if (target_memory_write_hook (addr, buffer, length) != 0)
+  if (target_stack_ops->memory_write (addr, buffer, length) != 0)
     raise_memory_error (TARGET_XFER_E_IO, addr);
 }
 
@@ -243,40 +243,4 @@ raise_memory_error (int status, CORE_ADDR addr)
 	       "%s", text);
 }
 
-/* The hooks.  */
-
-int (*target_can_async_p_hook) (void);
-void (*target_terminal_ours_for_output_hook) (void);
-void (*target_terminal_inferior_hook) (void);
-int (*target_has_execution_current_hook) (void);
-int (*target_memory_read_hook) (CORE_ADDR, kez_byte *, ssize_t);
-int (*target_memory_write_hook) (CORE_ADDR, const kez_byte *, ssize_t);
-int (*target_code_read_hook) (CORE_ADDR, kez_byte *, ssize_t);
-int (*target_read_string_hook) (CORE_ADDR, char **, int, int *);
-enum target_xfer_status (*target_xfer_partial_hook) (
-  struct target_vector *, enum target_object, const char *, kez_byte *,
-  const kez_byte *, ULONGEST, ULONGEST, ULONGEST *);
-char *(*target_read_object_text_hook) (struct target_vector *,
-				       enum target_object, const char *);
-int (*target_trace_state_variable_value_hook) (int, LONGEST *);
-CORE_ADDR (*target_tls_variable_address_hook) (struct objfile *, CORE_ADDR);
-int (*target_any_has_registers_hook) (void);
-int (*target_any_has_stack_hook) (void);
-int (*target_any_has_memory_hook) (void);
-void (*target_fetch_registers_hook) (struct regcache *, int);
-void (*target_store_registers_hook) (struct regcache *, int);
-void (*target_prepare_to_store_hook) (struct regcache *);
-struct kezarch *(*target_thread_arch_hook) (struct ptid);
-struct address_space *(*target_thread_address_space_hook) (struct ptid);
-int (*target_thread_alive_hook) (struct ptid);
-struct ptid (*target_ada_task_ptid_hook) (long, long);
-const char *(*target_ptid_to_string_hook) (struct ptid);
-int (*target_get_tib_address_hook) (struct ptid, CORE_ADDR *);
-int (*target_min_fast_tracepoint_insn_len_hook) (void);
-const struct target_desc *(*target_read_description_hook) (
-  struct target_vector *);
-void (*add_target_sections_hook) (void *, struct target_section *,
-				  struct target_section *);
-void (*remove_target_sections_hook) (void *);
-int (*target_auxv_search_hook) (struct target_vector *, CORE_ADDR,
-				CORE_ADDR *);
+const struct current_target_ops *target_stack_ops;

@@ -1,11 +1,11 @@
 /* The current target as the layers below the target stack reach it: the
    kinds and results of a transfer, the current target object and the
    open core file's image, the section tables, the block and integer
-   transfers of memory with the debugger's memory errors, and the hooks
-   through which the target stack answers for its memory, registers,
-   threads and terminal.  target.cc, exec.cc and auxv.cc install the hooks
-   when the program starts (ground_hook_install); target.h declares the
-   target vector and the stack itself.  */
+   transfers of memory with the debugger's memory errors, and the table
+   of operations through which the target stack answers for its memory,
+   registers, threads and terminal, which target.cc installs first thing
+   at start-up; target.h declares the target vector and the stack
+   itself.  */
 #ifndef KEZ_CURRENT_TARGET_H
 #define KEZ_CURRENT_TARGET_H
 
@@ -123,109 +123,105 @@ char *memory_error_text (int status, struct kezarch *arch, CORE_ADDR addr);
 [[noreturn]] void raise_memory_error (int status, CORE_ADDR addr);
 
 /* ------------------------------------------------------------------ */
-/* What the layers below ask of the target stack.  Each hook is the
-   function of target.cc (exec.cc, auxv.cc) without the "_hook", which
-   installs it when the program starts.  */
+/* What the layers below ask of the target stack, one table that the
+   target stack (target.cc, with exec.cc and auxv.cc) installs in the
+   start-up phase target_stack_ops_install (target.h): each member is the function
+   of the target stack named after it with "target_" before it (the
+   section tables' two without).  */
+struct current_target_ops
+{
+  /* Asynchrony of the current target.  */
+  int (*can_async_p) (void);
+  /* Give the terminal back to the debugger for output only, and give it to
+     the program.  */
+  void (*terminal_ours_for_output) (void);
+  void (*terminal_inferior) (void);
 
-/* Asynchrony of the current target.  */
-extern int (*target_can_async_p_hook) (void);
-/* Give the terminal back to the debugger for output only, and give it to
-   the program.  */
-extern void (*target_terminal_ours_for_output_hook) (void);
-extern void (*target_terminal_inferior_hook) (void);
+  /* Whether the current target can run the current thread (0 for a core
+     file).  */
+  int (*has_execution_current) (void);
 
-/* Whether the current target can run the current thread (0 for a core
-   file).  */
-extern int (*target_has_execution_current_hook) (void);
+  /* Memory.  Each returns 0 on success, otherwise an error number (-1 for a
+     short transfer).  */
+  int (*memory_read) (CORE_ADDR addr, kez_byte *buffer, ssize_t length);
+  int (*memory_write) (CORE_ADDR addr, const kez_byte *bytes, ssize_t length);
+  /* Through the code-memory and stack-memory kinds: 0 when every byte was
+     read, -1 otherwise.  */
+  int (*code_read) (CORE_ADDR addr, kez_byte *buffer, ssize_t length);
 
-/* Memory.  Each returns 0 on success, otherwise an error number (-1 for a
-   short transfer).  */
-extern int (*target_memory_read_hook) (CORE_ADDR addr, kez_byte *buffer,
-				       ssize_t length);
-extern int (*target_memory_write_hook) (CORE_ADDR addr, const kez_byte *bytes,
-					ssize_t length);
-/* Through the code-memory and stack-memory kinds: 0 when every byte was
-   read, -1 otherwise.  */
-extern int (*target_code_read_hook) (CORE_ADDR addr, kez_byte *buffer,
-				     ssize_t length);
+  /* Read a string of at most LIMIT bytes at ADDR into a new heap copy
+     *STRING (the caller frees it), always ended by a NUL that is not
+     counted; returns the number of bytes read, 0 on failure, with the
+     error number in *ERROR when it is non-null.  */
+  int (*read_string) (CORE_ADDR addr, char **string, int limit, int *error);
 
-/* Read a string of at most LIMIT bytes at ADDR into a new heap copy
-   *STRING (the caller frees it), always ended by a NUL that is not
-   counted; returns the number of bytes read, 0 on failure, with the
-   error number in *ERROR when it is non-null.  */
-extern int (*target_read_string_hook) (CORE_ADDR addr, char **string,
-				       int limit, int *error);
+  /* One partial transfer through the target stack, starting at TARGET.
+     Returns a target_xfer_status; on TARGET_XFER_OK *XFERED_LEN holds the
+     number of bytes moved.  */
+  enum target_xfer_status (*xfer_partial) (
+    struct target_vector *target, enum target_object object, const char *annex,
+    kez_byte *readbuf, const kez_byte *writebuf, ULONGEST offset, ULONGEST len,
+    ULONGEST *xfered_len);
 
-/* One partial transfer through the target stack, starting at TARGET.
-   Returns a target_xfer_status; on TARGET_XFER_OK *XFERED_LEN holds the
-   number of bytes moved.  */
-extern enum target_xfer_status (*target_xfer_partial_hook) (
-  struct target_vector *target, enum target_object object, const char *annex,
-  kez_byte *readbuf, const kez_byte *writebuf, ULONGEST offset, ULONGEST len,
-  ULONGEST *xfered_len);
+  /* The whole of OBJECT (with ANNEX) as a new NUL-terminated string, or null
+     when it cannot be read.  */
+  char *(*read_object_text) (struct target_vector *ops,
+			     enum target_object object, const char *annex);
 
-/* The whole of OBJECT (with ANNEX) as a new NUL-terminated string, or null
-   when it cannot be read.  */
-extern char *(*target_read_object_text_hook) (struct target_vector *ops,
-					      enum target_object object,
-					      const char *annex);
+  /* The current target's trace-state-variable query: non-zero and the value
+     in *VALUE when the target knows variable NUMBER.  */
+  int (*trace_state_variable_value) (int number, LONGEST *value);
 
-/* The current target's trace-state-variable query: non-zero and the value
-   in *VALUE when the target knows variable NUMBER.  */
-extern int (*target_trace_state_variable_value_hook) (int number,
-						      LONGEST *value);
+  /* The address of the current thread's copy of a thread-local variable at
+     OFFSET in OBJFILE.  */
+  CORE_ADDR (*tls_variable_address)
+  (struct objfile *objfile, CORE_ADDR offset);
 
-/* The address of the current thread's copy of a thread-local variable at
-   OFFSET in OBJFILE.  */
-extern CORE_ADDR (*target_tls_variable_address_hook) (struct objfile *objfile,
-						      CORE_ADDR offset);
+  /* Registers, stack and memory, as the target stack answers for the
+     current thread.  */
+  int (*any_has_registers) (void);
+  int (*any_has_stack) (void);
+  int (*any_has_memory) (void);
+  /* Ask the targets to supply register REGNUM (-1: all) of REGCACHE's
+     thread; the caller makes that thread current.  */
+  void (*fetch_registers) (struct regcache *regcache, int regnum);
+  void (*store_registers) (struct regcache *regcache, int regnum);
+  void (*prepare_to_store) (struct regcache *regcache);
 
-/* Registers, stack and memory, as the target stack answers for the
-   current thread.  */
-extern int (*target_any_has_registers_hook) (void);
-extern int (*target_any_has_stack_hook) (void);
-extern int (*target_any_has_memory_hook) (void);
-/* Ask the targets to supply register REGNUM (-1: all) of REGCACHE's
-   thread; the caller makes that thread current.  */
-extern void (*target_fetch_registers_hook) (struct regcache *regcache,
-					    int regnum);
-extern void (*target_store_registers_hook) (struct regcache *regcache,
-					    int regnum);
-extern void (*target_prepare_to_store_hook) (struct regcache *regcache);
+  /* Threads.  */
+  struct kezarch *(*thread_arch) (struct ptid ptid);
+  struct address_space *(*thread_address_space) (struct ptid ptid);
+  int (*thread_alive) (struct ptid ptid);
+  /* The thread of the Ada task whose runtime calls it LWP and THREAD.  */
+  struct ptid (*ada_task_ptid) (long lwp, long thread);
+  /* The target's text for a thread (in a static buffer).  */
+  const char *(*ptid_to_string) (struct ptid ptid);
+  /* The address of the thread information block of thread PTID in *ADDR;
+     non-zero on success, zero when the target cannot find it.  */
+  int (*get_tib_address) (struct ptid ptid, CORE_ADDR *addr);
 
-/* Threads.  */
-extern struct kezarch *(*target_thread_arch_hook) (struct ptid ptid);
-extern struct address_space *(*target_thread_address_space_hook) (
-  struct ptid ptid);
-extern int (*target_thread_alive_hook) (struct ptid ptid);
-/* The thread of the Ada task whose runtime calls it LWP and THREAD.  */
-extern struct ptid (*target_ada_task_ptid_hook) (long lwp, long thread);
-/* The target's text for a thread (in a static buffer).  */
-extern const char *(*target_ptid_to_string_hook) (struct ptid ptid);
-/* The address of the thread information block of thread PTID in *ADDR;
-   non-zero on success, zero when the target cannot find it.  */
-extern int (*target_get_tib_address_hook) (struct ptid ptid, CORE_ADDR *addr);
+  /* The length of the shortest instruction a fast tracepoint can replace:
+     -1 when the target does not say, 0 when it has no fast tracepoints.  */
+  int (*min_fast_tracepoint_insn_len) (void);
 
-/* The length of the shortest instruction a fast tracepoint can replace:
-   -1 when the target does not say, 0 when it has no fast tracepoints.  */
-extern int (*target_min_fast_tracepoint_insn_len_hook) (void);
+  /* The target stack's own description of the target, or null.  */
+  const struct target_desc *(*read_description) (struct target_vector *target);
 
-/* The target stack's own description of the target, or null.  */
-extern const struct target_desc *(*target_read_description_hook) (
-  struct target_vector *target);
+  /* Append copies of [START, END) with OWNER to the current program space's
+     section table, pushing the executable target when needed, and remove
+     OWNER's entries again (exec.cc).  */
+  void (*add_target_sections) (void *owner, struct target_section *start,
+			       struct target_section *end);
+  void (*remove_target_sections) (void *owner);
 
-/* Append copies of [START, END) with OWNER to the current program space's
-   section table, pushing the executable target when needed, and remove
-   OWNER's entries again (exec.cc).  */
-extern void (*add_target_sections_hook) (void *owner,
-					 struct target_section *start,
-					 struct target_section *end);
-extern void (*remove_target_sections_hook) (void *owner);
+  /* The auxiliary vector (auxv.cc): the value of the entry of type MATCH in
+     the current inferior's vector, read through OPS, into *VALP: 1 when
+     found, 0 when absent, -1 when the vector cannot be read.  */
+  int (*auxv_search) (struct target_vector *ops, CORE_ADDR match,
+		      CORE_ADDR *valp);
+};
 
-/* The auxiliary vector (auxv.cc): the value of the entry of type MATCH in
-   the current inferior's vector, read through OPS, into *VALP: 1 when
-   found, 0 when absent, -1 when the vector cannot be read.  */
-extern int (*target_auxv_search_hook) (struct target_vector *ops,
-				       CORE_ADDR match, CORE_ADDR *valp);
+/* The operations of the installed target stack.  */
+extern const struct current_target_ops *target_stack_ops;
 
 #endif

@@ -165,7 +165,7 @@ disasm_read_memory (bfd_vma memaddr, bfd_byte *myaddr, unsigned int len,
 {
   int status = TARGET_XFER_E_IO;
   run_contained ([&] () {
-    status = target_code_read_hook ((CORE_ADDR) memaddr, myaddr, len);
+    status = target_stack_ops->code_read ((CORE_ADDR) memaddr, myaddr, len);
   });
   return status;
 }

@@ -187,12 +187,6 @@ remove_target_sections (void *owner)
     target_unpush (&exec_ops);
 }
 
-static ground_hook_install install_add_sections (add_target_sections_hook,
-						 add_target_sections);
-static ground_hook_install
-  install_remove_sections (remove_target_sections_hook,
-			   remove_target_sections);
-
 enum target_xfer_status
 section_table_xfer_memory_partial (kez_byte *readbuf, const kez_byte *writebuf,
 				   ULONGEST offset, ULONGEST len,

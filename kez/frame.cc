@@ -447,8 +447,9 @@ create_sentinel_frame (struct program_space *pspace, struct regcache *regcache)
 int
 frames_available (void)
 {
-  if (!target_any_has_registers_hook () || !target_any_has_stack_hook ()
-      || !target_any_has_memory_hook ())
+  if (!target_stack_ops->any_has_registers ()
+      || !target_stack_ops->any_has_stack ()
+      || !target_stack_ops->any_has_memory ())
     return 0;
   if (current_traceframe_number () < 0)
     {
@@ -464,11 +465,11 @@ frames_available (void)
 struct stack_frame *
 frame_current (void)
 {
-  if (!target_any_has_registers_hook ())
+  if (!target_stack_ops->any_has_registers ())
     raise_error ("No registers.");
-  if (!target_any_has_stack_hook ())
+  if (!target_stack_ops->any_has_stack ())
     raise_error ("No stack.");
-  if (!target_any_has_memory_hook ())
+  if (!target_stack_ops->any_has_memory ())
     raise_error ("No memory.");
   if (current_traceframe_number () < 0)
     {
@@ -1111,7 +1112,8 @@ frame_register_put (struct stack_frame *frame, int regnum, const kez_byte *buf)
   switch (lval)
     {
     case lval_memory:
-      if (target_memory_write_hook (addr, buf, register_size (kezarch, regnum))
+      if (target_stack_ops->memory_write (addr, buf,
+					  register_size (kezarch, regnum))
 	  != 0)
 	error_throw (ERR_MEMORY, "Cannot access memory at address %s",
 		     hex_text (addr));
@@ -1784,7 +1786,7 @@ void
 frame_read_memory (struct stack_frame *, CORE_ADDR addr, kez_byte *buf,
 		   int len)
 {
-  if (target_memory_read_hook (addr, buf, len) != 0)
+  if (target_stack_ops->memory_read (addr, buf, len) != 0)
     error_throw (ERR_MEMORY, "Cannot access memory at address %s",
 		 hex_text (addr));
 }
@@ -1793,7 +1795,7 @@ int
 frame_read_memory_safe (struct stack_frame *, CORE_ADDR addr, kez_byte *buf,
 			int len)
 {
-  return target_memory_read_hook (addr, buf, len) == 0;
+  return target_stack_ops->memory_read (addr, buf, len) == 0;
 }
 
 LONGEST

@@ -2,10 +2,12 @@
 #include "defs.h"
 #include "initialise-all.h"
 #include "init.h"
+#include "target.h"
 
 void
 modules_initialise (void)
 {
+  target_stack_ops_install ();
 #define KEZ_INIT(name) _initialize_##name ();
 #include "init-modules.def"
 #undef KEZ_INIT

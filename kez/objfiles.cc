@@ -1191,7 +1191,7 @@ objfile_shift (struct objfile *objfile, CORE_ADDR shift)
 static void
 objfile_free_observer (struct objfile *objfile)
 {
-  remove_target_sections_hook (objfile);
+  target_stack_ops->remove_target_sections (objfile);
 }
 
 void

@@ -186,7 +186,7 @@ solib_target_parse_libraries (const char *document)
 static struct so_list *
 solib_target_current_libraries (void)
 {
-  char *document = target_read_object_text_hook (
+  char *document = target_stack_ops->read_object_text (
     target_current_object, TARGET_OBJECT_LIBRARIES, nullptr);
   if (document == nullptr)
     return nullptr;

@@ -269,7 +269,7 @@ solib_load_sections (struct so_list *so)
 	  so->addr_high = p->endaddr;
 	}
     }
-  add_target_sections_hook (so, so->sections, so->sections_end);
+  target_stack_ops->add_target_sections (so, so->sections, so->sections_end);
   return 1;
 }
 
@@ -390,7 +390,7 @@ solib_update_list (int from_tty, struct target_vector *)
   struct so_list *inferior = ops->current_libraries ();
   struct program_space *pspace = current_program_space;
 
-  if (target_has_execution_current_hook ()
+  if (target_stack_ops->has_execution_current ()
       && !thread_id_equal (inferior_ptid, null_ptid)
       && inferior_current ()->attach_flag
       && symfile_objfile_of (pspace) == nullptr)
@@ -436,7 +436,7 @@ solib_update_list (int from_tty, struct target_vector *)
 	    = xstrdup (listed->so_name);
 	  *link = listed->next;
 	  solib_free_objfile_of (listed);
-	  remove_target_sections_hook (listed);
+	  target_stack_ops->remove_target_sections (listed);
 	  solib_free (listed);
 	}
     }
@@ -550,7 +550,7 @@ solib_clear_all (void)
       struct so_list *so = pspace->so_list;
       pspace->so_list = so->next;
       observer_notify_solib_unloaded (so);
-      remove_target_sections_hook (so);
+      target_stack_ops->remove_target_sections (so);
       solib_free (so);
     }
   current_ops ()->clear_all_libraries ();
@@ -576,9 +576,9 @@ solib_event_handle (void)
   if (ops->library_event != nullptr)
     ops->library_event ();
   pspace_solib_cache_clear (current_program_space);
-  target_terminal_ours_for_output_hook ();
+  target_stack_ops->terminal_ours_for_output ();
   solib_load_all (nullptr, 0, target_current_object, auto_solib_add);
-  target_terminal_inferior_hook ();
+  target_stack_ops->terminal_inferior ();
 }
 
 void
@@ -632,7 +632,7 @@ solib_reload_all (int from_tty)
 	  || (!found.empty () && found != so->so_name))
 	{
 	  solib_free_objfile_of (so);
-	  remove_target_sections_hook (so);
+	  target_stack_ops->remove_target_sections (so);
 	  solib_clear_library (so);
 	}
       if (!found.empty () && (!so->symbols_loaded || found != so->so_name))
@@ -650,7 +650,7 @@ solib_reload_all (int from_tty)
 	    solib_load_symbols (so, SYMFILE_ADD_DEFER_BP_RESET);
 	}
     }
-  if (target_has_execution_current_hook ())
+  if (target_stack_ops->has_execution_current ())
     {
       current_ops ()->clear_all_libraries ();
       solib_create_inferior_hook (from_tty);

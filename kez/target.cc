@@ -24,6 +24,7 @@
 #include "common/wait-status-text.h"
 #include "cli/cli-decode.h"
 #include "dcache.h"
+#include "auxv.h"
 #include "exec.h"
 #include "memattr.h"
 #include "breakpoint-access.h"
@@ -2907,69 +2908,42 @@ inferior_event_handler_ftype *inferior_event_handler_hook;
 
 static ground_hook_install install_current_object (target_current_object,
 						   &current_target);
-static ground_hook_install install_can_async (target_can_async_p_hook,
-					      target_can_async_p);
-static ground_hook_install
-  install_terminal_ours_for_output (target_terminal_ours_for_output_hook,
-				    target_terminal_ours_for_output);
-static ground_hook_install
-  install_terminal_inferior (target_terminal_inferior_hook,
-			     target_terminal_inferior);
-static ground_hook_install
-  install_has_execution_current (target_has_execution_current_hook,
-				 target_has_execution_current);
-static ground_hook_install install_memory_read (target_memory_read_hook,
-						target_memory_read);
-static ground_hook_install install_memory_write (target_memory_write_hook,
-						 target_memory_write);
-static ground_hook_install install_code_read (target_code_read_hook,
-					      target_code_read);
-static ground_hook_install install_read_string (target_read_string_hook,
-						target_read_string);
-static ground_hook_install install_xfer_partial (target_xfer_partial_hook,
-						 target_xfer_partial);
-static ground_hook_install
-  install_read_object_text (target_read_object_text_hook,
-			    target_read_object_text);
-static ground_hook_install
-  install_trace_state_variable_value (target_trace_state_variable_value_hook,
-				      target_trace_state_variable_value);
-static ground_hook_install
-  install_tls_variable_address (target_tls_variable_address_hook,
-				target_tls_variable_address);
-static ground_hook_install
-  install_any_has_registers (target_any_has_registers_hook,
-			     target_any_has_registers);
-static ground_hook_install install_any_has_stack (target_any_has_stack_hook,
-						  target_any_has_stack);
-static ground_hook_install install_any_has_memory (target_any_has_memory_hook,
-						   target_any_has_memory);
-static ground_hook_install
-  install_fetch_registers (target_fetch_registers_hook,
-			   target_fetch_registers);
-static ground_hook_install
-  install_store_registers (target_store_registers_hook,
-			   target_store_registers);
-static ground_hook_install
-  install_prepare_to_store (target_prepare_to_store_hook,
-			    target_prepare_to_store);
-static ground_hook_install install_thread_arch (target_thread_arch_hook,
-						target_thread_arch);
-static ground_hook_install
-  install_thread_address_space (target_thread_address_space_hook,
-				target_thread_address_space);
-static ground_hook_install install_thread_alive (target_thread_alive_hook,
-						 target_thread_alive);
-static ground_hook_install install_ada_task_ptid (target_ada_task_ptid_hook,
-						  target_ada_task_ptid);
-static ground_hook_install install_ptid_to_string (target_ptid_to_string_hook,
-						   target_ptid_to_string);
-static ground_hook_install
-  install_get_tib_address (target_get_tib_address_hook,
-			   target_get_tib_address);
-static ground_hook_install install_min_fast_tracepoint_insn_len (
-  target_min_fast_tracepoint_insn_len_hook,
-  target_min_fast_tracepoint_insn_len);
-static ground_hook_install
-  install_read_description (target_read_description_hook,
-			    target_read_description);
+
+/* The target stack's answers to the layers below it.  */
+static const struct current_target_ops target_stack_answers = {
+  target_can_async_p,
+  target_terminal_ours_for_output,
+  target_terminal_inferior,
+  target_has_execution_current,
+  target_memory_read,
+  target_memory_write,
+  target_code_read,
+  target_read_string,
+  target_xfer_partial,
+  target_read_object_text,
+  target_trace_state_variable_value,
+  target_tls_variable_address,
+  target_any_has_registers,
+  target_any_has_stack,
+  target_any_has_memory,
+  target_fetch_registers,
+  target_store_registers,
+  target_prepare_to_store,
+  target_thread_arch,
+  target_thread_address_space,
+  target_thread_alive,
+  target_ada_task_ptid,
+  target_ptid_to_string,
+  target_get_tib_address,
+  target_min_fast_tracepoint_insn_len,
+  target_read_description,
+  add_target_sections,
+  remove_target_sections,
+  target_auxv_search,
+};
+
+void
+target_stack_ops_install (void)
+{
+  target_stack_ops = &target_stack_answers;
+}

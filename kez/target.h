@@ -75,6 +75,10 @@ extern struct target_vector current_target;
 /* The bottom target and the top of the stack.  */
 extern struct target_vector dummy_target;
 extern struct target_vector *target_stack;
+/* The start-up phase that installs the target stack's operations for
+   the layers below it (target_stack_ops of current-target.h); the first
+   of every start-up, before any module initialiser.  */
+void target_stack_ops_install (void);
 
 /* Settings of the stack.  */
 extern unsigned int target_debug_level;

@@ -9,6 +9,7 @@
 #include "kez_bfd.h"
 #include "kezarch.h"
 #include "findvar.h"
+#include "target.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,9 @@ test_streams_init (void)
   stdtargerr_stream = test_stderr;
   /* Questions take their default answer without waiting.  */
   batch_mode = 1;
+  /* The first start-up phase, which cases that start no module still
+     rely on: the layers below the target stack reach it.  */
+  target_stack_ops_install ();
 }
 
 void

@@ -13,7 +13,8 @@
 #include <utility>
 #include <vector>
 
-/* Point every global stream at a fresh memory stream.  */
+/* Point every global stream at a fresh memory stream, answer questions
+   with their defaults and install the target stack's operations.  */
 void test_streams_init (void);
 
 /* Start the debugger's modules and its top level (the settings and
