@@ -43,11 +43,6 @@
 #include "value.h"
 #include "xml-syscall.h"
 
-void (*last_wait_status_get_hook) (struct ptid *ptid,
-				   struct target_waitstatus *ws);
-
-void (*signal_catch_update_hook) (const unsigned int *counts);
-
 static struct cmd_list_element *catch_subcommands;
 static struct cmd_list_element *tcatch_subcommands;
 
@@ -593,7 +588,7 @@ syscall_print_it (struct bpstat *bs)
   struct ui_out *uiout = current_uiout;
   struct ptid ptid;
   struct target_waitstatus ws;
-  last_wait_status_get_hook (&ptid, &ws);
+  run_control->last_wait_status_get (&ptid, &ws);
   struct syscall s;
   syscall_by_number (ws.value.syscall_number, &s);
   int entry = ws.kind == TARGET_WAITKIND_SYSCALL_ENTRY;
@@ -1067,7 +1062,7 @@ signal_insert (struct bp_location *bl)
     for (int i = 0; i < KEZ_SIGNAL_COUNT; i++)
       if (signal_in_standard_set (c, i))
 	signal_catch_counts[i]++;
-  signal_catch_update_hook (signal_catch_counts);
+  run_control->signal_catch_update (signal_catch_counts);
   return 0;
 }
 
@@ -1090,7 +1085,7 @@ signal_remove (struct bp_location *bl)
 			 "signal_catch_counts[i] > 0");
 	  signal_catch_counts[i]--;
 	}
-  signal_catch_update_hook (signal_catch_counts);
+  run_control->signal_catch_update (signal_catch_counts);
   return 0;
 }
 
@@ -1129,7 +1124,7 @@ signal_print_it (struct bpstat *bs)
   struct ptid ptid;
   struct target_waitstatus ws;
   annotate_catchpoint (b->number);
-  last_wait_status_get_hook (&ptid, &ws);
+  run_control->last_wait_status_get (&ptid, &ws);
   out_text (current_uiout,
 	    string_printf ("\nCatchpoint %d (signal %s), ", b->number,
 			   signal_name_or_number (ws.value.sig).c_str ())

@@ -42,16 +42,6 @@ int is_exception_catchpoint (const struct breakpoint *b);
 int syscall_catch_enabled (void);
 int syscall_number_caught (int number);
 
-/* The thread and the status of the last event run control waited for (its
-   last_wait_status_get).  */
-extern void (*last_wait_status_get_hook) (struct ptid *ptid,
-					  struct target_waitstatus *ws);
-
-/* Mark caught every signal whose count in COUNTS (KEZ_SIGNAL_COUNT entries)
-   is above 0, so that it always reaches the debugger (run control's
-   signal_catch_update).  */
-extern void (*signal_catch_update_hook) (const unsigned int *counts);
-
 /* The signal a command names by number: the numbers 1 to 15 are the
    debugger's own signal numbers, whatever the host calls them; any
    other number is an error.  */

@@ -894,7 +894,7 @@ location_should_be_inserted (const struct bp_location *bl)
   if (bl->pspace != nullptr && bl->pspace->breakpoints_not_allowed)
     return 0;
   /* The breakpoint being stepped over in place stays out.  */
-  if (step_over_address_is_hook (location_aspace (bl), bl->address))
+  if (run_control->step_over_address_is (location_aspace (bl), bl->address))
     return 0;
   return 1;
 }
@@ -4126,8 +4126,6 @@ breakpoint_locations_replace (
    added, relocated or dropped.  A breakpoint numbered 0 is on its way
    out.  */
 struct cleanup *(*breakpoint_space_select_hook) (struct program_space *);
-int (*step_over_address_is_hook) (struct address_space *aspace,
-				  CORE_ADDR addr);
 
 /* Set every numbered breakpoint again after the symbols changed: by its
    kind, or from the location text of a code breakpoint, in its program
@@ -4980,11 +4978,3 @@ breakpoint_location_add (struct breakpoint *b, CORE_ADDR pc)
   struct symtab_and_line sal = find_pc_line (pc, 0);
   return add_location (b, pc, sal.symtab, sal.line, current_program_space);
 }
-
-static ground_hook_install
-  install_mark_breakpoints_out (mark_breakpoints_out_hook,
-				mark_breakpoints_out);
-
-static ground_hook_install install_reset_breakpoints_for_inferior_start (
-  reset_breakpoints_for_inferior_start_hook,
-  reset_breakpoints_for_inferior_start);

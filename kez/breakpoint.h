@@ -595,9 +595,4 @@ void mark_breakpoints_out (void);
 /* Reset breakpoints for an inferior that exited.  */
 void reset_breakpoints_for_inferior_start (void);
 
-/* Whether run control is stepping a thread over the breakpoint at ADDR of
-   ASPACE (its step_over_address_is).  */
-extern int (*step_over_address_is_hook) (struct address_space *aspace,
-					 CORE_ADDR addr);
-
 #endif

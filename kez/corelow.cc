@@ -568,7 +568,7 @@ core_open (struct target_vector *ops, const char *filename, int from_tty)
 	}
     }
 
-  created_program_setup_hook (ops, from_tty);
+  run_control->created_program_setup (ops, from_tty);
   struct exception_record rec;
   catch_exceptions_run (&rec, EXC_MASK_ERROR,
 			[] () { target_find_new_threads (); });

@@ -1811,7 +1811,3 @@ _initialize_infcmd (void)
 		    "stack frame.\nRegister name as argument means describe "
 		    "only that register.");
 }
-
-static ground_hook_install
-  install_created_program_setup (created_program_setup_hook,
-				 created_program_setup);

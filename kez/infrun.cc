@@ -14,6 +14,7 @@
 #include "expression.h"
 #include "break-catch.h"
 #include "breakpoint.h"
+#include "infcmd.h"
 #include "continuations.h"
 #include "frame.h"
 #include "findvar.h"
@@ -152,10 +153,6 @@ thread_run_control_release (struct thread_record *tp)
   delete tp->control;
   tp->control = nullptr;
 }
-
-static ground_hook_install
-  install_thread_control_release (thread_control_release_hook,
-				  thread_run_control_release);
 
 static struct thread_run_control *
 current_control (void)
@@ -3806,28 +3803,24 @@ _initialize_infrun (void)
     set_non_stop, show_non_stop, &set_commands, &show_commands);
 }
 
-static ground_hook_install install_wait_state_reset (wait_state_reset_hook,
-						     wait_state_reset);
+/* Run control's answers to the layers below it.  */
+static const struct run_control_ops run_control_answers = {
+  wait_state_reset,
+  wait_for_inferior,
+  normal_stop,
+  created_program_setup,
+  mark_breakpoints_out,
+  reset_breakpoints_for_inferior_start,
+  observer_mode_update,
+  detach_prepare,
+  thread_run_control_release,
+  step_over_address_is,
+  last_wait_status_get,
+  signal_catch_update,
+};
 
-static ground_hook_install install_wait_for_inferior (wait_for_inferior_hook,
-						      wait_for_inferior);
-
-static ground_hook_install install_normal_stop (normal_stop_hook, normal_stop);
-
-static ground_hook_install
-  install_observer_mode_update (observer_mode_update_hook,
-				observer_mode_update);
-
-static ground_hook_install install_detach_prepare (detach_prepare_hook,
-						   detach_prepare);
-
-static ground_hook_install
-  install_last_wait_status_get (last_wait_status_get_hook,
-				last_wait_status_get);
-
-static ground_hook_install
-  install_signal_catch_update (signal_catch_update_hook, signal_catch_update);
-
-static ground_hook_install
-  install_step_over_address_is (step_over_address_is_hook,
-				step_over_address_is);
+void
+run_control_ops_install (void)
+{
+  run_control = &run_control_answers;
+}

@@ -155,4 +155,9 @@ int step_over_address_is (struct address_space *aspace, CORE_ADDR addr);
    (KEZ_SIGNAL_DEFAULT_SIGNAL: its own signal), stepping when STEP > 0.  */
 void proceed (CORE_ADDR addr, int siggnal, int step);
 
+/* The start-up phase that installs run control's operations for the
+   layers below it (run_control of thread-list.h), right after the target
+   stack's, before any module initialiser.  */
+void run_control_ops_install (void);
+
 #endif

@@ -3089,12 +3089,12 @@ static void
 remote_start_program (int from_tty)
 {
   struct inferior *inf = inferior_current ();
-  wait_state_reset_hook ();
+  run_control->wait_state_reset ();
   inf->stop_soon = STOP_SOON_QUIETLY_REMOTE;
-  wait_for_inferior_hook ();
+  run_control->wait_for_inferior ();
   inf->stop_soon = STOP_SOON_NONE;
-  created_program_setup_hook (&current_target, from_tty);
-  normal_stop_hook ();
+  run_control->created_program_setup (&current_target, from_tty);
+  run_control->normal_stop ();
 }
 
 /* Ask the stub where it put the program ("qOffsets") and move the
@@ -3236,7 +3236,7 @@ remote_check_symbols (void)
 static int
 remote_start_up_non_stop (int extended, const std::string &reply)
 {
-  wait_state_reset_hook ();
+  run_control->wait_state_reset ();
   if (reply != "OK")
     {
       remote_stop_events_fetch (reply);
@@ -3608,7 +3608,7 @@ extended_remote_create_inferior (struct target_vector *, const char *,
   remote_state.cached_stop = 1;
   struct inferior *inf = inferior_current ();
   inf->stop_soon = STOP_SOON_QUIETLY_REMOTE;
-  wait_for_inferior_hook ();
+  run_control->wait_for_inferior ();
   inf->stop_soon = STOP_SOON_NONE;
 }
 

@@ -36,20 +36,3 @@ inferiors_any_executing (void)
       }
   return 0;
 }
-
-void (*wait_state_reset_hook) (void);
-
-void (*wait_for_inferior_hook) (void);
-
-void (*normal_stop_hook) (void);
-
-void (*created_program_setup_hook) (struct target_vector *target,
-				    int from_tty);
-
-void (*mark_breakpoints_out_hook) (void);
-
-void (*reset_breakpoints_for_inferior_start_hook) (void);
-
-void (*observer_mode_update_hook) (void);
-
-void (*detach_prepare_hook) (void);

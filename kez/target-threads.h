@@ -19,41 +19,7 @@ struct thread_record *thread_add (struct ptid ptid);
    executes, else 0.  */
 int inferiors_any_executing (void);
 
-/* What the targets ask of run control and the breakpoints; each owner
-   installs its function when the program starts (ground_hook_install).  */
-/* Forget the last event waited for and the thread it reported (run control's
-   wait_state_reset).  */
-extern void (*wait_state_reset_hook) (void);
-
-/* Wait for and handle the events of the program until it stops (run
-   control's wait_for_inferior).  */
-extern void (*wait_for_inferior_hook) (void);
-
-/* Report the stop the program made and run what follows it (run control's
-   normal_stop).  */
-extern void (*normal_stop_hook) (void);
-
-/* What follows the creation of a program by TARGET (a run, an attach, an
-   opened core file): the stop address, breakpoint locations and the
-   inferior-created notification (the execution commands'
-   created_program_setup).  */
-extern void (*created_program_setup_hook) (struct target_vector *target,
-					   int from_tty);
-
-/* Mark every breakpoint location not inserted (the breakpoints'
-   mark_breakpoints_out).  */
-extern void (*mark_breakpoints_out_hook) (void);
-
-/* Reset the breakpoints for an inferior that exited (the breakpoints'
-   reset_breakpoints_for_inferior_start).  */
-extern void (*reset_breakpoints_for_inferior_start_hook) (void);
-
-/* Recompute the observer mode from the permission settings (run control's
-   observer_mode_update).  */
-extern void (*observer_mode_update_hook) (void);
-
-/* Run control's preparation of a detach from the current process
-   (detach_prepare).  */
-extern void (*detach_prepare_hook) (void);
+/* What the targets ask of run control and the breakpoints is the table
+   run_control of thread-list.h.  */
 
 #endif

@@ -1296,7 +1296,7 @@ target_detach (const char *args, int from_tty)
   struct kezarch *arch = target_kezarch_if_any ();
   if (arch == nullptr || !kezarch_has_global_breakpoints (arch))
     remove_breakpoints_pid (inferior_ptid.pid);
-  detach_prepare_hook ();
+  run_control->detach_prepare ();
   current_target.to_detach (&current_target, args, from_tty);
   if (target_debug_level)
     stream_printf (stdlog_stream, "target_detach (%s, %d)\n", args, from_tty);
@@ -1697,10 +1697,10 @@ inferior_mourn_common (void)
 {
   struct ptid ptid = inferior_ptid;
   inferior_ptid = null_ptid;
-  mark_breakpoints_out_hook ();
+  run_control->mark_breakpoints_out ();
   if (!thread_id_equal (ptid, null_ptid))
     inferior_exit (ptid.pid);
-  reset_breakpoints_for_inferior_start_hook ();
+  run_control->reset_breakpoints_for_inferior_start ();
   invalidate_all_regcaches ();
   exec_file_refresh ();
   reinit_frame_cache ();
@@ -1827,14 +1827,14 @@ set_target_permissions (char *, int, struct cmd_list_element *)
   may_insert_tracepoints = may_insert_tracepoints_1;
   may_insert_fast_tracepoints = may_insert_fast_tracepoints_1;
   may_stop = may_stop_1;
-  observer_mode_update_hook ();
+  run_control->observer_mode_update ();
 }
 
 static void
 set_write_memory_permission (char *, int, struct cmd_list_element *)
 {
   may_write_memory = may_write_memory_1;
-  observer_mode_update_hook ();
+  run_control->observer_mode_update ();
 }
 
 static void

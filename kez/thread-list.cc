@@ -20,7 +20,6 @@ const char exec_reverse[] = "reverse";
 const char *const exec_direction_names[]
   = { exec_forward, exec_reverse, nullptr };
 const char *exec_direction = exec_forward;
-void (*thread_control_release_hook) (struct thread_record *tp);
 void (*thread_list_update_hook) (void);
 void (*frame_cache_reinit_hook) (void);
 
@@ -143,8 +142,8 @@ clear_thread_resources (struct thread_record *)
 static void
 free_thread (struct thread_record *tp)
 {
-  if (thread_control_release_hook != nullptr)
-    thread_control_release_hook (tp);
+  if (run_control != nullptr)
+    run_control->thread_control_release (tp);
   if (tp->private_data != nullptr)
     {
       if (tp->private_dtor != nullptr)
@@ -583,3 +582,5 @@ execution_direction_set (int reverse)
 {
   exec_direction = reverse ? exec_reverse : exec_forward;
 }
+
+const struct run_control_ops *run_control;

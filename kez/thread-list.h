@@ -97,9 +97,6 @@ struct thread_run_control
 
 /* The control record of TP, made on first use.  */
 struct thread_run_control *thread_control (struct thread_record *tp);
-/* Releases the run-control record of a thread whose record is freed (run
-   control installs it); null until then, when a record has none.  */
-extern void (*thread_control_release_hook) (struct thread_record *tp);
 
 /* The list, newest first.  */
 extern struct thread_record *thread_list;
@@ -181,5 +178,61 @@ void set_stop_requested (struct ptid ptid, int stop);
 /* The threads matching PTID are running as their executing flag says.  */
 void finish_thread_state (struct ptid ptid);
 void finish_thread_state_cleanup (void *ptid);
+
+struct target_vector;
+struct address_space;
+struct target_waitstatus;
+
+/* What the targets, the thread list and the breakpoints ask of run
+   control (and, through it, of the breakpoints when a program starts or
+   ends): one table that run control installs in the start-up phase
+   run_control_ops_install (infrun.h).  */
+struct run_control_ops
+{
+  /* Forget the last event waited for and the thread it reported (run control's
+     wait_state_reset).  */
+  void (*wait_state_reset) (void);
+  /* Wait for and handle the events of the program until it stops (run
+     control's wait_for_inferior).  */
+  void (*wait_for_inferior) (void);
+  /* Report the stop the program made and run what follows it (run control's
+     normal_stop).  */
+  void (*normal_stop) (void);
+  /* What follows the creation of a program by TARGET (a run, an attach, an
+     opened core file): the stop address, breakpoint locations and the
+     inferior-created notification (the execution commands'
+     created_program_setup).  */
+  void (*created_program_setup) (struct target_vector *target, int from_tty);
+  /* Mark every breakpoint location not inserted (the breakpoints'
+     mark_breakpoints_out).  */
+  void (*mark_breakpoints_out) (void);
+  /* Reset the breakpoints for an inferior that exited (the breakpoints'
+     reset_breakpoints_for_inferior_start).  */
+  void (*reset_breakpoints_for_inferior_start) (void);
+  /* Recompute the observer mode from the permission settings (run control's
+     observer_mode_update).  */
+  void (*observer_mode_update) (void);
+  /* Run control's preparation of a detach from the current process
+     (detach_prepare).  */
+  void (*detach_prepare) (void);
+  /* Releases the run-control record of a thread whose record is freed
+     (run control's thread_run_control_release); before run control is
+     installed a record has none.  */
+  void (*thread_control_release) (struct thread_record *tp);
+  /* Whether run control is stepping a thread over the breakpoint at ADDR of
+     ASPACE (its step_over_address_is).  */
+  int (*step_over_address_is) (struct address_space *aspace, CORE_ADDR addr);
+  /* The thread and the status of the last event run control waited for (its
+     last_wait_status_get).  */
+  void (*last_wait_status_get) (struct ptid *ptid,
+				struct target_waitstatus *ws);
+  /* Mark caught every signal whose count in COUNTS (KEZ_SIGNAL_COUNT entries)
+     is above 0, so that it always reaches the debugger (run control's
+     signal_catch_update).  */
+  void (*signal_catch_update) (const unsigned int *counts);
+};
+
+/* The operations of run control.  */
+extern const struct run_control_ops *run_control;
 
 #endif

@@ -563,7 +563,7 @@ tfile_target_open (struct target_vector *ops, const char *arg, int from_tty)
     emit_warning ("No traceframes present in this file.");
   merge_target_tsvs (&tsvs);
   merge_target_tracepoints (&tps);
-  created_program_setup_hook (ops, from_tty);
+  run_control->created_program_setup (ops, from_tty);
 }
 
 static void

@@ -9,6 +9,7 @@
 #include "kez_bfd.h"
 #include "kezarch.h"
 #include "findvar.h"
+#include "infrun.h"
 #include "target.h"
 
 #include <gtest/gtest.h>
@@ -33,9 +34,11 @@ test_streams_init (void)
   stdtargerr_stream = test_stderr;
   /* Questions take their default answer without waiting.  */
   batch_mode = 1;
-  /* The first start-up phase, which cases that start no module still
-     rely on: the layers below the target stack reach it.  */
+  /* The first start-up phases, which cases that start no module still
+     rely on: the layers below the target stack and run control reach
+     them.  */
   target_stack_ops_install ();
+  run_control_ops_install ();
 }
 
 void
