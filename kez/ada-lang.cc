@@ -2506,8 +2506,8 @@ ada_selections_read (std::vector<int> *choices, int n_choices, int max_results,
 		     bool all_choice, const char *annotation_suffix)
 {
   const char *prompt = getenv ("PS2");
-  const char *line = command_line_read_hook (prompt != nullptr ? prompt : "> ",
-					     0, annotation_suffix);
+  const char *line = top_level->command_line_read (
+    prompt != nullptr ? prompt : "> ", 0, annotation_suffix);
   if (line == nullptr)
     error_argument_required ("one or more choice numbers");
   /* The line is the reader's own buffer.  */

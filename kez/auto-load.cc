@@ -729,7 +729,7 @@ set_auto_load_cmd (char *args, int from_tty)
       {
 	std::string command
 	  = std::string ("set auto-load ") + c->name + " " + value;
-	run_command_line_hook (&command[0], from_tty);
+	top_level->run_command_line (&command[0], from_tty);
       }
 }
 

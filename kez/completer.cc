@@ -192,10 +192,6 @@ expression_completer (struct cmd_list_element *c, const char *text,
   return location_name_completer (c, p, word);
 }
 
-static ground_hook_install
-  install_expression_completer (expression_completer_hook,
-				expression_completer);
-
 char **
 command_name_completer (struct cmd_list_element *, const char *text,
 			const char *word)

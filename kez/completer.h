@@ -33,7 +33,7 @@ char **no_completer (struct cmd_list_element *c, const char *text,
 		     const char *word);
 /* Completes a field of the expression's value when TEXT ends in one,
    otherwise a location (the commands below the top level register it
-   through expression_completer_hook).  */
+   through top_level->expression_completer).  */
 char **expression_completer (struct cmd_list_element *c, const char *text,
 			     const char *word);
 

@@ -389,9 +389,6 @@ stdin_async_enable (void)
     }
 }
 
-static ground_hook_install install_stdin_async_enable (stdin_async_enable_hook,
-						       stdin_async_enable);
-
 /* Signals.  */
 
 void

@@ -87,7 +87,6 @@ struct check_set
 };
 
 void (*after_char_processing_hook) (void);
-void (*stdin_async_enable_hook) (void);
 
 static std::deque<kez_event> *event_queue;
 
@@ -546,7 +545,7 @@ event_loop_run (void)
       if (rec.reason < 0)
 	{
 	  exception_report (stderr_stream, rec);
-	  stdin_async_enable_hook ();
+	  top_level->stdin_async_enable ();
 	  observer_notify_command_error ();
 	  if (after_char_processing_hook != nullptr)
 	    after_char_processing_hook ();

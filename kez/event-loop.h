@@ -58,8 +58,5 @@ int usleep_via_select (int microseconds);
 
 /* Called after each character the line editor processes, once.  */
 extern void (*after_char_processing_hook) (void);
-/* Let console input arrive again (console-input.cc's stdin_async_enable,
-   installed when the program starts).  */
-extern void (*stdin_async_enable_hook) (void);
 
 #endif

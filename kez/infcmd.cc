@@ -330,7 +330,7 @@ tty_command (char *args, int from_tty)
   std::string line = "set inferior-tty";
   if (args != nullptr)
     line += std::string (" ") + args;
-  run_command_line_hook (&line[0], from_tty);
+  top_level->run_command_line (&line[0], from_tty);
 }
 
 static void

@@ -6,10 +6,4 @@
    registration interface in it.  */
 void jit_inferior_created_hook (void);
 
-/* The directory CONFIGURED, moved along with the executable when
-   RELOCATABLE (start-up's install_dir_relocate, installed when the program
-   starts).  */
-extern char *(*install_dir_relocate_hook) (const char *configured,
-					   int relocatable);
-
 #endif

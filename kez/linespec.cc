@@ -1404,7 +1404,7 @@ decode_line_select (struct symtabs_and_lines *result, std::string *chosen_text)
   for (size_t i = 0; i < items.size (); i++)
     stdout_printf ("[%d] %s\n", (int) i + 2, items[i].display.c_str ());
   const char *prompt = getenv ("PS2");
-  const char *answer = command_line_read_hook (
+  const char *answer = top_level->command_line_read (
     prompt != nullptr ? prompt : "> ", 0, "overload-choice");
   std::string text = answer != nullptr ? answer : "";
   if (*skip_blanks_const (text.c_str ()) == '\0')

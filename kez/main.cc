@@ -113,10 +113,6 @@ install_dir_relocate (const char *configured, int relocatable)
   return checked;
 }
 
-static ground_hook_install
-  install_install_dir_relocate (install_dir_relocate_hook,
-				install_dir_relocate);
-
 void
 data_directory_set (const char *path)
 {

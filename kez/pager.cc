@@ -218,7 +218,7 @@ pager_prompt_continue (void)
 
   if (terminal_ours_hook != nullptr)
     terminal_ours_hook ();
-  char *line = kez_readline_wrapper_hook (prompt.c_str ());
+  char *line = top_level->readline_wrapper (prompt.c_str ());
 
   prompt_wait_time += now_microseconds () - prompt_wait_start;
   if (annotation_level > 1)
@@ -761,15 +761,11 @@ page_info_init (void)
     nullptr, show_debug_timestamp, &set_debug_commands, &show_debug_commands);
 }
 
-int (*ask_user_hook) (char defchar, const char *fmt, va_list ap);
-char *(*command_line_read_hook) (const char *, int, const char *);
-char *(*kez_readline_wrapper_hook) (const char *);
-
 static int ATTRIBUTE_PRINTF (2, 0)
   ask_user_with (char defchar, const char *fmt, va_list ap)
 {
-  kez_assert (ask_user_hook != nullptr);
-  return ask_user_hook (defchar, fmt, ap);
+  kez_assert (top_level->ask_user != nullptr);
+  return top_level->ask_user (defchar, fmt, ap);
 }
 
 int

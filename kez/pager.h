@@ -68,18 +68,5 @@ int64_t prompt_wait_time_get (void);
 int ask_user (const char *fmt, ...) ATTRIBUTE_PRINTF (1, 2);
 int ask_user_default_yes (const char *fmt, ...) ATTRIBUTE_PRINTF (1, 2);
 int ask_user_default_no (const char *fmt, ...) ATTRIBUTE_PRINTF (1, 2);
-/* The top level's answer to those questions: DEFCHAR is 'y' or 'n' for a
-   question with that default, '\0' for one without.  */
-extern int (*ask_user_hook) (char defchar, const char *fmt, va_list ap)
-  ATTRIBUTE_PRINTF (2, 0);
-
-/* The top level's reading of the user's lines, installed when the program
-   starts: a complete line read synchronously, null at end of input (the
-   reader's own buffer, valid until the next read: callers copy it and
-   never free it); and one line read with PROMPT through the line
-   editor.  */
-extern char *(*command_line_read_hook) (const char *prompt, int repeat,
-					const char *annotation_suffix);
-extern char *(*kez_readline_wrapper_hook) (const char *prompt);
 
 #endif

@@ -1313,7 +1313,7 @@ eval_command (char *arg, int from_tty)
     }
   stream_delete (ui_out);
   std::unique_ptr<char, void (*) (void *)> holder (expanded, free);
-  run_command_line_hook (expanded, from_tty);
+  top_level->run_command_line (expanded, from_tty);
 }
 
 /* ------------------------------------------------------------------ */
@@ -2150,7 +2150,7 @@ printcmd_commands_init (void)
 		       "function name and arguments, in the notation of the\n"
 		       "current working language.  The result is printed and "
 		       "saved in the value\nhistory, if it is not void.");
-  cmd_set_completer (c, expression_completer_hook);
+  cmd_set_completer (c, top_level->expression_completer);
 
   c = install_top_cmd (
     "print", COMMAND_DATA, print_command,
@@ -2171,7 +2171,7 @@ printcmd_commands_init (void)
     "FOO must be an expression whose value\nresides in memory.\n\nEXP may "
     "be preceded with /FMT, where FMT is a format letter\nbut no count or "
     "size letter (see \"x\" command).");
-  cmd_set_completer (c, expression_completer_hook);
+  cmd_set_completer (c, top_level->expression_completer);
   install_top_alias ("p", "print", COMMAND_DATA, 1);
   install_top_alias ("inspect", "print", COMMAND_DATA, 0);
 

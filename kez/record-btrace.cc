@@ -1154,7 +1154,7 @@ cmd_record_btrace_start (char *args, int from_tty)
   if (args != nullptr && *args != '\0')
     raise_error ("Invalid argument.");
   char line[] = "target record-btrace";
-  run_command_line_hook (line, from_tty);
+  top_level->run_command_line (line, from_tty);
 }
 
 static void

@@ -1527,7 +1527,7 @@ static void
 cmd_record_full_start (char *, int from_tty)
 {
   char line[] = "target record-full";
-  run_command_line_hook (line, from_tty);
+  top_level->run_command_line (line, from_tty);
 }
 
 static void

@@ -171,7 +171,7 @@ cmd_record_start (char *args, int from_tty)
 {
   (void) args;
   char line[] = "target record-full";
-  run_command_line_hook (line, from_tty);
+  top_level->run_command_line (line, from_tty);
 }
 
 static void

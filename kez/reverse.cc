@@ -42,7 +42,7 @@ exec_reverse_once (const char *forward, const char *args, int from_tty)
   catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
     std::vector<char> text (line.begin (), line.end ());
     text.push_back ('\0');
-    run_command_line_hook (text.data (), from_tty);
+    top_level->run_command_line (text.data (), from_tty);
   });
   execution_direction_set (0);
   if (rec.reason != 0)

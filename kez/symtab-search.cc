@@ -668,7 +668,7 @@ rbreak_command (char *regexp, int from_tty)
 				 minsym_linkage_name (r.msymbol.minsym));
       std::vector<char> line (command.begin (), command.end ());
       line.push_back ('\0');
-      run_command_line_hook (line.data (), from_tty);
+      top_level->run_command_line (line.data (), from_tty);
       if (r.symbol != nullptr)
 	search_result_print (FUNCTIONS_DOMAIN, r, nullptr);
       else

@@ -306,7 +306,7 @@ thread_apply_one (struct thread_record *tp, const std::string &command,
 		       target_ptid_to_string (inferior_ptid));
   std::vector<char> line (command.begin (), command.end ());
   line.push_back ('\0');
-  run_command_line_hook (line.data (), from_tty);
+  top_level->run_command_line (line.data (), from_tty);
 }
 
 static void

@@ -8,3 +8,5 @@ int exec_done_display;
 int foreground_execution;
 int64_t prompt_wait_time;
 int watchdog;
+
+const struct top_level_ops *top_level;

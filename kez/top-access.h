@@ -10,6 +10,8 @@
 
 #include "defs.h"
 
+#include <cstdarg>
+
 extern int server_command_active;
 extern int annotation_level;
 extern int exec_done_display;
@@ -33,5 +35,45 @@ extern int watchdog;
 #define KEZ_CONFIGURED_DATA_DIRECTORY "/usr/local/share/kez"
 #define KEZ_CONFIGURED_JIT_READER_DIRECTORY "/usr/local/lib/kez"
 #define KEZ_CONFIGURED_PYTHON_HOME "/usr"
+
+struct cmd_list_element;
+
+/* What the layers below the top level ask it to do: questions, reading
+   and running command lines, completing expressions, the console's input
+   and the install directory; one table that the top level installs in
+   the start-up phase top_level_ops_install (top.h).  */
+struct top_level_ops
+{
+  /* The top level's answer to a yes/no question: DEFCHAR is 'y' or 'n' for a
+     question with that default, '\0' for one without.  */
+  int (*ask_user) (char defchar, const char *fmt, va_list ap)
+    ATTRIBUTE_PRINTF (2, 0);
+  /* The top level's reading of the user's lines: a complete line read synchronously, null at end of input (the
+     reader's own buffer, valid until the next read: callers copy it and
+     never free it); and one line read with PROMPT through the line
+     editor.  */
+  char *(*command_line_read) (const char *prompt, int repeat,
+			      const char *annotation_suffix);
+  char *(*readline_wrapper) (const char *prompt);
+  /* Keep the line being run from being repeated by an empty line.  */
+  void (*command_no_repeat) (void);
+  /* Forget the line an empty line would repeat, whatever is running (the
+     top level's dont_repeat_cmd).  */
+  void (*dont_repeat_cmd) (char *args, int from_tty);
+  /* Execute one command line, which may be modified; a null line does
+     nothing but its cleanups (the top level's run_command_line).  */
+  void (*run_command_line) (char *line, int from_tty);
+  /* The completer of expressions for the commands whose argument is one
+     (the top level's expression_completer).  */
+  completer_ftype *expression_completer;
+  /* Let console input arrive again (console-input.cc's stdin_async_enable).  */
+  void (*stdin_async_enable) (void);
+  /* The directory CONFIGURED, moved along with the executable when
+     RELOCATABLE (start-up's install_dir_relocate).  */
+  char *(*install_dir_relocate) (const char *configured, int relocatable);
+};
+
+/* The operations of the top level.  */
+extern const struct top_level_ops *top_level;
 
 #endif

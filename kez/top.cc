@@ -231,8 +231,6 @@ static int ATTRIBUTE_PRINTF (2, 0)
   return retval;
 }
 
-static ground_hook_install install_ask_user (ask_user_hook, defaulted_query);
-
 /* The ground floor's questions about internal problems: none while
    confirmations are off.  */
 static int ATTRIBUTE_PRINTF (1, 2)
@@ -264,9 +262,6 @@ line_no_repeat (void)
     *repeat_line_buffer = '\0';
 }
 
-static ground_hook_install install_command_no_repeat (command_no_repeat_hook,
-						      line_no_repeat);
-
 struct cleanup *
 command_repeat_suppress (void)
 {
@@ -281,9 +276,6 @@ dont_repeat_cmd (char *, int)
   if (repeat_line_buffer != nullptr)
     *repeat_line_buffer = '\0';
 }
-
-static ground_hook_install install_dont_repeat_cmd (dont_repeat_cmd_hook,
-						    dont_repeat_cmd);
 
 /* Executing a line.  */
 
@@ -406,9 +398,6 @@ run_command_line (char *line, int from_tty)
   cleanup_run_to (mark);
   cleanup_discard_to (stop_actions_mark);
 }
-
-static ground_hook_install install_run_command_line (run_command_line_hook,
-						     run_command_line);
 
 /* Running a line into a string.  */
 
@@ -587,10 +576,6 @@ kez_readline_wrapper (const char *prompt)
   return copy;
 }
 
-static ground_hook_install
-  install_kez_readline_wrapper (kez_readline_wrapper_hook,
-				kez_readline_wrapper);
-
 char *
 command_line_read (const char *prompt_arg, int repeat,
 		   const char *annotation_suffix)
@@ -731,9 +716,6 @@ command_line_read (const char *prompt_arg, int repeat,
       return text;
     }
 }
-
-static ground_hook_install install_command_line_read (command_line_read_hook,
-						      command_line_read);
 
 void
 command_loop_sync (void)
@@ -1345,4 +1327,17 @@ top_level_init (void)
     "search for data files.",
     data_directory_set_hook, show_data_directory, &set_commands,
     &show_commands);
+}
+
+/* The top level's answers to the layers below it.  */
+static const struct top_level_ops top_level_answers = {
+  defaulted_query,	command_line_read,  kez_readline_wrapper,
+  line_no_repeat,	dont_repeat_cmd,    run_command_line,
+  expression_completer, stdin_async_enable, install_dir_relocate,
+};
+
+void
+top_level_ops_install (void)
+{
+  top_level = &top_level_answers;
 }

@@ -104,4 +104,9 @@ char *kez_readline_wrapper (const char *prompt);
 /* "dont-repeat".  */
 void dont_repeat_cmd (char *args, int from_tty);
 
+/* The start-up phase that installs the top level's operations for the
+   layers below it (top_level of top-access.h), with the target stack's
+   and run control's, before any module initialiser.  */
+void top_level_ops_install (void);
+
 #endif

@@ -1253,19 +1253,19 @@ tdump_actions (struct command_line *lines, int stepping, int stepping_frame)
 	  if (strncasecmp (item.c_str (), "$reg", 4) == 0)
 	    {
 	      char cmd[] = "info registers";
-	      run_command_line_hook (cmd, 0);
+	      top_level->run_command_line (cmd, 0);
 	    }
 	  else if (strncasecmp (item.c_str (), "$_ret", 5) == 0)
 	    ;
 	  else if (strncasecmp (item.c_str (), "$loc", 4) == 0)
 	    {
 	      char cmd[] = "info locals";
-	      run_command_line_hook (cmd, 0);
+	      top_level->run_command_line (cmd, 0);
 	    }
 	  else if (strncasecmp (item.c_str (), "$arg", 4) == 0)
 	    {
 	      char cmd[] = "info args";
-	      run_command_line_hook (cmd, 0);
+	      top_level->run_command_line (cmd, 0);
 	    }
 	  else
 	    {
@@ -1275,7 +1275,7 @@ tdump_actions (struct command_line *lines, int stepping, int stepping_frame)
 		 the cleanups of the command.  */
 	      struct exception_record rec;
 	      catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
-		run_command_line_hook (&cmd[0], 0);
+		top_level->run_command_line (&cmd[0], 0);
 	      });
 	      if (rec.reason != 0)
 		stdout_printf ("<error: %s>",
@@ -1903,7 +1903,7 @@ create_tracepoint_from_upload (struct uploaded_tp *u)
   std::string line = command + where;
   if (!u->cond_string.empty ())
     line += " if " + u->cond_string;
-  run_command_line_hook (&line[0], 0);
+  top_level->run_command_line (&line[0], 0);
   struct tracepoint *tp = find_tracepoint_by_number (tracepoint_count_get ());
   if (tp == nullptr)
     return nullptr;

@@ -21,6 +21,7 @@
 #include "utils.h"
 #include "valprint.h"
 #include "value.h"
+#include "top-access.h"
 
 #include <hashtab.h>
 
@@ -534,13 +535,13 @@ type_print_commands_setup (void)
 		       "  /M    print methods defined in a class\n"
 		       "  /t    do not print typedefs defined in a class\n"
 		       "  /T    print typedefs defined in a class");
-  cmd_set_completer (c, expression_completer_hook);
+  cmd_set_completer (c, top_level->expression_completer);
 
   c = install_top_cmd ("whatis", COMMAND_DATA, whatis_command,
 		       "Print data type of expression EXP.\n"
 		       "Only one level of typedefs is unrolled.  See also "
 		       "\"ptype\".");
-  cmd_set_completer (c, expression_completer_hook);
+  cmd_set_completer (c, top_level->expression_completer);
 
   install_prefix_cmd ("type", COMMAND_NONE, show_print_type,
 		      "Generic command for showing type-printing settings.",

@@ -3,6 +3,7 @@
 #include "utils.h"
 #include "ui-file.h"
 #include "common/signals.h"
+#include "top-access.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,15 +27,11 @@ struct cmd_list_element *maintenance_print_commands;
 struct cmd_list_element *maintenance_set_commands;
 struct cmd_list_element *maintenance_show_commands;
 
-void (*command_no_repeat_hook) (void);
-void (*dont_repeat_cmd_hook) (char *, int);
-void (*run_command_line_hook) (char *, int);
-
 void
 command_no_repeat (void)
 {
-  if (command_no_repeat_hook != nullptr)
-    command_no_repeat_hook ();
+  if (top_level->command_no_repeat != nullptr)
+    top_level->command_no_repeat ();
 }
 
 static void
@@ -1172,8 +1169,6 @@ complete_from_enum_list (const char *const *enums, const char *text,
       matches.push_back (completion_relative_to_word (enums[i], text, word));
   return completion_vector (matches);
 }
-
-completer_ftype *expression_completer_hook;
 
 char **
 complete_unlimited (struct cmd_list_element *, const char *text,

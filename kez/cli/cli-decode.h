@@ -137,16 +137,9 @@ extern struct cmd_list_element *maintenance_set_commands;
 extern struct cmd_list_element *maintenance_show_commands;
 
 /* Keep the command that is running from being repeated by an empty line;
-   the top level, which reads the lines, installs its answer as the hook.  */
+   the top level, which reads the lines, answers it (top_level of
+   top-access.h).  */
 void command_no_repeat (void);
-extern void (*command_no_repeat_hook) (void);
-/* Forget the line an empty line would repeat, whatever is running (the
-   top level's dont_repeat_cmd, installed when the program starts).  */
-extern void (*dont_repeat_cmd_hook) (char *args, int from_tty);
-/* Execute one command line, which may be modified; a null line does
-   nothing but its cleanups (the top level's run_command_line, installed
-   when the program starts).  */
-extern void (*run_command_line_hook) (char *line, int from_tty);
 
 /* Registration.  */
 struct cmd_list_element *install_cmd (const char *name, int command_class,
@@ -300,9 +293,5 @@ char **command_name_completer (struct cmd_list_element *c, const char *text,
 			       const char *word);
 char **location_name_completer (struct cmd_list_element *c, const char *text,
 				const char *word);
-/* The completer of expressions for the commands whose argument is one
-   (the top level's expression_completer, installed when the program
-   starts).  */
-extern completer_ftype *expression_completer_hook;
 
 #endif

@@ -35,10 +35,11 @@ test_streams_init (void)
   /* Questions take their default answer without waiting.  */
   batch_mode = 1;
   /* The first start-up phases, which cases that start no module still
-     rely on: the layers below the target stack and run control reach
-     them.  */
+     rely on: the layers below the target stack, run control and the top
+     level reach them.  */
   target_stack_ops_install ();
   run_control_ops_install ();
+  top_level_ops_install ();
 }
 
 void
