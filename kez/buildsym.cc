@@ -29,10 +29,6 @@
 /* ------------------------------------------------------------------ */
 /* State.  */
 
-int (*type_field_count_hook) (struct type *);
-void (*function_type_params_set_hook) (struct type *, int,
-				       struct type *const *);
-
 struct pending *file_symbols;
 struct pending *global_symbols;
 struct pending *local_symbols;
@@ -265,7 +261,7 @@ finish_block_internal (struct symbol *symbol, struct pending **listhead,
       symbol->value.block = block;
       BLOCK_FUNCTION (block) = symbol;
 
-      if (ftype != nullptr && type_field_count_hook (ftype) <= 0)
+      if (ftype != nullptr && symbol_types->type_field_count (ftype) <= 0)
 	{
 	  /* Give a function type without parameters the types of the
 	     block's arguments, in declaration order.  */
@@ -276,8 +272,8 @@ finish_block_internal (struct symbol *symbol, struct pending **listhead,
 	    if (SYMBOL_IS_ARGUMENT (sym))
 	      params.push_back (SYMBOL_TYPE (sym));
 	  if (!params.empty ())
-	    function_type_params_set_hook (ftype, (int) params.size (),
-					   params.data ());
+	    symbol_types->function_type_params_set (
+	      ftype, (int) params.size (), params.data ());
 	}
     }
   else

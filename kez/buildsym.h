@@ -114,13 +114,4 @@ struct macro_table *pending_macro_table (struct objfile *objfile,
 /* The language a file name suggests, language_unknown when none.  */
 enum language language_from_file_name (const char *filename);
 
-/* What reading a block asks of the types (keztypes.cc's functions of
-   the same names, installed when the program starts): the number of
-   fields of TYPE, and giving the function type FTYPE the NPARAMS
-   parameter types PARAMS, none of them artificial.  */
-struct type;
-extern int (*type_field_count_hook) (struct type *type);
-extern void (*function_type_params_set_hook) (struct type *ftype, int nparams,
-					      struct type *const *params);
-
 #endif

@@ -114,9 +114,6 @@ eval_string_to_address (const char *exp)
   return value_to_address (parse_and_eval (exp));
 }
 
-static ground_hook_install install_address_expression (address_expression_hook,
-						       eval_string_to_address);
-
 struct value *
 eval_to_comma (const char **expp)
 {

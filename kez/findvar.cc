@@ -177,10 +177,6 @@ pc_function_cache_clear (void)
   cache_pc_function_is_gnu_ifunc = 0;
 }
 
-static ground_hook_install
-  install_pc_function_cache_clear (pc_function_cache_clear_hook,
-				   pc_function_cache_clear);
-
 /* The section containing PC: an overlay section first.  */
 static struct obj_section *
 section_of_pc (CORE_ADDR pc)
@@ -294,6 +290,3 @@ pc_function_bounds (CORE_ADDR pc, const char **name, CORE_ADDR *address,
 {
   return pc_function_bounds_ifunc (pc, name, address, endaddr, nullptr);
 }
-
-static ground_hook_install install_pc_function_bounds (pc_function_bounds_hook,
-						       pc_function_bounds);

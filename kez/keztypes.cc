@@ -89,10 +89,6 @@ objfile_types_release (struct objfile *objfile)
   objfile_stores ().erase (objfile);
 }
 
-static ground_hook_install
-  install_objfile_types_release (objfile_types_release_hook,
-				 objfile_types_release);
-
 int
 objfile_types_defined (struct objfile *objfile)
 {
@@ -116,9 +112,6 @@ type_field_count (struct type *type)
   return TYPE_NFIELDS (type);
 }
 
-static ground_hook_install install_type_field_count (type_field_count_hook,
-						     type_field_count);
-
 void
 function_type_params_set (struct type *ftype, int nparams,
 			  struct type *const *params)
@@ -133,10 +126,6 @@ function_type_params_set (struct type *ftype, int nparams,
       TYPE_FIELD_ARTIFICIAL (ftype, i) = 0;
     }
 }
-
-static ground_hook_install
-  install_function_type_params_set (function_type_params_set_hook,
-				    function_type_params_set);
 
 char *
 cplus_method_mangle_name (struct type *type, int method_id, int signature_id)
@@ -223,10 +212,6 @@ type_has_member_named (struct type *type, const char *name,
   return 0;
 }
 
-static ground_hook_install
-  install_type_has_member_named (type_has_member_named_hook,
-				 type_has_member_named);
-
 struct type *
 type_aggregate_of_this (struct type *type)
 {
@@ -237,10 +222,6 @@ type_aggregate_of_this (struct type *type)
     return nullptr;
   return t;
 }
-
-static ground_hook_install
-  install_type_aggregate_of_this (type_aggregate_of_this_hook,
-				  type_aggregate_of_this);
 
 int
 type_is_opaque (struct type *type)
@@ -255,9 +236,6 @@ type_is_opaque (struct type *type)
     return 1;
   return 0;
 }
-
-static ground_hook_install install_type_is_opaque (type_is_opaque_hook,
-						   type_is_opaque);
 
 static const char *
 type_strdup (const struct type *type, const char *text)
@@ -3450,6 +3428,15 @@ type_resolves_to_opaque (struct type *type)
   return TYPE_STUB (type) || !TYPE_STUB_SUPPORTED (type);
 }
 
-static ground_hook_install
-  install_type_resolves_to_opaque (type_resolves_to_opaque_hook,
-				   type_resolves_to_opaque);
+/* The types' and values' answers to the symbol tables.  */
+static const struct symbol_types_ops symbol_types_answers = {
+  type_aggregate_of_this, type_field_count,	   type_has_member_named,
+  type_is_opaque,	  type_resolves_to_opaque, function_type_params_set,
+  objfile_types_release,  pc_function_bounds,	   pc_function_cache_clear,
+};
+
+void
+symbol_types_ops_install (void)
+{
+  symbol_types = &symbol_types_answers;
+}

@@ -726,4 +726,8 @@ int type_is_opaque (struct type *type);
 void function_type_params_set (struct type *ftype, int nparams,
 			       struct type *const *params);
 
+/* The start-up phase that installs the operations of the types and
+   values for the symbol tables (symbol_types of symtab.h).  */
+void symbol_types_ops_install (void);
+
 #endif

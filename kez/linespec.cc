@@ -1284,10 +1284,6 @@ decode_line_with_default (struct symtabs_and_lines *result,
   std::copy (out.begin (), out.end (), result->sals);
 }
 
-static ground_hook_install
-  install_decode_line_with_default (decode_line_with_default_hook,
-				    decode_line_with_default);
-
 struct symtabs_and_lines
 decode_line_at_current_source (const char *text, int flags)
 {

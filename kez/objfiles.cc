@@ -526,7 +526,7 @@ free_objfile (struct objfile *objfile)
 	}
     }
 
-  objfile_values_preserve_hook (objfile);
+  symbol_languages->objfile_values_preserve (objfile);
   for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
     if (s->fullname != nullptr)
       {
@@ -550,7 +550,7 @@ free_objfile (struct objfile *objfile)
   unlink_objfile (objfile);
   objfile->is_symfile_objfile = 0;
 
-  pc_function_cache_clear_hook ();
+  symbol_types->pc_function_cache_clear ();
   parse_blocks_forget_hook ();
   source_position_forget (objfile);
 
@@ -558,7 +558,7 @@ free_objfile (struct objfile *objfile)
   mem_free (objfile->global_psymbols.list);
   mem_free (objfile->static_psymbols.list);
   bcache_free (objfile->psymbol_cache);
-  objfile_types_release_hook (objfile);
+  symbol_types->objfile_types_release (objfile);
   obstack_free (&objfile->objfile_obstack, 0);
 
   section_map_mark_dirty_of (objfile->pspace);

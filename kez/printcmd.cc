@@ -17,6 +17,7 @@
 #include "disassembly.h"
 #include "exceptions.h"
 #include "expression.h"
+#include "linespec.h"
 #include "findvar.h"
 #include "frame.h"
 #include "progspace.h"
@@ -537,9 +538,6 @@ print_code_address (struct kezarch *arch, CORE_ADDR addr,
   print_address_symbolic_form (arch, addr, stream, asm_demangle, " ");
 }
 
-static ground_hook_install install_code_address_print (code_address_print_hook,
-						       print_code_address);
-
 int
 print_address_with_options (const struct value_print_options *options,
 			    struct kezarch *arch, CORE_ADDR addr,
@@ -597,10 +595,6 @@ next_examine_address_set (struct kezarch *arch, CORE_ADDR addr)
     internalvar_lookup_or_create ("_"),
     value_from_pointer (builtin_type (arch)->data_pointer_type, addr));
 }
-
-static ground_hook_install
-  install_next_examine_address (next_examine_address_hook,
-				next_examine_address_set);
 
 /* ------------------------------------------------------------------ */
 /* print, call, output and assignment.  */
@@ -1428,9 +1422,6 @@ displays_clear_all (void)
     }
 }
 
-static ground_hook_install install_displays_clear (displays_clear_hook,
-						   displays_clear_all);
-
 /* Run FUNCTION on each display the number list ARGS names.  */
 static void
 map_display_numbers (const char *args,
@@ -2205,4 +2196,17 @@ void
 _initialize_printcmd (void)
 {
   printcmd_commands_init ();
+}
+
+/* The languages' answers to the symbol tables.  */
+static const struct symbol_language_ops symbol_language_answers = {
+  values_preserve_from_objfile, displays_clear_all,
+  eval_string_to_address,	print_code_address,
+  decode_line_with_default,	next_examine_address_set,
+};
+
+void
+symbol_language_ops_install (void)
+{
+  symbol_languages = &symbol_language_answers;
 }

@@ -28,8 +28,6 @@
 #include <cstring>
 #include <string>
 
-int (*type_resolves_to_opaque_hook) (struct type *type);
-
 #define obstack_chunk_alloc xmalloc
 #define obstack_chunk_free free
 
@@ -832,7 +830,7 @@ symtab_lookup_candidate (struct symtab *stab, int block_index,
   if (sym == nullptr
       || names_equal_ignoring_space (symbol_lookup_name (sym), name) != 0)
     return false;
-  if (!type_resolves_to_opaque_hook (symbol_type (sym)))
+  if (!symbol_types->type_resolves_to_opaque (symbol_type (sym)))
     return true;
   *best = stab;
   return false;

@@ -153,10 +153,7 @@ void psymtab_announce_dependency (struct partial_symtab *dep);
 #define ALL_OBJFILE_PSYMTABS(objfile, p)                                      \
   for ((p) = (objfile)->psymtabs; (p) != NULL; (p) = (p)->next)
 
-/* Whether TYPE is an opaque type that no complete type replaces (the
-   types' type_resolves_to_opaque, installed when the program starts).  */
 struct type;
-extern int (*type_resolves_to_opaque_hook) (struct type *type);
 
 /* One symbol table a quick lookup of NAME in DOMAIN expanded: whether
    STAB (null, or not a primary one, has nothing) holds the symbol in its

@@ -34,12 +34,6 @@
 #include <unistd.h>
 #include <vector>
 
-void (*decode_line_with_default_hook) (struct symtabs_and_lines *,
-				       const char **, int, struct symtab *,
-				       int, struct linespec_canonical *);
-void (*code_address_print_hook) (struct kezarch *arch, CORE_ADDR addr,
-				 struct ui_file *stream);
-void (*next_examine_address_hook) (struct kezarch *arch, CORE_ADDR addr);
 void (*last_line_variable_set_hook) (LONGEST line);
 
 /* Directories in a path list are separated as the host separates
@@ -696,8 +690,8 @@ source_symtab_select (struct symtab *s)
       const char *p = main_name;
       struct exception_record rec;
       catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-	decode_line_with_default_hook (&sals, &p, DECODE_LINE_FUNFIRSTLINE,
-				       nullptr, 0, nullptr);
+	symbol_languages->decode_line_with_default (
+	  &sals, &p, DECODE_LINE_FUNFIRSTLINE, nullptr, 0, nullptr);
       });
       if (rec.reason == 0)
 	{
@@ -964,7 +958,7 @@ info_line_command (char *arg, int)
     {
       struct symtabs_and_lines decoded;
       const char *p = arg;
-      decode_line_with_default_hook (
+      symbol_languages->decode_line_with_default (
 	&decoded, &p, DECODE_LINE_LIST_MODE,
 	last_displayed_sal_valid () ? last_displayed_symtab () : nullptr,
 	last_displayed_sal_valid () ? last_displayed_line () : 0, nullptr);
@@ -988,7 +982,8 @@ info_line_command (char *arg, int)
 	  if (sal.pc != 0)
 	    {
 	      stdout_printf_paged (" for address ");
-	      code_address_print_hook (arch, sal.pc, stdout_stream);
+	      symbol_languages->code_address_print (arch, sal.pc,
+						    stdout_stream);
 	    }
 	  else
 	    stdout_printf_paged (".");
@@ -1001,23 +996,26 @@ info_line_command (char *arg, int)
 	  if (start_pc == end_pc)
 	    {
 	      stdout_printf_paged (" is at address ");
-	      code_address_print_hook (arch, start_pc, stdout_stream);
+	      symbol_languages->code_address_print (arch, start_pc,
+						    stdout_stream);
 	      stdout_printf_paged (" but contains no code.\n");
 	    }
 	  else
 	    {
 	      stdout_printf_paged (" starts at address ");
-	      code_address_print_hook (arch, start_pc, stdout_stream);
+	      symbol_languages->code_address_print (arch, start_pc,
+						    stdout_stream);
 	      stdout_printf_paged (" and ends at ");
-	      code_address_print_hook (arch, end_pc, stdout_stream);
+	      symbol_languages->code_address_print (arch, end_pc,
+						    stdout_stream);
 	      stdout_printf_paged (".\n");
 	    }
 	  /* The line's start is where a bare "x" continues, and "$_"
 	     holds it.  */
-	  next_examine_address_hook (sal.symtab->objfile != nullptr
-				       ? objfile_arch (sal.symtab->objfile)
-				       : arch,
-				     start_pc);
+	  symbol_languages->next_examine_address (
+	    sal.symtab->objfile != nullptr ? objfile_arch (sal.symtab->objfile)
+					   : arch,
+	    start_pc);
 	  last_line_listed = sal.line + 1;
 	}
       else

@@ -84,13 +84,6 @@ CORE_ADDR last_displayed_addr (void);
 /* What the listings ask of the print commands and the value history,
    installed by their owners when the program starts
    (ground_hook_install).  */
-/* Print ADDR in hex with "<symbol+offset>" (print_code_address).  */
-extern void (*code_address_print_hook) (struct kezarch *arch, CORE_ADDR addr,
-					struct ui_file *stream);
-/* Set the default address of the next examine command and "$_"
-   (next_examine_address_set).  */
-extern void (*next_examine_address_hook) (struct kezarch *arch,
-					  CORE_ADDR addr);
 /* Set the convenience variable "$_" to the line number LINE.  */
 extern void (*last_line_variable_set_hook) (LONGEST line);
 
@@ -108,17 +101,5 @@ struct symtabs_and_lines
   struct symtab_and_line *sals;
   int nelts;
 };
-
-/* What the listings ask of the location parser (linespec.cc's
-   decode_line_with_default, installed when the program starts): parse
-   one location at *ARGPTR, advancing it, with FLAGS and the default file
-   and line; errors are raised.  The canonical text goes to CANONICAL when
-   it is non-null.  */
-struct linespec_canonical;
-struct symtab;
-extern void (*decode_line_with_default_hook) (
-  struct symtabs_and_lines *result, const char **argptr, int flags,
-  struct symtab *default_symtab, int default_line,
-  struct linespec_canonical *canonical);
 
 #endif

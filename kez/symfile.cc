@@ -234,13 +234,8 @@ decrement_reading_symtab (void *)
   kez_assert (currently_reading_symbols >= 0);
 }
 
-void (*pc_function_cache_clear_hook) (void);
 void (*parse_blocks_forget_hook) (void);
-void (*objfile_values_preserve_hook) (struct objfile *objfile);
-void (*objfile_types_release_hook) (struct objfile *objfile);
-void (*displays_clear_hook) (void);
 void (*exec_file_attach_hook) (const char *filename, int from_tty);
-CORE_ADDR (*address_expression_hook) (const char *exp);
 
 struct cleanup *
 increment_reading_symtab (void)
@@ -254,10 +249,10 @@ void
 symtab_users_reset (int add_flags)
 {
   source_position_forget (nullptr);
-  displays_clear_hook ();
+  symbol_languages->displays_clear ();
   if ((add_flags & SYMFILE_ADD_DEFER_BP_RESET) == 0)
     reset_all_breakpoints ();
-  pc_function_cache_clear_hook ();
+  symbol_types->pc_function_cache_clear ();
   observer_notify_new_objfile (nullptr);
   parse_blocks_forget_hook ();
   varobjs_invalidate ();
@@ -728,7 +723,7 @@ add_symbol_file_command (char *args, int from_tty)
   size_t sec_num = 0;
   for (const auto &opt : sect_opts)
     {
-      CORE_ADDR addr = address_expression_hook (opt.value);
+      CORE_ADDR addr = symbol_languages->address_expression (opt.value);
       section_addrs->other[sec_num].addr = addr;
       section_addrs->other[sec_num].name = mem_strdup (opt.name);
       section_addrs->other[sec_num].sectindex = -1;
@@ -773,7 +768,7 @@ remove_symbol_file_command (char *args, int from_tty)
       if (argv[2] != nullptr)
 	raise_error ("Junk after %s", argv[1]);
 
-      CORE_ADDR addr = address_expression_hook (argv[1]);
+      CORE_ADDR addr = symbol_languages->address_expression (argv[1]);
       for (struct objfile *o = pspace->objfiles; o != nullptr; o = o->next)
 	if ((o->flags & OBJF_USER_ADDED) != 0
 	    && (o->flags & OBJF_SHARED_LIBRARY) != 0
@@ -900,7 +895,7 @@ reread_changed_symbol_files (void)
 
       while (objfile->separate_debug_objfile != nullptr)
 	free_objfile (objfile->separate_debug_objfile);
-      objfile_values_preserve_hook (objfile);
+      symbol_languages->objfile_values_preserve (objfile);
       if (objfile->sf != nullptr && objfile->sf->sym_finish != nullptr)
 	objfile->sf->sym_finish (objfile);
       objfile_registry_clear (objfile);

@@ -236,21 +236,8 @@ void dwarf2_sections_prefetch (struct objfile *objfile);
 /* What the object files and the loading of symbols ask of the layers
    above them; each owner installs its function when the program starts
    (ground_hook_install).  */
-/* Forget the cached bounds of the last function found by pc (the
-   values' pc_function_cache_clear).  */
-extern void (*pc_function_cache_clear_hook) (void);
 /* Forget the blocks of the last parse (the parser's state).  */
 extern void (*parse_blocks_forget_hook) (void);
-/* Make the values that point into OBJFILE's types their own (the value
-   history's values_preserve_from_objfile).  */
-extern void (*objfile_values_preserve_hook) (struct objfile *objfile);
-/* Free the types that OBJFILE owns (the types' objfile_types_release).  */
-extern void (*objfile_types_release_hook) (struct objfile *objfile);
-/* Delete every auto-display (the print commands' displays_clear_all).  */
-extern void (*displays_clear_hook) (void);
-/* The value of the expression EXP as an address (the expression
-   evaluator's eval_string_to_address).  */
-extern CORE_ADDR (*address_expression_hook) (const char *exp);
 
 /* Open the executable again, or detach it for a null FILENAME (the
    executable target's exec_file_attach).  */

@@ -1201,11 +1201,12 @@ lookup_symbol_for_language (const char *name, const struct block *block,
       if (sym_this != nullptr)
 	{
 	  struct type *t
-	    = type_aggregate_of_this_hook (SYMBOL_TYPE (sym_this));
+	    = symbol_types->type_aggregate_of_this (SYMBOL_TYPE (sym_this));
 	  if (t == nullptr)
 	    raise_error ("Internal error: `%s' is not an aggregate",
 			 language_name_of_this (langdef));
-	  if (type_has_member_named_hook (t, name, is_a_field_of_this))
+	  if (symbol_types->type_has_member_named (t, name,
+						   is_a_field_of_this))
 	    return nullptr;
 	}
     }
@@ -1661,7 +1662,8 @@ complete_type_in_blocks (const char *name, int block_index, int quick)
 		= BLOCKVECTOR_BLOCK (s->blockvector, block_index);
 	      struct symbol *sym
 		= block_find_symbol (block, name, STRUCT_DOMAIN);
-	      if (sym != nullptr && !type_is_opaque_hook (SYMBOL_TYPE (sym)))
+	      if (sym != nullptr
+		  && !symbol_types->type_is_opaque (SYMBOL_TYPE (sym)))
 		return SYMBOL_TYPE (sym);
 	    }
 	}
@@ -1669,7 +1671,8 @@ complete_type_in_blocks (const char *name, int block_index, int quick)
 	{
 	  struct symbol *sym = objfile_quick_lookup_symbol (
 	    objfile, block_index, name, STRUCT_DOMAIN);
-	  if (sym != nullptr && !type_is_opaque_hook (SYMBOL_TYPE (sym)))
+	  if (sym != nullptr
+	      && !symbol_types->type_is_opaque (SYMBOL_TYPE (sym)))
 	    return SYMBOL_TYPE (sym);
 	}
     }
@@ -2405,14 +2408,6 @@ function_start_sal (struct symbol *function, int funfirstline)
   return sal;
 }
 
-int (*type_has_member_named_hook) (struct type *, const char *,
-				   struct field_of_this_result *);
-struct type *(*type_aggregate_of_this_hook) (struct type *);
-int (*type_is_opaque_hook) (struct type *);
-
-int (*pc_function_bounds_hook) (CORE_ADDR pc, const char **name,
-				CORE_ADDR *start, CORE_ADDR *end);
-
 /* Whether PC is in the prologue of the function holding it: up to the end
    of its first line when that ends inside the function, else up to where
    the architecture's analyser stops.  When no function is known to hold
@@ -2421,7 +2416,7 @@ int
 pc_in_prologue (struct kezarch *arch, CORE_ADDR pc, CORE_ADDR func_start)
 {
   CORE_ADDR func_addr, func_end;
-  if (!pc_function_bounds_hook (pc, nullptr, &func_addr, &func_end))
+  if (!symbol_types->pc_function_bounds (pc, nullptr, &func_addr, &func_end))
     {
       if (func_start == 0)
 	return 1;
@@ -2445,7 +2440,8 @@ CORE_ADDR
 prologue_end_by_line_table (struct kezarch *arch, CORE_ADDR func_addr)
 {
   CORE_ADDR start_pc, end_pc;
-  if (!pc_function_bounds_hook (func_addr, nullptr, &start_pc, &end_pc))
+  if (!symbol_types->pc_function_bounds (func_addr, nullptr, &start_pc,
+					 &end_pc))
     return 0;
   struct symtab_and_line prologue_sal = find_pc_line (
     start_pc + kezarch_deprecated_function_start_offset (arch), 0);
@@ -2690,3 +2686,7 @@ file_level_symbols_iterate (
 	  }
       }
 }
+
+const struct symbol_types_ops *symbol_types;
+
+const struct symbol_language_ops *symbol_languages;

@@ -641,10 +641,6 @@ values_preserve_from_objfile (struct objfile *objfile)
      it with the object file.  */
 }
 
-static ground_hook_install
-  install_objfile_values_preserve (objfile_values_preserve_hook,
-				   values_preserve_from_objfile);
-
 /* ------------------------------------------------------------------ */
 /* Commands.  */
 

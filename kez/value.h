@@ -563,4 +563,8 @@ CORE_ADDR infcall_function_address (struct value *function,
 extern CORE_ADDR (*infcall_function_address_hook) (struct value *function,
 						   struct type **retval_type);
 
+/* The start-up phase that installs the operations of the languages'
+   commands for the symbol tables (symbol_languages of symtab.h).  */
+void symbol_language_ops_install (void);
+
 #endif

@@ -9,8 +9,6 @@
 #include "kez_bfd.h"
 #include "kezarch.h"
 #include "findvar.h"
-#include "infrun.h"
-#include "target.h"
 
 #include <gtest/gtest.h>
 
@@ -34,12 +32,10 @@ test_streams_init (void)
   stdtargerr_stream = test_stderr;
   /* Questions take their default answer without waiting.  */
   batch_mode = 1;
-  /* The first start-up phases, which cases that start no module still
-     rely on: the layers below the target stack, run control and the top
-     level reach them.  */
-  target_stack_ops_install ();
-  run_control_ops_install ();
-  top_level_ops_install ();
+  /* The first start-up phase, which cases that start no module still
+     rely on: the lower layers reach the layers above through its
+     tables.  */
+  operation_tables_install ();
 }
 
 void

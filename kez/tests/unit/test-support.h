@@ -14,8 +14,8 @@
 #include <vector>
 
 /* Point every global stream at a fresh memory stream, answer questions
-   with their defaults and install the operations of the target stack, of
-   run control and of the top level.  */
+   with their defaults and install the tables of operations
+   (operation_tables_install).  */
 void test_streams_init (void);
 
 /* Start the debugger's modules and its top level (the settings and
