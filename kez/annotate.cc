@@ -64,8 +64,8 @@ annotate_breakpoints_invalid (void)
   if (annotation_level == 2
       && (!breakpoints_invalid_emitted || async_and_idle ()))
     {
-      if (terminal_ours_hook != nullptr)
-	terminal_ours_hook ();
+      if (ground_floor != nullptr)
+	ground_floor->terminal_ours ();
       annotation_unpaged ("breakpoints-invalid\n");
       breakpoints_invalid_emitted = 1;
     }
@@ -76,8 +76,8 @@ annotate_frames_invalid (void)
 {
   if (annotation_level == 2 && (!frames_invalid_emitted || async_and_idle ()))
     {
-      if (terminal_ours_hook != nullptr)
-	terminal_ours_hook ();
+      if (ground_floor != nullptr)
+	ground_floor->terminal_ours ();
       annotation_unpaged ("frames-invalid\n");
       frames_invalid_emitted = 1;
     }

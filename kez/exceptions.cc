@@ -91,15 +91,14 @@ catch_exceptions_run (struct exception_record *rec, return_mask mask,
   catcher_pop ();
 }
 
-void (*quit_flag_clear_hook) (void);
 void (*error_begin_hook) (void);
 void (*error_end_hook) (enum return_reason reason);
 
 void
 exception_raise (struct exception_record rec)
 {
-  if (quit_flag_clear_hook != nullptr)
-    quit_flag_clear_hook ();
+  if (ground_floor != nullptr)
+    ground_floor->quit_flag_clear ();
   quit_immediately_depth = 0;
   /* Each catcher swapped in an empty chain when it was opened, so this runs
      exactly the cleanups pushed since the innermost one.  */
@@ -166,8 +165,8 @@ quit_throw_va (const char *fmt, va_list ap)
 static void
 print_flush (void)
 {
-  if (terminal_ours_hook != nullptr)
-    terminal_ours_hook ();
+  if (ground_floor != nullptr)
+    ground_floor->terminal_ours ();
   pager_wrap_point ("");
   stream_flush (stdout_stream);
   stream_flush (stderr_stream);

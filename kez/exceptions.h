@@ -112,10 +112,8 @@ void catch_exceptions_run (struct exception_record *rec, return_mask mask,
 			   function_view<void ()> body);
 
 /* What the levels above do around exceptions; each is installed by its
-   owner (ground_hook_install, utils.h) and null until then.  */
-/* Clear the quit flag when an exception is thrown (the extension
-   languages).  */
-extern void (*quit_flag_clear_hook) (void);
+   owner and null until then (clearing the quit flag is in the table
+   ground_floor of utils.h).  */
 /* Mark the start of a reported error's message, and the end of a quit's
    or an error's message (annotations).  */
 extern void (*error_begin_hook) (void);

@@ -447,9 +447,6 @@ quit_flag_clear (void)
   quit_flag = 0;
 }
 
-static ground_hook_install install_quit_flag_clear (quit_flag_clear_hook,
-						    quit_flag_clear);
-
 void
 quit_flag_set (void)
 {
@@ -477,9 +474,6 @@ quit_requested (void)
     }
   return result;
 }
-
-static ground_hook_install install_quit_requested (quit_requested_hook,
-						   quit_requested);
 
 struct active_ext_lang_state
 {

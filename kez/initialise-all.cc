@@ -12,6 +12,7 @@
 void
 operation_tables_install (void)
 {
+  ground_floor_ops_install ();
   target_stack_ops_install ();
   run_control_ops_install ();
   top_level_ops_install ();

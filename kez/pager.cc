@@ -216,8 +216,8 @@ pager_prompt_continue (void)
   if (quit_requested () || sync_quit_force_pending)
     raise_quit ();
 
-  if (terminal_ours_hook != nullptr)
-    terminal_ours_hook ();
+  if (ground_floor != nullptr)
+    ground_floor->terminal_ours ();
   char *line = top_level->readline_wrapper (prompt.c_str ());
 
   prompt_wait_time += now_microseconds () - prompt_wait_start;

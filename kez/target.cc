@@ -1109,9 +1109,6 @@ target_terminal_ours (void)
   current_target.to_terminal_ours (&current_target);
 }
 
-static ground_hook_install install_terminal_ours (terminal_ours_hook,
-						  target_terminal_ours);
-
 void
 target_terminal_ours_for_output (void)
 {

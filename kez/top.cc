@@ -245,12 +245,6 @@ static int ATTRIBUTE_PRINTF (1, 2)
   return r;
 }
 
-static ground_hook_install
-  install_internal_problem_query (internal_problem_query_hook,
-				  internal_problem_query);
-
-static ground_hook_install install_raise_quit (raise_quit_hook, raise_quit);
-
 /* Repeat control.  */
 
 static void
@@ -1340,4 +1334,16 @@ void
 top_level_ops_install (void)
 {
   top_level = &top_level_answers;
+}
+
+/* The answers of the levels above to the ground floor.  */
+static const struct ground_floor_ops ground_floor_answers = {
+  target_terminal_ours, internal_problem_query, quit_requested,
+  raise_quit,		quit_flag_clear,
+};
+
+void
+ground_floor_ops_install (void)
+{
+  ground_floor = &ground_floor_answers;
 }

@@ -109,4 +109,8 @@ void dont_repeat_cmd (char *args, int from_tty);
    and run control's, before any module initialiser.  */
 void top_level_ops_install (void);
 
+/* The start-up phase that installs what the ground floor asks of the
+   levels above it (ground_floor of utils.h).  */
+void ground_floor_ops_install (void);
+
 #endif

@@ -576,8 +576,8 @@ void
 emit_warning_va (const char *fmt, va_list ap)
 {
   worker_give_up_if_helper ();
-  if (terminal_ours_hook != nullptr)
-    terminal_ours_hook ();
+  if (ground_floor != nullptr)
+    ground_floor->terminal_ours ();
   pager_wrap_point ("");
   stream_flush (stdout_stream);
   if (warning_prefix != nullptr)
@@ -614,18 +614,13 @@ extern const char *const internal_problem_modes[]
   = { internal_problem_ask, internal_problem_yes, internal_problem_no,
       nullptr };
 
-void (*terminal_ours_hook) (void);
-int (*internal_problem_query_hook) (const char *fmt, ...);
 int verbose_messages;
-int (*quit_requested_hook) (void);
-void (*raise_quit_hook) (void);
 
 void
 quit_check (void)
 {
-  if (quit_requested_hook != nullptr && quit_requested_hook ()
-      && raise_quit_hook != nullptr)
-    raise_quit_hook ();
+  if (ground_floor != nullptr && ground_floor->quit_requested ())
+    ground_floor->raise_quit ();
 }
 
 struct internal_problem internal_error_problem
@@ -662,8 +657,8 @@ static void ATTRIBUTE_PRINTF (4, 0)
       }
     }
 
-  if (terminal_ours_hook != nullptr)
-    terminal_ours_hook ();
+  if (ground_floor != nullptr)
+    ground_floor->terminal_ours ();
   start_fresh_line ();
 
   char *message = format_to_new_string_va (fmt, ap);
@@ -678,11 +673,12 @@ static void ATTRIBUTE_PRINTF (4, 0)
   int quit_p;
   if (problem->should_quit == internal_problem_ask)
     {
-      quit_p = (internal_problem_query_hook == nullptr
-		  ? -1
-		  : internal_problem_query_hook ("%s\nQuit this debugging "
-						 "session? ",
-						 reason));
+      quit_p
+	= (ground_floor == nullptr
+	     ? -1
+	     : ground_floor->internal_problem_query ("%s\nQuit this debugging "
+						     "session? ",
+						     reason));
       if (quit_p < 0)
 	{
 	  stream_puts (reason, stderr_stream);
@@ -710,11 +706,12 @@ static void ATTRIBUTE_PRINTF (4, 0)
   if (problem->should_dump_core == internal_problem_ask)
     {
       /* Without questions the default answer is yes.  */
-      dump_core_p = (internal_problem_query_hook == nullptr
-		       ? -1
-		       : internal_problem_query_hook ("%s\nCreate a core file "
-						      "of KEZ? ",
-						      reason));
+      dump_core_p
+	= (ground_floor == nullptr
+	     ? -1
+	     : ground_floor->internal_problem_query ("%s\nCreate a core file "
+						     "of KEZ? ",
+						     reason));
       if (dump_core_p < 0)
 	dump_core_p = 1;
     }
@@ -1167,3 +1164,5 @@ dynlib_available (void)
 {
   return 1;
 }
+
+const struct ground_floor_ops *ground_floor;

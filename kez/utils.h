@@ -53,22 +53,8 @@ extern const char *const internal_problem_modes[];
 extern struct internal_problem internal_error_problem;
 extern struct internal_problem internal_warning_problem;
 
-/* What the ground floor asks of the levels above it.  Each owner installs
-   its hook when the program starts (ground_hook_install); until then the
-   ground floor does without.  */
-/* Give the terminal back to the debugger before a message (the target
-   stack).  */
-extern void (*terminal_ours_hook) (void);
-/* Ask a yes/no question about an internal problem: 1 for yes, 0 for no,
-   -1 when questions are off (the top level).  */
-extern int (*internal_problem_query_hook) (const char *fmt, ...)
-  ATTRIBUTE_PRINTF (1, 2);
-/* Whether an interrupt is pending, the answer consuming it (the extension
-   languages' quit_requested).  */
-extern int (*quit_requested_hook) (void);
-/* Leave the running command after an interrupt (the top level's
-   raise_quit).  */
-extern void (*raise_quit_hook) (void);
+/* What the ground floor asks of the levels above it is the table
+   ground_floor (at the end of this header).  */
 
 /* Throw a quit when an interrupt is pending; long operations poll it.  */
 void quit_check (void);
@@ -250,5 +236,30 @@ int dynlib_available (void);
 /* Set batch mode and remove the page limits for the duration; returns the
    cleanup that restores them.  */
 struct cleanup *batch_flag_set_and_restore_page_info (void);
+
+/* What the ground floor asks of the levels above it: one table that the
+   top level installs in the start-up phase ground_floor_ops_install
+   (top.h); until then the ground floor does without.  */
+struct ground_floor_ops
+{
+  /* Give the terminal back to the debugger before a message (the target
+     stack).  */
+  void (*terminal_ours) (void);
+  /* Ask a yes/no question about an internal problem: 1 for yes, 0 for no,
+     -1 when questions are off (the top level).  */
+  int (*internal_problem_query) (const char *fmt, ...) ATTRIBUTE_PRINTF (1, 2);
+  /* Whether an interrupt is pending, the answer consuming it (the extension
+     languages' quit_requested).  */
+  int (*quit_requested) (void);
+  /* Leave the running command after an interrupt (the top level's
+     raise_quit).  */
+  void (*raise_quit) (void);
+  /* Clear the quit flag when an exception is thrown (the extension
+     languages).  */
+  void (*quit_flag_clear) (void);
+};
+
+/* The operations of the levels above for the ground floor, or null.  */
+extern const struct ground_floor_ops *ground_floor;
 
 #endif
