@@ -153,9 +153,6 @@ baseclass_offset (struct type *type, int index, const kez_byte *valaddr,
   return result;
 }
 
-static ground_hook_install install_baseclass_offset (baseclass_offset_hook,
-						     baseclass_offset);
-
 struct value *
 cxx_virtual_fn_field (struct value **arg1p, struct type_method *fn, int j,
 		      struct type *type, int offset)
@@ -201,10 +198,6 @@ cxx_method_pointer_size (struct type *type)
     no_method_pointers ();
   return current_cp_abi.member_function_pointer_size (type);
 }
-
-static ground_hook_install
-  install_method_pointer_size (method_pointer_size_hook,
-			       cxx_method_pointer_size);
 
 void
 cxx_make_method_pointer (struct type *type, kez_byte *contents,

@@ -1383,10 +1383,6 @@ dwarf_bound_evaluate (const struct dynamic_prop *prop, CORE_ADDR *value)
   return evaluate_dynamic_property (prop, value);
 }
 
-static ground_hook_install
-  install_dynamic_bound_evaluate (dynamic_bound_evaluate_hook,
-				  dwarf_bound_evaluate);
-
 static void
 show_entry_values_debug (struct ui_file *file, int, struct cmd_list_element *,
 			 const char *value)

@@ -5,6 +5,7 @@
 #include "defs.h"
 #include "init.h"
 #include "frame.h"
+#include "dwarf2loc.h"
 #include "inline-frame.h"
 #include "frame-base.h"
 #include "frame-record.h"
@@ -1716,10 +1717,6 @@ frame_register_value_by_ident (struct frame_id id, int regnum,
   return frame_register_value (frame, regnum);
 }
 
-static ground_hook_install
-  install_frame_register_value (frame_register_value_hook,
-				frame_register_value_by_ident);
-
 static void
 frame_register_describe (struct frame_id id, int regnum, int *level,
 			 const char **name, int *size)
@@ -1730,10 +1727,6 @@ frame_register_describe (struct frame_id id, int regnum, int *level,
   *name = arch != nullptr ? register_name_by_number (arch, regnum) : nullptr;
   *size = arch != nullptr ? register_size (arch, regnum) : 0;
 }
-
-static ground_hook_install
-  install_frame_register_describe (frame_register_describe_hook,
-				   frame_register_describe);
 
 enum unwind_stop_reason
 get_frame_unwind_stop_reason (struct stack_frame *frame)
@@ -1944,4 +1937,17 @@ _initialize_frame (void)
     "When non-zero, frame specific internal "
     "debugging is enabled.",
     nullptr, show_frame_debug, &set_debug_commands, &show_debug_commands);
+}
+
+/* The frames' answers to the values and types.  */
+static const struct value_frame_ops value_frame_answers = {
+  frame_register_value_by_ident,
+  frame_register_describe,
+  dwarf_bound_evaluate,
+};
+
+void
+value_frame_ops_install (void)
+{
+  value_frames = &value_frame_answers;
 }

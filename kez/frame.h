@@ -247,4 +247,8 @@ extern void (*frame_and_source_print_hook) (struct stack_frame *frame,
 					    enum print_what print_what,
 					    int print_args, int set_position);
 
+/* The start-up phase that installs what the values and types ask of the
+   frames (value_frames of value.h).  */
+void value_frame_ops_install (void);
+
 #endif

@@ -973,8 +973,17 @@ _initialize_infcall (void)
   observer_attach_inferior_created (dummy_frames_clear);
 }
 
-static ground_hook_install install_call_function (call_function_by_hand_hook,
-						  call_function_in_program);
-static ground_hook_install
-  install_function_address (infcall_function_address_hook,
-			    function_address_and_type);
+/* The answers of the C++ ABI and the calls into the program to the
+   values and types.  */
+static const struct value_program_ops value_program_answers = {
+  call_function_in_program,
+  function_address_and_type,
+  baseclass_offset,
+  cxx_method_pointer_size,
+};
+
+void
+value_program_ops_install (void)
+{
+  value_program = &value_program_answers;
+}

@@ -3,6 +3,7 @@
 #include "defs.h"
 #include "initialise-all.h"
 #include "init.h"
+#include "frame.h"
 #include "infrun.h"
 #include "keztypes.h"
 #include "target.h"
@@ -18,6 +19,8 @@ operation_tables_install (void)
   top_level_ops_install ();
   symbol_types_ops_install ();
   symbol_language_ops_install ();
+  value_frame_ops_install ();
+  value_program_ops_install ();
 }
 
 void

@@ -33,13 +33,6 @@
 #include <unordered_map>
 #include <vector>
 
-int (*baseclass_offset_hook) (struct type *type, int index,
-			      const kez_byte *valaddr, int embedded_offset,
-			      CORE_ADDR address, const struct value *val);
-int (*method_pointer_size_hook) (struct type *type);
-int (*dynamic_bound_evaluate_hook) (const struct dynamic_prop *prop,
-				    CORE_ADDR *value);
-
 struct type_cplus_part cplus_struct_default;
 
 int strict_type_checking = 1;
@@ -715,7 +708,7 @@ type_set_method_pointer (struct type *type, struct type *method_type)
   type_smash (type);
   type->main->target_type = method_type;
   type->main->vptr_basetype = TYPE_DOMAIN_TYPE (method_type);
-  type->length = method_pointer_size_hook (method_type);
+  type->length = value_program->method_pointer_size (method_type);
   type->main->code = TYPE_CODE_METHODPTR;
 }
 
@@ -1356,12 +1349,12 @@ resolve_dynamic_range (struct type *dyn_range_type)
   struct type_range_bounds *b = TYPE_RANGE_DATA (dyn_range_type);
   struct dynamic_prop low = {}, high = {};
   CORE_ADDR value;
-  if (dynamic_bound_evaluate_hook (&b->low, &value))
+  if (value_frames->dynamic_bound_evaluate (&b->low, &value))
     {
       low.kind = BOUND_CONST;
       low.data.const_val = (LONGEST) value;
     }
-  if (dynamic_bound_evaluate_hook (&b->high, &value))
+  if (value_frames->dynamic_bound_evaluate (&b->high, &value))
     {
       high.kind = BOUND_CONST;
       high.data.const_val = (LONGEST) value;
@@ -3032,8 +3025,8 @@ unique_ancestor_count (struct type *base, struct type *dclass,
   for (int i = 0; i < TYPE_N_BASECLASSES (dclass) && count < 2; i++)
     {
       struct type *iter = check_typedef (TYPE_BASECLASS (dclass, i));
-      int this_offset = baseclass_offset_hook (dclass, i, valaddr,
-					       embedded_offset, address, val);
+      int this_offset = value_program->baseclass_offset (
+	dclass, i, valaddr, embedded_offset, address, val);
       if (class_types_same (base, iter))
 	{
 	  if (!*found)

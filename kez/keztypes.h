@@ -678,31 +678,13 @@ struct objfile_builtin_type_set
 
 void keztypes_settings_init (void);
 
-/* What the types and values ask of the C++ ABI (cp-abi.cc), installed
-   when the program starts (ground_hook_install).  */
-/* Byte offset of base class INDEX of TYPE inside the object (the ABI's
-   baseclass_offset).  */
-extern int (*baseclass_offset_hook) (struct type *type, int index,
-				     const kez_byte *valaddr,
-				     int embedded_offset, CORE_ADDR address,
-				     const struct value *val);
-/* The size of a pointer to a method of TYPE (cxx_method_pointer_size).  */
-extern int (*method_pointer_size_hook) (struct type *type);
-
-/* What the types ask of the DWARF locations (dwarf2loc.cc), installed
-   when the program starts (ground_hook_install): non-zero and the value
-   of range bound PROP in *VALUE, a location expression or list evaluated
-   in the selected frame; an undefined bound gives 0.  */
-extern int (*dynamic_bound_evaluate_hook) (const struct dynamic_prop *prop,
-					   CORE_ADDR *value);
-
 /* The mangled name of method METHOD_ID, overload SIGNATURE_ID, of
    TYPE.  */
 char *cplus_method_mangle_name (struct type *type, int method_id,
 				int signature_id);
 
-/* Asked of the types by the symbol tables too, through the hooks of
-   symtab.h and buildsym.h that this module installs.  */
+/* Asked of the types by the symbol tables too, through the table
+   symbol_types of symtab.h that this module installs.  */
 
 /* The number of fields of TYPE (the parameters of a function type).  */
 int type_field_count (struct type *type);

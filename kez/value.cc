@@ -29,12 +29,6 @@
 #include <cmath>
 #include <vector>
 
-struct value *(*frame_register_value_hook) (struct frame_id id, int regnum,
-					    struct type *type);
-void (*frame_register_describe_hook) (struct frame_id id, int regnum,
-				      int *level, const char **name,
-				      int *size);
-
 /* One unavailable range, in bits of the whole contents.  */
 /* Bit ranges: a value may hold up to INT_MAX bytes, more bits than an
    int counts.  */
@@ -1107,8 +1101,8 @@ value_fetch_lazy (struct value *val)
       while (new_val->lval == lval_register && new_val->lazy)
 	{
 	  struct frame_id frame_id = new_val->frame_ident;
-	  new_val
-	    = frame_register_value_hook (frame_id, new_val->regnum, type);
+	  new_val = value_frames->frame_register_value (frame_id,
+							new_val->regnum, type);
 	  if (new_val->lval == lval_register && new_val->lazy
 	      && frame_id_eq (new_val->frame_ident, frame_id))
 	    raise_internal_error (__FILE__, __LINE__,
@@ -1129,8 +1123,8 @@ value_fetch_lazy (struct value *val)
 	{
 	  int level, size;
 	  const char *rname;
-	  frame_register_describe_hook (val->frame_ident, val->regnum, &level,
-					&rname, &size);
+	  value_frames->frame_register_describe (val->frame_ident, val->regnum,
+						 &level, &rname, &size);
 	  stream_printf (stdlog_stream,
 			 "{ value_fetch_lazy "
 			 "(frame=%d,regnum=%d(%s),...) ",
@@ -1682,7 +1676,7 @@ value_field_extract (struct value *arg1, int offset, int fieldno,
 	{
 	  int boffset;
 	  if (TYPE_FIELD_VIRTUAL (arg_type, fieldno))
-	    boffset = baseclass_offset_hook (
+	    boffset = value_program->baseclass_offset (
 	      arg_type, fieldno,
 	      value_contents_available (arg1) - arg1->embedded_offset,
 	      arg1->embedded_offset, value_location_address (arg1), arg1);
@@ -1821,19 +1815,18 @@ returns_struct_in_memory (struct kezarch *arch, struct value *function,
 	 != RETURN_VALUE_REGISTER_CONVENTION;
 }
 
-struct value *(*call_function_by_hand_hook) (struct value *function, int nargs,
-					     struct value **args);
-CORE_ADDR (*infcall_function_address_hook)
-(struct value *function, struct type **retval_type);
-
 struct value *
 call_function_by_hand (struct value *function, int nargs, struct value **args)
 {
-  return call_function_by_hand_hook (function, nargs, args);
+  return value_program->call_function_by_hand (function, nargs, args);
 }
 
 CORE_ADDR
 infcall_function_address (struct value *function, struct type **retval_type)
 {
-  return infcall_function_address_hook (function, retval_type);
+  return value_program->infcall_function_address (function, retval_type);
 }
+
+const struct value_frame_ops *value_frames;
+
+const struct value_program_ops *value_program;

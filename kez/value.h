@@ -170,19 +170,6 @@ void value_contents_copy_fetched (struct value *dst, int dst_offset,
 int value_contents_same (struct value *val1, struct value *val2);
 void value_fetch_lazy (struct value *val);
 
-/* What fetching a register's value asks of the frames (frame.cc),
-   installed when the program starts (ground_hook_install).  The value of
-   register REGNUM, read as TYPE, in the frame with identity ID, which
-   must exist.  */
-extern struct value *(*frame_register_value_hook) (struct frame_id id,
-						   int regnum,
-						   struct type *type);
-/* For the "frame" debug output: the level of the frame with identity ID
-   (-1 when there is none), and the name (null when it has none) and the
-   size in bytes (0) of its register REGNUM.  */
-extern void (*frame_register_describe_hook) (struct frame_id id, int regnum,
-					     int *level, const char **name,
-					     int *size);
 void value_read_memory (struct value *val, int embedded_offset, int stack,
 			CORE_ADDR memaddr, kez_byte *buffer, size_t length);
 
@@ -548,23 +535,71 @@ int return_value_convention (struct kezarch *arch, struct value *function,
 int returns_struct_in_memory (struct kezarch *arch, struct value *function,
 			      struct type *value_type);
 
-/* Calls into the program, which run control makes (infcall.cc) and
-   installs when the program starts (ground_hook_install).  Call FUNCTION
-   in the program with NARGS arguments ARGS; returns its result.  */
+/* Calls into the program, which run control makes (infcall.cc, through
+   value_program below).  Call FUNCTION in the program with NARGS arguments ARGS; returns its result.  */
 struct value *call_function_by_hand (struct value *function, int nargs,
 				     struct value **args);
-extern struct value *(*call_function_by_hand_hook) (struct value *function,
-						    int nargs,
-						    struct value **args);
 /* The code address of FUNCTION and, in *RETVAL_TYPE, its return type (null
    when unknown).  */
 CORE_ADDR infcall_function_address (struct value *function,
 				    struct type **retval_type);
-extern CORE_ADDR (*infcall_function_address_hook) (struct value *function,
-						   struct type **retval_type);
 
 /* The start-up phase that installs the operations of the languages'
    commands for the symbol tables (symbol_languages of symtab.h).  */
 void symbol_language_ops_install (void);
+
+/* What the values and types ask of the frames above them: one table
+   that the frames install in the start-up phase value_frame_ops_install
+   (frame.h).  */
+struct value_frame_ops
+{
+  /* The value of register REGNUM, read as TYPE, in the frame with identity ID, which
+     must exist.  */
+  struct value *(*frame_register_value) (struct frame_id id, int regnum,
+					 struct type *type);
+  /* For the "frame" debug output: the level of the frame with identity ID
+     (-1 when there is none), and the name (null when it has none) and the
+     size in bytes (0) of its register REGNUM.  */
+  void (*frame_register_describe) (struct frame_id id, int regnum, int *level,
+				   const char **name, int *size);
+  /* What the types ask of the DWARF locations (dwarf2loc.cc): non-zero
+     and the value of range bound PROP in *VALUE, a location expression or list evaluated
+     in the selected frame; an undefined bound gives 0.  */
+  int (*dynamic_bound_evaluate) (const struct dynamic_prop *prop,
+				 CORE_ADDR *value);
+};
+
+/* The operations of the frames for the values and types.  */
+extern const struct value_frame_ops *value_frames;
+
+/* What the values and types ask of the C++ ABI and of the calls into the
+   program above them: one table that the calls into the program install
+   in the start-up phase value_program_ops_install (below).  */
+struct value_program_ops
+{
+  /* Run control's call_function_in_program and the code address of a
+     function with its return type, as call_function_by_hand and
+     infcall_function_address (below) answer.  */
+  struct value *(*call_function_by_hand) (struct value *function, int nargs,
+					  struct value **args);
+  CORE_ADDR (*infcall_function_address)
+  (struct value *function, struct type **retval_type);
+  /* Byte offset of base class INDEX of TYPE inside the object (the ABI's
+     baseclass_offset).  */
+  int (*baseclass_offset) (struct type *type, int index,
+			   const kez_byte *valaddr, int embedded_offset,
+			   CORE_ADDR address, const struct value *val);
+  /* The size of a pointer to a method of TYPE (cxx_method_pointer_size).  */
+  int (*method_pointer_size) (struct type *type);
+};
+
+/* The operations of the C++ ABI and the calls into the program for the
+   values and types.  */
+extern const struct value_program_ops *value_program;
+
+/* The start-up phase that installs what the values and types ask of the
+   C++ ABI and the calls into the program (value_program above;
+   infcall.cc defines it).  */
+void value_program_ops_install (void);
 
 #endif
