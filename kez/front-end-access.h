@@ -1,7 +1,8 @@
 /* What the layers below the front ends ask of them: the answers of a
    front end that draws windows of its own, and the command language's
-   settings that the remote protocol uses.  interps.cc and cli/cli-cmds.cc
-   define them; interps.h and cli/cli-cmds.h declare the rest.  */
+   settings that the remote protocol uses.  front-end-access.cc defines
+   them, the text user interface and cli/cli-cmds.cc set them; interps.h
+   and cli/cli-cmds.h declare the rest.  */
 #ifndef KEZ_FRONT_END_ACCESS_H
 #define KEZ_FRONT_END_ACCESS_H
 

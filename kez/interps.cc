@@ -17,7 +17,6 @@ static struct interp *interpreter_list;
 static struct interp *current_interpreter;
 static struct interp *top_level_interpreter_ptr;
 
-const struct window_front_end_ops *window_front_end;
 static struct interp *command_interp_current;
 
 struct interp *

@@ -18,6 +18,9 @@
 #include <readline/readline.h>
 #include <termcap.h>
 
+struct cmd_list_element *set_print_commands;
+struct cmd_list_element *show_print_commands;
+
 unsigned int page_height = UINT_MAX;
 unsigned int page_width = UINT_MAX;
 int pagination_enabled = 1;

@@ -15,8 +15,8 @@ extern int pagination_enabled;
 extern int sevenbit_strings;
 extern int debug_timestamp;
 
-/* The "set print" and "show print" lists, which the value printer owns;
-   the pager puts "sevenbit-strings" there.  */
+/* The "set print" and "show print" lists (pager.cc defines them), which
+   the value printer fills; the pager puts "sevenbit-strings" there.  */
 extern struct cmd_list_element *set_print_commands;
 extern struct cmd_list_element *show_print_commands;
 

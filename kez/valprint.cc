@@ -46,8 +46,6 @@ unsigned int output_radix = 10;
 static unsigned int input_radix_store = 10;
 static unsigned int output_radix_store = 10;
 
-struct cmd_list_element *set_print_commands;
-struct cmd_list_element *show_print_commands;
 struct cmd_list_element *set_print_raw_commands;
 struct cmd_list_element *show_print_raw_commands;
 

@@ -45,9 +45,6 @@
 #include <unistd.h>
 #include <readline/tilde.h>
 
-unsigned int remote_timeout = 2;
-int remote_debug;
-
 static const char script_ext_off[] = "off";
 static const char script_ext_soft[] = "soft";
 static const char script_ext_strict[] = "strict";
