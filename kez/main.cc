@@ -44,9 +44,6 @@
 #include <libiberty.h>
 
 char *program_path;
-void (*quit_cmd_hook) (char *, int);
-void (*directory_change_cmd_hook) (char *, int);
-void (*cli_commands_init_hook) (void);
 int data_directory_given;
 char *python_library_directory;
 char *interpreter_name;
@@ -209,7 +206,7 @@ command_loop_entry (void)
   commands_may_run_async = 1;
   current_interp_command_loop ();
   cleanup_run_to (cleanup_sentinel ());
-  quit_cmd_hook (nullptr, input_stream == stdin);
+  cli_front_end->quit_cmd (nullptr, input_stream == stdin);
 }
 
 void
@@ -222,7 +219,7 @@ debugger_init (const char *)
   program_space_init ();
   inferiors_init ();
   current_architecture_init ();
-  cli_commands_init_hook ();
+  cli_front_end->cli_commands_init ();
   event_queue_init ();
   top_level_init ();
   stdin_serial_init ();
@@ -491,7 +488,7 @@ symbol_file_text (const char *text, int from_tty)
 static void
 cd_text (char *text, int from_tty)
 {
-  directory_change_cmd_hook (text, from_tty);
+  cli_front_end->directory_change_cmd (text, from_tty);
 }
 
 static void
@@ -1081,3 +1078,5 @@ debugger_run (struct startup_args *args)
   catch_errors_call (startup_sequence, args, "", EXC_MASK_ALL);
   return 1;
 }
+
+const struct cli_front_end_ops *cli_front_end;

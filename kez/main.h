@@ -21,14 +21,6 @@ extern char *interpreter_name;
    exists.  */
 extern void (*late_ui_hook) (const char *program_path);
 
-/* The command language's "quit" and "cd" and the registration of its
-   commands that need every module in place (cli/cli-cmds.cc's quit_cmd,
-   directory_change_cmd and cli_commands_init, installed when the program
-   starts).  */
-extern void (*quit_cmd_hook) (char *args, int from_tty);
-extern void (*directory_change_cmd_hook) (char *args, int from_tty);
-extern void (*cli_commands_init_hook) (void);
-
 int debugger_run (struct startup_args *args);
 void command_loop_entry (void);
 int command_call_guarded (void (*function) (char *, int), char *text,
@@ -45,5 +37,25 @@ void debugger_init (const char *program_path);
    RELOCATABLE and the program's own path is known, canonical, in a new
    string the caller frees with mem_free.  */
 char *install_dir_relocate (const char *configured, int relocatable);
+
+struct cmd_list_element;
+
+/* What the start-up and the top level ask of the command-line interface
+   above them: one table that the interface installs in its module
+   initialiser (cli_front_end_ops_install, cli/cli-cmds.h).  */
+struct cli_front_end_ops
+{
+  /* The command language's "quit" and "cd" and the registration of its
+     commands that need every module in place (cli/cli-cmds.cc's quit_cmd,
+     directory_change_cmd and cli_commands_init), and whether C is its
+     "complete" command (cmd_is_complete).  */
+  void (*cli_commands_init) (void);
+  void (*quit_cmd) (char *args, int from_tty);
+  void (*directory_change_cmd) (char *args, int from_tty);
+  int (*cmd_is_complete) (struct cmd_list_element *c);
+};
+
+/* The operations of the command-line interface.  */
+extern const struct cli_front_end_ops *cli_front_end;
 
 #endif

@@ -51,7 +51,6 @@ int confirm_enabled = 1;
 char *staged_data_directory;
 int commands_may_run_async;
 query_hook_ftype *query_hook;
-int (*cmd_is_complete_hook) (struct cmd_list_element *);
 
 struct cmd_list_element *set_history_commands;
 struct cmd_list_element *show_history_commands;
@@ -356,7 +355,8 @@ run_command_line (char *line, int from_tty)
       if (*arg == '\0')
 	arg = nullptr;
 
-      if (arg != nullptr && c->type != set_cmd && !cmd_is_complete_hook (c))
+      if (arg != nullptr && c->type != set_cmd
+	  && !cli_front_end->cmd_is_complete (c))
 	{
 	  char *end = arg + strlen (arg) - 1;
 	  while (end >= arg && (*end == ' ' || *end == '\t'))

@@ -29,10 +29,7 @@ extern char *staged_data_directory;
 extern int commands_may_run_async;
 
 /* Installed by a front end that answers questions itself.  */
-/* Whether C is the command language's "complete" command (cli/cli-cmds.cc's
-   cmd_is_complete, installed when the program starts).  */
 struct cmd_list_element;
-extern int (*cmd_is_complete_hook) (struct cmd_list_element *c);
 
 typedef int query_hook_ftype (const char *question);
 extern query_hook_ftype *query_hook;

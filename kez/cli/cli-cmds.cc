@@ -101,9 +101,6 @@ cmd_is_complete (struct cmd_list_element *c)
   return cmd_handler_is (c, complete_command_run);
 }
 
-static ground_hook_install install_cmd_is_complete (cmd_is_complete_hook,
-						    cmd_is_complete);
-
 int
 is_complete_command_path (const char *text)
 {
@@ -148,8 +145,6 @@ quit_cmd (char *args, int from_tty)
   query_disconnect_tracing (from_tty);
   debugger_exit_forced (args, from_tty);
 }
-
-static ground_hook_install install_quit_cmd (quit_cmd_hook, quit_cmd);
 
 static void
 info_command_run (char *, int)
@@ -324,10 +319,6 @@ directory_change_cmd (char *dir, int from_tty)
   if (from_tty)
     pwd_command_run (nullptr, 1);
 }
-
-static ground_hook_install
-  install_directory_change_cmd (directory_change_cmd_hook,
-				directory_change_cmd);
 
 static void
 show_script_extension (struct ui_file *file, int, struct cmd_list_element *,
@@ -1121,6 +1112,7 @@ disassemble_command_run (char *arg, int)
 void
 _initialize_cli_cmds (void)
 {
+  cli_front_end_ops_install ();
   install_cmd (
     "internals", COMMAND_MAINTENANCE, nullptr,
     "Maintenance commands.\nSome kez commands are provided just for "
@@ -1413,5 +1405,17 @@ cli_commands_init (void)
   cmd_set_completer (c, file_name_completer);
 }
 
-static ground_hook_install install_cli_commands_init (cli_commands_init_hook,
-						      cli_commands_init);
+/* The command-line interface's answers to the start-up and the top
+   level.  */
+static const struct cli_front_end_ops cli_front_end_answers = {
+  cli_commands_init,
+  quit_cmd,
+  directory_change_cmd,
+  cmd_is_complete,
+};
+
+void
+cli_front_end_ops_install (void)
+{
+  cli_front_end = &cli_front_end_answers;
+}

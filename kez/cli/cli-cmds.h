@@ -38,4 +38,8 @@ char *argv_to_dyn_string (char **argv, int n);
 void print_disassembly_range (struct kezarch *arch, const char *name,
 			      CORE_ADDR low, CORE_ADDR high, int flags);
 
+/* Install the command-line interface's operations for the start-up and
+   the top level (cli_front_end of main.h); its module initialiser does.  */
+void cli_front_end_ops_install (void);
+
 #endif
