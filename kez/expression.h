@@ -264,6 +264,8 @@ void parser_state_init (struct parser_state *ps, size_t initial_size,
 			const struct language_descriptor *lang,
 			struct kezarch *arch);
 void expout_finalize (struct parser_state *ps);
+/* Forget the blocks of the last parse, whose object file goes away.  */
+void parse_blocks_forget (void);
 void expout_reserve (struct parser_state *ps, size_t n);
 void expout_write_element (struct parser_state *ps, union exp_element *elt);
 void expout_write_opcode (struct parser_state *ps, enum exp_opcode op);

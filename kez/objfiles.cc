@@ -551,7 +551,7 @@ free_objfile (struct objfile *objfile)
   objfile->is_symfile_objfile = 0;
 
   symbol_types->pc_function_cache_clear ();
-  parse_blocks_forget_hook ();
+  symbol_languages->parse_blocks_forget ();
   source_position_forget (objfile);
 
   objfile_psymbols_free (objfile);

@@ -45,16 +45,12 @@ int expout_last_struct = -1;
 enum type_code expout_tag_completion_type = TYPE_CODE_UNDEF;
 char *expout_completion_name;
 
-/* Forget the blocks of the last parse, whose object file goes away.  */
-static void
+void
 parse_blocks_forget (void)
 {
   parse_context_block = nullptr;
   parse_innermost_block = nullptr;
 }
-
-static ground_hook_install
-  install_parse_blocks_forget (parse_blocks_forget_hook, parse_blocks_forget);
 
 /* Argument counts of the calls that enclose the one being parsed.  */
 static std::vector<int> *parse_funcall_chain;

@@ -2203,6 +2203,7 @@ static const struct symbol_language_ops symbol_language_answers = {
   values_preserve_from_objfile, displays_clear_all,
   eval_string_to_address,	print_code_address,
   decode_line_with_default,	next_examine_address_set,
+  parse_blocks_forget,		last_line_variable_set,
 };
 
 void

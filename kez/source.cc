@@ -34,8 +34,6 @@
 #include <unistd.h>
 #include <vector>
 
-void (*last_line_variable_set_hook) (LONGEST line);
-
 /* Directories in a path list are separated as the host separates
    them.  */
 static const char path_separator = ':';
@@ -1072,7 +1070,7 @@ search_command_helper (const char *regex, int forward)
 	{
 	  cleanup_run_to (chain);
 	  source_lines_print (s, line, line + 1, 0);
-	  last_line_variable_set_hook (line);
+	  symbol_languages->last_line_variable_set (line);
 	  int cur = line - lines_to_list / 2;
 	  current_source.line = cur < 1 ? 1 : cur;
 	  return;

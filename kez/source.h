@@ -81,11 +81,8 @@ struct symtab *last_displayed_symtab (void);
 int last_displayed_line (void);
 CORE_ADDR last_displayed_addr (void);
 
-/* What the listings ask of the print commands and the value history,
-   installed by their owners when the program starts
-   (ground_hook_install).  */
-/* Set the convenience variable "$_" to the line number LINE.  */
-extern void (*last_line_variable_set_hook) (LONGEST line);
+/* What the listings ask of the print commands and the value history is
+   in the table symbol_languages of symtab.h.  */
 
 /* Flags of the location decoders.  */
 enum

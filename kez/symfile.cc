@@ -234,7 +234,6 @@ decrement_reading_symtab (void *)
   kez_assert (currently_reading_symbols >= 0);
 }
 
-void (*parse_blocks_forget_hook) (void);
 void (*exec_file_attach_hook) (const char *filename, int from_tty);
 
 struct cleanup *
@@ -254,7 +253,7 @@ symtab_users_reset (int add_flags)
     reset_all_breakpoints ();
   symbol_types->pc_function_cache_clear ();
   observer_notify_new_objfile (nullptr);
-  parse_blocks_forget_hook ();
+  symbol_languages->parse_blocks_forget ();
   varobjs_invalidate ();
 }
 

@@ -236,8 +236,6 @@ void dwarf2_sections_prefetch (struct objfile *objfile);
 /* What the object files and the loading of symbols ask of the layers
    above them; each owner installs its function when the program starts
    (ground_hook_install).  */
-/* Forget the blocks of the last parse (the parser's state).  */
-extern void (*parse_blocks_forget_hook) (void);
 
 /* Open the executable again, or detach it for a null FILENAME (the
    executable target's exec_file_attach).  */

@@ -511,6 +511,12 @@ struct symbol_language_ops
   /* Set the default address of the next examine command and "$_"
      (next_examine_address_set).  */
   void (*next_examine_address) (struct kezarch *arch, CORE_ADDR addr);
+  /* Forget the blocks of the last parse (the parser's
+     parse_blocks_forget).  */
+  void (*parse_blocks_forget) (void);
+  /* Set the convenience variable "$_" to the line number LINE (the value
+     history's last_line_variable_set).  */
+  void (*last_line_variable_set) (LONGEST line);
 };
 
 /* The operations of the languages' commands for the symbol tables.  */

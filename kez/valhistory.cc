@@ -478,16 +478,11 @@ internalvar_set_integer (struct internalvar *var, LONGEST l)
   var->u.integer.val = l;
 }
 
-/* "$_" as the line number LINE, for the source listings.  */
-static void
+void
 last_line_variable_set (LONGEST line)
 {
   internalvar_set_integer (internalvar_lookup_or_create ("_"), line);
 }
-
-static ground_hook_install
-  install_last_line_variable_set (last_line_variable_set_hook,
-				  last_line_variable_set);
 
 void
 internalvar_set_string (struct internalvar *var, const char *string)

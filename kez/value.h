@@ -547,6 +547,8 @@ CORE_ADDR infcall_function_address (struct value *function,
 /* The start-up phase that installs the operations of the languages'
    commands for the symbol tables (symbol_languages of symtab.h).  */
 void symbol_language_ops_install (void);
+/* "$_" as the line number LINE, for the source listings (valhistory.cc).  */
+void last_line_variable_set (LONGEST line);
 
 /* What the values and types ask of the frames above them: one table
    that the frames install in the start-up phase value_frame_ops_install
