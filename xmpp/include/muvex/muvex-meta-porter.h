@@ -11,7 +11,13 @@ G_BEGIN_DECLS
 /* The meta porter GObject implements MuvexPorter: handlers registered on
  * it see the stanzas of every contact's connection, and sending opens a
  * connection to the recipient when there is none.  Everything runs in the
- * thread-default main context it was created in. */
+ * thread-default main context it was created in.
+ *
+ * Its listener closes a peer's connection that has not sent its stream
+ * header within the "header-timeout" property's number of seconds (10 by
+ * default), and lets at most half the process's descriptor limit be taken
+ * by connections that are still opening; further peers wait to be
+ * accepted. */
 typedef struct _MuvexMetaPorter MuvexMetaPorter;
 typedef struct _MuvexMetaPorterClass MuvexMetaPorterClass;
 typedef struct _MuvexMetaPorterPrivate MuvexMetaPorterPrivate;
