@@ -1,14 +1,14 @@
 /* The Redis client: hiredis's asynchronous interface driven by a GLib event
    source on the default main context.
 
-   Every call into hiredis happens on the thread that holds that context:
-   a caller that can take it (the thread running it, or any thread while
-   no thread runs it) queues its command on the connection at once, and the
-   source writes what was queued when the context next prepares to poll,
-   so that neither needs to wake the context.  A caller on another thread,
-   while the context runs elsewhere, formats its command and hands it over;
-   one idle of the context, woken once for all the commands handed over
-   before it runs, queues them on the connection.  */
+   Every call into hiredis happens on the thread that runs that context,
+   the one that connected: a command sent there (from a callback of the
+   context, or between its iterations) is queued on the connection at once,
+   and the source writes what was queued when the context next prepares to
+   poll, so that nothing needs to wake the context.  A caller on another
+   thread formats its command and hands it over; one idle of the context,
+   woken once for all the commands handed over before it runs, queues them
+   on the connection.  */
 #include <xevandor/redis-client.h>
 
 #include <glib/gi18n-lib.h>
@@ -76,6 +76,7 @@ typedef struct {
   GHashTable *subscriptions_by_channel;
   gboolean in_callback;
   HandOver *hand_over;
+  GThread *home; /* the thread that connected, which runs the context */
 } RedisClientPrivate;
 
 G_DEFINE_TYPE_WITH_PRIVATE (RedisClient, redis_client, G_TYPE_OBJECT)
@@ -598,6 +599,7 @@ redis_client_connect_async (RedisClient *client, const gchar *hostname, guint16 
       return;
     }
   priv->context = context;
+  g_atomic_pointer_set (&priv->home, g_thread_self ());
   priv->pending_connect = task;
   context->data = client;
   priv->source = redis_source_new (context);
@@ -1114,8 +1116,9 @@ take_in_idle (gpointer data)
 }
 
 /* Sends the command of FORMAT and ARGS for TASK, whose reply CALLBACK
-   takes: queued on the connection at once by a thread that can hold the
-   client's context, otherwise handed over to it.  The first command handed
+   takes: queued on the connection at once by the thread that runs the
+   client's context, or by the thread that connected while no other thread
+   runs it, otherwise handed over to the context.  The first command handed
    over while no idle of the context waits for one attaches such an idle,
    which wakes the context; later ones join it.  */
 static void
@@ -1124,13 +1127,15 @@ send_command (
 {
   RedisClientPrivate *priv = client_priv (client);
   GMainContext *owner = priv->main_context ? priv->main_context : g_main_context_default ();
-  if (g_main_context_acquire (owner))
+  const bool home = g_thread_self () == g_atomic_pointer_get (&priv->home);
+  if (home ? g_main_context_acquire (owner) : g_main_context_is_owner (owner))
     {
       take_handed_over (client, false);
       redisAsyncContext *context = connection_for (client, task);
       if (context && queue_command (context, callback, task, format, args) != REDIS_OK)
         fail_unqueued (task, context);
-      g_main_context_release (owner);
+      if (home)
+        g_main_context_release (owner);
       return;
     }
   size_t length = 0;

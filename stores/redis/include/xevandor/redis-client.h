@@ -25,10 +25,11 @@ GQuark redis_client_error_quark (void);
 GType redis_client_error_get_type (void);
 
 /* The client GObject: one connection to a server, driven from the default
-   main context; use it from the thread that runs that context.  Commands
-   and publishes may also be sent from other threads: the default context
-   takes them over, woken once for those that come while it runs, and each
-   completes on the context of the thread that sent it.  */
+   main context; use it from the thread that runs that context and
+   connects the client.  Commands and publishes may also be sent from other
+   threads: the default context takes them over, woken once for all that
+   come before it does, and each completes on the thread-default context of
+   the thread that sent it.  */
 #define REDIS_TYPE_CLIENT (redis_client_get_type ())
 G_DECLARE_DERIVABLE_TYPE (RedisClient, redis_client, REDIS, CLIENT, GObject)
 
