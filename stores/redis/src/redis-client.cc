@@ -229,10 +229,24 @@ std::vector<CompletionBatch *> open_batches;
    thread reads, for its own context, or NULL.  */
 thread_local CompletionBatch *reading_batch;
 
+/* An emptied result that no callback kept, kept for the next batch of
+   this thread, so that one awaited request after another does not cost an
+   object each either.  */
+struct SpareResult {
+  RedisResult *result = NULL;
+  ~SpareResult ()
+  {
+    if (result)
+      g_object_unref (result);
+  }
+};
+thread_local SpareResult spare_result;
+
 void
 run_completions (CompletionBatch *batch)
 {
-  RedisResult *result = NULL;
+  RedisResult *result = spare_result.result;
+  spare_result.result = NULL;
   for (Completion &c : batch->items)
     {
       Pending *p = c.pending;
@@ -269,7 +283,9 @@ run_completions (CompletionBatch *batch)
       g_main_context_unref (p->context);
       g_free (p);
     }
-  if (result)
+  if (result && !spare_result.result)
+    spare_result.result = result;
+  else if (result)
     g_object_unref (result);
 }
 
