@@ -52,6 +52,16 @@ bool program_signals[signal_table_size];
 bool program_signals_given;
 bool agent_enabled;
 
+bool
+signal_goes_to_program (int sig)
+{
+  if (sig <= 0 || sig >= signal_table_size)
+    return false;
+  if (program_signals_given)
+    return program_signals[sig];
+  return sig != KEZ_SIGNAL_TRAP && sig != KEZ_SIGNAL_INT;
+}
+
 std::vector<std::string> wrapper_argv;
 bool wrapper_starting;
 std::vector<std::string> program_argv;
