@@ -1268,7 +1268,9 @@ serve_packet ()
       putpkt (own_buf);
       return 0;
     }
-  if (packet_len <= 0)
+  /* An empty packet is well formed: like any packet the stub does not
+     know, it gets the empty reply below.  */
+  if (packet_len < 0)
     {
       close_connection ();
       return -1;
