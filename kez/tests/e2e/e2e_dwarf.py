@@ -853,8 +853,9 @@ class DwarfTest(kez_e2e.KezTestCase):
     def test_classes_among_their_own_bases(self):
         """C++ classes whose bases lead back to themselves: a class that
         derives from itself beside a proper base, two that derive from each
-        other, a class that is its own virtual base and one that derives
-        from a declaration of itself.  The base that
+        other, a class that is its own virtual base, one that derives from
+        a declaration of itself and two that derive from declarations of
+        each other.  The base that
         closes the circle is left out, so that every command on them ends
         and the next one runs."""
         path = fixture("cyclic-bases")
@@ -878,6 +879,12 @@ class DwarfTest(kez_e2e.KezTestCase):
             ("print ge.e", "8"),
             ("ptype gf", "type = struct F {\n    int f;\n}"),
             ("print gf", "{f = 9}"),
+            # Declarations become the classes they declare only as the
+            # classes are used: the first one used keeps its base.
+            ("ptype gg", "type = struct G : public H {\n    int g;\n}"),
+            ("print gg", "{<H> = {h = 11}, g = 11}"),
+            ("print gg.h", "11"),
+            ("print (H)gg", "{h = 11}"),
         ]
         commands = ["file " + path]
         for n, (command, _) in enumerate(rows):
@@ -896,7 +903,7 @@ class DwarfTest(kez_e2e.KezTestCase):
         for language in ("c++", "c", "java", "pascal", "d", "fortran"):
             with self.subTest(language=language):
                 commands = ["file " + path, "set language " + language]
-                for name in ("gb", "gc", "gd", "ge", "gf"):
+                for name in ("gb", "gc", "gd", "ge", "gf", "gg"):
                     commands += ["ptype " + name, "whatis " + name,
                                  "print " + name]
                 commands.append("echo next\\n")
