@@ -2828,15 +2828,20 @@ handle_inferior_event (struct event_context *ecs)
     }
 }
 
-/* Before the current process is detached, undo the calls into it that
-   were abandoned, and let a displaced step it has in progress finish,
-   handling the events that come meanwhile, so that no thread is left
-   running from the scratch pad or into a dummy frame.  Errors, and the
-   program stopping or exiting on the way, are raised.  */
+/* Before the current process is detached, tell the target which signals
+   the program may have, undo the calls into it that were abandoned, and
+   let a displaced step it has in progress finish, handling the events
+   that come meanwhile, so that no thread is left running from the
+   scratch pad or into a dummy frame.  Errors, and the program stopping or
+   exiting on the way, are raised.  */
 void
 detach_prepare (void)
 {
   int pid = inferior_ptid.pid;
+  /* The target gives the program the signal it stopped with as it lets
+     it go when the table passes that signal on: it needs the table as it
+     stands, whatever it was told before.  */
+  target_program_signals (KEZ_SIGNAL_COUNT, signal_program);
   dummy_frames_undo (pid);
   struct displaced_step_inferior_state *state = displaced_state_of (pid);
   if (state == nullptr || thread_id_equal (state->step_ptid, null_ptid))

@@ -1632,6 +1632,71 @@ type_declaration_has_cycle (struct type *type)
   return 0;
 }
 
+/* Take base class I out of class TYPE: its field and the bits of the
+   fields after it move down by one.  */
+static void
+base_class_remove (struct type *type, int i)
+{
+  struct type_cplus_part *cp = TYPE_CPLUS_SPECIFIC (type);
+  int n = TYPE_NFIELDS (type);
+  struct type_field *fields = TYPE_FIELDS (type);
+  std::copy (fields + i + 1, fields + n, fields + i);
+  for (unsigned char *bits :
+       { cp->virtual_field_bits, cp->private_field_bits,
+	 cp->protected_field_bits, cp->ignore_field_bits })
+    if (bits != nullptr)
+      {
+	for (int j = i; j < n - 1; j++)
+	  if (B_TST (bits, j + 1))
+	    bits[j >> 3] |= 1 << (j & 7);
+	  else
+	    bits[j >> 3] &= ~(1 << (j & 7));
+	bits[(n - 1) >> 3] &= ~(1 << ((n - 1) & 7));
+      }
+  type->main->nfields = n - 1;
+  cp->n_baseclasses--;
+  if (TYPE_VPTR_FIELDNO (type) > i)
+    type->main->vptr_fieldno--;
+  cp->dynamic_class = 0;
+}
+
+/* Leave out of class TYPE, once, the base classes that lead back to it
+   or to a class whose bases are being walked here: as complete types,
+   which a declaration of a base becomes only now, the reader could not
+   see every such circle.  Damaged debug information alone makes one;
+   every walk of the bases would go round it for ever.  */
+static void
+base_classes_check (struct type *type)
+{
+  struct type_main *m = type->main;
+  if (m->flag_bases_checked || m->flag_bases_checking)
+    return;
+  struct checking_mark
+  {
+    struct type_main *m;
+    ~checking_mark ()
+    {
+      m->flag_bases_checking = 0;
+    }
+  } mark{ m };
+  m->flag_bases_checking = 1;
+  for (int i = 0; i < TYPE_N_BASECLASSES (type);)
+    {
+      struct type *base = check_typedef (TYPE_BASECLASS (type, i));
+      if (base->main == m || base->main->flag_bases_checking)
+	{
+	  raise_complaint (
+	    &symfile_complaints, "class %s is among its own base classes",
+	    type_display_name (type) != nullptr ? type_display_name (type)
+						: "<anonymous>");
+	  base_class_remove (type, i);
+	  continue;
+	}
+      i++;
+    }
+  m->flag_bases_checked = 1;
+}
+
 struct type *
 check_typedef (struct type *type)
 {
@@ -1722,6 +1787,10 @@ check_typedef (struct type *type)
 	  type->main->flag_target_stub = 0;
 	}
     }
+
+  if (TYPE_CODE (type) == TYPE_CODE_STRUCT && TYPE_N_BASECLASSES (type) > 0
+      && !currently_reading_symbols)
+    base_classes_check (type);
 
   type = make_qualified_type (type, instance_flags, nullptr);
   orig_type->length = type->length;

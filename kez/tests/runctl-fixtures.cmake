@@ -228,3 +228,7 @@ kez_threaded_runctl_fixture(syscalls)
 # Worker threads that call one function in a loop until told to stop, for
 # a debugger that attaches, breaks there and leaves.
 kez_threaded_runctl_fixture(hot)
+
+# A handler that counts the SIGUSR1 signals the program gets, beside an
+# idle thread; the program prints the count when SIGUSR2 ends it.
+kez_threaded_runctl_fixture(usr1count)
