@@ -228,3 +228,11 @@ kez_threaded_runctl_fixture(syscalls)
 # Worker threads that call one function in a loop until told to stop, for
 # a debugger that attaches, breaks there and leaves.
 kez_threaded_runctl_fixture(hot)
+
+# A thread that waits, spinning or in a read, while the program starts
+# the thread that ends its wait.
+kez_threaded_runctl_fixture(newthread)
+
+# A main thread blocked in a read or a timed futex wait while another
+# thread of the program ends, before a third one ends the call.
+kez_threaded_runctl_fixture(threadend)
