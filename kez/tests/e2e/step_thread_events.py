@@ -6,8 +6,11 @@ kezstub, at the console and through the machine interface, many runs of
 each."""
 import os
 import re
+import signal
 import subprocess
 import sys
+
+import pexpect
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from kez_e2e import KezTestCase  # noqa: E402
@@ -219,11 +222,23 @@ class StepsMeetThreadEnds(SessionsMixin, KezTestCase):
     the kernel restarts."""
 
     ROUNDS = 20
+    INTERRUPTED_ROUNDS = 5
     KINDS = {
         # kind: (call blocked in, number it is restarted with, results)
         "read": (READ_CALL, READ_CALL, {5}),
         "futex": (FUTEX_CALL, RESTART_SYSCALL, {0, -11}),
     }
+
+    # The step and the look at where it ended.
+    STEPPED = ["echo <stepped>\\n", "print $rax", "x/2i $pc - 2"]
+
+    def check_stepped(self, out, results):
+        """The step ended where the restarted call returns, after its
+        instruction, with one of RESULTS."""
+        m = re.search(r"^<stepped>\n(?:.*\n)*?\$\d+ = (-?\d+)\n(?:.*\n)*?"
+                      r"\s+0x[0-9a-f]+[^\n]*:\tsyscall *\n=> ", out, re.M)
+        self.assertIsNotNone(m, out[-3000:])
+        self.assertIn(int(m.group(1)), results, out[-3000:])
 
     def session(self, kind, remote, cut_short, pie):
         program = self.program("threadend", pie)
@@ -239,18 +254,13 @@ class StepsMeetThreadEnds(SessionsMixin, KezTestCase):
             # The step in thread 1 again, from where it was shown.
             commands += ["thread 1", "echo <shown>\\n", "print $rax",
                          "x/i $pc", "delete", "stepi"]
-        commands += ["echo <stepped>\\n", "print $rax", "x/2i $pc - 2",
-                     "continue"]
+        commands += self.STEPPED + ["continue"]
         proc = self.batch(program, commands)
         out = proc.stdout
         m = re.search(r"<stop>\n\$\d+ = (-?\d+)\n", out)
         self.assertIsNotNone(m, out[-3000:])
         self.assertIn(int(m.group(1)), RESTART_RESULTS, out[-3000:])
-        # Where the restarted call returns, after its instruction.
-        m = re.search(r"<stepped>\n\$\d+ = (-?\d+)\n"
-                      r"\s+0x[0-9a-f]+[^\n]*:\tsyscall *\n=> ", out)
-        self.assertIsNotNone(m, out[-3000:])
-        self.assertIn(int(m.group(1)), results, out[-3000:])
+        self.check_stepped(out, results)
         if cut_short:
             self.assertRegex(out, r"Breakpoint 1, ending \(")
             m = re.search(r"<shown>\n\$\d+ = (-?\d+)\n=> 0x[0-9a-f]+[^\n]*:"
@@ -266,6 +276,59 @@ class StepsMeetThreadEnds(SessionsMixin, KezTestCase):
         if stub is not None:
             stub.wait(timeout=60)
 
+    def interrupted(self, kind, remote, pie):
+        """PROGRAM started under kez at a terminal (natively or through a
+        stub), interrupted while its main thread waits in the call, and
+        stepped there."""
+        program = self.program("threadend", pie)
+        call, restarted, results = self.KINDS[kind]
+        go = os.path.join(self.cwd, "go")
+        if os.path.exists(go):
+            os.unlink(go)
+        if remote:
+            port, stub = self.start_stub(program, kind)
+            out = Output(stub.stdout, stub.early_output)
+        child = self.spawn_kez(program, timeout=120)
+        child.expect_exact("(kez) ")
+        child.sendline("set confirm off")
+        child.expect_exact("(kez) ")
+        if remote:
+            child.sendline("target remote 127.0.0.1:%d" % port)
+            child.expect_exact("(kez) ")
+            child.sendline("continue")
+            pid = int(out.expect(r"ready (\d+)\n").group(1))
+        else:
+            child.sendline("run %s" % kind)
+            child.expect(r"ready (\d+)\r\n")
+            pid = int(child.match.group(1))
+        self.assertTrue(blocked_in(pid, call))
+        # The interrupt reaches the debugger, which passes it on.
+        child.kill(signal.SIGINT)
+        child.expect_exact("Program received signal SIGINT")
+        child.expect_exact("(kez) ")
+        text = ""
+        for command in ["thread 1", "shell touch go", "stepi"] + \
+                self.STEPPED:
+            child.sendline(command)
+            child.expect_exact("(kez) ")
+            text += child.before
+        text = text.replace("\r\n", "\n")
+        self.check_stepped(text, results)
+        self.assertNotIn("SIGTRAP", text)
+        child.sendline("continue")
+        finished = r"%s returned (?:%s) errno=" % (
+            kind, "|".join("-1" if r < 0 else str(r) for r in results))
+        if remote:
+            child.expect(r"exited normally")
+            out.expect(finished)
+            stub.wait(timeout=60)
+        else:
+            child.expect(finished)
+            child.expect(r"exited normally")
+        self.assertNotIn("SIGTRAP", child.before)
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
+
     def check(self, remote, cut_short=False):
         for kind in self.KINDS:
             for n in range(self.ROUNDS):
@@ -277,6 +340,15 @@ class StepsMeetThreadEnds(SessionsMixin, KezTestCase):
 
     def test_thread_ends_during_stepi_over_the_stub(self):
         self.check(True)
+
+    def test_thread_ends_during_stepi_after_an_interrupt(self):
+        # Fewer rounds: the start and the interrupt are those of the
+        # tests of stopped system calls; the race is the same as above.
+        for remote in (False, True):
+            for kind in self.KINDS:
+                for n in range(self.INTERRUPTED_ROUNDS):
+                    with self.subTest(kind=kind, remote=remote, round=n):
+                        self.interrupted(kind, remote, n % 2 == 1)
 
     def test_step_cut_short_shows_the_restart(self):
         for remote in (False, True):
