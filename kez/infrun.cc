@@ -2775,12 +2775,24 @@ handle_inferior_event (struct event_context *ecs)
       }
     case TARGET_WAITKIND_SPURIOUS:
       {
-	/* A step over a breakpoint goes on alone.  */
+	/* A step over a breakpoint goes on alone.  In all-stop, an event
+	   that ends nothing (a new thread's creation, say) leaves a step
+	   in progress too: the stepping thread goes on stepping, with the
+	   others (the new one among them) running.  */
 	struct thread_record *stepper = nullptr;
 	for (struct thread_record *t = thread_list; t != nullptr; t = t->next)
 	  if (t->state != THREAD_EXITED && t->control != nullptr
 	      && t->control->trap_expected)
 	    stepper = t;
+	for (struct thread_record *t = non_stop ? nullptr : thread_list;
+	     t != nullptr && stepper == nullptr; t = t->next)
+	  if (t->state != THREAD_EXITED && t->control != nullptr
+	      && thread_is_stepping (t))
+	    {
+	      stepper = t;
+	      /* Its step may have been taken meanwhile, out of the range.  */
+	      t->control->range_step_ok = 0;
+	    }
 	struct ptid resumed = stepper != nullptr ? stepper->ptid : ecs->ptid;
 	if (!thread_id_equal (resumed, inferior_ptid))
 	  switch_to_thread (resumed);

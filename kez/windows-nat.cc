@@ -1305,9 +1305,22 @@ windows_step_was_overtaken (void)
   if (th == nullptr || !th->step_overtaken)
     return 0;
   th->step_overtaken = 0;
-  /* A thread that steps again meanwhile takes the trap as that step's.  */
+  /* A thread that steps again meanwhile takes the trap as that step's:
+     it ran no further, so the trap flag its new step set (when the trap
+     waited to be reported) is still unused, and must not step it again
+     once it runs.  */
   if (th->step_pending)
-    return 0;
+    {
+      CONTEXT control = {};
+      control.ContextFlags = CONTEXT_CONTROL;
+      if (GetThreadContext (th->h, &control) && (control.EFlags & 0x100))
+	{
+	  control.EFlags &= ~0x100;
+	  CHECK (SetThreadContext (th->h, &control));
+	  th->reload_context = 1;
+	}
+      return 0;
+    }
   CONTEXT dr = {};
   dr.ContextFlags = CONTEXT_DEBUG_REGISTERS;
   if (GetThreadContext (th->h, &dr) && (dr.Dr6 & 0xf) != 0)

@@ -232,3 +232,11 @@ kez_threaded_runctl_fixture(hot)
 # A handler that counts the SIGUSR1 signals the program gets, beside an
 # idle thread; the program prints the count when SIGUSR2 ends it.
 kez_threaded_runctl_fixture(usr1count)
+
+# A thread that waits, spinning or in a read, while the program starts
+# the thread that ends its wait.
+kez_threaded_runctl_fixture(newthread)
+
+# A main thread blocked in a read or a timed futex wait while another
+# thread of the program ends, before a third one ends the call.
+kez_threaded_runctl_fixture(threadend)
