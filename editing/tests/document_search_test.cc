@@ -516,20 +516,33 @@ TEST(DocumentFind, LongLinesHoldNoSilentMisses) {
   }
 }
 
-// A line so long that the search's memory for a pattern's closures would
-// pass its size is searched within the step bound, and a miss there is
-// reported as a failure, never as a plain "not found".
-TEST(DocumentFind, LineBeyondTheMemoryIsBoundedAndReported) {
-  const char *pattern = "a*a*a*a*a*a*a*a*a*a*c";
-  const int closures = 10;
-  const std::string line(static_cast<size_t>(RESearch::memoEntries / closures) + 1000, 'a');
-  const RegexOutcome outcome = FindRegex(line + "bc", pattern);
-  EXPECT_EQ(outcome.found, -1);
-  EXPECT_EQ(outcome.failures, reportedFailure);
-  // The same pattern on a line the memory holds is found.
-  const RegexOutcome held = FindRegex(std::string(64 * 1024, 'a') + "bc", pattern);
-  EXPECT_EQ(held.found, 64 * 1024 + 1);
-  EXPECT_TRUE(held.failures.empty());
+// A pattern without back-references finds its match on a line of any
+// length, however its closures would backtrack there: 1.65 million "a"
+// before "bc", forwards and backwards, with no failure reported.
+TEST(DocumentFind, VeryLongLineHoldsNoSilentMisses) {
+  const std::string run(1650000, 'a');
+  const std::string text = "first line\n" + run + "bc\nlast line";
+  const long c = static_cast<long>(std::string("first line\n").size() + run.size() + 1);
+  for (const char *pattern : {"a*a*a*c", "a*a*a*a*a*c", "a*a*a*a*a*a*a*a*a*a*c", "a*?a*a*?a*c"}) {
+    for (const bool forward : {true, false}) {
+      const RegexOutcome outcome = FindRegex(text, pattern, forward);
+      EXPECT_EQ(outcome.found, c) << pattern << " " << forward;
+      EXPECT_EQ(outcome.length, 1) << pattern << " " << forward;
+      EXPECT_TRUE(outcome.failures.empty()) << pattern << " " << forward;
+    }
+  }
+  // A match that takes the whole run, its tag the run less what the closures
+  // after it need.
+  Document doc;
+  Load(doc, text);
+  const char *pattern = "\\(a*\\)a*ab";
+  int length = static_cast<int>(std::strlen(pattern));
+  EXPECT_EQ(doc.FindText(0, doc.Length(), pattern, true, false, false, true, 0, &length, nullptr), 11);
+  EXPECT_EQ(length, static_cast<int>(run.size()) + 1);
+  int tagLength = 2;
+  const char *tag = doc.SubstituteByPosition("\\1", &tagLength);
+  ASSERT_NE(tag, nullptr);
+  EXPECT_EQ(std::strlen(tag), run.size() - 1);
 }
 
 // A random pattern over the engine's items, written in its own syntax and
@@ -719,16 +732,16 @@ TEST(DocumentFind, RegexSearchAgreesWithAnIndependentMatcher) {
 } // namespace
 
 // Lets a test choose how the engine searches a pattern without
-// back-references.
+// back-references: on its state sets, or backtracking.
 struct RESearchTesting {
-  static void UseMemoryAtOnce(RESearch &re, bool atOnce) { re.plainSteps = atOnce ? -1 : 1024; }
+  static void UseBacktracking(RESearch &re, bool backtrack) { re.backtrackAlways = backtrack; }
 };
 
 namespace {
 
-// The engine on one line, with its memory from the first step and with
-// plain backtracking first, against std::regex: random patterns (a fixed
-// seed) over longer texts with runs that make closures backtrack.
+// The engine on one line, on its state sets and backtracking, against
+// std::regex: random patterns (a fixed seed) over longer texts with runs
+// that make closures backtrack.
 TEST(DocumentFind, EngineInBothModesAgreesWithAnIndependentMatcher) {
   std::mt19937 rng(94);
   CharClassify cc;
@@ -744,8 +757,8 @@ TEST(DocumentFind, EngineInBothModesAgreesWithAnIndependentMatcher) {
     Found expected;
     SearchLine(text, 0, static_cast<long>(text.size()), re, p, expected);
     ASSERT_EQ(engine.Compile(p.ours.c_str(), static_cast<int>(p.ours.size()), caseSensitive, false), nullptr) << p.ours;
-    for (const bool atOnce : {true, false}) {
-      RESearchTesting::UseMemoryAtOnce(engine, atOnce);
+    for (const bool backtrack : {false, true}) {
+      RESearchTesting::UseBacktracking(engine, backtrack);
       StringIndexer si(text);
       Found found;
       if (engine.Execute(si, 0, static_cast<int>(text.size()))) {
@@ -756,7 +769,7 @@ TEST(DocumentFind, EngineInBothModesAgreesWithAnIndependentMatcher) {
       }
       ASSERT_FALSE(engine.StepLimitReached()) << p.ours;
       ASSERT_EQ(found, expected) << p.ours << " (" << p.ecma << ") " << (caseSensitive ? "" : "ignoring case ")
-                                 << (atOnce ? "with the memory" : "backtracking first") << " over \"" << text << "\"";
+                                 << (backtrack ? "backtracking" : "on the state sets") << " over \"" << text << "\"";
     }
   }
 }

@@ -3,6 +3,8 @@
 #ifndef JARNEL_PARTITIONING_H
 #define JARNEL_PARTITIONING_H
 
+#include <algorithm>
+
 #include "SplitVector.h"
 
 class SplitVectorWithRangeAdd : public SplitVector<int> {
@@ -36,6 +38,8 @@ class Partitioning {
   int stepFrom = 0;
   int stepDelta = 0;
   SplitVectorWithRangeAdd *body = nullptr;
+  // The partition PartitionFromPosition found last.
+  mutable int lastFound = 0;
 
   // Adds the pending delta to the stored starts up to partitionUpTo.
   void ApplyStep(int partitionUpTo) {
@@ -133,6 +137,14 @@ public:
       return 0;
     if (pos >= PositionFromPartition(Partitions()))
       return Partitions() - 1;
+    if (pos < PositionFromPartition(1))
+      return 0;
+    // The partition found last and those beside it come first: searches
+    // and edits move along the text.
+    for (int h = std::max(0, lastFound - 1); h <= lastFound + 1 && h < Partitions(); h++) {
+      if (PositionFromPartition(h) <= pos && pos < PositionFromPartition(h + 1))
+        return lastFound = h;
+    }
     int lower = 0;
     int upper = Partitions();
     do {
@@ -145,7 +157,7 @@ public:
       else
         lower = middle;
     } while (lower < upper);
-    return lower;
+    return lastFound = lower;
   }
 
   void DeleteAll() {
