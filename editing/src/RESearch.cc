@@ -133,6 +133,13 @@ struct RESearch::StateSets {
   // (last) and the run's bits (fill); Conditions rows of W words.
   std::vector<uint64_t> first, last, fill;
   bool passes[Conditions] = {};
+  // How the items passed over are added without conditions, for one word
+  // a row: 0 none, 1 or 2 a shift for each item of the longest run, 3 the
+  // general formula.
+  int passKind = 0;
+  // The bytes whose items differ from those of the most common kind of
+  // byte: over the others a row that one of them left as it was stays so.
+  bool telling[256] = {};
   bool word[256] = {};
 
   // The current search: the bytes of [lp, endp), those from endp to hi,
@@ -203,7 +210,7 @@ struct RESearch::StateSets {
   // lastStart, or -1.  A pattern beginning with "^" may match at lp only,
   // also where lp is endp.
   int Scan(bool lastStart);
-  template <bool Passes> int ScanBody(uint64_t row, int p, int &stored, bool lastStart, int found);
+  template <int Passes> int ScanBody(uint64_t row, int p, int &stored, bool lastStart, int found);
   const uint64_t *Row(int p);
   // The end of the match the backtracking rules choose from s, with its
   // tags.
@@ -1191,17 +1198,26 @@ template <typename Text> int RESearch::Closure(Text &text, int op, int lp, int e
   return NOTFOUND;
 }
 
-template <bool Passes> int RESearch::StateSets::ScanBody(uint64_t row, int p, int &stored, bool lastStart, int found) {
+template <int Passes> int RESearch::StateSets::ScanBody(uint64_t row, int p, int &stored, bool lastStart, int found) {
   // One word a row and no conditions: the rows of the range's bytes.
+  // Passes tells how the items a match passes over are added: none, by
+  // shifts for runs of at most two, or by the general formula.
   const uint64_t *adv = advance.data();
   const uint64_t *rep = repeat.data();
   const uint64_t f = first[0], l = last[0], a = fill[0];
   const uint64_t top = uint64_t{1} << K;
   int untilStored = (blockRows - (hi - p) % blockRows) % blockRows + 1;
-  for (; p >= lp; p--) {
+  while (p >= lp) {
+    const uint64_t before = row;
     const unsigned c = body[p - lp];
     row = ((row << 1) & adv[c]) | (row & rep[c]) | 1;
-    if (Passes) {
+    if (Passes == 1)
+      row |= (row << 1) & a;
+    if (Passes == 2) {
+      row |= (row << 1) & a;
+      row |= (row << 1) & a;
+    }
+    if (Passes == 3) {
       const uint64_t d = row | l;
       row |= a & (~(d - f) ^ d);
     }
@@ -1213,6 +1229,25 @@ template <bool Passes> int RESearch::StateSets::ScanBody(uint64_t row, int p, in
       found = p;
       if (lastStart)
         return found;
+    }
+    p--;
+    if (row == before && !telling[c]) {
+      // The row stays as it is over the bytes like c: on to the next byte
+      // that tells otherwise, keeping the row where it is due.
+      const int from = p;
+      while (p >= lp && !telling[body[p - lp]])
+        p--;
+      int passed = from - p;
+      if (passed > 0) {
+        if (row & top)
+          found = p + 1;
+        while (untilStored <= passed) {
+          checkpoints[stored++] = row;
+          passed -= untilStored;
+          untilStored = blockRows;
+        }
+        untilStored -= passed;
+      }
     }
   }
   return found;
@@ -1257,8 +1292,16 @@ int RESearch::StateSets::Scan(bool lastStart) {
       }
       if (p == lp)
         return found;
-      return passes[0] ? ScanBody<true>(r, p - 1, stored, lastStart, found)
-                       : ScanBody<false>(r, p - 1, stored, lastStart, found);
+      switch (passKind) {
+      case 0:
+        return ScanBody<0>(r, p - 1, stored, lastStart, found);
+      case 1:
+        return ScanBody<1>(r, p - 1, stored, lastStart, found);
+      case 2:
+        return ScanBody<2>(r, p - 1, stored, lastStart, found);
+      default:
+        return ScanBody<3>(r, p - 1, stored, lastStart, found);
+      }
     }
     std::swap(row, next);
     Step(next, row, p);
@@ -1481,7 +1524,28 @@ void RESearch::BuildStateSets() {
       for (int b = bit; b <= top; b++)
         set(ss.fill, conditions, b);
       ss.passes[conditions] = true;
+      if (conditions == 0)
+        ss.passKind = std::max(ss.passKind, top - bit + 1 <= 2 ? top - bit + 1 : 3);
     }
+  }
+  if (W == 1) {
+    // The most common kind of byte, by what its items are.
+    int common = 0, commonCount = 0;
+    for (int c = 0; c < 256; c++) {
+      int count = 0;
+      for (int d = 0; d < 256; d++)
+        count += ss.advance[static_cast<size_t>(d)] == ss.advance[static_cast<size_t>(c)] &&
+                 ss.repeat[static_cast<size_t>(d)] == ss.repeat[static_cast<size_t>(c)];
+      if (count > commonCount) {
+        common = c;
+        commonCount = count;
+      }
+      if (count > 128)
+        break;
+    }
+    for (int c = 0; c < 256; c++)
+      ss.telling[c] = ss.advance[static_cast<size_t>(c)] != ss.advance[static_cast<size_t>(common)] ||
+                      ss.repeat[static_cast<size_t>(c)] != ss.repeat[static_cast<size_t>(common)];
   }
   stateSets = std::move(sets);
 }
