@@ -536,7 +536,7 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
   // an empty line is searched, as a match may begin there.  Backwards, a
   // start at a line's start searches that line's start too, where "^"
   // matches.
-  if ((increment == 1) && (startPos >= doc->LineEnd(lineRangeStart)) && (startPos > doc->LineStart(lineRangeStart)) &&
+  if ((increment == 1) && (startPos > doc->LineStart(lineRangeStart)) && (startPos >= doc->LineEnd(lineRangeStart)) &&
       (lineRangeStart < lineRangeEnd)) {
     lineRangeStart++;
     startPos = doc->LineStart(lineRangeStart);

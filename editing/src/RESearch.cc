@@ -264,18 +264,20 @@ void RESearch::Init() {
 }
 
 void RESearch::Clear() {
-  for (int i = 0; i < MAXTAG; i++) {
-    if (tagText[i]) {
+  if (tagsHeld) {
+    for (int i = 0; i < MAXTAG; i++) {
       std::free(tagText[i]);
       tagText[i] = nullptr;
     }
-    matchStart[i] = NOTFOUND;
-    matchEnd[i] = NOTFOUND;
+    tagsHeld = false;
   }
+  std::fill_n(matchStart, MAXTAG, NOTFOUND);
+  std::fill_n(matchEnd, MAXTAG, NOTFOUND);
 }
 
 bool RESearch::GrabMatches(CharacterIndexer &ci) {
   bool success = true;
+  tagsHeld = true;
   for (int i = 0; i < MAXTAG; i++) {
     std::free(tagText[i]);
     tagText[i] = nullptr;
@@ -378,13 +380,23 @@ const char *RESearch::Compile(const char *pattern, int length, bool caseSensitiv
       return "No previous regular expression";
     return nullptr;
   }
+  // The word characters make part of the program where it ignores case or
+  // names them ("\\w", "\\W", "\\<", "\\>"; a NUL byte stands for a
+  // backslash).
+  bool wordsMatter = !caseSensitive;
+  for (int i = 0; i + 1 < length && !wordsMatter; i++) {
+    if ((pattern[i] == '\\' || pattern[i] == 0) && std::strchr("wW<>", pattern[i + 1]) && pattern[i + 1])
+      wordsMatter = true;
+  }
   bool words[256];
-  for (int c = 0; c < 256; c++)
-    words[c] = IsWordChar(static_cast<unsigned char>(c));
+  if (wordsMatter) {
+    for (int c = 0; c < 256; c++)
+      words[c] = IsWordChar(static_cast<unsigned char>(c));
+  }
   if (compiled && caseSensitive == compiledCaseSensitive && posix == compiledPosix &&
       compiledPattern.size() == static_cast<size_t>(length) &&
       std::memcmp(compiledPattern.data(), pattern, static_cast<size_t>(length)) == 0 &&
-      std::memcmp(words, compiledWords, sizeof words) == 0)
+      (!wordsMatter || std::memcmp(words, compiledWords, sizeof words) == 0))
     return nullptr;
   compiled = false;
   hasBackRef = false;
@@ -398,7 +410,8 @@ const char *RESearch::Compile(const char *pattern, int length, bool caseSensitiv
   compiledPattern.assign(pattern, static_cast<size_t>(length));
   compiledCaseSensitive = caseSensitive;
   compiledPosix = posix;
-  std::memcpy(compiledWords, words, sizeof words);
+  if (wordsMatter)
+    std::memcpy(compiledWords, words, sizeof words);
 
   // Work on a NUL-terminated copy in which NUL bytes stand for backslashes.
   char *pat = static_cast<char *>(std::malloc(length + 3));

@@ -1,5 +1,6 @@
 // The component's own regular-expression engine: patterns compile into a
-// small byte program that runs by backtracking over any byte source.
+// small byte program that runs over any byte source, by backtracking for a
+// pattern with back-references and on state sets for the others.
 #ifndef JARNEL_RESEARCH_H
 #define JARNEL_RESEARCH_H
 
@@ -29,8 +30,10 @@ public:
   // searched, times the size of the pattern, on a line of any length: the
   // engine does not backtrack for it but follows every state of the program
   // at once, from the end of the range down to its start, which tells at
-  // each position which items the rest of a match can begin with, and then
-  // takes the match the backtracking rules choose along those states.
+  // each position from which items of the program the rest of it matches
+  // there, and then takes the match the backtracking rules choose along
+  // those states.
+
   // Upper bound on the matching steps a search gives one line (the Execute
   // calls it makes there share them) for a pattern with back-references.
   static constexpr long maxSteps = 4000000;
@@ -143,6 +146,8 @@ private:
   static int OperandLength(const unsigned char *program, int ap);
 
   int searchStart;
+  // tagText may hold copies (GrabMatches since the last Clear).
+  bool tagsHeld = false;
   int openTags[MAXTAG];
   unsigned char program[MAXNFA];
   bool compiled;
