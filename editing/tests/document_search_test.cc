@@ -543,6 +543,24 @@ TEST(DocumentFind, VeryLongLineHoldsNoSilentMisses) {
   const char *tag = doc.SubstituteByPosition("\\1", &tagLength);
   ASSERT_NE(tag, nullptr);
   EXPECT_EQ(std::strlen(tag), run.size() - 1);
+  // Long stretches of bytes that leave the states as they are, with tags
+  // on either side of them, in both directions.
+  const std::string gap(100000, '_');
+  Document spaced;
+  Load(spaced, "first line\n" + ("x" + gap + "y" + gap + "zq") + "\nlast line");
+  for (const bool forward : {true, false}) {
+    const char *spread = "\\(.*x\\)\\(.*y\\).*z";
+    length = static_cast<int>(std::strlen(spread));
+    EXPECT_EQ(spaced.FindText(forward ? 0 : spaced.Length(), forward ? spaced.Length() : 0, spread, true, false, false,
+                              true, 0, &length, nullptr),
+              11)
+        << forward;
+    EXPECT_EQ(length, static_cast<int>(2 * gap.size()) + 3) << forward;
+    tagLength = 4;
+    tag = spaced.SubstituteByPosition("\\1\\2", &tagLength);
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(std::string(tag), "x" + gap + "y") << forward;
+  }
 }
 
 // Backwards, the match nearest to the start is the one that starts last on
