@@ -569,7 +569,9 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
   std::vector<char> lineCopy;
   for (int line = lineRangeStart; line != lineRangeBreak; line += increment) {
     int startOfLine = doc->LineStart(line);
-    int endOfLine = doc->LineEnd(line);
+    // The line's end where the range does not clip it, or where "$" asks.
+    const int clippedEnd = increment == 1 ? lineRangeEnd : lineRangeStart;
+    int endOfLine = (line != clippedEnd || endsWithDollar) ? doc->LineEnd(line) : 0;
     if (increment == 1) {
       if (line == lineRangeStart) {
         if ((startPos != startOfLine) && startsWithCaret)

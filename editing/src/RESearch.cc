@@ -1272,6 +1272,33 @@ int RESearch::StateSets::Scan(bool lastStart) {
   block.resize(static_cast<size_t>(blockRows) * W);
   scratch.resize(static_cast<size_t>(2 * W));
   blockIndex = -1;
+  if (W == 1 && !positional) {
+    // One word a row and no conditions: a match begins inside the range.
+    uint64_t r = 1;
+    Close(&r, 0);
+    int stored = 0;
+    int p = hi;
+    for (;; p--) {
+      if ((hi - p) % blockRows == 0)
+        checkpoints[stored++] = r;
+      if (p == endp || p == lp)
+        break;
+      r = ((r << 1) & advanceTail[tail[p - 1 - endp]]) | 1;
+      Close(&r, 0);
+    }
+    if (p == lp && p == endp)
+      return -1;
+    switch (passKind) {
+    case 0:
+      return ScanBody<0>(r, p - 1, stored, lastStart, -1);
+    case 1:
+      return ScanBody<1>(r, p - 1, stored, lastStart, -1);
+    case 2:
+      return ScanBody<2>(r, p - 1, stored, lastStart, -1);
+    default:
+      return ScanBody<3>(r, p - 1, stored, lastStart, -1);
+    }
+  }
   const bool caret = items[0].kind == LineStart;
   uint64_t *row = scratch.data();
   uint64_t *next = row + W;
@@ -1290,32 +1317,6 @@ int RESearch::StateSets::Scan(bool lastStart) {
     if (p == lp)
       return found;
     p--;
-    if (W == 1 && !positional && p < endp) {
-      // The rest of the range in a tight loop.
-      uint64_t r = row[0];
-      const unsigned c = body[p - lp];
-      r = ((r << 1) & advance[c]) | (r & repeat[c]) | 1;
-      Close(&r, 0);
-      if ((hi - p) % blockRows == 0)
-        checkpoints[stored++] = r;
-      if ((r >> K) & 1) {
-        found = p;
-        if (lastStart)
-          return found;
-      }
-      if (p == lp)
-        return found;
-      switch (passKind) {
-      case 0:
-        return ScanBody<0>(r, p - 1, stored, lastStart, found);
-      case 1:
-        return ScanBody<1>(r, p - 1, stored, lastStart, found);
-      case 2:
-        return ScanBody<2>(r, p - 1, stored, lastStart, found);
-      default:
-        return ScanBody<3>(r, p - 1, stored, lastStart, found);
-      }
-    }
     std::swap(row, next);
     Step(next, row, p);
   }
