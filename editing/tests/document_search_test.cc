@@ -168,6 +168,9 @@ TEST(DocumentFind, SameResultWhereverTheGapStands) {
       {"regex backward on the last line", "Zyz", REGEXP, 0, 40, true},
       {"regex backward missing", "ZYZ[0-9]", REGEXP, 0, -1, true},
       {"regex backward cut off by the range", "zyzzyva9", REGEXP | MATCHCASE, 32, -1, true},
+      {"regex backward by the first byte", "[0-9]", REGEXP | MATCHCASE, 0, 38, true},
+      {"regex backward by the first byte, none in range", "[0-9]", REGEXP | MATCHCASE, 39, -1, true},
+      {"regex backward by the first byte to the first line", "[Zx][a-z]*b", REGEXP | MATCHCASE, 0, 0, true},
   };
   for (int gap = 0; gap <= static_cast<int>(text.size()); gap++) {
     Document doc;
