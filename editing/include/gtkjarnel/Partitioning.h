@@ -3,8 +3,6 @@
 #ifndef JARNEL_PARTITIONING_H
 #define JARNEL_PARTITIONING_H
 
-#include <algorithm>
-
 #include "SplitVector.h"
 
 class SplitVectorWithRangeAdd : public SplitVector<int> {
@@ -141,9 +139,17 @@ public:
       return 0;
     // The partition found last and those beside it come first: searches
     // and edits move along the text.
-    for (int h = std::max(0, lastFound - 1); h <= lastFound + 1 && h < Partitions(); h++) {
-      if (PositionFromPartition(h) <= pos && pos < PositionFromPartition(h + 1))
-        return lastFound = h;
+    if (lastFound < Partitions()) {
+      const int start = PositionFromPartition(lastFound);
+      const int end = PositionFromPartition(lastFound + 1);
+      if (start <= pos) {
+        if (pos < end)
+          return lastFound;
+        if (lastFound + 1 < Partitions() && pos < PositionFromPartition(lastFound + 2))
+          return ++lastFound;
+      } else if (lastFound > 0 && PositionFromPartition(lastFound - 1) <= pos) {
+        return --lastFound;
+      }
     }
     int lower = 0;
     int upper = Partitions();
