@@ -716,7 +716,7 @@ int RESearch::Execute(CharacterIndexer &ci, int lp, int endp) {
 }
 
 int RESearch::ExecuteInBudget(CharacterIndexer &ci, int lp, int endp) {
-  if (lp <= endp && RunsOnStateSets(false)) {
+  if (lp <= endp && RunsOnStateSets()) {
     // The bytes of the range, and past its end those a match of plain
     // bytes may still take, one for each such item, read once.
     const int tail = stateSets->plainChars;
@@ -738,7 +738,7 @@ const unsigned char zeros[RESearch::MAXNFA] = {};
 } // namespace
 
 int RESearch::ExecuteInBudget(const char *text, int textStart, int lp, int endp) {
-  if (lp <= endp && RunsOnStateSets(false))
+  if (lp <= endp && RunsOnStateSets())
     return RunStateSets(reinterpret_cast<const unsigned char *>(text) + (lp - textStart), lp, endp, zeros,
                         stateSets->plainZeros, false);
   FlatText flat(text, textStart, endp);
@@ -746,10 +746,30 @@ int RESearch::ExecuteInBudget(const char *text, int textStart, int lp, int endp)
 }
 
 int RESearch::ExecuteLastInBudget(const char *text, int textStart, int lp, int endp) {
-  if (lp <= endp && RunsOnStateSets(true))
+  if (lp <= endp && RunsOnStateSets())
     return RunStateSets(reinterpret_cast<const unsigned char *>(text) + (lp - textStart), lp, endp, zeros,
                         stateSets->plainZeros, true);
   FlatText flat(text, textStart, endp);
+  if (compiled && !hasBackRef && !backtrackAlways && closures == 0 && program[0] != OpLineStart &&
+      program[0] != OpLineEnd && program[0] != OpEnd && !stepLimitReached) {
+    // Without closures a match takes a bounded time at each start: the
+    // starts are tried from the last one down.
+    searchStart = lp;
+    failed = false;
+    Clear();
+    bounded = false;
+    for (int start = endp - 1; start >= lp; start--) {
+      if (hasStartSet && !IsInSet(startSet, static_cast<unsigned char>(flat.At(start))))
+        continue;
+      const int end = PMatch(flat, start, endp, 0);
+      if (end != NOTFOUND) {
+        matchStart[0] = start;
+        matchEnd[0] = end;
+        return 1;
+      }
+    }
+    return 0;
+  }
   int found = Run(flat, lp, endp, lp);
   if (!found || program[0] == OpLineStart)
     return found;
@@ -1564,12 +1584,11 @@ void RESearch::BuildStateSets() {
   stateSets = std::move(sets);
 }
 
-bool RESearch::RunsOnStateSets(bool last) const {
+bool RESearch::RunsOnStateSets() const {
   if (!compiled || !stateSets || backtrackAlways || hasBackRef)
     return false;
-  // Without closures the first match is found at once by trying each
-  // start; a lone "$" matches at the end of the range.
-  return closures > 0 || (last && program[0] != OpLineEnd && program[0] != OpEnd);
+  // Without closures a match is found at once by trying each start.
+  return closures > 0;
 }
 
 int RESearch::RunStateSets(const unsigned char *body, int lp, int endp, const unsigned char *tail, int tailLength,

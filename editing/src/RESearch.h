@@ -134,8 +134,8 @@ private:
   template <typename Text> int Closure(Text &text, int op, int lp, int endp, int ap);
   template <typename Text> bool OperandMatches(Text &text, int ap, int lp, int endp) const;
   // Whether the compiled program runs on the state sets (without
-  // backtracking) when its first match, or its last (last), is looked for.
-  bool RunsOnStateSets(bool last) const;
+  // backtracking).
+  bool RunsOnStateSets() const;
   void BuildStateSets();
   // The search of [lp, endp) on the state sets: body holds the bytes of
   // [lp, endp) and tail those from endp on that a match may read past it.
