@@ -177,11 +177,11 @@ thread_pc (void)
 }
 
 /* ------------------------------------------------------------------ */
-/* The signal table.  */
+/* The signal table.  Whether the program may have each signal is
+   signal_program, which the targets read too.  */
 
 static unsigned char signal_stop[KEZ_SIGNAL_COUNT];
 static unsigned char signal_print[KEZ_SIGNAL_COUNT];
-static unsigned char signal_program[KEZ_SIGNAL_COUNT];
 static unsigned char signal_catch[KEZ_SIGNAL_COUNT];
 static unsigned char signal_pass[KEZ_SIGNAL_COUNT];
 

@@ -3278,10 +3278,11 @@ remote_start_up_non_stop (int extended, const std::string &reply)
 }
 
 /* The start-up sequence on a new connection: features, no-ack mode, "!"
-   when EXTENDED, description, stop mode, "?".  1 when a program runs:
-   threads known, one current, symbols moved, the stop reply kept for the
-   first wait; else 0 (an error for the plain target), and 0 in non-stop
-   mode.  Errors, dropping the connection, when "?" gets no reply.  */
+   when EXTENDED, the signals the program may have, description, stop
+   mode, "?".  1 when a program runs: threads known, one current, symbols
+   moved, the stop reply kept for the first wait; else 0 (an error for the
+   plain target), and 0 in non-stop mode.  Errors, dropping the
+   connection, when "?" gets no reply.  */
 static int
 remote_start_up (int extended)
 {
@@ -3307,6 +3308,9 @@ remote_start_up (int extended)
       putpkt ("!");
       packet_receive (0);
     }
+  /* What the user told "handle" before connecting holds from the start:
+     the stub learns now which signals it may give the program.  */
+  target_program_signals (KEZ_SIGNAL_COUNT, signal_program);
 
   target_find_description ();
 

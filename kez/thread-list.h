@@ -8,6 +8,7 @@
 
 #include "defs.h"
 #include "frame-id.h"
+#include "common/signals.h"
 #include "common/wait-status-text.h"
 
 struct bpstat;
@@ -111,6 +112,11 @@ extern struct ptid inferior_ptid;
 extern int non_stop;
 /* Non-zero while a command runs in the foreground.  */
 extern int sync_execution;
+/* Which signals the program may be given, by signal number: 1 when a
+   signal the program stops with goes on to it.  Run control keeps the
+   table ("handle"), the targets tell the program's side of it as they
+   connect.  */
+extern unsigned char signal_program[KEZ_SIGNAL_COUNT];
 
 /* "exec-direction": EXEC_FORWARD or EXEC_REVERSE, one of
    EXEC_DIRECTION_NAMES.  */
