@@ -178,7 +178,7 @@ void frame_register (struct stack_frame *frame, int regnum, int *optimizedp,
 		     int *realnump, kez_byte *bufferp);
 int frame_register_read_checked (struct stack_frame *frame, int regnum,
 				 kez_byte *buf);
-enum register_status frame_register_read_status (void *frame, int regnum,
+enum register_status frame_register_read_status (void *src, int regnum,
 						 kez_byte *buf);
 void unwound_register_bytes (struct stack_frame *next_frame, int regnum,
 			     kez_byte *buf);
@@ -200,7 +200,7 @@ int frame_register_read_bytes (struct stack_frame *frame, int regnum,
 			       int *optimizedp, int *unavailablep);
 void frame_register_write_bytes (struct stack_frame *frame, int regnum,
 				 CORE_ADDR offset, int len,
-				 const kez_byte *buf);
+				 const kez_byte *myaddr);
 void frame_register_unwind_location (struct stack_frame *frame, int regnum,
 				     int *optimizedp, int *lvalp,
 				     CORE_ADDR *addrp, int *realnump);

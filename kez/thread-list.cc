@@ -522,10 +522,10 @@ finish_thread_state (struct ptid ptid)
 }
 
 void
-finish_thread_state_cleanup (void *arg)
+finish_thread_state_cleanup (void *ptid)
 {
-  struct ptid *ptid_p = (struct ptid *) arg;
-  kez_assert (arg);
+  struct ptid *ptid_p = (struct ptid *) ptid;
+  kez_assert (ptid);
   finish_thread_state (*ptid_p);
 }
 

@@ -278,14 +278,14 @@ value_needs_target_copy (struct value *val)
 }
 
 struct value *
-value_copy_to_inferior (struct value *val)
+value_copy_to_inferior (struct value *arg)
 {
-  if (!value_needs_target_copy (val))
-    return val;
-  int length = check_typedef (value_type (val))->length;
+  if (!value_needs_target_copy (arg))
+    return arg;
+  int length = check_typedef (value_type (arg))->length;
   CORE_ADDR addr = value_to_address (inferior_allocate_space (length));
-  memory_write_checked (addr, value_contents_available (val), length);
-  return value_at_address_lazy (value_type (val), addr);
+  memory_write_checked (addr, value_contents_available (arg), length);
+  return value_at_address_lazy (value_type (arg), addr);
 }
 
 /* ------------------------------------------------------------------ */
@@ -474,17 +474,17 @@ value_slice_of (struct value *array, int lowbound, int length)
 }
 
 struct value *
-value_complex_from_parts (struct value *arg1, struct value *arg2,
+value_complex_from_parts (struct value *real, struct value *imaginary,
 			  struct type *type)
 {
   struct type *real_type = TYPE_TARGET_TYPE (type);
   struct value *val = value_new (type);
-  arg1 = value_cast (real_type, arg1);
-  arg2 = value_cast (real_type, arg2);
+  real = value_cast (real_type, real);
+  imaginary = value_cast (real_type, imaginary);
   unsigned int len = check_typedef (real_type)->length;
-  memcpy (value_contents_raw_ptr (val), value_contents_available (arg1), len);
-  memcpy (value_contents_raw_ptr (val) + len, value_contents_available (arg2),
-	  len);
+  memcpy (value_contents_raw_ptr (val), value_contents_available (real), len);
+  memcpy (value_contents_raw_ptr (val) + len,
+	  value_contents_available (imaginary), len);
   return val;
 }
 
@@ -512,10 +512,10 @@ base_part_by_name (struct value *val, const char *name)
 }
 
 struct value *
-value_cast_structs (struct type *type, struct value *v2)
+value_cast_structs (struct type *type, struct value *arg2)
 {
   struct type *t1 = check_typedef (type);
-  struct type *t2 = check_typedef (value_type (v2));
+  struct type *t2 = check_typedef (value_type (arg2));
   if (TYPE_CODE (t1) != TYPE_CODE_STRUCT && TYPE_CODE (t1) != TYPE_CODE_UNION)
     raise_internal_error (__FILE__, __LINE__,
 			  "value_cast_structs: target is not a structure");
@@ -531,7 +531,7 @@ value_cast_structs (struct type *type, struct value *v2)
 
   if (t1_name != nullptr)
     {
-      struct value *v = base_part_by_name (v2, t1_name);
+      struct value *v = base_part_by_name (arg2, t1_name);
       if (v != nullptr)
 	return v;
     }
@@ -540,11 +540,11 @@ value_cast_structs (struct type *type, struct value *v2)
     {
       int full, top, using_enc;
       struct type *real_type
-	= cxx_value_rtti_type (v2, &full, &top, &using_enc);
+	= cxx_value_rtti_type (arg2, &full, &top, &using_enc);
       if (real_type != nullptr)
 	{
 	  struct value *v
-	    = value_full_object_of (v2, real_type, full, top, using_enc);
+	    = value_full_object_of (arg2, real_type, full, top, using_enc);
 	  v = value_at_address_lazy (real_type, value_location_address (v));
 	  const char *rname = type_display_name (check_typedef (real_type));
 	  if (rname != nullptr && t1_name != nullptr
@@ -559,7 +559,7 @@ value_cast_structs (struct type *type, struct value *v2)
 	= base_part_by_name (value_zero_of_type (t1, not_lval), t2_name);
       if (v != nullptr)
 	{
-	  CORE_ADDR addr2 = value_location_address (v2);
+	  CORE_ADDR addr2 = value_location_address (arg2);
 	  addr2 -= value_location_address (v) + value_embedded_offset_of (v);
 	  return value_at_address (type, addr2);
 	}
