@@ -380,12 +380,12 @@ compute_frame_id (struct stack_frame *fi)
 }
 
 struct frame_id
-get_frame_id (struct stack_frame *frame)
+get_frame_id (struct stack_frame *fi)
 {
-  if (frame == nullptr)
+  if (fi == nullptr)
     return null_frame_id;
-  kez_assert (frame->this_id.p);
-  return frame->this_id.value;
+  kez_assert (fi->this_id.p);
+  return fi->this_id.value;
 }
 
 CORE_ADDR
@@ -623,10 +623,10 @@ frame_program_space_of (struct stack_frame *frame)
 }
 
 struct program_space *
-frame_unwind_program_space (struct stack_frame *f)
+frame_unwind_program_space (struct stack_frame *this_frame)
 {
-  kez_assert (f);
-  return f->pspace;
+  kez_assert (this_frame);
+  return this_frame->pspace;
 }
 
 struct address_space *
@@ -1768,13 +1768,13 @@ unwind_stop_reason_to_string (enum unwind_stop_reason reason)
 }
 
 const char *
-frame_stop_reason_string (struct stack_frame *frame)
+frame_stop_reason_string (struct stack_frame *fi)
 {
-  kez_assert (frame->prev_p);
-  kez_assert (frame->prev == NULL);
-  if (frame->stop_string != nullptr)
-    return frame->stop_string;
-  return unwind_stop_reason_to_string (frame->stop_reason);
+  kez_assert (fi->prev_p);
+  kez_assert (fi->prev == NULL);
+  if (fi->stop_string != nullptr)
+    return fi->stop_string;
+  return unwind_stop_reason_to_string (fi->stop_reason);
 }
 
 /* ------------------------------------------------------------------ */

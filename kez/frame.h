@@ -97,7 +97,7 @@ struct stack_frame *selected_frame_if_set (void);
 /* The frame outside FRAME, within the user's limits, or null.  */
 struct stack_frame *get_prev_frame (struct stack_frame *frame);
 
-struct frame_id get_frame_id (struct stack_frame *frame);
+struct frame_id get_frame_id (struct stack_frame *fi);
 
 void frame_select (struct stack_frame *frame);
 /* A level-0 frame on a fresh sentinel, at STACK and PC.  */
@@ -110,7 +110,8 @@ int frame_unwinder_is (struct stack_frame *frame,
 		       const struct frame_unwinder *unwinder);
 struct program_space *frame_program_space_of (struct stack_frame *frame);
 struct address_space *frame_address_space_of (struct stack_frame *frame);
-struct program_space *frame_unwind_program_space (struct stack_frame *f);
+struct program_space *
+frame_unwind_program_space (struct stack_frame *this_frame);
 
 /* 0 for the innermost frame, -1 for none.  */
 int frame_level_of (struct stack_frame *frame);
@@ -153,7 +154,7 @@ void reinit_frame_cache (void);
 enum unwind_stop_reason get_frame_unwind_stop_reason (struct stack_frame *f);
 /* The text of a stop reason.  */
 const char *unwind_stop_reason_to_string (enum unwind_stop_reason reason);
-const char *frame_stop_reason_string (struct stack_frame *frame);
+const char *frame_stop_reason_string (struct stack_frame *fi);
 
 /* Memory as seen from a frame.  */
 void frame_read_memory (struct stack_frame *frame, CORE_ADDR addr,

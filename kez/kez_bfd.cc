@@ -825,33 +825,33 @@ kez_bfd_record_inclusion (struct bfd *includer, struct bfd *included)
 }
 
 const kez_byte *
-kez_bfd_map_section (asection *section, bfd_size_type *size)
+kez_bfd_map_section (asection *sectp, bfd_size_type *size)
 {
-  kez_assert ((section->flags & SEC_RELOC) == 0);
+  kez_assert ((sectp->flags & SEC_RELOC) == 0);
   kez_assert (size != NULL);
 
-  struct bfd *abfd = section->owner;
-  auto *descriptor = (struct kez_bfd_section_data *) section->userdata;
+  struct bfd *abfd = sectp->owner;
+  auto *descriptor = (struct kez_bfd_section_data *) sectp->userdata;
   if (descriptor == nullptr)
     {
       descriptor = new kez_bfd_section_data ();
-      descriptor->size = bfd_section_size (section);
+      descriptor->size = bfd_section_size (sectp);
       descriptor->data = nullptr;
-      section->userdata = descriptor;
+      sectp->userdata = descriptor;
     }
 
   if (descriptor->data == nullptr
-      && !map_section_from_file (abfd, section, descriptor))
+      && !map_section_from_file (abfd, sectp, descriptor))
     {
       bfd_byte *data = nullptr;
-      if (!bfd_get_full_section_contents (abfd, section, &data))
+      if (!bfd_get_full_section_contents (abfd, sectp, &data))
 	{
 	  free (data);
 	  raise_error ("Can't read data for section '%s' in file '%s'",
-		       bfd_section_name (section), bfd_get_filename (abfd));
+		       bfd_section_name (sectp), bfd_get_filename (abfd));
 	}
       descriptor->data = data;
-      descriptor->size = bfd_section_size (section);
+      descriptor->size = bfd_section_size (sectp);
     }
 
   kez_assert (descriptor->data != NULL);

@@ -115,12 +115,13 @@ kezarch_data_register_post (kezarch_data_post_init_ftype *post_init)
 
 void
 deprecated_set_kezarch_data (struct kezarch *kezarch,
-			     const struct kezarch_data_key *key, void *pointer)
+			     const struct kezarch_data_key *data,
+			     void *pointer)
 {
-  kez_assert (key->index < kezarch->nr_data);
-  kez_assert (kezarch->data[key->index] == NULL);
-  kez_assert (key->pre_init == NULL);
-  kezarch->data[key->index] = pointer;
+  kez_assert (data->index < kezarch->nr_data);
+  kez_assert (kezarch->data[data->index] == NULL);
+  kez_assert (data->pre_init == NULL);
+  kezarch->data[data->index] = pointer;
 }
 
 void *

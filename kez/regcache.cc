@@ -295,15 +295,15 @@ regcache_clone (struct regcache *src)
 }
 
 enum register_status
-regcache_register_status (const struct regcache *rc, int regnum)
+regcache_register_status (const struct regcache *regcache, int regnum)
 {
-  kez_assert (rc != NULL);
+  kez_assert (regcache != NULL);
   kez_assert (regnum >= 0);
-  if (rc->readonly_p)
-    kez_assert (regnum < rc->descr->nr_cooked_registers);
+  if (regcache->readonly_p)
+    kez_assert (regnum < regcache->descr->nr_cooked_registers);
   else
-    kez_assert (regnum < rc->descr->nr_raw_registers);
-  return (enum register_status) rc->register_status[regnum];
+    kez_assert (regnum < regcache->descr->nr_raw_registers);
+  return (enum register_status) regcache->register_status[regnum];
 }
 
 void

@@ -522,10 +522,10 @@ finish_thread_state (struct ptid ptid)
 }
 
 void
-finish_thread_state_cleanup (void *ptid)
+finish_thread_state_cleanup (void *arg)
 {
-  struct ptid *ptid_p = (struct ptid *) ptid;
-  kez_assert (ptid);
+  struct ptid *ptid_p = (struct ptid *) arg;
+  kez_assert (arg);
   finish_thread_state (*ptid_p);
 }
 

@@ -419,15 +419,15 @@ process_one_address (ConnectRequest *r)
 }
 
 void
-muvex_ll_connection_factory_make_connection_async (MuvexLLConnectionFactory *factory, MuvexLLContact *contact,
+muvex_ll_connection_factory_make_connection_async (MuvexLLConnectionFactory *self, MuvexLLContact *contact,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
-  g_return_if_fail (MUVEX_IS_LL_CONNECTION_FACTORY (factory));
+  g_return_if_fail (MUVEX_IS_LL_CONNECTION_FACTORY (self));
   g_return_if_fail (MUVEX_IS_LL_CONTACT (contact));
   g_return_if_fail (callback != NULL);
   ConnectRequest *r = g_slice_new0 (ConnectRequest);
-  r->self = MUVEX_LL_CONNECTION_FACTORY (g_object_ref (factory));
-  r->simple = g_task_new (factory, cancellable, callback, user_data);
+  r->self = MUVEX_LL_CONNECTION_FACTORY (g_object_ref (self));
+  r->simple = g_task_new (self, cancellable, callback, user_data);
   g_task_set_source_tag (r->simple, (gpointer) muvex_ll_connection_factory_make_connection_async);
   if (cancellable != NULL)
     r->cancellable = G_CANCELLABLE (g_object_ref (cancellable));
@@ -449,8 +449,8 @@ muvex_ll_connection_factory_make_connection_async (MuvexLLConnectionFactory *fac
 
 MuvexXmppConnection *
 muvex_ll_connection_factory_make_connection_finish (
-    MuvexLLConnectionFactory *factory, GAsyncResult *result, GError **error)
+    MuvexLLConnectionFactory *self, GAsyncResult *result, GError **error)
 {
-  g_return_val_if_fail (g_task_is_valid (result, factory), NULL);
+  g_return_val_if_fail (g_task_is_valid (result, self), NULL);
   return static_cast<MuvexXmppConnection *> (g_task_propagate_pointer (G_TASK (result), error));
 }

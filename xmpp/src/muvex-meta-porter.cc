@@ -151,10 +151,10 @@ ensure_data (MuvexMetaPorter *self, MuvexContact *contact)
 }
 
 void
-muvex_meta_porter_hold (MuvexMetaPorter *porter, MuvexContact *contact)
+muvex_meta_porter_hold (MuvexMetaPorter *self, MuvexContact *contact)
 {
-  g_return_if_fail (MUVEX_IS_META_PORTER (porter));
-  PorterData *data = ensure_data (porter, contact);
+  g_return_if_fail (MUVEX_IS_META_PORTER (self));
+  PorterData *data = ensure_data (self, contact);
   data->refcount++;
   if (data->timeout_id != 0)
     {
@@ -164,10 +164,10 @@ muvex_meta_porter_hold (MuvexMetaPorter *porter, MuvexContact *contact)
 }
 
 void
-muvex_meta_porter_unhold (MuvexMetaPorter *porter, MuvexContact *contact)
+muvex_meta_porter_unhold (MuvexMetaPorter *self, MuvexContact *contact)
 {
-  g_return_if_fail (MUVEX_IS_META_PORTER (porter));
-  PorterData *data = static_cast<PorterData *> (g_hash_table_lookup (porter->priv->porters, contact));
+  g_return_if_fail (MUVEX_IS_META_PORTER (self));
+  PorterData *data = static_cast<PorterData *> (g_hash_table_lookup (self->priv->porters, contact));
   if (data == NULL || data->refcount == 0)
     return;
   if (--data->refcount == 0)
@@ -468,10 +468,10 @@ new_connection_cb (GSocketService *, GSocketConnection *socket, GObject *, gpoin
 }
 
 guint16
-muvex_meta_porter_get_port (MuvexMetaPorter *porter)
+muvex_meta_porter_get_port (MuvexMetaPorter *self)
 {
-  g_return_val_if_fail (MUVEX_IS_META_PORTER (porter), 0);
-  return porter->priv->port;
+  g_return_val_if_fail (MUVEX_IS_META_PORTER (self), 0);
+  return self->priv->port;
 }
 
 static void
@@ -566,10 +566,10 @@ create_loopback_porter (MuvexMetaPorter *self)
 }
 
 void
-_muvex_meta_porter_rename (MuvexMetaPorter *porter, const gchar *jid)
+_muvex_meta_porter_rename (MuvexMetaPorter *self, const gchar *jid)
 {
-  g_return_if_fail (MUVEX_IS_META_PORTER (porter));
-  MuvexMetaPorterPrivate *priv = porter->priv;
+  g_return_if_fail (MUVEX_IS_META_PORTER (self));
+  MuvexMetaPorterPrivate *priv = self->priv;
   if (g_strcmp0 (priv->jid, jid) == 0)
     return;
   g_free (priv->jid);
@@ -579,19 +579,19 @@ _muvex_meta_porter_rename (MuvexMetaPorter *porter, const gchar *jid)
     {
       MuvexContact *old = priv->self_contact;
       priv->self_contact = NULL;
-      muvex_meta_porter_unhold (porter, old);
+      muvex_meta_porter_unhold (self, old);
       g_object_unref (old);
     }
   if (priv->jid != NULL)
-    create_loopback_porter (porter);
+    create_loopback_porter (self);
 }
 
 void
-muvex_meta_porter_set_jid (MuvexMetaPorter *porter, const gchar *jid)
+muvex_meta_porter_set_jid (MuvexMetaPorter *self, const gchar *jid)
 {
-  g_return_if_fail (MUVEX_IS_META_PORTER (porter));
-  g_return_if_fail (porter->priv->jid == NULL);
-  _muvex_meta_porter_rename (porter, jid);
+  g_return_if_fail (MUVEX_IS_META_PORTER (self));
+  g_return_if_fail (self->priv->jid == NULL);
+  _muvex_meta_porter_rename (self, jid);
 }
 
 /* ---- object ---- */
@@ -888,30 +888,30 @@ meta_open_cb (GObject *source, GAsyncResult *res, gpointer p)
 }
 
 void
-muvex_meta_porter_open_async (MuvexMetaPorter *porter, MuvexLLContact *contact, GCancellable *cancellable,
+muvex_meta_porter_open_async (MuvexMetaPorter *self, MuvexLLContact *contact, GCancellable *cancellable,
     GAsyncReadyCallback callback, gpointer user_data)
 {
-  g_return_if_fail (MUVEX_IS_META_PORTER (porter));
+  g_return_if_fail (MUVEX_IS_META_PORTER (self));
   g_return_if_fail (callback != NULL);
   g_return_if_fail (MUVEX_IS_LL_CONTACT (contact));
-  muvex_meta_porter_hold (porter, MUVEX_CONTACT (contact));
-  GTask *task = g_task_new (porter, cancellable, callback, user_data);
+  muvex_meta_porter_hold (self, MUVEX_CONTACT (contact));
+  GTask *task = g_task_new (self, cancellable, callback, user_data);
   g_task_set_task_data (task, g_object_ref (contact), g_object_unref);
-  open_porter_if_necessary (porter, MUVEX_CONTACT (contact), cancellable, meta_open_cb, task);
+  open_porter_if_necessary (self, MUVEX_CONTACT (contact), cancellable, meta_open_cb, task);
 }
 
 gboolean
-muvex_meta_porter_open_finish (MuvexMetaPorter *porter, GAsyncResult *result, GError **error)
+muvex_meta_porter_open_finish (MuvexMetaPorter *self, GAsyncResult *result, GError **error)
 {
-  g_return_val_if_fail (g_task_is_valid (result, porter), FALSE);
+  g_return_val_if_fail (g_task_is_valid (result, self), FALSE);
   return g_task_propagate_boolean (G_TASK (result), error);
 }
 
 GSocketConnection *
-muvex_meta_porter_borrow_connection (MuvexMetaPorter *porter, MuvexLLContact *contact)
+muvex_meta_porter_borrow_connection (MuvexMetaPorter *self, MuvexLLContact *contact)
 {
-  g_return_val_if_fail (MUVEX_IS_META_PORTER (porter), NULL);
-  PorterData *d = static_cast<PorterData *> (g_hash_table_lookup (porter->priv->porters, contact));
+  g_return_val_if_fail (MUVEX_IS_META_PORTER (self), NULL);
+  PorterData *d = static_cast<PorterData *> (g_hash_table_lookup (self->priv->porters, contact));
   if (d == NULL || d->porter == NULL)
     return NULL;
   MuvexXmppConnection *conn = NULL;

@@ -420,64 +420,64 @@ modem_call_service_class_init (ModemCallServiceClass *klass)
 }
 
 ModemRequest *
-modem_call_request_dial (ModemCallService *service, char const *destination, int clir,
+modem_call_request_dial (ModemCallService *self, char const *destination, int clir,
     ModemCallRequestDialReply callback, gpointer user_data)
 {
   modem_debug (MODEM_LOG_CALL, "%s: called", G_STRFUNC);
-  g_return_val_if_fail (service != NULL && modem_oface_is_connected (MODEM_OFACE (service)), NULL);
+  g_return_val_if_fail (self != NULL && modem_oface_is_connected (MODEM_OFACE (self)), NULL);
   g_return_val_if_fail (destination != NULL, NULL);
   g_return_val_if_fail (callback != NULL, NULL);
   modem_message (MODEM_LOG_CALL, "trying to create call to \"%s\"", destination);
   char const *clir_text = clir == 1 ? "enabled" : clir == 2 ? "disabled" : "";
-  DBusGProxy *proxy = modem_oface_dbus_proxy (MODEM_OFACE (service));
-  ModemRequest *request = _modem_request_new (service, proxy, G_CALLBACK (callback), user_data);
+  DBusGProxy *proxy = modem_oface_dbus_proxy (MODEM_OFACE (self));
+  ModemRequest *request = _modem_request_new (self, proxy, G_CALLBACK (callback), user_data);
   MODEM_REQUEST_BEGIN (request, proxy, "Dial", modem_call_request_dial_reply, G_TYPE_STRING, destination,
       G_TYPE_STRING, clir_text, G_TYPE_INVALID);
   modem_request_add_cancel_notify (request, mark_dial_canceled);
   modem_request_add_qdata_full (request, call_destination_quark (), g_strdup (destination), g_free);
-  g_queue_push_tail (&service->priv->dial_queue, request);
+  g_queue_push_tail (&self->priv->dial_queue, request);
   return request;
 }
 
 ModemRequest *
-modem_call_request_conference (ModemCallService *service, ModemCallServiceReply callback, gpointer user_data)
+modem_call_request_conference (ModemCallService *self, ModemCallServiceReply callback, gpointer user_data)
 {
-  g_return_val_if_fail (service != NULL && modem_oface_is_connected (MODEM_OFACE (service)), NULL);
-  DBusGProxy *proxy = modem_oface_dbus_proxy (MODEM_OFACE (service));
+  g_return_val_if_fail (self != NULL && modem_oface_is_connected (MODEM_OFACE (self)), NULL);
+  DBusGProxy *proxy = modem_oface_dbus_proxy (MODEM_OFACE (self));
   if (callback == nullptr)
     {
       dbus_g_proxy_call_no_reply (proxy, "CreateMultiparty", G_TYPE_INVALID);
       return nullptr;
     }
-  ModemRequest *request = _modem_request_new (service, proxy, G_CALLBACK (callback), user_data);
+  ModemRequest *request = _modem_request_new (self, proxy, G_CALLBACK (callback), user_data);
   MODEM_REQUEST_BEGIN (request, proxy, "CreateMultiparty", reply_to_create_multiparty, G_TYPE_INVALID);
   return request;
 }
 
 ModemRequest *
 modem_call_request_hangup_conference (
-    ModemCallService *service, ModemCallServiceReply callback, gpointer user_data)
+    ModemCallService *self, ModemCallServiceReply callback, gpointer user_data)
 {
-  g_return_val_if_fail (service != NULL && modem_oface_is_connected (MODEM_OFACE (service)), NULL);
-  return _modem_request_void (service, modem_oface_dbus_proxy (MODEM_OFACE (service)), "HangupMultiparty",
+  g_return_val_if_fail (self != NULL && modem_oface_is_connected (MODEM_OFACE (self)), NULL);
+  return _modem_request_void (self, modem_oface_dbus_proxy (MODEM_OFACE (self)), "HangupMultiparty",
       G_CALLBACK (callback), user_data);
 }
 
 ModemRequest *
-modem_call_service_swap_calls (ModemCallService *service, ModemCallServiceReply callback, gpointer user_data)
+modem_call_service_swap_calls (ModemCallService *self, ModemCallServiceReply callback, gpointer user_data)
 {
-  g_return_val_if_fail (service != NULL && modem_oface_is_connected (MODEM_OFACE (service)), NULL);
+  g_return_val_if_fail (self != NULL && modem_oface_is_connected (MODEM_OFACE (self)), NULL);
   modem_debug (MODEM_LOG_CALL, "%s: %s.%s", G_STRFUNC, "org.ofono.VoiceCallManager", "SwapCalls");
   return _modem_request_void (
-      service, modem_oface_dbus_proxy (MODEM_OFACE (service)), "SwapCalls", G_CALLBACK (callback), user_data);
+      self, modem_oface_dbus_proxy (MODEM_OFACE (self)), "SwapCalls", G_CALLBACK (callback), user_data);
 }
 
 void
-modem_call_service_resume (ModemCallService *service)
+modem_call_service_resume (ModemCallService *self)
 {
-  g_return_if_fail (is_connected_service (service));
+  g_return_if_fail (is_connected_service (self));
   modem_debug (MODEM_LOG_CALL, "%s: enter", G_STRFUNC);
-  ModemCall **calls = modem_call_service_get_calls (service);
+  ModemCall **calls = modem_call_service_get_calls (self);
   for (ModemCall **c = calls; *c; c++)
     {
       ModemCall *call = *c;
@@ -496,14 +496,14 @@ modem_call_service_resume (ModemCallService *service)
           modem_message (
               MODEM_LOG_CALL, "incoming [with state %s] call from \"%s\"", name, remote ? remote : "");
           modem_debug (MODEM_LOG_CALL, "%s: emit \"incoming\" (%s)", G_STRFUNC, modem_call_get_name (call));
-          g_signal_emit (service, signals[SIGNAL_INCOMING], 0, call, remote);
+          g_signal_emit (self, signals[SIGNAL_INCOMING], 0, call, remote);
         }
       else
         {
           modem_message (
               MODEM_LOG_CALL, "created [with state %s] call to \"%s\"", name, remote ? remote : "");
           modem_debug (MODEM_LOG_CALL, "%s: emit \"created\" (%s)", G_STRFUNC, modem_call_get_name (call));
-          g_signal_emit (service, signals[SIGNAL_CREATED], 0, call, remote);
+          g_signal_emit (self, signals[SIGNAL_CREATED], 0, call, remote);
         }
       g_signal_emit_by_name (call, "state", state);
       g_free (remote);
@@ -512,22 +512,22 @@ modem_call_service_resume (ModemCallService *service)
 }
 
 ModemCall *
-modem_call_service_get_call (ModemCallService *service, char const *object_path)
+modem_call_service_get_call (ModemCallService *self, char const *object_path)
 {
-  g_return_val_if_fail (MODEM_IS_CALL_SERVICE (service), NULL);
+  g_return_val_if_fail (MODEM_IS_CALL_SERVICE (self), NULL);
   g_return_val_if_fail (object_path != NULL, NULL);
-  return static_cast<ModemCall *> (g_hash_table_lookup (service->priv->calls, object_path));
+  return static_cast<ModemCall *> (g_hash_table_lookup (self->priv->calls, object_path));
 }
 
 ModemCall **
-modem_call_service_get_calls (ModemCallService *service)
+modem_call_service_get_calls (ModemCallService *self)
 {
-  g_return_val_if_fail (MODEM_IS_CALL_SERVICE (service), NULL);
-  auto **list = g_new0 (ModemCall *, g_hash_table_size (service->priv->calls) + 1);
+  g_return_val_if_fail (MODEM_IS_CALL_SERVICE (self), NULL);
+  auto **list = g_new0 (ModemCall *, g_hash_table_size (self->priv->calls) + 1);
   GHashTableIter iter;
   gpointer value;
   size_t i = 0;
-  g_hash_table_iter_init (&iter, service->priv->calls);
+  g_hash_table_iter_init (&iter, self->priv->calls);
   while (g_hash_table_iter_next (&iter, nullptr, &value))
     list[i++] = MODEM_CALL (value);
   return list;

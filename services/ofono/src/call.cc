@@ -600,33 +600,33 @@ modem_call_get_handler (ModemCall const *call)
 }
 
 ModemRequest *
-modem_call_request_answer (ModemCall *call, ModemCallReply callback, gpointer user_data)
+modem_call_request_answer (ModemCall *self, ModemCallReply callback, gpointer user_data)
 {
-  g_return_val_if_fail (call != NULL && modem_oface_is_connected (MODEM_OFACE (call)), NULL);
-  bool waiting = call->priv->state == MODEM_CALL_STATE_WAITING;
+  g_return_val_if_fail (self != NULL && modem_oface_is_connected (MODEM_OFACE (self)), NULL);
+  bool waiting = self->priv->state == MODEM_CALL_STATE_WAITING;
   char const *interface = waiting ? "org.ofono.VoiceCallManager" : "org.ofono.VoiceCall";
   char const *method = waiting ? "HoldAndAnswer" : "Answer";
-  modem_debug (MODEM_LOG_CALL, "%s: %s.%s (%s)", G_STRFUNC, interface, method, modem_call_get_path (call));
-  DBusGProxy *proxy = waiting ? manager_proxy (call) : modem_oface_dbus_proxy (MODEM_OFACE (call));
-  return _modem_request_void (call, proxy, method, G_CALLBACK (callback), user_data);
+  modem_debug (MODEM_LOG_CALL, "%s: %s.%s (%s)", G_STRFUNC, interface, method, modem_call_get_path (self));
+  DBusGProxy *proxy = waiting ? manager_proxy (self) : modem_oface_dbus_proxy (MODEM_OFACE (self));
+  return _modem_request_void (self, proxy, method, G_CALLBACK (callback), user_data);
 }
 
 ModemRequest *
-modem_call_request_release (ModemCall *call, ModemCallReply callback, gpointer user_data)
+modem_call_request_release (ModemCall *self, ModemCallReply callback, gpointer user_data)
 {
-  g_return_val_if_fail (call != NULL && modem_oface_is_connected (MODEM_OFACE (call)), NULL);
+  g_return_val_if_fail (self != NULL && modem_oface_is_connected (MODEM_OFACE (self)), NULL);
   modem_debug (MODEM_LOG_CALL, "%s: %s.%s (%s)", G_STRFUNC, "org.ofono.VoiceCall", "Hangup",
-      modem_call_get_path (call));
+      modem_call_get_path (self));
   return _modem_request_void (
-      call, modem_oface_dbus_proxy (MODEM_OFACE (call)), "Hangup", G_CALLBACK (callback), user_data);
+      self, modem_oface_dbus_proxy (MODEM_OFACE (self)), "Hangup", G_CALLBACK (callback), user_data);
 }
 
 ModemRequest *
-modem_call_request_split (ModemCall *call, ModemCallReply callback, gpointer user_data)
+modem_call_request_split (ModemCall *self, ModemCallReply callback, gpointer user_data)
 {
-  g_return_val_if_fail (call != NULL && modem_oface_is_connected (MODEM_OFACE (call)), NULL);
-  DBusGProxy *proxy = manager_proxy (call);
-  char const *path = modem_call_get_path (call);
+  g_return_val_if_fail (self != NULL && modem_oface_is_connected (MODEM_OFACE (self)), NULL);
+  DBusGProxy *proxy = manager_proxy (self);
+  char const *path = modem_call_get_path (self);
   if (proxy == nullptr)
     return nullptr;
   modem_debug (
@@ -636,32 +636,32 @@ modem_call_request_split (ModemCall *call, ModemCallReply callback, gpointer use
       dbus_g_proxy_call_no_reply (proxy, "PrivateChat", DBUS_TYPE_G_OBJECT_PATH, path, G_TYPE_INVALID);
       return nullptr;
     }
-  ModemRequest *request = _modem_request_new (call, proxy, G_CALLBACK (callback), user_data);
+  ModemRequest *request = _modem_request_new (self, proxy, G_CALLBACK (callback), user_data);
   MODEM_REQUEST_BEGIN (
       request, proxy, "PrivateChat", reply_to_private_chat, DBUS_TYPE_G_OBJECT_PATH, path, G_TYPE_INVALID);
   return request;
 }
 
 ModemRequest *
-modem_call_request_hold (ModemCall *call, int hold, ModemCallReply callback, gpointer user_data)
+modem_call_request_hold (ModemCall *self, int hold, ModemCallReply callback, gpointer user_data)
 {
-  g_return_val_if_fail (call != NULL && modem_oface_is_connected (MODEM_OFACE (call)), NULL);
+  g_return_val_if_fail (self != NULL && modem_oface_is_connected (MODEM_OFACE (self)), NULL);
   modem_debug (MODEM_LOG_CALL, "%s: ", G_STRFUNC);
-  guint state = call->priv->state;
+  guint state = self->priv->state;
   if ((hold && state == MODEM_CALL_STATE_ACTIVE) || (!hold && state == MODEM_CALL_STATE_HELD))
     {
       modem_debug (MODEM_LOG_CALL, "%s: %s.%s", G_STRFUNC, "org.ofono.VoiceCallManager", "SwapCalls");
-      return _modem_request_void (call, manager_proxy (call), "SwapCalls", G_CALLBACK (callback), user_data);
+      return _modem_request_void (self, manager_proxy (self), "SwapCalls", G_CALLBACK (callback), user_data);
     }
   modem_debug (MODEM_LOG_CALL, "%s: invalid hold request %d in %s state\n", G_STRFUNC, hold,
-      call->priv->ofono_state ? call->priv->ofono_state : "(null)");
+      self->priv->ofono_state ? self->priv->ofono_state : "(null)");
   return nullptr;
 }
 
 ModemRequest *
-modem_call_send_dtmf (ModemCall *call, char const *dialstring, ModemCallReply callback, gpointer user_data)
+modem_call_send_dtmf (ModemCall *self, char const *dialstring, ModemCallReply callback, gpointer user_data)
 {
-  g_return_val_if_fail (call != NULL && modem_oface_is_connected (MODEM_OFACE (call)), NULL);
+  g_return_val_if_fail (self != NULL && modem_oface_is_connected (MODEM_OFACE (self)), NULL);
   g_return_val_if_fail (dialstring != NULL, NULL);
   char buffer[256];
   size_t i;
@@ -684,22 +684,22 @@ modem_call_send_dtmf (ModemCall *call, char const *dialstring, ModemCallReply ca
         return nullptr;
     }
   buffer[i] = '\0';
-  return send_tones (call, buffer, callback, user_data);
+  return send_tones (self, buffer, callback, user_data);
 }
 
 ModemRequest *
-modem_call_start_dtmf (ModemCall *call, char tone, ModemCallReply callback, gpointer user_data)
+modem_call_start_dtmf (ModemCall *self, char tone, ModemCallReply callback, gpointer user_data)
 {
-  g_return_val_if_fail (call != NULL && modem_oface_is_connected (MODEM_OFACE (call)), NULL);
+  g_return_val_if_fail (self != NULL && modem_oface_is_connected (MODEM_OFACE (self)), NULL);
   char buffer[2] = { tone, '\0' };
-  return send_tones (call, buffer, callback, user_data);
+  return send_tones (self, buffer, callback, user_data);
 }
 
 ModemRequest *
-modem_call_stop_dtmf (ModemCall *call, ModemCallReply callback, gpointer user_data)
+modem_call_stop_dtmf (ModemCall *self, ModemCallReply callback, gpointer user_data)
 {
-  g_return_val_if_fail (call != NULL && modem_oface_is_connected (MODEM_OFACE (call)), NULL);
-  DBusGProxy *proxy = manager_proxy (call);
+  g_return_val_if_fail (self != NULL && modem_oface_is_connected (MODEM_OFACE (self)), NULL);
+  DBusGProxy *proxy = manager_proxy (self);
   if (proxy == nullptr)
     return nullptr;
   if (callback == nullptr)
@@ -707,7 +707,7 @@ modem_call_stop_dtmf (ModemCall *call, ModemCallReply callback, gpointer user_da
       dbus_g_proxy_call_no_reply (proxy, "StopTones", G_TYPE_INVALID);
       return nullptr;
     }
-  ModemRequest *request = _modem_request_new (call, proxy, G_CALLBACK (callback), user_data);
+  ModemRequest *request = _modem_request_new (self, proxy, G_CALLBACK (callback), user_data);
   MODEM_REQUEST_BEGIN (request, proxy, "StopTones", reply_to_stop_tones, G_TYPE_INVALID);
   return request;
 }

@@ -300,15 +300,15 @@ modem_sms_service_class_init (ModemSMSServiceClass *klass)
 }
 
 ModemRequest *
-modem_sms_request_send (ModemSMSService *service, char const *destination, char const *text,
+modem_sms_request_send (ModemSMSService *self, char const *destination, char const *text,
     ModemSMSServiceSendReply callback, gpointer user_data)
 {
-  g_return_val_if_fail (MODEM_IS_SMS_SERVICE (service), NULL);
+  g_return_val_if_fail (MODEM_IS_SMS_SERVICE (self), NULL);
   g_return_val_if_fail (destination != NULL, NULL);
   g_return_val_if_fail (text != NULL, NULL);
   modem_debug (
       MODEM_LOG_SMS, "%s: org.ofono.MessageManager.SendMessage (%s,%s)", G_STRFUNC, destination, text);
-  DBusGProxy *proxy = modem_oface_dbus_proxy (MODEM_OFACE (service));
+  DBusGProxy *proxy = modem_oface_dbus_proxy (MODEM_OFACE (self));
   if (proxy == nullptr)
     return nullptr;
   if (callback == nullptr)
@@ -317,7 +317,7 @@ modem_sms_request_send (ModemSMSService *service, char const *destination, char 
           proxy, "SendMessage", G_TYPE_STRING, destination, G_TYPE_STRING, text, G_TYPE_INVALID);
       return nullptr;
     }
-  ModemRequest *request = _modem_request_new (service, proxy, G_CALLBACK (callback), user_data);
+  ModemRequest *request = _modem_request_new (self, proxy, G_CALLBACK (callback), user_data);
   MODEM_REQUEST_BEGIN (request, proxy, "SendMessage", reply_to_send_message, G_TYPE_STRING, destination,
       G_TYPE_STRING, text, G_TYPE_INVALID);
   modem_request_add_data_full (request, "destination", g_strdup (destination), g_free);
@@ -326,47 +326,46 @@ modem_sms_request_send (ModemSMSService *service, char const *destination, char 
 
 ModemRequest *
 modem_sms_set_sc_address (
-    ModemSMSService *service, char const *address, ModemSMSServiceReply callback, gpointer user_data)
+    ModemSMSService *self, char const *address, ModemSMSServiceReply callback, gpointer user_data)
 {
-  g_return_val_if_fail (MODEM_IS_SMS_SERVICE (service), NULL);
+  g_return_val_if_fail (MODEM_IS_SMS_SERVICE (self), NULL);
   g_return_val_if_fail (address != NULL, NULL);
   GValue value = G_VALUE_INIT;
   g_value_init (&value, G_TYPE_STRING);
   g_value_set_string (&value, address);
-  ModemRequest *request = set_property (service, "ServiceCenterAddress", &value, callback, user_data);
+  ModemRequest *request = set_property (self, "ServiceCenterAddress", &value, callback, user_data);
   g_value_unset (&value);
   return request;
 }
 
 ModemRequest *
-modem_sms_set_srr (
-    ModemSMSService *service, gboolean enabled, ModemSMSServiceReply callback, gpointer user_data)
+modem_sms_set_srr (ModemSMSService *self, gboolean enabled, ModemSMSServiceReply callback, gpointer user_data)
 {
-  g_return_val_if_fail (MODEM_IS_SMS_SERVICE (service), NULL);
+  g_return_val_if_fail (MODEM_IS_SMS_SERVICE (self), NULL);
   GValue value = G_VALUE_INIT;
   g_value_init (&value, G_TYPE_BOOLEAN);
   g_value_set_boolean (&value, enabled);
-  ModemRequest *request = set_property (service, "UseDeliveryReports", &value, callback, user_data);
+  ModemRequest *request = set_property (self, "UseDeliveryReports", &value, callback, user_data);
   g_value_unset (&value);
   return request;
 }
 
 gulong
 modem_sms_connect_to_incoming_message (
-    ModemSMSService *service, ModemSMSMessageHandler handler, gpointer user_data)
+    ModemSMSService *self, ModemSMSMessageHandler handler, gpointer user_data)
 {
-  g_return_val_if_fail (MODEM_IS_SMS_SERVICE (service), 0);
+  g_return_val_if_fail (MODEM_IS_SMS_SERVICE (self), 0);
   g_return_val_if_fail (handler != NULL, 0);
-  return g_signal_connect (service, "incoming-message", G_CALLBACK (handler), user_data);
+  return g_signal_connect (self, "incoming-message", G_CALLBACK (handler), user_data);
 }
 
 gulong
 modem_sms_connect_to_immediate_message (
-    ModemSMSService *service, ModemSMSMessageHandler handler, gpointer user_data)
+    ModemSMSService *self, ModemSMSMessageHandler handler, gpointer user_data)
 {
-  g_return_val_if_fail (MODEM_IS_SMS_SERVICE (service), 0);
+  g_return_val_if_fail (MODEM_IS_SMS_SERVICE (self), 0);
   g_return_val_if_fail (handler != NULL, 0);
-  return g_signal_connect (service, "immediate-message", G_CALLBACK (handler), user_data);
+  return g_signal_connect (self, "immediate-message", G_CALLBACK (handler), user_data);
 }
 
 time_t

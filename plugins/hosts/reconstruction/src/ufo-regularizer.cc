@@ -90,10 +90,10 @@ prot_ufo_regularizer_get_resources (UfoRegularizer *regularizer)
 }
 
 gboolean
-prot_ufo_regularizer_initialized (UfoRegularizer *regularizer, GError **error)
+prot_ufo_regularizer_initialized (UfoRegularizer *self, GError **error)
 {
-  g_return_val_if_fail (!regularizer_type_error (regularizer, error), FALSE);
-  if (get_priv (regularizer)->queue.resources == NULL)
+  g_return_val_if_fail (!regularizer_type_error (self, error), FALSE);
+  if (get_priv (self)->queue.resources == NULL)
     {
       g_set_error (error, UFO_REGULARIZER_ERROR, UFO_REGULARIZER_ERROR_INITIALIZATION,
           "Regularizer is not inititalized: resources did not set.");
