@@ -276,13 +276,13 @@ inferiors_count_live (void)
 }
 
 struct inferior *
-inferiors_iterate (int (*callback) (struct inferior *, void *), void *data)
+inferiors_iterate (int (*function) (struct inferior *, void *), void *datum)
 {
   struct inferior *inf = inferior_list;
   while (inf != nullptr)
     {
       struct inferior *next = inf->next;
-      if (callback (inf, data))
+      if (function (inf, datum))
 	return inf;
       inf = next;
     }

@@ -1626,16 +1626,16 @@ remote_g_packet_data_init (struct obstack *obstack)
   return obstack_zalloc_in (obstack, sizeof (struct remote_g_packet_data));
 }
 
-/* Add TDESC, which the caller keeps alive, as KEZARCH's description for
+/* Add DESCRIPTION, which the caller keeps alive, as KEZARCH's description for
    a "g" reply of BYTES bytes, after those added before.  Internal error
-   on a null TDESC or a size added twice.  */
+   on a null DESCRIPTION or a size added twice.  */
 void
 register_remote_g_packet_guess (struct kezarch *kezarch, int bytes,
-				const struct target_desc *tdesc)
+				const struct target_desc *description)
 {
   auto *data = (struct remote_g_packet_data *) kezarch_data (
     kezarch, remote_g_packet_data_handle);
-  if (tdesc == nullptr)
+  if (description == nullptr)
     raise_internal_error (__FILE__, __LINE__, "%s", "tdesc != NULL");
   for (struct remote_g_packet_guess *g = data->guesses; g != nullptr;
        g = g->next)
@@ -1647,7 +1647,7 @@ register_remote_g_packet_guess (struct kezarch *kezarch, int bytes,
   auto *guess = (struct remote_g_packet_guess *) kezarch_obstack_zalloc (
     kezarch, sizeof (struct remote_g_packet_guess));
   guess->bytes = bytes;
-  guess->tdesc = tdesc;
+  guess->tdesc = description;
   struct remote_g_packet_guess **tail = &data->guesses;
   while (*tail != nullptr)
     tail = &(*tail)->next;

@@ -180,6 +180,6 @@ void set_executing (struct ptid ptid, int executing);
 void set_stop_requested (struct ptid ptid, int stop);
 /* The threads matching PTID are running as their executing flag says.  */
 void finish_thread_state (struct ptid ptid);
-void finish_thread_state_cleanup (void *ptid);
+void finish_thread_state_cleanup (void *arg);
 
 #endif
