@@ -920,6 +920,11 @@ void translate_stop(Process *p, Thread &t, int status) {
   if (sig == SIGTRAP) {
     // A single step over a system call instruction traps on the way out of
     // the call, as TRAP_BRKPT; a breakpoint instruction traps as SI_KERNEL.
+    // A call that a signal interrupted traps so before the signal is taken,
+    // with the call to be restarted: the step is not over, it goes on
+    // (the signal first, which stops the thread as its own event).
+    if (si.si_code == TRAP_BRKPT && t.stepping && restartable_call(r))
+      return;
     if (si.si_code == TRAP_BRKPT) {
       clear_trap_flag(tid, &r);
       queue_exception(p, tid, EXCEPTION_SINGLE_STEP, r.rip, SIGTRAP);
