@@ -228,6 +228,32 @@ class SyscallBreakpoints(KezTestCase):
         self.assertIn("= %d\n" % RESULTS[kind], shown)
         self.finish(child, out, kind, text)
 
+    def displaced_interrupted(self, kind, remote):
+        # The call waits for ever in the copy: an interrupt brings the
+        # thread back onto the breakpoint, the call to be made again, and
+        # that is stepped through the pad once the other thread can end
+        # it.
+        child, out, pid, at = self.start(kind, remote)
+        self.command(child, "set displaced-stepping on")
+        child.sendline("continue")
+        child.expect_exact("Continuing.")
+        self.assertTrue(blocked_in(pid, CALLS[kind][0]))
+        self.assertTrue(kez_e2e.wait_until_running(pid))
+        child.sendcontrol("c")
+        child.expect(r"Program received signal SIGINT.*\n(0x[0-9a-f]+) in ")
+        self.assertEqual(int(child.match.group(1), 16), at)
+        child.expect_exact("(kez) ")
+        self.go()
+        child.sendline("continue")
+        child.expect(r"exited normally")
+        text = child.before
+        self.check_program_said(out, CALLS[kind][1], text)
+        child.expect_exact("(kez) ")
+        self.assertNotIn("Breakpoint", text)
+        self.assertNotIn("SIGTRAP", text)
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
+
     def held_then_interrupted(self, kind, remote):
         child, out, pid, at = self.start(kind, remote)
         # The other thread could end the call at once, would it run.
@@ -266,6 +292,9 @@ class SyscallBreakpoints(KezTestCase):
 
     def test_displaced_stepi_while_the_other_thread_ends_the_call(self):
         self.check(self.displaced_stepi)
+
+    def test_displaced_step_interrupted_goes_back_onto_the_breakpoint(self):
+        self.check(self.displaced_interrupted)
 
     def test_held_step_is_told_of_and_interrupted(self):
         self.check(self.held_then_interrupted)
