@@ -1184,6 +1184,10 @@ amd64_linux_displaced_step_copy_insn (struct kezarch *arch, CORE_ADDR from,
   memset (buf, 0, sizeof buf);
   code_read_checked (from, buf, max);
   int len = insn_length_from_buffer (arch, buf, max, from);
+  if (len <= 0 || len > max)
+    raise_error ("Cannot decode the instruction at %s to step it out of "
+		 "line.",
+		 format_target_address (arch, from));
 
   struct amd64_linux_displaced_copy *copy = new amd64_linux_displaced_copy;
   copy->kind = AMD64_LINUX_COPY_PLAIN;

@@ -1190,8 +1190,9 @@ displaced_step_abandon (struct ptid ptid, CORE_ADDR *home)
 /* End the displaced step of EVENT_PTID, if it is the one in progress:
    restore the pad and fix up the thread's registers (SIGNAL is SIGTRAP
    when the copy ran to its end; with another one the thread goes back
-   into the original where the copy left off).  Then resumes the queued threads, giving the pad to
-   the first still on a breakpoint; switches the current thread.  */
+   into the original where the copy left off).  Then resumes the queued
+   threads, giving the pad to the first still on a breakpoint; switches
+   the current thread.  */
 void
 displaced_step_finish (struct ptid event_ptid, int signal)
 {
@@ -2756,12 +2757,16 @@ handle_inferior_event (struct event_context *ecs)
     }
 
   /* A thread back from the scratch pad stands where the instruction
-     left it in the program before anything reads its pc.  */
+     left it in the program before anything reads its pc; its trap is
+     the step's, also when the breakpoint (still in) sits just before
+     that place.  */
+  int from_pad = ecs->ws.kind == TARGET_WAITKIND_STOPPED
+		 && displaced_step_thread_in_pad (ecs->ptid);
   if (ecs->ws.kind == TARGET_WAITKIND_STOPPED)
     displaced_step_finish (ecs->ptid, ecs->ws.value.sig);
 
   /* Back the pc up over a breakpoint instruction the thread executed.  */
-  if (ecs->ws.kind == TARGET_WAITKIND_STOPPED
+  if (ecs->ws.kind == TARGET_WAITKIND_STOPPED && !from_pad
       && ecs->ws.value.sig == KEZ_SIGNAL_TRAP)
     {
       struct ptid saved = inferior_ptid;

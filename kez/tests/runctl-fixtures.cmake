@@ -228,3 +228,8 @@ kez_threaded_runctl_fixture(syscalls)
 # Worker threads that call one function in a loop until told to stop, for
 # a debugger that attaches, breaks there and leaves.
 kez_threaded_runctl_fixture(hot)
+
+# One function of instructions of many kinds (calls direct, through a
+# pointer and through the procedure linkage table, pc-relative loads and
+# stores, jumps, a loop), each to be stepped over through a copy.
+kez_threaded_runctl_fixture(copies)
