@@ -375,55 +375,6 @@ def rehit_line(marker):
     raise AssertionError("no line " + marker)
 
 
-class CopiedInstructions(KezTestCase):
-    """A breakpoint on every instruction of a function whose instructions
-    are of many kinds (calls direct, through a pointer and through the
-    procedure linkage table, loads and stores relative to the pc, jumps,
-    a loop, a return), each stepped over through its copy in the scratch
-    pad: the program goes the same way, hit for hit, as when each is
-    stepped over in place, and computes the same."""
-
-    def hits(self, program, offsets, displaced):
-        lines = ["set confirm off", "set pagination off",
-                 "set displaced-stepping " + displaced,
-                 "break work", "run 6", "delete"]
-        lines += ["break *work+%d" % off for off in offsets]
-        lines += ["while $_isvoid ($_exitcode)", "  continue", "end"]
-        script = self.write(os.path.join(self.tmp, "hits.kez"),
-                            "\n".join(lines) + "\n")
-        p = self.run_kez("-batch", "-nx", "-iex",
-                         "set debug-file-directory /nonexistent", "-x",
-                         script, program, timeout=240)
-        self.assertIn("work 110 counter 6\n", p.stdout, p.stderr[-3000:])
-        self.assertIn("exited normally", p.stdout)
-        self.assertNotIn("SIG", p.stdout)
-        return re.findall(r"^Breakpoint (\d+), ", p.stdout, re.M)
-
-    def test_each_kind_of_instruction_stepped_through_the_pad(self):
-        for name in ("copies", "copies-pie"):
-            with self.subTest(program=name):
-                program = fixture(name)
-                syms = subprocess.run(["nm", "-S", program],
-                                      capture_output=True, text=True,
-                                      check=True).stdout
-                m = re.search(r"^([0-9a-f]+) ([0-9a-f]+) T work$", syms,
-                              re.M)
-                start, size = int(m.group(1), 16), int(m.group(2), 16)
-                listing = subprocess.run(
-                    ["objdump", "-d", "--no-show-raw-insn",
-                     "--start-address=%#x" % start,
-                     "--stop-address=%#x" % (start + size), program],
-                    capture_output=True, text=True, check=True).stdout
-                offsets = [int(a, 16) - start for a in re.findall(
-                    r"^ +([0-9a-f]+):\t", listing, re.M)]
-                self.assertGreater(len(offsets), 30)
-                in_place = self.hits(program, offsets, "off")
-                # Every instruction of the loop, many times over.
-                self.assertGreater(len(in_place), 3 * len(offsets))
-                self.assertEqual(self.hits(program, offsets, "on"),
-                                 in_place)
-
-
 class ThreadSwitchAtABreakpoint(KezTestCase):
     """All-stop: the thread that reported a breakpoint steps past it when
     the program goes on, whichever thread the user selected meanwhile;

@@ -1,11 +1,14 @@
-"""End-to-end tests of a breakpoint on a system call instruction whose
-call waits for another thread of the program: the read of a pipe that
-another thread writes to, and the futex wait of pthread_join.  Stepping
-off the breakpoint with the other threads held cannot end: the debugger
-says so once at the terminal, and an interrupt stops the program with the
-breakpoint in place and the session going on.  With displaced stepping
-the instruction is stepped out of line while the other threads run, for
-continue and stepi alike.  Natively and over kezstub."""
+"""End-to-end tests of steps off breakpoints, natively and over kezstub.
+Through the scratch pad (displaced stepping), a breakpoint on each
+instruction of a function of many kinds of instructions: the program goes
+as when each is stepped over in place.  And a breakpoint on a system call
+instruction whose call waits for another thread of the program: the read
+of a pipe that another thread writes to, and the futex wait of
+pthread_join.  Stepping off the breakpoint with the other threads held
+cannot end: the debugger says so once at the terminal, and an interrupt
+stops the program with the breakpoint in place and the session going on.
+With displaced stepping the instruction is stepped out of line while the
+other threads run, for continue and stepi alike."""
 import os
 import re
 import shutil
@@ -62,6 +65,67 @@ def syscall_instructions(library, start, end):
                          capture_output=True, text=True, check=True).stdout
     return [int(a, 16) for a in
             re.findall(r"^ +([0-9a-f]+):\s+syscall\s*$", out, re.M)]
+
+
+class CopiedInstructions(KezTestCase):
+    """A breakpoint on every instruction of a function whose instructions
+    are of many kinds (calls direct, through a pointer and through the
+    procedure linkage table, loads and stores relative to the pc, jumps,
+    a loop, a return), each stepped over through its copy in the scratch
+    pad: the program goes the same way, hit for hit, as when each is
+    stepped over in place, and computes the same."""
+
+    SAID = "work 110 counter 6"
+
+    def hits(self, program, offsets, displaced, remote):
+        lines = ["set confirm off", "set pagination off",
+                 "set displaced-stepping " + displaced, "break work"]
+        if remote:
+            port, stub = self.start_stub(program, "6", options=["--once"])
+            lines += ["target remote 127.0.0.1:%d" % port, "continue"]
+        else:
+            lines.append("run 6")
+        lines.append("delete")
+        lines += ["break *work+%d" % off for off in offsets]
+        lines += ["while $_isvoid ($_exitcode)", "  continue", "end"]
+        script = self.write(os.path.join(self.tmp, "hits.kez"),
+                            "\n".join(lines) + "\n")
+        p = self.run_kez("-batch", "-nx", "-iex",
+                         "set debug-file-directory /nonexistent", "-x",
+                         script, program, timeout=240)
+        said = p.stdout
+        if remote:
+            stub.wait(timeout=60)
+            said = stub.early_output + stub.stdout.read().decode()
+        self.assertIn(self.SAID + "\n", said, p.stderr[-3000:])
+        self.assertIn("exited normally", p.stdout)
+        self.assertNotIn("SIG", p.stdout)
+        return re.findall(r"^Breakpoint (\d+), ", p.stdout, re.M)
+
+    def test_each_kind_of_instruction_stepped_through_the_pad(self):
+        for name, remote in (("copies", False), ("copies-pie", False),
+                             ("copies-pie", True)):
+            with self.subTest(program=name, remote=remote):
+                program = os.path.join(FIXTURES, name)
+                syms = subprocess.run(["nm", "-S", program],
+                                      capture_output=True, text=True,
+                                      check=True).stdout
+                m = re.search(r"^([0-9a-f]+) ([0-9a-f]+) T work$", syms,
+                              re.M)
+                start, size = int(m.group(1), 16), int(m.group(2), 16)
+                listing = subprocess.run(
+                    ["objdump", "-d", "--no-show-raw-insn",
+                     "--start-address=%#x" % start,
+                     "--stop-address=%#x" % (start + size), program],
+                    capture_output=True, text=True, check=True).stdout
+                offsets = [int(a, 16) - start for a in re.findall(
+                    r"^ +([0-9a-f]+):\t", listing, re.M)]
+                self.assertGreater(len(offsets), 30)
+                in_place = self.hits(program, offsets, "off", remote)
+                # Every instruction of the loop, many times over.
+                self.assertGreater(len(in_place), 3 * len(offsets))
+                self.assertEqual(
+                    self.hits(program, offsets, "on", remote), in_place)
 
 
 class SyscallBreakpoints(KezTestCase):
