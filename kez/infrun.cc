@@ -852,17 +852,40 @@ thread_needs_step_over (struct thread_record *tp)
   return 0;
 }
 
+/* Whether TP stands on a system call instruction: its step may wait for
+   what the other threads do.  */
+static int
+thread_at_syscall (struct thread_record *tp)
+{
+  int syscall = 0;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    struct regcache *regcache = regcache_for_ptid (tp->ptid);
+    struct kezarch *arch = regcache_arch_of (regcache);
+    syscall = kezarch_insn_is_syscall_p (arch)
+	      && kezarch_insn_is_syscall (arch, regcache_read_pc (regcache));
+  });
+  return syscall;
+}
+
 /* The first thread other than EXCEPT that has to step over a
    breakpoint before the others may run: of EXCEPT's process unless
-   "schedule-multiple" is on.  */
+   "schedule-multiple" is on.  One on a system call comes after the
+   others, whose steps end by themselves.  */
 static struct thread_record *
 step_over_thread_find (struct thread_record *except)
 {
+  struct thread_record *at_syscall = nullptr;
   for (struct thread_record *t = thread_list; t != nullptr; t = t->next)
     if (t != except && (sched_multi || t->ptid.pid == except->ptid.pid)
 	&& thread_needs_step_over (t))
-      return t;
-  return nullptr;
+      {
+	if (!thread_at_syscall (t))
+	  return t;
+	if (at_syscall == nullptr)
+	  at_syscall = t;
+      }
+  return at_syscall;
 }
 
 /* Whether TP will be single-stepped at its next resumption.  */
@@ -1519,13 +1542,23 @@ resume_1 (int step, int sig)
      done.  */
   struct ptid running_ptid = resume_ptid;
   /* A step through the scratch pad leaves the breakpoint in: the others
-     run meanwhile.  */
+     run meanwhile, unless one of them stands on a breakpoint it has to
+     step over too (it would run into it again).  */
   if (stepping && tc->trap_expected && !displaced)
     {
       resume_ptid = inferior_ptid;
       if (!thread_id_equal (running_ptid, inferior_ptid))
 	held_step_over_begin (current_thread_regcache (), pc);
     }
+  else if (displaced && !thread_id_equal (resume_ptid, inferior_ptid))
+    for (struct thread_record *t = thread_list; t != nullptr; t = t->next)
+      if (t != tp && t->state != THREAD_EXITED
+	  && (sched_multi || t->ptid.pid == tp->ptid.pid)
+	  && thread_needs_step_over (t))
+	{
+	  resume_ptid = inferior_ptid;
+	  break;
+	}
   set_running (running_ptid, 1);
   target_terminal_inferior ();
   tc->thread_signal = 0;
@@ -1600,6 +1633,11 @@ proceed (CORE_ADDR addr, int siggnal, int step)
   if (!non_stop && !schedlock_applies (step > 0))
     {
       struct thread_record *other = step_over_thread_find (tp);
+      /* A step over a system call, which may wait for the others, comes
+	 after that of the thread the user resumes.  */
+      if (other != nullptr && step <= 0 && tc->needs_step_over
+	  && thread_at_syscall (other) && !thread_at_syscall (tp))
+	other = nullptr;
       if (other != nullptr)
 	{
 	  infrun_debug ("need to step-over [%s] first\n",
@@ -1765,6 +1803,8 @@ switch_back_to_stepped_thread (struct event_context *ecs)
     return 0;
 
   struct thread_record *stepping = nullptr;
+  /* One on a system call steps over its breakpoint after the others.  */
+  struct thread_record *over = nullptr;
   for (struct thread_record *t = thread_list; t != nullptr; t = t->next)
     {
       if (!resumed_with (t, tp))
@@ -1777,12 +1817,20 @@ switch_back_to_stepped_thread (struct event_context *ecs)
 	}
       if (thread_needs_step_over (t))
 	{
-	  infrun_debug ("need to step-over [%s]\n",
-			target_ptid_to_string (t->ptid));
-	  event_thread_switch_to (ecs, t->ptid);
-	  event_keep_going (ecs);
-	  return 1;
+	  int syscall = thread_at_syscall (t);
+	  if (over == nullptr || !syscall)
+	    over = t;
+	  if (!syscall)
+	    break;
 	}
+    }
+  if (over != nullptr)
+    {
+      infrun_debug ("need to step-over [%s]\n",
+		    target_ptid_to_string (over->ptid));
+      event_thread_switch_to (ecs, over->ptid);
+      event_keep_going (ecs);
+      return 1;
     }
   if (stepping == nullptr)
     return 0;
