@@ -342,6 +342,48 @@ class SyscallBreakpoints(KezTestCase):
         self.command(child, "set displaced-stepping on")
         self.finish(child, out, kind, text)
 
+    def test_displaced_step_while_the_other_thread_meets_a_breakpoint(self):
+        # The writer meets a breakpoint of its own before it ends the
+        # call: its step off that comes first, then the copy of the call
+        # is stepped with the writer running.  The main thread's own
+        # write (of what it prints) meets the breakpoint too.
+        for remote in (False, True):
+            with self.subTest(remote=remote):
+                path = os.path.join(self.cwd, "go")
+                if os.path.exists(path):
+                    os.unlink(path)
+                program = os.path.join(FIXTURES, "syscalls")
+                lines = ["set confirm off", "set pagination off",
+                         "break main"]
+                if remote:
+                    port, stub = self.start_stub(program, "pipe",
+                                                 options=["--once"])
+                    lines += ["target remote 127.0.0.1:%d" % port,
+                              "continue"]
+                else:
+                    lines.append("run pipe")
+                lines += self.breaks("pipe") + [
+                    "continue", "set displaced-stepping on", "break write",
+                    "shell touch go",
+                    "while $_isvoid ($_exitcode)", "  continue", "end"]
+                script = self.write(os.path.join(self.tmp, "meet.kez"),
+                                    "\n".join(lines) + "\n")
+                p = self.run_kez("-batch", "-nx", "-iex",
+                                 "set debug-file-directory /nonexistent",
+                                 "-x", script, program, timeout=240)
+                out = p.stdout
+                said = out
+                if remote:
+                    stub.wait(timeout=60)
+                    said = stub.early_output + stub.stdout.read().decode()
+                self.assertIn(CALLS["pipe"][1], said, out[-3000:])
+                self.assertIn("exited normally", out)
+                self.assertNotIn("SIGTRAP", out)
+                # The writer's write and the main thread's.
+                self.assertEqual(len(re.findall(
+                    r"^Breakpoint \d+, 0x[0-9a-f]+ in write ", out, re.M)),
+                    2, out[-3000:])
+
     def check(self, run):
         for kind in CALLS:
             for remote in (False, True):
