@@ -1373,6 +1373,14 @@ i386_is_ret_insn (const kez_byte *insn)
     }
 }
 
+/* A system call: syscall, sysenter or int $0x80.  */
+static int
+i386_is_syscall_insn (const kez_byte *insn)
+{
+  return (insn[0] == 0x0f && (insn[1] == 0x05 || insn[1] == 0x34))
+	 || (insn[0] == 0xcd && insn[1] == 0x80);
+}
+
 /* The length of the code buffers: the longest instruction, and one
    byte past it for the ModRM of a 16-byte instruction.  */
 #define I386_MAX_INSN_LEN 16
@@ -1406,6 +1414,12 @@ int
 i386_classify_ret (struct kezarch *, CORE_ADDR addr)
 {
   return i386_classify (addr, i386_is_ret_insn);
+}
+
+int
+i386_classify_syscall (struct kezarch *, CORE_ADDR addr)
+{
+  return i386_classify (addr, i386_is_syscall_insn);
 }
 
 /* Report a displacement moved from FROM to TO on the debugging log.  */
@@ -2948,6 +2962,7 @@ i386_arch_init (struct kezarch_info info, struct kezarch_list *arches)
   set_kezarch_insn_is_call (arch, i386_classify_call);
   set_kezarch_insn_is_ret (arch, i386_classify_ret);
   set_kezarch_insn_is_jump (arch, i386_classify_jump);
+  set_kezarch_insn_is_syscall (arch, i386_classify_syscall);
 
   /* The OS/ABI handler adjusts the defaults above.  */
   info.tdep_info = tdesc_data;

@@ -1291,6 +1291,8 @@ remote_wait_for_input (void)
       waited_ms += 100;
       if (watchdog > 0 && waited_ms >= watchdog * 1000)
 	return;
+      if (wait_idle_hook != nullptr)
+	wait_idle_hook ();
       if (!quit_requested ())
 	continue;
       quit_flag_clear ();

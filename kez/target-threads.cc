@@ -53,3 +53,5 @@ void (*reset_breakpoints_for_inferior_start_hook) (void);
 void (*observer_mode_update_hook) (void);
 
 void (*detach_prepare_hook) (void);
+
+void (*wait_idle_hook) (void);

@@ -56,4 +56,9 @@ extern void (*observer_mode_update_hook) (void);
    (detach_prepare).  */
 extern void (*detach_prepare_hook) (void);
 
+/* A target that waits for the program calls this now and then while
+   nothing comes: run control tells the user of a wait that cannot end by
+   itself (held_step_over_notice).  */
+extern void (*wait_idle_hook) (void);
+
 #endif

@@ -1716,6 +1716,8 @@ windows_wait_event (struct target_vector *, struct ptid,
 	 runs on without reporting anything.  */
       if (sync_quit_force_pending)
 	raise_quit ();
+      if (wait_idle_hook != nullptr)
+	wait_idle_hook ();
     }
 }
 

@@ -240,3 +240,8 @@ kez_threaded_runctl_fixture(newthread)
 # A main thread blocked in a read or a timed futex wait while another
 # thread of the program ends, before a third one ends the call.
 kez_threaded_runctl_fixture(threadend)
+
+# One function of instructions of many kinds (calls direct, through a
+# pointer and through the procedure linkage table, pc-relative loads and
+# stores, jumps, a loop), each to be stepped over through a copy.
+kez_threaded_runctl_fixture(copies)
