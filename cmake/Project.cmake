@@ -73,3 +73,33 @@ function(add_enum_types target)
   target_sources(${target} PRIVATE ${out})
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
+
+# Declares the other deliverable directories (as ALL_SUBDIRS of the top
+# level names them) whose targets the calling deliverable builds on, so that
+# a subset build (-DBUILD_SUBDIRS=...) that leaves one of them out stops at
+# configure time and names the folder to add, instead of failing later in
+# the compiler or the linker.  The top level lists what it builds in the
+# global property PROJECT_BUILT_SUBDIRS before adding any of them.
+function(deliverable_needs)
+  get_property(built GLOBAL PROPERTY PROJECT_BUILT_SUBDIRS)
+  file(RELATIVE_PATH self ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(missing)
+  foreach(dir IN LISTS ARGN)
+    if(NOT dir IN_LIST built)
+      list(APPEND missing ${dir})
+    endif()
+  endforeach()
+  if(missing)
+    list(LENGTH missing count)
+    if(count EQUAL 1)
+      set(them it)
+    else()
+      set(them them)
+    endif()
+    list(JOIN missing "\" and \"" names)
+    list(APPEND built ${missing})
+    list(JOIN built ";" suggestion)
+    message(FATAL_ERROR "${self} needs \"${names}\", which this build leaves out: "
+      "add ${them} to BUILD_SUBDIRS (for example -DBUILD_SUBDIRS=\"${suggestion}\").")
+  endif()
+endfunction()

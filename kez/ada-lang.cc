@@ -165,6 +165,14 @@ ada_name_strip_protected_suffix (const char *encoded, int *len)
     *len -= 1;
 }
 
+/* The Ada name ENCODED (an "_ada_" prefix dropped) written as a user reads
+   it, in a static buffer or ENCODED itself: trailing digits, protected and
+   task-body suffixes, overloading suffixes, type encodings ("___X..."),
+   anonymous-block and entry-body parts are dropped, "__" becomes ".", and
+   an operator's encoded name ("Oadd") becomes its quoted symbol.  A name
+   that starts with '_' or '<', that holds an encoding that is not one, or
+   whose decoded form would show capitals or spaces, is returned verbatim
+   in angle brackets.  */
 const char *
 ada_name_decode (const char *encoded)
 {
@@ -326,6 +334,9 @@ ada_name_decode (const char *encoded)
   return out;
 }
 
+/* The decoded name of SYMBOL, worked out once and kept with it: on the
+   obstack of its symbol table when it has one, else in a store of names
+   that lives as long as the program.  */
 const char *
 ada_symbol_decoded_name (struct symbol *symbol)
 {
@@ -357,6 +368,10 @@ ada_name_demangle (const char *name, int)
   return xstrdup (ada_name_decode (name));
 }
 
+/* The encoded form of the Ada name DECODED in a static buffer: "." becomes
+   "__" and a quoted operator its encoded name, which ends the name; null
+   for a null DECODED.  An operator of no known name raises "invalid Ada
+   operator name: NAME".  */
 const char *
 ada_name_encode (const char *decoded)
 {
@@ -392,6 +407,8 @@ ada_name_encode (const char *decoded)
   return out;
 }
 
+/* NAME as the symbol tables hold it, in a static buffer: lower case, or,
+   for a name quoted in apostrophes, as typed without them.  */
 const char *
 ada_name_fold (const char *name)
 {
@@ -454,6 +471,12 @@ all_digits_or_underscores (const char *s)
 
 } // namespace
 
+/* Whether S is a suffix the compiler adds to an Ada name, so that a name
+   followed by it still matches: overloading and homonym numbers ("__N",
+   ".N", "$N", "___N"), "TKB", entry-body suffixes ("_EN" and 'b' or 's'),
+   "X" with its 'b' and 'n' letters, "___JM" and "___LJM", the "___X" type
+   encodings of fixed point, discrete, biased, unsigned, packed and record
+   types, and the empty string.  Returns 1 or 0.  */
 int
 ada_name_is_suffix (const char *s)
 {
@@ -533,6 +556,10 @@ ada_opcode_operator_name (enum exp_opcode opcode)
   raise_error ("Could not find operator name for opcode");
 }
 
+/* The text of the enumeration literal NAME as Ada prints it, in a static
+   buffer or a part of NAME: its last name component, a character literal
+   ("QUxx", "QWxxxx") as the character in apostrophes or its code in
+   brackets, the rest cut at a "__" or '$' suffix.  */
 const char *
 ada_enum_literal_text (const char *name)
 {
@@ -639,6 +666,10 @@ ada_type_is_fixed_point (struct type *type)
   return ada_fixed_point_carrier (type) != nullptr;
 }
 
+/* The "small" of the fixed-point TYPE, the value one unit of its integer
+   stands for: the ratio of the delta or small pairs of its "___XF" name
+   encoding, else of the description the debug information gives; 1.0 when
+   TYPE is not fixed point or its encoding gives no pair.  */
 double
 ada_fixed_point_small (struct type *type)
 {
@@ -834,6 +865,12 @@ ada_thin_data_type (struct type *type)
   return check_typedef (TYPE_FIELD_TYPE (base, 1));
 }
 
+/* The array a thin pointer THIN (a pointer, a reference or an object in
+   memory) designates: its elements at the address the pointer holds and
+   its bounds in the record just before them.  A pointer type without a
+   bounds record and an array type raises "Bad FALDOR array descriptor", as
+   does a value that is not in memory; a null pointer raises "Attempt to
+   take contents of a null pointer.".  */
 struct value *
 ada_thin_pointer_array (struct value *thin)
 {
@@ -928,6 +965,10 @@ ada_field_is_wrapper (struct type *type, int field)
 	 || name[0] == 'O';
 }
 
+/* The name of the discriminant that chooses among the variants of
+   UNION_TYPE (pointers followed), in a static buffer: the part of its name
+   before "___XVN", after the last "___" or "." before it; "" when the name
+   has no such encoding.  */
 const char *
 ada_variant_discriminant_name (struct type *union_type)
 {
@@ -1033,6 +1074,10 @@ ada_choices_contain (const char *name, LONGEST value)
 static struct value *ada_component_find (struct value *value,
 					 const char *name);
 
+/* The index of the variant of UNION_TYPE that the value of its
+   discriminant in the record OUTER chooses: the first whose choices
+   contain the value, else the "others" variant; -1 when there is none or
+   OUTER has no such discriminant.  */
 int
 ada_variant_which (struct type *union_type, struct value *outer)
 {
@@ -1117,6 +1162,13 @@ ada_variant_branch_fix (struct type *union_type, const kez_byte *contents,
   return alt;
 }
 
+/* The fixed form of the record TYPE for the object whose bytes are
+   CONTENTS at ADDRESS (either may be missing), whose discriminants come
+   from DVAL (null: the object itself): a template with dynamic components
+   is fixed by ada_record_template_fix; a record without a variant part is
+   marked fixed and returned; otherwise a new record holds the variant the
+   discriminants choose as its field "S" (left out when that variant is
+   empty).  Without contents, address and DVAL, TYPE is returned as it is.  */
 struct type *
 ada_record_type_fix (struct type *type, const kez_byte *contents,
 		     CORE_ADDR address, struct value *dval)
@@ -1300,6 +1352,10 @@ ada_type_prefer (struct type *a, struct type *b)
 	 && (b_name == nullptr || strstr (b_name, "___XR") == nullptr);
 }
 
+/* The number of bits per element of the packed array TYPE, from the
+   "___XP" suffix of its name; 0 when TYPE (a typedef followed) is null or
+   no packed array, or, with the warning "could not understand bit size
+   information on packed array", when the suffix holds no positive size.  */
 int
 decode_packed_array_bitsize (struct type *type)
 {
@@ -1323,6 +1379,12 @@ decode_packed_array_bitsize (struct type *type)
   return (int) bits;
 }
 
+/* The packed form of the array type TYPE (any other type is returned as it
+   is): each dimension, its index fixed from the "___XA" parallel type when
+   there is one, strides its elements by *BITS bits, the element bit size
+   given in; *BITS becomes the array's size in bits (0 for an empty array).
+   A size over the variable-size limit raises "object size is larger than
+   varsize-limit".  */
 struct type *
 ada_packed_array_type_build (struct type *type, int *bits)
 {
@@ -1364,6 +1426,10 @@ ada_packed_array_type_build (struct type *type, int *bits)
   return result;
 }
 
+/* The array type the packed array TYPE stands for: the type named by
+   TYPE's name without its "___XP" suffix, built packed with the suffix's
+   element size.  Returns null, with a warning, when that type is missing
+   or is not an array; null when TYPE is no packed array.  */
 struct type *
 ada_packed_array_type_decode (struct type *type)
 {
@@ -1436,6 +1502,16 @@ ada_type_has_negatives (struct type *type)
     }
 }
 
+/* A value of TYPE made of the BIT_SIZE bits that start BIT_OFFSET bits
+   into byte OFFSET of OBJ's contents (or of BYTES when given), in the bit
+   order of TYPE's byte order, sign-extended when TYPE has negative values.
+   Only the bytes that hold the bits are read from memory when OBJ is a
+   lazy object there or the bits lie past its end; bits past the end of a
+   value that is not in memory raise "Bits past the end of a value that is
+   not in memory are not available.".  When OBJ is an lvalue, the result is
+   a bit-field component of it, so that assigning to it writes OBJ's bits.
+   A TYPE over the variable-size limit raises "object size is larger than
+   varsize-limit".  */
 struct value *
 ada_packed_value_extract (struct value *obj, const kez_byte *bytes,
 			  long offset, int bit_offset, int bit_size,
@@ -1601,6 +1677,10 @@ ada_value_retype (struct value *value, struct type *type)
   return copy;
 }
 
+/* VALUE (a reference or pointer followed) seen as the array its packed
+   array type stands for; a big-endian modular integer that holds the bits
+   is read from its significant bits first.  A type that is no packed array
+   raises "can't unpack array".  */
 struct value *
 ada_packed_array_decode (struct value *value)
 {
@@ -1652,6 +1732,9 @@ ada_type_is_aligner (struct type *type)
 	 && strcmp (TYPE_FIELD_NAME (type, 0), "F") == 0;
 }
 
+/* The type TYPE stands for through its "___XVS" parallel type: the target
+   of the reference it holds, or the type its field names; TYPE itself when
+   it is null, no record, an aligner, or has no such parallel type.  */
 struct type *
 ada_type_base_of (struct type *type)
 {
@@ -1744,6 +1827,10 @@ ada_align_up (ULONGEST value, int alignment)
 			: (value + alignment - 1) / alignment * alignment;
 }
 
+/* The template ("___XVE") that describes the record TYPE with components
+   of dynamic size: TYPE itself when its name ends in "___XVE", else its
+   parallel type of that name; null for a type that is no record, for a
+   thin pointer's record and when there is none.  */
 struct type *
 ada_dynamic_template_type (struct type *type)
 {
@@ -1792,6 +1879,17 @@ ada_value_over (struct type *type, const kez_byte *contents, CORE_ADDR address)
   return value_memory_from_contents (type, nullptr, address);
 }
 
+/* The fixed record laid out from the template TYPE for the object whose
+   bytes are CONTENTS at ADDRESS, its discriminants read from DVAL0 (null:
+   from the record as far as it is laid out): each component placed at its
+   aligned position after the previous one, a dynamic one fixed for the
+   object, and the variant part replaced by the branch its discriminants
+   choose (dropped when there is none).  Without KEEP, the components from
+   the first variant or dynamic one on are left out.  The length is rounded
+   up to TYPE's length as alignment; a template of length 0 warns "Invalid
+   type size for `NAME' detected: N.".  A size over the variable-size limit
+   raises "record type with dynamic size is larger than varsize-limit" or
+   "object size is larger than varsize-limit".  */
 struct type *
 ada_record_template_fix (struct type *type, const kez_byte *contents,
 			 CORE_ADDR address, struct value *dval0, int keep)
@@ -1935,6 +2033,11 @@ ada_type_static_unwrap (struct type *type)
   return type;
 }
 
+/* A static approximation of TYPE for printing without an object: a
+   record's template or a union's "___XVU" parallel type with each dynamic
+   component replaced by its own static approximation, kept on the template
+   for the next call; TYPE itself when it is null, already fixed, or has no
+   template.  */
 struct type *
 ada_type_to_static_fixed (struct type *type)
 {
@@ -2098,6 +2201,12 @@ ada_range_encoding_bounds (const char *xd, bool *low_spelled,
   return p;
 }
 
+/* The range RAW_TYPE (which must be named) with the bounds its "___XD"
+   name encoding gives: a bound spelled in the name as a number or a
+   discriminant of DVAL, else the value of the variable NAME___L or
+   NAME___U when there is one, else RAW_TYPE's own bound.  RAW_TYPE itself
+   when its name has no encoding.  A spelled bound that cannot be read
+   raises "Unknown lower bound of NAME." or "Unknown upper bound of NAME.".  */
 struct type *
 to_fixed_range_type (struct type *raw_type, struct value *dval)
 {
@@ -2150,6 +2259,11 @@ to_fixed_range_type (struct type *raw_type, struct value *dval)
   return range;
 }
 
+/* The fixed form of the array TYPE for an object whose discriminants are
+   DVAL: a constrained packed array decoded, each dimension's index taken
+   from the "___XA" parallel type (ranges fixed with DVAL) around the fixed
+   element type, or only the element type fixed; the result is marked fixed
+   and keeps TYPE's name.  */
 struct type *
 ada_array_type_fix (struct type *type, struct value *dval)
 {
@@ -2219,6 +2333,11 @@ ada_value_with_fixed_type (struct value *value, struct type *fixed)
   return value_from_bytes (fixed, value_contents_fetched (value));
 }
 
+/* VALUE without the wrappers of its type: an aligner's single component
+   (unwrapped in turn, taking the aligner's name), the array a thin
+   pointer's record in memory stands for, or the object seen with the fixed
+   form of the type its "___XVS" or "___XVE" parallel types describe.
+   VALUE itself when nothing wraps it.  */
 struct value *
 ada_value_unwrap (struct value *value)
 {
@@ -2261,6 +2380,9 @@ ada_value_to_fixed (struct value *value)
   return ada_value_with_fixed_type (value, fixed);
 }
 
+/* VALUE (unwrapped) with the fixed form of its record type: laid out from
+   its template or with the variant its discriminants choose.  VALUE itself
+   when its type is no record, already fixed, or has neither.  */
 struct value *
 ada_value_fixed_form (struct value *value)
 {
@@ -2379,6 +2501,12 @@ ada_is_tagged_record (struct type *type)
   return false;
 }
 
+/* The object VALUE, a tagged record in memory, seen with the type its tag
+   names: the tag's type-specific data gives the expanded name ("PCK.DOG"
+   for the type "pck__dog"), and the type found by that name replaces
+   VALUE's.  VALUE itself when it is no tagged record in memory, when the
+   program has no type-specific data type, when its tag is null, or when
+   anything on the way cannot be read or found (errors are swallowed).  */
 struct value *
 ada_tag_actual_value (struct value *value)
 {
@@ -2620,6 +2748,13 @@ ada_candidate_print (int n, struct symbol *sym)
 		   name);
 }
 
+/* Let the user choose among CANDIDATES (at most MAX of them, MAX at least
+   1, else "Request to select 0 symbols!"): with one or none there is no
+   question; "set multiple-symbols cancel" raises "canceled because the
+   command is ambiguous"; "all" takes every candidate when MAX allows more
+   than one; otherwise the candidates are sorted and listed after "[0]
+   cancel" (and "[1] all") and the answer read.  CANDIDATES is reordered
+   with the chosen ones first; returns how many were chosen.  */
 int
 ada_symbols_user_select (std::vector<struct symbol *> &candidates, int max)
 {
@@ -3037,6 +3172,10 @@ ada_array_packed_bits (struct type *type)
   return bitsize == (int) TYPE_LENGTH (elt) * 8 ? 0 : bitsize;
 }
 
+/* The element INDEX of ARRAY: for a packed array, the bits of the element
+   as a value that stays a part of ARRAY (an index outside the bounds, or
+   unknown bounds, is only warned of and read all the same); otherwise the
+   checked subscript.  */
 struct value *
 ada_element_at (struct value *array, LONGEST index)
 {
@@ -3070,6 +3209,15 @@ ada_element_at (struct value *array, LONGEST index)
 				   TYPE_TARGET_TYPE (atype));
 }
 
+/* Evaluate the call or index at *POS of EXP (an Ada "NAME (ARGS)",
+   advancing *POS past it, with NOSIDE): a subprogram with several
+   overloads is called through the one its arguments choose, any other
+   non-array through the standard evaluation; an array (a descriptor, a
+   packed array or a pointer to an array) is indexed by each argument in
+   turn.  Too many indices raise "too many subscripts (N) for type T", an
+   index outside an unpacked array's bounds "Index I out of bounds (LO ..
+   HI)".  With eval_skip, the arguments are skipped and an integer 1
+   returned.  */
 static struct value *
 ada_call_or_index (struct type *expect_type, struct expression *exp, int *pos,
 		   enum noside noside)
@@ -3141,8 +3289,6 @@ ada_call_or_index (struct type *expect_type, struct expression *exp, int *pos,
   return array;
 }
 
-/* The component of the record or array CONTAINER chosen by the value
-   CHOICE (an index) or, for a record, by NAME or by position POS.  */
 /* The length of the subexpression at POS of EXP, in prefix form.  */
 static int
 ada_prefix_subexp_length (struct expression *exp, int pos)
@@ -3152,6 +3298,12 @@ ada_prefix_subexp_length (struct expression *exp, int pos)
   return p - pos;
 }
 
+/* The component of CONTAINER that an aggregate association names: the
+   element INDEX of an array (BY_INDEX must be set, else "Invalid record
+   component association."; outside the bounds, "Index I out of bounds (LO
+   .. HI)"), the component NAME of a record, or its INDEXth component by
+   position, its tag skipped ("Too many components for T." past the last).
+   Any other container raises "Invalid aggregate assignment target.".  */
 static struct value *
 ada_aggregate_component (struct value *container, const char *name,
 			 LONGEST index, bool by_index)
@@ -3647,6 +3799,20 @@ ada_integer_binop (struct value *arg1, struct value *arg2, enum exp_opcode op)
   return value_from_integer (t1, v);
 }
 
+/* Evaluate the Ada subexpression at *POS of EXP with NOSIDE (EXPECT_TYPE:
+   the type the context wants, or null) and advance *POS past it, where Ada
+   differs from the standard evaluation: assignments (of aggregates too,
+   component by component, and of fixed-point values, which only
+   fixed-point variables take), calls and indexing, components,
+   dereferences and slices, the attributes 'First, 'Last, 'Length, 'Size,
+   'Modulus, 'Pos, 'Val, 'Min, 'Max and 'Tag, qualifications, conversions
+   and membership tests, strings, equality and concatenation of arrays,
+   arithmetic on fixed-point and modular values, and variables (with their
+   fixed form); every other operator goes to the standard evaluation.
+   Errors name the fault: "Slice bounds out of range", "argument to 'VAL
+   out of range", "Aggregates only allowed on the right of an assignment",
+   "illegal operands for concatenation.", "Attribute 'Image is not
+   supported here", and the like.  */
 static struct value *
 ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 		     int *pos, enum noside noside)
@@ -4211,6 +4377,10 @@ ada_subexp_evaluate (struct type *expect_type, struct expression *exp,
 /* ------------------------------------------------------------------ */
 /* The Ada operations of expressions.  */
 
+/* The length in elements (*OPLEN) and the number of operands (*ARGS) of
+   the operator that ends just before PC in EXP, for the Ada operators
+   (membership tests, attributes, qualifications, aggregates and their
+   parts); the standard operators as operator_length_standard gives them.  */
 static void
 ada_op_length_backward (const struct expression *exp, int pc, int *oplen,
 			int *args)
@@ -4269,6 +4439,8 @@ ada_op_length_backward (const struct expression *exp, int pc, int *oplen,
     }
 }
 
+/* The name of OPCODE for expression dumps: the Ada operators by their own
+   names, the others by the default names.  */
 static const char *
 ada_opcode_name (enum exp_opcode opcode)
 {
@@ -4352,6 +4524,12 @@ ada_attribute_text (int op)
     }
 }
 
+/* Print the Ada subexpression at *POS of EXP on STREAM as Ada writes it,
+   within precedence PREC, and advance *POS past it: attributes after their
+   prefix or type (the dimension shown when it is not 1), 'Pos, 'Val, 'Min
+   and 'Max with their arguments, qualifications, membership tests,
+   aggregates and their choices; the standard operators as the standard
+   printer writes them.  */
 static void
 ada_subexp_print (struct expression *exp, int *pos, struct ui_file *stream,
 		  int prec)
@@ -4539,6 +4717,15 @@ static const char ada_word_breaks[] = " \t\n!@#$%^&*()+=|~`}{[]\";:?/,-";
 /* Completion.  Names are offered in their decoded form; the word being
    completed may be a qualified name, since "." does not break words.  */
 
+/* The completions of WORD, the tail of the Ada word that ends TEXT (a
+   qualified name, "." not breaking words), in a new null-ended list the
+   caller frees, or null when there are none: the decoded names of the
+   symbols of the selected frame's blocks and of every symbol table's
+   global and static blocks, of the partial symbols that match, and (CODE
+   0) of the minimal symbols that begin with the folded word; only type
+   names of type code CODE when it is not 0.  A word in angle brackets is
+   matched verbatim against linkage names.  Each entry is cut to begin
+   where WORD begins.  */
 char **
 ada_make_symbol_completion_list (const char *text, const char *word, int code)
 {
@@ -4645,6 +4832,11 @@ ada_word_break_characters (void)
   return ada_word_breaks;
 }
 
+/* Fill INFO with the primitive types of Ada on ARCH: integer,
+   long_integer, short_integer, character (also the string character type),
+   float, long_float, void, long_long_integer, long_long_float, natural,
+   positive and system__address (a pointer type of its own), with ARCH's
+   bool as the default boolean.  */
 static void
 ada_primitive_types_fill (struct kezarch *arch,
 			  struct language_arch_info *info)
@@ -4714,6 +4906,12 @@ is_lower_digit (char c)
   return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
+/* Whether NAME, a simple or partly qualified Ada name, matches the symbol
+   name SYM_NAME without its full qualification: NAME equal to SYM_NAME
+   from its start or from the start of one of its name components, followed
+   only by a suffix the compiler adds, and (past the start) SYM_NAME
+   decoding to a name without capitals.  Returns 0 for a match, 1 otherwise
+   (also for a null or empty name).  */
 int
 ada_name_wild_match (const char *sym_name, const char *name)
 {
@@ -4776,6 +4974,11 @@ ada_name_wild_match (const char *sym_name, const char *name)
     }
 }
 
+/* Compare the Ada names A and B, ignoring case when FOLD: white space or a
+   parameter list in either compares them ignoring spaces, and A is equal
+   to B when what follows in A is a suffix the compiler adds.  Returns 0
+   for equal names, else the difference of the first characters that differ
+   (negative when A sorts first).  */
 int
 ada_names_compare_with_case (const char *a, const char *b, int fold)
 {
@@ -5342,6 +5545,16 @@ ada_irrelevant_renamings_remove (std::vector<ada_symbol_candidate> &c,
     }
 }
 
+/* Collect in the candidate stack, and in *OUT when OUT is not null, the
+   symbols of DOMAIN that NAME0 names (wild matching for a name without
+   "__", a "standard__" prefix searching the global scope only): those of
+   BLOCK0 and, with FULL, of its enclosing blocks until one holds something
+   other than functions and enumeration literals; then, when none were
+   found (or with no block), the global and static symbols, by cache or by
+   search, with the "_ada_" prefix tried for a full name.  With FULL, the
+   outcome of a global search is cached (none, or the one symbol).  Extra
+   candidates and renamings that do not apply in BLOCK0 are removed.
+   Returns the number of candidates.  */
 static int
 ada_symbol_candidates_collect (const char *name0, const struct block *block0,
 			       enum domain_enum domain, bool full,
@@ -5466,6 +5679,10 @@ ada_symbols_iterate (const struct block *block, const char *name, int domain,
       return;
 }
 
+/* The minimal symbol NAME (wild matching for a name without "__", a
+   "standard__" prefix dropped) names, with its object file: the first
+   match in the last object file that has one, solib trampolines left out;
+   none when there is no program space or no match.  */
 struct bound_minimal_symbol
 ada_minsym_lookup (const char *name)
 {
@@ -5510,6 +5727,13 @@ ada_minsym_lookup (const char *name)
 /* ------------------------------------------------------------------ */
 /* Renamings.  */
 
+/* Whether SYM describes an Ada renaming, and of what kind (object,
+   exception, package or subprogram): a variable whose name holds "___XR",
+   or an enumeration type of one literal whose name does; the renamed
+   entity follows the marker up to "___XE" and the renaming expression
+   after it.  With ENTITY, LEN and EXPR (each may be null) set to the
+   entity's text, its length and the expression.  Returns ADA_NOT_RENAMING
+   for any other symbol.  */
 enum ada_renaming_kind
 ada_renaming_decode (struct symbol *sym, const char **entity, int *len,
 		     const char **expr)
@@ -5597,6 +5821,11 @@ ada_renaming_decode (struct symbol *sym, const char **entity, int *len,
   return kind;
 }
 
+/* The symbol that records a renaming of SYM as seen from BLOCK: SYM itself
+   when its name holds "___XR"; else the type symbol named
+   "FUNCTION__NAME___XR" after the function around BLOCK (its suffixes and
+   body markers dropped), or "NAME___XR" outside functions, or a type
+   symbol NAME whose type's name holds "___XR".  Null when there is none.  */
 struct symbol *
 ada_renaming_symbol_find (struct symbol *sym, const struct block *block)
 {
@@ -5643,6 +5872,9 @@ ada_renaming_symbol_find (struct symbol *sym, const struct block *block)
   return nullptr;
 }
 
+/* The value of the variable SYM in FRAME: the value of the renamed
+   entity's expression, parsed in FRAME's block, when SYM is a renaming
+   there; otherwise as every language reads it.  */
 static struct value *
 ada_var_value_read (struct symbol *sym, struct stack_frame *frame)
 {
@@ -5717,6 +5949,8 @@ const struct language_descriptor ada_language_defn
 /* The main program.  The binder leaves the name of the Ada main
    subprogram in a string of the program.  */
 
+/* The name of the Ada main subprogram, from the string the binder leaves
+   in the program (in a static buffer), or null when there is none.  */
 const char *
 ada_main_name (void)
 {
@@ -5763,6 +5997,11 @@ ada_is_exception_symbol (struct symbol *sym)
 	 && aclass != LOC_UNRESOLVED;
 }
 
+/* The Ada exceptions of the program whose names match REGEXP (null or
+   empty: all): the standard exceptions that have a minimal symbol, then
+   the exceptions declared in the global and static blocks of every symbol
+   table (the tables all read in), sorted by name and address without
+   duplicates.  An invalid REGEXP raises "invalid regular expression".  */
 std::vector<ada_exc_info>
 ada_exception_names_collect (const char *regexp)
 {
@@ -5878,6 +6117,9 @@ static language_names_install
 		       .symbol_decoded_name = ada_symbol_decoded_name,
 		       .main_name = ada_main_name });
 
+/* Register the Ada language, the symbol cache of each program space
+   (cleared when object files come and go), the "set ada" and "show ada"
+   prefixes with "set ada trust-PAD-over-XVS", and "info exceptions".  */
 void
 _initialize_ada_lang (void)
 {

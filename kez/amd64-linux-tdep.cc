@@ -9,6 +9,9 @@
 #include "defs.h"
 #include "init.h"
 #include "amd64-tdep.h"
+#include "arch-utils.h"
+#include "disassembly.h"
+#include "common/print-utils.h"
 #include "byte-order.h"
 #include "common/byte-buffer.h"
 #include "i386-tdep.h"
@@ -30,6 +33,7 @@
 #include "regcache.h"
 #include "symtab.h"
 #include "current-target.h"
+#include "ui-file.h"
 #include "utils.h"
 #include "value.h"
 #include "windows-tdep.h"
@@ -1104,6 +1108,304 @@ amd64_linux_siginfo_type (struct kezarch *arch)
   return (struct type *) kezarch_data (arch, amd64_linux_siginfo_key);
 }
 
+/* ------------------------------------------------------------------ */
+/* Displaced stepping: the instruction under a breakpoint is copied to
+   the program's entry point and stepped there while the other threads
+   run past the breakpoint, which stays in.  The copy is made to behave
+   as the original would: an operand addressed relative to the pc is
+   addressed through a register that holds the original pc, a branch
+   relative to the pc branches just past itself, and the fix-up after
+   the step puts the pc, return addresses and that register where the
+   original instruction leaves them.  */
+
+/* What the fix-up after the step of a copy has to make good.  */
+enum amd64_linux_copy_kind
+{
+  /* Goes on to the next instruction: the pc moves back by the distance
+     of the copy.  */
+  AMD64_LINUX_COPY_PLAIN,
+  /* A branch relative to the pc (a jump, a conditional jump, a loop),
+     copied to branch to one byte past its end when taken.  */
+  AMD64_LINUX_COPY_RELATIVE_BRANCH,
+  /* A call relative to the pc, copied so too: it also left the return
+     address of the copy on the stack.  */
+  AMD64_LINUX_COPY_RELATIVE_CALL,
+  /* A branch to an address it computes (an indirect jump, a return):
+     where the copy went is where the original goes.  */
+  AMD64_LINUX_COPY_ABSOLUTE_BRANCH,
+  /* An indirect call: its target as the jump above, with the return
+     address of the copy on the stack.  */
+  AMD64_LINUX_COPY_INDIRECT_CALL,
+  /* A system call.  One that the kernel is to restart (it was
+     interrupted) goes back onto the original instruction, to be made
+     again there.  */
+  AMD64_LINUX_COPY_SYSCALL,
+};
+
+struct amd64_linux_displaced_copy
+{
+  enum amd64_linux_copy_kind kind;
+  /* The instruction's length.  */
+  int len;
+  /* The displacement of a relative branch or call.  */
+  LONGEST rel;
+  /* The register that stands in for the pc of an operand addressed
+     relative to it (-1 for none), and its own value.  */
+  int scratch_regnum;
+  ULONGEST scratch_value;
+  /* A system call: %rax at its start (the call's number), and whether
+     the instruction leaves its return address in %rcx.  */
+  ULONGEST syscall_number;
+  int sets_rcx;
+};
+
+/* The register numbers of the hardware's encoding 0 to 7.  */
+static const int amd64_linux_hw_regnums[8] = {
+  AMD64_RAX_REGNUM, AMD64_RCX_REGNUM, AMD64_RDX_REGNUM, AMD64_RBX_REGNUM,
+  AMD64_RSP_REGNUM, AMD64_RBP_REGNUM, AMD64_RSI_REGNUM, AMD64_RDI_REGNUM,
+};
+
+/* The results of a system call that the kernel restarts when the
+   thread runs again (ERESTARTSYS, ERESTARTNOINTR, ERESTARTNOHAND and
+   ERESTART_RESTARTBLOCK); the last restarts as restart_syscall.  */
+static int
+amd64_linux_restarted_call_result (LONGEST rax)
+{
+  return rax == -512 || rax == -513 || rax == -514 || rax == -516;
+}
+#define AMD64_LINUX_NR_RESTART_SYSCALL 219
+
+static struct displaced_step_closure *
+amd64_linux_displaced_step_copy_insn (struct kezarch *arch, CORE_ADDR from,
+				      CORE_ADDR to, struct regcache *regs)
+{
+  int max = kezarch_max_insn_length (arch);
+  /* Room for the decoder to look past a short instruction.  */
+  kez_byte buf[32];
+  memset (buf, 0, sizeof buf);
+  code_read_checked (from, buf, max);
+  int len = insn_length_from_buffer (arch, buf, max, from);
+  if (len <= 0 || len > max)
+    raise_error ("Cannot decode the instruction at %s to step it out of "
+		 "line.",
+		 format_target_address (arch, from));
+
+  struct amd64_linux_displaced_copy *copy = new amd64_linux_displaced_copy;
+  copy->kind = AMD64_LINUX_COPY_PLAIN;
+  copy->len = len;
+  copy->rel = 0;
+  copy->scratch_regnum = -1;
+  copy->scratch_value = 0;
+  copy->sets_rcx = 0;
+  regcache_cooked_read_unsigned (regs, AMD64_RAX_REGNUM,
+				 &copy->syscall_number);
+
+  int at = (int) (amd64_past_legacy_prefixes (buf) - buf);
+  int rex_at = -1;
+  if ((buf[at] & 0xf0) == 0x40)
+    rex_at = at++;
+  int modrm_at = -1;
+  /* The register a VEX or EVEX prefix names besides the operands of the
+     ModRM byte (-1 for none).  */
+  int vvvv = -1;
+  kez_byte op = buf[at];
+  if (op == 0xc5 || op == 0xc4 || op == 0x62)
+    {
+      /* Two- and three-byte VEX, and EVEX: every instruction but
+	 vzeroupper and vzeroall has a ModRM byte after its opcode.  */
+      int payload = op == 0xc5 ? 1 : op == 0xc4 ? 2 : 3;
+      int map = op == 0xc5 ? 1 : buf[at + 1] & 0x1f;
+      kez_byte opcode = buf[at + 1 + payload];
+      vvvv = (~buf[at + (op == 0xc5 ? 1 : 2)] >> 3) & 0xf;
+      if (!(op != 0x62 && map == 1 && opcode == 0x77))
+	modrm_at = at + 2 + payload;
+    }
+  else
+    {
+      struct amd64_insn_layout details;
+      amd64_insn_layout_decode (buf, &details);
+      modrm_at = details.modrm_at;
+      kez_byte next = buf[at + 1];
+      int rel_at = -1;
+      int rel_len = 0;
+      if ((op == 0x0f && next == 0x05) || (op == 0xcd && next == 0x80))
+	{
+	  copy->kind = AMD64_LINUX_COPY_SYSCALL;
+	  copy->sets_rcx = op == 0x0f;
+	}
+      else if (op == 0xe8 || op == 0xe9)
+	{
+	  copy->kind = op == 0xe8 ? AMD64_LINUX_COPY_RELATIVE_CALL
+				  : AMD64_LINUX_COPY_RELATIVE_BRANCH;
+	  rel_at = at + 1;
+	  rel_len = 4;
+	}
+      else if (op == 0xeb || (op >= 0x70 && op <= 0x7f)
+	       || (op >= 0xe0 && op <= 0xe3))
+	{
+	  copy->kind = AMD64_LINUX_COPY_RELATIVE_BRANCH;
+	  rel_at = at + 1;
+	  rel_len = 1;
+	}
+      else if (op == 0x0f && (next & 0xf0) == 0x80)
+	{
+	  copy->kind = AMD64_LINUX_COPY_RELATIVE_BRANCH;
+	  rel_at = at + 2;
+	  rel_len = 4;
+	}
+      else if (amd64_is_ret (&details))
+	copy->kind = AMD64_LINUX_COPY_ABSOLUTE_BRANCH;
+      else if (op == 0xff && ((next >> 3) & 7) == 2)
+	copy->kind = AMD64_LINUX_COPY_INDIRECT_CALL;
+      else if (op == 0xff && ((next >> 3) & 7) >= 3 && ((next >> 3) & 7) <= 5)
+	copy->kind = AMD64_LINUX_COPY_ABSOLUTE_BRANCH;
+      if (rel_at >= 0)
+	{
+	  copy->rel
+	    = bytes_to_signed (buf + rel_at, rel_len, BFD_ENDIAN_LITTLE);
+	  unsigned_to_bytes (buf + rel_at, rel_len, BFD_ENDIAN_LITTLE, 1);
+	}
+    }
+
+  /* An operand at the pc plus a displacement (ModRM mod 0, r/m 5): the
+     same displacement from a register that holds the original pc past
+     the instruction, one that the instruction does not name.  */
+  if (modrm_at >= 0 && (buf[modrm_at] & 0xc7) == 0x05)
+    {
+      int named = (buf[modrm_at] >> 3) & 7;
+      static const int choices[] = { 6, 7, 3, 2, 1, 0 };
+      int hw = -1;
+      for (int c : choices)
+	if (c != named && (vvvv < 0 || c != (vvvv & 7)))
+	  {
+	    hw = c;
+	    break;
+	  }
+      buf[modrm_at] = (kez_byte) ((buf[modrm_at] & 0x38) | 0x80 | hw);
+      /* The register is one of the first eight: no extension bit.  */
+      if (rex_at >= 0)
+	buf[rex_at] &= (kez_byte) ~0x01;
+      else if (op == 0xc4 || op == 0x62)
+	buf[at + 1] |= op == 0x62 ? 0x60 : 0x20;
+      copy->scratch_regnum = amd64_linux_hw_regnums[hw];
+      regcache_cooked_read_unsigned (regs, copy->scratch_regnum,
+				     &copy->scratch_value);
+      regcache_cooked_write_unsigned (regs, copy->scratch_regnum, from + len);
+    }
+
+  memory_write_checked (to, buf, len);
+  if (debug_displaced)
+    {
+      stream_printf (stdlog_stream, "displaced: copy %s->%s: ",
+		     format_target_address (arch, from),
+		     format_target_address (arch, to));
+      for (int i = 0; i < len; i++)
+	stream_printf (stdlog_stream, "%02x ", buf[i]);
+      stream_printf (stdlog_stream, "\n");
+    }
+  return (struct displaced_step_closure *) copy;
+}
+
+/* Write the return address of the original instruction at FROM over the
+   one the copy left at the top of the stack.  */
+static void
+amd64_linux_fix_return_address (struct regcache *regs, CORE_ADDR ret)
+{
+  ULONGEST sp;
+  regcache_cooked_read_unsigned (regs, AMD64_RSP_REGNUM, &sp);
+  kez_byte word[8];
+  unsigned_to_bytes (word, 8, BFD_ENDIAN_LITTLE, ret);
+  memory_write_checked (sp, word, 8);
+}
+
+static void
+amd64_linux_displaced_step_fixup (struct kezarch *arch,
+				  struct displaced_step_closure *closure,
+				  CORE_ADDR from, CORE_ADDR to,
+				  struct regcache *regs)
+{
+  struct amd64_linux_displaced_copy *copy
+    = (struct amd64_linux_displaced_copy *) closure;
+  if (copy->scratch_regnum >= 0)
+    regcache_cooked_write_unsigned (regs, copy->scratch_regnum,
+				    copy->scratch_value);
+  ULONGEST pc;
+  regcache_cooked_read_unsigned (regs, AMD64_RIP_REGNUM, &pc);
+  CORE_ADDR past = to + copy->len;
+  CORE_ADDR next = from + copy->len;
+  /* Where the pc goes when the copy went on to its next instruction, or
+     stayed at its start.  */
+  CORE_ADDR moved = pc - to + from;
+  switch (copy->kind)
+    {
+    case AMD64_LINUX_COPY_PLAIN:
+      pc = moved;
+      break;
+    case AMD64_LINUX_COPY_SYSCALL:
+      {
+	ULONGEST rax;
+	regcache_cooked_read_unsigned (regs, AMD64_RAX_REGNUM, &rax);
+	if (pc == past && amd64_linux_restarted_call_result ((LONGEST) rax))
+	  {
+	    /* Interrupted: the call is made again, at the original.  */
+	    pc = from;
+	    regcache_cooked_write_unsigned (regs, AMD64_RAX_REGNUM,
+					    (LONGEST) rax == -516
+					      ? AMD64_LINUX_NR_RESTART_SYSCALL
+					      : copy->syscall_number);
+	  }
+	else
+	  pc = moved;
+	ULONGEST rcx;
+	regcache_cooked_read_unsigned (regs, AMD64_RCX_REGNUM, &rcx);
+	if (copy->sets_rcx && rcx == past)
+	  regcache_cooked_write_unsigned (regs, AMD64_RCX_REGNUM, next);
+      }
+      break;
+    case AMD64_LINUX_COPY_RELATIVE_BRANCH:
+    case AMD64_LINUX_COPY_RELATIVE_CALL:
+      if (pc == past + 1)
+	{
+	  pc = next + copy->rel;
+	  if (copy->kind == AMD64_LINUX_COPY_RELATIVE_CALL)
+	    amd64_linux_fix_return_address (regs, next);
+	}
+      else
+	pc = moved;
+      break;
+    case AMD64_LINUX_COPY_ABSOLUTE_BRANCH:
+    case AMD64_LINUX_COPY_INDIRECT_CALL:
+      if (pc == to)
+	pc = from;
+      else if (copy->kind == AMD64_LINUX_COPY_INDIRECT_CALL)
+	amd64_linux_fix_return_address (regs, next);
+      break;
+    }
+  if (debug_displaced)
+    stream_printf (stdlog_stream, "displaced: fixup pc to %s\n",
+		   format_target_address (arch, pc));
+  regcache_cooked_write_unsigned (regs, AMD64_RIP_REGNUM, pc);
+}
+
+static void
+amd64_linux_displaced_step_free_closure (
+  struct kezarch *, struct displaced_step_closure *closure)
+{
+  delete (struct amd64_linux_displaced_copy *) closure;
+}
+
+/* The scratch pad: the program's entry point, which runs only once, when
+   the program starts.  */
+static CORE_ADDR
+amd64_linux_displaced_step_location (struct kezarch *)
+{
+  CORE_ADDR addr;
+  if (!objfile_entry_point_query (&addr))
+    raise_error ("Cannot find the entry point of the program for "
+		 "displaced stepping.");
+  return addr;
+}
+
 void
 amd64_linux_arch_setup (struct kezarch_info info, struct kezarch *arch)
 {
@@ -1130,6 +1432,14 @@ amd64_linux_arch_setup (struct kezarch_info info, struct kezarch *arch)
   set_kezarch_regset_from_core_section (arch, amd64_linux_core_regset);
   set_kezarch_core_xfer_shared_libraries (arch, amd64_linux_core_library_list);
   set_kezarch_get_siginfo_type (arch, amd64_linux_siginfo_type);
+
+  set_kezarch_displaced_step_copy_insn (arch,
+					amd64_linux_displaced_step_copy_insn);
+  set_kezarch_displaced_step_fixup (arch, amd64_linux_displaced_step_fixup);
+  set_kezarch_displaced_step_free_closure (
+    arch, amd64_linux_displaced_step_free_closure);
+  set_kezarch_displaced_step_location (arch,
+				       amd64_linux_displaced_step_location);
 }
 
 /* The 32-bit signal trampolines: __restore (popl %eax; movl $0x77,%eax;

@@ -21,6 +21,10 @@
 #include <string>
 #include <vector>
 
+/* Defined here, beside the architectures' displaced-stepping code that
+   prints under it; run control's "set debug displaced" sets it.  */
+unsigned int debug_displaced = 0;
+
 /* ------------------------------------------------------------------ */
 /* Default methods.  */
 

@@ -179,7 +179,7 @@ ax_label (struct agent_expr *x, int patch, int target)
 }
 
 void
-ax_const_int (struct agent_expr *x, LONGEST l)
+ax_const_int (struct agent_expr *x, LONGEST value)
 {
   static const enum agent_op ops[] = { aop_const8, aop_const16, aop_const32 };
   int op;
@@ -187,13 +187,13 @@ ax_const_int (struct agent_expr *x, LONGEST l)
     {
       int bits = 8 << op;
       LONGEST lim = (LONGEST) 1 << (bits - 1);
-      if (-lim <= l && l < lim)
+      if (-lim <= value && value < lim)
 	break;
     }
   int size = op < 3 ? 1 << op : 8;
   ax_emit_op (x, op < 3 ? ops[op] : aop_const64);
-  append_const (x, l, size);
-  if (size < 8 && l < 0)
+  append_const (x, value, size);
+  if (size < 8 && value < 0)
     ax_emit_sign_ext (x, size * 8);
 }
 

@@ -464,10 +464,10 @@ int watchpoint_enable_check (struct breakpoint *b);
 /* The address mask of a masked watchpoint B, or 0 for any other.  */
 CORE_ADDR watchpoint_mask (const struct breakpoint *b);
 /* Create a watchpoint of TYPE (bp_hardware_watchpoint, bp_read_watchpoint
-   or bp_access_watchpoint) for the expression TEXT, as "watch", "rwatch"
+   or bp_access_watchpoint) for the expression ARG, as "watch", "rwatch"
    and "awatch" do; an INTERNAL one takes the next internal number and is
    not announced.  */
-void watchpoint_create (const char *text, enum bptype type, int internal);
+void watchpoint_create (const char *arg, enum bptype type, int internal);
 
 /* List the breakpoints ARGS selects (numbers and ranges; with ALL, one
    expression, and internal breakpoints too) that FILTER (when not null)

@@ -348,7 +348,7 @@ ftrace_update_lines (struct btrace_function *bfun, CORE_ADDR pc)
 
 void
 btrace_compute_ftrace (struct btrace_thread_info *btinfo,
-		       const struct btrace_block_vector *btrace)
+		       const struct btrace_block_vector *blocks)
 {
   DEBUG ("compute ftrace\n");
   struct kezarch *arch = target_kezarch ();
@@ -356,10 +356,10 @@ btrace_compute_ftrace (struct btrace_thread_info *btinfo,
   struct btrace_function *end = btinfo->end;
   int level = begin != nullptr ? -btinfo->level : INT_MAX;
 
-  size_t blk = btrace->blocks.size ();
+  size_t blk = blocks->blocks.size ();
   while (blk != 0)
     {
-      const struct btrace_block &block = btrace->blocks[--blk];
+      const struct btrace_block &block = blocks->blocks[--blk];
       CORE_ADDR pc = block.begin;
       for (;;)
 	{
@@ -666,10 +666,10 @@ static const struct xml_element_rule btrace_elements[] = {
 };
 
 struct btrace_block_vector
-btrace_parse_xml (const char *buffer)
+btrace_parse_xml (const char *text)
 {
   struct btrace_block_vector btrace;
-  if (xml_parse_document ("btrace", "btrace.dtd", btrace_elements, buffer,
+  if (xml_parse_document ("btrace", "btrace.dtd", btrace_elements, text,
 			  &btrace)
       != 0)
     raise_error ("Error parsing branch trace.");

@@ -92,7 +92,7 @@ struct objc_class_str
 static int c_yylex (void);
 static void c_yyerror (const char *msg);
 static int c_number_to_token (struct parser_state *par_state,
-			      const char *p, int len, int parsed_float,
+			      const char *buf, int len, int parsed_float,
 			      union C_YYSTYPE *putithere);
 static struct stoken operator_stoken (const char *op);
 static void check_parameter_typelist (struct type_list *list);

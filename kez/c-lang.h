@@ -41,7 +41,7 @@ int c_integer_literal_parse (struct kezarch *arch, const char *p, int len,
 
 /* The parser and its error reporter.  */
 int c_parse (void);
-void c_expression_error (const char *message);
+void c_expression_error (const char *msg);
 
 /* Characters and strings.  */
 const char *c_string_type_charset (c_string_type str_type,

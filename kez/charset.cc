@@ -170,12 +170,12 @@ charset_close_cleanup (void *arg)
 
 void
 convert_charset_bytes (const char *from, const char *to, const kez_byte *bytes,
-		       unsigned int count, int width, struct obstack *output,
+		       unsigned int count, int width, struct obstack *obstack,
 		       enum transliterations translit)
 {
   if (strcmp (from, to) == 0)
     {
-      obstack_grow (output, bytes, count);
+      obstack_grow (obstack, bytes, count);
       return;
     }
 
@@ -189,14 +189,14 @@ convert_charset_bytes (const char *from, const char *to, const kez_byte *bytes,
   size_t space_request = count;
   while (inleft > 0)
     {
-      size_t old_size = obstack_object_size (output);
-      obstack_blank (output, space_request);
-      char *outp = (char *) obstack_base (output) + old_size;
+      size_t old_size = obstack_object_size (obstack);
+      obstack_blank (obstack, space_request);
+      char *outp = (char *) obstack_base (obstack) + old_size;
       size_t outleft = space_request;
       size_t r = iconv (desc, &inp, &inleft, &outp, &outleft);
       int err = errno;
       /* Give back the part left unfilled.  */
-      obstack_blank_fast (output, -(ptrdiff_t) outleft);
+      obstack_blank_fast (obstack, -(ptrdiff_t) outleft);
 
       if (r != (size_t) -1)
 	continue;
@@ -210,7 +210,7 @@ convert_charset_bytes (const char *from, const char *to, const kez_byte *bytes,
 	    {
 	      char octal[5];
 	      xsnprintf (octal, sizeof octal, "\\%.3o", *inp & 0xff);
-	      obstack_grow (output, octal, 4);
+	      obstack_grow (obstack, octal, 4);
 	      inp++;
 	      inleft--;
 	    }

@@ -407,22 +407,25 @@ quit_request_async (void *)
     raise_quit ();
 }
 
+/* SIGTERM, and SIGHUP when the terminal went away: the session ends,
+   letting go of the programs as "quit" does.  */
 static void
-sigterm_handler (int)
+sigterm_handler (int sig)
 {
   /* At the prompt the event loop acts on it at once.  */
   async_signal_handler_mark (sigterm_handler_token);
   /* The event loop may not get control soon (start-up commands, a command
      blocked in a system call): the next quit check ends the session
      too.  */
-  sync_quit_force_pending = 1;
+  sync_quit_force_pending = sig;
   quit_flag_set ();
 }
 
 static void
 sigterm_async (void *)
 {
-  debugger_exit_terminated (input_stream == stdin);
+  int sig = sync_quit_force_pending != 0 ? sync_quit_force_pending : SIGTERM;
+  debugger_exit_terminated (sig, input_stream == stdin);
 }
 
 static void
@@ -452,6 +455,11 @@ async_signals_init (void)
   sigemptyset (&term.sa_mask);
   term.sa_flags = 0;
   sigaction (SIGTERM, &term, nullptr);
+  /* Unless the session was started to outlive its terminal.  */
+  struct sigaction hangup;
+  if (sigaction (SIGHUP, nullptr, &hangup) == 0
+      && hangup.sa_handler != SIG_IGN)
+    sigaction (SIGHUP, &term, nullptr);
   sigterm_handler_token = async_signal_handler_new (sigterm_async, nullptr);
   signal (SIGFPE, sigfpe_handler);
   sigfpe_handler_token = async_signal_handler_new (float_error_async, nullptr);

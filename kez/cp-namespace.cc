@@ -38,7 +38,7 @@ optional_texts_equal (const char *a, const char *b)
 }
 
 void
-cxx_record_using_directive (const char *dest, const char *src,
+cxx_record_using_directive (const char *dest, const char *source,
 			    const char *alias, const char *declaration,
 			    const char *const *excludes, int copy_names,
 			    struct obstack *obstack)
@@ -52,7 +52,7 @@ cxx_record_using_directive (const char *dest, const char *src,
   for (struct using_directive *current = using_directives; current != nullptr;
        current = current->next_directive)
     {
-      if (strcmp (current->source, src) != 0
+      if (strcmp (current->source, source) != 0
 	  || strcmp (current->destination, dest) != 0
 	  || !optional_texts_equal (current->alias_name, alias)
 	  || !optional_texts_equal (current->imported_declaration,
@@ -76,7 +76,7 @@ cxx_record_using_directive (const char *dest, const char *src,
 
   if (copy_names)
     {
-      newobj->source = obstack_copy_string (obstack, src);
+      newobj->source = obstack_copy_string (obstack, source);
       newobj->destination = obstack_copy_string (obstack, dest);
       newobj->alias_name
 	= alias != nullptr ? obstack_copy_string (obstack, alias) : nullptr;
@@ -86,7 +86,7 @@ cxx_record_using_directive (const char *dest, const char *src,
     }
   else
     {
-      newobj->source = src;
+      newobj->source = source;
       newobj->destination = dest;
       newobj->alias_name = alias;
       newobj->imported_declaration = declaration;
@@ -431,17 +431,18 @@ cp_lookup_symbol_imports (const char *scope, const char *name,
 }
 
 struct symbol *
-cxx_lookup_in_namespace (const char *scope, const char *name,
+cxx_lookup_in_namespace (const char *namespace_name, const char *name,
 			 const struct block *block, enum domain_enum domain)
 {
   struct symbol *sym
-    = cp_lookup_symbol_in_namespace (scope, name, block, domain, 1);
+    = cp_lookup_symbol_in_namespace (namespace_name, name, block, domain, 1);
   if (sym != nullptr)
     return sym;
 
   for (; block != nullptr; block = BLOCK_SUPERBLOCK (block))
     {
-      sym = cp_lookup_symbol_imports (scope, name, block, domain, 0, 1);
+      sym
+	= cp_lookup_symbol_imports (namespace_name, name, block, domain, 0, 1);
       if (sym != nullptr)
 	return sym;
     }

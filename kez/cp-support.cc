@@ -1011,7 +1011,8 @@ overload_list_search_qualified (const char *func_name)
 }
 
 struct symbol **
-overload_candidates_for_name (const char *func_name, const char *the_namespace)
+overload_candidates_for_name (const char *func_name,
+			      const char *namespace_name)
 {
   sym_return_val_size = 100;
   sym_return_val_index = 0;
@@ -1021,9 +1022,9 @@ overload_candidates_for_name (const char *func_name, const char *the_namespace)
 
   try
     {
-      overload_list_search_using (func_name, the_namespace);
+      overload_list_search_using (func_name, namespace_name);
 
-      std::string name = name_in_namespace (func_name, the_namespace);
+      std::string name = name_in_namespace (func_name, namespace_name);
       overload_list_search_qualified (name.c_str ());
     }
   catch (...)
@@ -1037,9 +1038,9 @@ overload_candidates_for_name (const char *func_name, const char *the_namespace)
 
 struct symbol **
 symbol_overload_list_in_namespace (const char *func_name,
-				   const char *the_namespace)
+				   const char *namespace_name)
 {
-  return overload_candidates_for_name (func_name, the_namespace);
+  return overload_candidates_for_name (func_name, namespace_name);
 }
 
 /* The namespace of TYPE and of its public base classes.  */

@@ -1107,6 +1107,13 @@ read_struct_type (struct stabs_reader *r, const char **pp, bool is_union,
   return st;
 }
 
+/* Read the enumeration body at *PP ("NAME:VALUE," pairs up to ';', after
+   an optional "-...:" part) into T, or a new type of the reader's object
+   file when T is null, and advance *PP past it.  Each enumerator also
+   becomes a constant symbol of the file's symbols, in the current
+   subfile's language; an enumeration without negative values is unsigned.
+   Returns the type, or null (*PP where the fault is) for a pair that
+   cannot be read.  */
 static struct type *
 read_enum_type (struct stabs_reader *r, const char **pp, struct type *t)
 {
@@ -1220,6 +1227,16 @@ read_type (struct stabs_reader *r, const char **pp)
   return t;
 }
 
+/* Read the type at *PP ("NUMBER", "NUMBER=DEFINITION" or an anonymous
+   definition) and advance *PP past it.  A number alone gives its slot
+   (remembered for later when still undefined); a definition fills the
+   number's slot with the type its kind letter describes (ranges, Sun
+   integers and floats, functions, pointers, qualifiers, references,
+   methods, members, structures, unions, enumerations, arrays and cross
+   references), "@s" size attributes setting its length.  Returns the type,
+   or null for a string it cannot read, for a number defined again inside
+   its own definition (with the complaint "couldn't parse type; debugger
+   out of date?") and for a definition that leads back to itself.  */
 static struct type *
 read_type_1 (struct stabs_reader *r, const char **pp)
 {
@@ -3159,6 +3176,11 @@ elfstab_read (struct objfile *objfile, asection *stabsect)
   stabs_scan_symbols (objfile, stabsect);
 }
 
+/* Read the stabs of OBJFILE's sections STABSECTS, one stream of entries
+   whose string table of STABSTRSIZE bytes lies at STABSTROFFSET in the
+   file, into partial symbol tables; TEXTADDR and TEXTSIZE give the text
+   section the units' addresses lie in.  A string table that does not fit
+   in the file raises "ridiculous string table size: N bytes".  */
 void
 stabs_build_from_coff (struct objfile *objfile, CORE_ADDR textaddr,
 		       unsigned int textsize,

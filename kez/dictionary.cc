@@ -119,9 +119,9 @@ name_hash_ignoring_space (const char *string)
 }
 
 unsigned int
-dict_name_hash (const char *string0)
+dict_name_hash (const char *name)
 {
-  const char *string = string0;
+  const char *string = name;
   unsigned int hash;
 
   if (*string == '_')
@@ -129,7 +129,7 @@ dict_name_hash (const char *string0)
       if (strncmp (string, "_ada_", 5) == 0)
 	string += 5;
       else
-	return name_hash_ignoring_space (string0);
+	return name_hash_ignoring_space (name);
     }
 
   hash = 0;
@@ -140,12 +140,12 @@ dict_name_hash (const char *string0)
 	case '$':
 	case '.':
 	case 'X':
-	  if (string0 == string)
-	    return name_hash_ignoring_space (string0);
+	  if (name == string)
+	    return name_hash_ignoring_space (name);
 	  return hash;
 	case ' ':
 	case '(':
-	  return name_hash_ignoring_space (string0);
+	  return name_hash_ignoring_space (name);
 	case '[':
 	  /* An ABI tag is not part of the hash.  */
 	  if (size_t tag = abi_tag_length (string))
@@ -157,7 +157,7 @@ dict_name_hash (const char *string0)
 	  string += 1;
 	  break;
 	case '_':
-	  if (string[1] == '_' && string != string0)
+	  if (string[1] == '_' && string != name)
 	    {
 	      int c = string[2];
 	      if ((c < 'a' || c > 'z') && c != 'O')

@@ -405,8 +405,8 @@ print_source_and_assembly (struct kezarch *arch, struct ui_out *uiout,
 
 void
 disassembly_print_with (struct kezarch *arch, struct ui_out *uiout,
-			struct disassemble_info *di, struct ui_file *stb,
-			struct symtab *symtab,
+			struct disassemble_info *info,
+			struct ui_file *insn_stream, struct symtab *symtab,
 			const struct disassembly_line_source *lines, int flags,
 			int how_many, CORE_ADDR low, CORE_ADDR high)
 {
@@ -416,12 +416,13 @@ disassembly_print_with (struct kezarch *arch, struct ui_out *uiout,
   if ((flags & listing_source) == 0 || nlines <= 0)
     {
       struct cleanup *mark = out_list_begin_scoped (uiout, "asm_insns");
-      dump_insns (arch, uiout, di, low, high, how_many, flags, stb);
+      dump_insns (arch, uiout, info, low, high, how_many, flags, insn_stream);
       cleanup_run_to (mark);
     }
   else
-    print_source_and_assembly (arch, uiout, di, nlines, table->item, low, high,
-			       symtab, lines, how_many, flags, stb);
+    print_source_and_assembly (arch, uiout, info, nlines, table->item, low,
+			       high, symtab, lines, how_many, flags,
+			       insn_stream);
 
   stream_flush (stdout_stream);
 }

@@ -148,7 +148,7 @@ floatformat_normalize_byteorder (const struct floatformat *fmt,
 }
 
 enum float_kind
-floatformat_classify (const struct floatformat *fmt, const kez_byte *uval)
+floatformat_classify (const struct floatformat *fmt, const kez_byte *bytes)
 {
   kez_byte newfrom[FLOATFORMAT_LARGEST_BYTES];
   kez_assert (fmt != NULL);
@@ -156,12 +156,12 @@ floatformat_classify (const struct floatformat *fmt, const kez_byte *uval)
 	      <= FLOATFORMAT_LARGEST_BYTES * FLOATFORMAT_CHAR_BIT);
 
   enum floatformat_byteorders order
-    = floatformat_normalize_byteorder (fmt, uval, newfrom);
+    = floatformat_normalize_byteorder (fmt, bytes, newfrom);
   if (order != fmt->byteorder)
-    uval = newfrom;
+    bytes = newfrom;
 
   long exponent
-    = get_field (uval, order, fmt->totalsize, fmt->exp_start, fmt->exp_len);
+    = get_field (bytes, order, fmt->totalsize, fmt->exp_start, fmt->exp_len);
   unsigned int mant_bits_left = fmt->man_len;
   unsigned int mant_off = fmt->man_start;
   int mant_zero = 1;
@@ -169,7 +169,7 @@ floatformat_classify (const struct floatformat *fmt, const kez_byte *uval)
     {
       unsigned int mant_bits = mant_bits_left < 32 ? mant_bits_left : 32;
       unsigned long mant
-	= get_field (uval, order, fmt->totalsize, mant_off, mant_bits);
+	= get_field (bytes, order, fmt->totalsize, mant_off, mant_bits);
       /* The stored integer bit does not count.  */
       if (mant_off == fmt->man_start && fmt->intbit == floatformat_intbit_yes)
 	mant &= ~(1UL << (mant_bits - 1));
@@ -194,21 +194,21 @@ floatformat_classify (const struct floatformat *fmt, const kez_byte *uval)
 }
 
 int
-floatformat_is_negative (const struct floatformat *fmt, const kez_byte *uval)
+floatformat_is_negative (const struct floatformat *fmt, const kez_byte *bytes)
 {
   kez_byte newfrom[FLOATFORMAT_LARGEST_BYTES];
   kez_assert (fmt != NULL);
   kez_assert (fmt->totalsize
 	      <= FLOATFORMAT_LARGEST_BYTES * FLOATFORMAT_CHAR_BIT);
   enum floatformat_byteorders order
-    = floatformat_normalize_byteorder (fmt, uval, newfrom);
+    = floatformat_normalize_byteorder (fmt, bytes, newfrom);
   if (order != fmt->byteorder)
-    uval = newfrom;
-  return get_field (uval, order, fmt->totalsize, fmt->sign_start, 1);
+    bytes = newfrom;
+  return get_field (bytes, order, fmt->totalsize, fmt->sign_start, 1);
 }
 
 const char *
-floatformat_mantissa (const struct floatformat *fmt, const kez_byte *val)
+floatformat_mantissa (const struct floatformat *fmt, const kez_byte *bytes)
 {
   static char res[50];
   char buf[9];
@@ -219,8 +219,8 @@ floatformat_mantissa (const struct floatformat *fmt, const kez_byte *val)
   kez_assert (sizeof res > ((fmt->man_len + 7) / 8) * 2);
 
   enum floatformat_byteorders order
-    = floatformat_normalize_byteorder (fmt, val, newfrom);
-  const kez_byte *uval = order != fmt->byteorder ? newfrom : val;
+    = floatformat_normalize_byteorder (fmt, bytes, newfrom);
+  const kez_byte *uval = order != fmt->byteorder ? newfrom : bytes;
 
   unsigned int mant_off = fmt->man_start;
   unsigned int mant_bits_left = fmt->man_len;

@@ -1322,12 +1322,12 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 }
 
 void
-dwarf_expr_eval (struct dwarf_expr_state *ctx, const kez_byte *addr,
+dwarf_expr_eval (struct dwarf_expr_state *ctx, const kez_byte *start,
 		 size_t len)
 {
   int old_recursion_depth = ctx->recursion_depth;
 
-  execute_stack_op (ctx, addr, addr + len);
+  execute_stack_op (ctx, start, start + len);
 
   kez_assert (ctx->recursion_depth == old_recursion_depth);
 }

@@ -41,7 +41,7 @@ agent_register_of (struct kezarch *arch, int dwarf_reg)
 }
 
 void
-access_memory (struct kezarch *arch, struct agent_expr *expr, ULONGEST nbits)
+access_memory (struct kezarch *arch, struct agent_expr *ax, ULONGEST nbits)
 {
   ULONGEST nbytes = (nbits + 7) / 8;
   kez_assert_as (nbytes > 0 && nbytes <= sizeof (LONGEST), "access_memory",
@@ -50,25 +50,25 @@ access_memory (struct kezarch *arch, struct agent_expr *expr, ULONGEST nbits)
      the bits asked for is recorded too (so that the fetch can be
      replayed from the trace frame) and then dropped.  */
   int width = nbits <= 8 ? 8 : nbits <= 16 ? 16 : nbits <= 32 ? 32 : 64;
-  if (expr->tracing)
-    ax_trace_quick (expr, width / 8);
-  ax_emit_op (expr, width == 8	  ? aop_ref8
-		    : width == 16 ? aop_ref16
-		    : width == 32 ? aop_ref32
-				  : aop_ref64);
+  if (ax->tracing)
+    ax_trace_quick (ax, width / 8);
+  ax_emit_op (ax, width == 8	? aop_ref8
+		  : width == 16 ? aop_ref16
+		  : width == 32 ? aop_ref32
+				: aop_ref64);
   if ((ULONGEST) width == nbits)
     return;
   if (bits_big_endian (arch))
     {
-      ax_const_int (expr, (LONGEST) (width - nbits));
-      ax_emit_op (expr, aop_rsh_unsigned);
+      ax_const_int (ax, (LONGEST) (width - nbits));
+      ax_emit_op (ax, aop_rsh_unsigned);
     }
   else
-    ax_emit_zero_ext (expr, (int) nbits);
+    ax_emit_zero_ext (ax, (int) nbits);
 }
 
 void
-compile_cfa_to_agent (struct agent_expr *expr, struct axs_value *loc,
+compile_cfa_to_agent (struct agent_expr *ax, struct axs_value *loc,
 		      struct kezarch *arch, CORE_ADDR pc,
 		      struct dwarf2_per_cu_data *per_cu)
 {
@@ -99,22 +99,22 @@ compile_cfa_to_agent (struct agent_expr *expr, struct axs_value *loc,
 	if (fs->regs.cfa_reg > (ULONGEST) INT_MAX)
 	  raise_error ("Unable to access DWARF register number %s",
 		       pulongest (fs->regs.cfa_reg));
-	ax_reg (expr, agent_register_of (arch, (int) fs->regs.cfa_reg));
+	ax_reg (ax, agent_register_of (arch, (int) fs->regs.cfa_reg));
 	LONGEST offset = fs->regs.cfa_offset;
 	if (offset != 0)
 	  {
 	    if (fs->armcc_cfa_offsets_reversed)
 	      offset = -offset;
-	    ax_const_int (expr, offset);
-	    ax_emit_op (expr, aop_add);
+	    ax_const_int (ax, offset);
+	    ax_emit_op (ax, aop_add);
 	  }
       }
       break;
     case CFA_EXP:
       /* For an expression rule the length of the expression is kept
 	 where the register of a register rule would be.  */
-      ax_const_int (expr, (LONGEST) text_offset);
-      dwarf2_compile_expr_to_ax (expr, loc, arch, fde->cie->addr_size,
+      ax_const_int (ax, (LONGEST) text_offset);
+      dwarf2_compile_expr_to_ax (ax, loc, arch, fde->cie->addr_size,
 				 fs->regs.cfa_exp,
 				 fs->regs.cfa_exp + fs->regs.cfa_reg, per_cu);
       break;
@@ -181,14 +181,14 @@ untranslatable (kez_byte op)
 } // namespace
 
 void
-dwarf2_compile_expr_to_ax (struct agent_expr *expr, struct axs_value *loc,
+dwarf2_compile_expr_to_ax (struct agent_expr *ax, struct axs_value *loc,
 			   struct kezarch *arch, unsigned int addr_size,
-			   const kez_byte *op_ptr, const kez_byte *op_end,
+			   const kez_byte *start, const kez_byte *op_end,
 			   struct dwarf2_per_cu_data *per_cu)
 {
-  const kez_byte *const base = op_ptr;
+  const kez_byte *const base = start;
   /* Where the operations of the current piece began.  */
-  const kez_byte *piece_start = op_ptr;
+  const kez_byte *piece_start = start;
   enum bfd_endian order = kezarch_byte_order (arch);
   ULONGEST bits_collected = 0;
   int addr_bits = 8 * (int) addr_size;
@@ -196,91 +196,91 @@ dwarf2_compile_expr_to_ax (struct agent_expr *expr, struct axs_value *loc,
 
   /* The agent position at which the operation at each DWARF byte was
      translated, or -1.  */
-  std::vector<int> offsets (op_end - op_ptr, -1);
+  std::vector<int> offsets (op_end - start, -1);
   /* Jumps to patch: their DWARF targets and the patch positions.  */
   std::vector<size_t> dw_labels;
   std::vector<int> patches;
 
   loc->kind = axs_lvalue_memory;
 
-  auto sign_extend = [&] () { ax_emit_sign_ext (expr, addr_bits); };
+  auto sign_extend = [&] () { ax_emit_sign_ext (ax, addr_bits); };
 
-  while (op_ptr < op_end)
+  while (start < op_end)
     {
-      kez_byte op = *op_ptr;
-      offsets[op_ptr - base] = expr->len;
-      ++op_ptr;
+      kez_byte op = *start;
+      offsets[start - base] = ax->len;
+      ++start;
 
       /* Reading the stack in a piece is not allowed in the middle of an
 	 expression: the cases below that end a piece do that check.  */
       switch (op)
 	{
 	case DW_OP_lit0 ... DW_OP_lit31:
-	  ax_const_int (expr, op - DW_OP_lit0);
+	  ax_const_int (ax, op - DW_OP_lit0);
 	  break;
 
 	case DW_OP_addr:
 	  {
-	    ULONGEST uoffset = rd.fixed (op_ptr, addr_size);
-	    op_ptr += addr_size;
+	    ULONGEST uoffset = rd.fixed (start, addr_size);
+	    start += addr_size;
 	    /* A thread-local address is refused when its push is reached,
 	       so it is not relocated here.  */
-	    if (op_ptr >= op_end || *op_ptr != DW_OP_GNU_push_tls_address)
+	    if (start >= op_end || *start != DW_OP_GNU_push_tls_address)
 	      uoffset
 		+= per_cu != nullptr ? dwarf2_per_cu_text_offset (per_cu) : 0;
-	    ax_const_int (expr, (LONGEST) uoffset);
+	    ax_const_int (ax, (LONGEST) uoffset);
 	  }
 	  break;
 
 	case DW_OP_const1u:
-	  ax_const_int (expr, (LONGEST) rd.fixed (op_ptr, 1));
-	  op_ptr += 1;
+	  ax_const_int (ax, (LONGEST) rd.fixed (start, 1));
+	  start += 1;
 	  break;
 	case DW_OP_const1s:
-	  ax_const_int (expr, rd.fixed_signed (op_ptr, 1));
-	  op_ptr += 1;
+	  ax_const_int (ax, rd.fixed_signed (start, 1));
+	  start += 1;
 	  break;
 	case DW_OP_const2u:
-	  ax_const_int (expr, (LONGEST) rd.fixed (op_ptr, 2));
-	  op_ptr += 2;
+	  ax_const_int (ax, (LONGEST) rd.fixed (start, 2));
+	  start += 2;
 	  break;
 	case DW_OP_const2s:
-	  ax_const_int (expr, rd.fixed_signed (op_ptr, 2));
-	  op_ptr += 2;
+	  ax_const_int (ax, rd.fixed_signed (start, 2));
+	  start += 2;
 	  break;
 	case DW_OP_const4u:
-	  ax_const_int (expr, (LONGEST) rd.fixed (op_ptr, 4));
-	  op_ptr += 4;
+	  ax_const_int (ax, (LONGEST) rd.fixed (start, 4));
+	  start += 4;
 	  break;
 	case DW_OP_const4s:
-	  ax_const_int (expr, rd.fixed_signed (op_ptr, 4));
-	  op_ptr += 4;
+	  ax_const_int (ax, rd.fixed_signed (start, 4));
+	  start += 4;
 	  break;
 	case DW_OP_const8u:
-	  ax_const_int (expr, (LONGEST) rd.fixed (op_ptr, 8));
-	  op_ptr += 8;
+	  ax_const_int (ax, (LONGEST) rd.fixed (start, 8));
+	  start += 8;
 	  break;
 	case DW_OP_const8s:
-	  ax_const_int (expr, rd.fixed_signed (op_ptr, 8));
-	  op_ptr += 8;
+	  ax_const_int (ax, rd.fixed_signed (start, 8));
+	  start += 8;
 	  break;
 	case DW_OP_constu:
 	  {
 	    ULONGEST uoffset;
-	    op_ptr = rd.uleb (op_ptr, &uoffset);
-	    ax_const_int (expr, (LONGEST) uoffset);
+	    start = rd.uleb (start, &uoffset);
+	    ax_const_int (ax, (LONGEST) uoffset);
 	  }
 	  break;
 	case DW_OP_consts:
 	  {
 	    LONGEST offset;
-	    op_ptr = rd.sleb (op_ptr, &offset);
-	    ax_const_int (expr, offset);
+	    start = rd.sleb (start, &offset);
+	    ax_const_int (ax, offset);
 	  }
 	  break;
 
 	case DW_OP_reg0 ... DW_OP_reg31:
-	  expr_require_composition (op_ptr, op_end, "DW_OP_regx");
+	  expr_require_composition (start, op_end, "DW_OP_regx");
 	  loc->u.reg = agent_register_of (arch, op - DW_OP_reg0);
 	  loc->kind = axs_lvalue_register;
 	  break;
@@ -288,8 +288,8 @@ dwarf2_compile_expr_to_ax (struct agent_expr *expr, struct axs_value *loc,
 	case DW_OP_regx:
 	  {
 	    ULONGEST reg;
-	    op_ptr = rd.uleb (op_ptr, &reg);
-	    expr_require_composition (op_ptr, op_end, "DW_OP_regx");
+	    start = rd.uleb (start, &reg);
+	    expr_require_composition (start, op_end, "DW_OP_regx");
 	    if (reg > (ULONGEST) INT_MAX)
 	      raise_error ("Unable to access DWARF register number %s",
 			   pulongest (reg));
@@ -301,34 +301,34 @@ dwarf2_compile_expr_to_ax (struct agent_expr *expr, struct axs_value *loc,
 	case DW_OP_implicit_value:
 	  {
 	    ULONGEST len;
-	    op_ptr = rd.uleb (op_ptr, &len);
-	    if ((size_t) (op_end - op_ptr) < len)
+	    start = rd.uleb (start, &len);
+	    if ((size_t) (op_end - start) < len)
 	      raise_error ("DW_OP_implicit_value: too few bytes available.");
 	    if (len > sizeof (ULONGEST))
 	      raise_error ("Cannot translate DW_OP_implicit_value of %d bytes",
 			   (int) len);
 	    ax_const_int (
-	      expr, (LONGEST) bytes_to_unsigned (op_ptr, (int) len, order));
-	    op_ptr += len;
-	    expr_require_composition (op_ptr, op_end, "DW_OP_implicit_value");
+	      ax, (LONGEST) bytes_to_unsigned (start, (int) len, order));
+	    start += len;
+	    expr_require_composition (start, op_end, "DW_OP_implicit_value");
 	    loc->kind = axs_rvalue;
 	  }
 	  break;
 
 	case DW_OP_stack_value:
-	  expr_require_composition (op_ptr, op_end, "DW_OP_stack_value");
+	  expr_require_composition (start, op_end, "DW_OP_stack_value");
 	  loc->kind = axs_rvalue;
 	  break;
 
 	case DW_OP_breg0 ... DW_OP_breg31:
 	  {
 	    LONGEST offset;
-	    op_ptr = rd.sleb (op_ptr, &offset);
-	    ax_reg (expr, agent_register_of (arch, op - DW_OP_breg0));
+	    start = rd.sleb (start, &offset);
+	    ax_reg (ax, agent_register_of (arch, op - DW_OP_breg0));
 	    if (offset != 0)
 	      {
-		ax_const_int (expr, offset);
-		ax_emit_op (expr, aop_add);
+		ax_const_int (ax, offset);
+		ax_emit_op (ax, aop_add);
 	      }
 	  }
 	  break;
@@ -337,16 +337,16 @@ dwarf2_compile_expr_to_ax (struct agent_expr *expr, struct axs_value *loc,
 	  {
 	    ULONGEST reg;
 	    LONGEST offset;
-	    op_ptr = rd.uleb (op_ptr, &reg);
-	    op_ptr = rd.sleb (op_ptr, &offset);
+	    start = rd.uleb (start, &reg);
+	    start = rd.sleb (start, &offset);
 	    if (reg > (ULONGEST) INT_MAX)
 	      raise_error ("Unable to access DWARF register number %s",
 			   pulongest (reg));
-	    ax_reg (expr, agent_register_of (arch, (int) reg));
+	    ax_reg (ax, agent_register_of (arch, (int) reg));
 	    if (offset != 0)
 	      {
-		ax_const_int (expr, offset);
-		ax_emit_op (expr, aop_add);
+		ax_const_int (ax, offset);
+		ax_emit_op (ax, aop_add);
 	      }
 	  }
 	  break;
@@ -354,8 +354,8 @@ dwarf2_compile_expr_to_ax (struct agent_expr *expr, struct axs_value *loc,
 	case DW_OP_fbreg:
 	  {
 	    LONGEST offset;
-	    op_ptr = rd.sleb (op_ptr, &offset);
-	    const struct block *b = block_at_pc (expr->scope);
+	    start = rd.sleb (start, &offset);
+	    const struct block *b = block_at_pc (ax->scope);
 	    if (b == nullptr)
 	      raise_error ("No block found for address");
 	    struct symbol *framefunc = block_enclosing_function (b);
@@ -363,44 +363,44 @@ dwarf2_compile_expr_to_ax (struct agent_expr *expr, struct axs_value *loc,
 	      raise_error ("No function found for block");
 	    const kez_byte *datastart;
 	    size_t datalen;
-	    function_frame_base_block (framefunc, expr->scope, &datastart,
+	    function_frame_base_block (framefunc, ax->scope, &datastart,
 				       &datalen);
-	    dwarf2_compile_expr_to_ax (expr, loc, arch, addr_size, datastart,
+	    dwarf2_compile_expr_to_ax (ax, loc, arch, addr_size, datastart,
 				       datastart + datalen, per_cu);
 	    if (loc->kind == axs_lvalue_register)
 	      {
 		/* The frame base is the register's value, a full
 		   address.  */
-		ax_reg (expr, loc->u.reg);
+		ax_reg (ax, loc->u.reg);
 		loc->kind = axs_rvalue;
 	      }
 	    if (offset != 0)
 	      {
-		ax_const_int (expr, offset);
-		ax_emit_op (expr, aop_add);
+		ax_const_int (ax, offset);
+		ax_emit_op (ax, aop_add);
 	      }
 	    loc->kind = axs_lvalue_memory;
 	  }
 	  break;
 
 	case DW_OP_dup:
-	  ax_emit_op (expr, aop_dup);
+	  ax_emit_op (ax, aop_dup);
 	  break;
 	case DW_OP_drop:
-	  ax_emit_op (expr, aop_pop);
+	  ax_emit_op (ax, aop_pop);
 	  break;
 	case DW_OP_pick:
-	  rd.need (op_ptr, 1);
-	  ax_pick (expr, *op_ptr++);
+	  rd.need (start, 1);
+	  ax_pick (ax, *start++);
 	  break;
 	case DW_OP_swap:
-	  ax_emit_op (expr, aop_swap);
+	  ax_emit_op (ax, aop_swap);
 	  break;
 	case DW_OP_over:
-	  ax_pick (expr, 1);
+	  ax_pick (ax, 1);
 	  break;
 	case DW_OP_rot:
-	  ax_emit_op (expr, aop_rot);
+	  ax_emit_op (ax, aop_rot);
 	  break;
 
 	case DW_OP_deref:
@@ -409,15 +409,15 @@ dwarf2_compile_expr_to_ax (struct agent_expr *expr, struct axs_value *loc,
 	    int size;
 	    if (op == DW_OP_deref_size)
 	      {
-		rd.need (op_ptr, 1);
-		size = *op_ptr++;
+		rd.need (start, 1);
+		size = *start++;
 	      }
 	    else
 	      size = (int) addr_size;
 	    if (size != 1 && size != 2 && size != 4 && size != 8)
 	      raise_error ("Unsupported size %d in %s", size,
 			   get_DW_OP_name (op));
-	    access_memory (arch, expr, 8 * (ULONGEST) size);
+	    access_memory (arch, ax, 8 * (ULONGEST) size);
 	  }
 	  break;
 
@@ -425,78 +425,78 @@ dwarf2_compile_expr_to_ax (struct agent_expr *expr, struct axs_value *loc,
 	  {
 	    /* Negate the value when it is below zero.  */
 	    sign_extend ();
-	    ax_emit_op (expr, aop_dup);
-	    ax_const_int (expr, 0);
-	    ax_emit_op (expr, aop_less_signed);
-	    ax_emit_op (expr, aop_log_not);
-	    int skip = ax_emit_jump (expr, aop_if_goto);
-	    ax_const_int (expr, 0);
-	    ax_emit_op (expr, aop_swap);
-	    ax_emit_op (expr, aop_sub);
-	    ax_label (expr, skip, expr->len);
+	    ax_emit_op (ax, aop_dup);
+	    ax_const_int (ax, 0);
+	    ax_emit_op (ax, aop_less_signed);
+	    ax_emit_op (ax, aop_log_not);
+	    int skip = ax_emit_jump (ax, aop_if_goto);
+	    ax_const_int (ax, 0);
+	    ax_emit_op (ax, aop_swap);
+	    ax_emit_op (ax, aop_sub);
+	    ax_label (ax, skip, ax->len);
 	  }
 	  break;
 
 	case DW_OP_neg:
-	  ax_const_int (expr, 0);
-	  ax_emit_op (expr, aop_swap);
-	  ax_emit_op (expr, aop_sub);
+	  ax_const_int (ax, 0);
+	  ax_emit_op (ax, aop_swap);
+	  ax_emit_op (ax, aop_sub);
 	  break;
 
 	case DW_OP_not:
 	  sign_extend ();
-	  ax_emit_op (expr, aop_bit_not);
+	  ax_emit_op (ax, aop_bit_not);
 	  break;
 
 	case DW_OP_and:
-	  ax_emit_op (expr, aop_bit_and);
+	  ax_emit_op (ax, aop_bit_and);
 	  break;
 	case DW_OP_or:
-	  ax_emit_op (expr, aop_bit_or);
+	  ax_emit_op (ax, aop_bit_or);
 	  break;
 	case DW_OP_xor:
-	  ax_emit_op (expr, aop_bit_xor);
+	  ax_emit_op (ax, aop_bit_xor);
 	  break;
 	case DW_OP_plus:
-	  ax_emit_op (expr, aop_add);
+	  ax_emit_op (ax, aop_add);
 	  break;
 	case DW_OP_minus:
-	  ax_emit_op (expr, aop_sub);
+	  ax_emit_op (ax, aop_sub);
 	  break;
 	case DW_OP_mul:
-	  ax_emit_op (expr, aop_mul);
+	  ax_emit_op (ax, aop_mul);
 	  break;
 
 	case DW_OP_div:
 	  sign_extend ();
-	  ax_emit_op (expr, aop_swap);
+	  ax_emit_op (ax, aop_swap);
 	  sign_extend ();
-	  ax_emit_op (expr, aop_swap);
-	  ax_emit_op (expr, aop_div_signed);
+	  ax_emit_op (ax, aop_swap);
+	  ax_emit_op (ax, aop_div_signed);
 	  break;
 
 	case DW_OP_mod:
-	  ax_emit_op (expr, aop_rem_unsigned);
+	  ax_emit_op (ax, aop_rem_unsigned);
 	  break;
 
 	case DW_OP_shl:
-	  ax_emit_op (expr, aop_lsh);
+	  ax_emit_op (ax, aop_lsh);
 	  break;
 	case DW_OP_shr:
-	  ax_emit_op (expr, aop_rsh_unsigned);
+	  ax_emit_op (ax, aop_rsh_unsigned);
 	  break;
 	case DW_OP_shra:
-	  ax_emit_op (expr, aop_rsh_signed);
+	  ax_emit_op (ax, aop_rsh_signed);
 	  break;
 
 	case DW_OP_plus_uconst:
 	  {
 	    ULONGEST uoffset;
-	    op_ptr = rd.uleb (op_ptr, &uoffset);
+	    start = rd.uleb (start, &uoffset);
 	    if (uoffset != 0)
 	      {
-		ax_const_int (expr, (LONGEST) uoffset);
-		ax_emit_op (expr, aop_add);
+		ax_const_int (ax, (LONGEST) uoffset);
+		ax_emit_op (ax, aop_add);
 	      }
 	  }
 	  break;
@@ -504,53 +504,53 @@ dwarf2_compile_expr_to_ax (struct agent_expr *expr, struct axs_value *loc,
 	case DW_OP_eq:
 	case DW_OP_ne:
 	  sign_extend ();
-	  ax_emit_op (expr, aop_swap);
+	  ax_emit_op (ax, aop_swap);
 	  sign_extend ();
-	  ax_emit_op (expr, aop_equal);
+	  ax_emit_op (ax, aop_equal);
 	  if (op == DW_OP_ne)
-	    ax_emit_op (expr, aop_log_not);
+	    ax_emit_op (ax, aop_log_not);
 	  break;
 
 	case DW_OP_lt:
 	case DW_OP_ge:
 	  sign_extend ();
-	  ax_emit_op (expr, aop_swap);
+	  ax_emit_op (ax, aop_swap);
 	  sign_extend ();
-	  ax_emit_op (expr, aop_swap);
-	  ax_emit_op (expr, aop_less_signed);
+	  ax_emit_op (ax, aop_swap);
+	  ax_emit_op (ax, aop_less_signed);
 	  if (op == DW_OP_ge)
-	    ax_emit_op (expr, aop_log_not);
+	    ax_emit_op (ax, aop_log_not);
 	  break;
 
 	case DW_OP_gt:
 	case DW_OP_le:
 	  sign_extend ();
-	  ax_emit_op (expr, aop_swap);
+	  ax_emit_op (ax, aop_swap);
 	  sign_extend ();
-	  ax_emit_op (expr, aop_less_signed);
+	  ax_emit_op (ax, aop_less_signed);
 	  if (op == DW_OP_le)
-	    ax_emit_op (expr, aop_log_not);
+	    ax_emit_op (ax, aop_log_not);
 	  break;
 
 	case DW_OP_call_frame_cfa:
-	  compile_cfa_to_agent (expr, loc, arch, expr->scope, per_cu);
+	  compile_cfa_to_agent (ax, loc, arch, ax->scope, per_cu);
 	  loc->kind = axs_lvalue_memory;
 	  break;
 
 	case DW_OP_skip:
 	case DW_OP_bra:
 	  {
-	    LONGEST offset = rd.fixed_signed (op_ptr, 2);
-	    op_ptr += 2;
+	    LONGEST offset = rd.fixed_signed (start, 2);
+	    start += 2;
 	    int patch;
 	    if (op == DW_OP_skip)
-	      patch = ax_emit_jump (expr, aop_goto);
+	      patch = ax_emit_jump (ax, aop_goto);
 	    else
 	      {
-		ax_emit_zero_ext (expr, addr_bits);
-		patch = ax_emit_jump (expr, aop_if_goto);
+		ax_emit_zero_ext (ax, addr_bits);
+		patch = ax_emit_jump (ax, aop_if_goto);
 	      }
-	    LONGEST target = (op_ptr - base) + offset;
+	    LONGEST target = (start - base) + offset;
 	    dw_labels.push_back (target < 0 ? SIZE_MAX : (size_t) target);
 	    patches.push_back (patch);
 	  }
@@ -563,10 +563,10 @@ dwarf2_compile_expr_to_ax (struct agent_expr *expr, struct axs_value *loc,
 	case DW_OP_bit_piece:
 	  {
 	    ULONGEST size, offset;
-	    if (op_ptr - 1 == piece_start)
+	    if (start - 1 == piece_start)
 	      raise_error ("Cannot translate empty pieces to agent "
 			   "expressions");
-	    op_ptr = rd.uleb (op_ptr, &size);
+	    start = rd.uleb (start, &size);
 	    if (op == DW_OP_piece)
 	      {
 		if (size > 8)
@@ -575,7 +575,7 @@ dwarf2_compile_expr_to_ax (struct agent_expr *expr, struct axs_value *loc,
 		offset = 0;
 	      }
 	    else
-	      op_ptr = rd.uleb (op_ptr, &offset);
+	      start = rd.uleb (start, &offset);
 	    if (size > 64 || bits_collected + size > 64)
 	      raise_error ("Expression pieces exceed word size");
 	    /* A piece of no bits has nothing to fetch.  */
@@ -587,23 +587,23 @@ dwarf2_compile_expr_to_ax (struct agent_expr *expr, struct axs_value *loc,
 	    switch (loc->kind)
 	      {
 	      case axs_lvalue_register:
-		ax_reg (expr, loc->u.reg);
+		ax_reg (ax, loc->u.reg);
 		if (size < 64)
-		  ax_emit_zero_ext (expr, (int) size);
+		  ax_emit_zero_ext (ax, (int) size);
 		break;
 	      case axs_lvalue_memory:
 		if (offset > 8)
 		  {
-		    ax_const_int (expr, (LONGEST) (offset / 8));
-		    ax_emit_op (expr, aop_add);
+		    ax_const_int (ax, (LONGEST) (offset / 8));
+		    ax_emit_op (ax, aop_add);
 		  }
-		access_memory (arch, expr, size);
+		access_memory (arch, ax, size);
 		break;
 	      case axs_rvalue:
 		/* Keep only the piece's bits, so that they do not spill
 		   into the pieces joined above them.  */
 		if (size < 64)
-		  ax_emit_zero_ext (expr, (int) size);
+		  ax_emit_zero_ext (ax, (int) size);
 		break;
 	      }
 
@@ -612,20 +612,20 @@ dwarf2_compile_expr_to_ax (struct agent_expr *expr, struct axs_value *loc,
 	      {
 		if (bits_big_endian (arch))
 		  {
-		    ax_emit_op (expr, aop_swap);
-		    ax_const_int (expr, (LONGEST) size);
-		    ax_emit_op (expr, aop_lsh);
+		    ax_emit_op (ax, aop_swap);
+		    ax_const_int (ax, (LONGEST) size);
+		    ax_emit_op (ax, aop_lsh);
 		  }
 		else
 		  {
-		    ax_const_int (expr, (LONGEST) bits_collected);
-		    ax_emit_op (expr, aop_lsh);
+		    ax_const_int (ax, (LONGEST) bits_collected);
+		    ax_emit_op (ax, aop_lsh);
 		  }
-		ax_emit_op (expr, aop_bit_or);
+		ax_emit_op (ax, aop_bit_or);
 	      }
 	    bits_collected += size;
 	    loc->kind = axs_rvalue;
-	    piece_start = op_ptr;
+	    piece_start = start;
 	  }
 	  break;
 
@@ -644,13 +644,13 @@ dwarf2_compile_expr_to_ax (struct agent_expr *expr, struct axs_value *loc,
       size_t target = dw_labels[i];
       int to = target < offsets.size ()
 		 ? offsets[target]
-		 : (target == offsets.size () ? expr->len : -1);
+		 : (target == offsets.size () ? ax->len : -1);
       /* A jump into the middle of an operation comes from corrupt
 	 debug information, not from a fault of ours: an error, not an
 	 internal one.  */
       if (to < 0)
 	raise_error ("invalid label");
-      ax_label (expr, patches[i], to);
+      ax_label (ax, patches[i], to);
     }
 }
 

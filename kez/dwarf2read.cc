@@ -6576,6 +6576,42 @@ read_variant_part (struct die_info *die, struct dwarf2_cu *cu,
   return type;
 }
 
+/* Whether class TYPE is BASE or among the classes BASE derives from,
+   directly or through typedefs, by identity or, for a declaration, by its
+   name.  Only damaged information makes a class its own base, alone, with
+   others or as a virtual base: such a class has no layout, and every walk
+   of its bases would go round for ever.  */
+static bool
+class_among_bases (struct type *type, struct type *base)
+{
+  const char *name = TYPE_TAG_NAME (type);
+  std::vector<const void *> seen;
+  std::vector<struct type *> pending{ base };
+  while (!pending.empty ())
+    {
+      struct type *t = pending.back ();
+      pending.pop_back ();
+      if (t == nullptr)
+	continue;
+      if (t->main == type->main)
+	return true;
+      if (std::find (seen.begin (), seen.end (), t->main) != seen.end ())
+	continue;
+      seen.push_back (t->main);
+      if (TYPE_CODE (t) == TYPE_CODE_TYPEDEF)
+	{
+	  pending.push_back (TYPE_TARGET_TYPE (t));
+	  continue;
+	}
+      if (TYPE_STUB (t) && name != nullptr && TYPE_TAG_NAME (t) != nullptr
+	  && strcmp (TYPE_TAG_NAME (t), name) == 0)
+	return true;
+      for (int i = 0; i < TYPE_N_BASECLASSES (t); i++)
+	pending.push_back (TYPE_BASECLASS (t, i));
+    }
+  return false;
+}
+
 /* The struct, class or union type of DIE, recorded for DIE before its
    members are read: fields, variant parts, base classes, methods grouped
    by name, member typedefs, template arguments and the virtual-table
@@ -6655,6 +6691,17 @@ read_structure_type (struct die_info *die, struct dwarf2_cu *cu)
 	case DW_TAG_inheritance:
 	  {
 	    fi.field.type = die_type (child, cu);
+	    if (class_among_bases (type, fi.field.type))
+	      {
+		raise_complaint (
+		  &symfile_complaints,
+		  "class %s at DIE 0x%x is among its own bases "
+		  "[in module %s]",
+		  TYPE_TAG_NAME (type) != nullptr ? TYPE_TAG_NAME (type)
+						  : "<anonymous>",
+		  (unsigned int) die->offset, objfile_module_name ());
+		break;
+	      }
 	    fi.field.name = TYPE_NAME (fi.field.type) != nullptr
 			      ? TYPE_NAME (fi.field.type)
 			      : "";

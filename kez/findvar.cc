@@ -49,13 +49,13 @@ address_to_pointer_signed (struct kezarch *arch, struct type *type,
 }
 
 CORE_ADDR
-extract_typed_address (const kez_byte *buf, struct type *type)
+extract_typed_address (const kez_byte *bytes, struct type *type)
 {
   if (TYPE_CODE (type) != TYPE_CODE_PTR && TYPE_CODE (type) != TYPE_CODE_REF)
     raise_internal_error (__FILE__, __LINE__,
 			  "extract_typed_address: "
 			  "type is not a pointer or reference");
-  return kezarch_pointer_to_address (type_owner_arch (type), type, buf);
+  return kezarch_pointer_to_address (type_owner_arch (type), type, bytes);
 }
 
 CORE_ADDR
@@ -68,13 +68,13 @@ memory_read_typed_address (CORE_ADDR addr, struct type *type)
 }
 
 void
-store_typed_address (kez_byte *buf, struct type *type, CORE_ADDR addr)
+store_typed_address (kez_byte *bytes, struct type *type, CORE_ADDR addr)
 {
   if (TYPE_CODE (type) != TYPE_CODE_PTR && TYPE_CODE (type) != TYPE_CODE_REF)
     raise_internal_error (__FILE__, __LINE__,
 			  "store_typed_address: "
 			  "type is not a pointer or reference");
-  kezarch_address_to_pointer (type_owner_arch (type), type, buf, addr);
+  kezarch_address_to_pointer (type_owner_arch (type), type, bytes, addr);
 }
 
 /* ------------------------------------------------------------------ */
@@ -190,7 +190,7 @@ section_of_pc (CORE_ADDR pc)
 }
 
 int
-pc_function_bounds_ifunc (CORE_ADDR pc, const char **name, CORE_ADDR *address,
+pc_function_bounds_ifunc (CORE_ADDR pc, const char **name, CORE_ADDR *start,
 			  CORE_ADDR *endaddr, int *is_gnu_ifunc_p)
 {
   struct obj_section *section = section_of_pc (pc);
@@ -239,8 +239,8 @@ pc_function_bounds_ifunc (CORE_ADDR pc, const char **name, CORE_ADDR *address,
       {
 	if (name != nullptr)
 	  *name = nullptr;
-	if (address != nullptr)
-	  *address = 0;
+	if (start != nullptr)
+	  *start = 0;
 	if (endaddr != nullptr)
 	  *endaddr = 0;
 	if (is_gnu_ifunc_p != nullptr)
@@ -260,13 +260,13 @@ pc_function_bounds_ifunc (CORE_ADDR pc, const char **name, CORE_ADDR *address,
   }
 
 return_cached_value:
-  if (address != nullptr)
+  if (start != nullptr)
     {
       if (section != nullptr && overlay_debugging
 	  && pc_in_overlay_load_range (pc, section))
-	*address = overlay_address_to_load (cache_pc_function_low, section);
+	*start = overlay_address_to_load (cache_pc_function_low, section);
       else
-	*address = cache_pc_function_low;
+	*start = cache_pc_function_low;
     }
   if (name != nullptr)
     *name = cache_pc_function_name;
@@ -285,8 +285,8 @@ return_cached_value:
 }
 
 int
-pc_function_bounds (CORE_ADDR pc, const char **name, CORE_ADDR *address,
+pc_function_bounds (CORE_ADDR pc, const char **name, CORE_ADDR *start,
 		    CORE_ADDR *endaddr)
 {
-  return pc_function_bounds_ifunc (pc, name, address, endaddr, nullptr);
+  return pc_function_bounds_ifunc (pc, name, start, endaddr, nullptr);
 }

@@ -235,21 +235,21 @@ minsym_lookup_iterator_cb (struct objfile *objfile, void *cb_data)
 }
 
 struct value *
-default_read_var_value (struct symbol *var, struct stack_frame *frame)
+default_read_var_value (struct symbol *symbol, struct stack_frame *frame)
 {
-  struct type *type = symbol_type (var);
+  struct type *type = symbol_type (symbol);
   CORE_ADDR addr;
 
   /* The value keeps the typedef; the resolution fills in its length.  */
   check_typedef (type);
 
-  if (symbol_read_needs_frame (var))
+  if (symbol_read_needs_frame (symbol))
     kez_assert (frame);
 
-  if (symbol_computed_ops (var) != nullptr)
-    return symbol_computed_ops (var)->read_variable (var, frame);
+  if (symbol_computed_ops (symbol) != nullptr)
+    return symbol_computed_ops (symbol)->read_variable (symbol, frame);
 
-  switch (symbol_class (var))
+  switch (symbol_class (symbol))
     {
     case LOC_CONST:
       {
@@ -257,7 +257,7 @@ default_read_var_value (struct symbol *var, struct stack_frame *frame)
 	  type = type_resolve_dynamic (type, 0);
 	struct value *v = value_new (type);
 	signed_to_bytes (value_contents_raw_ptr (v), TYPE_LENGTH (type),
-			 type_byte_order (type), symbol_value_long (var));
+			 type_byte_order (type), symbol_value_long (symbol));
 	*value_lval_ref (v) = not_lval;
 	return v;
       }
@@ -265,7 +265,8 @@ default_read_var_value (struct symbol *var, struct stack_frame *frame)
     case LOC_LABEL:
       {
 	struct value *v = value_new (type);
-	addr = overlay_mapped_symbol_address (var, symbol_value_address (var));
+	addr = overlay_mapped_symbol_address (symbol,
+					      symbol_value_address (symbol));
 	store_typed_address (value_contents_raw_ptr (v), type, addr);
 	*value_lval_ref (v) = not_lval;
 	return v;
@@ -276,22 +277,23 @@ default_read_var_value (struct symbol *var, struct stack_frame *frame)
 	if (type_is_dynamic (type))
 	  type = type_resolve_dynamic (type, 0);
 	struct value *v = value_new (type);
-	memcpy (value_contents_raw_ptr (v), symbol_value_bytes (var),
+	memcpy (value_contents_raw_ptr (v), symbol_value_bytes (symbol),
 		TYPE_LENGTH (type));
 	*value_lval_ref (v) = not_lval;
 	return v;
       }
 
     case LOC_STATIC:
-      addr = overlay_mapped_symbol_address (var, symbol_value_address (var));
+      addr = overlay_mapped_symbol_address (symbol,
+					    symbol_value_address (symbol));
       break;
 
     case LOC_ARG:
       addr = frame_args_address (frame);
       if (addr == 0)
 	raise_error ("Unknown argument list address for `%s'.",
-		     symbol_print_name (var));
-      addr += symbol_value_long (var);
+		     symbol_print_name (symbol));
+      addr += symbol_value_long (symbol);
       break;
 
     case LOC_REF_ARG:
@@ -299,8 +301,8 @@ default_read_var_value (struct symbol *var, struct stack_frame *frame)
 	addr = frame_args_address (frame);
 	if (addr == 0)
 	  raise_error ("Unknown argument list address for `%s'.",
-		       symbol_print_name (var));
-	addr += symbol_value_long (var);
+		       symbol_print_name (symbol));
+	addr += symbol_value_long (symbol);
 	struct value *ref = value_at_address (pointer_type_to (type), addr);
 	addr = value_to_address (ref);
 	break;
@@ -308,32 +310,32 @@ default_read_var_value (struct symbol *var, struct stack_frame *frame)
 
     case LOC_LOCAL:
       addr = frame_locals_address (frame);
-      addr += symbol_value_long (var);
+      addr += symbol_value_long (symbol);
       break;
 
     case LOC_TYPEDEF:
       raise_error ("Cannot look up value of a typedef `%s'.",
-		   symbol_print_name (var));
+		   symbol_print_name (symbol));
 
     case LOC_BLOCK:
       addr = overlay_mapped_symbol_address (
-	var, BLOCK_ENTRY_PC (symbol_block_value (var)));
+	symbol, BLOCK_ENTRY_PC (symbol_block_value (symbol)));
       break;
 
     case LOC_REGISTER:
     case LOC_REGPARM_ADDR:
       {
-	int regno = symbol_register_ops (var)->register_number (
-	  var, frame_get_arch (frame));
+	int regno = symbol_register_ops (symbol)->register_number (
+	  symbol, frame_get_arch (frame));
 	struct value *regval;
-	if (symbol_class (var) == LOC_REGPARM_ADDR)
+	if (symbol_class (symbol) == LOC_REGPARM_ADDR)
 	  {
 	    regval = value_from_frame_register (pointer_type_to (type), regno,
 						frame);
 	    if (regval == nullptr)
 	      raise_error ("Value of register variable not available for "
 			   "`%s'.",
-			   symbol_print_name (var));
+			   symbol_print_name (symbol));
 	    addr = value_to_address (regval);
 	  }
 	else
@@ -342,7 +344,7 @@ default_read_var_value (struct symbol *var, struct stack_frame *frame)
 	    if (regval == nullptr)
 	      raise_error ("Value of register variable not available for "
 			   "`%s'.",
-			   symbol_print_name (var));
+			   symbol_print_name (symbol));
 	    return regval;
 	  }
       }
@@ -357,8 +359,8 @@ default_read_var_value (struct symbol *var, struct stack_frame *frame)
       {
 	struct minsym_lookup_data lookup_data;
 	memset (&lookup_data, 0, sizeof (lookup_data));
-	lookup_data.name = symbol_linkage_name (var);
-	struct symtab *symtab = symbol_symtab (var);
+	lookup_data.name = symbol_linkage_name (symbol);
+	struct symtab *symtab = symbol_symtab (symbol);
 	struct objfile *objfile
 	  = symtab != nullptr ? symtab->objfile : nullptr;
 	struct kezarch *arch = objfile != nullptr
@@ -368,7 +370,8 @@ default_read_var_value (struct symbol *var, struct stack_frame *frame)
 	  arch, minsym_lookup_iterator_cb, &lookup_data, objfile);
 	struct bound_minimal_symbol msym = lookup_data.result;
 	if (msym.minsym == nullptr)
-	  raise_error ("No global symbol \"%s\".", symbol_linkage_name (var));
+	  raise_error ("No global symbol \"%s\".",
+		       symbol_linkage_name (symbol));
 	if (minsym_section_index (msym.minsym) < 0)
 	  raise_internal_error (__FILE__, __LINE__,
 				"Section index is uninitialized");
@@ -381,21 +384,21 @@ default_read_var_value (struct symbol *var, struct stack_frame *frame)
 
     default:
       raise_error ("Cannot look up value of a botched symbol `%s'.",
-		   symbol_print_name (var));
+		   symbol_print_name (symbol));
     }
 
   return value_at_address_lazy (type, addr);
 }
 
 struct value *
-read_var_value (struct symbol *var, struct stack_frame *frame)
+read_var_value (struct symbol *symbol, struct stack_frame *frame)
 {
   const struct language_descriptor *lang
-    = language_definition (symbol_language (var));
+    = language_definition (symbol_language (symbol));
   kez_assert (lang != NULL);
   language_var_reader_ftype *reader = language_var_reader (lang);
   kez_assert_as (reader != NULL, __func__, "lang->read_var_value != NULL");
-  return reader (var, frame);
+  return reader (symbol, frame);
 }
 
 /* ------------------------------------------------------------------ */
@@ -426,11 +429,11 @@ get_frame_block (struct stack_frame *frame, CORE_ADDR *addr_in_block)
 }
 
 const struct block *
-selected_frame_block (CORE_ADDR *addr_in_block)
+selected_frame_block (CORE_ADDR *pc)
 {
   if (!frames_available ())
     return nullptr;
-  return get_frame_block (get_selected_frame (nullptr), addr_in_block);
+  return get_frame_block (get_selected_frame (nullptr), pc);
 }
 
 enum language

@@ -34,8 +34,9 @@ void read_frame_register_value (struct value *value,
 CORE_ADDR address_from_register (int regnum, struct stack_frame *frame);
 
 /* Frames and blocks.  */
-/* The innermost lexical block of FRAME (its pc in *PC when non-null).  */
-const struct block *get_frame_block (struct stack_frame *frame, CORE_ADDR *pc);
+/* The innermost lexical block of FRAME (its pc in *ADDR_IN_BLOCK when non-null).  */
+const struct block *get_frame_block (struct stack_frame *frame,
+				     CORE_ADDR *addr_in_block);
 /* The innermost block of the selected frame, or null without a stack.  */
 const struct block *selected_frame_block (CORE_ADDR *pc);
 /* The innermost frame whose code lies in BLOCK, or null.  */

@@ -390,9 +390,9 @@ get_frame_id (struct stack_frame *fi)
 }
 
 CORE_ADDR
-frame_base_of (struct stack_frame *fi)
+frame_base_of (struct stack_frame *frame)
 {
-  return get_frame_id (fi).stack_addr;
+  return get_frame_id (frame).stack_addr;
 }
 
 struct frame_id
@@ -538,16 +538,16 @@ get_selected_frame (const char *message)
 }
 
 void
-frame_select (struct stack_frame *fi)
+frame_select (struct stack_frame *frame)
 {
-  selected_frame = fi;
+  selected_frame = frame;
   if (selected_frame_level_changed_hook != nullptr)
-    selected_frame_level_changed_hook (frame_level_of (fi));
+    selected_frame_level_changed_hook (frame_level_of (frame));
 
   /* Follow the language of the frame's code while the language is chosen
      automatically.  */
   CORE_ADDR pc;
-  if (fi != nullptr && frame_pc_in_block_if_available (fi, &pc))
+  if (frame != nullptr && frame_pc_in_block_if_available (frame, &pc))
     {
       struct symtab *s = symtab_for_pc (pc);
       if (s != nullptr)
@@ -556,11 +556,11 @@ frame_select (struct stack_frame *fi)
 }
 
 struct stack_frame *
-create_new_frame (CORE_ADDR addr, CORE_ADDR pc)
+create_new_frame (CORE_ADDR stack, CORE_ADDR pc)
 {
   if (frame_debug)
     stream_printf (stdlog_stream, "{ create_new_frame (addr=%s, pc=%s) ",
-		   hex_text (addr), hex_text (pc));
+		   hex_text (stack), hex_text (pc));
 
   struct stack_frame *fi
     = (struct stack_frame *) frame_obstack_zalloc (sizeof *fi);
@@ -572,7 +572,7 @@ create_new_frame (CORE_ADDR addr, CORE_ADDR pc)
   fi->aspace = fi->next->aspace;
   frame_unwind_find_by_frame (fi, &fi->prologue_cache);
   fi->this_id.p = 1;
-  fi->this_id.value = frame_ident_make (addr, pc);
+  fi->this_id.value = frame_ident_make (stack, pc);
   /* Values of its registers name the frame by its identity and are
      fetched by finding it again; it is on no chain from the current
      frame, so it has to be found in the stash.  */
@@ -782,7 +782,7 @@ frame_pc_in_block (struct stack_frame *frame)
 }
 
 int
-frame_func_if_available (struct stack_frame *this_frame, CORE_ADDR *pc)
+frame_func_if_available (struct stack_frame *this_frame, CORE_ADDR *addr)
 {
   struct stack_frame *next_frame = this_frame->next;
   if (next_frame->prev_func.status == 0)
@@ -811,10 +811,10 @@ frame_func_if_available (struct stack_frame *this_frame, CORE_ADDR *pc)
     }
   if (next_frame->prev_func.status == -1)
     {
-      *pc = 0;
+      *addr = 0;
       return 0;
     }
-  *pc = next_frame->prev_func.addr;
+  *addr = next_frame->prev_func.addr;
   return 1;
 }
 
@@ -1014,12 +1014,12 @@ frame_register (struct stack_frame *frame, int regnum, int *optimizedp,
 
 int
 frame_register_read_checked (struct stack_frame *frame, int regnum,
-			     kez_byte *myaddr)
+			     kez_byte *buf)
 {
   int optimized, unavailable, realnum, lval;
   CORE_ADDR addr;
   frame_register (frame, regnum, &optimized, &unavailable, &lval, &addr,
-		  &realnum, myaddr);
+		  &realnum, buf);
   return !optimized && !unavailable;
 }
 
@@ -1129,7 +1129,7 @@ frame_register_put (struct stack_frame *frame, int regnum, const kez_byte *buf)
 
 int
 frame_register_read_bytes (struct stack_frame *frame, int regnum,
-			   CORE_ADDR offset, int len, kez_byte *myaddr,
+			   CORE_ADDR offset, int len, kez_byte *buf,
 			   int *optimizedp, int *unavailablep)
 {
   struct kezarch *kezarch = frame_get_arch (frame);
@@ -1168,7 +1168,7 @@ frame_register_read_bytes (struct stack_frame *frame, int regnum,
 	  int lval, realnum;
 	  CORE_ADDR addr;
 	  frame_register (frame, regnum, optimizedp, unavailablep, &lval,
-			  &addr, &realnum, myaddr);
+			  &addr, &realnum, buf);
 	  if (*optimizedp || *unavailablep)
 	    return 0;
 	}
@@ -1182,11 +1182,11 @@ frame_register_read_bytes (struct stack_frame *frame, int regnum,
 	      register_value_release (value);
 	      return 0;
 	    }
-	  memcpy (myaddr, value_contents_fetched (value) + offset, curr_len);
+	  memcpy (buf, value_contents_fetched (value) + offset, curr_len);
 	  register_value_release (value);
 	}
 
-      myaddr += curr_len;
+      buf += curr_len;
       len -= curr_len;
       offset = 0;
       regnum++;
@@ -1358,30 +1358,30 @@ frame_base_cache_of (struct stack_frame *fi)
 }
 
 CORE_ADDR
-frame_base_address (struct stack_frame *fi)
+frame_base_address (struct stack_frame *frame)
 {
-  if (frame_kind_of (fi) != NORMAL_FRAME)
+  if (frame_kind_of (frame) != NORMAL_FRAME)
     return 0;
-  find_frame_base (fi);
-  return fi->base->this_base (fi, frame_base_cache_of (fi));
+  find_frame_base (frame);
+  return frame->base->this_base (frame, frame_base_cache_of (frame));
 }
 
 CORE_ADDR
-frame_locals_address (struct stack_frame *fi)
+frame_locals_address (struct stack_frame *frame)
 {
-  if (frame_kind_of (fi) != NORMAL_FRAME)
+  if (frame_kind_of (frame) != NORMAL_FRAME)
     return 0;
-  find_frame_base (fi);
-  return fi->base->this_locals (fi, frame_base_cache_of (fi));
+  find_frame_base (frame);
+  return frame->base->this_locals (frame, frame_base_cache_of (frame));
 }
 
 CORE_ADDR
-frame_args_address (struct stack_frame *fi)
+frame_args_address (struct stack_frame *frame)
 {
-  if (frame_kind_of (fi) != NORMAL_FRAME)
+  if (frame_kind_of (frame) != NORMAL_FRAME)
     return 0;
-  find_frame_base (fi);
-  return fi->base->this_args (fi, frame_base_cache_of (fi));
+  find_frame_base (frame);
+  return frame->base->this_args (frame, frame_base_cache_of (frame));
 }
 
 /* ------------------------------------------------------------------ */

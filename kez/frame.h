@@ -97,7 +97,7 @@ struct stack_frame *selected_frame_if_set (void);
 /* The frame outside FRAME, within the user's limits, or null.  */
 struct stack_frame *get_prev_frame (struct stack_frame *frame);
 
-struct frame_id get_frame_id (struct stack_frame *frame);
+struct frame_id get_frame_id (struct stack_frame *fi);
 
 void frame_select (struct stack_frame *frame);
 /* A level-0 frame on a fresh sentinel, at STACK and PC.  */
@@ -110,7 +110,8 @@ int frame_unwinder_is (struct stack_frame *frame,
 		       const struct frame_unwinder *unwinder);
 struct program_space *frame_program_space_of (struct stack_frame *frame);
 struct address_space *frame_address_space_of (struct stack_frame *frame);
-struct program_space *frame_unwind_program_space (struct stack_frame *f);
+struct program_space *
+frame_unwind_program_space (struct stack_frame *this_frame);
 
 /* 0 for the innermost frame, -1 for none.  */
 int frame_level_of (struct stack_frame *frame);
@@ -153,7 +154,7 @@ void reinit_frame_cache (void);
 enum unwind_stop_reason get_frame_unwind_stop_reason (struct stack_frame *f);
 /* The text of a stop reason.  */
 const char *unwind_stop_reason_to_string (enum unwind_stop_reason reason);
-const char *frame_stop_reason_string (struct stack_frame *frame);
+const char *frame_stop_reason_string (struct stack_frame *fi);
 
 /* Memory as seen from a frame.  */
 void frame_read_memory (struct stack_frame *frame, CORE_ADDR addr,
@@ -178,7 +179,7 @@ void frame_register (struct stack_frame *frame, int regnum, int *optimizedp,
 		     int *realnump, kez_byte *bufferp);
 int frame_register_read_checked (struct stack_frame *frame, int regnum,
 				 kez_byte *buf);
-enum register_status frame_register_read_status (void *frame, int regnum,
+enum register_status frame_register_read_status (void *src, int regnum,
 						 kez_byte *buf);
 void unwound_register_bytes (struct stack_frame *next_frame, int regnum,
 			     kez_byte *buf);
@@ -200,7 +201,7 @@ int frame_register_read_bytes (struct stack_frame *frame, int regnum,
 			       int *optimizedp, int *unavailablep);
 void frame_register_write_bytes (struct stack_frame *frame, int regnum,
 				 CORE_ADDR offset, int len,
-				 const kez_byte *buf);
+				 const kez_byte *myaddr);
 void frame_register_unwind_location (struct stack_frame *frame, int regnum,
 				     int *optimizedp, int *lvalp,
 				     CORE_ADDR *addrp, int *realnump);

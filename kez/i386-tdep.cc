@@ -371,6 +371,9 @@ wide_vector_union (struct kezarch *arch, const char *tag, const char *name,
   return vector_union (arch, tag, name, field_names, elements, counts, 7);
 }
 
+/* The type of the MMX registers of ARCH, made once and kept with it: a
+   union "builtin_type_vec64i" of one 64-bit integer and vectors of two
+   32-bit, four 16-bit and eight 8-bit integers.  */
 static struct type *
 i386_mmx_type (struct kezarch *arch)
 {
@@ -451,6 +454,10 @@ i386_bnd_type (struct kezarch *arch)
   return tdep->bound_pair_type;
 }
 
+/* The type of ARCH's pseudo register REGNUM: the bound pair of an MPX
+   bound register, the MMX, YMM or ZMM vector union, or the 8, 16 or 32-bit
+   integer of a byte, word or dword register.  Any other number is an
+   internal error ("invalid regnum").  */
 struct type *
 i386_pseudo_type (struct kezarch *arch, int regnum)
 {
@@ -519,6 +526,14 @@ read_raw_part (struct regcache *regcache, int raw, int offset, int len,
     value_mark_bytes_unavailable (value, value_offset, len);
 }
 
+/* A new register value of pseudo register REGNUM of ARCH, assembled from
+   the raw registers of REGCACHE that hold it: an MMX register from the x87
+   register it lives in (counted from the top of the stack), a bound
+   register as its lower bound and its upper bound (stored inverted), a ZMM
+   or YMM register from its XMM part and upper halves, a word or byte
+   register from its general register.  The bytes of a raw register that
+   cannot be read are marked unavailable; any other number is an internal
+   error.  */
 struct value *
 i386_pseudo_read (struct kezarch *arch, struct regcache *regcache, int regnum)
 {
@@ -594,6 +609,12 @@ write_raw_part (struct regcache *regcache, int raw, int offset, int len,
   regcache_raw_write (regcache, raw, old);
 }
 
+/* Write BUF, the contents of pseudo register REGNUM of ARCH, into the raw
+   registers of REGCACHE that hold it: the low eight bytes of an MMX
+   register's x87 register, a bound register's bounds (the upper one
+   inverted), the parts of a ZMM or YMM register, or the low bytes of a
+   word or byte register's general register, the rest of a partly written
+   register kept.  Any other number is an internal error.  */
 void
 i386_pseudo_write (struct kezarch *arch, struct regcache *regcache, int regnum,
 		   const kez_byte *buf)
@@ -651,6 +672,14 @@ i386_pseudo_write (struct kezarch *arch, struct regcache *regcache, int regnum,
 /* ------------------------------------------------------------------ */
 /* Register groups.  */
 
+/* Whether register REGNUM of ARCH belongs to GROUP: byte, word and dword
+   registers to none; MMX registers to the MMX group, XMM and MXCSR to the
+   SSE group, the widest vector registers the enabled state supports (ZMM
+   with AVX-512, YMM with AVX, XMM with SSE) and MXCSR to the vector group,
+   x87 registers to the float group, MPX bound and control registers to all
+   when MPX state is on, and the rest of the general registers to the
+   general group; every other register and group as the default says.  The
+   halves of wider registers are in no group of all.  */
 int
 i386_register_in_group (struct kezarch *arch, int regnum,
 			struct reggroup *group)
@@ -745,6 +774,11 @@ i386_stabs_regnum (struct kezarch *arch, int reg)
   return invalid_number (arch);
 }
 
+/* ARCH's register of DWARF register REG: the general registers, the x87
+   stack, XMM and MMX registers as the stabs numbering has them, the x87
+   control and status, MXCSR and the segment registers; a number of no
+   register gives the count of ARCH's registers, which callers take as
+   invalid.  */
 int
 i386_dwarf_regnum (struct kezarch *arch, int reg)
 {
@@ -811,6 +845,11 @@ i386_needs_conversion (struct kezarch *arch, int regnum, struct type *type)
   return i387_needs_conversion (arch, regnum, type);
 }
 
+/* Read the value of TYPE held in the x87 register REGNUM of FRAME, or in
+   general register REGNUM and those that follow it four bytes at a time,
+   into TO.  Returns 1, or 0 with *OPTIMIZEDP or *UNAVAILABLEP set when a
+   register cannot be read.  TYPE's length must be a multiple of four above
+   four for general registers.  */
 int
 i386_register_to_value (struct stack_frame *frame, int regnum,
 			struct type *type, kez_byte *to, int *optimizedp,
@@ -838,6 +877,10 @@ i386_register_to_value (struct stack_frame *frame, int regnum,
   return 1;
 }
 
+/* Write FROM, a value of TYPE, into the x87 register REGNUM of FRAME, or
+   into general register REGNUM and those that follow it four bytes at a
+   time.  TYPE's length must be a multiple of four above four for general
+   registers.  */
 void
 i386_value_to_register (struct stack_frame *frame, int regnum,
 			struct type *type, const kez_byte *from)
@@ -916,6 +959,14 @@ bind_names (const struct tdesc_feature *feature,
   return valid;
 }
 
+/* Check that the target description of TDEP holds the register features
+   this architecture needs and number their registers in DATA: the core
+   feature (required), SSE (required with AVX or AVX-512), AVX (required
+   with AVX-512), AVX-512 (mask, upper ZMM and high XMM and YMM registers)
+   and MPX (bound and configuration registers), the layouts defaulting to
+   the 32-bit numbering where TDEP has none.  The XSAVE mask of TDEP
+   records the state the features give.  Returns 1 when every register was
+   found, 0 otherwise.  */
 int
 i386_check_description (struct i386_tdep *tdep,
 			struct tdesc_arch_registers *data)
@@ -1323,6 +1374,14 @@ i386_is_ret_insn (const kez_byte *insn)
     }
 }
 
+/* A system call: syscall, sysenter or int $0x80.  */
+static int
+i386_is_syscall_insn (const kez_byte *insn)
+{
+  return (insn[0] == 0x0f && (insn[1] == 0x05 || insn[1] == 0x34))
+	 || (insn[0] == 0xcd && insn[1] == 0x80);
+}
+
 /* The length of the code buffers: the longest instruction, and one
    byte past it for the ModRM of a 16-byte instruction.  */
 #define I386_MAX_INSN_LEN 16
@@ -1358,6 +1417,12 @@ i386_classify_ret (struct kezarch *, CORE_ADDR addr)
   return i386_classify (addr, i386_is_ret_insn);
 }
 
+int
+i386_classify_syscall (struct kezarch *, CORE_ADDR addr)
+{
+  return i386_classify (addr, i386_is_syscall_insn);
+}
+
 /* Report a displacement moved from FROM to TO on the debugging log.  */
 static void
 i386_report_rel32 (struct kezarch *arch, LONGEST old_rel, CORE_ADDR from,
@@ -1370,6 +1435,12 @@ i386_report_rel32 (struct kezarch *arch, LONGEST old_rel, CORE_ADDR from,
 		   hex_string (new_rel), format_target_address (arch, to));
 }
 
+/* Copy the instruction at OLDLOC to the displaced-stepping pad at *TO,
+   advancing *TO past what was written: a call becomes a push of its return
+   address and a jump to its target; a relative jump's or conditional
+   jump's displacement is adjusted for the new address (reported with "set
+   debug displaced"); any other instruction is copied as it is.  Memory
+   errors are raised.  */
 void
 i386_copy_into_pad (struct kezarch *arch, CORE_ADDR *to, CORE_ADDR oldloc)
 {
@@ -1415,6 +1486,11 @@ i386_copy_into_pad (struct kezarch *arch, CORE_ADDR *to, CORE_ADDR oldloc)
   *to += len;
 }
 
+/* Whether a fast tracepoint's jump fits over the instruction at ADDR: it
+   needs the length the target asks for (5 bytes when it does not say, 4 on
+   a 32-bit inferior when it asks for none).  The instruction's length goes
+   to *ISIZE when ISIZE is not null.  Returns 1 with *MSG null, or 0 with
+   *MSG a new message saying why (MSG may be null).  */
 int
 i386_tracepoint_jump_fits (struct kezarch *arch, CORE_ADDR addr, int *isize,
 			   char **msg)
@@ -1441,6 +1517,10 @@ i386_tracepoint_jump_fits (struct kezarch *arch, CORE_ADDR addr, int *isize,
   return 1;
 }
 
+/* Where the import thunk at PC ("jmp *SLOT" through an "__imp_" or "_imp_"
+   slot) goes: the address held in its slot, or 1 when NAME is not null (PC
+   is such a thunk).  Returns 0 when PC is no such thunk or memory cannot
+   be read.  */
 CORE_ADDR
 i386_import_thunk_target (struct stack_frame *, CORE_ADDR pc, const char *name)
 {
@@ -1648,6 +1728,14 @@ i386_needs_16_alignment (struct type *type)
   return 0;
 }
 
+/* Lay out the NARGS arguments ARGS of an inferior call below SP, as the
+   32-bit calling convention places them: the address STRUCT_ADDR of the
+   returned structure first when STRUCT_RETURN, then each argument rounded
+   up to four bytes (16-byte aligned for the types that need it), the first
+   at a 16-byte boundary; then the return address BP_ADDR below them, with
+   esp and ebp pointing at it.  Memory errors are raised.  Returns the
+   frame's stack address (the new esp plus eight), the dummy frame's
+   identity.  */
 CORE_ADDR
 i386_layout_call_args (struct kezarch *arch, struct value *,
 		       struct regcache *regcache, CORE_ADDR bp_addr, int nargs,
@@ -1801,6 +1889,13 @@ i386_reg_struct_return_p (struct kezarch *arch, struct type *type)
   return len == 1 || len == 2 || len == 4 || len == 8;
 }
 
+/* How a function returns a value of TYPE, and the value itself: aggregates
+   that do not fit in registers, 16 and 24-byte complex and 16-byte decimal
+   values are returned in memory at the address left in eax (read into
+   READBUF when not null; RETURN_VALUE_ABI_RETURNS_ADDRESS); a structure of
+   one member as that member; any other value in the registers, read from
+   REGCACHE into READBUF and written from WRITEBUF into REGCACHE when they
+   are not null (RETURN_VALUE_REGISTER_CONVENTION).  */
 enum return_value_convention
 i386_returned_value (struct kezarch *arch, struct value *function,
 		     struct type *type, struct regcache *regcache,
@@ -1870,6 +1965,10 @@ i386_find_pattern (CORE_ADDR pc, const struct i386_byte_pattern *list)
   return nullptr;
 }
 
+/* Whether PC lies inside the instruction sequence LIST (ended by an entry
+   of length 0): one of its patterns matches at PC and the patterns before
+   and after it match the instructions around it.  Returns 1 or 0 (also
+   when memory cannot be read).  */
 int
 i386_inside_sequence_p (CORE_ADDR pc, const struct i386_byte_pattern *list)
 {
@@ -1897,6 +1996,9 @@ i386_inside_sequence_p (CORE_ADDR pc, const struct i386_byte_pattern *list)
   return 1;
 }
 
+/* Where the unconditional jump at PC (a near or short jmp, with or without
+   an operand-size prefix) goes, in 32 bits; PC itself when the instruction
+   is no such jump or cannot be read.  */
 CORE_ADDR
 i386_jump_target_or_self (struct kezarch *, CORE_ADDR pc)
 {
@@ -2094,6 +2196,14 @@ i386_scan_stack_realign (CORE_ADDR pc, CORE_ADDR current_pc,
   return end < current_pc ? end : current_pc;
 }
 
+/* Analyse the prologue of the function at PC up to CURRENT_PC, filling
+   CACHE: padding (nop, mov %edi,%edi) and a leading jump are skipped, then
+   the set-up of a returned structure's address, a stack probe and a stack
+   realignment; "push %ebp" followed by a move of esp into ebp (and a local
+   area made by sub or lea) or an "enter", and the pushes of the registers
+   saved after it, give the frame's base, the size of its locals and the
+   save slots.  Returns the address where the analysis stopped (CURRENT_PC
+   when it got that far); an unreadable instruction ends it.  */
 CORE_ADDR
 i386_scan_prologue (struct kezarch *arch, CORE_ADDR pc, CORE_ADDR current_pc,
 		    struct i386_prologue_cache *cache)
@@ -2220,6 +2330,13 @@ i386_scan_prologue (struct kezarch *arch, CORE_ADDR pc, CORE_ADDR current_pc,
   return pc;
 }
 
+/* The address after the prologue of the function that starts at START_PC:
+   from the line table for code a clang compiler produced, else from the
+   prologue analysis, past the sequence that loads the global offset
+   table's address into ebx in position-independent code, and through the
+   jump of a function that starts with one.  A function whose analysis
+   finds a negative local area size is taken to have no prologue
+   (START_PC).  */
 CORE_ADDR
 i386_after_prologue (struct kezarch *arch, CORE_ADDR start_pc)
 {
@@ -2297,6 +2414,15 @@ i386_new_cache (void **this_cache)
   return cache;
 }
 
+/* The prologue cache of THIS_FRAME, made on the first call and kept in
+   *THIS_CACHE: the pc of its function and the frame's base from ebp (0:
+   the outermost frame), the prologue analysed up to the frame's pc; in a
+   function whose frame is not set up yet the base comes from esp and the
+   pushes done so far, or, halfway through a stack realignment, from the
+   register that holds the caller's stack pointer.  The save slots become
+   addresses, the return address lying four bytes above the base, and the
+   caller's stack pointer is recorded.  A register that is unavailable
+   leaves the cache marked incomplete.  */
 struct i386_prologue_cache *
 i386_frame_cache (struct stack_frame *this_frame, void **this_cache)
 {
@@ -2367,6 +2493,11 @@ i386_frame_cache (struct stack_frame *this_frame, void **this_cache)
   return cache;
 }
 
+/* The value of register REGNUM in the caller of THIS_FRAME, from CACHE:
+   eflags with the direction flag cleared, the return address from eax
+   where CACHE says so, esp as the caller's stack pointer (or from the
+   realignment register), a saved register from its slot in memory, and any
+   other register as THIS_FRAME has it.  */
 struct value *
 i386_frame_prev_register (struct stack_frame *this_frame,
 			  struct i386_prologue_cache *cache, int regnum)
@@ -2588,6 +2719,11 @@ i386_stack_thunk_unwinder (void)
 
 /* The signal trampoline.  */
 
+/* The cache of the signal trampoline frame THIS_FRAME, made on the first
+   call and kept in *THIS_CACHE: its base four bytes below esp, and the
+   save slots of the registers in the signal context the architecture finds
+   for the frame (every register at its offset, or only eip and esp).  A
+   register that is unavailable leaves the cache marked incomplete.  */
 static struct i386_prologue_cache *
 i386_signal_cache (struct stack_frame *this_frame, void **this_cache)
 {
@@ -2707,6 +2843,14 @@ i386_prologue_frame_base (void)
 /* ------------------------------------------------------------------ */
 /* The constructor.  */
 
+/* The i386 architecture for INFO: one of ARCHES that matches it, else a
+   new one with the 32-bit defaults (96-bit long double in the i387 format,
+   the register numbers and maps, calling, return, prologue, breakpoint and
+   disassembly methods, the register groups and unwinders), adjusted by the
+   OS/ABI handler and numbered from INFO's target description (or the plain
+   i386 one when it has no registers), its pseudo registers added.  Returns
+   null, with nothing kept, when the description lacks a feature the
+   architecture needs.  */
 struct kezarch *
 i386_arch_init (struct kezarch_info info, struct kezarch_list *arches)
 {
@@ -2825,6 +2969,7 @@ i386_arch_init (struct kezarch_info info, struct kezarch_list *arches)
   set_kezarch_insn_is_call (arch, i386_classify_call);
   set_kezarch_insn_is_ret (arch, i386_classify_ret);
   set_kezarch_insn_is_jump (arch, i386_classify_jump);
+  set_kezarch_insn_is_syscall (arch, i386_classify_syscall);
 
   /* The OS/ABI handler adjusts the defaults above.  */
   info.tdep_info = tdesc_data;
@@ -2858,6 +3003,10 @@ i386_arch_init (struct kezarch_info info, struct kezarch_list *arches)
   return arch;
 }
 
+/* Register the i386 architecture, the settings "set disassembly-flavor"
+   and "set struct-convention", the object sniffer and OS/ABI handlers of
+   SVR4 and DJGPP, the "sse" and "mmx" register groups, the built-in target
+   descriptions and the "i386" feature of the remote protocol.  */
 void
 _initialize_i386_tdep (void)
 {

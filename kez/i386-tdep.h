@@ -390,6 +390,7 @@ int i386_is_call_insn (const kez_byte *insn);
 int i386_classify_call (struct kezarch *arch, CORE_ADDR addr);
 int i386_classify_ret (struct kezarch *arch, CORE_ADDR addr);
 int i386_classify_jump (struct kezarch *arch, CORE_ADDR addr);
+int i386_classify_syscall (struct kezarch *arch, CORE_ADDR addr);
 /* Copy the instruction at OLDLOC to *TO so that it does the same there,
    advancing *TO past what was written.  */
 void i386_copy_into_pad (struct kezarch *arch, CORE_ADDR *to,

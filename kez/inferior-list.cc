@@ -178,7 +178,9 @@ inferior_detach (int pid)
   struct inferior *inf = find_inferior_pid (pid);
   if (inf == nullptr)
     return;
-  inferior_lose_process (inf, 1);
+  /* Each thread is told gone, as when the process exits: a front end
+     that stays keeps none that is no longer debugged.  */
+  inferior_lose_process (inf, 0);
   if (print_inferior_events)
     stdout_printf ("[Inferior %d detached]\n", pid);
 }
@@ -274,13 +276,13 @@ inferiors_count_live (void)
 }
 
 struct inferior *
-inferiors_iterate (int (*callback) (struct inferior *, void *), void *data)
+inferiors_iterate (int (*function) (struct inferior *, void *), void *datum)
 {
   struct inferior *inf = inferior_list;
   while (inf != nullptr)
     {
       struct inferior *next = inf->next;
-      if (callback (inf, data))
+      if (function (inf, datum))
 	return inf;
       inf = next;
     }

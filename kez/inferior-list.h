@@ -108,7 +108,8 @@ void inferior_mark_appeared (struct inferior *inf, int pid);
 void delete_threads_of_pid (int pid, int silent);
 /* The inferior of PID, or of number NUM, loses its process and its
    threads; it stays in the list.  inferior_exit and inferior_detach
-   announce it.  */
+   announce it, and tell each thread gone; the silent variants do
+   neither.  */
 void inferior_exit (int pid);
 void inferior_exit_silent (int pid);
 void inferior_detach (int pid);

@@ -51,6 +51,7 @@
 #include "common/thread-identity.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <optional>
@@ -174,11 +175,11 @@ thread_pc (void)
 }
 
 /* ------------------------------------------------------------------ */
-/* The signal table.  */
+/* The signal table.  Whether the program may have each signal is
+   signal_program, which the targets read too.  */
 
 static unsigned char signal_stop[KEZ_SIGNAL_COUNT];
 static unsigned char signal_print[KEZ_SIGNAL_COUNT];
-static unsigned char signal_program[KEZ_SIGNAL_COUNT];
 static unsigned char signal_catch[KEZ_SIGNAL_COUNT];
 static unsigned char signal_pass[KEZ_SIGNAL_COUNT];
 
@@ -848,17 +849,40 @@ thread_needs_step_over (struct thread_record *tp)
   return 0;
 }
 
+/* Whether TP stands on a system call instruction: its step may wait for
+   what the other threads do.  */
+static int
+thread_at_syscall (struct thread_record *tp)
+{
+  int syscall = 0;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    struct regcache *regcache = regcache_for_ptid (tp->ptid);
+    struct kezarch *arch = regcache_arch_of (regcache);
+    syscall = kezarch_insn_is_syscall_p (arch)
+	      && kezarch_insn_is_syscall (arch, regcache_read_pc (regcache));
+  });
+  return syscall;
+}
+
 /* The first thread other than EXCEPT that has to step over a
    breakpoint before the others may run: of EXCEPT's process unless
-   "schedule-multiple" is on.  */
+   "schedule-multiple" is on.  One on a system call comes after the
+   others, whose steps end by themselves.  */
 static struct thread_record *
 step_over_thread_find (struct thread_record *except)
 {
+  struct thread_record *at_syscall = nullptr;
   for (struct thread_record *t = thread_list; t != nullptr; t = t->next)
     if (t != except && (sched_multi || t->ptid.pid == except->ptid.pid)
 	&& thread_needs_step_over (t))
-      return t;
-  return nullptr;
+      {
+	if (!thread_at_syscall (t))
+	  return t;
+	if (at_syscall == nullptr)
+	  at_syscall = t;
+      }
+  return at_syscall;
 }
 
 /* Whether TP will be single-stepped at its next resumption.  */
@@ -899,7 +923,6 @@ static struct displaced_step_inferior_state *displaced_step_inferior_states
 
 /* "displaced-stepping".  */
 static enum auto_boolean can_use_displaced_stepping = AUTO_BOOLEAN_AUTO;
-unsigned int debug_displaced = 0;
 
 static void resume (int step, int sig);
 
@@ -967,6 +990,18 @@ displaced_stepping_in_use (struct kezarch *arch)
 	  || can_use_displaced_stepping == AUTO_BOOLEAN_TRUE)
 	 && kezarch_displaced_step_copy_insn_p (arch)
 	 && !record_full_is_used ();
+}
+
+/* Whether the current thread steps over the breakpoint at PC through
+   the scratch pad: displaced stepping is in use for ARCH and the
+   instruction there can be read to be copied (one that cannot is stepped
+   in place).  */
+static int
+displaced_step_usable (struct kezarch *arch, CORE_ADDR pc)
+{
+  kez_byte insn;
+  return displaced_stepping_in_use (arch)
+	 && target_memory_read (pc, &insn, 1) == 0;
 }
 
 int
@@ -1113,11 +1148,70 @@ displaced_scratch_restore (struct displaced_step_inferior_state *state,
       format_target_address (state->step_kezarch, state->step_copy));
 }
 
+/* Bring the thread of REGCACHE back from the scratch pad of STATE to the
+   program: after a step of the copy (STEPPED), or a stop of another kind,
+   where it left the copy.  A copy that did not run goes back to its
+   original at the same offset; one that ran (a system call it entered
+   among them) is fixed up by the architecture, which knows where it
+   leaves the original.  */
+static void
+displaced_step_put_back (struct displaced_step_inferior_state *state,
+			 struct regcache *regcache, int stepped)
+{
+  CORE_ADDR pc = regcache_read_pc (regcache);
+  if (stepped || pc != state->step_copy)
+    kezarch_displaced_step_fixup (state->step_kezarch, state->step_closure,
+				  state->step_original, state->step_copy,
+				  regcache);
+  else
+    regcache_write_pc (regcache, pc - state->step_copy + state->step_original);
+}
+
+int
+displaced_step_thread_in_pad (struct ptid ptid)
+{
+  struct displaced_step_inferior_state *state = displaced_state_of (ptid.pid);
+  return state != nullptr && !thread_id_equal (state->step_ptid, null_ptid)
+	 && thread_id_equal (state->step_ptid, ptid);
+}
+
+/* All-stop: another thread's event stopped PTID in the scratch pad, where
+   it must not stay (the user may look at it, another thread may need the
+   pad, and the target forgets a step that an event of another thread
+   overtook).  It goes back to the program as it stands: returns 1 when it
+   stands on its breakpoint again (its address in *HOME), the instruction
+   still to be made there, 0 when it is past it.  The threads waiting for
+   the pad stay queued.  */
+static int
+displaced_step_abandon (struct ptid ptid, CORE_ADDR *home)
+{
+  struct displaced_step_inferior_state *state = displaced_state_of (ptid.pid);
+  displaced_scratch_restore (state, ptid);
+  CORE_ADDR original = state->step_original;
+  CORE_ADDR pc = original;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
+    struct regcache *regcache = regcache_for_ptid (ptid);
+    displaced_step_put_back (state, regcache, 0);
+    pc = regcache_read_pc (regcache);
+  });
+  if (debug_displaced)
+    stream_printf (stdlog_stream, "displaced: abandoned step of %s at %s\n",
+		   target_ptid_to_string (ptid),
+		   format_target_address (state->step_kezarch, pc));
+  displaced_state_idle (state);
+  if (rec.reason != 0)
+    exception_raise (rec);
+  *home = original;
+  return pc == original;
+}
+
 /* End the displaced step of EVENT_PTID, if it is the one in progress:
    restore the pad and fix up the thread's registers (SIGNAL is SIGTRAP
-   when the copy ran to its end, anything else moves the pc back into
-   the original).  Then resumes the queued threads, giving the pad to
-   the first still on a breakpoint; switches the current thread.  */
+   when the copy ran to its end; with another one the thread goes back
+   into the original where the copy left off).  Then resumes the queued
+   threads, giving the pad to the first still on a breakpoint; switches
+   the current thread.  */
 void
 displaced_step_finish (struct ptid event_ptid, int signal)
 {
@@ -1130,19 +1224,8 @@ displaced_step_finish (struct ptid event_ptid, int signal)
   displaced_scratch_restore (state, event_ptid);
   struct exception_record rec;
   catch_exceptions_run (&rec, EXC_MASK_ALL, [&] () {
-    struct regcache *regcache = regcache_for_ptid (event_ptid);
-    if (signal == KEZ_SIGNAL_TRAP)
-      kezarch_displaced_step_fixup (state->step_kezarch, state->step_closure,
-				    state->step_original, state->step_copy,
-				    regcache);
-    else
-      {
-	/* The copy did not run to its end: the thread goes back to the
-	   same place in the original.  */
-	CORE_ADDR pc = regcache_read_pc (regcache);
-	regcache_write_pc (regcache,
-			   pc - state->step_copy + state->step_original);
-      }
+    displaced_step_put_back (state, regcache_for_ptid (event_ptid),
+			     signal == KEZ_SIGNAL_TRAP);
   });
   displaced_state_idle (state);
   if (rec.reason != 0)
@@ -1294,11 +1377,77 @@ single_step_breakpoints_end (int remove)
   singlestep_breakpoints_inserted_p = 0;
 }
 
+/* A step over a breakpoint in place, with the other threads held, that
+   is under way: one over a system call that waits for another thread
+   never ends, and the user hears of it once when it has waited for
+   HELD_STEP_OVER_NOTICE_DELAY.  */
+static struct
+{
+  int active;
+  int told;
+  struct ptid ptid;
+  struct kezarch *arch;
+  CORE_ADDR pc;
+  std::chrono::steady_clock::time_point since;
+} held_step_over;
+
+static constexpr std::chrono::milliseconds held_step_over_notice_delay (2000);
+
+/* The current thread steps over the breakpoint at PC in place, alone: the
+   wait begins unless that is no system call (a resumption of the same
+   step goes on with the same wait).  */
+static void
+held_step_over_begin (struct regcache *regcache, CORE_ADDR pc)
+{
+  struct kezarch *arch = regcache_arch_of (regcache);
+  int syscall = 0;
+  if (kezarch_insn_is_syscall_p (arch))
+    {
+      struct exception_record rec;
+      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+	syscall = kezarch_insn_is_syscall (arch, pc);
+      });
+    }
+  if (!syscall)
+    return;
+  int same = held_step_over.told && held_step_over.arch == arch
+	     && held_step_over.pc == pc
+	     && thread_id_equal (held_step_over.ptid, inferior_ptid);
+  held_step_over.active = 1;
+  if (same)
+    return;
+  held_step_over.told = 0;
+  held_step_over.ptid = inferior_ptid;
+  held_step_over.arch = arch;
+  held_step_over.pc = pc;
+  held_step_over.since = std::chrono::steady_clock::now ();
+}
+
+/* The targets' call while they wait for the program with nothing to
+   report: a step over a breakpoint with the others held that has waited
+   long is told of, once.  */
+static void
+held_step_over_notice (void)
+{
+  if (!held_step_over.active || held_step_over.told
+      || (std::chrono::steady_clock::now () - held_step_over.since
+	  < held_step_over_notice_delay))
+    return;
+  held_step_over.told = 1;
+  stdout_printf (
+    "stepping over the breakpoint at %s waits for a system "
+    "call; Ctrl-C to interrupt; `set displaced-stepping on` "
+    "steps it while other threads run\n",
+    format_target_address (held_step_over.arch, held_step_over.pc));
+  stream_flush (stdout_stream);
+}
+
 /* Resume the current thread (and the others the scheduler lets run).  */
 static void
 resume_1 (int step, int sig)
 {
   QUIT;
+  held_step_over.active = 0;
   struct thread_record *tp = inferior_thread ();
   struct thread_run_control *tc = thread_control (tp);
   /* A vfork parent shares its memory with the child until the child
@@ -1333,12 +1482,15 @@ resume_1 (int step, int sig)
      breakpoint left in place.  */
   struct kezarch *resume_arch = regcache_arch_of (current_thread_regcache ());
   int displaced = 0;
-  if (displaced_stepping_in_use (resume_arch)
+  if (displaced_step_usable (resume_arch, pc)
       && (tc->trap_expected
 	  || (step && kezarch_software_single_step_p (resume_arch)))
       && sig == 0 && !inferior_current ()->waiting_for_vfork_done)
     {
-      if (!displaced_step_prepare (inferior_ptid))
+      /* One that stands in the pad already (an event it did not report
+	 stopped it there) goes on stepping the copy.  */
+      if (!displaced_step_thread_in_pad (inferior_ptid)
+	  && !displaced_step_prepare (inferior_ptid))
 	{
 	  /* Queued behind another thread: it runs when the pad is
 	     free.  */
@@ -1385,12 +1537,28 @@ resume_1 (int step, int sig)
      thread is part of resuming them all, which follows once it is
      done.  */
   struct ptid running_ptid = resume_ptid;
-  if (stepping && tc->trap_expected)
-    resume_ptid = inferior_ptid;
+  /* A step through the scratch pad leaves the breakpoint in: the others
+     run meanwhile, unless one of them stands on a breakpoint it has to
+     step over too (it would run into it again).  */
+  if (stepping && tc->trap_expected && !displaced)
+    {
+      resume_ptid = inferior_ptid;
+      if (!thread_id_equal (running_ptid, inferior_ptid))
+	held_step_over_begin (current_thread_regcache (), pc);
+    }
+  else if (displaced && !thread_id_equal (resume_ptid, inferior_ptid))
+    for (struct thread_record *t = thread_list; t != nullptr; t = t->next)
+      if (t != tp && t->state != THREAD_EXITED
+	  && (sched_multi || t->ptid.pid == tp->ptid.pid)
+	  && thread_needs_step_over (t))
+	{
+	  resume_ptid = inferior_ptid;
+	  break;
+	}
   set_running (running_ptid, 1);
   target_terminal_inferior ();
   tc->thread_signal = 0;
-  if (tc->trap_expected)
+  if (tc->trap_expected && !displaced)
     target_pass_signals (0, nullptr);
   else
     target_pass_signals (KEZ_SIGNAL_COUNT, signal_pass);
@@ -1441,6 +1609,7 @@ proceed (CORE_ADDR addr, int siggnal, int step)
     quiet_trap_stop = 1;
   tc->needs_step_over = 0;
   tc->step_over_after_step_resume = 0;
+  held_step_over.told = 0;
 
   struct address_space *aspace = target_thread_address_space (inferior_ptid);
   if (addr == (CORE_ADDR) -1)
@@ -1460,6 +1629,11 @@ proceed (CORE_ADDR addr, int siggnal, int step)
   if (!non_stop && !schedlock_applies (step > 0))
     {
       struct thread_record *other = step_over_thread_find (tp);
+      /* A step over a system call, which may wait for the others, comes
+	 after that of the thread the user resumes.  */
+      if (other != nullptr && step <= 0 && tc->needs_step_over
+	  && thread_at_syscall (other) && !thread_at_syscall (tp))
+	other = nullptr;
       if (other != nullptr)
 	{
 	  infrun_debug ("need to step-over [%s] first\n",
@@ -1474,8 +1648,8 @@ proceed (CORE_ADDR addr, int siggnal, int step)
     }
 
   if (tc->needs_step_over
-      && !displaced_stepping_in_use (
-	regcache_arch_of (current_thread_regcache ())))
+      && !displaced_step_usable (regcache_arch_of (current_thread_regcache ()),
+				 pc))
     step_over_target_set (aspace, pc);
   else
     step_over_target_clear ();
@@ -1565,8 +1739,8 @@ event_keep_going (struct event_context *ecs)
       return;
     }
   if (tc->needs_step_over
-      && !displaced_stepping_in_use (
-	regcache_arch_of (current_thread_regcache ())))
+      && !displaced_step_usable (regcache_arch_of (current_thread_regcache ()),
+				 tc->resume_pc))
     step_over_target_set (target_thread_address_space (tp->ptid),
 			  tc->resume_pc);
   else
@@ -1625,6 +1799,8 @@ switch_back_to_stepped_thread (struct event_context *ecs)
     return 0;
 
   struct thread_record *stepping = nullptr;
+  /* One on a system call steps over its breakpoint after the others.  */
+  struct thread_record *over = nullptr;
   for (struct thread_record *t = thread_list; t != nullptr; t = t->next)
     {
       if (!resumed_with (t, tp))
@@ -1637,12 +1813,20 @@ switch_back_to_stepped_thread (struct event_context *ecs)
 	}
       if (thread_needs_step_over (t))
 	{
-	  infrun_debug ("need to step-over [%s]\n",
-			target_ptid_to_string (t->ptid));
-	  event_thread_switch_to (ecs, t->ptid);
-	  event_keep_going (ecs);
-	  return 1;
+	  int syscall = thread_at_syscall (t);
+	  if (over == nullptr || !syscall)
+	    over = t;
+	  if (!syscall)
+	    break;
 	}
+    }
+  if (over != nullptr)
+    {
+      infrun_debug ("need to step-over [%s]\n",
+		    target_ptid_to_string (over->ptid));
+      event_thread_switch_to (ecs, over->ptid);
+      event_keep_going (ecs);
+      return 1;
     }
   if (stepping == nullptr)
     return 0;
@@ -2577,6 +2761,7 @@ handle_inferior_event (struct event_context *ecs)
   last_ptid = ecs->ptid;
   last_ws = ecs->ws;
   call_dummy_stop = STACK_DUMMY_NONE;
+  held_step_over.active = 0;
 
   if (ecs->ws.kind == TARGET_WAITKIND_NO_RESUMED)
     {
@@ -2604,18 +2789,28 @@ handle_inferior_event (struct event_context *ecs)
 	      || t->control == nullptr || !t->control->trap_expected)
 	    continue;
 	  t->control->trap_expected = 0;
+	  /* One in the scratch pad comes back to the program first; past
+	     its breakpoint, it has nothing left to step over.  */
+	  CORE_ADDR home = t->control->resume_pc;
+	  if (displaced_step_thread_in_pad (t->ptid)
+	      && !displaced_step_abandon (t->ptid, &home))
+	    continue;
 	  t->control->deferred_step_over = 1;
-	  t->control->deferred_step_over_pc = t->control->resume_pc;
+	  t->control->deferred_step_over_pc = home;
 	}
     }
 
   /* A thread back from the scratch pad stands where the instruction
-     left it in the program before anything reads its pc.  */
+     left it in the program before anything reads its pc; its trap is
+     the step's, also when the breakpoint (still in) sits just before
+     that place.  */
+  int from_pad = ecs->ws.kind == TARGET_WAITKIND_STOPPED
+		 && displaced_step_thread_in_pad (ecs->ptid);
   if (ecs->ws.kind == TARGET_WAITKIND_STOPPED)
     displaced_step_finish (ecs->ptid, ecs->ws.value.sig);
 
   /* Back the pc up over a breakpoint instruction the thread executed.  */
-  if (ecs->ws.kind == TARGET_WAITKIND_STOPPED
+  if (ecs->ws.kind == TARGET_WAITKIND_STOPPED && !from_pad
       && ecs->ws.value.sig == KEZ_SIGNAL_TRAP)
     {
       struct ptid saved = inferior_ptid;
@@ -2772,12 +2967,24 @@ handle_inferior_event (struct event_context *ecs)
       }
     case TARGET_WAITKIND_SPURIOUS:
       {
-	/* A step over a breakpoint goes on alone.  */
+	/* A step over a breakpoint goes on alone.  In all-stop, an event
+	   that ends nothing (a new thread's creation, say) leaves a step
+	   in progress too: the stepping thread goes on stepping, with the
+	   others (the new one among them) running.  */
 	struct thread_record *stepper = nullptr;
 	for (struct thread_record *t = thread_list; t != nullptr; t = t->next)
 	  if (t->state != THREAD_EXITED && t->control != nullptr
 	      && t->control->trap_expected)
 	    stepper = t;
+	for (struct thread_record *t = non_stop ? nullptr : thread_list;
+	     t != nullptr && stepper == nullptr; t = t->next)
+	  if (t->state != THREAD_EXITED && t->control != nullptr
+	      && thread_is_stepping (t))
+	    {
+	      stepper = t;
+	      /* Its step may have been taken meanwhile, out of the range.  */
+	      t->control->range_step_ok = 0;
+	    }
 	struct ptid resumed = stepper != nullptr ? stepper->ptid : ecs->ptid;
 	if (!thread_id_equal (resumed, inferior_ptid))
 	  switch_to_thread (resumed);
@@ -2825,15 +3032,20 @@ handle_inferior_event (struct event_context *ecs)
     }
 }
 
-/* Before the current process is detached, undo the calls into it that
-   were abandoned, and let a displaced step it has in progress finish,
-   handling the events that come meanwhile, so that no thread is left
-   running from the scratch pad or into a dummy frame.  Errors, and the
-   program stopping or exiting on the way, are raised.  */
+/* Before the current process is detached, tell the target which signals
+   the program may have, undo the calls into it that were abandoned, and
+   let a displaced step it has in progress finish, handling the events
+   that come meanwhile, so that no thread is left running from the
+   scratch pad or into a dummy frame.  Errors, and the program stopping or
+   exiting on the way, are raised.  */
 void
 detach_prepare (void)
 {
   int pid = inferior_ptid.pid;
+  /* The target gives the program the signal it stopped with as it lets
+     it go when the table passes that signal on: it needs the table as it
+     stands, whatever it was told before.  */
+  target_program_signals (KEZ_SIGNAL_COUNT, signal_program);
   dummy_frames_undo (pid);
   struct displaced_step_inferior_state *state = displaced_state_of (pid);
   if (state == nullptr || thread_id_equal (state->step_ptid, null_ptid))
@@ -3817,6 +4029,7 @@ static const struct run_control_ops run_control_answers = {
   step_over_address_is,
   last_wait_status_get,
   signal_catch_update,
+  held_step_over_notice,
 };
 
 void

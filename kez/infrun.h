@@ -115,6 +115,9 @@ void displaced_scratch_restore (struct displaced_step_inferior_state *state,
 struct displaced_step_closure *displaced_closure_at (CORE_ADDR addr);
 /* Whether a thread of process PID is displaced-stepping.  */
 int displaced_step_in_progress (int pid);
+/* Whether PTID is the thread stepping the copy in its process's scratch
+   pad now.  */
+int displaced_step_thread_in_pad (struct ptid ptid);
 void remove_displaced_stepping_state (int pid);
 
 /* The signal table.  */

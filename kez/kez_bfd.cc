@@ -618,16 +618,16 @@ kez_bfd_ref (struct bfd *abfd)
 }
 
 struct bfd *
-kez_bfd_open (const char *name, const char *target, int fd)
+kez_bfd_open (const char *name, const char *target, int descriptor)
 {
   if (name_cache == nullptr)
     name_cache
       = new std::unordered_map<name_key, struct bfd *, name_key_hash> (1);
 
-  if (fd == -1)
+  if (descriptor == -1)
     {
-      fd = open (name, O_RDONLY | O_CLOEXEC);
-      if (fd == -1)
+      descriptor = open (name, O_RDONLY | O_CLOEXEC);
+      if (descriptor == -1)
 	{
 	  bfd_set_error (bfd_error_system_call);
 	  return nullptr;
@@ -635,19 +635,19 @@ kez_bfd_open (const char *name, const char *target, int fd)
     }
 
   struct stat st;
-  int32_t mtime = fstat (fd, &st) < 0 ? 0 : (int32_t) st.st_mtime;
+  int32_t mtime = fstat (descriptor, &st) < 0 ? 0 : (int32_t) st.st_mtime;
 
   name_key key{ name, mtime };
   auto found = name_cache->find (key);
   if (found != name_cache->end ())
     {
       struct bfd *abfd = found->second;
-      close (fd);
+      close (descriptor);
       kez_bfd_ref (abfd);
       return abfd;
     }
 
-  struct bfd *abfd = bfd_fopen (name, target, "rb", fd);
+  struct bfd *abfd = bfd_fopen (name, target, "rb", descriptor);
   if (abfd == nullptr)
     return nullptr;
 
@@ -755,9 +755,10 @@ ref_new (struct bfd *result)
 }
 
 struct bfd *
-kez_bfd_fopen (const char *name, const char *target, const char *mode, int fd)
+kez_bfd_fopen (const char *name, const char *target, const char *mode,
+	       int descriptor)
 {
-  return ref_new (bfd_fopen (name, target, mode, fd));
+  return ref_new (bfd_fopen (name, target, mode, descriptor));
 }
 
 struct bfd *
@@ -788,9 +789,9 @@ kez_bfd_open_iovec (const char *name, const char *target,
 }
 
 struct bfd *
-kez_bfd_fdopenr (const char *name, const char *target, int fd)
+kez_bfd_fdopenr (const char *name, const char *target, int descriptor)
 {
-  return ref_new (bfd_fdopenr (name, target, fd));
+  return ref_new (bfd_fdopenr (name, target, descriptor));
 }
 
 void
@@ -937,19 +938,19 @@ struct kez_bfd_section_stream::decompressor
   }
 };
 
-kez_bfd_section_stream::kez_bfd_section_stream (asection *sectp)
-    : m_section (sectp)
+kez_bfd_section_stream::kez_bfd_section_stream (asection *section)
+    : m_section (section)
 {
-  struct bfd *abfd = sectp->owner;
-  m_failed = (sectp->flags & SEC_HAS_CONTENTS) == 0;
-  auto *descriptor = (struct kez_bfd_section_data *) sectp->userdata;
+  struct bfd *abfd = section->owner;
+  m_failed = (section->flags & SEC_HAS_CONTENTS) == 0;
+  auto *descriptor = (struct kez_bfd_section_data *) section->userdata;
   if (m_failed || (descriptor != nullptr && descriptor->data != nullptr))
     return;
   int header_size = 0;
   bfd_size_type size = 0;
   unsigned int alignment = 0;
   enum compression_type type = ch_none;
-  if (!bfd_is_section_compressed_info (abfd, sectp, &header_size, &size,
+  if (!bfd_is_section_compressed_info (abfd, section, &header_size, &size,
 				       &alignment, &type))
     return;
   /* A ".zdebug" section: "ZLIB" and the size before the zlib stream.  */
@@ -959,10 +960,11 @@ kez_bfd_section_stream::kez_bfd_section_stream (asection *sectp)
       type = ch_compress_zlib;
     }
   /* The compressed bytes follow the header in the file.  */
-  bfd_size_type raw_size = sectp->compressed_size != 0 ? sectp->compressed_size
-			   : sectp->rawsize != 0       ? sectp->rawsize
-						       : sectp->size;
-  if (header_size < 0 || sectp->filepos < 0
+  bfd_size_type raw_size = section->compressed_size != 0
+			     ? section->compressed_size
+			   : section->rawsize != 0 ? section->rawsize
+						   : section->size;
+  if (header_size < 0 || section->filepos < 0
       || raw_size < (bfd_size_type) header_size
       || (type != ch_compress_zlib && type != ch_compress_zstd))
     {
@@ -970,7 +972,7 @@ kez_bfd_section_stream::kez_bfd_section_stream (asection *sectp)
       return;
     }
   m_decompressor.reset (new decompressor ());
-  m_decompressor->at = sectp->filepos + header_size;
+  m_decompressor->at = section->filepos + header_size;
   m_decompressor->left = raw_size - header_size;
   if (type == ch_compress_zlib)
     m_failed = inflateInit (&m_decompressor->zlib) != Z_OK;
@@ -1046,10 +1048,10 @@ kez_bfd_prefetch_sections (struct bfd *abfd, asection *const *sections,
 }
 
 void
-kez_bfd_section_release_pages (asection *sectp, bfd_size_type offset,
+kez_bfd_section_release_pages (asection *section, bfd_size_type offset,
 			       bfd_size_type length)
 {
-  auto *descriptor = (struct kez_bfd_section_data *) sectp->userdata;
+  auto *descriptor = (struct kez_bfd_section_data *) section->userdata;
   if (descriptor == nullptr || descriptor->map_base == nullptr
       || offset >= descriptor->size)
     return;

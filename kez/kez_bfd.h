@@ -76,11 +76,11 @@ struct bfd *kez_bfd_openr_next_archived_file (struct bfd *archive,
 void kez_bfd_mark_parent (struct bfd *child, struct bfd *parent);
 /* Keep INCLUDED referenced for as long as INCLUDER lives.  */
 void kez_bfd_record_inclusion (struct bfd *includer, struct bfd *included);
-/* The contents of SECTION, read once and kept with the BFD; the size is
+/* The contents of SECTP, read once and kept with the BFD; the size is
    stored in *SIZE.  Those the BFD library would read straight from the
    file (of a file on disk, not compressed) are a private read-only
    mapping of the file.  */
-const kez_byte *kez_bfd_map_section (asection *section, bfd_size_type *size);
+const kez_byte *kez_bfd_map_section (asection *sectp, bfd_size_type *size);
 /* Map those of the COUNT SECTIONS of ABFD that kez_bfd_map_section would
    map, and have the kernel start reading their pages, so that the reading
    goes on beside the caller's work.  A section that cannot be mapped is

@@ -145,9 +145,9 @@ const struct kezarch_data_key *
 kezarch_data_register_pre (kezarch_data_pre_init_ftype *init);
 const struct kezarch_data_key *
 kezarch_data_register_post (kezarch_data_post_init_ftype *init);
-void *kezarch_data (struct kezarch *arch, const struct kezarch_data_key *key);
+void *kezarch_data (struct kezarch *arch, const struct kezarch_data_key *data);
 void deprecated_set_kezarch_data (struct kezarch *arch,
-				  const struct kezarch_data_key *key,
+				  const struct kezarch_data_key *data,
 				  void *pointer);
 /* Zeroed memory that lives as long as ARCH.  */
 void *kezarch_obstack_zalloc (struct kezarch *arch, long size);

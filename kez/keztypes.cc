@@ -120,6 +120,13 @@ function_type_params_set (struct type *ftype, int nparams,
     }
 }
 
+/* The mangled name of signature SIGNATURE_ID of method METHOD_ID of TYPE,
+   in a new string the caller frees: the physical name itself for names
+   already mangled in the new scheme ("_Z"), operators, destructors and
+   full constructors; otherwise the method's name (left out for a
+   constructor), "__", "C" and "V" for a const and a volatile method, the
+   length and name of TYPE (not for a "Q" or "t" physical name), then the
+   physical name.  */
 char *
 cplus_method_mangle_name (struct type *type, int method_id, int signature_id)
 {
@@ -170,6 +177,11 @@ cplus_method_mangle_name (struct type *type, int method_id, int signature_id)
   return xstrdup (mangled.c_str ());
 }
 
+/* Whether TYPE (typedefs resolved) or one of its base classes, searched
+   depth first, has a data member or a method named NAME, spaces in names
+   ignored.  Returns 1 with IS_A_FIELD_OF_THIS filled (the type that holds
+   the member, and the field or the method list), else 0 and
+   IS_A_FIELD_OF_THIS untouched.  */
 int
 type_has_member_named (struct type *type, const char *name,
 		       struct field_of_this_result *is_a_field_of_this)
@@ -311,6 +323,11 @@ type_func_part_alloc (struct type *type)
 					     sizeof (struct type_func_part));
 }
 
+/* A new type of CODE and LENGTH bytes named NAME (not copied), owned by
+   OBJFILE (which must not be null), with FLAGS (the TYPE_FLAG_* bits, no
+   instance flags) set.  "char" is made of no sign; structures, unions and
+   namespaces get the shared default C++ part, functions a part of their
+   own and floating-point types a format slot.  */
 struct type *
 init_type (enum type_code code, int length, int flags, const char *name,
 	   struct objfile *objfile)
@@ -388,6 +405,11 @@ field_is_static_member (const struct type_field *field)
 /* ------------------------------------------------------------------ */
 /* Qualified variants.  */
 
+/* The variant of TYPE whose instance flags are NEW_FLAGS: the one on
+   TYPE's ring of variants when there is one, else a new one sharing TYPE's
+   main record, added to the ring.  A new variant is built in STORAGE when
+   it is not null (it must have TYPE's owner), else allocated with TYPE's
+   owner.  */
 struct type *
 make_qualified_type (struct type *type, int new_flags, struct type *storage)
 {
@@ -418,6 +440,10 @@ make_qualified_type (struct type *type, int new_flags, struct type *storage)
   return ntype;
 }
 
+/* The variant of TYPE that is const when IS_CONST and volatile when
+   IS_VOLATILE, its other instance flags kept.  When TYPEPTR is not null,
+   the variant is stored there, and a type already in *TYPEPTR (of TYPE's
+   owner) is the storage of a new variant.  */
 struct type *
 make_cv_type (int is_const, int is_volatile, struct type *type,
 	      struct type **typeptr)
@@ -522,6 +548,12 @@ set_length_on_ring (struct type *type, unsigned int length)
   while (chain != type);
 }
 
+/* The pointer to TYPE, or with IS_REFERENCE the reference to it, as a type
+   of the pointer width of TYPE's architecture, cached on TYPE.  With
+   TYPEPTR null, or *TYPEPTR null, the cached type is returned (and stored
+   in *TYPEPTR); otherwise the type is built in *TYPEPTR (smashed, its ring
+   of variants kept) or in a new type of TYPE's owner stored in *TYPEPTR,
+   and becomes the cached one.  */
 static struct type *
 make_pointer_or_reference (struct type *type, struct type **typeptr,
 			   int is_reference)
@@ -628,6 +660,11 @@ function_type_returning (struct type *type)
   return function_type_make (type, nullptr);
 }
 
+/* A function type returning TYPE with the NPARAMS parameter types
+   PARAM_TYPES: a null last entry makes the function variadic and is
+   dropped, a void last entry (then the only one) makes it prototyped
+   without parameters.  The fields are allocated with the function type's
+   owner.  */
 struct type *
 lookup_function_type_with_arguments (struct type *type, int nparams,
 				     struct type **param_types)
@@ -738,6 +775,10 @@ replace_type (struct type *ntype, struct type *type)
 /* ------------------------------------------------------------------ */
 /* Ranges, arrays, strings, sets and vectors.  */
 
+/* Make RESULT (null: a new type of INDEX_TYPE's owner) the range of
+   INDEX_TYPE from LOW to HIGH, the bounds copied; its length is that of
+   INDEX_TYPE, or left for later when INDEX_TYPE is a stub.  A constant
+   non-negative low bound makes the range unsigned.  Returns RESULT.  */
 struct type *
 range_type_create_with_bounds (struct type *result, struct type *index_type,
 			       const struct dynamic_prop *low,
@@ -800,6 +841,12 @@ array_length_checked (LONGEST n, unsigned int element_length,
   return (unsigned int) bytes;
 }
 
+/* Make RESULT (null: a new type of RANGE_TYPE's owner) the array of
+   ELEMENT_TYPE indexed by RANGE_TYPE, each element BIT_STRIDE bits apart
+   (0: the element's length).  With constant bounds the length is the
+   element count times the stride, and a count that cannot be a length
+   raises "Array of N elements is too large."; otherwise the length is 0.
+   An array of length 0 is marked as having a stub target.  Returns RESULT.  */
 struct type *
 array_type_create_with_stride (struct type *result, struct type *element_type,
 			       struct type *range_type,
@@ -899,6 +946,10 @@ string_type_for_range (struct type *char_type, LONGEST low, LONGEST high)
   return result;
 }
 
+/* Make RESULT (null: a new type of DOMAIN_TYPE's owner) the set over
+   DOMAIN_TYPE: one bit per value of its bounds, rounded up to bytes, and
+   unsigned when the low bound is not negative; a stub domain leaves the
+   length for later.  Returns RESULT.  */
 struct type *
 set_type_create (struct type *result, struct type *domain_type)
 {
@@ -1076,6 +1127,10 @@ composite_type_append_raw_field (struct type *t, const char *name,
   return f;
 }
 
+/* Append a field NAME of type FIELD to the structure or union T.  A union
+   grows to its largest field; in a structure the field follows the
+   previous one, its bit position rounded up to ALIGNMENT bytes (0: no
+   alignment), and T's length grows by the field and the padding.  */
 void
 composite_type_append_field_aligned (struct type *t, const char *name,
 				     struct type *field, int alignment)
@@ -1137,6 +1192,13 @@ copied_types_table_new (struct objfile *objfile)
   return (struct htab *) store.copied_tables.back ().get ();
 }
 
+/* A copy of TYPE, owned by its architecture instead of OBJFILE (which must
+   own it), for values that outlive the object file; a type OBJFILE does
+   not own is returned as it is.  Names, fields, target and vptr base types
+   are copied deeply; COPIED_TYPES maps each type copied so far to its
+   copy, so that shared and cyclic parts are copied once.  Bounds computed
+   at run time are left undefined in the copy; a field location of no known
+   kind is an internal error.  */
 struct type *
 copy_type_recursive (struct objfile *objfile, struct type *type,
 		     struct htab *copied_types)
@@ -1342,6 +1404,10 @@ static struct type *resolve_dynamic_internal (struct type *type,
 					      CORE_ADDR addr, int top_level,
 					      const type_walk_step *up);
 
+/* A copy of the range DYN_RANGE_TYPE whose bounds are the constants its
+   dynamic bounds evaluate to now (an upper bound that is a count is turned
+   into the last index); a bound that cannot be evaluated is left
+   undefined.  The copy is marked as evaluated.  */
 static struct type *
 resolve_dynamic_range (struct type *dyn_range_type)
 {
@@ -1423,6 +1489,11 @@ resolve_dynamic_union (struct type *type, CORE_ADDR addr,
   return rt;
 }
 
+/* A copy of the structure TYPE (with fields) at ADDR in which every data
+   member's type is resolved; only the last member may change, any other
+   raises "Attempt to resolve a variably-sized type which appears in the
+   interior of a structure type".  The copy's length ends at its last
+   member.  */
 static struct type *
 resolve_dynamic_struct (struct type *type, CORE_ADDR addr,
 			const type_walk_step *up)
@@ -1446,6 +1517,13 @@ resolve_dynamic_struct (struct type *type, CORE_ADDR addr,
   return rt;
 }
 
+/* TYPE at ADDR with its dynamic parts resolved (TOP_LEVEL: TYPE itself is
+   the object's type, so a reference at the top is followed), or TYPE
+   itself when nothing in it is dynamic.  UP is the walk of the types that
+   hold TYPE; a type that holds itself raises "Cannot resolve a type that
+   contains itself (NAME)".  Typedefs and references are copied with a
+   resolved target; arrays, strings, ranges, unions and structures are
+   resolved by their own functions.  */
 static struct type *
 resolve_dynamic_internal (struct type *type, CORE_ADDR addr, int top_level,
 			  const type_walk_step *up)
@@ -1564,6 +1642,10 @@ type_declaration_reaches (struct type *from, struct type *to)
   return 0;
 }
 
+/* Whether the declaration of TYPE reaches itself again through its parts
+   (fields, targets, base classes, as type_declaration_parts lists them),
+   found by a depth-first walk over the types' main records.  Returns 1 for
+   a cycle, else 0.  */
 int
 type_declaration_has_cycle (struct type *type)
 {
@@ -1603,6 +1685,82 @@ type_declaration_has_cycle (struct type *type)
   return 0;
 }
 
+/* Take base class I out of class TYPE: its field and the bits of the
+   fields after it move down by one.  */
+static void
+base_class_remove (struct type *type, int i)
+{
+  struct type_cplus_part *cp = TYPE_CPLUS_SPECIFIC (type);
+  int n = TYPE_NFIELDS (type);
+  struct type_field *fields = TYPE_FIELDS (type);
+  std::copy (fields + i + 1, fields + n, fields + i);
+  for (unsigned char *bits :
+       { cp->virtual_field_bits, cp->private_field_bits,
+	 cp->protected_field_bits, cp->ignore_field_bits })
+    if (bits != nullptr)
+      {
+	for (int j = i; j < n - 1; j++)
+	  if (B_TST (bits, j + 1))
+	    bits[j >> 3] |= 1 << (j & 7);
+	  else
+	    bits[j >> 3] &= ~(1 << (j & 7));
+	bits[(n - 1) >> 3] &= ~(1 << ((n - 1) & 7));
+      }
+  type->main->nfields = n - 1;
+  cp->n_baseclasses--;
+  if (TYPE_VPTR_FIELDNO (type) > i)
+    type->main->vptr_fieldno--;
+  cp->dynamic_class = 0;
+}
+
+/* Leave out of class TYPE, once, the base classes that lead back to it
+   or to a class whose bases are being walked here: as complete types,
+   which a declaration of a base becomes only now, the reader could not
+   see every such circle.  Damaged debug information alone makes one;
+   every walk of the bases would go round it for ever.  */
+static void
+base_classes_check (struct type *type)
+{
+  struct type_main *m = type->main;
+  if (m->flag_bases_checked || m->flag_bases_checking)
+    return;
+  struct checking_mark
+  {
+    struct type_main *m;
+    ~checking_mark ()
+    {
+      m->flag_bases_checking = 0;
+    }
+  } mark{ m };
+  m->flag_bases_checking = 1;
+  for (int i = 0; i < TYPE_N_BASECLASSES (type);)
+    {
+      struct type *base = check_typedef (TYPE_BASECLASS (type, i));
+      if (base->main == m || base->main->flag_bases_checking)
+	{
+	  raise_complaint (
+	    &symfile_complaints, "class %s is among its own base classes",
+	    type_display_name (type) != nullptr ? type_display_name (type)
+						: "<anonymous>");
+	  base_class_remove (type, i);
+	  continue;
+	}
+      i++;
+    }
+  m->flag_bases_checked = 1;
+}
+
+/* The real type of TYPE: typedefs followed (a typedef without a target is
+   looked up by name in the structure domain, and the result kept on it
+   unless it lives in another object file), an opaque structure or union
+   replaced by its complete definition when opaque-type resolution is on, a
+   stub replaced by the type its name finds, and the length of a range on a
+   stub target filled in.  The instance flags met on the way are merged
+   into the result, and TYPE's length becomes the result's.  While symbols
+   are being read, nothing is looked up.  A class whose base classes lead
+   back to it loses those bases once, with the complaint "class %s is among
+   its own base classes".  A stub without a name complains "stub type has
+   NULL name" and returns it qualified.  */
 struct type *
 check_typedef (struct type *type)
 {
@@ -1693,6 +1851,10 @@ check_typedef (struct type *type)
 	  type->main->flag_target_stub = 0;
 	}
     }
+
+  if (TYPE_CODE (type) == TYPE_CODE_STRUCT && TYPE_N_BASECLASSES (type) > 0
+      && !currently_reading_symbols)
+    base_classes_check (type);
 
   type = make_qualified_type (type, instance_flags, nullptr);
   orig_type->length = type->length;
@@ -1845,6 +2007,12 @@ names_equal_ws (const char *a, const char *b)
   return 1;
 }
 
+/* The type of the data member NAME of TYPE, pointers and references to it
+   followed, searched from the last field back, inside anonymous members,
+   then in the base classes; spaces in names are ignored.  TYPE must be a
+   structure or union, else "Type T is not a structure or union type."; a
+   member that is not found returns null with NOERR, else raises "Type T
+   has no component named NAME.".  */
 struct type *
 member_type_lookup (struct type *type, const char *name, int noerr)
 {
@@ -1893,6 +2061,10 @@ member_type_lookup (struct type *type, const char *name, int noerr)
   raise_error ("Type %s has no component named %s.", copy.c_str (), name);
 }
 
+/* The field number of the virtual-table pointer of TYPE, or of the first
+   base class that has one, with the type that holds it in *BASETYPEP (when
+   not null); -1 when there is none.  A pointer found in a base class of
+   the same object file is kept on TYPE for the next call.  */
 int
 vptr_field_index (struct type *type, struct type **basetypep)
 {
@@ -1923,6 +2095,13 @@ vptr_field_index (struct type *type, struct type **basetypep)
   return -1;
 }
 
+/* The bounds of the discrete TYPE (typedefs resolved) in *LOWP and *HIGHP:
+   a range's bounds, the smallest and largest enumerator (an enumeration
+   without negative values is marked unsigned; none at all gives 0 and -1),
+   0 and 1 for a boolean, and the full range of an integer or character of
+   TYPE's length.  Returns 1 for a range, 0 for the other discrete types,
+   -1 (bounds untouched) for an integer wider than LONGEST or a type that
+   is not discrete.  */
 int
 discrete_type_bounds (struct type *type, LONGEST *lowp, LONGEST *highp)
 {
@@ -1996,6 +2175,10 @@ discrete_type_bounds (struct type *type, LONGEST *lowp, LONGEST *highp)
     }
 }
 
+/* The bounds of the array TYPE's index in *LOW_BOUND and *HIGH_BOUND
+   (either may be null).  Returns 1 when they are known, 0 (nothing stored)
+   when TYPE has no index type, the index is not discrete, or a bound asked
+   for is undefined.  */
 int
 array_type_bounds (struct type *type, LONGEST *low_bound, LONGEST *high_bound)
 {
@@ -2091,6 +2274,10 @@ type_is_non_void_pointer (struct type *type)
 	 && TYPE_CODE (TYPE_TARGET_TYPE (type)) != TYPE_CODE_VOID;
 }
 
+/* Whether T holds a single scalar: 1 for a scalar, an array or string of
+   one element, a structure of one member, or a union of members all of
+   which are, each looked at in the same way; 0 for sets and everything
+   else.  */
 int
 type_is_scalar_recursive (struct type *t)
 {
@@ -2148,6 +2335,13 @@ type_parse_safely (struct kezarch *arch, const char *text, int length)
   return result;
 }
 
+/* Complete the stub signatures of method METHOD_ID of TYPE from their
+   mangled names: each stub's name is demangled, its argument list split at
+   top-level commas and each argument type parsed (after a "this" pointer
+   unless the method is static), "..." making it variadic; the physical
+   name becomes the mangled one and the stub marks are cleared.  A name
+   that does not demangle to an argument list raises "Internal: Cannot
+   demangle mangled name `NAME'.".  */
 void
 method_stub_check (struct type *type, int method_id)
 {
@@ -2234,6 +2428,12 @@ method_stub_check (struct type *type, int method_id)
 static const struct kezarch_data_key *builtin_type_data;
 static const struct objfile_registry_key *objfile_type_data;
 
+/* The built-in types of ARCH, allocated on its obstack: void, the C
+   integer and floating-point types of ARCH's widths and formats (char
+   signed as ARCH says), complex, string and bool, the decimal
+   floating-point types, the fixed-width integers (int8_t and uint8_t
+   marked as not text), char16_t and char32_t, data and function pointers,
+   and the internal-function and xmethod types.  */
 static void *
 arch_builtin_types_build (struct kezarch *arch)
 {
@@ -2314,6 +2514,11 @@ builtin_type (struct kezarch *arch)
   return (const struct builtin_type *) kezarch_data (arch, builtin_type_data);
 }
 
+/* The built-in types of OBJFILE, made the first time they are asked for
+   and kept with it: the C types of the widths and formats of OBJFILE's
+   architecture, the address type "__CORE_ADDR", the error type, and the
+   types of minimal symbols without debug information (text, indirect
+   functions, jump slots, data, thread-local and other variables).  */
 const struct objfile_builtin_type_set *
 objfile_builtin_types (struct objfile *objfile)
 {
@@ -2433,6 +2638,10 @@ dump_bits (const unsigned char *bits, int nbits)
     }
 }
 
+/* Print the method lists of TYPE, indented by SPACES, for "maint print
+   type": each list's name and length and, for each method, its physical
+   name, its type and argument types (dumped recursively), its context and
+   its flags.  */
 static void
 dump_fn_fieldlists (struct type *type, int spaces)
 {
@@ -2476,6 +2685,12 @@ dump_fn_fieldlists (struct type *type, int spaces)
     }
 }
 
+/* Print every part of TYPE (nothing when null) indented by SPACES, for
+   "maint print type": its addresses, names, code, length, owner, target
+   and the types derived from it, instance and type flags, fields and the
+   parts of its kind; targets and field types are dumped below it.  A type
+   with fields already printed in the same dump (from SPACES 0) is shown as
+   "<same as already seen type>".  */
 void
 type_dump_recursive (struct type *type, int spaces)
 {
@@ -2707,6 +2922,11 @@ type_dump_recursive (struct type *type, int spaces)
 /* ------------------------------------------------------------------ */
 /* Completion of struct members.  */
 
+/* The data member and method names of the structure or union TYPE
+   (pointers and references followed), its base classes included and
+   constructors left out, that begin with PREFIX: in *LIST, a null-ended
+   array of new strings the caller frees.  Returns 1, or 0 with *LIST
+   untouched when TYPE is no structure or union.  */
 int
 struct_field_completion (struct type *type, const char *prefix, char ***list)
 {
@@ -2788,6 +3008,9 @@ show_overload_debug (struct ui_file *file, int, struct cmd_list_element *,
   stream_printf (file, "Debugging of C++ overloading is %s.\n", value);
 }
 
+/* Register the built-in type sets of architectures and object files, and
+   the settings "set check type", "set opaque-type-resolution" and "set
+   debug overload" with their show commands.  */
 void
 keztypes_settings_init (void)
 {
@@ -2928,6 +3151,10 @@ integer_type_names_match (const char *first, const char *second)
   return 1;
 }
 
+/* Whether A and B are the same type for overload resolution: the same
+   record, after typedefs, pointers and references followed in step, types
+   of the same code and name, or function types whose return and parameter
+   types match in turn.  Returns 1 or 0.  */
 int
 types_match (struct type *a, struct type *b)
 {
@@ -2978,6 +3205,10 @@ class_types_same (struct type *a, struct type *b)
 	 && strcmp (TYPE_NAME (a), TYPE_NAME (b)) == 0;
 }
 
+/* How many levels of derivation lie between the class DERIVED and its
+   ancestor BASE (0: the same class, by record or by name), searching the
+   base classes depth first and, with PUBLIC_ONLY, only the public ones; -1
+   when BASE is no ancestor.  */
 int
 ancestor_distance (struct type *base, struct type *derived, int public_only)
 {
@@ -3079,6 +3310,13 @@ plain_signed (struct type *t)
   return !TYPE_UNSIGNED (t) && !TYPE_NOSIGN (t);
 }
 
+/* The rank of converting an argument of type ARG to a parameter of type
+   PARM, as overload resolution orders candidates: exact matches,
+   promotions and the standard conversions of each pair of type codes
+   (references ranked through their targets, class pointers and classes by
+   the distance to the ancestor, a null pointer constant when VALUE, the
+   argument's value when known, is an integer zero), or incompatible.  With
+   "set debug overload" the pair is printed.  */
 struct rank
 type_conversion_rank (struct type *parm, struct type *arg, struct value *value)
 {
@@ -3381,6 +3619,9 @@ check_types_equal (struct type *a, struct type *b,
   return true;
 }
 
+/* Whether A and B (neither null) are equal in every part: code, length,
+   names, instance flags, fields and targets, compared pair by pair from a
+   work list, each pair once.  Returns 1 or 0.  */
 int
 types_deeply_equal (struct type *a, struct type *b)
 {

@@ -204,6 +204,10 @@ struct type_main
   unsigned int flag_objfile_owned : 1;
   unsigned int flag_declared_class : 1;
   unsigned int flag_flag_enum : 1;
+  /* The walk of a class's base classes that leaves out those leading
+     back to it (check_typedef) is under way, or was done.  */
+  unsigned int flag_bases_checking : 1;
+  unsigned int flag_bases_checked : 1;
   unsigned int type_specific_kind : 3;
   int nfields;
   int16_t vptr_fieldno;

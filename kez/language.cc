@@ -417,14 +417,14 @@ range_error_report (const char *fmt, ...)
 /* Registration.  */
 
 void
-language_register (const struct language_descriptor *lang)
+language_register (const struct language_descriptor *descriptor)
 {
-  if (lang->magic != LANG_MAGIC)
+  if (descriptor->magic != LANG_MAGIC)
     {
       stream_printf (stderr_stream,
 		     "Magic number of %s language struct "
 		     "wrong\n",
-		     lang->name);
+		     descriptor->name);
       raise_internal_error (__FILE__, __LINE__,
 			    "failed internal consistency check");
     }
@@ -437,7 +437,7 @@ language_register (const struct language_descriptor *lang)
 	languages,
 	size_mul_checked (languages_allocsize, sizeof (*languages)));
     }
-  languages[languages_size++] = lang;
+  languages[languages_size++] = descriptor;
 
   mem_free (language_names);
   language_names = (const char **) mem_alloc_checked ((languages_size + 1)
@@ -488,11 +488,11 @@ language_skip_trampoline (struct stack_frame *frame, CORE_ADDR pc)
 }
 
 char *
-language_demangle (const struct language_descriptor *lang, const char *mangled,
-		   int options)
+language_demangle (const struct language_descriptor *current_language,
+		   const char *mangled, int options)
 {
-  if (lang != nullptr && lang->demangle != nullptr)
-    return lang->demangle (mangled, options);
+  if (current_language != nullptr && current_language->demangle != nullptr)
+    return current_language->demangle (mangled, options);
   return nullptr;
 }
 

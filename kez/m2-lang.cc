@@ -750,7 +750,7 @@ void
 modula2_contents_print (struct type *type, const kez_byte *valaddr,
 			int embedded_offset, CORE_ADDR address,
 			struct ui_file *stream, int recurse,
-			const struct value *original_value,
+			const struct value *val,
 			const struct value_print_options *options)
 {
   struct type *real = check_typedef (type);
@@ -774,8 +774,8 @@ modula2_contents_print (struct type *type, const kez_byte *valaddr,
 		recurse, options, current_language);
 	  }
 	else if (options->format && options->format != 's')
-	  val_print_scalar_formatted (type, valaddr, embedded_offset,
-				      original_value, options, 0, stream);
+	  val_print_scalar_formatted (type, valaddr, embedded_offset, val,
+				      options, 0, stream);
 	else
 	  modula2_pointer_print (real, addr, options, stream);
 	break;
@@ -808,8 +808,7 @@ modula2_contents_print (struct type *type, const kez_byte *valaddr,
 	      {
 		stream_puts_paged ("{", stream);
 		print_array_elements (type, valaddr, embedded_offset, address,
-				      stream, recurse, original_value, options,
-				      0);
+				      stream, recurse, val, options, 0);
 		stream_puts_paged ("}", stream);
 	      }
 	    break;
@@ -861,8 +860,8 @@ modula2_contents_print (struct type *type, const kez_byte *valaddr,
 	}
       else
 	cxx_print_object_members (real, real, valaddr, embedded_offset,
-				  address, stream, recurse, original_value,
-				  options, nullptr, 0);
+				  address, stream, recurse, val, options,
+				  nullptr, 0);
       break;
 
     case TYPE_CODE_SET:
@@ -875,14 +874,13 @@ modula2_contents_print (struct type *type, const kez_byte *valaddr,
 	{
 	  modula2_contents_print (TYPE_TARGET_TYPE (real), valaddr,
 				  embedded_offset, address, stream, recurse,
-				  original_value, options);
+				  val, options);
 	  break;
 	}
       /* Fall through.  */
     default:
       generic_val_print (type, valaddr, embedded_offset, address, stream,
-			 recurse, original_value, options,
-			 &modula2_decorations);
+			 recurse, val, options, &modula2_decorations);
       break;
     }
   stream_flush (stream);

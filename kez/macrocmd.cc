@@ -76,9 +76,9 @@ macro_scope_default (void)
 }
 
 struct macro_definition *
-macro_standard_lookup (const char *name, void *baton)
+macro_standard_lookup (const char *name, void *scope)
 {
-  struct macro_scope *ms = (struct macro_scope *) baton;
+  struct macro_scope *ms = (struct macro_scope *) scope;
   struct macro_definition *def
     = macro_lookup_definition (macro_main (macro_user_table), -1, name);
   if (def == nullptr && ms != nullptr)

@@ -142,6 +142,10 @@ swap_hdr_in (const kez_byte *r, struct mdebug_hdr *h)
     *fields[i] = get32 (BIG, r + 4 + 4 * i);
 }
 
+/* Decode the 32-bit file descriptor record at R, big-endian when BIG, into
+   F: the text address, the indices and counts of its strings, symbols,
+   lines, optimisation entries, procedures, auxiliary entries and relative
+   files, its flag bits and the offset and size of its packed line numbers.  */
 template <int BIG>
 static void
 swap_fdr_in (const kez_byte *r, struct mdebug_fdr *f)
@@ -251,6 +255,9 @@ const struct mdebug_swap mdebug_swap_little = {
    offsets and sizes of byte tables widen to 64 bits and the records are
    reordered so that each field lies on its natural alignment.  */
 
+/* Decode the 64-bit symbolic header at R, big-endian when BIG, into H: the
+   magic number and version stamp, the 32-bit counts of its tables, then
+   their 64-bit sizes and file offsets.  */
 template <int BIG>
 static void
 swap_hdr64_in (const kez_byte *r, struct mdebug_hdr *h)
@@ -274,6 +281,9 @@ swap_hdr64_in (const kez_byte *r, struct mdebug_hdr *h)
     *wide[i] = get64 (BIG, r + 4 + 4 * ncounts + 8 * i);
 }
 
+/* Decode the 64-bit file descriptor record at R, big-endian when BIG, into
+   F: its 64-bit text address and byte-table offsets and sizes, then the
+   32-bit indices and counts and the flag bits, as swap_fdr_in gives them.  */
 template <int BIG>
 static void
 swap_fdr64_in (const kez_byte *r, struct mdebug_fdr *f)
@@ -383,6 +393,9 @@ mdebug_swap_for_bfd (struct bfd *abfd)
   return big ? &mdebug_swap_big : &mdebug_swap_little;
 }
 
+/* Decode the type information record at R, in the bit order of a
+   big-endian file when BIGEND, into T: whether it is a bit-field, whether
+   another record continues it, its basic type and its six type qualifiers.  */
 void
 mdebug_swap_tir_in (int bigend, const kez_byte *r, struct mdebug_tir *t)
 {
@@ -431,6 +444,13 @@ mdebug_swap_rndx_in (int bigend, const kez_byte *r, struct mdebug_rndxr *x)
 /* ------------------------------------------------------------------ */
 /* The symbolic information as a whole.  */
 
+/* Take BYTES, the symbolic information whose header lies at HDR_POS and
+   whose table offsets count from BASE, into INFO: the header decoded by
+   SWAP, a pointer to each table, the string spaces and the decoded file
+   descriptors.  Returns "" when done; when a table lies outside BYTES, the
+   message of a truncated file, and when a string space does not end with a
+   terminator, that of a bad value (INFO then holds BYTES but no tables to
+   use).  */
 std::string
 mdebug_debug_info_parse (const struct mdebug_swap *swap,
 			 std::vector<kez_byte> bytes, size_t hdr_pos,
@@ -499,6 +519,13 @@ mdebug_debug_info_parse (const struct mdebug_swap *swap,
 /* ------------------------------------------------------------------ */
 /* Packed line numbers.  */
 
+/* Decode the SIZE bytes of packed line numbers at BYTES, starting from
+   line LNLOW at instruction word START_WORD: each entry adds its line
+   delta (one nibble, or a 16-bit delta after the escape -8) and advances
+   by its instruction count.  Each line that differs from *PREV_LINE
+   (updated) is appended to OUT with its address (line 0 recorded as 1).
+   Returns false once OUT would hold more than ROOM entries, true at the
+   end of the bytes.  */
 bool
 mdebug_decode_lines (const kez_byte *bytes, size_t size, long lnlow,
 		     CORE_ADDR start_word, size_t room, int *prev_line,
@@ -1388,6 +1415,15 @@ external_minsym (struct objfile *objfile, struct mdebug_debug_info *info,
   mdebug_record_minsym (name, s->value, kind, s->sc, objfile);
 }
 
+/* The first pass over OBJFILE's symbolic information INFO (decoded with
+   SWAP): the external symbols are sorted by the file that claims them and
+   become minimal symbols (those with a bad file or string index complained
+   of and left out), every file descriptor with symbols becomes a partial
+   symbol table (its language from the descriptor or its name, else the
+   previous file's; its symbols read natively or as embedded stabs), tables
+   that overlap an earlier one mark OBJFILE's tables as out of order, and
+   the relative file descriptors give each table its dependencies.  A
+   placeholder table holds the externals of no file.  */
 static void
 mdebug_scan_symbols (struct objfile *objfile, const struct mdebug_swap *swap,
 		     struct mdebug_debug_info *info)
@@ -1584,6 +1620,10 @@ mdebug_build_psymtabs_from_info (struct objfile *objfile,
   mdebug_scan_symbols (objfile, swap, info);
 }
 
+/* Read the symbolic information of OBJFILE's SECTION (decoded with SWAP,
+   its offsets file positions), keep it with OBJFILE and build its partial
+   symbol tables and minimal symbols.  A section that cannot be read or
+   parsed raises "Error reading ECOFF debugging information: REASON".  */
 void
 mdebug_build_psymtabs_from_section (struct objfile *objfile,
 				    const struct mdebug_swap *swap,
@@ -1674,6 +1714,12 @@ basic_types_free (struct objfile *, void *data)
   delete (struct basic_types *) data;
 }
 
+/* The type of the ECOFF basic type BT for OBJFILE, made the first time it
+   is asked for and kept with OBJFILE: void, the 32-bit and 64-bit integers
+   and addresses, float and double of OBJFILE's architecture and their
+   complex types, string and the decimal types.  Returns null for a BT that
+   is no basic type (structures, unions, enumerations, ranges, sets,
+   typedefs and indirect types are made from their references).  */
 static struct type *
 mdebug_basic_type (int bt, struct objfile *objfile)
 {
@@ -2033,6 +2079,15 @@ mdebug_apply_type_qualifier (struct mdebug_reader *r, long fd,
     }
 }
 
+/* The type the auxiliary entries of file FD describe from AUX_INDEX on,
+   for the symbol SYM_NAME (named in complaints): a basic type, a
+   structure, union, enumeration or set reached through its relative index
+   (and named after it), a range with its bounds, a typedef or an indirect
+   type from another file, then each type qualifier of the record and of
+   the records that continue it applied in turn.  The width of a bit-field
+   is stored in *BS when BS is not null.  A missing file or index gives
+   int; a bad index, a DEPTH past 64, a basic type of no known kind or a
+   cross reference that cannot be followed complains and gives int.  */
 static struct type *
 mdebug_parse_type (struct mdebug_reader *r, long fd, long aux_index, int *bs,
 		   const char *sym_name, int depth)
@@ -2836,6 +2891,15 @@ expand_stabs_file (struct mdebug_reader *r, struct partial_symtab *pst)
     mdebug_parse_procedure (r, &p);
 }
 
+/* Read the full symbols of PST (from OBJFILE) once, after those of the
+   tables it depends on: a file of embedded stabs is read as stabs;
+   otherwise its local symbols become the blocks and symbols of a new
+   symbol table, its procedures' packed line numbers become its line table
+   ("guessed size of linetable for FILE incorrectly" when they overflow the
+   file's count), its procedures get their frame descriptions, and its
+   defined external variables and labels become symbols.  Undefined
+   externals are counted and, with "set verbose", reported.  A table with
+   neither symbols nor text, or the placeholder, reads nothing.  */
 static void
 mdebug_expand_partial_table (struct objfile *objfile,
 			     struct partial_symtab *pst)

@@ -57,14 +57,14 @@ memory_breakpoint_present (struct kezarch *arch, struct bp_target_info *bp_tgt)
 
 int
 target_memory_insert_breakpoint (struct target_vector *, struct kezarch *arch,
-				 struct bp_target_info *bp_tgt)
+				 struct bp_target_info *placement)
 {
-  return kezarch_memory_insert_breakpoint (arch, bp_tgt);
+  return kezarch_memory_insert_breakpoint (arch, placement);
 }
 
 int
 target_memory_remove_breakpoint (struct target_vector *, struct kezarch *arch,
-				 struct bp_target_info *bp_tgt)
+				 struct bp_target_info *placement)
 {
-  return kezarch_memory_remove_breakpoint (arch, bp_tgt);
+  return kezarch_memory_remove_breakpoint (arch, placement);
 }

@@ -253,29 +253,29 @@ bound_minsym_address (struct bound_minimal_symbol msym)
 /* Hashes and name comparisons.  */
 
 unsigned int
-minsym_hash (const char *string)
+minsym_hash (const char *name)
 {
   unsigned int hash = 0;
-  for (; *string != '\0'; ++string)
-    hash = hash * 67 + tolower ((unsigned char) *string) - 113;
+  for (; *name != '\0'; ++name)
+    hash = hash * 67 + tolower ((unsigned char) *name) - 113;
   return hash;
 }
 
 unsigned int
-minsym_hash_ignoring_space (const char *string)
+minsym_hash_ignoring_space (const char *name)
 {
   unsigned int hash = 0;
-  for (; *string != '\0' && *string != '('; ++string)
+  for (; *name != '\0' && *name != '('; ++name)
     {
-      if (isspace ((unsigned char) *string))
+      if (isspace ((unsigned char) *name))
 	continue;
-      size_t tag = abi_tag_length (string);
+      size_t tag = abi_tag_length (name);
       if (tag != 0)
 	{
-	  string += tag - 1;
+	  name += tag - 1;
 	  continue;
 	}
-      hash = hash * 67 + tolower ((unsigned char) *string) - 113;
+      hash = hash * 67 + tolower ((unsigned char) *name) - 113;
     }
   return hash;
 }

@@ -71,8 +71,8 @@ void minsym_iterate_objfile_wanted (struct objfile *objfile,
 				    minsym_iterate_ftype *callback,
 				    void *data);
 
-/* The address just past the end of the minimal symbol MSYM.  */
-CORE_ADDR minimal_symbol_upper_bound (struct bound_minimal_symbol msym);
+/* The address just past the end of the minimal symbol MINSYM.  */
+CORE_ADDR minimal_symbol_upper_bound (struct bound_minimal_symbol minsym);
 
 struct objfile;
 struct obj_section;

@@ -71,10 +71,10 @@ objfile_registry_get (struct objfile *objfile,
 
 void
 objfile_registry_set (struct objfile *objfile,
-		      const struct objfile_registry_key *key, void *value)
+		      const struct objfile_registry_key *key, void *data)
 {
   registry_set_data_growing (&objfile_data_registry, &objfile->registry_data,
-			     (const struct registry_data *) key, value);
+			     (const struct registry_data *) key, data);
 }
 
 void
@@ -468,24 +468,24 @@ add_separate_debug_objfile (struct objfile *objfile, struct objfile *parent)
 
 struct objfile *
 objfile_separate_debug_iterate (const struct objfile *parent,
-				const struct objfile *objfile)
+				const struct objfile *current)
 {
   /* The first separate debug file, if any.  */
-  struct objfile *res = objfile->separate_debug_objfile;
+  struct objfile *res = current->separate_debug_objfile;
   if (res != nullptr)
     return res;
 
   /* Nothing below the parent.  */
-  if (objfile == parent)
+  if (current == parent)
     return nullptr;
 
   /* The sibling, if any.  */
-  res = objfile->separate_debug_objfile_link;
+  res = current->separate_debug_objfile_link;
   if (res != nullptr)
     return res;
 
   /* Climb until a sibling is found or the parent is reached.  */
-  for (res = objfile->separate_debug_objfile_backlink; res != parent;
+  for (res = current->separate_debug_objfile_backlink; res != parent;
        res = res->separate_debug_objfile_backlink)
     {
       kez_assert (res != NULL);

@@ -49,8 +49,7 @@ static enum kez_osabi user_selected_osabi;
 
 void
 kezarch_register_osabi (enum bfd_architecture arch, unsigned long machine,
-			enum kez_osabi osabi,
-			kez_osabi_handler_ftype *init_osabi)
+			enum kez_osabi osabi, kez_osabi_handler_ftype *handler)
 {
   const struct bfd_arch_info *arch_info = bfd_lookup_arch (arch, machine);
 
@@ -78,7 +77,7 @@ kezarch_register_osabi (enum bfd_architecture arch, unsigned long machine,
   (*handler_p)->next = nullptr;
   (*handler_p)->arch_info = arch_info;
   (*handler_p)->osabi = osabi;
-  (*handler_p)->init_osabi = init_osabi;
+  (*handler_p)->init_osabi = handler;
 
   /* Add the name to the setting's values unless it is there.  */
   const char **name_ptr;

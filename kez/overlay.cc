@@ -219,19 +219,19 @@ overlay_symbol_required (const char *name, const char *what)
 }
 
 void
-overlay_table_refresh_default (struct obj_section *osect)
+overlay_table_refresh_default (struct obj_section *section)
 {
   struct kezarch *arch = target_kezarch ();
   int word_size = kezarch_long_bit (arch) / 8;
   enum bfd_endian byte_order = kezarch_byte_order (arch);
 
-  if (osect != nullptr && !cache_ovly_table.empty ())
+  if (section != nullptr && !cache_ovly_table.empty ())
     {
       struct bound_minimal_symbol table
 	= overlay_symbol_required ("_ovly_table", "array");
       if (cache_ovly_table_base == bound_minsym_address (table))
 	{
-	  asection *bsect = osect->the_bfd_section;
+	  asection *bsect = section->the_bfd_section;
 	  CORE_ADDR vma = bfd_section_vma (bsect);
 	  CORE_ADDR lma = bfd_section_lma (bsect);
 	  for (size_t i = 0; i + 3 < cache_ovly_table.size (); i += 4)
@@ -243,7 +243,7 @@ overlay_table_refresh_default (struct obj_section *osect)
 		if (cache_ovly_table[i] == vma
 		    && cache_ovly_table[i + 2] == lma)
 		  {
-		    osect->overlay_mapped = (int) cache_ovly_table[i + 3];
+		    section->overlay_mapped = (int) cache_ovly_table[i + 3];
 		    return;
 		  }
 		break;

@@ -248,7 +248,7 @@ void
 pascal_contents_print (struct type *type, const kez_byte *valaddr,
 		       int embedded_offset, CORE_ADDR address,
 		       struct ui_file *stream, int recurse,
-		       const struct value *original_value,
+		       const struct value *val,
 		       const struct value_print_options *options)
 {
   struct type *real = check_typedef (type);
@@ -297,8 +297,7 @@ pascal_contents_print (struct type *type, const kez_byte *valaddr,
 		first = 1;
 	      }
 	    print_array_elements (type, valaddr, embedded_offset, address,
-				  stream, recurse, original_value, options,
-				  first);
+				  stream, recurse, val, options, first);
 	    stream_puts_paged ("}", stream);
 	    return;
 	  }
@@ -312,8 +311,8 @@ pascal_contents_print (struct type *type, const kez_byte *valaddr,
       {
 	if (options->format && options->format != 's')
 	  {
-	    val_print_scalar_formatted (type, valaddr, embedded_offset,
-					original_value, options, 0, stream);
+	    val_print_scalar_formatted (type, valaddr, embedded_offset, val,
+					options, 0, stream);
 	    return;
 	  }
 	CORE_ADDR addr
@@ -349,8 +348,7 @@ pascal_contents_print (struct type *type, const kez_byte *valaddr,
 	    return;
 	  }
 	pascal_record_fields_print (real, valaddr, embedded_offset, address,
-				    stream, recurse, original_value, options,
-				    0);
+				    stream, recurse, val, options, 0);
 	return;
       }
 
@@ -423,8 +421,7 @@ pascal_contents_print (struct type *type, const kez_byte *valaddr,
 	raise_error ("Invalid pascal type code %d in symbol table.",
 		     (int) TYPE_CODE (real));
       generic_val_print (type, valaddr, embedded_offset, address, stream,
-			 recurse, original_value, options,
-			 &pascal_decorations);
+			 recurse, val, options, &pascal_decorations);
       return;
     }
 }

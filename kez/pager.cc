@@ -408,9 +408,9 @@ start_fresh_line (void)
 /* Unpaged printing.  */
 
 void
-stream_vprintf (struct ui_file *stream, const char *format, va_list args)
+stream_vprintf (struct ui_file *stream, const char *fmt, va_list ap)
 {
-  char *text = format_to_new_string_va (format, args);
+  char *text = format_to_new_string_va (fmt, ap);
   if (debug_timestamp && stream == stdlog_stream)
     {
       struct timeval tv;

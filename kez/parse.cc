@@ -475,18 +475,18 @@ token_to_string (struct stoken token)
 }
 
 const char *
-template_name_end (const char *p)
+template_name_end (const char *text)
 {
-  if (p == nullptr || *p != '<')
+  if (text == nullptr || *text != '<')
     return nullptr;
 
   int depth = 1;
   int colons = 0;
   char prev = '<';
 
-  for (p++;; p++)
+  for (text++;; text++)
     {
-      char c = *p;
+      char c = *text;
       switch (c)
 	{
 	case '\0':
@@ -504,7 +504,7 @@ template_name_end (const char *p)
 	  if (prev == ':' || prev == '>')
 	    return nullptr;
 	  if (depth == 1)
-	    return p + 1;
+	    return text + 1;
 	  depth--;
 	  break;
 	case ':':

@@ -73,10 +73,10 @@ int print_symbol_filename = 0;
 /* Formats.  */
 
 struct format_request
-format_decode (const char **string_ptr, int oformat, int osize)
+format_decode (const char **text, int oformat, int osize)
 {
   struct format_request val;
-  const char *p = *string_ptr;
+  const char *p = *text;
 
   val.letter = '?';
   val.size = '?';
@@ -115,7 +115,7 @@ format_decode (const char **string_ptr, int oformat, int osize)
 
   while (*p == ' ' || *p == '\t')
     p++;
-  *string_ptr = p;
+  *text = p;
 
   if (val.letter == '?')
     {

@@ -13,7 +13,8 @@ int quit_requested (void);
 void quit_flag_set (void);
 void quit_flag_clear (void);
 
-/* Set by a termination request; the next quit check exits.  */
+/* Set by a termination request to the signal that made it (SIGTERM, or
+   SIGHUP when the terminal went away); the next quit check exits.  */
 extern int sync_quit_force_pending;
 
 /* Leave the running command after an interrupt (QUIT).  */

@@ -60,7 +60,7 @@ struct regcache *current_thread_regcache (void);
 void invalidate_regcaches_for_ptid (struct ptid ptid);
 
 /* Reading and writing registers.  */
-enum register_status regcache_register_status (const struct regcache *rc,
+enum register_status regcache_register_status (const struct regcache *regcache,
 					       int regnum);
 void regcache_invalidate (struct regcache *regcache, int regnum);
 enum register_status regcache_raw_read (struct regcache *regcache, int regnum,

@@ -169,7 +169,7 @@ remote_hostio_pread (int fd, kez_byte *buf, int len, ULONGEST offset,
 }
 
 int
-remote_hostio_pwrite (int fd, const kez_byte *data, int len, ULONGEST offset,
+remote_hostio_pwrite (int fd, const kez_byte *buf, int len, ULONGEST offset,
 		      int *remote_errno)
 {
   std::string packet
@@ -179,7 +179,7 @@ remote_hostio_pwrite (int fd, const kez_byte *data, int len, ULONGEST offset,
     raise_error ("Packet too long for target.");
   std::vector<kez_byte> out (room);
   int consumed = 0;
-  int out_len = binary_escape (data, len, out.data (), &consumed, (int) room);
+  int out_len = binary_escape (buf, len, out.data (), &consumed, (int) room);
   packet.append ((const char *) out.data (), out_len);
   int ret
     = remote_hostio_send_command (PACKET_vFile_pwrite, packet.data (),

@@ -1291,6 +1291,8 @@ remote_wait_for_input (void)
       waited_ms += 100;
       if (watchdog > 0 && waited_ms >= watchdog * 1000)
 	return;
+      if (run_control != nullptr)
+	run_control->wait_idle ();
       if (!quit_requested ())
 	continue;
       quit_flag_clear ();
@@ -1626,16 +1628,16 @@ remote_g_packet_data_init (struct obstack *obstack)
   return obstack_zalloc_in (obstack, sizeof (struct remote_g_packet_data));
 }
 
-/* Add TDESC, which the caller keeps alive, as KEZARCH's description for
+/* Add DESCRIPTION, which the caller keeps alive, as KEZARCH's description for
    a "g" reply of BYTES bytes, after those added before.  Internal error
-   on a null TDESC or a size added twice.  */
+   on a null DESCRIPTION or a size added twice.  */
 void
 register_remote_g_packet_guess (struct kezarch *kezarch, int bytes,
-				const struct target_desc *tdesc)
+				const struct target_desc *description)
 {
   auto *data = (struct remote_g_packet_data *) kezarch_data (
     kezarch, remote_g_packet_data_handle);
-  if (tdesc == nullptr)
+  if (description == nullptr)
     raise_internal_error (__FILE__, __LINE__, "%s", "tdesc != NULL");
   for (struct remote_g_packet_guess *g = data->guesses; g != nullptr;
        g = g->next)
@@ -1647,7 +1649,7 @@ register_remote_g_packet_guess (struct kezarch *kezarch, int bytes,
   auto *guess = (struct remote_g_packet_guess *) kezarch_obstack_zalloc (
     kezarch, sizeof (struct remote_g_packet_guess));
   guess->bytes = bytes;
-  guess->tdesc = tdesc;
+  guess->tdesc = description;
   struct remote_g_packet_guess **tail = &data->guesses;
   while (*tail != nullptr)
     tail = &(*tail)->next;
@@ -3273,10 +3275,11 @@ remote_start_up_non_stop (int extended, const std::string &reply)
 }
 
 /* The start-up sequence on a new connection: features, no-ack mode, "!"
-   when EXTENDED, description, stop mode, "?".  1 when a program runs:
-   threads known, one current, symbols moved, the stop reply kept for the
-   first wait; else 0 (an error for the plain target), and 0 in non-stop
-   mode.  Errors, dropping the connection, when "?" gets no reply.  */
+   when EXTENDED, the signals the program may have, description, stop
+   mode, "?".  1 when a program runs: threads known, one current, symbols
+   moved, the stop reply kept for the first wait; else 0 (an error for the
+   plain target), and 0 in non-stop mode.  Errors, dropping the
+   connection, when "?" gets no reply.  */
 static int
 remote_start_up (int extended)
 {
@@ -3302,6 +3305,9 @@ remote_start_up (int extended)
       putpkt ("!");
       packet_receive (0);
     }
+  /* What the user told "handle" before connecting holds from the start:
+     the stub learns now which signals it may give the program.  */
+  target_program_signals (KEZ_SIGNAL_COUNT, signal_program);
 
   target_find_description ();
 

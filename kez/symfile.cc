@@ -515,13 +515,13 @@ symbol_file_add_debug_companion (struct bfd *bfd, const char *name,
 }
 
 void
-symbol_file_add_program (const char *args, int from_tty, int flags)
+symbol_file_add_program (const char *name, int from_tty, int flags)
 {
   struct inferior *inf = inferior_current ();
   const int add_flags
     = ((inf != nullptr ? inf->symfile_flags : 0) | SYMFILE_ADD_MAIN
        | (from_tty ? SYMFILE_ADD_VERBOSE : 0));
-  symbol_file_add_by_name (args, add_flags, nullptr, flags);
+  symbol_file_add_by_name (name, add_flags, nullptr, flags);
 
   frame_cache_reinit_hook ();
   initial_language_set ();
@@ -966,13 +966,13 @@ section_addr_info_alloc (size_t num_sections)
 }
 
 void
-section_addr_info_free (struct section_addr_info *sap)
+section_addr_info_free (struct section_addr_info *addrs)
 {
-  if (sap == nullptr)
+  if (addrs == nullptr)
     return;
-  for (size_t idx = 0; idx < sap->num_sections; idx++)
-    mem_free (sap->other[idx].name);
-  mem_free (sap);
+  for (size_t idx = 0; idx < addrs->num_sections; idx++)
+    mem_free (addrs->other[idx].name);
+  mem_free (addrs);
 }
 
 static void

@@ -246,7 +246,7 @@ char **completion_list_with_name_chars (const char *text, const char *word,
 char **file_symbol_completion_list (const char *text, const char *word,
 				    const char *srcfile);
 /* The completer install_cmd gives every command.  */
-char **symbol_completer (struct cmd_list_element *ignore, const char *text,
+char **symbol_completer (struct cmd_list_element *c, const char *text,
 			 const char *word);
 
 /* The generic symbol iteration of the language registry's descriptors:

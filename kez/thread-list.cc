@@ -15,6 +15,7 @@
 struct ptid inferior_ptid = { 0, 0, 0 };
 int non_stop = 0;
 int sync_execution = 0;
+unsigned char signal_program[KEZ_SIGNAL_COUNT];
 const char exec_forward[] = "forward";
 const char exec_reverse[] = "reverse";
 const char *const exec_direction_names[]

@@ -8,6 +8,7 @@
 
 #include "defs.h"
 #include "frame-id.h"
+#include "common/signals.h"
 #include "common/wait-status-text.h"
 
 struct bpstat;
@@ -108,6 +109,11 @@ extern struct ptid inferior_ptid;
 extern int non_stop;
 /* Non-zero while a command runs in the foreground.  */
 extern int sync_execution;
+/* Which signals the program may be given, by signal number: 1 when a
+   signal the program stops with goes on to it.  Run control keeps the
+   table ("handle"), the targets tell the program's side of it as they
+   connect.  */
+extern unsigned char signal_program[KEZ_SIGNAL_COUNT];
 
 /* "exec-direction": EXEC_FORWARD or EXEC_REVERSE, one of
    EXEC_DIRECTION_NAMES.  */
@@ -177,7 +183,7 @@ void set_executing (struct ptid ptid, int executing);
 void set_stop_requested (struct ptid ptid, int stop);
 /* The threads matching PTID are running as their executing flag says.  */
 void finish_thread_state (struct ptid ptid);
-void finish_thread_state_cleanup (void *ptid);
+void finish_thread_state_cleanup (void *arg);
 
 struct target_vector;
 struct address_space;
@@ -230,6 +236,10 @@ struct run_control_ops
      is above 0, so that it always reaches the debugger (run control's
      signal_catch_update).  */
   void (*signal_catch_update) (const unsigned int *counts);
+  /* Called by a target that waits for the program now and then while
+     nothing comes: tell the user of a wait that cannot end by itself (run
+     control's held_step_over_notice).  */
+  void (*wait_idle) (void);
 };
 
 /* The operations of run control.  */

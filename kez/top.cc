@@ -94,8 +94,9 @@ raise_quit (void)
 {
   if (sync_quit_force_pending)
     {
+      int sig = sync_quit_force_pending;
       sync_quit_force_pending = 0;
-      debugger_exit_terminated (input_stream == stdin);
+      debugger_exit_terminated (sig, input_stream == stdin);
     }
   if (job_control_available () || !target_terminal_ours_available ())
     raise_fatal ("Quit");
@@ -874,14 +875,14 @@ debugger_exit_forced (const char *args, int from_tty)
 }
 
 void
-debugger_exit_terminated (int from_tty)
+debugger_exit_terminated (int sig, int from_tty)
 {
   /* The interrupt that the request raised is served by ending the
      session: no code that runs on the way out (the extension languages'
      among it) takes it for an interrupt of its own.  */
   quit_flag_clear ();
   /* The status a shell gives a command that the signal ended.  */
-  debugger_exit_with (128 + SIGTERM, from_tty);
+  debugger_exit_with (128 + sig, from_tty);
 }
 
 /* History.  */

@@ -56,8 +56,9 @@ void prompt_set (const char *text);
 
 int quit_confirm_ask (void);
 [[noreturn]] void debugger_exit_forced (const char *args, int from_tty);
-/* End the session after a termination request, with a failure status.  */
-[[noreturn]] void debugger_exit_terminated (int from_tty);
+/* End the session after a termination request made by signal SIG, with
+   the status of a command that the signal ended.  */
+[[noreturn]] void debugger_exit_terminated (int sig, int from_tty);
 
 /* At exit: detach from an attached process, kill a started one.  */
 void inferior_kill_or_detach (struct inferior *inf, int from_tty);

@@ -531,14 +531,14 @@ trace_status_parse (const char *line, struct trace_status *ts)
 }
 
 void
-tracepoint_def_status_parse (const char *text, struct breakpoint *b)
+tracepoint_def_status_parse (const char *text, struct breakpoint *tp)
 {
   uint64_t hits = 0, usage = 0;
   const char *p = hex_number_parse (text, &hits);
   if (*p == ':')
     hex_number_parse (p + 1, &usage);
-  b->hit_count = (int) hits;
-  ((struct tracepoint *) b)->traceframe_usage = usage;
+  tp->hit_count = (int) hits;
+  ((struct tracepoint *) tp)->traceframe_usage = usage;
 }
 
 /* The target's status, into the record: -1 when it cannot trace.  */

@@ -99,121 +99,121 @@ stream_new (void)
 }
 
 void
-stream_delete (struct ui_file *file)
+stream_delete (struct ui_file *stream)
 {
-  file->to_delete (file);
-  mem_free (file);
+  stream->to_delete (stream);
+  mem_free (stream);
 }
 
 void *
-ui_file_data (struct ui_file *file)
+ui_file_data (struct ui_file *stream)
 {
-  if (file->magic != &ui_file_magic)
+  if (stream->magic != &ui_file_magic)
     raise_internal_error (__FILE__, __LINE__,
 			  "ui_file_data: bad magic number");
-  return file->to_data;
+  return stream->to_data;
 }
 
 void
-stream_set_data (struct ui_file *file, void *data,
+stream_set_data (struct ui_file *stream, void *data,
 		 ui_file_delete_ftype *delete_operation)
 {
-  file->to_data = data;
-  file->to_delete = delete_operation;
+  stream->to_data = data;
+  stream->to_delete = delete_operation;
 }
 
 void
-stream_set_flush (struct ui_file *f, ui_file_flush_ftype *op)
+stream_set_flush (struct ui_file *stream, ui_file_flush_ftype *op)
 {
-  f->to_flush = op;
+  stream->to_flush = op;
 }
 void
-stream_set_write (struct ui_file *f, ui_file_write_ftype *op)
+stream_set_write (struct ui_file *stream, ui_file_write_ftype *op)
 {
-  f->to_write = op;
+  stream->to_write = op;
 }
 void
-stream_set_write_async_safe (struct ui_file *f,
+stream_set_write_async_safe (struct ui_file *stream,
 			     ui_file_write_async_safe_ftype *op)
 {
-  f->to_write_async_safe = op;
+  stream->to_write_async_safe = op;
 }
 void
-stream_set_fputs (struct ui_file *f, ui_file_fputs_ftype *op)
+stream_set_fputs (struct ui_file *stream, ui_file_fputs_ftype *op)
 {
-  f->to_fputs = op;
+  stream->to_fputs = op;
 }
 void
-stream_set_read (struct ui_file *f, ui_file_read_ftype *op)
+stream_set_read (struct ui_file *stream, ui_file_read_ftype *op)
 {
-  f->to_read = op;
+  stream->to_read = op;
 }
 void
-stream_set_isatty (struct ui_file *f, ui_file_isatty_ftype *op)
+stream_set_isatty (struct ui_file *stream, ui_file_isatty_ftype *op)
 {
-  f->to_isatty = op;
+  stream->to_isatty = op;
 }
 void
-stream_set_rewind (struct ui_file *f, ui_file_rewind_ftype *op)
+stream_set_rewind (struct ui_file *stream, ui_file_rewind_ftype *op)
 {
-  f->to_rewind = op;
+  stream->to_rewind = op;
 }
 void
-stream_set_put (struct ui_file *f, ui_file_put_ftype *op)
+stream_set_put (struct ui_file *stream, ui_file_put_ftype *op)
 {
-  f->to_put = op;
+  stream->to_put = op;
 }
 void
-stream_set_seek (struct ui_file *f, ui_file_seek_ftype *op)
+stream_set_seek (struct ui_file *stream, ui_file_seek_ftype *op)
 {
-  f->to_fseek = op;
+  stream->to_fseek = op;
 }
 
 void
-stream_flush (struct ui_file *f)
+stream_flush (struct ui_file *stream)
 {
-  f->to_flush (f);
+  stream->to_flush (stream);
 }
 void
-stream_write (struct ui_file *f, const char *b, long n)
+stream_write (struct ui_file *stream, const char *b, long length)
 {
-  f->to_write (f, b, n);
+  stream->to_write (stream, b, length);
 }
 void
-stream_write_async_safe (struct ui_file *f, const char *b, long n)
+stream_write_async_safe (struct ui_file *stream, const char *b, long length)
 {
-  f->to_write_async_safe (f, b, n);
+  stream->to_write_async_safe (stream, b, length);
 }
 void
-stream_puts (const char *t, struct ui_file *f)
+stream_puts (const char *t, struct ui_file *stream)
 {
-  f->to_fputs (t, f);
+  stream->to_fputs (t, stream);
 }
 long
-stream_read (struct ui_file *f, char *b, long n)
+stream_read (struct ui_file *stream, char *b, long length)
 {
-  return f->to_read (f, b, n);
+  return stream->to_read (stream, b, length);
 }
 int
-stream_is_tty (struct ui_file *f)
+stream_is_tty (struct ui_file *stream)
 {
-  return f->to_isatty (f);
+  return stream->to_isatty (stream);
 }
 void
-stream_rewind (struct ui_file *f)
+stream_rewind (struct ui_file *stream)
 {
-  f->to_rewind (f);
+  stream->to_rewind (stream);
 }
 void
-stream_put_contents (struct ui_file *f, ui_file_put_method_ftype *w,
+stream_put_contents (struct ui_file *stream, ui_file_put_method_ftype *w,
 		     void *dest)
 {
-  f->to_put (f, w, dest);
+  stream->to_put (stream, w, dest);
 }
 int
-stream_seek (struct ui_file *f, long offset, int whence)
+stream_seek (struct ui_file *stream, long offset, int whence)
 {
-  return f->to_fseek (f, offset, whence);
+  return stream->to_fseek (stream, offset, whence);
 }
 
 /* Collecting text.  */
@@ -236,10 +236,10 @@ do_ui_file_xstrdup (void *context, const char *buffer, long length)
 }
 
 char *
-stream_collect_text (struct ui_file *file, long *length_out)
+stream_collect_text (struct ui_file *stream, long *length_out)
 {
   struct accumulated_text acc = { nullptr, 0 };
-  stream_put_contents (file, do_ui_file_xstrdup, &acc);
+  stream_put_contents (stream, do_ui_file_xstrdup, &acc);
   if (acc.text == nullptr)
     acc.text = mem_strdup ("");
   if (length_out != nullptr)
@@ -575,10 +575,10 @@ do_ui_file_obstack_grow (void *context, const char *buffer, long length)
 }
 
 char *
-stream_text_to_obstack (struct ui_file *file, struct obstack *ob,
+stream_text_to_obstack (struct ui_file *stream, struct obstack *ob,
 			long *length_out)
 {
-  stream_put_contents (file, do_ui_file_obstack_grow, ob);
+  stream_put_contents (stream, do_ui_file_obstack_grow, ob);
   long length = obstack_object_size (ob);
   obstack_1grow (ob, '\0');
   if (length_out != nullptr)

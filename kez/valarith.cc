@@ -855,17 +855,17 @@ value_scalar_binop (struct value *arg1, struct value *arg2, int op)
 /* Comparisons and truth.  */
 
 int
-value_is_false (struct value *arg1)
+value_is_false (struct value *value)
 {
-  arg1 = value_coerce_array_or_function (arg1);
-  struct type *type1 = check_typedef (value_type (arg1));
+  value = value_coerce_array_or_function (value);
+  struct type *type1 = check_typedef (value_type (value));
   if (TYPE_CODE (type1) == TYPE_CODE_FLT)
-    return value_to_double (arg1) == 0;
+    return value_to_double (value) == 0;
   if (TYPE_CODE (type1) == TYPE_CODE_DECFLOAT)
-    return decimal_is_zero_value (value_contents_available (arg1),
+    return decimal_is_zero_value (value_contents_available (value),
 				  type1->length, type_byte_order (type1));
   int len = type1->length;
-  const kez_byte *p = value_contents_available (arg1);
+  const kez_byte *p = value_contents_available (value);
   for (int i = 0; i < len; i++)
     if (p[i] != 0)
       return 0;

@@ -116,30 +116,30 @@ value_history_get (int num)
 }
 
 struct value *
-history_value_from_text (const char *h, const char **endp)
+history_value_from_text (const char *text, const char **endp)
 {
   int absolute = 1;
 
-  if (*h != '$')
+  if (*text != '$')
     return nullptr;
-  h++;
-  if (*h == '$')
+  text++;
+  if (*text == '$')
     {
       absolute = 0;
-      h++;
+      text++;
     }
 
   int len = 0;
-  while (isdigit ((unsigned char) h[len]))
+  while (isdigit ((unsigned char) text[len]))
     len++;
 
   /* "$1a" or "$_x" begin longer names.  */
-  if (h[len] == '_' || isalpha ((unsigned char) h[len]))
+  if (text[len] == '_' || isalpha ((unsigned char) text[len]))
     return nullptr;
 
   if (len == 0)
     {
-      *endp = h;
+      *endp = text;
       return value_history_get (absolute ? 0 : -1);
     }
 
@@ -149,12 +149,12 @@ history_value_from_text (const char *h, const char **endp)
       if (num > (INT32_MAX - 9) / 10)
 	{
 	  if (!absolute)
-	    raise_error ("History does not go back to $$%.*s.", len, h);
-	  raise_error ("History has not yet reached $%.*s.", len, h);
+	    raise_error ("History does not go back to $$%.*s.", len, text);
+	  raise_error ("History has not yet reached $%.*s.", len, text);
 	}
-      num = num * 10 + (h[i] - '0');
+      num = num * 10 + (text[i] - '0');
     }
-  *endp = h + len;
+  *endp = text + len;
   return value_history_get (absolute ? num : -num);
 }
 
@@ -377,11 +377,11 @@ internalvar_value (struct kezarch *arch, struct internalvar *var)
 }
 
 int
-internalvar_get_integer (struct internalvar *var, LONGEST *result)
+internalvar_get_integer (struct internalvar *var, LONGEST *l)
 {
   if (var->kind == INTERNALVAR_KIND_INTEGER)
     {
-      *result = var->u.integer.val;
+      *l = var->u.integer.val;
       return 1;
     }
   if (var->kind == INTERNALVAR_KIND_VALUE)
@@ -389,7 +389,7 @@ internalvar_get_integer (struct internalvar *var, LONGEST *result)
       struct type *type = check_typedef (value_type (var->u.value));
       if (TYPE_CODE (type) == TYPE_CODE_INT)
 	{
-	  *result = value_to_long (var->u.value);
+	  *l = value_to_long (var->u.value);
 	  return 1;
 	}
     }

@@ -53,6 +53,11 @@ value_at_address (struct type *type, CORE_ADDR addr)
   return val;
 }
 
+/* Read LENGTH bytes from the program's memory (its stack memory when
+   STACK) at MEMADDR into BUFFER, the contents of VAL from EMBEDDED_OFFSET
+   on: bytes the target reports unavailable are marked so in VAL; any other
+   failure, or a transfer that makes no progress, raises the memory error
+   at the address reached.  A quit request between transfers is honoured.  */
 void
 value_read_memory (struct value *val, int embedded_offset, int stack,
 		   CORE_ADDR memaddr, kez_byte *buffer, size_t length)
@@ -109,6 +114,10 @@ value_zero_of_type (struct type *type, enum lval_type lv)
   return val;
 }
 
+/* The value 1 of the numeric TYPE, not an lvalue: a decimal, floating or
+   integral 1, or a vector of ones.  A vector of unknown bounds raises
+   "Could not determine the vector bounds", any other type "Not a numeric
+   type.".  */
 struct value *
 value_one (struct type *type)
 {
@@ -150,6 +159,10 @@ value_one (struct type *type)
 /* ------------------------------------------------------------------ */
 /* Variables and program memory.  */
 
+/* The value of VAR as read in the innermost frame that runs block B (null:
+   the selected frame) when it needs a frame, else without one.  Raises "No
+   frame selected." without a stack, and "No frame is currently executing
+   in block NAME." (or "in specified block") when no frame runs B.  */
 struct value *
 variable_value_in_block (struct symbol *var, const struct block *b)
 {
@@ -175,6 +188,11 @@ variable_value_in_block (struct symbol *var, const struct block *b)
   return read_var_value (var, frame);
 }
 
+/* A pointer to VAR, read in the frame that runs block B: its address when
+   it lies in memory or is a function.  A variable in a register raises
+   "Address requested for identifier "NAME" which is in register $REG", any
+   other one "Can't take address of "NAME" which isn't an lvalue."; a
+   register value whose frame or name is missing is an internal error.  */
 struct value *
 address_of_variable (struct symbol *var, const struct block *b)
 {
@@ -210,6 +228,13 @@ address_of_variable (struct symbol *var, const struct block *b)
     }
 }
 
+/* The function NAME of the program, as a value to call, with its object
+   file in *OBJF_P when OBJF_P is not null: the function's symbol, else its
+   minimal symbol taken as a function returning char *.  A symbol that is
+   no function raises ""NAME" exists in this program but is not a
+   function.", a missing one "evaluation of this expression requires the
+   target program to be active" without a running program, else "evaluation
+   of this expression requires the program to have a function "NAME".".  */
 struct value *
 inferior_function_value (const char *name, struct objfile **objf_p)
 {
@@ -278,14 +303,14 @@ value_needs_target_copy (struct value *val)
 }
 
 struct value *
-value_copy_to_inferior (struct value *val)
+value_copy_to_inferior (struct value *arg)
 {
-  if (!value_needs_target_copy (val))
-    return val;
-  int length = check_typedef (value_type (val))->length;
+  if (!value_needs_target_copy (arg))
+    return arg;
+  int length = check_typedef (value_type (arg))->length;
   CORE_ADDR addr = value_to_address (inferior_allocate_space (length));
-  memory_write_checked (addr, value_contents_available (val), length);
-  return value_at_address_lazy (value_type (val), addr);
+  memory_write_checked (addr, value_contents_available (arg), length);
+  return value_at_address_lazy (value_type (arg), addr);
 }
 
 /* ------------------------------------------------------------------ */
@@ -312,6 +337,12 @@ value_function_to_pointer (struct value *arg1)
 			     value_location_address (arg1));
 }
 
+/* A pointer to the object ARG1: a reference becomes a pointer to its
+   target, a function a pointer to it; any other value is first copied into
+   the program when it lives only in the debugger, and must then lie in
+   memory, else "Attempt to take address of value not located in memory.".
+   The pointer keeps the enclosing type and offset of the full object
+   around ARG1.  */
 struct value *
 value_address_of (struct value *arg1)
 {
@@ -349,6 +380,11 @@ value_make_reference (struct value *arg1)
   return arg2;
 }
 
+/* The object the pointer ARG1 points to (an array or function first turned
+   into a pointer), as a lazy value of its enclosing type, readjusted to
+   the pointed-to type; a computed location's own indirection is used when
+   it has one.  A value that is no pointer raises "Attempt to take contents
+   of a non-pointer value.".  */
 struct value *
 value_dereference (struct value *arg1)
 {
@@ -382,6 +418,10 @@ value_dereference (struct value *arg1)
 /* ------------------------------------------------------------------ */
 /* Aggregates made by the debugger.  */
 
+/* A new array value, indexed from LOWBOUND to HIGHBOUND, of the elements
+   ELEMVEC (copied, all of the same size as the first, else "array elements
+   must all be the same size").  An empty or reversed range raises "bad
+   array bounds (LOW, HIGH)".  */
 struct value *
 value_array_of (int lowbound, int highbound, struct value **elemvec)
 {
@@ -432,6 +472,12 @@ value_from_char_string (const char *ptr, int len, struct type *char_type)
   return value_from_chars (ptr, len, char_type, 1);
 }
 
+/* The LENGTH elements of ARRAY (an array or string) from index LOWBOUND
+   on, as an array of the same kind whose index range starts at LOWBOUND, a
+   component of ARRAY (lazy when ARRAY is a lazy object in memory).  A
+   value that is no array raises "cannot take slice of non-array", bounds
+   that are not discrete "slice from bad array or bitstring", a slice
+   outside the bounds "slice out of range".  */
 struct value *
 value_slice_of (struct value *array, int lowbound, int length)
 {
@@ -474,17 +520,17 @@ value_slice_of (struct value *array, int lowbound, int length)
 }
 
 struct value *
-value_complex_from_parts (struct value *arg1, struct value *arg2,
+value_complex_from_parts (struct value *real, struct value *imaginary,
 			  struct type *type)
 {
   struct type *real_type = TYPE_TARGET_TYPE (type);
   struct value *val = value_new (type);
-  arg1 = value_cast (real_type, arg1);
-  arg2 = value_cast (real_type, arg2);
+  real = value_cast (real_type, real);
+  imaginary = value_cast (real_type, imaginary);
   unsigned int len = check_typedef (real_type)->length;
-  memcpy (value_contents_raw_ptr (val), value_contents_available (arg1), len);
-  memcpy (value_contents_raw_ptr (val) + len, value_contents_available (arg2),
-	  len);
+  memcpy (value_contents_raw_ptr (val), value_contents_available (real), len);
+  memcpy (value_contents_raw_ptr (val) + len,
+	  value_contents_available (imaginary), len);
   return val;
 }
 
@@ -511,11 +557,18 @@ base_part_by_name (struct value *val, const char *name)
   return nullptr;
 }
 
+/* ARG2, a structure or union, seen as the structure or union TYPE when one
+   is a class of the other: the base-class part of ARG2 named like TYPE (an
+   upcast), or, for a downcast, the object of ARG2's run-time type when
+   that is TYPE or holds ARG2's class as a base, else the TYPE object in
+   memory that holds ARG2 as its base-class part.  Returns null when the
+   names are the same or no such relation is found; a TYPE or value that is
+   no structure or union is an internal error.  */
 struct value *
-value_cast_structs (struct type *type, struct value *v2)
+value_cast_structs (struct type *type, struct value *arg2)
 {
   struct type *t1 = check_typedef (type);
-  struct type *t2 = check_typedef (value_type (v2));
+  struct type *t2 = check_typedef (value_type (arg2));
   if (TYPE_CODE (t1) != TYPE_CODE_STRUCT && TYPE_CODE (t1) != TYPE_CODE_UNION)
     raise_internal_error (__FILE__, __LINE__,
 			  "value_cast_structs: target is not a structure");
@@ -531,7 +584,7 @@ value_cast_structs (struct type *type, struct value *v2)
 
   if (t1_name != nullptr)
     {
-      struct value *v = base_part_by_name (v2, t1_name);
+      struct value *v = base_part_by_name (arg2, t1_name);
       if (v != nullptr)
 	return v;
     }
@@ -540,11 +593,11 @@ value_cast_structs (struct type *type, struct value *v2)
     {
       int full, top, using_enc;
       struct type *real_type
-	= cxx_value_rtti_type (v2, &full, &top, &using_enc);
+	= cxx_value_rtti_type (arg2, &full, &top, &using_enc);
       if (real_type != nullptr)
 	{
 	  struct value *v
-	    = value_full_object_of (v2, real_type, full, top, using_enc);
+	    = value_full_object_of (arg2, real_type, full, top, using_enc);
 	  v = value_at_address_lazy (real_type, value_location_address (v));
 	  const char *rname = type_display_name (check_typedef (real_type));
 	  if (rname != nullptr && t1_name != nullptr
@@ -559,7 +612,7 @@ value_cast_structs (struct type *type, struct value *v2)
 	= base_part_by_name (value_zero_of_type (t1, not_lval), t2_name);
       if (v != nullptr)
 	{
-	  CORE_ADDR addr2 = value_location_address (v2);
+	  CORE_ADDR addr2 = value_location_address (arg2);
 	  addr2 -= value_location_address (v) + value_embedded_offset_of (v);
 	  return value_at_address (type, addr2);
 	}
@@ -569,6 +622,11 @@ value_cast_structs (struct type *type, struct value *v2)
 
 static int value_is_zero_pointer (struct value *val);
 
+/* The pointer (or reference) ARG2 cast to the pointer type TYPE: between
+   pointers to classes, the address of the base-class or derived part
+   value_cast_structs finds (not done for a null pointer unless
+   SUBCLASS_CHECK); otherwise ARG2's bits with TYPE as its type.  A
+   referent that is no structure is an internal error.  */
 struct value *
 value_cast_pointers (struct type *type, struct value *arg2, int subclass_check)
 {
@@ -616,6 +674,21 @@ value_is_zero_pointer (struct value *val)
   return value_to_address (val) == 0;
 }
 
+/* ARG2 converted to TYPE as a C cast converts it: to a typedef as to the
+   type it names, the value keeping the name; to a reference by a reference
+   to the converted object; an array of open bounds to the length of the
+   value (warning "array element type size does not divide object size in
+   cast" when it does not divide); arrays and functions first to pointers
+   where the language has C-style arrays; numbers to complex (else "cannot
+   cast non-number to complex"); between classes through
+   value_cast_structs; scalars to floating, decimal, integral, enumeration
+   and boolean values; integers to pointers ("value truncated" warned when
+   the address width does not hold them); a zero to a method or member
+   pointer; to void a void value; otherwise a value of the same length
+   keeps its bits, one in memory is read there as TYPE.  Vectors of other
+   sizes raise "Cannot convert between vector values of different sizes" or
+   "can only cast scalar to vector of same size", everything else "Invalid
+   cast.".  */
 struct value *
 value_cast (struct type *type, struct value *arg2)
 {
@@ -806,6 +879,11 @@ value_cast (struct type *type, struct value *arg2)
   raise_error ("Invalid cast.");
 }
 
+/* ARG converted to TYPE as reinterpret_cast converts it: between pointers
+   (including method and member pointers) of the same kind and integers,
+   through value_cast; a reference type takes ARG's address, converts it to
+   a pointer to the target and gives a reference to what that points to.
+   Any other pair raises "Invalid reinterpret_cast".  */
 struct value *
 value_reinterpret_as (struct type *type, struct value *arg)
 {
@@ -885,6 +963,17 @@ dynamic_cast_search (struct type *desired_type, struct type *search_type,
   return hits;
 }
 
+/* ARG converted to TYPE, a pointer or reference to a class or void *, as
+   dynamic_cast converts it at run time: to the same class or a unique
+   ancestor directly (several raise "Ambiguous dynamic_cast"); to void *
+   the address of the most derived object; otherwise the one part of the
+   most derived object of TYPE's class that is ARG's public base-class
+   part, or the one public base-class part of that class in the most
+   derived object.  A null pointer, and a failed pointer cast, give a null
+   pointer; a failed reference cast raises "dynamic_cast failed".  Wrong
+   kinds of TYPE or ARG raise "Argument to dynamic_cast must be a pointer
+   or reference type" and the like, an object of no known run-time type
+   "Couldn't determine value's most derived type for dynamic_cast".  */
 struct value *
 value_dynamic_cast_to (struct type *type, struct value *arg)
 {
@@ -981,6 +1070,17 @@ value_dynamic_cast_to (struct type *type, struct value *arg)
   raise_error ("dynamic_cast failed");
 }
 
+/* The complete object that ARGP is a part of, of the run-time type RTYPE
+   (null: found from ARGP's run-time type information, else XFULL, XTOP and
+   XUSING_ENC say whether ARGP is the whole object, how far it lies from
+   the start of the full one and whether that offset counts from ARGP's
+   enclosing object): a copy of ARGP with the real type as its enclosing
+   type when ARGP is the whole object; else the object read from memory at
+   the full object's address, ARGP's type kept and its offset inside
+   recorded.  ARGP itself when the type is unknown, is ARGP's enclosing
+   type, is smaller, or when ARGP is not in memory ("Couldn't retrieve
+   complete object of RTTI type T; object may be in register(s)." is
+   warned).  */
 struct value *
 value_full_object_of (struct value *argp, struct type *rtype, int xfull,
 		      int xtop, int xusing_enc)
@@ -1027,6 +1127,12 @@ value_full_object_of (struct value *argp, struct type *rtype, int xfull,
   return new_val;
 }
 
+/* The run-time type of what the pointer or reference V points to, as a
+   pointer or reference of the same kind (an rvalue reference stays one) to
+   it, with the qualifiers of the target and of V; *FULL, *TOP and
+   *USING_ENC are filled as cxx_value_rtti_type fills them.  Null for a V
+   that is no pointer or reference, or whose target has no run-time type
+   information.  */
 struct type *
 value_rtti_target_type (struct value *v, int *full, int *top, int *using_enc)
 {
@@ -1067,6 +1173,19 @@ memory_write_notify (CORE_ADDR addr, const kez_byte *buffer, ssize_t length)
   observer_notify_memory_changed (inferior_current (), addr, length, buffer);
 }
 
+/* Store FROMVAL (converted to TOVAL's type, except for a convenience
+   variable, which takes it as it is) into TOVAL (a reference followed): a
+   convenience variable or a part of one, the program's memory (observers
+   told of the change), a register of TOVAL's frame, or a computed location
+   through its write operation; bit-fields are read, merged and written
+   back.  After a write to the program, the target-changed observers run
+   and the frame that was selected is selected again.  Returns a copy of
+   TOVAL holding the stored value (a bit-field's value truncated and
+   sign-extended as the field holds it).  Raises "Left operand of
+   assignment is not a modifiable lvalue." or "...is not an lvalue.",
+   "Value being assigned to is no longer active." for a register of a frame
+   that is gone, and "Can't handle bitfields which don't fit in a N bit
+   word.".  */
 struct value *
 value_assign (struct value *toval, struct value *fromval)
 {
@@ -1437,6 +1556,16 @@ typecmp (int staticp, int varargs, int nargs, struct type_field *t1,
 /* A marker: the name matched but no overload fits the arguments.  */
 static struct value *const no_fitting_overload = (struct value *) -1;
 
+/* The method NAME of the object *ARG1P of class TYPE (at OFFSET bytes into
+   it), searched from the last method group back and then in the base
+   classes: the one whose parameter types ARGS match (ARGS null: the only
+   one of the name, else "cannot resolve overloaded method `NAME': no
+   arguments supplied"), a virtual one through the object's virtual table;
+   *STATIC_MEMFUNCP is set for a static method when STATIC_MEMFUNCP is not
+   null.  Stub signatures are completed on the way.  Returns null when no
+   method has the name, the marker no_fitting_overload when one has it but
+   none fits; a virtual base that cannot be read raises "virtual baseclass
+   botch".  */
 static struct value *
 struct_method_search (const char *name, struct value **arg1p,
 		      struct value **args, int offset, int *static_memfuncp,
@@ -1551,6 +1680,17 @@ struct_object_of (struct value **argp, const char *err)
   return t;
 }
 
+/* The member NAME of the structure or union *ARGP (pointers, references,
+   arrays and functions followed to it; ERR names the kind in "Attempt to
+   extract a component of a value that is not a ERR."): with ARGS null a
+   data member, else the address of the only method of the name; with ARGS
+   a method whose parameters fit them, else a callable data member, called
+   as a static function.  *STATIC_MEMFUNCP (when STATIC_MEMFUNCP is not
+   null) says whether the method is static.  Raises "Cannot take address of
+   method NAME.", "There is no member (or method) named NAME.", "One of the
+   arguments you tried to pass to NAME could not be converted to what the
+   function wants." and, as ERR_NOT_FOUND, "Structure has no component
+   named NAME.".  */
 struct value *
 value_struct_member (struct value **argp, struct value **args,
 		     const char *name, int *static_memfuncp, const char *err)
@@ -1738,6 +1878,15 @@ method_parameter_types (struct type *mtype)
   return parms;
 }
 
+/* The index of the best of NUM_FNS candidates for the NARGS arguments
+   ARGS, given as exactly one of the methods FNS_PTR, the xmethod workers
+   XM_WORKER_VEC (their count taken from it) or the functions OLOAD_SYMS
+   (else an internal error): each candidate's parameter types are ranked
+   against the arguments (a method's object constness too, a static
+   method's object argument left out), and the best badness vector is kept
+   in *OLOAD_CHAMP_BV, the caller's to free.  Returns -1 when there are no
+   candidates.  With "set debug overload" each candidate's ranks are
+   printed.  */
 int
 find_oload_champ (struct value **args, int nargs, int num_fns,
 		  struct type_method *fns_ptr,
@@ -1881,6 +2030,17 @@ argument_types (struct value **args, int nargs)
   return types;
 }
 
+/* Find the best overload of FUNC_NAME for the NARGS arguments ARGS in the
+   namespace QUALIFIED_NAME's first NAMESPACE_LEN characters name, and in
+   the namespaces inside it that QUALIFIED_NAME goes through, innermost
+   first: the candidates of a namespace are its functions of that name (for
+   the outermost search, without NO_ADL, also those argument-dependent
+   look-up finds).  A match of only standard conversions stops the search;
+   an inner champion is kept over an outer one that is no better.  The
+   candidate list, the champion's index and its badness vector go to
+   *OLOAD_SYMS, *OLOAD_CHAMP and *OLOAD_CHAMP_BV (the old ones freed).
+   Returns 1 when the champion needs only standard conversions, else 0.  A
+   qualified name without "::" after a namespace is an internal error.  */
 static int
 find_oload_champ_namespace_loop (struct value **args, int nargs,
 				 const char *func_name,
@@ -1957,6 +2117,21 @@ find_oload_champ_namespace_loop (struct value **args, int nargs,
   return standard;
 }
 
+/* Resolve the call of NAME (METHOD: a method of the object *OBJP,
+   NON_METHOD: the function FSYM or the functions named NAME, BOTH: either)
+   on the NARGS arguments ARGS: the methods of the object's class and its
+   xmethods, and the functions found in the namespaces of the name (and by
+   argument-dependent look-up unless NO_ADL), are ranked, and the better of
+   the best method and the best function chosen.  A method goes to *VALP (a
+   virtual one through the virtual table), a function to *SYMP; *STATICP
+   says whether the method is static, and *OBJP becomes the object the
+   method works on (its address when the caller passed a pointer).  Returns
+   10 when the match needs a non-standard conversion (warned of), else 0.
+   Raises ERR_NOT_FOUND "No symbol "NAME" in current context." when nothing
+   has the name, "Couldn't find method T::NAME", "Cannot resolve method
+   T::NAME to any overloaded instance" or "Cannot resolve function NAME to
+   any overloaded instance" when nothing fits, and "Ambiguous overload
+   resolution" between a method and a function of the same rank.  */
 int
 find_overload_match (struct value **args, int nargs, const char *name,
 		     int method, struct value **objp, struct symbol *fsym,
@@ -2273,6 +2448,10 @@ enum_constant_from_type (struct type *type, const char *name)
 	       tag != nullptr ? tag : "");
 }
 
+/* The variable NAME of the namespace CURTYPE (looked up in it from the
+   selected block, else as the static symbol "NAMESPACE::NAME"), its
+   address with WANT_ADDRESS; a zero of the type for a type name with
+   eval_no_side_effects.  Null when there is no such symbol.  */
 struct value *
 value_namespace_member (struct type *curtype, const char *name,
 			int want_address, enum noside noside)
@@ -2338,6 +2517,20 @@ method_function_symbol (const char *physname)
   return function_symbol_at_pc (bound_minsym_address (msym));
 }
 
+/* The member NAME of the class CURTYPE, OFFSET bytes into DOMAIN's
+   objects, as "CLASS::NAME" names it: a static member (its address with
+   WANT_ADDRESS); with WANT_ADDRESS, a member pointer to a data member or a
+   method (a virtual one by its virtual-table slot); without, the data
+   member of "this" or the method's function.  INTYPE, when not null,
+   chooses the overload by its parameter types; otherwise the name must
+   name one method that is not compiler-generated (or only such methods).
+   The base classes are searched next, then the namespace of CURTYPE; null
+   when nothing has the name.  Raises "pointers to bitfield members not
+   allowed", "Cannot reference non-static field "NAME"" without "this", "no
+   member function matches that type instantiation", "non-unique member
+   `NAME' requires type instantiation", "no matching member function" and
+   "Cannot reference virtual member function "NAME"" (outside
+   eval_no_side_effects).  */
 struct value *
 value_struct_elt_for_reference (struct type *domain, int offset,
 				struct type *curtype, const char *name,
@@ -2501,6 +2694,11 @@ value_struct_elt_for_reference (struct type *domain, int offset,
   return value_namespace_member (curtype, name, want_address, noside);
 }
 
+/* The member NAME of CURTYPE, as "SCOPE::NAME" names it: of a class
+   through value_struct_elt_for_reference (EXPECT_TYPE choosing among
+   overloads), of a namespace (else "No symbol "NAME" in namespace
+   "SCOPE"."), or the constant NAME of a scoped enumeration; WANT_ADDRESS
+   asks for its address.  Any other type is an internal error.  */
 struct value *
 value_aggregate_elt (struct type *curtype, const char *name,
 		     struct type *expect_type, int want_address,

@@ -159,29 +159,29 @@ value_new_repeated (struct type *type, int count)
 }
 
 struct value *
-value_duplicate (const struct value *arg)
+value_duplicate (const struct value *value)
 {
-  struct value *val = arg->lazy ? value_new_lazy (arg->enclosing_type)
-				: value_new (arg->enclosing_type);
-  val->type = arg->type;
-  val->lval = arg->lval;
-  val->location = arg->location;
-  val->offset = arg->offset;
-  val->bitpos = arg->bitpos;
-  val->bitsize = arg->bitsize;
-  val->frame_ident = arg->frame_ident;
-  val->regnum = arg->regnum;
-  val->lazy = arg->lazy;
-  val->optimized_out = arg->optimized_out;
-  val->modifiable = arg->modifiable;
-  val->embedded_offset = arg->embedded_offset;
-  val->pointed_to_offset = arg->pointed_to_offset;
-  if (!arg->lazy && arg->contents != nullptr)
-    memcpy (val->contents, arg->contents,
-	    check_typedef (arg->enclosing_type)->length);
-  if (arg->unavailable != nullptr)
-    val->unavailable = new std::vector<range_s> (*arg->unavailable);
-  val->parent = arg->parent;
+  struct value *val = value->lazy ? value_new_lazy (value->enclosing_type)
+				  : value_new (value->enclosing_type);
+  val->type = value->type;
+  val->lval = value->lval;
+  val->location = value->location;
+  val->offset = value->offset;
+  val->bitpos = value->bitpos;
+  val->bitsize = value->bitsize;
+  val->frame_ident = value->frame_ident;
+  val->regnum = value->regnum;
+  val->lazy = value->lazy;
+  val->optimized_out = value->optimized_out;
+  val->modifiable = value->modifiable;
+  val->embedded_offset = value->embedded_offset;
+  val->pointed_to_offset = value->pointed_to_offset;
+  if (!value->lazy && value->contents != nullptr)
+    memcpy (val->contents, value->contents,
+	    check_typedef (value->enclosing_type)->length);
+  if (value->unavailable != nullptr)
+    val->unavailable = new std::vector<range_s> (*value->unavailable);
+  val->parent = value->parent;
   if (val->parent != nullptr)
     value_add_ref (val->parent);
   if (val->lval == lval_computed && val->location.computed.funcs != nullptr
@@ -192,16 +192,16 @@ value_duplicate (const struct value *arg)
 }
 
 struct value *
-value_to_non_lvalue (struct value *arg)
+value_to_non_lvalue (struct value *value)
 {
-  if (arg->lval == not_lval)
-    return arg;
-  struct value *val = value_new (arg->enclosing_type);
-  memcpy (val->contents, value_contents_fetched (arg),
-	  check_typedef (arg->enclosing_type)->length);
-  val->type = arg->type;
-  val->embedded_offset = arg->embedded_offset;
-  val->pointed_to_offset = arg->pointed_to_offset;
+  if (value->lval == not_lval)
+    return value;
+  struct value *val = value_new (value->enclosing_type);
+  memcpy (val->contents, value_contents_fetched (value),
+	  check_typedef (value->enclosing_type)->length);
+  val->type = value->type;
+  val->embedded_offset = value->embedded_offset;
+  val->pointed_to_offset = value->pointed_to_offset;
   return val;
 }
 
@@ -1242,7 +1242,7 @@ integer_like (enum type_code code)
 }
 
 LONGEST
-typed_bytes_to_long (struct type *type, const kez_byte *valaddr)
+typed_bytes_to_long (struct type *type, const kez_byte *bytes)
 {
   for (;;)
     {
@@ -1256,58 +1256,58 @@ typed_bytes_to_long (struct type *type, const kez_byte *valaddr)
       if (integer_like (code))
 	{
 	  if (TYPE_UNSIGNED (type))
-	    return (LONGEST) bytes_to_unsigned (valaddr, type->length, order);
-	  return bytes_to_signed (valaddr, type->length, order);
+	    return (LONGEST) bytes_to_unsigned (bytes, type->length, order);
+	  return bytes_to_signed (bytes, type->length, order);
 	}
       if (code == TYPE_CODE_FLT)
-	return double_to_longest (typed_bytes_to_double (valaddr, type));
+	return double_to_longest (typed_bytes_to_double (bytes, type));
       if (code == TYPE_CODE_DECFLOAT)
 	return double_to_longest (
-	  decimal_to_double (valaddr, type->length, order));
+	  decimal_to_double (bytes, type->length, order));
       if (code == TYPE_CODE_PTR || code == TYPE_CODE_REF)
-	return (LONGEST) extract_typed_address (valaddr, type);
+	return (LONGEST) extract_typed_address (bytes, type);
       raise_error ("Value can't be converted to integer.");
     }
 }
 
 CORE_ADDR
-typed_bytes_to_address (struct type *type, const kez_byte *valaddr)
+typed_bytes_to_address (struct type *type, const kez_byte *bytes)
 {
-  return (CORE_ADDR) typed_bytes_to_long (type, valaddr);
+  return (CORE_ADDR) typed_bytes_to_long (type, bytes);
 }
 
 double
-typed_bytes_as_double (struct type *type, const kez_byte *valaddr, int *invp)
+typed_bytes_as_double (struct type *type, const kez_byte *bytes, int *invalid)
 {
-  *invp = 0;
+  *invalid = 0;
   type = check_typedef (type);
   if (TYPE_CODE (type) == TYPE_CODE_FLT)
     {
       const struct floatformat *fmt = floatformat_from_type (type);
-      if (fmt != nullptr && !floatformat_is_valid (fmt, valaddr))
+      if (fmt != nullptr && !floatformat_is_valid (fmt, bytes))
 	{
-	  *invp = 1;
+	  *invalid = 1;
 	  return 0.0;
 	}
-      return typed_bytes_to_double (valaddr, type);
+      return typed_bytes_to_double (bytes, type);
     }
   if (TYPE_CODE (type) == TYPE_CODE_DECFLOAT)
-    return decimal_to_double (valaddr, type->length, type_byte_order (type));
-  LONGEST l = typed_bytes_to_long (type, valaddr);
+    return decimal_to_double (bytes, type->length, type_byte_order (type));
+  LONGEST l = typed_bytes_to_long (type, bytes);
   if (TYPE_UNSIGNED (type))
     return (double) (ULONGEST) l;
   return (double) l;
 }
 
 void
-long_to_typed_bytes (kez_byte *buf, struct type *type, LONGEST num)
+long_to_typed_bytes (kez_byte *bytes, struct type *type, LONGEST num)
 {
   type = check_typedef (type);
   enum type_code code = TYPE_CODE (type);
   if (integer_like (code))
-    signed_to_bytes (buf, type->length, type_byte_order (type), num);
+    signed_to_bytes (bytes, type->length, type_byte_order (type), num);
   else if (code == TYPE_CODE_PTR || code == TYPE_CODE_REF)
-    store_typed_address (buf, type, (CORE_ADDR) num);
+    store_typed_address (bytes, type, (CORE_ADDR) num);
   else
     raise_error ("Unexpected type (%d) encountered for integer constant.",
 		 (int) code);
@@ -1635,7 +1635,7 @@ bitfield_store (struct type *type, kez_byte *addr, LONGEST fieldval,
 }
 
 struct value *
-value_field_extract (struct value *arg1, int offset, int fieldno,
+value_field_extract (struct value *value, int offset, int fieldno,
 		     struct type *arg_type)
 {
   struct value *v;
@@ -1647,7 +1647,7 @@ value_field_extract (struct value *arg1, int offset, int fieldno,
     {
       LONGEST bitpos = TYPE_FIELD_BITPOS (arg_type, fieldno);
       LONGEST container_bitsize = (LONGEST) rtype->length * 8;
-      if (arg1->optimized_out)
+      if (value->optimized_out)
 	v = value_new_optimized_out (type);
       else
 	{
@@ -1659,18 +1659,18 @@ value_field_extract (struct value *arg1, int offset, int fieldno,
 	    v->bitpos = (int) (bitpos % container_bitsize);
 	  else
 	    v->bitpos = (int) (bitpos % 8);
-	  v->offset = (int) (arg1->embedded_offset + offset
+	  v->offset = (int) (value->embedded_offset + offset
 			     + (bitpos - v->bitpos) / 8);
-	  value_set_parent (v, arg1);
-	  if (!arg1->lazy)
+	  value_set_parent (v, value);
+	  if (!value->lazy)
 	    value_fetch_lazy (v);
 	}
     }
   else if (fieldno < TYPE_N_BASECLASSES (arg_type))
     {
-      if (arg1->lazy && arg1->lval == lval_register)
-	value_fetch_lazy (arg1);
-      if (arg1->optimized_out)
+      if (value->lazy && value->lval == lval_register)
+	value_fetch_lazy (value);
+      if (value->optimized_out)
 	v = value_new_optimized_out (type);
       else
 	{
@@ -1678,51 +1678,51 @@ value_field_extract (struct value *arg1, int offset, int fieldno,
 	  if (TYPE_FIELD_VIRTUAL (arg_type, fieldno))
 	    boffset = value_program->baseclass_offset (
 	      arg_type, fieldno,
-	      value_contents_available (arg1) - arg1->embedded_offset,
-	      arg1->embedded_offset, value_location_address (arg1), arg1);
+	      value_contents_available (value) - value->embedded_offset,
+	      value->embedded_offset, value_location_address (value), value);
 	  else
 	    boffset = TYPE_FIELD_BITPOS (arg_type, fieldno) / 8;
-	  if (arg1->lazy)
-	    v = value_new_lazy (arg1->enclosing_type);
+	  if (value->lazy)
+	    v = value_new_lazy (value->enclosing_type);
 	  else
 	    {
-	      v = value_new (arg1->enclosing_type);
+	      v = value_new (value->enclosing_type);
 	      value_contents_copy_raw (
-		v, 0, arg1, 0, check_typedef (arg1->enclosing_type)->length);
+		v, 0, value, 0, check_typedef (value->enclosing_type)->length);
 	    }
 	  v->type = type;
-	  v->offset = arg1->offset;
-	  v->embedded_offset = offset + arg1->embedded_offset + boffset;
+	  v->offset = value->offset;
+	  v->embedded_offset = offset + value->embedded_offset + boffset;
 	}
     }
   else
     {
       offset += TYPE_FIELD_BITPOS (arg_type, fieldno) / 8;
-      if (arg1->lazy && arg1->lval == lval_register)
-	value_fetch_lazy (arg1);
-      if (arg1->optimized_out)
+      if (value->lazy && value->lval == lval_register)
+	value_fetch_lazy (value);
+      if (value->optimized_out)
 	v = value_new_optimized_out (type);
-      else if (arg1->lazy)
+      else if (value->lazy)
 	v = value_new_lazy (type);
       else
 	{
 	  v = value_new (type);
-	  value_contents_copy_raw (v, v->embedded_offset, arg1,
-				   arg1->embedded_offset + offset,
+	  value_contents_copy_raw (v, v->embedded_offset, value,
+				   value->embedded_offset + offset,
 				   rtype->length);
 	}
-      v->offset = arg1->offset + offset + arg1->embedded_offset;
+      v->offset = value->offset + offset + value->embedded_offset;
     }
-  set_value_component_location (v, arg1);
-  v->regnum = arg1->regnum;
-  v->frame_ident = arg1->frame_ident;
+  set_value_component_location (v, value);
+  v->regnum = value->regnum;
+  v->frame_ident = value->frame_ident;
   return v;
 }
 
 struct value *
-value_field_at (struct value *arg1, int fieldno)
+value_field_at (struct value *value, int fieldno)
 {
-  return value_field_extract (arg1, 0, fieldno, value_type (arg1));
+  return value_field_extract (value, 0, fieldno, value_type (value));
 }
 
 struct value *

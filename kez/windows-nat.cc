@@ -90,6 +90,10 @@ static DWORD main_thread_id;
 static int process_create_count;
 static int startup_done;
 static int last_exception_signal;
+/* The signals the program may have, as the signal table last said
+   (`to_program_signals'); until it says, all but the debugger's own traps
+   and interrupts.  */
+static unsigned char program_signals[KEZ_SIGNAL_COUNT];
 /* Set once the user's interrupt broke into the program: the breakpoint
    exception that the break-in raises is that interrupt, and is reported
    as one.  Written by the console control handler.  */
@@ -1301,9 +1305,22 @@ windows_step_was_overtaken (void)
   if (th == nullptr || !th->step_overtaken)
     return 0;
   th->step_overtaken = 0;
-  /* A thread that steps again meanwhile takes the trap as that step's.  */
+  /* A thread that steps again meanwhile takes the trap as that step's:
+     it ran no further, so the trap flag its new step set (when the trap
+     waited to be reported) is still unused, and must not step it again
+     once it runs.  */
   if (th->step_pending)
-    return 0;
+    {
+      CONTEXT control = {};
+      control.ContextFlags = CONTEXT_CONTROL;
+      if (GetThreadContext (th->h, &control) && (control.EFlags & 0x100))
+	{
+	  control.EFlags &= ~0x100;
+	  CHECK (SetThreadContext (th->h, &control));
+	  th->reload_context = 1;
+	}
+      return 0;
+    }
   CONTEXT dr = {};
   dr.ContextFlags = CONTEXT_DEBUG_REGISTERS;
   if (GetThreadContext (th->h, &dr) && (dr.Dr6 & 0xf) != 0)
@@ -1699,6 +1716,8 @@ windows_wait_event (struct target_vector *, struct ptid,
 	 runs on without reporting anything.  */
       if (sync_quit_force_pending)
 	raise_quit ();
+      if (run_control != nullptr)
+	run_control->wait_idle ();
     }
 }
 
@@ -1923,9 +1942,23 @@ windows_attach_process (struct target_vector *, const char *args, int from_tty)
 }
 
 static void
+windows_program_signals (struct target_vector *, int count,
+			 unsigned char *table)
+{
+  for (int i = 0; i < KEZ_SIGNAL_COUNT; i++)
+    program_signals[i] = i < count && table[i];
+}
+
+static void
 windows_detach_process (struct target_vector *ops, const char *, int from_tty)
 {
-  windows_resume (ops, minus_one_ptid, 0, KEZ_SIGNAL_0);
+  /* The signal the program stopped with reaches it as it is let go, as a
+     continue would deliver it, when the program may have it.  */
+  int sig = KEZ_SIGNAL_0;
+  if (last_exception_signal > 0 && last_exception_signal < KEZ_SIGNAL_COUNT
+      && program_signals[last_exception_signal])
+    sig = last_exception_signal;
+  windows_resume (ops, minus_one_ptid, 0, sig);
   DWORD pid = current_event.dwProcessId;
   if (!p_DebugActiveProcessStop (pid))
     raise_error ("Can't detach process %u (error %u)", (unsigned) pid,
@@ -2240,6 +2273,7 @@ _initialize_windows_nat (void)
   t->to_attach_without_wait = 1;
   t->to_detach = windows_detach_process;
   t->to_resume = windows_resume;
+  t->to_program_signals = windows_program_signals;
   t->to_wait = windows_wait_event;
   t->to_fetch_registers = windows_fetch_registers;
   t->to_store_registers = windows_store_registers;
@@ -2257,6 +2291,8 @@ _initialize_windows_nat (void)
   t->to_get_tib_address = windows_tib_address;
   i386_dr_fill_target_slots (t);
   windows_ops = t;
+  for (int i = 0; i < KEZ_SIGNAL_COUNT; i++)
+    program_signals[i] = i != KEZ_SIGNAL_TRAP && i != KEZ_SIGNAL_INT;
 
   i386_dr_low.set_control = windows_set_dr7;
   i386_dr_low.set_addr = cygwin_set_dr;

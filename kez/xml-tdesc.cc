@@ -497,19 +497,19 @@ file_read_description_xml (const char *filename)
 }
 
 const struct target_desc *
-target_read_description_xml (struct target_vector *ops)
+target_read_description_xml (struct target_vector *target)
 {
-  if (ops == nullptr)
+  if (target == nullptr)
     return nullptr;
   char *text
-    = target_read_object_text (ops, TARGET_OBJECT_FEATURES, "target.xml");
+    = target_read_object_text (target, TARGET_OBJECT_FEATURES, "target.xml");
   if (text == nullptr)
     return nullptr;
   const struct target_desc *result;
   try
     {
       result
-	= tdesc_parse_xml (text, fetch_available_features_from_target, ops);
+	= tdesc_parse_xml (text, fetch_available_features_from_target, target);
     }
   catch (...)
     {

@@ -52,6 +52,16 @@ bool program_signals[signal_table_size];
 bool program_signals_given;
 bool agent_enabled;
 
+bool
+signal_goes_to_program (int sig)
+{
+  if (sig <= 0 || sig >= signal_table_size)
+    return false;
+  if (program_signals_given)
+    return program_signals[sig];
+  return sig != KEZ_SIGNAL_TRAP && sig != KEZ_SIGNAL_INT;
+}
+
 std::vector<std::string> wrapper_argv;
 bool wrapper_starting;
 std::vector<std::string> program_argv;
@@ -1258,7 +1268,9 @@ serve_packet ()
       putpkt (own_buf);
       return 0;
     }
-  if (packet_len <= 0)
+  /* An empty packet is well formed: like any packet the stub does not
+     know, it gets the empty reply below.  */
+  if (packet_len < 0)
     {
       close_connection ();
       return -1;

@@ -51,6 +51,10 @@ constexpr int signal_table_size = 151;
 extern bool pass_signals[signal_table_size];
 extern bool program_signals[signal_table_size];
 extern bool program_signals_given;
+/* Whether the program may have signal SIG (the debugger's number) that it
+   stopped with: as the debugger's table says, or, when it sent none, every
+   signal but the debugger's own traps and interrupts.  */
+bool signal_goes_to_program (int sig);
 extern bool agent_enabled;
 
 extern std::vector<std::string> wrapper_argv;

@@ -1532,8 +1532,20 @@ win_detach (int pid)
       clear_mirror ();
       mark_control_changed ();
     }
-  thread_resume r = { minus_one_ptid, resume_continue, 0, 0, 0 };
-  win_resume (&r, 1);
+  /* The signal the program stopped with reaches it as it is let go, as a
+     continue would deliver it, when the program may have it.  */
+  thread_resume r[2] = { { minus_one_ptid, resume_continue, 0, 0, 0 },
+			 { minus_one_ptid, resume_continue, 0, 0, 0 } };
+  size_t n = 1;
+  if (current_event.dwDebugEventCode == EXCEPTION_DEBUG_EVENT
+      && signal_goes_to_program (last_sig))
+    {
+      r[0].thread
+	= make_ptid (current_event.dwProcessId, current_event.dwThreadId);
+      r[0].sig = signal_to_host_checked (last_sig);
+      n = 2;
+    }
+  win_resume (r, n);
   if (!stop ((DWORD) pid))
     return -1;
   kill_on_exit (FALSE);

@@ -64,6 +64,10 @@ public:
     g_setenv ("DISPLAY", (":" + display).c_str (), TRUE);
     g_unsetenv ("WAYLAND_DISPLAY");
     g_setenv ("GDK_BACKEND", "x11", TRUE);
+    // GTK would register with the accessibility bus of the session bus,
+    // which a busy machine may not start in time for its reply: a warning
+    // that has nothing to do with what a test checks.
+    g_setenv ("NO_AT_BRIDGE", "1", TRUE);
     return true;
   }
 

@@ -13,7 +13,17 @@
 //    without a literal prefix, and two that match on many lines (one holds
 //    no literal at all, one only a common byte); the same ignoring case;
 //    and backward from the end for a second needle near the start, which
-//    grep finds on its one line.  Megabytes per second.  Anchor: "grep -c"
+//    grep finds on its one line; patterns without a literal to anchor on
+//    (".*x.*y.*z", ".", which matches on every line that holds text, and
+//    "\w+[0-9]="), forward and, for ".", counting the lines backward from
+//    the end (each search goes on from the end of the line before the last
+//    match).  The same rows for N megabytes of prose: the plain-text
+//    documents under /usr/share/common-licenses and /usr/share/doc
+//    (licences, READMEs), whole files in path order, repeated.  Last, one
+//    line of 165,000 and of 1,650,000 "a" followed by "bc" between two short
+//    lines, searched for "a*a*a*c" and "a*a*a*a*a*c" (found on that line;
+//    the two sizes show the time grows with the line's length only).
+//    Megabytes per second.  Anchor: "grep -c"
 //    with the same pattern over the same text written to a temporary file
 //    (started anew each round, so its figure includes starting the process
 //    and reading the file from the page cache); both counts are printed and
@@ -103,6 +113,8 @@ std::string MakeHeaderText(long bytes) {
     std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (body.find('\0') != std::string::npos)
       continue;
+    // Line ends of one kind, so that both sides count the same lines.
+    std::erase(body, '\r');
     text += body;
     if (!text.empty() && text.back() != '\n')
       text += '\n';
@@ -115,6 +127,47 @@ std::string MakeHeaderText(long bytes) {
   text.insert(at, "the needle zyzzyva42 near the end\n");
   const size_t early = text.rfind('\n', text.size() / 100) + 1;
   text.insert(early, "the needle kwyjibo77 near the start\n");
+  return text;
+}
+
+// N bytes of prose: the plain-text documents (licences, READMEs) under
+// /usr/share/common-licenses and /usr/share/doc, whole files in path order,
+// repeated when they are fewer.  Falls back on MakeText without them.
+std::string MakeProseText(long bytes) {
+  std::vector<std::filesystem::path> files;
+  for (const char *root : {"/usr/share/common-licenses", "/usr/share/doc"}) {
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(
+             root, std::filesystem::directory_options::skip_permission_denied, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+      if (!it->is_regular_file(ec))
+        continue;
+      const std::string name = it->path().filename().string();
+      if (name == "copyright" || name.rfind("README", 0) == 0 || it->path().extension() == ".txt" ||
+          it->path().parent_path() == "/usr/share/common-licenses")
+        files.push_back(it->path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  std::string text;
+  text.reserve(bytes + (1 << 20));
+  for (size_t i = 0; static_cast<long>(text.size()) < bytes && !files.empty(); i = (i + 1) % files.size()) {
+    if (files[i].extension() == ".gz")
+      continue;
+    std::ifstream in(files[i], std::ios::binary);
+    std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (body.find('\0') != std::string::npos)
+      continue;
+    // Line ends of one kind, so that both sides count the same lines.
+    std::erase(body, '\r');
+    text += body;
+    if (!text.empty() && text.back() != '\n')
+      text += '\n';
+  }
+  if (text.empty())
+    return MakeText(bytes);
+  text.resize(std::min<size_t>(text.size(), static_cast<size_t>(bytes)));
+  text.resize(text.rfind('\n') + 1);
   return text;
 }
 
@@ -154,25 +207,22 @@ long GrepCount(const std::vector<std::string> &flags, const std::string &pattern
   return std::atol(printed.c_str());
 }
 
-void Search(long megabytes, int rounds) {
-  const std::string text = MakeHeaderText(megabytes << 20);
-  Document &doc = *new Document();
-  doc.AddRef();
-  doc.SetUndoCollection(false);
-  doc.InsertString(0, text.data(), static_cast<int>(text.size()));
-  const double mb = static_cast<double>(text.size()) / (1 << 20);
-  std::printf("Search over %.1f MB (%d lines), %d rounds; of C headers; anchor: grep -c on the same text in a file\n",
-              mb, doc.LinesTotal(), rounds);
+struct Run {
+  const char *name;
+  const char *pattern;
+  bool caseSensitive;
+  bool regExp;
+  std::vector<std::string> grepFlags;
+  // Searched once from the end back to the start.
+  bool backward = false;
+  // The lines holding a match counted from the end back to the start.
+  bool countBackward = false;
+};
 
-  struct Run {
-    const char *name;
-    const char *pattern;
-    bool caseSensitive;
-    bool regExp;
-    std::vector<std::string> grepFlags;
-    // Searched once from the end back to the start.
-    bool backward = false;
-  } runs[] = {
+void SearchRows(const char *what, const std::string &text, const std::vector<Run> &runs, int rounds);
+
+void Search(long megabytes, int rounds) {
+  const std::vector<Run> headerRuns = {
       {"plain, case-sensitive", "zyzzyva42", true, false, {"-F"}},
       {"plain, case-folded", "ZYZZYVA42", false, false, {"-F", "-i"}},
       {"regex zyz[a-z]+va[0-9]", "zyz[a-z]+va[0-9]", true, true, {"-E"}},
@@ -186,7 +236,40 @@ void Search(long megabytes, int rounds) {
       {"backward kwyjibo[0-9]+", "kwyjibo[0-9]+", true, true, {"-E"}, true},
       {"backward [a-z]+jibo77", "[a-z]+jibo77", true, true, {"-E"}, true},
       {"backward -i KWYJIBO[0-9]+", "KWYJIBO[0-9]+", false, true, {"-i", "-E"}, true},
+      {"regex .*x.*y.*z", ".*x.*y.*z", true, true, {"-E"}},
+      {"regex .", ".", true, true, {"-E"}},
+      {"regex . backward", ".", true, true, {"-E"}, false, true},
   };
+  SearchRows("of C headers", MakeHeaderText(megabytes << 20), headerRuns, rounds);
+  const std::vector<Run> proseRuns = {
+      {"regex .*x.*y.*z", ".*x.*y.*z", true, true, {"-E"}},
+      {"regex .", ".", true, true, {"-E"}},
+      {"regex . backward", ".", true, true, {"-E"}, false, true},
+      {"regex \\w+[0-9]=", "\\w+[0-9]=", true, true, {"-E"}},
+  };
+  std::printf("\n");
+  SearchRows("of prose", MakeProseText(megabytes << 20), proseRuns, rounds);
+  std::printf("\n");
+  const std::vector<Run> longLineRuns = {
+      {"regex a*a*a*c", "a*a*a*c", true, true, {"-E"}},
+      {"regex a*a*a*a*a*c", "a*a*a*a*a*c", true, true, {"-E"}},
+  };
+  for (const long length : {165000L, 1650000L}) {
+    char what[96];
+    std::snprintf(what, sizeof what, "of one line of %ld \"a\" then \"bc\"", length);
+    SearchRows(what, "first line\n" + std::string(static_cast<size_t>(length), 'a') + "bc\nlast line\n", longLineRuns,
+               rounds);
+  }
+}
+
+void SearchRows(const char *what, const std::string &text, const std::vector<Run> &runs, int rounds) {
+  Document &doc = *new Document();
+  doc.AddRef();
+  doc.SetUndoCollection(false);
+  doc.InsertString(0, text.data(), static_cast<int>(text.size()));
+  const double mb = static_cast<double>(text.size()) / (1 << 20);
+  std::printf("Search over %.1f MB (%d lines), %d rounds; %s; anchor: grep -c on the same text in a file\n", mb,
+              doc.LinesTotal(), rounds, what);
 
   char path[] = "/tmp/jarnel-search-XXXXXX";
   const int fd = mkstemp(path);
@@ -199,7 +282,7 @@ void Search(long megabytes, int rounds) {
     std::printf("  (no temporary file for grep: searching without the anchor)\n");
   CaseFolderASCII folder;
   std::vector<std::string> lines;
-  std::vector<BenchSamples> ours(sizeof runs / sizeof runs[0]), grep(ours.size());
+  std::vector<BenchSamples> ours(runs.size()), grep(ours.size());
   for (size_t i = 0; i < ours.size(); i++) {
     const Run &run = runs[i];
     ours[i] = BENCH_SAMPLES_INIT;
@@ -219,7 +302,18 @@ void Search(long megabytes, int rounds) {
                              &folder);
         lines = found >= 0 ? 1 : 0;
       }
-      for (int from = 0; !run.backward && from < doc.Length();) {
+      for (int from = doc.Length(); run.countBackward && from >= 0;) {
+        int length = static_cast<int>(std::strlen(run.pattern));
+        const long at =
+            doc.FindText(from, 0, run.pattern, run.caseSensitive, false, false, run.regExp, 0, &length, &folder);
+        if (at < 0)
+          break;
+        found = at;
+        lines++;
+        const int line = doc.LineFromPosition(static_cast<int>(at));
+        from = line > 0 ? doc.LineEnd(line - 1) : -1;
+      }
+      for (int from = 0; !run.backward && !run.countBackward && from < doc.Length();) {
         int length = static_cast<int>(std::strlen(run.pattern));
         const long at = doc.FindText(from, doc.Length(), run.pattern, run.caseSensitive, false, false, run.regExp, 0,
                                      &length, &folder);

@@ -6,12 +6,17 @@
 // the connection's buffer, then every reply read) on a connection of its
 // own.  The sides alternate round by round (BENCH_ROUNDS, 7 by default),
 // best and median compared.  Last, the client CPU time per SET of a
-// million SETs in flight at once, against the same hiredis loop.  Every
-// pipelined run checks that each of its replies came back as it should.
+// million SETs in flight at once, against the same hiredis loop, and of
+// SETs one at a time (each awaited before the next is sent), against
+// hiredis's blocking client and against its asynchronous client driven by
+// its own GLib adapter.  Every pipelined and awaited run checks that each
+// of its replies came back as it should.
 //
 //     xevandor_bench
 #include <xevandor/redis-client.h>
 
+#include <hiredis/adapters/glib.h>
+#include <hiredis/async.h>
 #include <hiredis/hiredis.h>
 
 #include <arpa/inet.h>
@@ -185,6 +190,124 @@ theirs_pipelined (redisContext *c, bool set, int count, bool distinct = false)
   return Run{ count / wall, (cpu_seconds () - c0) * 1e6 / count, ok };
 }
 
+// SETs one at a time, each awaited before the next goes: through the
+// client, the main context run until the reply's callback came.
+Run
+ours_awaited (RedisClient *client, int count)
+{
+  struct Await {
+    RedisClient *client;
+    bool done;
+    int ok;
+  } a{ client, false, 0 };
+  const double c0 = cpu_seconds ();
+  const gint64 t0 = g_get_monotonic_time ();
+  for (int i = 0; i < count; i++)
+    {
+      a.done = false;
+      redis_client_command_async (
+          client,
+          [] (GObject *, GAsyncResult *result, gpointer data) {
+            auto *a = static_cast<Await *> (data);
+            GVariant *v = redis_client_command_finish (a->client, result, NULL);
+            if (v)
+              {
+                if (g_variant_is_of_type (v, G_VARIANT_TYPE_STRING)
+                    && strcmp (g_variant_get_string (v, NULL), "OK") == 0)
+                  a->ok++;
+                g_variant_unref (v);
+              }
+            a->done = true;
+          },
+          &a, "SET %s %s", "key:bench", "xxx");
+      while (!a.done)
+        g_main_context_iteration (NULL, TRUE);
+    }
+  const double wall = (g_get_monotonic_time () - t0) / 1e6;
+  return Run{ count / wall, (cpu_seconds () - c0) * 1e6 / count, a.ok };
+}
+
+// The same through hiredis's blocking client: one redisCommand each.
+Run
+theirs_awaited (redisContext *c, int count)
+{
+  const double c0 = cpu_seconds ();
+  const gint64 t0 = g_get_monotonic_time ();
+  int ok = 0;
+  for (int i = 0; i < count; i++)
+    {
+      auto *r = static_cast<redisReply *> (redisCommand (c, "SET %s %s", "key:bench", "xxx"));
+      if (!r)
+        break;
+      if (r->type == REDIS_REPLY_STATUS && strcmp (r->str, "OK") == 0)
+        ok++;
+      freeReplyObject (r);
+    }
+  const double wall = (g_get_monotonic_time () - t0) / 1e6;
+  return Run{ count / wall, (cpu_seconds () - c0) * 1e6 / count, ok };
+}
+
+// hiredis's asynchronous client on the default main context through the
+// GLib adapter it ships.
+struct Adapter {
+  redisAsyncContext *context;
+  bool connected;
+  bool done;
+  int ok;
+};
+
+Adapter *
+adapter_connect (int port)
+{
+  redisAsyncContext *context = redisAsyncConnect ("127.0.0.1", port);
+  if (!context || context->err)
+    return NULL;
+  auto *a = new Adapter{ context, false, false, 0 };
+  context->data = a;
+  GSource *source = redis_source_new (context);
+  g_source_attach (source, NULL);
+  g_source_unref (source);
+  redisAsyncSetConnectCallback (context, [] (const redisAsyncContext *c, int status) {
+    static_cast<Adapter *> (c->data)->connected = status == REDIS_OK;
+    static_cast<Adapter *> (c->data)->done = true;
+  });
+  for (int i = 0; i < 100 && !a->done; i++)
+    g_main_context_iteration (NULL, TRUE);
+  if (!a->connected)
+    {
+      redisAsyncFree (context);
+      delete a;
+      return NULL;
+    }
+  return a;
+}
+
+Run
+adapter_awaited (Adapter *a, int count)
+{
+  a->ok = 0;
+  const double c0 = cpu_seconds ();
+  const gint64 t0 = g_get_monotonic_time ();
+  for (int i = 0; i < count; i++)
+    {
+      a->done = false;
+      redisAsyncCommand (
+          a->context,
+          [] (redisAsyncContext *, void *reply, void *data) {
+            auto *a = static_cast<Adapter *> (data);
+            auto *r = static_cast<redisReply *> (reply);
+            if (r && r->type == REDIS_REPLY_STATUS && strcmp (r->str, "OK") == 0)
+              a->ok++;
+            a->done = true;
+          },
+          a, "SET %s %s", "key:bench", "xxx");
+      while (!a->done)
+        g_main_context_iteration (NULL, TRUE);
+    }
+  const double wall = (g_get_monotonic_time () - t0) / 1e6;
+  return Run{ count / wall, (cpu_seconds () - c0) * 1e6 / count, a->ok };
+}
+
 // Adds a run to its samples, or stops the benchmark when the run did not
 // get every reply it should have.
 void
@@ -279,12 +402,38 @@ main ()
   bench_print_row (stdout, "GET", &og, &tg, BENCH_HIGHER_IS_BETTER);
 
   redisContext *peer = redisConnect ("127.0.0.1", port);
-  if (!peer || peer->err)
+  Adapter *adapter = adapter_connect (port);
+  if (!peer || peer->err || !adapter)
     {
-      std::printf ("(no hiredis connection: no pipelined rows)\n");
+      std::printf ("(no hiredis connection: no pipelined or awaited rows)\n");
     }
   else
     {
+      // Client CPU of SETs one at a time, each awaited: the sides take
+      // turns going first, round by round.
+      BenchSamples oa = BENCH_SAMPLES_INIT, ba = BENCH_SAMPLES_INIT, ga = BENCH_SAMPLES_INIT;
+      for (int r = 0; r < rounds; r++)
+        for (int turn = 0; turn < 3; turn++)
+          switch ((turn + r) % 3)
+            {
+            case 0:
+              add_run (NULL, &oa, ours_awaited (client, requests), requests, "ours");
+              break;
+            case 1:
+              add_run (NULL, &ba, theirs_awaited (peer, requests), requests, "hiredis");
+              break;
+            default:
+              add_run (NULL, &ga, adapter_awaited (adapter, requests), requests, "hiredis GLib adapter");
+              break;
+            }
+      std::printf ("\n%d SETs one at a time (each awaited), %d rounds; client CPU "
+                   "time of the process per SET; anchors: hiredis's blocking "
+                   "client, and its asynchronous client on its GLib adapter\n",
+          requests, rounds);
+      bench_print_header (stdout, "CPU us/SET");
+      bench_print_row (stdout, "SET awaited CPU vs blocking", &oa, &ba, BENCH_LOWER_IS_BETTER);
+      bench_print_row (stdout, "SET awaited CPU vs adapter", &oa, &ga, BENCH_LOWER_IS_BETTER);
+
       BenchSamples ops = BENCH_SAMPLES_INIT, tps = BENCH_SAMPLES_INIT;
       BenchSamples opg = BENCH_SAMPLES_INIT, tpg = BENCH_SAMPLES_INIT;
       for (int r = 0; r < rounds; r++)
@@ -337,6 +486,11 @@ main ()
     }
   if (peer)
     redisFree (peer);
+  if (adapter)
+    {
+      redisAsyncFree (adapter->context);
+      delete adapter;
+    }
   g_object_unref (client);
   kill (server, SIGTERM);
   waitpid (server, NULL, 0);

@@ -1,6 +1,7 @@
 // The editing widget and the editor it hosts.
 #include "JarnelGTK.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -557,13 +558,21 @@ void JarnelGTK::Resize(int width, int height) {
   gtk_widget_get_preferred_size(WidgetOf(horizontalScrollBar), nullptr, &requisition);
   scrollBarHeight = requisition.height;
 
+  // A bar laid out shorter than its steppers and slider make GTK hand its
+  // parts negative sizes: in a small widget it keeps its least length and
+  // the widget's window clips it.
+  int leastWidth = 0;
+  int leastHeight = 0;
+  gtk_widget_get_preferred_width(WidgetOf(horizontalScrollBar), &leastWidth, nullptr);
+  gtk_widget_get_preferred_height(WidgetOf(verticalScrollBar), &leastHeight, nullptr);
+
   const bool showSBHorizontal = horizontalScrollBarVisible && wrapMode == 0;
   GtkAllocation alloc;
   if (showSBHorizontal) {
     gtk_widget_show(WidgetOf(horizontalScrollBar));
     alloc.x = 0;
     alloc.y = height - scrollBarHeight;
-    alloc.width = std::max(1, width - scrollBarWidth);
+    alloc.width = std::max({1, width - scrollBarWidth, leastWidth});
     alloc.height = scrollBarHeight;
     gtk_widget_size_allocate(WidgetOf(horizontalScrollBar), &alloc);
   } else {
@@ -578,6 +587,7 @@ void JarnelGTK::Resize(int width, int height) {
     alloc.height = std::max(1, height - scrollBarHeight);
     if (!showSBHorizontal)
       alloc.height += scrollBarWidth - 1;
+    alloc.height = std::max(alloc.height, leastHeight);
     gtk_widget_size_allocate(WidgetOf(verticalScrollBar), &alloc);
   } else {
     gtk_widget_hide(WidgetOf(verticalScrollBar));

@@ -236,18 +236,18 @@ void _gtk_jarnel_class_install_signals(GtkJarnelClass *klass) {
   }
 }
 
-void gtk_jarnel_forward_signals(GtkJarnel *self, ZoqNotification *nt) {
+void gtk_jarnel_forward_signals(GtkJarnel *self, ZoqNotification *notification) {
   guint *sig = _gtk_jarnel_signals;
-  switch (nt->code) {
+  switch (notification->code) {
   case 2000: {
     const glong endStyled = gtk_jarnel_get_end_styled(self);
     const glong line = gtk_jarnel_line_from_position(self, static_cast<gulong>(endStyled));
     const glong lineStart = gtk_jarnel_position_from_line(self, static_cast<gulong>(line));
-    g_signal_emit(self, sig[STYLE_NEEDED], 0, static_cast<gint>(lineStart), nt->position);
+    g_signal_emit(self, sig[STYLE_NEEDED], 0, static_cast<gint>(lineStart), notification->position);
     break;
   }
   case 2001:
-    g_signal_emit(self, sig[CHAR_ADDED], 0, nt->character);
+    g_signal_emit(self, sig[CHAR_ADDED], 0, notification->character);
     break;
   case 2002:
     g_signal_emit(self, sig[SAVE_POINT_REACHED], 0);
@@ -261,64 +261,65 @@ void gtk_jarnel_forward_signals(GtkJarnel *self, ZoqNotification *nt) {
   case 2005:
     if (self->accelTarget) {
       guint mods = 0;
-      if (nt->modifiers & GTK_JARNEL_KEY_MOD_SHIFT)
+      if (notification->modifiers & GTK_JARNEL_KEY_MOD_SHIFT)
         mods |= GDK_SHIFT_MASK;
-      if (nt->modifiers & GTK_JARNEL_KEY_MOD_CTRL)
+      if (notification->modifiers & GTK_JARNEL_KEY_MOD_CTRL)
         mods |= GDK_CONTROL_MASK;
-      if (nt->modifiers & GTK_JARNEL_KEY_MOD_ALT)
+      if (notification->modifiers & GTK_JARNEL_KEY_MOD_ALT)
         mods |= GDK_MOD1_MASK;
-      gtk_accel_groups_activate(self->accelTarget, static_cast<guint>(nt->character),
+      gtk_accel_groups_activate(self->accelTarget, static_cast<guint>(notification->character),
                                 static_cast<GdkModifierType>(mods));
     }
-    g_signal_emit(self, sig[KEY], 0, nt->character, nt->modifiers);
+    g_signal_emit(self, sig[KEY], 0, notification->character, notification->modifiers);
     break;
   case 2006:
-    g_signal_emit(self, sig[DOUBLE_CLICK], 0, nt->position, nt->line);
+    g_signal_emit(self, sig[DOUBLE_CLICK], 0, notification->position, notification->line);
     break;
   case 2007:
     g_signal_emit(self, sig[UPDATE_UI], 0);
     gtk_jarnel_update_line_numbers(self);
     break;
   case 2008:
-    g_signal_emit(self, sig[MODIFIED], 0, nt->position, nt->modificationFlags, nt->text, nt->length, nt->lineDelta,
-                  nt->line, nt->foldLevelNew, nt->foldLevelOld);
+    g_signal_emit(self, sig[MODIFIED], 0, notification->position, notification->modificationFlags, notification->text,
+                  notification->length, notification->lineDelta, notification->line, notification->foldLevelNew,
+                  notification->foldLevelOld);
     break;
   case 2009:
-    g_signal_emit(self, sig[MACRO_RECORD], 0, nt->message, static_cast<gint>(nt->wParam),
-                  static_cast<gint>(nt->lParam));
+    g_signal_emit(self, sig[MACRO_RECORD], 0, notification->message, static_cast<gint>(notification->wParam),
+                  static_cast<gint>(notification->lParam));
     break;
   case 2010:
-    gtk_jarnel_toggle_fold(self,
-                           static_cast<gulong>(gtk_jarnel_line_from_position(self, static_cast<gulong>(nt->position))));
-    g_signal_emit(self, sig[MARGIN_CLICK], 0, nt->modifiers, nt->position, nt->margin);
+    gtk_jarnel_toggle_fold(
+        self, static_cast<gulong>(gtk_jarnel_line_from_position(self, static_cast<gulong>(notification->position))));
+    g_signal_emit(self, sig[MARGIN_CLICK], 0, notification->modifiers, notification->position, notification->margin);
     break;
   case 2011:
-    g_signal_emit(self, sig[NEED_SHOWN], 0, nt->position, nt->length);
+    g_signal_emit(self, sig[NEED_SHOWN], 0, notification->position, notification->length);
     break;
   case 2013:
     g_signal_emit(self, sig[PAINTED], 0);
     break;
   case 2014:
-    g_signal_emit(self, sig[USER_LIST_SELECTION], 0, nt->listId, nt->text);
+    g_signal_emit(self, sig[USER_LIST_SELECTION], 0, notification->listId, notification->text);
     break;
   case 2015:
-    g_signal_emit(self, sig[URI_DROPPED], 0, nt->text);
+    g_signal_emit(self, sig[URI_DROPPED], 0, notification->text);
     break;
   case 2016:
-    g_signal_emit(self, sig[DWELL_START], 0, nt->position);
+    g_signal_emit(self, sig[DWELL_START], 0, notification->position);
     break;
   case 2017:
-    g_signal_emit(self, sig[DWELL_END], 0, nt->position);
+    g_signal_emit(self, sig[DWELL_END], 0, notification->position);
     break;
   case 2018:
     g_signal_emit(self, sig[ZOOM], 0);
     break;
   // The call tip and the autocompletion list.
   case 2021:
-    g_signal_emit(self, sig[CALL_TIP_CLICK], 0, nt->position);
+    g_signal_emit(self, sig[CALL_TIP_CLICK], 0, notification->position);
     break;
   case 2022:
-    g_signal_emit(self, sig[AUTO_COMPLETION_SELECTION], 0, nt->text);
+    g_signal_emit(self, sig[AUTO_COMPLETION_SELECTION], 0, notification->text);
     break;
   case 2025:
     g_signal_emit(self, sig[AUTO_COMPLETION_CANCELLED], 0);
@@ -327,7 +328,7 @@ void gtk_jarnel_forward_signals(GtkJarnel *self, ZoqNotification *nt) {
     g_signal_emit(self, sig[AUTO_COMPLETION_CHAR_DELETED], 0);
     break;
   default:
-    g_debug("GtkJarnel: Unhandled notification (%d).", nt->code);
+    g_debug("GtkJarnel: Unhandled notification (%d).", notification->code);
     break;
   }
 }

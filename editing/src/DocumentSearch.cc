@@ -226,6 +226,18 @@ int FindByteInSet(const Document &doc, int from, int end, const unsigned char *s
   });
 }
 
+// The last position in [from, end) whose byte is in the 256-bit set, or -1.
+int FindLastByteInSet(const Document &doc, int from, int end, const unsigned char *set) {
+  return FindLastInRuns(doc, from, end, 1, [&](const char *first, const char *last) -> const char * {
+    for (const char *p = last; p > first;) {
+      const unsigned char c = static_cast<unsigned char>(*--p);
+      if (set[c >> 3] & (1 << (c & 7)))
+        return p;
+    }
+    return nullptr;
+  });
+}
+
 } // namespace
 
 // ---- Case folders ----------------------------------------------------------
@@ -496,6 +508,15 @@ public:
 private:
   RESearch search;
   char *substituted = nullptr;
+  // What the search knows of the compiled program (when its generation is
+  // programGeneration): the bytes a match can begin with (skipLines when it
+  // tells them) and the literal every match holds.
+  unsigned programGeneration = 0;
+  bool skipLines = false;
+  unsigned char startBytes[32] = {};
+  char literal[64] = {};
+  bool literalFolded = false;
+  int literalLength = 0;
 };
 
 long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s, bool caseSensitive, bool posix,
@@ -511,26 +532,23 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
 
   int lineRangeStart = doc->LineFromPosition(startPos);
   const int lineRangeEnd = doc->LineFromPosition(endPos);
-  // A start at the end of a line that holds text begins at the next line
-  // (backwards: at the start, the previous line); an empty line is
-  // searched, as a match may begin there.
-  if ((increment == 1) && (startPos >= doc->LineEnd(lineRangeStart)) && (startPos > doc->LineStart(lineRangeStart)) &&
+  // A start at the end of a line that holds text begins at the next line;
+  // an empty line is searched, as a match may begin there.  Backwards, a
+  // start at a line's start searches that line's start too, where "^"
+  // matches.
+  if ((increment == 1) && (startPos > doc->LineStart(lineRangeStart)) && (startPos >= doc->LineEnd(lineRangeStart)) &&
       (lineRangeStart < lineRangeEnd)) {
     lineRangeStart++;
     startPos = doc->LineStart(lineRangeStart);
-  } else if ((increment == -1) && (startPos <= doc->LineStart(lineRangeStart)) &&
-             (startPos < doc->LineEnd(lineRangeStart)) && (lineRangeStart > lineRangeEnd)) {
-    lineRangeStart--;
-    startPos = doc->LineEnd(lineRangeStart);
   }
   // The lines not holding the literal every match holds are passed over
-  // in one scan of the text, forward or from the end; forward, so are
-  // those holding no byte that can start a match.
-  unsigned char startBytes[32];
-  const bool skipLines = increment == 1 && search.StartBytes(startBytes);
-  char literal[64];
-  bool literalFolded = false;
-  const int literalLength = search.RequiredLiteral(literal, sizeof literal, &literalFolded);
+  // in one scan of the text, forward or from the end, and so are those
+  // holding no byte that can start a match.
+  if (programGeneration != search.Generation()) {
+    programGeneration = search.Generation();
+    skipLines = search.StartBytes(startBytes);
+    literalLength = search.RequiredLiteral(literal, sizeof literal, &literalFolded);
+  }
   int pos = -1;
   int lenRet = 0;
   const char searchEnd = (*length > 0) ? s[*length - 1] : '\0';
@@ -551,7 +569,9 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
   std::vector<char> lineCopy;
   for (int line = lineRangeStart; line != lineRangeBreak; line += increment) {
     int startOfLine = doc->LineStart(line);
-    int endOfLine = doc->LineEnd(line);
+    // The line's end where the range does not clip it, or where "$" asks.
+    const int clippedEnd = increment == 1 ? lineRangeEnd : lineRangeStart;
+    int endOfLine = (line != clippedEnd || endsWithDollar) ? doc->LineEnd(line) : 0;
     if (increment == 1) {
       if (line == lineRangeStart) {
         if ((startPos != startOfLine) && startsWithCaret)
@@ -586,8 +606,10 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
         line = std::max(doc->LineFromPosition(next), line + 1) - increment;
         continue;
       }
-    } else if (increment == -1 && literalLength > 0) {
-      const int last = FindLiteral(*doc, endPos, endOfLine, literal, literalLength, literalFolded, false);
+    } else if (increment == -1 && (literalLength > 0 || skipLines)) {
+      const int last = literalLength > 0
+                           ? FindLiteral(*doc, endPos, endOfLine, literal, literalLength, literalFolded, false)
+                           : FindLastByteInSet(*doc, endPos, endOfLine, startBytes);
       if (last < 0)
         break;
       if (last < startOfLine) {
@@ -612,9 +634,11 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
         text = lineCopy.data();
       }
     }
-    // One budget of steps for the line, the backward repetitions included.
+    // One budget of steps for the line.  Backwards, the match nearest to
+    // the start is the one that starts last on the line.
     search.StartSteps(std::min(RESearch::maxSteps + RESearch::stepsPerByte * (endOfLine - startOfLine), stepsLeft));
-    int success = search.ExecuteInBudget(text, startOfLine, startOfLine, endOfLine);
+    const int success = increment == 1 ? search.ExecuteInBudget(text, startOfLine, startOfLine, endOfLine)
+                                       : search.ExecuteLastInBudget(text, startOfLine, startOfLine, endOfLine);
     if (bounded)
       stepsLeft -= search.Steps();
     if (search.StepLimitReached()) {
@@ -624,31 +648,6 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
     if (success) {
       pos = search.matchStart[0];
       lenRet = search.matchEnd[0] - pos;
-      // Backwards, the last match on the line is the nearest one.
-      if (increment == -1 && !startsWithCaret) {
-        // The tags of the match kept, which the tries after it overwrite.
-        int tagStarts[RESearch::MAXTAG], tagEnds[RESearch::MAXTAG];
-        std::copy(search.matchStart, search.matchStart + RESearch::MAXTAG, tagStarts);
-        std::copy(search.matchEnd, search.matchEnd + RESearch::MAXTAG, tagEnds);
-        int repetitions = 1000;
-        while (success && (search.matchEnd[0] <= endOfLine) && (repetitions--)) {
-          success = search.ExecuteInBudget(text, startOfLine, pos + 1, endOfLine);
-          if (search.StepLimitReached())
-            break;
-          if (success) {
-            if (search.matchEnd[0] <= minPos) {
-              pos = search.matchStart[0];
-              lenRet = search.matchEnd[0] - pos;
-              std::copy(search.matchStart, search.matchStart + RESearch::MAXTAG, tagStarts);
-              std::copy(search.matchEnd, search.matchEnd + RESearch::MAXTAG, tagEnds);
-            } else {
-              success = 0;
-            }
-          }
-        }
-        std::copy(tagStarts, tagStarts + RESearch::MAXTAG, search.matchStart);
-        std::copy(tagEnds, tagEnds + RESearch::MAXTAG, search.matchEnd);
-      }
       break;
     }
   }

@@ -139,8 +139,8 @@ void Editor::NotifySavePoint(Document *, void *, bool atSavePoint) {
   NotifyParent(zn);
 }
 
-void Editor::NotifyStyleNeeded(Document *, void *, int endStyleNeeded) {
-  NotifyStyleToNeeded(endStyleNeeded);
+void Editor::NotifyStyleNeeded(Document *, void *, int endPos) {
+  NotifyStyleToNeeded(endPos);
 }
 
 void Editor::NotifyModified(Document *, DocModification mh, void *) {

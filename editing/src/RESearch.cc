@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -66,6 +67,156 @@ public:
 
 } // namespace
 
+// ---- State sets ------------------------------------------------------------
+//
+// A program without back-references is a sequence of items without
+// alternatives: each matches one byte of a set, a run of such bytes (a
+// closure), at most one (optional), or nothing but a condition on its
+// position (tags, anchors, word edges).  Whether the items from k on match
+// from position p (ending anywhere) depends only on k, p and the text from
+// p on, so one pass from the end of the range down to its start gives, at
+// each position, the set of items from which the rest of the program
+// matches there: a row of bits, item k in bit K - k and the end of the
+// program in bit 0.  A match begins at p when the row holds item 0.  The
+// match the backtracking rules choose from there is then read off the rows:
+// a greedy closure takes its longest extent after which the rest matches, a
+// lazy one its shortest, an optional item its byte when the rest matches
+// after it.  The rows of every 64th position are kept, and those between
+// are worked out again from them as the match is read.
+struct RESearch::StateSets {
+  enum Kind : unsigned char {
+    Plain,
+    Star,
+    Lazy,
+    Optional,
+    TagStart,
+    TagEnd,
+    WordStart,
+    WordEnd,
+    LineStart,
+    LineEnd
+  };
+  struct Item {
+    Kind kind;
+    unsigned char tag;
+    unsigned char set[BITBLK];
+    int byte; // a plain byte item's byte, else -1
+  };
+  static constexpr int blockRows = 64;
+  // The conditions on a position that zero-width items test, as bits.
+  enum {
+    AtWordStart = 1,
+    AtWordEnd = 2,
+    AtLineStart = 4,
+    AtLineEnd = 8,
+    Conditions = 16
+  };
+
+  std::vector<Item> items;
+  int K = 0; // items
+  int W = 1; // 64-bit words of a row
+  // A closure over an item that cannot repeat: no match.
+  bool never = false;
+  // Anchors or word edges: which items a position lets a match pass over
+  // depends on the position.
+  bool positional = false;
+  // Plain byte items, and those of the byte 0, which a match may take past
+  // the end of the range.
+  int plainChars = 0;
+  int plainZeros = 0;
+  // For each byte, the items of one byte (plain or optional) and the
+  // closures whose set holds it, and the plain byte items of that byte
+  // (past the end of the range); 256 rows of W words.
+  std::vector<uint64_t> advance, repeat, advanceTail;
+  // For each combination of conditions, the runs of items a match may pass
+  // over without a byte: the bit below each run (first), its highest bit
+  // (last) and the run's bits (fill); Conditions rows of W words.
+  std::vector<uint64_t> first, last, fill;
+  bool passes[Conditions] = {};
+  // How the items passed over are added without conditions, for one word
+  // a row: 0 none, 1 or 2 a shift for each item of the longest run, 3 the
+  // general formula.
+  int passKind = 0;
+  // The bytes whose items differ from those of the most common kind of
+  // byte: over the others a row that one of them left as it was stays so.
+  bool telling[256] = {};
+  bool word[256] = {};
+
+  // The current search: the bytes of [lp, endp), those from endp to hi,
+  // the rows kept and the block of rows worked out last.
+  const unsigned char *body = nullptr;
+  const unsigned char *tail = nullptr;
+  int lp = 0, endp = 0, hi = 0;
+  std::vector<uint64_t> checkpoints, block, scratch;
+  int blockIndex = -1;
+
+  unsigned char At(int p) const { return p < endp ? body[p - lp] : tail[p - endp]; }
+  static bool InSet(const unsigned char *set, unsigned char c) { return (set[c >> 3] >> (c & 7)) & 1; }
+  bool Holds(const uint64_t *row, int k) const {
+    const int b = K - k;
+    return (row[b >> 6] >> (b & 63)) & 1;
+  }
+  int ConditionsAt(int p) const {
+    int conditions = 0;
+    const bool before = p != lp && word[At(p - 1)];
+    const bool here = word[At(p)];
+    if (!before && here)
+      conditions |= AtWordStart;
+    if (before && !here)
+      conditions |= AtWordEnd;
+    if (p == lp)
+      conditions |= AtLineStart;
+    if (p == endp)
+      conditions |= AtLineEnd;
+    return conditions;
+  }
+  // Adds to row the items a match passes over to reach one in it.
+  void Close(uint64_t *row, int conditions) const {
+    if (!passes[conditions])
+      return;
+    const uint64_t *f = first.data() + conditions * W;
+    const uint64_t *l = last.data() + conditions * W;
+    const uint64_t *a = fill.data() + conditions * W;
+    uint64_t borrow = 0;
+    for (int w = 0; w < W; w++) {
+      const uint64_t d = row[w] | l[w];
+      const uint64_t diff = d - f[w] - borrow;
+      borrow = (d < f[w] || (d == f[w] && borrow)) ? 1 : 0;
+      row[w] |= a[w] & (~diff ^ d);
+    }
+  }
+  // The row of p from the row of p + 1.
+  void Step(const uint64_t *next, uint64_t *row, int p) const {
+    const unsigned c = At(p);
+    if (p < endp) {
+      const uint64_t *adv = advance.data() + c * W;
+      const uint64_t *rep = repeat.data() + c * W;
+      for (int w = 0; w < W; w++)
+        row[w] = (((next[w] << 1) | (w ? next[w - 1] >> 63 : 0)) & adv[w]) | (next[w] & rep[w]);
+    } else {
+      const uint64_t *adv = advanceTail.data() + c * W;
+      for (int w = 0; w < W; w++)
+        row[w] = ((next[w] << 1) | (w ? next[w - 1] >> 63 : 0)) & adv[w];
+    }
+    row[0] |= 1;
+    Close(row, positional ? ConditionsAt(p) : 0);
+  }
+  void Top(uint64_t *row) const {
+    std::fill(row, row + W, 0);
+    row[0] = 1;
+    Close(row, positional ? ConditionsAt(hi) : 0);
+  }
+  // Where a match begins: the first start in [lp, endp), or the last with
+  // lastStart, or -1.  A pattern beginning with "^" may match at lp only,
+  // also where lp is endp.
+  int Scan(bool lastStart);
+  template <int Passes> int ScanBody(uint64_t row, int p, int &stored, bool lastStart, int found);
+  const uint64_t *Row(int p);
+  // The end of the match the backtracking rules choose from s, with its
+  // tags.
+  int Walk(int s, int *starts, int *ends);
+};
+
 int RESearch::OperandLength(const unsigned char *program, int ap) {
   switch (program[ap]) {
   case OpChar:
@@ -96,9 +247,8 @@ void RESearch::Init() {
   leadingWidth = 0;
   hasStartSet = false;
   closures = 0;
-  memoOn = false;
+  stateSets.reset();
   bounded = true;
-  memoStamp = 0;
   searchStart = 0;
   failed = false;
   StartSteps();
@@ -114,16 +264,20 @@ void RESearch::Init() {
 }
 
 void RESearch::Clear() {
-  for (int i = 0; i < MAXTAG; i++) {
-    std::free(tagText[i]);
-    tagText[i] = nullptr;
-    matchStart[i] = NOTFOUND;
-    matchEnd[i] = NOTFOUND;
+  if (tagsHeld) {
+    for (int i = 0; i < MAXTAG; i++) {
+      std::free(tagText[i]);
+      tagText[i] = nullptr;
+    }
+    tagsHeld = false;
   }
+  std::fill_n(matchStart, MAXTAG, NOTFOUND);
+  std::fill_n(matchEnd, MAXTAG, NOTFOUND);
 }
 
 bool RESearch::GrabMatches(CharacterIndexer &ci) {
   bool success = true;
+  tagsHeld = true;
   for (int i = 0; i < MAXTAG; i++) {
     std::free(tagText[i]);
     tagText[i] = nullptr;
@@ -226,13 +380,38 @@ const char *RESearch::Compile(const char *pattern, int length, bool caseSensitiv
       return "No previous regular expression";
     return nullptr;
   }
+  // The word characters make part of the program where it ignores case or
+  // names them ("\\w", "\\W", "\\<", "\\>"; a NUL byte stands for a
+  // backslash).
+  bool wordsMatter = !caseSensitive;
+  for (int i = 0; i + 1 < length && !wordsMatter; i++) {
+    if ((pattern[i] == '\\' || pattern[i] == 0) && std::strchr("wW<>", pattern[i + 1]) && pattern[i + 1])
+      wordsMatter = true;
+  }
+  bool words[256];
+  if (wordsMatter) {
+    for (int c = 0; c < 256; c++)
+      words[c] = IsWordChar(static_cast<unsigned char>(c));
+  }
+  if (compiled && caseSensitive == compiledCaseSensitive && posix == compiledPosix &&
+      compiledPattern.size() == static_cast<size_t>(length) &&
+      std::memcmp(compiledPattern.data(), pattern, static_cast<size_t>(length)) == 0 &&
+      (!wordsMatter || std::memcmp(words, compiledWords, sizeof words) == 0))
+    return nullptr;
   compiled = false;
   hasBackRef = false;
   leadingRun = -1;
   leadingWidth = 0;
   hasStartSet = false;
   closures = 0;
+  stateSets.reset();
   std::memset(charSet, 0, sizeof(charSet));
+  generation++;
+  compiledPattern.assign(pattern, static_cast<size_t>(length));
+  compiledCaseSensitive = caseSensitive;
+  compiledPosix = posix;
+  if (wordsMatter)
+    std::memcpy(compiledWords, words, sizeof words);
 
   // Work on a NUL-terminated copy in which NUL bytes stand for backslashes.
   char *pat = static_cast<char *>(std::malloc(length + 3));
@@ -484,7 +663,7 @@ const char *RESearch::Compile(const char *pattern, int length, bool caseSensitiv
     case OpStar:
     case OpOptional:
     case OpLazyStar:
-      closureIndex[ap] = static_cast<short>(closures++);
+      closures++;
       // The operand (no closure is its own operand) and its OpEnd.
       ap += 2 + std::max(1, OperandLength(program, ap + 1));
       break;
@@ -520,6 +699,7 @@ const char *RESearch::Compile(const char *pattern, int length, bool caseSensitiv
       leadingRun = ap + 1;
       leadingWidth = width;
     }
+    BuildStateSets();
   }
   return nullptr;
 }
@@ -536,13 +716,84 @@ int RESearch::Execute(CharacterIndexer &ci, int lp, int endp) {
 }
 
 int RESearch::ExecuteInBudget(CharacterIndexer &ci, int lp, int endp) {
+  if (lp <= endp && RunsOnStateSets()) {
+    // The bytes of the range, and past its end those a match of plain
+    // bytes may still take, one for each such item, read once.
+    const int tail = stateSets->plainChars;
+    indexedBytes.resize(static_cast<size_t>(endp - lp + tail + 1));
+    for (int i = lp; i < endp + tail + 1; i++)
+      indexedBytes[static_cast<size_t>(i - lp)] = static_cast<unsigned char>(ci.CharAt(i));
+    const unsigned char *body = indexedBytes.data();
+    return RunStateSets(body, lp, endp, body + (endp - lp), tail, false);
+  }
   IndexedText text(ci);
-  return Run(text, lp, endp);
+  return Run(text, lp, endp, lp);
 }
 
+namespace {
+
+// Bytes past the end of a range in memory, which read as 0.
+const unsigned char zeros[RESearch::MAXNFA] = {};
+
+} // namespace
+
 int RESearch::ExecuteInBudget(const char *text, int textStart, int lp, int endp) {
+  if (lp <= endp && RunsOnStateSets())
+    return RunStateSets(reinterpret_cast<const unsigned char *>(text) + (lp - textStart), lp, endp, zeros,
+                        stateSets->plainZeros, false);
   FlatText flat(text, textStart, endp);
-  return Run(flat, lp, endp);
+  return Run(flat, lp, endp, lp);
+}
+
+int RESearch::ExecuteLastInBudget(const char *text, int textStart, int lp, int endp) {
+  if (lp <= endp && RunsOnStateSets())
+    return RunStateSets(reinterpret_cast<const unsigned char *>(text) + (lp - textStart), lp, endp, zeros,
+                        stateSets->plainZeros, true);
+  FlatText flat(text, textStart, endp);
+  if (compiled && !hasBackRef && !backtrackAlways && closures == 0 && program[0] != OpLineStart &&
+      program[0] != OpLineEnd && program[0] != OpEnd && !stepLimitReached) {
+    // Without closures a match takes a bounded time at each start: the
+    // starts are tried from the last one down.
+    searchStart = lp;
+    failed = false;
+    Clear();
+    bounded = false;
+    for (int start = endp - 1; start >= lp; start--) {
+      if (hasStartSet && !IsInSet(startSet, static_cast<unsigned char>(flat.At(start))))
+        continue;
+      const int end = PMatch(flat, start, endp, 0);
+      if (end != NOTFOUND) {
+        matchStart[0] = start;
+        matchEnd[0] = end;
+        return 1;
+      }
+    }
+    return 0;
+  }
+  int found = Run(flat, lp, endp, lp);
+  if (!found || program[0] == OpLineStart)
+    return found;
+  // With back-references: the search goes on from each match's start + 1,
+  // within the budget, and the last match found is kept.
+  int starts[MAXTAG], ends[MAXTAG];
+  for (;;) {
+    std::copy(matchStart, matchStart + MAXTAG, starts);
+    std::copy(matchEnd, matchEnd + MAXTAG, ends);
+    const int from = starts[0] + 1;
+    if (from >= endp)
+      break;
+    failed = false;
+    Clear();
+    if (!RunStarts(flat, from, endp) || matchStart[0] < from)
+      break;
+  }
+  if (stepLimitReached) {
+    Clear();
+    return 0;
+  }
+  std::copy(starts, starts + MAXTAG, matchStart);
+  std::copy(ends, ends + MAXTAG, matchEnd);
+  return 1;
 }
 
 bool RESearch::OutOfSteps() {
@@ -551,49 +802,19 @@ bool RESearch::OutOfSteps() {
   return stepLimitReached;
 }
 
-template <typename Text> int RESearch::Run(Text &text, int lp, int endp) {
+template <typename Text> int RESearch::Run(Text &text, int lp, int endp, int from) {
   searchStart = lp;
   failed = false;
   Clear();
-  memoOn = false;
-  bounded = true;
+  // Only a pattern with back-references comes here to backtrack, unless
+  // the tests ask for backtracking; a pattern without closures takes a
+  // bounded time at each start.
+  bounded = hasBackRef;
   if (stepLimitReached)
     return 0;
   if (!compiled)
     return 0;
-  if (hasBackRef || closures == 0) {
-    // A pattern without closures takes a bounded time at each start.
-    bounded = hasBackRef;
-    return RunStarts(text, lp, endp);
-  }
-  // Plain backtracking is quickest while it tries few extents: it runs
-  // within a bound linear in the range, and past that bound the search
-  // starts again with the memory, in which every extent of every closure
-  // is tried at most once from each position and no bound is needed.  Both
-  // find the same match.
-  int found = 0;
-  if (plainSteps >= 0) {
-    const long limit = stepLimit;
-    stepLimit = steps + stepsPerByte * (endp - lp) + plainSteps;
-    found = RunStarts(text, lp, endp);
-    stepLimit = limit;
-    if (!stepLimitReached)
-      return found;
-    stepLimitReached = false;
-    failed = false;
-    Clear();
-  }
-  memoOn = StartMemo(lp, endp);
-  // Where the memory would be too large the caller's bound holds.
-  bounded = !memoOn;
-  found = RunStarts(text, lp, endp);
-  memoOn = false;
-  // The memory of a long line is not kept for the short ones that follow.
-  if (memo.size() > (1u << 20)) {
-    memo = std::vector<MemoEntry>();
-    memoRowStamp = std::vector<unsigned>();
-  }
-  return found;
+  return RunStarts(text, from, endp);
 }
 
 template <typename Text> int RESearch::RunStarts(Text &text, int lp, int endp) {
@@ -602,6 +823,8 @@ template <typename Text> int RESearch::RunStarts(Text &text, int lp, int endp) {
   case OpEnd:
     return 0;
   case OpLineStart:
+    if (lp != searchStart)
+      return 0;
     ep = PMatch(text, lp, endp, 1);
     break;
   case OpLineEnd:
@@ -946,7 +1169,7 @@ template <typename Text> int RESearch::PMatch(Text &text, int lp, int endp, int 
     case OpStar:
     case OpOptional:
     case OpLazyStar:
-      return memoOn ? MemoClosure(text, op, lp, endp, ap) : Closure(text, op, lp, endp, ap);
+      return Closure(text, op, lp, endp, ap);
     default:
       return NOTFOUND;
     }
@@ -1008,101 +1231,390 @@ template <typename Text> int RESearch::Closure(Text &text, int op, int lp, int e
   return NOTFOUND;
 }
 
-// Makes room for the memory of a search of [lp, endp) (positions a little
-// past endp included: a zero byte matches there), or returns false when it
-// would take more than memoEntries.
-bool RESearch::StartMemo(int lp, int endp) {
-  const long rows = static_cast<long>(std::max(0, endp - lp)) + 1 + MAXNFA / 2;
-  if (rows * closures > memoEntries)
-    return false;
-  if (memoRowStamp.size() < static_cast<size_t>(rows))
-    memoRowStamp.resize(static_cast<size_t>(rows), 0);
-  if (memo.size() < static_cast<size_t>(rows * closures))
-    memo.resize(static_cast<size_t>(rows * closures));
-  if (++memoStamp == 0) {
-    std::fill(memoRowStamp.begin(), memoRowStamp.end(), 0u);
-    memoStamp = 1;
-  }
-  return true;
-}
-
-RESearch::MemoEntry &RESearch::Memo(int q, int k) {
-  const size_t row = static_cast<size_t>(q - searchStart);
-  MemoEntry *entries = memo.data() + row * static_cast<size_t>(closures);
-  if (memoRowStamp[row] != memoStamp) {
-    memoRowStamp[row] = memoStamp;
-    for (int i = 0; i < closures; i++)
-      entries[i] = MemoEntry{-1, INT_MAX};
-  }
-  return entries[k];
-}
-
-// Closure with the search's memory: the same answer, and each extent of
-// the closure at each position is tried once.  Without back-references
-// whether the rest of the program matches after an extent depends only on
-// where the extent ends, and a closure's run from any position inside a
-// run ends where that run ends: the extents already tried there are
-// passed over, and so are the bytes of a run already scanned.
-template <typename Text> int RESearch::MemoClosure(Text &text, int op, int lp, int endp, int ap) {
-  const int n = OperandLength(program, ap);
-  if (n == 0) {
-    failed = true;
-    return NOTFOUND;
-  }
-  const int k = closureIndex[ap - 1];
-  const int rest = ap + n + 1;
-  if (op == OpOptional) {
-    const int longest = OperandMatches(text, ap, lp, endp) ? lp + 1 : lp;
-    for (int llp = longest; llp >= lp; llp--) {
-      if (Memo(llp, k).low == llp)
-        continue;
-      const int q = PMatch(text, llp, endp, rest);
-      if (q != NOTFOUND)
-        return q;
-      Memo(llp, k).low = llp;
+template <int Passes> int RESearch::StateSets::ScanBody(uint64_t row, int p, int &stored, bool lastStart, int found) {
+  // One word a row and no conditions: the rows of the range's bytes.
+  // Passes tells how the items a match passes over are added: none, by
+  // shifts for runs of at most two, or by the general formula.
+  const uint64_t *adv = advance.data();
+  const uint64_t *rep = repeat.data();
+  const uint64_t f = first[0], l = last[0], a = fill[0];
+  const uint64_t top = uint64_t{1} << K;
+  int untilStored = (blockRows - (hi - p) % blockRows) % blockRows + 1;
+  while (p >= lp) {
+    const uint64_t before = row;
+    const unsigned c = body[p - lp];
+    row = ((row << 1) & adv[c]) | (row & rep[c]) | 1;
+    if (Passes == 1)
+      row |= (row << 1) & a;
+    if (Passes == 2) {
+      row |= (row << 1) & a;
+      row |= (row << 1) & a;
     }
-    return NOTFOUND;
+    if (Passes == 3) {
+      const uint64_t d = row | l;
+      row |= a & (~(d - f) ^ d);
+    }
+    if (--untilStored == 0) {
+      checkpoints[stored++] = row;
+      untilStored = blockRows;
+    }
+    if (row & top) {
+      found = p;
+      if (lastStart)
+        return found;
+    }
+    p--;
+    if (row == before && !telling[c]) {
+      // The row stays as it is over the bytes like c: on to the next byte
+      // that tells otherwise, keeping the row where it is due.
+      const int from = p;
+      while (p >= lp && !telling[body[p - lp]])
+        p--;
+      int passed = from - p;
+      if (passed > 0) {
+        if (row & top)
+          found = p + 1;
+        while (untilStored <= passed) {
+          checkpoints[stored++] = row;
+          passed -= untilStored;
+          untilStored = blockRows;
+        }
+        untilStored -= passed;
+      }
+    }
   }
-  int runEnd = lp;
-  if (program[ap] == OpAny) {
-    runEnd = std::max(lp, endp);
-  } else {
-    while (OperandMatches(text, ap, runEnd, endp)) {
-      const int known = Memo(runEnd, k).runEnd;
-      if (known >= 0) {
-        runEnd = known;
+  return found;
+}
+
+int RESearch::StateSets::Scan(bool lastStart) {
+  const int rows = hi - lp + 1;
+  checkpoints.resize(static_cast<size_t>((rows + blockRows - 1) / blockRows) * W);
+  block.resize(static_cast<size_t>(blockRows) * W);
+  scratch.resize(static_cast<size_t>(2 * W));
+  blockIndex = -1;
+  if (W == 1 && !positional) {
+    // One word a row and no conditions: a match begins inside the range.
+    uint64_t r = 1;
+    Close(&r, 0);
+    int stored = 0;
+    int p = hi;
+    for (;; p--) {
+      if ((hi - p) % blockRows == 0)
+        checkpoints[stored++] = r;
+      if (p == endp || p == lp)
+        break;
+      r = ((r << 1) & advanceTail[tail[p - 1 - endp]]) | 1;
+      Close(&r, 0);
+    }
+    if (p == lp && p == endp)
+      return -1;
+    switch (passKind) {
+    case 0:
+      return ScanBody<0>(r, p - 1, stored, lastStart, -1);
+    case 1:
+      return ScanBody<1>(r, p - 1, stored, lastStart, -1);
+    case 2:
+      return ScanBody<2>(r, p - 1, stored, lastStart, -1);
+    default:
+      return ScanBody<3>(r, p - 1, stored, lastStart, -1);
+    }
+  }
+  const bool caret = items[0].kind == LineStart;
+  uint64_t *row = scratch.data();
+  uint64_t *next = row + W;
+  int found = -1;
+  int stored = 0;
+  int p = hi;
+  Top(row);
+  for (;;) {
+    if ((hi - p) % blockRows == 0)
+      std::copy(row, row + W, checkpoints.begin() + static_cast<long>(stored++) * W);
+    if (Holds(row, 0) && (p < endp || caret)) {
+      found = p;
+      if (lastStart)
+        return found;
+    }
+    if (p == lp)
+      return found;
+    p--;
+    std::swap(row, next);
+    Step(next, row, p);
+  }
+}
+
+const uint64_t *RESearch::StateSets::Row(int p) {
+  const int index = (hi - p) / blockRows;
+  if (index != blockIndex) {
+    const int top = hi - index * blockRows;
+    const int rows = std::min(blockRows, top - lp + 1);
+    std::copy(checkpoints.begin() + static_cast<long>(index) * W,
+              checkpoints.begin() + static_cast<long>(index + 1) * W, block.begin());
+    for (int d = 1; d < rows; d++)
+      Step(block.data() + (d - 1) * W, block.data() + d * W, top - d);
+    blockIndex = index;
+  }
+  return block.data() + ((hi - p) - index * blockRows) * W;
+}
+
+int RESearch::StateSets::Walk(int s, int *starts, int *ends) {
+  int p = s;
+  for (int k = 0; k < K; k++) {
+    const Item &item = items[static_cast<size_t>(k)];
+    switch (item.kind) {
+    case Plain:
+      p++;
+      break;
+    case TagStart:
+      starts[item.tag] = p;
+      break;
+    case TagEnd:
+      ends[item.tag] = p;
+      break;
+    case Optional:
+      if (p < endp && InSet(item.set, At(p)) && Holds(Row(p + 1), k + 1))
+        p++;
+      break;
+    case Star: {
+      // The longest extent after which the rest matches.
+      int best = Holds(Row(p), k + 1) ? p : -1;
+      for (int j = p; j < endp && InSet(item.set, At(j)) && Holds(Row(j + 1), k);) {
+        j++;
+        if (Holds(Row(j), k + 1))
+          best = j;
+      }
+      p = best;
+      break;
+    }
+    case Lazy:
+      // The shortest.
+      while (!Holds(Row(p), k + 1))
+        p++;
+      break;
+    default:
+      break;
+    }
+  }
+  return p;
+}
+
+void RESearch::BuildStateSets() {
+  auto sets = std::make_unique<StateSets>();
+  StateSets &ss = *sets;
+  for (int ap = 0; program[ap] != OpEnd && !ss.never;) {
+    StateSets::Item item{};
+    item.byte = -1;
+    const int op = program[ap];
+    int operand = ap;
+    switch (op) {
+    case OpChar:
+    case OpAny:
+    case OpSet:
+      item.kind = StateSets::Plain;
+      ap += OperandLength(program, ap);
+      break;
+    case OpLineStart:
+      item.kind = StateSets::LineStart;
+      ap++;
+      break;
+    case OpLineEnd:
+      item.kind = StateSets::LineEnd;
+      ap++;
+      break;
+    case OpWordStart:
+      item.kind = StateSets::WordStart;
+      ap++;
+      break;
+    case OpWordEnd:
+      item.kind = StateSets::WordEnd;
+      ap++;
+      break;
+    case OpTagStart:
+    case OpTagEnd:
+      item.kind = op == OpTagStart ? StateSets::TagStart : StateSets::TagEnd;
+      item.tag = program[ap + 1];
+      ap += 2;
+      break;
+    case OpStar:
+    case OpLazyStar:
+    case OpOptional: {
+      operand = ap + 1;
+      const int n = OperandLength(program, operand);
+      if (n == 0) {
+        ss.never = true;
         break;
       }
-      runEnd++;
+      const int rest = operand + n + 1;
+      // A lazy closure that ends the program takes its longest extent.
+      item.kind = op == OpOptional                           ? StateSets::Optional
+                  : (op == OpStar || program[rest] == OpEnd) ? StateSets::Star
+                                                             : StateSets::Lazy;
+      ap = rest;
+      break;
     }
-    for (int q = lp; q < runEnd; q++) {
-      int &known = Memo(q, k).runEnd;
-      if (known >= 0)
+    default:
+      ss.never = true;
+      break;
+    }
+    if (ss.never)
+      break;
+    if (OperandLength(program, operand)) {
+      switch (program[operand]) {
+      case OpChar:
+        item.set[program[operand + 1] >> 3] |= blkBit[program[operand + 1] & 7];
         break;
-      known = runEnd;
+      case OpAny:
+        std::memset(item.set, 0xff, sizeof item.set);
+        break;
+      default:
+        std::memcpy(item.set, program + operand + 1, BITBLK);
+        break;
+      }
+      if (item.kind == StateSets::Plain && program[operand] == OpChar) {
+        item.byte = program[operand + 1];
+        ss.plainChars++;
+        if (program[operand + 1] == 0)
+          ss.plainZeros++;
+      }
+    }
+    ss.items.push_back(item);
+  }
+  ss.K = static_cast<int>(ss.items.size());
+  if (ss.K == 0)
+    ss.never = true;
+  const int K = ss.K;
+  const int W = (K + 64) / 64;
+  ss.W = W;
+  ss.advance.assign(256 * static_cast<size_t>(W), 0);
+  ss.repeat.assign(256 * static_cast<size_t>(W), 0);
+  ss.advanceTail.assign(256 * static_cast<size_t>(W), 0);
+  ss.first.assign(StateSets::Conditions * static_cast<size_t>(W), 0);
+  ss.last.assign(StateSets::Conditions * static_cast<size_t>(W), 0);
+  ss.fill.assign(StateSets::Conditions * static_cast<size_t>(W), 0);
+  for (int c = 0; c < 256; c++)
+    ss.word[c] = IsWordChar(static_cast<unsigned char>(c));
+  const auto set = [W](std::vector<uint64_t> &rows, int row, int bit) {
+    rows[static_cast<size_t>(row) * W + (bit >> 6)] |= uint64_t{1} << (bit & 63);
+  };
+  // The condition under which a match passes over item k without a byte:
+  // -1 never, 0 always, else the condition's bit.
+  std::vector<int> passOver(static_cast<size_t>(K) + 1, -1);
+  for (int k = 0; k < K; k++) {
+    const StateSets::Item &item = ss.items[static_cast<size_t>(k)];
+    const int bit = K - k;
+    switch (item.kind) {
+    case StateSets::Plain:
+    case StateSets::Optional:
+    case StateSets::Star:
+    case StateSets::Lazy:
+      for (int c = 0; c < 256; c++) {
+        if (!StateSets::InSet(item.set, static_cast<unsigned char>(c)))
+          continue;
+        set(item.kind == StateSets::Plain || item.kind == StateSets::Optional ? ss.advance : ss.repeat, c, bit);
+      }
+      if (item.kind != StateSets::Plain)
+        passOver[static_cast<size_t>(bit)] = 0;
+      break;
+    case StateSets::TagStart:
+    case StateSets::TagEnd:
+      passOver[static_cast<size_t>(bit)] = 0;
+      break;
+    case StateSets::WordStart:
+      passOver[static_cast<size_t>(bit)] = StateSets::AtWordStart;
+      ss.positional = true;
+      break;
+    case StateSets::WordEnd:
+      passOver[static_cast<size_t>(bit)] = StateSets::AtWordEnd;
+      ss.positional = true;
+      break;
+    case StateSets::LineStart:
+      passOver[static_cast<size_t>(bit)] = StateSets::AtLineStart;
+      ss.positional = true;
+      break;
+    case StateSets::LineEnd:
+      passOver[static_cast<size_t>(bit)] = StateSets::AtLineEnd;
+      ss.positional = true;
+      break;
     }
   }
-  // The extents from low to the run's end failed before.
-  const int low = Memo(runEnd, k).low;
-  const int highest = low <= runEnd ? low - 1 : runEnd;
-  if (op == OpLazyStar) {
-    if (program[rest] == OpEnd)
-      return runEnd;
-    for (int llp = lp; llp <= highest; llp++) {
-      const int q = PMatch(text, llp, endp, rest);
-      if (q != NOTFOUND)
-        return q;
-    }
-  } else {
-    for (int llp = highest; llp >= lp; llp--) {
-      const int q = PMatch(text, llp, endp, rest);
-      if (q != NOTFOUND)
-        return q;
+  // Plain byte items past the end of the range: the byte is all they test.
+  for (int k = 0; k < K; k++) {
+    const StateSets::Item &item = ss.items[static_cast<size_t>(k)];
+    if (item.byte >= 0)
+      set(ss.advanceTail, item.byte, K - k);
+  }
+  for (int conditions = 0; conditions < StateSets::Conditions; conditions++) {
+    const auto passes = [&](int bit) {
+      const int when = passOver[static_cast<size_t>(bit)];
+      return bit >= 1 && when >= 0 && (when == 0 || (conditions & when));
+    };
+    for (int bit = 1; bit <= K; bit++) {
+      if (!passes(bit) || passes(bit - 1))
+        continue;
+      int top = bit;
+      while (top + 1 <= K && passes(top + 1))
+        top++;
+      set(ss.first, conditions, bit - 1);
+      set(ss.last, conditions, top);
+      for (int b = bit; b <= top; b++)
+        set(ss.fill, conditions, b);
+      ss.passes[conditions] = true;
+      if (conditions == 0)
+        ss.passKind = std::max(ss.passKind, top - bit + 1 <= 2 ? top - bit + 1 : 3);
     }
   }
-  if (lp < Memo(runEnd, k).low)
-    Memo(runEnd, k).low = lp;
-  return NOTFOUND;
+  if (W == 1) {
+    // The most common kind of byte, by what its items are.
+    int common = 0, commonCount = 0;
+    for (int c = 0; c < 256; c++) {
+      int count = 0;
+      for (int d = 0; d < 256; d++)
+        count += ss.advance[static_cast<size_t>(d)] == ss.advance[static_cast<size_t>(c)] &&
+                 ss.repeat[static_cast<size_t>(d)] == ss.repeat[static_cast<size_t>(c)];
+      if (count > commonCount) {
+        common = c;
+        commonCount = count;
+      }
+      if (count > 128)
+        break;
+    }
+    for (int c = 0; c < 256; c++)
+      ss.telling[c] = ss.advance[static_cast<size_t>(c)] != ss.advance[static_cast<size_t>(common)] ||
+                      ss.repeat[static_cast<size_t>(c)] != ss.repeat[static_cast<size_t>(common)];
+  }
+  stateSets = std::move(sets);
+}
+
+bool RESearch::RunsOnStateSets() const {
+  if (!compiled || !stateSets || backtrackAlways || hasBackRef)
+    return false;
+  // Without closures a match is found at once by trying each start.
+  return closures > 0;
+}
+
+int RESearch::RunStateSets(const unsigned char *body, int lp, int endp, const unsigned char *tail, int tailLength,
+                           bool last) {
+  searchStart = lp;
+  failed = false;
+  Clear();
+  bounded = false;
+  if (stepLimitReached || !compiled)
+    return 0;
+  StateSets &ss = *stateSets;
+  if (ss.never)
+    return 0;
+  ss.body = body;
+  ss.tail = tail;
+  ss.lp = lp;
+  ss.endp = endp;
+  ss.hi = endp + tailLength;
+  const int s = ss.Scan(last);
+  steps += ss.hi - lp + 1;
+  if (s < 0)
+    return 0;
+  const int e = ss.Walk(s, matchStart, matchEnd);
+  matchStart[0] = s;
+  matchEnd[0] = e;
+  return 1;
 }
 
 int RESearch::Substitute(CharacterIndexer &ci, char *src, char *dst) {

@@ -1,8 +1,11 @@
 // The component's own regular-expression engine: patterns compile into a
-// small byte program that runs by backtracking over any byte source.
+// small byte program that runs over any byte source, by backtracking for a
+// pattern with back-references and on state sets for the others.
 #ifndef JARNEL_RESEARCH_H
 #define JARNEL_RESEARCH_H
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "CharClassify.h"
@@ -24,21 +27,15 @@ public:
     NOTFOUND = -1
   };
   // A pattern without back-references runs in time linear in the text
-  // searched (times the size of the pattern): the engine remembers, for
-  // each closure and position, where the closure's run ends and which of
-  // its extents the rest of the pattern already failed after, so no
-  // extent is tried twice from one search start.  That memory takes a
-  // few bytes for each position and closure, and a range for which it
-  // would exceed memoEntries is searched as a pattern with
-  // back-references is, within the step bound below.
-  static constexpr long memoEntries = 1L << 22;
+  // searched, times the size of the pattern, on a line of any length: the
+  // engine does not backtrack for it but follows every state of the program
+  // at once, from the end of the range down to its start, which tells at
+  // each position from which items of the program the rest of it matches
+  // there, and then takes the match the backtracking rules choose along
+  // those states.
+
   // Upper bound on the matching steps a search gives one line (the Execute
   // calls it makes there share them) for a pattern with back-references.
-  // A step is one comparison of a byte of the text (back-references and
-  // the runs of closures included) or one attempt to match the rest of the
-  // program from a position.  A pattern that backtracks beyond the bound
-  // is given up as "no match", which StepLimitReached tells, so that a
-  // search always ends in bounded time.
   static constexpr long maxSteps = 4000000;
   // A document search with a back-reference gives a line maxSteps and
   // stepsPerByte for each of its bytes, and the whole search searchSteps
@@ -69,6 +66,14 @@ public:
   // position i for textStart <= i < endp, and lp >= textStart.  Positions
   // outside read as 0, as a CharacterIndexer ending at endp gives them.
   int ExecuteInBudget(const char *text, int textStart, int lp, int endp);
+  // Looks, over the same bytes, for the match that starts last in [lp,
+  // endp) (the nearest to endp for a backward search): the match the
+  // engine finds from the last start where one begins, with "^", "\<" and
+  // "\>" taken against lp as by ExecuteInBudget.  One pass for a pattern
+  // without back-references; with them the search goes on from each match
+  // within what is left of the budget, and a budget that runs out gives no
+  // match, with StepLimitReached.
+  int ExecuteLastInBudget(const char *text, int textStart, int lp, int endp);
   // The steps taken since StartSteps.
   long Steps() const { return steps; }
   int Substitute(CharacterIndexer &ci, char *src, char *dst);
@@ -84,11 +89,12 @@ public:
   // then written in lower case and *ignoreCase tells whether it must be
   // looked for ignoring the case of letters.
   int RequiredLiteral(char *literal, int size, bool *ignoreCase = nullptr) const;
+  // Tells programs apart: a new one is compiled when this changes.
+  unsigned Generation() const { return generation; }
   // Whether a call since StartSteps stopped at the step bound.
   bool StepLimitReached() const { return stepLimitReached; }
   // Whether searches with the compiled pattern are bounded in steps (it
-  // holds a back-reference) rather than linear.  (A range too long for the
-  // memory is bounded too, on its own: StepLimitReached tells.)
+  // holds a back-reference) rather than linear.
   bool StepBounded() const { return hasBackRef; }
 
   int matchStart[MAXTAG];
@@ -120,29 +126,28 @@ private:
   void ChSetWithCase(unsigned char c, bool caseSensitive);
   int GetBackslashExpression(const char *pattern, int &incr);
   bool IsWordChar(unsigned char c) const { return charClasses->IsWord(c); }
-  template <typename Text> int Run(Text &text, int lp, int endp);
+  template <typename Text> int Run(Text &text, int lp, int endp, int from);
   template <typename Text> int RunStarts(Text &text, int lp, int endp);
   template <typename Text> int PMatch(Text &text, int lp, int endp, int ap);
   template <typename Text> int RunEnd(Text &text, int lp, int endp, int ap);
   template <typename Text> int NextStart(Text &text, int lp, int endp);
   template <typename Text> int Closure(Text &text, int op, int lp, int endp, int ap);
-  template <typename Text> int MemoClosure(Text &text, int op, int lp, int endp, int ap);
   template <typename Text> bool OperandMatches(Text &text, int ap, int lp, int endp) const;
-  // What the search remembers of closure k at position q (MemoClosure).
-  struct MemoEntry {
-    int runEnd; // where the closure's run from q ends, or -1
-    int low;    // a greedy or lazy closure whose run ends at q: the extents
-                // from low to q failed; an optional one: q when the extent
-                // ending at q failed; else INT_MAX
-  };
-  MemoEntry &Memo(int q, int k);
-  bool StartMemo(int lp, int endp);
+  // Whether the compiled program runs on the state sets (without
+  // backtracking).
+  bool RunsOnStateSets() const;
+  void BuildStateSets();
+  // The search of [lp, endp) on the state sets: body holds the bytes of
+  // [lp, endp) and tail those from endp on that a match may read past it.
+  int RunStateSets(const unsigned char *body, int lp, int endp, const unsigned char *tail, int tailLength, bool last);
   bool OutOfSteps();
   // The bytes the item at program[ap] takes when it matches one byte
   // (OpChar, OpAny or OpSet), or 0 for any other item.
   static int OperandLength(const unsigned char *program, int ap);
 
   int searchStart;
+  // tagText may hold copies (GrabMatches since the last Clear).
+  bool tagsHeld = false;
   int openTags[MAXTAG];
   unsigned char program[MAXNFA];
   bool compiled;
@@ -163,24 +168,26 @@ private:
   // The bytes a match can begin with (StartBytes), when it tells them.
   bool hasStartSet;
   unsigned char startSet[BITBLK];
-  // The closures of the program, numbered in program order: closureIndex
-  // holds the number of the closure at each closure item.
+  // The closures of the program.
   int closures;
-  short closureIndex[MAXNFA];
-  // The memory of the current search (memoOn), rows of closures entries
-  // for the positions from searchStart; a row whose stamp is not
-  // memoStamp is cleared before use.
-  bool memoOn;
-  // The steps plain backtracking is given before a search without
-  // back-references starts again with the memory (stepsPerByte more for
-  // each byte of its range); below 0 the memory is used at once.
-  long plainSteps = 1024;
+  // What the program was compiled from: a pattern compiled again with the
+  // same options and word characters keeps it.
+  std::string compiledPattern;
+  bool compiledCaseSensitive = false;
+  bool compiledPosix = false;
+  bool compiledWords[256] = {};
+  unsigned generation = 0;
+  // The program as state sets (RunsOnStateSets), built by Compile.
+  struct StateSets;
+  std::unique_ptr<StateSets> stateSets;
+  // The bytes of a range read through a CharacterIndexer, for the state sets.
+  std::vector<unsigned char> indexedBytes;
+  // Searches without back-references backtrack as a pattern with them does
+  // (RESearchTesting), which the tests hold against the state sets.
+  bool backtrackAlways = false;
   friend struct RESearchTesting;
   // The current search stops at the step bound.
   bool bounded;
-  unsigned memoStamp;
-  std::vector<MemoEntry> memo;
-  std::vector<unsigned> memoRowStamp;
 };
 
 #endif

@@ -168,6 +168,9 @@ TEST(DocumentFind, SameResultWhereverTheGapStands) {
       {"regex backward on the last line", "Zyz", REGEXP, 0, 40, true},
       {"regex backward missing", "ZYZ[0-9]", REGEXP, 0, -1, true},
       {"regex backward cut off by the range", "zyzzyva9", REGEXP | MATCHCASE, 32, -1, true},
+      {"regex backward by the first byte", "[0-9]", REGEXP | MATCHCASE, 0, 38, true},
+      {"regex backward by the first byte, none in range", "[0-9]", REGEXP | MATCHCASE, 39, -1, true},
+      {"regex backward by the first byte to the first line", "[Zx][a-z]*b", REGEXP | MATCHCASE, 0, 0, true},
   };
   for (int gap = 0; gap <= static_cast<int>(text.size()); gap++) {
     Document doc;
@@ -516,20 +519,112 @@ TEST(DocumentFind, LongLinesHoldNoSilentMisses) {
   }
 }
 
-// A line so long that the search's memory for a pattern's closures would
-// pass its size is searched within the step bound, and a miss there is
-// reported as a failure, never as a plain "not found".
-TEST(DocumentFind, LineBeyondTheMemoryIsBoundedAndReported) {
-  const char *pattern = "a*a*a*a*a*a*a*a*a*a*c";
-  const int closures = 10;
-  const std::string line(static_cast<size_t>(RESearch::memoEntries / closures) + 1000, 'a');
-  const RegexOutcome outcome = FindRegex(line + "bc", pattern);
-  EXPECT_EQ(outcome.found, -1);
-  EXPECT_EQ(outcome.failures, reportedFailure);
-  // The same pattern on a line the memory holds is found.
-  const RegexOutcome held = FindRegex(std::string(64 * 1024, 'a') + "bc", pattern);
-  EXPECT_EQ(held.found, 64 * 1024 + 1);
-  EXPECT_TRUE(held.failures.empty());
+// A pattern without back-references finds its match on a line of any
+// length, however its closures would backtrack there: 1.65 million "a"
+// before "bc", forwards and backwards, with no failure reported.
+TEST(DocumentFind, VeryLongLineHoldsNoSilentMisses) {
+  const std::string run(1650000, 'a');
+  const std::string text = "first line\n" + run + "bc\nlast line";
+  const long c = static_cast<long>(std::string("first line\n").size() + run.size() + 1);
+  for (const char *pattern : {"a*a*a*c", "a*a*a*a*a*c", "a*a*a*a*a*a*a*a*a*a*c", "a*?a*a*?a*c"}) {
+    for (const bool forward : {true, false}) {
+      const RegexOutcome outcome = FindRegex(text, pattern, forward);
+      EXPECT_EQ(outcome.found, c) << pattern << " " << forward;
+      EXPECT_EQ(outcome.length, 1) << pattern << " " << forward;
+      EXPECT_TRUE(outcome.failures.empty()) << pattern << " " << forward;
+    }
+  }
+  // A match that takes the whole run, its tag the run less what the closures
+  // after it need.
+  Document doc;
+  Load(doc, text);
+  const char *pattern = "\\(a*\\)a*ab";
+  int length = static_cast<int>(std::strlen(pattern));
+  EXPECT_EQ(doc.FindText(0, doc.Length(), pattern, true, false, false, true, 0, &length, nullptr), 11);
+  EXPECT_EQ(length, static_cast<int>(run.size()) + 1);
+  int tagLength = 2;
+  const char *tag = doc.SubstituteByPosition("\\1", &tagLength);
+  ASSERT_NE(tag, nullptr);
+  EXPECT_EQ(std::strlen(tag), run.size() - 1);
+  // Long stretches of bytes that leave the states as they are, with tags
+  // on either side of them, in both directions.
+  const std::string gap(100000, '_');
+  Document spaced;
+  Load(spaced, "first line\n" + ("x" + gap + "y" + gap + "zq") + "\nlast line");
+  for (const bool forward : {true, false}) {
+    const char *spread = "\\(.*x\\)\\(.*y\\).*z";
+    length = static_cast<int>(std::strlen(spread));
+    EXPECT_EQ(spaced.FindText(forward ? 0 : spaced.Length(), forward ? spaced.Length() : 0, spread, true, false, false,
+                              true, 0, &length, nullptr),
+              11)
+        << forward;
+    EXPECT_EQ(length, static_cast<int>(2 * gap.size()) + 3) << forward;
+    tagLength = 4;
+    tag = spaced.SubstituteByPosition("\\1\\2", &tagLength);
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(std::string(tag), "x" + gap + "y") << forward;
+  }
+}
+
+// Backwards, the match nearest to the start is the one that starts last on
+// its line, however many come before it on the line, with or without
+// closures and back-references, from the line's end or inside it.
+TEST(DocumentFind, BackwardFindsTheNearestOfManyMatchesOnALine) {
+  std::string pairs, triples;
+  for (int i = 0; i < 2000; i++)
+    pairs += "ab";
+  for (int i = 0; i < 1500; i++)
+    triples += "abb";
+  const struct {
+    std::string text;
+    const char *pattern;
+    int from;
+    long expected;
+    int length;
+  } cases[] = {
+      {pairs, "a", 4000, 3998, 1},
+      {pairs, "a", 2001, 2000, 1},
+      {pairs, "ab*", 4000, 3998, 2},
+      {pairs, "[ab]b*", 4000, 3999, 1},
+      {pairs, "\\<a", 4000, 0, 1},
+      {"x\n" + pairs + "\ny", "ba", 4003, 3999, 2},
+      {triples, "\\(b\\)\\1", 4500, 4498, 2},
+      {triples, "a\\(b\\)\\1", 3000, 2997, 3},
+  };
+  for (const auto &c : cases) {
+    Document doc;
+    Load(doc, c.text);
+    int length = static_cast<int>(std::strlen(c.pattern));
+    EXPECT_EQ(doc.FindText(c.from, 0, c.pattern, true, false, false, true, 0, &length, nullptr), c.expected)
+        << c.pattern << " from " << c.from;
+    EXPECT_EQ(length, c.length) << c.pattern << " from " << c.from;
+  }
+}
+
+// A search that starts at a line's start matches "^" there in both
+// directions, on a line with text as on an empty one; backwards a match
+// must still end at or before the start.
+TEST(DocumentFind, CaretMatchesAtTheStartOfTheSearch) {
+  const struct {
+    const char *text;
+    int from;
+    int to;
+    const char *pattern;
+    long expected;
+    int length;
+  } cases[] = {
+      {"b\na\n", 2, 0, "^", 2, 0},  {"b\n\na", 2, 0, "^", 2, 0},   {"b\na\n", 2, 4, "^", 2, 0},
+      {"b\na\n", 3, 0, "^", 2, 0},  {"b\na\n", 2, 0, "^a*", 2, 0}, {"b\na\n", 2, 0, "^a", -1, 0},
+      {"b\na\n", 2, 0, "^b", 0, 1}, {"b\na\n", 1, 0, "^", 0, 0},
+  };
+  for (const auto &c : cases) {
+    Document doc;
+    Load(doc, c.text);
+    int length = static_cast<int>(std::strlen(c.pattern));
+    EXPECT_EQ(doc.FindText(c.from, c.to, c.pattern, true, false, false, true, 0, &length, nullptr), c.expected)
+        << c.pattern << " from " << c.from << " to " << c.to;
+    EXPECT_EQ(length, c.length) << c.pattern << " from " << c.from << " to " << c.to;
+  }
 }
 
 // A random pattern over the engine's items, written in its own syntax and
@@ -719,16 +814,16 @@ TEST(DocumentFind, RegexSearchAgreesWithAnIndependentMatcher) {
 } // namespace
 
 // Lets a test choose how the engine searches a pattern without
-// back-references.
+// back-references: on its state sets, or backtracking.
 struct RESearchTesting {
-  static void UseMemoryAtOnce(RESearch &re, bool atOnce) { re.plainSteps = atOnce ? -1 : 1024; }
+  static void UseBacktracking(RESearch &re, bool backtrack) { re.backtrackAlways = backtrack; }
 };
 
 namespace {
 
-// The engine on one line, with its memory from the first step and with
-// plain backtracking first, against std::regex: random patterns (a fixed
-// seed) over longer texts with runs that make closures backtrack.
+// The engine on one line, on its state sets and backtracking, against
+// std::regex: random patterns (a fixed seed) over longer texts with runs
+// that make closures backtrack.
 TEST(DocumentFind, EngineInBothModesAgreesWithAnIndependentMatcher) {
   std::mt19937 rng(94);
   CharClassify cc;
@@ -744,8 +839,8 @@ TEST(DocumentFind, EngineInBothModesAgreesWithAnIndependentMatcher) {
     Found expected;
     SearchLine(text, 0, static_cast<long>(text.size()), re, p, expected);
     ASSERT_EQ(engine.Compile(p.ours.c_str(), static_cast<int>(p.ours.size()), caseSensitive, false), nullptr) << p.ours;
-    for (const bool atOnce : {true, false}) {
-      RESearchTesting::UseMemoryAtOnce(engine, atOnce);
+    for (const bool backtrack : {false, true}) {
+      RESearchTesting::UseBacktracking(engine, backtrack);
       StringIndexer si(text);
       Found found;
       if (engine.Execute(si, 0, static_cast<int>(text.size()))) {
@@ -756,9 +851,88 @@ TEST(DocumentFind, EngineInBothModesAgreesWithAnIndependentMatcher) {
       }
       ASSERT_FALSE(engine.StepLimitReached()) << p.ours;
       ASSERT_EQ(found, expected) << p.ours << " (" << p.ecma << ") " << (caseSensitive ? "" : "ignoring case ")
-                                 << (atOnce ? "with the memory" : "backtracking first") << " over \"" << text << "\"";
+                                 << (backtrack ? "backtracking" : "on the state sets") << " over \"" << text << "\"";
     }
   }
+}
+
+// The engine's state sets against its backtracking, the first match and
+// the match that starts last, over items std::regex has no like of (word
+// edges, "^" and "$" against the range, the byte 0 read past its end) and
+// over patterns long enough to need rows of several words: random patterns
+// (a fixed seed) over short texts, the same start, end and tags.
+TEST(DocumentFind, StateSetsAgreeWithBacktracking) {
+  const char *const atoms[] = {"a",     "b",   "_",   " ",     ".",    "[ab]", "[^a]",  "\\w",
+                               "\\W",   "\\<", "\\>", "\\x00", "a*",   "b*",   ".*",    "\\w*",
+                               "[ab]*", "a?",  " ?",  "b+",    "\\w+", "a*?",  "\\W*?", ".*?"};
+  std::mt19937 rng(2026);
+  CharClassify cc;
+  RESearch linear(&cc), backtracking(&cc);
+  RESearchTesting::UseBacktracking(backtracking, true);
+  int compared = 0;
+  for (int round = 0; round < 6000; round++) {
+    std::string pattern = rng() % 6 == 0 ? "^" : "";
+    const bool longPattern = round % 10 == 0;
+    const int items = longPattern ? 60 + static_cast<int>(rng() % 80) : 1 + static_cast<int>(rng() % 6);
+    int closures = 0, tags = 0;
+    bool tagOpen = false;
+    for (int i = 0; i < items; i++) {
+      if (!tagOpen && tags < 3 && rng() % 5 == 0) {
+        pattern += "\\(";
+        tagOpen = true;
+      }
+      // Few closures in a long pattern, which backtracking takes long over.
+      const char *atom = atoms[rng() % (sizeof atoms / sizeof atoms[0])];
+      const bool closure = std::strlen(atom) > 1 && std::strchr("*+?", atom[std::strlen(atom) - 1]);
+      if (closure && longPattern && ++closures > 6)
+        atom = "[ab_]";
+      pattern += atom;
+      if (tagOpen && rng() % 2 == 0) {
+        pattern += "\\)";
+        tagOpen = false;
+        tags++;
+      }
+    }
+    if (tagOpen)
+      pattern += "\\)";
+    if (rng() % 6 == 0)
+      pattern += "$";
+    std::string text;
+    const int textLength = static_cast<int>(rng() % (longPattern ? 160 : 24));
+    for (int i = 0; i < textLength; i++)
+      text += "ab_ a\nb"[rng() % 7];
+    if (rng() % 8 == 0)
+      text += '\0';
+    const bool caseSensitive = rng() % 4 != 0;
+    const int length = static_cast<int>(pattern.size());
+    const char *error = linear.Compile(pattern.c_str(), length, caseSensitive, false);
+    ASSERT_EQ(error == nullptr, backtracking.Compile(pattern.c_str(), length, caseSensitive, false) == nullptr)
+        << pattern;
+    if (error)
+      continue;
+    const int end = static_cast<int>(text.size());
+    const int from = static_cast<int>(rng() % (text.size() + 1));
+    for (const bool last : {false, true}) {
+      int found[2];
+      std::string outcome[2];
+      RESearch *engines[2] = {&linear, &backtracking};
+      for (int e = 0; e < 2; e++) {
+        RESearch &re = *engines[e];
+        re.StartSteps();
+        found[e] =
+            last ? re.ExecuteLastInBudget(text.data(), 0, from, end) : re.ExecuteInBudget(text.data(), 0, from, end);
+        ASSERT_FALSE(re.StepLimitReached()) << pattern;
+        for (int t = 0; t < 4 && found[e]; t++)
+          outcome[e] += std::to_string(re.matchStart[t]) + "-" + std::to_string(re.matchEnd[t]) + " ";
+      }
+      ASSERT_EQ(found[0], found[1]) << pattern << (last ? " last" : " first") << " from " << from << " over \"" << text
+                                    << "\"";
+      ASSERT_EQ(outcome[0], outcome[1]) << pattern << (last ? " last" : " first") << " from " << from << " over \""
+                                        << text << "\"";
+      compared++;
+    }
+  }
+  EXPECT_GE(compared, 10000);
 }
 
 TEST(CaseFolderTable, FoldsThroughTable) {

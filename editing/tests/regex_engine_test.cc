@@ -139,8 +139,8 @@ TEST_F(Engine, OptionalThenStarNeverMatches) {
 TEST_F(Engine, PathologicalPatternEndsAsNotFound) {
   // Nested closures over a long run with no final match would backtrack
   // combinatorially: with a back-reference the step bound turns this into
-  // "no match" and says so; without one each extent is tried once and the
-  // answer is a plain "no match".
+  // "no match" and says so; without one the engine does not backtrack and
+  // the answer is a plain "no match".
   std::string text(5000, 'a');
   EXPECT_EQ(Run("a*a*a*a*a*a*a*a*\\(b\\)\\1", text.c_str()), "none");
   EXPECT_TRUE(re.StepLimitReached());

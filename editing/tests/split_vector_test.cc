@@ -227,6 +227,54 @@ TEST(Partitioning, EmptyPartitionsResolveToHighest) {
   EXPECT_EQ(p.PartitionFromPosition(4), 0);
 }
 
+// Positions looked up in order, forwards and backwards, and at random,
+// between random edits (partitions inserted and removed, text grown), find
+// what a plain scan of the starts finds, empty partitions included.
+TEST(Partitioning, LookUpsInAnyOrderFollowEdits) {
+  std::mt19937 rng(77);
+  Partitioning p(8);
+  std::vector<int> starts{0, 0}; // the starts, then the end
+  for (int round = 0; round < 300; round++) {
+    const int partitions = static_cast<int>(starts.size()) - 1;
+    const int choice = static_cast<int>(rng() % 3);
+    if (choice == 0 || partitions == 1) {
+      const int partition = static_cast<int>(rng() % partitions);
+      const int delta = static_cast<int>(rng() % 8);
+      p.InsertText(partition, delta);
+      for (size_t i = static_cast<size_t>(partition) + 1; i < starts.size(); i++)
+        starts[i] += delta;
+    } else if (choice == 1) {
+      const int partition = 1 + static_cast<int>(rng() % partitions);
+      const int low = starts[static_cast<size_t>(partition) - 1], high = starts[static_cast<size_t>(partition)];
+      const int pos = low + static_cast<int>(rng() % (high - low + 1));
+      p.InsertPartition(partition, pos);
+      starts.insert(starts.begin() + partition, pos);
+    } else {
+      const int partition = 1 + static_cast<int>(rng() % (partitions - 1));
+      p.RemovePartition(partition);
+      starts.erase(starts.begin() + partition);
+    }
+    const int end = starts.back();
+    const auto expected = [&](int pos) {
+      if (pos >= end)
+        return static_cast<int>(starts.size()) - 2;
+      int partition = 0;
+      for (size_t i = 0; i + 1 < starts.size(); i++)
+        if (starts[i] <= pos)
+          partition = static_cast<int>(i);
+      return partition;
+    };
+    for (int pos = -1; pos <= end + 1; pos++)
+      ASSERT_EQ(p.PartitionFromPosition(pos), expected(pos)) << "round " << round << " at " << pos;
+    for (int pos = end + 1; pos >= -1; pos--)
+      ASSERT_EQ(p.PartitionFromPosition(pos), expected(pos)) << "round " << round << " at " << pos;
+    for (int i = 0; i < 20; i++) {
+      const int pos = static_cast<int>(rng() % (end + 2)) - 1;
+      ASSERT_EQ(p.PartitionFromPosition(pos), expected(pos)) << "round " << round << " at " << pos;
+    }
+  }
+}
+
 TEST(Partitioning, PendingStepLeavesStoredStartsUntouched) {
   Partitioning p(8);
   p.InsertText(0, 100);

@@ -481,6 +481,35 @@ TEST_F(WidgetTest, ChildrenShareTheAllocation) {
   EXPECT_EQ(natural, 1);
 }
 
+// A window being resized or a pane collapsed gives the widget any size down
+// to one pixel; its scroll bars must still get at least the room they need,
+// or GTK logs criticals while laying them out (fatal here).
+TEST_F(WidgetTest, EverySmallSizeLaysOutWithoutCriticals) {
+  ShowAndWait();
+  SendText(msgSetText, 0, "a few lines\nof text\nto scroll\n");
+  const GLogLevelFlags fatal =
+      g_log_set_always_fatal(static_cast<GLogLevelFlags>(G_LOG_FATAL_MASK | G_LOG_LEVEL_CRITICAL));
+  for (const bool across : {true, false}) {
+    for (int size = 1; size <= 100; size++) {
+      const int width = across ? size : 300;
+      const int height = across ? 200 : size;
+      gtk_window_resize(GTK_WINDOW(window), width, height);
+      const gint64 end = g_get_monotonic_time() + 20 * G_USEC_PER_SEC;
+      GtkAllocation now{};
+      do {
+        gtk_main_iteration_do(FALSE);
+        gtk_widget_get_allocation(widget, &now);
+      } while ((now.width != width || now.height != height) && g_get_monotonic_time() < end && (g_usleep(200), true));
+      ASSERT_EQ(now.width, width) << width << " x " << height;
+      ASSERT_EQ(now.height, height) << width << " x " << height;
+      // Drawn at that size too.
+      gtk_widget_queue_draw(window);
+      Pump();
+    }
+  }
+  g_log_set_always_fatal(fatal);
+}
+
 TEST_F(WidgetTest, VerticalAdjustmentFollowsTheDocument) {
   ShowAndWait();
   std::string text;

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -61,6 +62,24 @@ timespec TimespecOfFileTime(UInt64 ft) {
 
 UInt64 FileTimeOfTimespec(const timespec &ts) {
   return kFileTimeUnixEpoch + static_cast<UInt64>(ts.tv_sec) * 10000000 + static_cast<UInt64>(ts.tv_nsec) / 100;
+}
+
+// The process's file-mode creation mask, read without setting it for a
+// moment (another thread may be making a file meanwhile).
+mode_t CreationMask() {
+  if (FILE *f = fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned int mask = 0;
+    bool found = false;
+    while (!found && fgets(line, sizeof line, f))
+      found = sscanf(line, "Umask: %o", &mask) == 1;
+    fclose(f);
+    if (found)
+      return static_cast<mode_t>(mask) & 0777;
+  }
+  mode_t mask = umask(022);
+  umask(mask);
+  return mask;
 }
 
 UInt64 FileTimeNow() {
@@ -327,16 +346,17 @@ public:
   }
 
   // Permission bits from the item's attributes: the Unix mode when the
-  // archive stores one, else read-only or not.
+  // archive stores one, else read-only or not; the user's file-mode
+  // creation mask takes its bits away, as for any file the user makes.
   mode_t ModeOfAttributes(bool folder) const {
     if (attributes & kAttributeUnixExtension) {
-      mode_t m = static_cast<mode_t>(attributes >> 16) & 0777;
+      mode_t m = static_cast<mode_t>(attributes >> 16) & 0777 & ~creationMask;
       // The owner keeps access to what was extracted.
       return folder ? (m | 0700) : (m | 0600);
     }
     if (folder)
-      return 0755;
-    return (attributes & kAttributeReadOnly) ? 0444 : 0644;
+      return 0755 & ~creationMask;
+    return ((attributes & kAttributeReadOnly) ? 0444 : 0644) & ~creationMask;
   }
 
   HRESULT ReportItemError(Int32 code) {
@@ -398,6 +418,7 @@ public:
   ComPtr<IArchiveReader> reader;
   WideString outputFolder;
   int rootFd = -1;
+  mode_t creationMask = 022;
   bool extracting = false;
   ComPtr<CItemFileSink> sink;
   WideString itemPath, displayPath;
@@ -537,6 +558,7 @@ Int32 ExtractArchive(CVolumeStream *volumes, const WideString &targetFolder) {
   }
   ComPtr<CExtractionCallback> callback(new CExtractionCallback());
   callback->reader = reader.get();
+  callback->creationMask = CreationMask();
   callback->outputFolder = targetFolder;
   callback->outputFolder += u"/";
   if (!gArchiveTestRun) {

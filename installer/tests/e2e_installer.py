@@ -115,6 +115,27 @@ class SilentRuns(InstallerCase):
             self.assertEqual(fh.read(), b"text")
         self.assertEqual(os.path.getsize(os.path.join(target, "empty.txt")), 0)
 
+    def test_modes_from_the_archive_keep_the_users_umask(self):
+        src = self.make_tree({
+            "open/tool": (b"#!/bin/sh\n", 0o777),
+            "open/data.txt": (b"data", 0o666),
+        })
+        os.chmod(os.path.join(src, "open"), 0o777)
+        arc = os.path.join(self.dir, "modes.7z")
+        subprocess.run(["bsdtar", "-a", "-cf", arc, "."], cwd=src, check=True)
+        with open(arc, "rb") as fh:
+            payload = fh.read()
+        for mask, folder, tool, data in [(0o022, 0o755, 0o755, 0o644), (0o077, 0o700, 0o700, 0o600)]:
+            with self.subTest(umask=oct(mask)):
+                target = os.path.join(self.dir, "target-%o" % mask)
+                setup = self.installer(['InstallPath="%s"' % target, 'GUIMode="2"'], payload)
+                r = subprocess.run([setup, "-y"], env=self.env, capture_output=True, timeout=TIMEOUT,
+                                   cwd=self.dir, preexec_fn=lambda: os.umask(mask))
+                self.assertEqual(r.returncode, 0, r.stderr)
+                modes = {name: oct(os.stat(os.path.join(target, name)).st_mode & 0o7777)
+                         for name in ["open", "open/tool", "open/data.txt"]}
+                self.assertEqual(modes, {"open": oct(folder), "open/tool": oct(tool), "open/data.txt": oct(data)})
+
     def test_symbolic_links_are_made(self):
         target = os.path.join(self.dir, "target")
         src = self.make_tree({"lib/libx.so.1": (b"elf", 0o755)})

@@ -247,12 +247,12 @@ is_separator (char c)
 }
 
 void
-directory_change_cmd (char *dir, int from_tty)
+directory_change_cmd (char *args, int from_tty)
 {
   command_no_repeat ();
-  if (dir == nullptr)
-    dir = (char *) "~";
-  char *expanded_raw = tilde_expand (dir);
+  if (args == nullptr)
+    args = (char *) "~";
+  char *expanded_raw = tilde_expand (args);
   char *expanded = mem_strdup (expanded_raw);
   free (expanded_raw);
   struct cleanup *mark = cleanup_push_xfree (expanded);

@@ -423,9 +423,9 @@ mi_console_file_create (struct ui_file *raw, const char *prefix, char quote)
 }
 
 void
-mi_console_file_set_raw (struct ui_file *file, struct ui_file *raw)
+mi_console_file_set_raw (struct ui_file *stream, struct ui_file *raw)
 {
   struct mi_console_file *mi
-    = mi_console_data (file, "mi_console_file_set_raw");
+    = mi_console_data (stream, "mi_console_file_set_raw");
   mi->raw = raw;
 }

@@ -51,21 +51,21 @@ mi_split_args (const char *text, std::vector<std::string> &out)
 }
 
 void
-mi_parsed_command_free (struct mi_parsed_command *cmd)
+mi_parsed_command_free (struct mi_parsed_command *command)
 {
-  if (cmd == nullptr)
+  if (command == nullptr)
     return;
-  mem_free (cmd->command);
-  mem_free (cmd->token);
-  mem_free (cmd->args);
-  mem_free (cmd->start_time);
-  if (cmd->argv != nullptr)
+  mem_free (command->command);
+  mem_free (command->token);
+  mem_free (command->args);
+  mem_free (command->start_time);
+  if (command->argv != nullptr)
     {
-      for (int i = 0; i < cmd->argc; i++)
-	mem_free (cmd->argv[i]);
-      mem_free (cmd->argv);
+      for (int i = 0; i < command->argc; i++)
+	mem_free (command->argv[i]);
+      mem_free (command->argv);
     }
-  mem_free (cmd);
+  mem_free (command);
 }
 
 /* Parse the global option named OPTION (with its trailing blank) at *P.  */

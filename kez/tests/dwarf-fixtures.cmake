@@ -321,6 +321,16 @@ add_custom_command(
   DEPENDS ${dw_src}/cyclic.s
   VERBATIM)
 
+# C++ classes that are among their own bases, directly, through each other
+# and as a virtual base, in hand-written debug information.
+add_custom_command(
+  OUTPUT ${dw_out}/cyclic-bases
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_out}
+  COMMAND ${KEZ_FIXTURE_CC} -no-pie -o ${dw_out}/cyclic-bases
+          ${dw_src}/cyclic-bases.s
+  DEPENDS ${dw_src}/cyclic-bases.s
+  VERBATIM)
+
 # A line-number program with the cases compilers do not emit, written by
 # hand.
 add_custom_command(
@@ -471,6 +481,7 @@ add_custom_target(kez_dwarf_fixtures ALL
 	  ${dw_out}/scopes-O0 ${dw_out}/scopes-O2 ${dw_out}/implicit-O2
 	  ${dw_out}/physnames ${dw_out}/renamed
 	  ${dw_out}/calls ${dw_out}/inner ${dw_out}/anonmethod ${dw_out}/cyclic
+	  ${dw_out}/cyclic-bases
 	  ${dw_out}/operators ${dw_out}/lines
 	  ${dw_out}/ctypes-d4 ${dw_cls_out}/classes ${dw_out}/cycles
 	  ${dw_out}/units/units)

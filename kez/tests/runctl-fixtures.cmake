@@ -228,3 +228,20 @@ kez_threaded_runctl_fixture(syscalls)
 # Worker threads that call one function in a loop until told to stop, for
 # a debugger that attaches, breaks there and leaves.
 kez_threaded_runctl_fixture(hot)
+
+# A handler that counts the SIGUSR1 signals the program gets, beside an
+# idle thread; the program prints the count when SIGUSR2 ends it.
+kez_threaded_runctl_fixture(usr1count)
+
+# A thread that waits, spinning or in a read, while the program starts
+# the thread that ends its wait.
+kez_threaded_runctl_fixture(newthread)
+
+# A main thread blocked in a read or a timed futex wait while another
+# thread of the program ends, before a third one ends the call.
+kez_threaded_runctl_fixture(threadend)
+
+# One function of instructions of many kinds (calls direct, through a
+# pointer and through the procedure linkage table, pc-relative loads and
+# stores, jumps, a loop), each to be stepped over through a copy.
+kez_threaded_runctl_fixture(copies)

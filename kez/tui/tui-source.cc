@@ -237,7 +237,7 @@ disasm_fill (struct tui_window *win, struct kezarch *arch, CORE_ADDR addr)
 /* Drawing.  */
 
 std::string
-tui_margin_text (int mode, int exec)
+tui_margin_text (int mode, int is_exec_point)
 {
   std::string m = "   ";
   if (mode & (TUI_BP_ENABLED | TUI_BP_DISABLED | TUI_BP_HIT))
@@ -248,7 +248,7 @@ tui_margin_text (int mode, int exec)
 	m[0] = (mode & TUI_BP_HIT) ? 'B' : 'b';
       m[1] = (mode & TUI_BP_ENABLED) ? '+' : '-';
     }
-  if (exec)
+  if (is_exec_point)
     m[2] = '>';
   return m;
 }

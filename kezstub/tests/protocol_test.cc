@@ -318,10 +318,26 @@ TEST_F (StubProtocol, MonitorExitEndsTheProgram)
   EXPECT_EQ (stub.wait_exit (), 0);
 }
 
-TEST_F (StubProtocol, EmptyPacketClosesAndTheStubListensAgain)
+TEST_F (StubProtocol, EmptyPacketGetsTheEmptyReplyAndTheSessionGoesOn)
 {
-  client.send_raw ("$#00");
-  EXPECT_TRUE (client.wait_closed ());
+  for (bool noack : { false, true })
+    {
+      EXPECT_EQ (client.command (""), "") << noack;
+      EXPECT_EQ (client.command ("vCont?"), "vCont;c;C;s;S;t") << noack;
+      if (!noack)
+	{
+	  ASSERT_EQ (client.command ("QStartNoAckMode"), "OK");
+	  client.noack = true;
+	}
+    }
+  EXPECT_TRUE (client.quiet_for (100));
+  EXPECT_EQ (stub.err ().find ("terminated connection"), std::string::npos)
+    << stub.err ();
+}
+
+TEST_F (StubProtocol, ClosedConnectionMakesTheStubListenAgain)
+{
+  client.close_socket ();
   EXPECT_TRUE (stub.wait_for_stderr ("Remote side has terminated connection."
 				     "  KEZstub will reopen the connection.\n"
 				     "Listening on port "));

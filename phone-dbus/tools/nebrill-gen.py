@@ -452,10 +452,20 @@ def gen_enum_header(h, e):
     h("} %s;" % e.type)
     h()
     h("#define %s (%s_get_type ())" % ("NEBRILL_TYPE_" + e.upper[8:], e.lower))
+    for line in doc_block(e.lower + "_get_type", (), None, "the enumeration type %s" % e.type):
+        h(line)
     h("GType %s_get_type (void) G_GNUC_CONST;" % e.lower)
-    h("/* The value whose D-Bus string is STR, or the first value with ERROR set")
-    h(" * for NULL or an unknown string; and the D-Bus string of VALUE (static). */")
+    for line in doc_block(e.lower + "_from_string",
+                          [("str", "(nullable): a D-Bus string of the enumeration"), ERROR_DOC],
+                          "The value whose D-Bus string is STR; for NULL or a string of no value, "
+                          "the first value with ERROR set.",
+                          "the value"):
+        h(line)
     h("%s %s_from_string (const gchar *str, GError **error);" % (e.type, e.lower))
+    for line in doc_block(e.lower + "_to_string", [("value", "a value of the enumeration")],
+                          None, "(transfer none) (nullable): the static D-Bus string of VALUE, or "
+                          "NULL for a number that is no value of the enumeration"):
+        h(line)
     h("const gchar *%s_to_string (%s value);" % (e.lower, e.type))
     h()
 
@@ -494,8 +504,11 @@ def gen_domain_header(h, d):
     h("} %s;" % d.type)
     h()
     h("#define %s %s_quark ()" % (d.upper, d.lower))
-    h("/* The error domain; its codes travel as the D-Bus error names of the")
-    h(" * interface description and come back as these codes. */")
+    for line in doc_block(d.lower + "_quark", (),
+                          "Its codes travel as the D-Bus error names of the interface "
+                          "description and come back as these codes.",
+                          "the error domain %s" % d.type):
+        h(line)
     h("GQuark %s_quark (void);" % d.lower)
     h()
 
@@ -542,20 +555,57 @@ def gen_struct_header(h, s):
         h("  %s%s;" % (STRUCT_CTYPE[sig], name))
     h("} %s;" % s.type)
     h()
+    T = s.type
+    for line in doc_block(s.lower + "_get_type", (), "Copies with _dup and frees with _free.",
+                          "the boxed type %s" % T):
+        h(line)
     h("GType %s_get_type (void) G_GNUC_CONST;" % s.lower)
     args = ", ".join("%s%s" % (STRUCT_INTYPE[sig], n) for n, sig in s.fields)
-    h("/* init fills SELF with copies of the strings and references on the tables;")
-    h(" * copy replaces DEST's fields with copies of SELF's; dup returns a new copy")
-    h(" * (free with _free); destroy frees the fields, free the fields and SELF;")
-    h(" * from_variant fills RESULT from a value of the structure's signature. */")
-    h("void %s_init (%s *self, %s);" % (s.lower, s.type, args))
-    h("void %s_copy (const %s *self, %s *dest);" % (s.lower, s.type, s.type))
-    h("%s *%s_dup (const %s *self);" % (s.type, s.lower, s.type))
-    h("void %s_destroy (%s *self);" % (s.lower, s.type))
-    h("void %s_free (%s *self);" % (s.lower, s.type))
-    h("void %s_from_variant (GVariant *v, %s *result);" % (s.lower, s.type))
-    h("/* Destroys the first LENGTH elements of ARRAY, then frees it. */")
-    h("void %s_array_free (%s *array, gint length);" % (s.lower, s.type))
+    fields = []
+    for n, sig in s.fields:
+        kind = field_kind(sig)
+        if kind == "s":
+            fields.append((n, "the %s, copied" % n))
+        elif kind == "a{sv}":
+            fields.append((n, "(element-type %s): the %s, referenced" % (TABLE_ELEMENTS[sig], n)))
+        else:
+            fields.append((n, "the %s" % n))
+    for line in doc_block(s.lower + "_init", [("self", "the structure to fill")] + fields,
+                          "Fills SELF with copies of the strings and references on the tables, "
+                          "without releasing what it held; a NULL string or table leaves SELF "
+                          "untouched."):
+        h(line)
+    h("void %s_init (%s *self, %s);" % (s.lower, T, args))
+    for line in doc_block(s.lower + "_copy", [("self", "the structure to copy"),
+                                              ("dest", "the structure whose fields are replaced")],
+                          "Replaces DEST's fields with copies of SELF's, releasing what DEST held; "
+                          "SELF and DEST may be the same structure."):
+        h(line)
+    h("void %s_copy (const %s *self, %s *dest);" % (s.lower, T, T))
+    for line in doc_block(s.lower + "_dup", [("self", "the structure to copy")], None,
+                          "(transfer full): a new copy of SELF, to free with %s_free" % s.lower):
+        h(line)
+    h("%s *%s_dup (const %s *self);" % (T, s.lower, T))
+    for line in doc_block(s.lower + "_destroy", [("self", "the structure")],
+                          "Frees the fields of SELF and sets them to NULL; SELF itself stays."):
+        h(line)
+    h("void %s_destroy (%s *self);" % (s.lower, T))
+    for line in doc_block(s.lower + "_free", [("self", "(transfer full): the structure")],
+                          "Frees the fields of SELF, then SELF."):
+        h(line)
+    h("void %s_free (%s *self);" % (s.lower, T))
+    for line in doc_block(s.lower + "_from_variant",
+                          [("v", "a value of the structure's signature %s" % s.signature),
+                           ("result", "(out caller-allocates): the structure to fill")],
+                          "Fills RESULT from V, without releasing what it held."):
+        h(line)
+    h("void %s_from_variant (GVariant *v, %s *result);" % (s.lower, T))
+    for line in doc_block(s.lower + "_array_free",
+                          [("array", "(transfer full) (nullable) (array length=length): the array"),
+                           ("length", "the number of elements of ARRAY")],
+                          "Destroys the first LENGTH elements of ARRAY, then frees it."):
+        h(line)
+    h("void %s_array_free (%s *array, gint length);" % (s.lower, T))
     h()
 
 
@@ -690,38 +740,128 @@ def call_args(ps):
     return ", ".join(p.split()[-1].lstrip("*") for p in ps)
 
 
+def doc_block(symbol, params=(), text=None, returns=None):
+    """The lines of a documentation block of the form the introspection
+    tools read: PARAMS are (name, description) pairs, each description
+    opening with its marks; TEXT is what the function does; RETURNS the
+    text after "Returns:", opening with its marks."""
+    lines = ["/**", " * %s:" % symbol]
+    for name, description in params:
+        lines += doc_lines("@%s: " % name, description)
+    if text:
+        lines.append(" *")
+        lines += [" * " + line for line in textwrap.wrap(text, 75, break_on_hyphens=False)]
+    if returns:
+        lines.append(" *")
+        lines += doc_lines("Returns: ", returns)
+    lines.append(" */")
+    return lines
+
+
+def doc_lines(head, description):
+    """HEAD and DESCRIPTION as block lines of at most 80 columns; the marks
+    that open DESCRIPTION stay on the first line."""
+    marks = re.match(r"((?:\([^()]*\)\s*)*)(.*)", description, re.S)
+    first = head + marks.group(1)
+    wrapped = textwrap.wrap(marks.group(2), 75, initial_indent=first, subsequent_indent="  ",
+                            break_on_hyphens=False)
+    return [" * " + line for line in wrapped or [first.rstrip()]]
+
+
+ERROR_DOC = ("error", "return location for a #GError, or %NULL")
+TABLE_ELEMENTS = {"a{sv}": "utf8 GVariant", "a{ss}": "utf8 utf8", "a{si}": "utf8 gint"}
+
+
+def in_marks(arg):
+    """The marks of ARG given in: borrowed, so only what a table holds."""
+    if arg.sig in TABLE_ELEMENTS and not arg.enum:
+        return "(element-type %s)" % TABLE_ELEMENTS[arg.sig]
+    return ""
+
+
+def marked(marks, text):
+    """TEXT after MARKS, as a parameter's or a result's description."""
+    return "%s: %s" % (marks, text) if marks else text
+
+
+def owned_marks(arg, length):
+    """The marks of a value of ARG handed to the caller, who owns it (LENGTH
+    names the parameter holding an array's length)."""
+    if arg.enum:
+        return ""
+    if arg.enum_array or arg.struct or arg.is_array:
+        return "(transfer full) (array length=%s)" % length
+    if arg.sig in TABLE_ELEMENTS:
+        return "(transfer full) (element-type %s)" % TABLE_ELEMENTS[arg.sig]
+    if out_ctype(arg).endswith("*"):
+        return "(transfer full)"
+    return ""
+
+
+def param_doc(iface, m, param, sync):
+    """(name, description) of one parameter of a generated operation."""
+    name = param.split()[-1].lstrip("*")
+    if name == "self":
+        return name, "the %s object" % (iface.type + ("Sync" if sync else ""))
+    if name == "callback":
+        return name, ("(scope async): called in the caller's thread-default main context "
+                      "when the reply arrives")
+    if name == "user_data":
+        return name, "(closure): the data CALLBACK gets"
+    if name == "res":
+        return name, "the result CALLBACK got"
+    if name == "error":
+        return ERROR_DOC
+    if name == "result_length":
+        return name, "(out): where the number of elements of the result is stored"
+    if m is None:
+        return name, "the new value"
+    for a in m.ins:
+        if a.name == name:
+            return name, marked(in_marks(a), "the %s argument of the call" % name)
+    for a in m.out_params:
+        if a.name == name:
+            marks = ("(out) " + owned_marks(a, a.name + "_length")).strip()
+            return name, marked(marks, "where the %s value of the reply is stored" % name)
+        if a.name + "_length" == name:
+            return name, "(out): where the number of elements of %s is stored" % a.name.upper()
+    raise SystemExit("no documentation for the parameter %s of %s" % (name, m.name))
+
+
 def ownership_doc(arg):
     """How the caller releases a returned value of ARG, or None."""
     text = release(arg, "VALUE", "LENGTH")
     return None if text is None else text.rstrip(";")
 
 
-def comment_lines(text):
-    """TEXT as the lines of a C comment of at most 80 columns."""
-    lines = textwrap.wrap(text, 75)
-    lines = ["/* " + lines[0]] + [" * " + line for line in lines[1:]]
-    lines[-1] += " */"
-    return lines
-
-
-def operation_doc(iface, p, slot, what):
-    """Comment lines describing one generated operation."""
+def operation_doc(iface, p, slot, ps, what, sync):
+    """The documentation block of one generated operation."""
     kind, m = what
+    symbol = "%s_%s" % (p, slot)
     if kind in ("get", "set"):
         arg = Arg("value", dict(iface.properties)[m], MODEL)
+        params = [param_doc(iface, None, q, sync) for q in ps]
         if kind == "set":
-            return comment_lines("Sets the D-Bus property %s." % m)
+            return doc_block(symbol, params, "Sets the D-Bus property %s; a failure is not "
+                             "reported." % m)
         free = ownership_doc(arg)
-        return comment_lines("The D-Bus property %s: a proxy returns its cached value, else fetches "
-                             "it, and returns %s when neither works%s."
-                             % (m, zero_value(arg), "; the caller releases it with " + free if free else ""))
+        marks = owned_marks(arg, None)
+        if marks:
+            marks += " (nullable)"
+        return doc_block(symbol, params,
+                         "The D-Bus property %s: a proxy returns its cached value, else fetches "
+                         "it, and returns %s when neither works%s."
+                         % (m, zero_value(arg), "; the caller releases it with " + free if free else ""),
+                         marked(marks, "the value of the property"))
+    params = [param_doc(iface, m, q, sync) for q in ps]
     call = "%s.%s" % (iface.dbus_name, m.name)
     if kind == "begin":
-        return comment_lines("Starts the call of %s; CALLBACK runs in the caller's thread-default "
-                             "main context, where %s_%s_finish gives the result." % (call, p, m.stem))
+        return doc_block(symbol, params,
+                         "Starts the call of %s; CALLBACK runs in the caller's thread-default "
+                         "main context, where %s_%s_finish gives the result." % (call, p, m.stem))
     if kind == "noreply":
-        return comment_lines("Sends %s without waiting for a reply; ERROR only reports a "
-                             "failure to send." % call)
+        return doc_block(symbol, params, "Sends %s without waiting for a reply; ERROR only reports "
+                         "a failure to send." % call)
     text = "The result of %s" % call if kind == "finish" else "Calls %s and blocks until the reply" % call
     if m.returns is None:
         text += "; ERROR is set on failure."
@@ -731,11 +871,14 @@ def operation_doc(iface, p, slot, what):
     for a in ([m.returns] if m.returns is not None else []) + list(m.out_params):
         free = ownership_doc(a)
         if free:
-            frees.append("%s with %s" % ("the result" if a is m.returns else a.name, free))
+            frees.append("%s with %s" % ("the result" if a is m.returns else a.name.upper(), free))
     if frees:
         text += " The caller releases " + "; ".join(frees)
         text += " (LENGTH: the length stored with the array)." if "LENGTH" in text else "."
-    return comment_lines(text)
+    returns = None
+    if m.returns is not None:
+        returns = marked(owned_marks(m.returns, "result_length"), "the %s of the reply" % m.returns.name)
+    return doc_block(symbol, params, text, returns)
 
 
 def gen_interface_header(h, iface):
@@ -761,20 +904,30 @@ def gen_interface_header(h, iface):
             else:
                 h("  %s(*%s) (%s);" % (ret, slot, params(ps)))
         h("};\n")
-        for line in comment_lines(
-                "The interface type, and the GDBusProxy class that implements it for %s on "
-                "the bus (make one with g_initable_new() and the GDBusProxy properties).  "
-                "register_object exports OBJECT, an instance of the interface, at PATH; it "
-                "returns the registration id, or 0 with ERROR set.  Method calls to an "
-                "exported object arrive in the thread-default main context of the thread "
-                "that registered it." % iface.dbus_name):
+        what = iface.dbus_name + (" (the blocking variant)" if sync else "")
+        for line in doc_block("%s_get_type" % p, (), None, "the interface type of %s" % what):
             h(line)
         h("GType %s_get_type (void) G_GNUC_CONST;" % p)
+        for line in doc_block("%s_proxy_get_type" % p, (),
+                              "The GDBusProxy class that implements the interface on the bus; "
+                              "make one with g_initable_new() and the GDBusProxy properties.",
+                              "the proxy type of %s" % what):
+            h(line)
         h("GType %s_proxy_get_type (void) G_GNUC_CONST;" % p)
+        for line in doc_block("%s_register_object" % p,
+                              [("object", "(type GObject.Object): an instance of the interface"),
+                               ("connection", "the connection to export it on"),
+                               ("path", "the object path to export it at"), ERROR_DOC],
+                              "Exports OBJECT at PATH on CONNECTION until the caller ends the "
+                              "registration with g_dbus_connection_unregister_object().  Method "
+                              "calls to the exported object arrive in the thread-default main "
+                              "context of the thread that registered it.",
+                              "the registration id, or 0 with ERROR set"):
+            h(line)
         h("guint %s_register_object (gpointer object, GDBusConnection *connection, "
           "const gchar *path, GError **error);" % p)
         for slot, ret, ps, what in operations(iface, sync):
-            for line in operation_doc(iface, p, slot, what):
+            for line in operation_doc(iface, p, slot, ps, what, sync):
                 h(line)
             h("%s;" % fn_decl(ret, "%s_%s" % (p, slot), ps))
         h()

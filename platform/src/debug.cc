@@ -192,6 +192,11 @@ struct Thread {
   uint64_t syscall_rip = 0;
   uint64_t syscall_rax = 0;
   uint64_t syscall_orig_rax = 0;
+  // Stopped there in the middle of a single step: its step goes on when
+  // the call is restarted, and its context shows it as the program will
+  // see it, at the system call instruction with the number of the call
+  // the kernel restarts, not the kernel's restart code.
+  bool shows_restart = false;
 };
 
 struct Library {
@@ -714,6 +719,21 @@ bool restartable_call(const user_regs_struct &r) {
          (rax == kRestartSys || rax == kRestartNoIntr || rax == kRestartNoHand || rax == kRestartBlock);
 }
 
+// The call number the kernel restarts a call interrupted with these
+// registers with: the call itself, or for the restart code of a call that
+// keeps its own restart state (a timed sleep or wait), restart_syscall.
+uint64_t restart_number(uint64_t rax, uint64_t orig_rax) {
+  constexpr long long kRestartBlock = -516;
+  return static_cast<long long>(rax) == kRestartBlock ? SYS_restart_syscall : orig_rax;
+}
+
+// Whether R, the registers of thread T, are those of its interrupted
+// system call that its context shows restarted.
+bool shows_restarted_call(const Thread &t, const user_regs_struct &r) {
+  return t.shows_restart && t.in_syscall && r.rip == t.syscall_rip && r.rax == t.syscall_rax &&
+         r.orig_rax == t.syscall_orig_rax;
+}
+
 void note_syscall_state(Thread &t) {
   if (!t.stopped || t.gone || t.exiting)
     return;
@@ -729,8 +749,10 @@ void note_syscall_state(Thread &t) {
 // A thread about to run from the place of its interrupted system call has
 // it restarted by the kernel: the state noted for it is used up.
 void forget_syscall_state(Thread &t, const user_regs_struct &r) {
-  if (t.in_syscall && r.rip == t.syscall_rip && r.orig_rax == t.syscall_orig_rax)
+  if (t.in_syscall && r.rip == t.syscall_rip && r.orig_rax == t.syscall_orig_rax) {
     t.in_syscall = false;
+    t.shows_restart = false;
+  }
 }
 
 void stop_all(Process *p);
@@ -920,6 +942,19 @@ void translate_stop(Process *p, Thread &t, int status) {
   if (sig == SIGTRAP) {
     // A single step over a system call instruction traps on the way out of
     // the call, as TRAP_BRKPT; a breakpoint instruction traps as SI_KERNEL.
+    // A call interrupted on its way (by a stop of the whole process, or a
+    // signal) traps so too, with the kernel's restart code as its result:
+    // the kernel restarts the call when the thread runs again, so the
+    // instruction is still to be completed, and a thread that steps goes
+    // on stepping.
+    if (si.si_code == TRAP_BRKPT && restartable_call(r)) {
+      if (t.stepping) {
+        r.eflags |= 0x100;
+        set_regs(tid, &r);
+        t.shows_restart = true;
+      }
+      return;
+    }
     if (si.si_code == TRAP_BRKPT) {
       clear_trap_flag(tid, &r);
       queue_exception(p, tid, EXCEPTION_SINGLE_STEP, r.rip, SIGTRAP);
@@ -1045,20 +1080,28 @@ void handle_status(Process *p, pid_t tid, int status) {
     t.stopped = true;
     t.has_siginfo = false;
     t.event_stop = (status >> 16) == PTRACE_EVENT_STOP;
+    // Only a stop in the middle of a step shows a call restarted.
+    t.shows_restart = false;
     // Interrupted before it took its single step: as on Windows, the trap
     // flag stays in its context until the step is taken.  A step taken
     // just before the interruption has its trap still to come, and its
     // context has no flag: the kernel shows the flag of a step it set up
     // once a context with the flag was written while it was stepping the
     // thread already, and that flag must not read as a step not taken.
+    // Inside a system call the interruption cut short, the trap to come is
+    // the call's (see translate_stop): the step is still to be taken.
     if (t.event_stop && t.stepping) {
       user_regs_struct r;
       if (get_regs(tid, &r)) {
         unsigned long long flags = r.eflags;
-        if (thread_signal_pending(p->pid, tid, SIGTRAP))
-          r.eflags &= ~0x100ull;
-        else
+        if (restartable_call(r)) {
           r.eflags |= 0x100;
+          t.shows_restart = true;
+        } else if (thread_signal_pending(p->pid, tid, SIGTRAP)) {
+          r.eflags &= ~0x100ull;
+        } else {
+          r.eflags |= 0x100;
+        }
         if (r.eflags != flags)
           set_regs(tid, &r);
       }
@@ -2343,6 +2386,10 @@ BOOL GetThreadContext(HANDLE thread, LPCONTEXT context) {
   user_regs_struct r;
   if (!get_regs(t->tid, &r))
     return fail(ERROR_ACCESS_DENIED);
+  if (shows_restarted_call(*t, r)) {
+    r.rax = restart_number(r.rax, r.orig_rax);
+    r.rip -= 2;
+  }
   if (flags & 0x1) {
     context->Rip = r.rip;
     context->Rsp = r.rsp;
@@ -2415,6 +2462,13 @@ BOOL SetThreadContext(HANDLE thread, const CONTEXT *context) {
     user_regs_struct r;
     if (!get_regs(t->tid, &r))
       return fail(ERROR_ACCESS_DENIED);
+    // What the context of a thread shown at the restart of its call
+    // changes, it changes from what was shown.
+    bool shown = shows_restarted_call(*t, r);
+    if (shown) {
+      r.rax = restart_number(r.rax, r.orig_rax);
+      r.rip -= 2;
+    }
     uint64_t old_rip = r.rip;
     if (flags & 0x1) {
       r.rip = context->Rip;
@@ -2449,11 +2503,19 @@ BOOL SetThreadContext(HANDLE thread, const CONTEXT *context) {
     // A changed instruction pointer must not be moved back by a system call
     // restart; the context of a thread stopped inside a system call put back
     // as it was (after a call of a function in the program, say) has the
-    // call restarted again.
-    if (t->in_syscall && r.rip == t->syscall_rip && r.rax == t->syscall_rax)
+    // call restarted again, and so has one shown at the restart of its call
+    // that is put back as it was shown.  One shown so and changed runs from
+    // the state shown, with the change.
+    if (t->in_syscall && t->shows_restart && r.rip == t->syscall_rip - 2 &&
+        r.rax == restart_number(t->syscall_rax, t->syscall_orig_rax)) {
+      r.rip = t->syscall_rip;
+      r.rax = t->syscall_rax;
       r.orig_rax = t->syscall_orig_rax;
-    else if (r.rip != old_rip)
+    } else if (t->in_syscall && r.rip == t->syscall_rip && r.rax == t->syscall_rax) {
+      r.orig_rax = t->syscall_orig_rax;
+    } else if (shown || r.rip != old_rip) {
       r.orig_rax = static_cast<unsigned long long>(-1);
+    }
     if (!set_regs(t->tid, &r))
       return fail(ERROR_INVALID_PARAMETER);
   }

@@ -253,12 +253,16 @@ TEST(DebugStep, TrapFlagStepsOneInstructionFromTheEntry) {
   }
 }
 
-// A step taken when an interruption stops the thread has its trap still to
-// come, and its context has no trap flag, also when the context written for
-// the step had it while the thread was stepping already: the flag reads as a
-// step not taken yet.  Here the step enters a call that blocks until the
-// break-in interrupts it; its trap comes as the call is left.
-TEST(DebugStep, StepCutShortByABreakInIsTakenAndItsTrapFollows) {
+// A step into a system call that blocks, cut short there by a break-in:
+// the call is only interrupted, and the kernel restarts it when the thread
+// runs again, so the step is still to be taken.  The thread shows it as the
+// program will see it: at the system call instruction with the call's
+// number, and with the trap flag of its step.  Its trap on the way out of
+// the interrupted call is never reported: continued with its context
+// written back unchanged, it steps on in the restarted call.  Without the
+// trap flag it runs on, and stopped in the call again it shows the call as
+// any thread stopped there does, with the kernel's restart code.
+TEST(DebugStep, StepCutShortInsideABlockingCallGoesOnInTheRestartedCall) {
   Debuggee d;
   ASSERT_TRUE(d.start(FX_LOOP, "exit 0"));
   ASSERT_TRUE(d.to_initial_breakpoint());
@@ -277,25 +281,41 @@ TEST(DebugStep, StepCutShortByABreakInIsTakenAndItsTrapFollows) {
   c.EFlags |= 0x100;
   ASSERT_TRUE(d.set_context(c));
   ASSERT_TRUE(d.cont());
-  // Wait until the thread blocks inside the call.
+  // Waits until the thread blocks inside the call, with nothing reported.
   int pid = static_cast<int>(d.pi.dwProcessId);
-  for (;;) {
-    std::ifstream sc("/proc/" + std::to_string(pid) + "/syscall");
-    std::string number;
-    sc >> number;
-    if (number == "34" && task_state(pid, pid) == 'S')
-      break;
-    DEBUG_EVENT e;
-    ASSERT_FALSE(WaitForDebugEvent(&e, 1));
+  auto blocked = [&] {
+    for (;;) {
+      std::ifstream sc("/proc/" + std::to_string(pid) + "/syscall");
+      std::string number;
+      sc >> number;
+      if (number == "34" && task_state(pid, pid) == 'S')
+        return;
+      DEBUG_EVENT e;
+      ASSERT_FALSE(WaitForDebugEvent(&e, 1));
+    }
+  };
+  const uint64_t restart_no_handler = static_cast<uint64_t>(-514);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    blocked();
+    ASSERT_TRUE(DebugBreakProcess(d.pi.hProcess));
+    ASSERT_TRUE(d.next(5000));
+    ASSERT_EQ(exception_code(d.ev), EXCEPTION_BREAKPOINT);
+    c = d.context();
+    if (round < 2) {
+      EXPECT_EQ(c.Rip, call);
+      EXPECT_EQ(c.Rax, 34u);
+      EXPECT_NE(c.EFlags & 0x100, 0u);
+    } else {
+      EXPECT_EQ(c.Rip, call + 2);
+      EXPECT_EQ(c.Rax, restart_no_handler);
+      EXPECT_EQ(c.EFlags & 0x100, 0u);
+    }
+    if (round == 1)
+      c.EFlags &= ~0x100;
+    ASSERT_TRUE(d.set_context(c));
+    ASSERT_TRUE(d.cont());
   }
-  ASSERT_TRUE(DebugBreakProcess(d.pi.hProcess));
-  ASSERT_TRUE(d.next(5000));
-  ASSERT_EQ(exception_code(d.ev), EXCEPTION_BREAKPOINT);
-  EXPECT_EQ(d.context().EFlags & 0x100, 0u);
-  ASSERT_TRUE(d.cont());
-  ASSERT_TRUE(d.next(5000));
-  EXPECT_EQ(exception_code(d.ev), EXCEPTION_SINGLE_STEP);
-  EXPECT_EQ(d.context().EFlags & 0x100, 0u);
 }
 
 TEST(DebugWatchpoint, DebugRegisterWriteWatchFires) {

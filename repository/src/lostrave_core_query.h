@@ -115,7 +115,7 @@ LostraveDBObject **lostrave_core_query_get_objects (LostraveConnection *lorq, co
     GError **error, const gchar *name, ...) G_GNUC_NULL_TERMINATED;
 /* The statement-building operations of a constraint and of a group. */
 gboolean lostrave_core_query_constraint_add_conditions (gpointer executor,
-    LostraveQueryConstraintSimple *self, gpointer statement, gpointer parent_expr, GError **error);
+    LostraveQueryConstraintSimple *simple, gpointer statement, gpointer parent_expr, GError **error);
 gboolean lostrave_core_query_group_add_conditions (gpointer executor, LostraveQueryConstraintSimple *self,
     gpointer statement, gpointer parent_expr, GError **error);
 

@@ -698,18 +698,18 @@ lostrave_core_query_constraint_add_conditions (gpointer executor, LostraveQueryC
 }
 
 gboolean
-lostrave_core_query_group_add_conditions (gpointer executor, LostraveQueryConstraintSimple *simple,
+lostrave_core_query_group_add_conditions (gpointer executor, LostraveQueryConstraintSimple *self,
     gpointer statement, gpointer parent_expr, GError **error)
 {
   guint n = 0;
-  LostraveQueryConstraintSimple **members = lostrave_query_constraint_simple_list_constraints (simple, &n);
+  LostraveQueryConstraintSimple **members = lostrave_query_constraint_simple_list_constraints (self, &n);
   if (members == NULL || n == 0)
     {
       g_free (members);
       return TRUE;
     }
   auto *select = (GdaSqlStatementSelect *) ((GdaSqlStatement *) statement)->contents;
-  gint code = lostrave_core_query_constraint_group_get_type_code (LOSTRAVE_QUERY_CONSTRAINT_GROUP (simple));
+  gint code = lostrave_core_query_constraint_group_get_type_code (LOSTRAVE_QUERY_CONSTRAINT_GROUP (self));
   GdaSqlOperatorType type = code == 1 ? GDA_SQL_OPERATOR_TYPE_OR : GDA_SQL_OPERATOR_TYPE_AND;
   GdaSqlExpr *group = NULL;
   // A lone member needs no operation of its own (an operation of one

@@ -369,8 +369,11 @@ jaskel_query_try_to_steal_stmt (JaskelQuery *self)
   QueryPriv *p = Q_PRIV (self);
   if (g_atomic_int_get (&p->stmt_lent))
     return NULL;
-  /* One atomic test-and-set decides which result gets the statement. */
-  if (!g_atomic_int_compare_and_exchange (&p->stmt_lent, 0, 1))
+  /* One atomic test-and-set decides which result gets the statement (the
+     builtin, as for the release below: GLib's macro does not compile as
+     C++ under every compiler). */
+  gint expected = 0;
+  if (!__atomic_compare_exchange_n (&p->stmt_lent, &expected, 1, FALSE, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE))
     return NULL;
   return p->stmt;
 }

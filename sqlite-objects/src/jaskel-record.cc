@@ -316,10 +316,11 @@ jaskel_record_fetch_row (JaskelRecord *self, GError **error)
   return RI (self)->fetch_row (self, error);
 }
 void
-jaskel_record_fetch_with_type (JaskelRecord *self, GType t, gint field, GValue *result, GError **error)
+jaskel_record_fetch_with_type (
+    JaskelRecord *self, GType requested_type, gint field, GValue *result, GError **error)
 {
   g_return_if_fail (self != NULL);
-  RI (self)->fetch_with_type (self, t, field, result, error);
+  RI (self)->fetch_with_type (self, requested_type, field, result, error);
 }
 gchar *
 jaskel_record_fetch_string (JaskelRecord *self, gint field, GError **error)

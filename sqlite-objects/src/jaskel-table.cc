@@ -80,9 +80,9 @@ refresh_rows_at (JaskelTable *self, gint64 id)
 }
 
 void
-jaskel_table_queue_cache_refresh (JaskelTable *self)
+jaskel_table_queue_cache_refresh (JaskelTable *table)
 {
-  TablePriv *p = T_PRIV (self);
+  TablePriv *p = T_PRIV (table);
   g_rec_mutex_lock (&p->rows_lock);
   if (!p->rows.empty () && p->db != NULL)
     for (auto &entry : p->rows)
@@ -491,34 +491,34 @@ jaskel_table_foreign_key_index (JaskelTable *self, const gchar *field, GError **
 }
 
 gchar *
-jaskel_table_foreign_key_table_name (JaskelTable *self, gint fk, GError **error)
+jaskel_table_foreign_key_table_name (JaskelTable *self, gint foreign_key, GError **error)
 {
   g_return_val_if_fail (self != NULL, NULL);
-  const ForeignKeyInfo *k = fk_at (self, fk, error);
+  const ForeignKeyInfo *k = fk_at (self, foreign_key, error);
   return k ? g_strdup (k->table.c_str ()) : NULL;
 }
 
 gchar *
-jaskel_table_foreign_key_from (JaskelTable *self, gint fk, GError **error)
+jaskel_table_foreign_key_from (JaskelTable *self, gint foreign_key, GError **error)
 {
   g_return_val_if_fail (self != NULL, NULL);
-  const ForeignKeyInfo *k = fk_at (self, fk, error);
+  const ForeignKeyInfo *k = fk_at (self, foreign_key, error);
   return k ? g_strdup (k->from.c_str ()) : NULL;
 }
 
 gchar *
-jaskel_table_foreign_key_to (JaskelTable *self, gint fk, GError **error)
+jaskel_table_foreign_key_to (JaskelTable *self, gint foreign_key, GError **error)
 {
   g_return_val_if_fail (self != NULL, NULL);
-  const ForeignKeyInfo *k = fk_at (self, fk, error);
+  const ForeignKeyInfo *k = fk_at (self, foreign_key, error);
   return k ? g_strdup (k->to.c_str ()) : NULL;
 }
 
 JaskelTable *
-jaskel_table_foreign_key_table (JaskelTable *self, gint fk, GError **error)
+jaskel_table_foreign_key_table (JaskelTable *self, gint foreign_key, GError **error)
 {
   g_return_val_if_fail (self != NULL, NULL);
-  const ForeignKeyInfo *k = fk_at (self, fk, error);
+  const ForeignKeyInfo *k = fk_at (self, foreign_key, error);
   return k ? jaskel_table_new (T_PRIV (self)->queryable, k->table.c_str ()) : NULL;
 }
 

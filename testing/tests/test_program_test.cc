@@ -59,7 +59,8 @@ TEST (LogGuard, RecorderSeesEverythingAndJudgesNothingItself)
 }
 
 // What a test program with one test selected tells CTest: its exit status,
-// and whether it says that its test skipped itself.
+// and whether it says that its test skipped itself (CTest takes the runner's
+// "[  SKIPPED ]" for a skip too).
 TEST (SkipStatus, OnlyASkippedTestSaysItSkipped)
 {
   const struct {
@@ -89,5 +90,6 @@ TEST (SkipStatus, OnlyASkippedTestSaysItSkipped)
       EXPECT_EQ (WEXITSTATUS (wait_status), c.status);
       EXPECT_EQ (output.find ("Every test that ran skipped itself.") != std::string::npos, c.skipped)
           << output;
+      EXPECT_EQ (output.find ("[  SKIPPED ]") != std::string::npos, c.skipped) << output;
     }
 }

@@ -154,7 +154,7 @@ gpointer _muvex_node_tree_new_adopting (GType type, MuvexNode *top);
  * one to the old JID is no longer held.  The route of a session whose
  * JID changes; the public setter only sets a JID that was not known. */
 typedef struct _MuvexMetaPorter MuvexMetaPorter;
-void _muvex_meta_porter_rename (MuvexMetaPorter *porter, const gchar *jid);
+void _muvex_meta_porter_rename (MuvexMetaPorter *self, const gchar *jid);
 
 G_END_DECLS
 

@@ -572,28 +572,28 @@ muvex_jingle_content_is_ready (MuvexJingleContent *c)
 }
 
 static void
-try_send_or_ready (MuvexJingleContent *c)
+try_send_or_ready (MuvexJingleContent *self)
 {
-  MuvexJingleContentPrivate *priv = c->priv;
-  if (!muvex_jingle_content_is_ready (c))
+  MuvexJingleContentPrivate *priv = self->priv;
+  if (!muvex_jingle_content_is_ready (self))
     return;
-  MuvexJingleState state = _muvex_jingle_session_get_state (c->session);
+  MuvexJingleState state = _muvex_jingle_session_get_state (self->session);
   if (!muvex_strdiff (priv->disposition, "session") && state <= MUVEX_JINGLE_STATE_INITIATED)
     {
-      g_signal_emit (c, signals[READY], 0);
+      g_signal_emit (self, signals[READY], 0);
       return;
     }
   if (state <= MUVEX_JINGLE_STATE_PENDING_CREATED)
     return;
 
   MuvexNode *sess_node, *trans_node = NULL;
-  MuvexStanza *msg = muvex_jingle_session_new_message (c->session,
+  MuvexStanza *msg = muvex_jingle_session_new_message (self->session,
       priv->created_by_us ? MUVEX_JINGLE_ACTION_CONTENT_ADD : MUVEX_JINGLE_ACTION_CONTENT_ACCEPT, &sess_node);
-  muvex_jingle_content_produce_node (c, sess_node, TRUE, TRUE, &trans_node);
-  muvex_jingle_content_inject_candidates (c, trans_node);
-  muvex_jingle_session_send (c->session, msg);
+  muvex_jingle_content_produce_node (self, sess_node, TRUE, TRUE, &trans_node);
+  muvex_jingle_content_inject_candidates (self, trans_node);
+  muvex_jingle_session_send (self->session, msg);
   priv->state = priv->created_by_us ? MUVEX_JINGLE_CONTENT_STATE_SENT : MUVEX_JINGLE_CONTENT_STATE_ACCEPTED;
-  g_object_notify (G_OBJECT (c), "state");
+  g_object_notify (G_OBJECT (self), "state");
   if (priv->transport != NULL)
     muvex_jingle_transport_iface_send_candidates (priv->transport, FALSE);
 }

@@ -9,10 +9,15 @@
 
 #include <cstring>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 
 #define C2S_JID_KEY "muvex-meta-porter-c2s-jid"
 #define IDLE_SECONDS 5
+#define DEFAULT_HEADER_TIMEOUT 10
+/* After a failed accept, the next one waits for a connection of ours to
+ * end, or this long. */
+#define ACCEPT_RETRY_SECONDS 1
 
 typedef struct {
   MuvexMetaPorter *self;
@@ -44,9 +49,19 @@ struct _MuvexMetaPorterPrivate {
   MuvexLLConnectionFactory *connection_factory;
   GHashTable *porters;
   GHashTable *handlers;
-  GSocketService *listener;
+  GSocketListener *listener;
   guint16 port;
   guint next_handler_id;
+  /* Accepting peers: the accept in progress (cancelled at dispose), the
+   * timer of the next try after a failure, whether a failure was logged,
+   * the incoming connections still opening their stream, and the seconds
+   * each of them has for its stream header. */
+  GCancellable *accept_cancellable;
+  gboolean accepting;
+  guint accept_retry_id;
+  gboolean accept_failure_logged;
+  guint opening;
+  guint header_timeout;
 };
 
 static void porter_iface_init (MuvexPorterInterface *iface);
@@ -59,7 +74,8 @@ enum {
   PROP_BARE_JID,
   PROP_RESOURCE,
   PROP_CONNECTION,
-  PROP_CONTACT_FACTORY
+  PROP_CONTACT_FACTORY,
+  PROP_HEADER_TIMEOUT
 };
 
 GQuark
@@ -401,7 +417,49 @@ plain_address (GSocketAddress *addr)
 typedef struct {
   MuvexMetaPorter *self;
   GSocketConnection *socket;
+  /* Cancels the opening when the peer's stream header is late. */
+  GCancellable *cancellable;
+  guint timeout_id;
 } IncomingData;
+
+static void accept_next (MuvexMetaPorter *self);
+
+/* A connection that is opening its stream holds a descriptor until the
+ * peer's header came or its time ran out: at most half the process's
+ * descriptors go to them, so that the contacts' connections and the rest
+ * of the program keep theirs, and further peers wait to be accepted. */
+static guint
+opening_limit (void)
+{
+  struct rlimit files;
+  if (getrlimit (RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY
+      || files.rlim_cur / 2 > G_MAXUINT)
+    return G_MAXUINT;
+  return MAX (1, (guint) (files.rlim_cur / 2));
+}
+
+/* Accepts again at once, also when waiting after a failure. */
+static void
+resume_accepting (MuvexMetaPorter *self)
+{
+  MuvexMetaPorterPrivate *priv = self->priv;
+  if (priv->accept_retry_id != 0)
+    {
+      g_source_remove (priv->accept_retry_id);
+      priv->accept_retry_id = 0;
+    }
+  accept_next (self);
+}
+
+static gboolean
+header_late_cb (gpointer p)
+{
+  IncomingData *d = static_cast<IncomingData *> (p);
+  d->timeout_id = 0;
+  g_debug ("closing an incoming connection that sent no stream header");
+  g_cancellable_cancel (d->cancellable);
+  return G_SOURCE_REMOVE;
+}
 
 static void
 incoming_opened_cb (GObject *source, GAsyncResult *res, gpointer p)
@@ -450,21 +508,86 @@ incoming_opened_cb (GObject *source, GAsyncResult *res, gpointer p)
     muvex_xmpp_connection_send_close_async (conn, NULL, NULL, NULL);
   if (conn != NULL)
     g_object_unref (conn);
+  else
+    g_io_stream_close (G_IO_STREAM (d->socket), NULL, NULL);
   g_free (from);
+  if (d->timeout_id != 0)
+    g_source_remove (d->timeout_id);
+  g_object_unref (d->cancellable);
   g_object_unref (d->socket);
+  priv->opening--;
+  resume_accepting (self);
   g_object_unref (d->self);
   g_slice_free (IncomingData, d);
 }
 
-static gboolean
-new_connection_cb (GSocketService *, GSocketConnection *socket, GObject *, gpointer p)
+static void
+new_connection (MuvexMetaPorter *self, GSocketConnection *socket)
 {
-  MuvexMetaPorter *self = MUVEX_META_PORTER (p);
+  MuvexMetaPorterPrivate *priv = self->priv;
   IncomingData *d = g_slice_new0 (IncomingData);
   d->self = MUVEX_META_PORTER (g_object_ref (self));
   d->socket = G_SOCKET_CONNECTION (g_object_ref (socket));
-  muvex_ll_connector_incoming_async (G_IO_STREAM (socket), NULL, incoming_opened_cb, d);
-  return TRUE;
+  d->cancellable = g_cancellable_new ();
+  d->timeout_id = g_timeout_add_seconds (priv->header_timeout, header_late_cb, d);
+  priv->opening++;
+  muvex_ll_connector_incoming_async (G_IO_STREAM (socket), d->cancellable, incoming_opened_cb, d);
+}
+
+static gboolean
+accept_retry_cb (gpointer p)
+{
+  MuvexMetaPorter *self = MUVEX_META_PORTER (p);
+  self->priv->accept_retry_id = 0;
+  accept_next (self);
+  return G_SOURCE_REMOVE;
+}
+
+/* The callback of an accept; the meta porter is gone when it was
+ * cancelled. */
+static void
+accepted_cb (GObject *source, GAsyncResult *res, gpointer p)
+{
+  GError *error = NULL;
+  GSocketConnection *socket = g_socket_listener_accept_finish (G_SOCKET_LISTENER (source), res, NULL, &error);
+  if (socket == NULL && g_error_matches (error, G_IO_ERROR, G_IO_ERROR_CANCELLED))
+    {
+      g_error_free (error);
+      return;
+    }
+  MuvexMetaPorter *self = MUVEX_META_PORTER (p);
+  MuvexMetaPorterPrivate *priv = self->priv;
+  priv->accepting = FALSE;
+  if (socket == NULL)
+    {
+      /* Out of descriptors, most likely: the peer stays queued, and trying
+       * again at once would fail again at once. */
+      if (!priv->accept_failure_logged)
+        g_warning ("%s; waiting before accepting again", error->message);
+      else
+        g_debug ("%s", error->message);
+      priv->accept_failure_logged = TRUE;
+      g_error_free (error);
+      priv->accept_retry_id = g_timeout_add_seconds (ACCEPT_RETRY_SECONDS, accept_retry_cb, self);
+      return;
+    }
+  new_connection (self, socket);
+  g_object_unref (socket);
+  accept_next (self);
+}
+
+/* Accepts the next peer unless an accept is under way, one failed a moment
+ * ago, or too many connections are still opening (each one that ends
+ * accepts again). */
+static void
+accept_next (MuvexMetaPorter *self)
+{
+  MuvexMetaPorterPrivate *priv = self->priv;
+  if (priv->listener == NULL || priv->port == 0 || priv->accepting || priv->accept_retry_id != 0
+      || priv->opening >= opening_limit ())
+    return;
+  priv->accepting = TRUE;
+  g_socket_listener_accept_async (priv->listener, priv->accept_cancellable, accepted_cb, self);
 }
 
 guint16
@@ -484,7 +607,7 @@ meta_start (MuvexPorter *porter)
   for (guint16 port : ports)
     {
       GError *error = NULL;
-      if (g_socket_listener_add_inet_port (G_SOCKET_LISTENER (priv->listener), port, NULL, &error))
+      if (g_socket_listener_add_inet_port (priv->listener, port, NULL, &error))
         {
           priv->port = port;
           break;
@@ -496,11 +619,11 @@ meta_start (MuvexPorter *porter)
     }
   if (priv->port == 0)
     {
-      priv->port = g_socket_listener_add_any_inet_port (G_SOCKET_LISTENER (priv->listener), NULL, NULL);
+      priv->port = g_socket_listener_add_any_inet_port (priv->listener, NULL, NULL);
       if (priv->port == 0)
         return;
     }
-  g_socket_service_start (priv->listener);
+  accept_next (MUVEX_META_PORTER (porter));
 }
 
 /* ---- the porter to oneself ---- */
@@ -600,6 +723,7 @@ static void
 muvex_meta_porter_init (MuvexMetaPorter *self)
 {
   self->priv = static_cast<MuvexMetaPorterPrivate *> (muvex_meta_porter_get_instance_private (self));
+  self->priv->header_timeout = DEFAULT_HEADER_TIMEOUT;
 }
 
 static void
@@ -608,11 +732,11 @@ meta_constructed (GObject *object)
   MuvexMetaPorter *self = MUVEX_META_PORTER (object);
   MuvexMetaPorterPrivate *priv = self->priv;
   G_OBJECT_CLASS (muvex_meta_porter_parent_class)->constructed (object);
-  priv->listener = g_socket_service_new ();
+  priv->listener = g_socket_listener_new ();
   /* Peers that arrive together wait to be accepted instead of having their
      connections retried. */
-  g_socket_listener_set_backlog (G_SOCKET_LISTENER (priv->listener), SOMAXCONN);
-  g_signal_connect (priv->listener, "incoming", G_CALLBACK (new_connection_cb), self);
+  g_socket_listener_set_backlog (priv->listener, SOMAXCONN);
+  priv->accept_cancellable = g_cancellable_new ();
   priv->next_handler_id = 1;
   priv->connection_factory = muvex_ll_connection_factory_new ();
   priv->porters = g_hash_table_new_full (NULL, NULL, g_object_unref, porter_data_free);
@@ -640,6 +764,9 @@ meta_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
     case PROP_CONTACT_FACTORY:
       g_value_set_object (value, priv->contact_factory);
       break;
+    case PROP_HEADER_TIMEOUT:
+      g_value_set_uint (value, priv->header_timeout);
+      break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
@@ -660,6 +787,9 @@ meta_set_property (GObject *object, guint id, const GValue *value, GParamSpec *p
     case PROP_CONTACT_FACTORY:
       priv->contact_factory = MUVEX_CONTACT_FACTORY (g_value_dup_object (value));
       break;
+    case PROP_HEADER_TIMEOUT:
+      priv->header_timeout = g_value_get_uint (value);
+      break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
     }
@@ -674,9 +804,15 @@ meta_dispose (GObject *object)
   g_clear_object (&priv->connection_factory);
   if (priv->listener != NULL)
     {
-      g_socket_service_stop (priv->listener);
-      g_socket_listener_close (G_SOCKET_LISTENER (priv->listener));
+      g_cancellable_cancel (priv->accept_cancellable);
+      g_socket_listener_close (priv->listener);
       g_clear_object (&priv->listener);
+    }
+  g_clear_object (&priv->accept_cancellable);
+  if (priv->accept_retry_id != 0)
+    {
+      g_source_remove (priv->accept_retry_id);
+      priv->accept_retry_id = 0;
     }
   g_clear_pointer (&priv->handlers, g_hash_table_unref);
   g_clear_pointer (&priv->porters, g_hash_table_unref);
@@ -707,6 +843,10 @@ muvex_meta_porter_class_init (MuvexMetaPorterClass *klass)
       g_param_spec_object ("contact-factory", "Contact factory", "MuvexContactFactory object in use",
           MUVEX_TYPE_CONTACT_FACTORY,
           GParamFlags (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
+  g_object_class_install_property (oc, PROP_HEADER_TIMEOUT,
+      g_param_spec_uint ("header-timeout", "Header timeout",
+          "Seconds a peer that connected has to send its stream header before its connection is closed", 1,
+          G_MAXUINT, DEFAULT_HEADER_TIMEOUT, GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS)));
 }
 
 MuvexPorter *

@@ -1,7 +1,7 @@
 // A link-local contact whose advertised addresses a test gives by hand.
 #pragma once
 
-#include "connection-pair.h"
+#include <muvex/muvex.h>
 
 #include <initializer_list>
 #include <string>

@@ -1,5 +1,6 @@
 // Link-local connections on 127.0.0.1: dialling a hand-made contact's
 // addresses in order, and opening the stream both ways.
+#include "connection-pair.h"
 #include "ll-contact.h"
 
 #include <string>

@@ -1,6 +1,7 @@
 // Two meta porters on 127.0.0.1 talking link-local with hand-made
 // contacts: messages, IQs, the loopback porter to oneself, and refusals of
 // forged senders.
+#include "connection-pair.h"
 #include "ll-contact.h"
 
 #include <arpa/inet.h>
@@ -287,6 +288,154 @@ TEST (MetaPorter, BurstsOfPeersConnectWithoutRetries)
   EXPECT_EQ (outcome.failed, 0);
   EXPECT_EQ (outcome.acknowledged, count);
   EXPECT_EQ (outcome.retried, 0) << "connections sent again";
+}
+
+/* The link-local library's meta porter in a process of its own, listening
+   with a lowered descriptor limit (see ll_listener.cc). */
+struct Listener {
+  GSubprocess *process = nullptr;
+  guint16 port = 0;
+
+  Listener (const char *jid, Peer &peer, int files, int spare)
+  {
+    const std::string peer_port = std::to_string (peer.port ()), limit = std::to_string (files),
+                      free = std::to_string (spare);
+    GError *error = nullptr;
+    process
+        = g_subprocess_new (GSubprocessFlags (G_SUBPROCESS_FLAGS_STDIN_PIPE | G_SUBPROCESS_FLAGS_STDOUT_PIPE
+                                              | G_SUBPROCESS_FLAGS_STDERR_PIPE),
+            &error, MUVEX_LL_LISTENER, jid, peer.jid.c_str (), peer_port.c_str (), limit.c_str (), "1",
+            free.c_str (), NULL);
+    EXPECT_NE (process, nullptr) << error->message;
+    if (process == nullptr)
+      return;
+    GDataInputStream *out = g_data_input_stream_new (g_subprocess_get_stdout_pipe (process));
+    g_filter_input_stream_set_close_base_stream (G_FILTER_INPUT_STREAM (out), FALSE);
+    gchar *line = g_data_input_stream_read_line (out, nullptr, nullptr, nullptr);
+    if (line != nullptr && g_str_has_prefix (line, "port "))
+      port = guint16 (atoi (line + 5));
+    g_free (line);
+    g_object_unref (out);
+  }
+
+  /* Ends the process; what it logged. */
+  std::string
+  finish ()
+  {
+    gchar *err = nullptr;
+    GError *error = nullptr;
+    EXPECT_TRUE (g_subprocess_communicate_utf8 (process, nullptr, nullptr, nullptr, &err, &error))
+        << error->message;
+    g_clear_error (&error);
+    std::string logged = err != nullptr ? err : "";
+    g_free (err);
+    return logged;
+  }
+
+  ~Listener ()
+  {
+    if (process != nullptr)
+      {
+        g_subprocess_force_exit (process);
+        g_object_unref (process);
+      }
+  }
+};
+
+/* Connections that never send anything, each from a socket of its own;
+   the listener closing one ends it. */
+struct IdleClients {
+  std::vector<int> fds;
+
+  IdleClients (guint16 port, int count)
+  {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons (port);
+    addr.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    for (int i = 0; i < count; i++)
+      {
+        int fd = socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        EXPECT_EQ (connect (fd, reinterpret_cast<sockaddr *> (&addr), sizeof addr), 0) << g_strerror (errno);
+        fds.push_back (fd);
+      }
+  }
+
+  /* How many the listener has closed so far. */
+  int
+  closed () const
+  {
+    int n = 0;
+    for (int fd : fds)
+      {
+        pollfd p{ fd, POLLIN, 0 };
+        char c;
+        if (poll (&p, 1, 0) == 1 && recv (fd, &c, 1, MSG_DONTWAIT | MSG_PEEK) <= 0)
+          n++;
+      }
+    return n;
+  }
+
+  ~IdleClients ()
+  {
+    for (int fd : fds)
+      close (fd);
+  }
+};
+
+/* Peers that connect and never open their stream are closed after the
+   header timeout, and at most half the descriptors go to them: with more
+   of them than the listener's descriptor limit, a real peer queued behind
+   them is still served, and no accept ran out of descriptors.  When the
+   rest of the program holds the descriptors, a failing accept waits
+   instead of trying again at once, and says so once. */
+TEST (MetaPorter, IdlePeersCannotExhaustTheListener)
+{
+  struct Case {
+    const char *what;
+    int spare;    /* descriptors the listener's process leaves free, or -1 */
+    int warnings; /* "Error accepting connection" lines logged */
+  };
+  const Case cases[] = {
+    { "idle peers alone", -1, 0 },
+    { "descriptors used elsewhere", 12, 1 },
+  };
+  for (const Case &c : cases)
+    {
+      SCOPED_TRACE (c.what);
+      Peer alice ("alice@host");
+      Listener bob ("bob@host", alice, 64, c.spare);
+      ASSERT_NE (bob.port, 0);
+      MuvexLLContact *to_bob = contact_with_ports ("bob@host", { bob.port });
+      muvex_contact_factory_add_ll_contact (alice.factory, to_bob);
+
+      IdleClients idle (bob.port, 100);
+      /* Alice queues up behind them. */
+      MuvexStanza *iq = muvex_stanza_build_to_contact (MUVEX_STANZA_TYPE_IQ, MUVEX_STANZA_SUB_TYPE_GET,
+          nullptr, MUVEX_CONTACT (to_bob), '(', "ping", ')', 0);
+      Pending answered;
+      muvex_porter_send_iq_async (alice.porter, iq, nullptr, on_done, &answered);
+      g_object_unref (iq);
+      ASSERT_TRUE (answered.wait (90000));
+      GError *error = nullptr;
+      MuvexStanza *reply = muvex_porter_send_iq_finish (alice.porter, answered.res, &error);
+      ASSERT_NE (reply, nullptr) << error->message;
+      /* Bob has no handler for it and says so. */
+      EXPECT_STREQ (muvex_node_get_attribute (muvex_stanza_get_top_node (reply), "type"), "error");
+      g_object_unref (reply);
+
+      ASSERT_TRUE (poll_until ([&] { return idle.closed () == 100; }, 90000)) << idle.closed () << " closed";
+      std::string logged = bob.finish ();
+      int warnings = 0;
+      for (size_t at = 0; (at = logged.find ("Error accepting connection", at)) != std::string::npos; at++)
+        warnings++;
+      EXPECT_EQ (warnings, c.warnings) << logged.substr (0, 2000);
+      if (c.warnings > 0)
+        {
+          EXPECT_NE (logged.find ("Too many open files"), std::string::npos) << logged.substr (0, 2000);
+        }
+      g_object_unref (to_bob);
+    }
 }
 
 TEST (MetaPorter, OpenFailsWithoutAddresses)

@@ -36,6 +36,8 @@ class Partitioning {
   int stepFrom = 0;
   int stepDelta = 0;
   SplitVectorWithRangeAdd *body = nullptr;
+  // The partition PartitionFromPosition found last.
+  mutable int lastFound = 0;
 
   // Adds the pending delta to the stored starts up to partitionUpTo.
   void ApplyStep(int partitionUpTo) {
@@ -133,6 +135,22 @@ public:
       return 0;
     if (pos >= PositionFromPartition(Partitions()))
       return Partitions() - 1;
+    if (pos < PositionFromPartition(1))
+      return 0;
+    // The partition found last and those beside it come first: searches
+    // and edits move along the text.
+    if (lastFound < Partitions()) {
+      const int start = PositionFromPartition(lastFound);
+      const int end = PositionFromPartition(lastFound + 1);
+      if (start <= pos) {
+        if (pos < end)
+          return lastFound;
+        if (lastFound + 1 < Partitions() && pos < PositionFromPartition(lastFound + 2))
+          return ++lastFound;
+      } else if (lastFound > 0 && PositionFromPartition(lastFound - 1) <= pos) {
+        return --lastFound;
+      }
+    }
     int lower = 0;
     int upper = Partitions();
     do {
@@ -145,7 +163,7 @@ public:
       else
         lower = middle;
     } while (lower < upper);
-    return lower;
+    return lastFound = lower;
   }
 
   void DeleteAll() {

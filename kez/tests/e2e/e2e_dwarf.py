@@ -850,6 +850,68 @@ class DwarfTest(kez_e2e.KezTestCase):
                 self.assertGreaterEqual(out.count("<cyclic type>"), 5, out)
                 self.assertLess(len(out), 8192, out[:2000])
 
+    def test_classes_among_their_own_bases(self):
+        """C++ classes whose bases lead back to themselves: a class that
+        derives from itself beside a proper base, two that derive from each
+        other, a class that is its own virtual base, one that derives from
+        a declaration of itself and two that derive from declarations of
+        each other.  The base that
+        closes the circle is left out, so that every command on them ends
+        and the next one runs."""
+        path = fixture("cyclic-bases")
+        rows = [
+            ("print sizeof(gb)", "8"),
+            ("whatis gb", "type = B"),
+            ("ptype gb", "type = struct B : public A {\n    int b;\n}"),
+            ("ptype B", "type = struct B : public A {\n    int b;\n}"),
+            ("print gb", "{<A> = {a = 2}, b = 3}"),
+            ("print gb.a", "2"),
+            ("print gb.b", "3"),
+            ("print (A)gb", "{a = 2}"),
+            # Of the two classes, the one read second keeps its base.
+            ("ptype gc", "type = struct C {\n    int c;\n}"),
+            ("ptype D", "type = struct D : public C {\n    int d;\n}"),
+            ("print gc", "{c = 5}"),
+            ("print gd", "{<C> = {c = 7}, d = 7}"),
+            ("print gd.c", "7"),
+            ("print (C)gd", "{c = 7}"),
+            ("ptype E", "type = struct E {\n  public:\n    int e;\n}"),
+            ("print ge.e", "8"),
+            ("ptype gf", "type = struct F {\n    int f;\n}"),
+            ("print gf", "{f = 9}"),
+            # Declarations become the classes they declare only as the
+            # classes are used: the first one used keeps its base.
+            ("ptype gg", "type = struct G : public H {\n    int g;\n}"),
+            ("print gg", "{<H> = {h = 11}, g = 11}"),
+            ("print gg.h", "11"),
+            ("print (H)gg", "{h = 11}"),
+        ]
+        commands = ["file " + path]
+        for n, (command, _) in enumerate(rows):
+            commands += ["echo <%d>\\n" % n, command]
+        commands.append("echo next\\n")
+        status, out = self.kez_bounded(*commands)
+        self.assertEqual(status, 0, out[-2000:])
+        got = re.findall(r"<(\d+)>\n(.*?)(?=<\d+>\n|next\n)", out, re.S)
+        self.assertEqual(len(got), len(rows), out[-2000:])
+        for (_, text), (command, expected) in zip(got, rows):
+            with self.subTest(command=command):
+                self.assertEqual(re.sub(r"^\$\d+ = ", "", text).rstrip("\n"),
+                                 expected)
+        # The value of the class with a virtual base, and the other
+        # languages' printers of these types and values, end too.
+        for language in ("c++", "c", "java", "pascal", "d", "fortran"):
+            with self.subTest(language=language):
+                commands = ["file " + path, "set language " + language]
+                for name in ("gb", "gc", "gd", "ge", "gf", "gg"):
+                    commands += ["ptype " + name, "whatis " + name,
+                                 "print " + name]
+                commands.append("echo next\\n")
+                status, out = self.kez_bounded(*commands)
+                self.assertEqual(status, 0, out[-2000:])
+                self.assertTrue(out.endswith("next\n"), out[-2000:])
+                self.assertLess(len(out), 8192, out[:2000])
+
     def test_template_instances(self):
         out, err = self.kez("file " + fixture("types"), "ptype b3",
                             "print b3", "print sizeof (b3)")

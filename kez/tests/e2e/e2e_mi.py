@@ -1328,6 +1328,42 @@ class MachineInterface(KezTestCase):
                 self.assertEqual(rec[2], "done", rec)
                 s.close()
 
+    def test_detach_reports_each_thread_gone(self):
+        # A front end that stays open after -target-detach is told of each
+        # thread of the process leaving, before the thread group, as when
+        # the process exits.
+        program = os.path.join(os.environ.get("KEZ_RUNCTL_FIXTURES", ""),
+                               "usr1count")
+        prog = subprocess.Popen([program], stdout=subprocess.PIPE,
+                                text=True)
+        self.addCleanup(prog.wait, timeout=30)
+        self.addCleanup(prog.stdout.close)
+        self.addCleanup(prog.kill)
+        self.assertIn("ready", prog.stdout.readline())
+        s = self.session(program)
+        s.send("-target-attach %d" % prog.pid)
+        s.wait_for("*", "stopped")
+        s.wait_for("^", "done")
+        created = [fields(r)["id"] for r in s.records
+                   if r[0] == "=" and r[2] == "thread-created"]
+        self.assertEqual(len(created),
+                         len(os.listdir("/proc/%d/task" % prog.pid)))
+        rec, records = s.command("-target-detach")
+        self.assertEqual(rec[2], "done", rec)
+        notices = [(r[2], fields(r)) for r in records
+                   if r[0] == "=" and r[2] in ("thread-exited",
+                                               "thread-group-exited")]
+        self.assertEqual(notices[-1:], [("thread-group-exited",
+                                         {"id": "i1"})], records)
+        self.assertEqual(
+            sorted(notices[:-1], key=lambda n: int(n[1].get("id", 0))),
+            [("thread-exited", {"id": n, "group-id": "i1"})
+             for n in created], records)
+        # The program runs on without the debugger.
+        self.assertTrue(kez_e2e.wait_until_running(prog.pid))
+        rec, _ = s.command("-thread-info")
+        self.assertEqual(fields(rec)["threads"], [], rec)
+
     def test_each_resumption_is_told_once(self):
         # The program starts a second thread before it stops at probe ();
         # continuing from there steps the thread at the breakpoint over it

@@ -206,10 +206,10 @@ class RunControl(KezTestCase):
         self.assertIn("Program received signal SIGUSR1", p.stdout)
         self.assertEqual(p.stdout.count("\nBreakpoint 1, "), 1)
 
-    def test_displaced_stepping_on_steps_in_place_on_x86(self):
-        # The x86 architectures cannot copy an instruction to a scratch
-        # pad: with the setting on, breakpoints are still stepped over in
-        # place and the program runs as without it.
+    def test_displaced_stepping_on_steps_through_the_scratch_pad(self):
+        # With the setting on, each breakpoint is stepped over through a
+        # copy of its instruction at the program's entry point, and the
+        # program runs as without it.
         for program in ("runctl", "runctl-pie"):
             with self.subTest(program=program):
                 p = self.kez("show displaced-stepping",
@@ -224,7 +224,21 @@ class RunControl(KezTestCase):
                 self.assertEqual(p.stdout.count("\nBreakpoint 1, add "), 2)
                 self.assertIn("sum 10 usr1 2\n", p.stdout)
                 self.assertIn("exited with code 012]\n", p.stdout)
-                self.assertNotIn("displaced:", p.stdout + p.stderr)
+                entry = int(re.search(
+                    r"Entry point address:\s+0x([0-9a-f]+)",
+                    subprocess.run(["readelf", "-h", fixture(program)],
+                                   capture_output=True, text=True,
+                                   check=True).stdout).group(1), 16)
+                pads = re.findall(r"displaced: displaced pc to 0x([0-9a-f]+)",
+                                  p.stdout + p.stderr)
+                # The step off the first hit.
+                self.assertEqual(len(pads), 1, p.stdout + p.stderr)
+                # The entry point (of the copy loaded elsewhere, for PIE).
+                pad = int(pads[0], 16)
+                if program == "runctl":
+                    self.assertEqual(pad, entry)
+                else:
+                    self.assertEqual(pad & 0xfff, entry & 0xfff)
 
     def test_start_stops_at_main_once(self):
         p = self.kez("start", "info program", "continue", "continue")

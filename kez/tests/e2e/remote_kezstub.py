@@ -602,6 +602,48 @@ class KezStubSignals(KezTestCase):
                               "Terminated.\n", out)
                 p.wait(timeout=30)
 
+    def test_signal_table_reaches_the_stub_at_connect(self):
+        # A "handle ... nopass" given before connecting holds on the
+        # stub's side from the start: the list of the signals the program
+        # may be given goes out after the extended target's "!" and before
+        # the description is read and the stub is asked about the program.
+        program = os.path.join(FIXTURES, "signals")
+        for remote, options, args in (
+                ("remote", [], [program, "usr1"]),
+                ("extended-remote", ["--multi", "--once"], [])):
+            with self.subTest(remote=remote):
+                port, p = self.start_stub(*args, options=options)
+                proc = self.kez(program, "handle SIGUSR1 nopass",
+                                "set debug remote 1",
+                                "target %s 127.0.0.1:%d" % (remote, port),
+                                "set debug remote 0", "kill")
+                log = proc.stdout + proc.stderr
+                sent = []
+                for m in re.finditer(r"Sending packet: \$([^#]*)#", log):
+                    if m.group(1) not in sent:
+                        sent.append(m.group(1))
+                names = [s.split(":")[0] for s in sent]
+                self.assertIn("QProgramSignals", names, log[-3000:])
+                lists = [s for s in sent if s.startswith("QProgramSignals:")]
+                self.assertEqual(len(lists), 1, sent)
+                at = names.index("QProgramSignals")
+                if remote == "extended-remote":
+                    self.assertLess(names.index("!"), at, sent)
+                self.assertLess(names.index("qSupported"), at, sent)
+                self.assertLess(at, names.index("qXfer"), sent)
+                self.assertLess(at, names.index("?"), sent)
+                given = {int(n, 16) for n in
+                         lists[0][len("QProgramSignals:"):].split(";") if n}
+                # SIGUSR1 (30) is now kept from the program, SIGUSR2 (31)
+                # is not; SIGINT and SIGTRAP are the debugger's own.
+                self.assertNotIn(30, given)
+                self.assertIn(31, given)
+                self.assertTrue(given.isdisjoint({2, 5}), given)
+                # The stub took it.
+                self.assertRegex(log, r"Sending packet: \$QProgramSignals:"
+                                 r"[^#]*#..\.\.\.(Ack\s*)?Packet received: OK")
+                p.wait(timeout=30)
+
 
 class KezStubThreadsAtOneBreakpoint(KezTestCase):
     """Worker threads that reach one breakpoint together, many times:

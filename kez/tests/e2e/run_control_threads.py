@@ -505,6 +505,136 @@ class SignalsOfOtherThreads(KezTestCase):
         self.check_steps(True)
 
 
+class SignalsAtTheEnd(KezTestCase):
+    """An attached program that a signal of the outside stopped, let go
+    in each way a session ends: the signal reaches the program's handler
+    as a continue would deliver it, unless the signal table keeps it from
+    the program.  Natively and over kezstub."""
+
+    ROUNDS = 3
+    PROGRAM = os.path.join(FIXTURES, "usr1count")
+    # How the session ends after the stop, at the terminal or in batch
+    # mode, and the status kez ends with.
+    ENDINGS = {
+        "detach": ("terminal", 0),
+        "quit": ("terminal", 0),
+        "SIGTERM": ("terminal", 128 + signal.SIGTERM),
+        "SIGHUP": ("terminal", 128 + signal.SIGHUP),
+        "batch-detach": ("batch", 0),
+        "batch-end": ("batch", 0),
+        "batch-SIGTERM": ("batch", 128 + signal.SIGTERM),
+    }
+
+    def start(self, remote):
+        """The program, what it writes, and the command that connects to
+        it."""
+        p = subprocess.Popen([self.PROGRAM], stdout=subprocess.PIPE,
+                             stderr=subprocess.STDOUT, cwd=self.cwd)
+        self.procs.append(p)
+        out = Output(p.stdout)
+        pid = int(out.expect(r"ready (\d+)\n").group(1))
+        stub = None
+        if remote:
+            port, stub = self.start_stub(str(pid),
+                                         options=["--once", "--attach"])
+            start = "target remote 127.0.0.1:%d" % port
+        else:
+            start = "attach %d" % pid
+        return p, out, stub, start
+
+    def signal_when_running(self, pid):
+        # The debugger let the program go on: the signal stops it.
+        self.assertTrue(kez_e2e.wait_until_running(pid))
+        os.kill(pid, signal.SIGUSR1)
+
+    def at_terminal(self, ending, start, pid, before):
+        child = self.spawn_kez(self.PROGRAM, timeout=60)
+        child.expect_exact("(kez) ")
+        for command in ["set confirm off"] + before + [start]:
+            child.sendline(command)
+            child.expect_exact("(kez) ")
+        child.sendline("continue")
+        child.expect_exact("Continuing.")
+        self.signal_when_running(pid)
+        child.expect_exact("Program received signal SIGUSR1")
+        child.expect_exact("(kez) ")
+        if ending == "detach":
+            child.sendline("detach")
+            child.expect_exact("Detaching from program")
+            child.expect_exact("(kez) ")
+            child.sendline("quit")
+        elif ending == "quit":
+            child.sendline("quit")
+        else:
+            child.kill(getattr(signal, ending))
+        child.expect(pexpect.EOF)
+        child.close()
+        return child.exitstatus, child.before
+
+    def in_batch(self, ending, start, pid, before):
+        argv = [kez_e2e.KEZ, "-batch", "-nx", "-iex", DEBUG_FILES,
+                self.PROGRAM]
+        commands = before + [start, "echo <attached>\\n", "continue"]
+        if ending == "batch-detach":
+            commands.append("detach")
+        elif ending == "batch-SIGTERM":
+            # kez waits for its input after the stop.
+            commands.append("echo <waiting>\\n")
+        for c in commands:
+            argv += ["-ex", c]
+        if ending == "batch-SIGTERM":
+            argv.remove("-batch")
+        kez = subprocess.Popen(argv, stdin=subprocess.PIPE,
+                               stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, cwd=self.cwd,
+                               env=self.env)
+        self.procs.append(kez)
+        said = Output(kez.stdout)
+        said.expect(r"<attached>\n")
+        self.signal_when_running(pid)
+        said.expect(r"Program received signal SIGUSR1")
+        if ending == "batch-SIGTERM":
+            said.expect(r"<waiting>\n")
+            kez.send_signal(signal.SIGTERM)
+        status = kez.wait(timeout=60)
+        kez.stdin.close()
+        return status, said.rest()
+
+    def session(self, ending, remote, passed=True):
+        p, out, stub, start = self.start(remote)
+        before = [] if passed else ["handle SIGUSR1 nopass"]
+        way, status = self.ENDINGS[ending]
+        if way == "terminal":
+            got, said = self.at_terminal(ending, start, p.pid, before)
+        else:
+            got, said = self.in_batch(ending, start, p.pid, before)
+        self.assertEqual(got, status, said[-3000:])
+        if remote:
+            stub.wait(timeout=60)
+        self.assertTrue(run_free_or_end(p), said[-3000:])
+        # The program tells how often its handler ran, and ends.
+        os.kill(p.pid, signal.SIGUSR2)
+        self.assertEqual(p.wait(timeout=60), 0, said[-3000:])
+        self.assertIn("got=%d\n" % (1 if passed else 0), out.rest(),
+                      said[-3000:])
+
+    def check(self, remote):
+        for ending in self.ENDINGS:
+            for _ in range(self.ROUNDS):
+                with self.subTest(ending=ending, remote=remote):
+                    self.session(ending, remote)
+        # A signal the table keeps from the program stays away from it.
+        for ending in ("detach", "batch-end", "SIGTERM"):
+            with self.subTest(ending=ending, remote=remote, passed=False):
+                self.session(ending, remote, passed=False)
+
+    def test_natively(self):
+        self.check(False)
+
+    def test_over_the_stub(self):
+        self.check(True)
+
+
 class TerminalInterrupt(KezTestCase):
     """Ctrl-C at the terminal while the threads of a program started
     there run: the program, which shares the terminal, gets the interrupt

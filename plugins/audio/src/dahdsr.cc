@@ -68,21 +68,21 @@ MU_EXPORT LADSPA_Handle instantiateDahdsr(const LADSPA_Descriptor *, unsigned lo
   return s;
 }
 
-MU_EXPORT void connectPortDahdsr(LADSPA_Handle h, unsigned long port, LADSPA_Data *data) {
+MU_EXPORT void connectPortDahdsr(LADSPA_Handle instance, unsigned long port, LADSPA_Data *data) {
   if (port < PORT_COUNT)
-    static_cast<Dahdsr *>(h)->ports[port] = data;
+    static_cast<Dahdsr *>(instance)->ports[port] = data;
 }
 
-MU_EXPORT void activateDahdsr(LADSPA_Handle h) {
-  auto *s = static_cast<Dahdsr *>(h);
+MU_EXPORT void activateDahdsr(LADSPA_Handle instance) {
+  auto *s = static_cast<Dahdsr *>(instance);
   s->stage = IDLE;
   s->elapsed = 0;
   s->last_gate = s->last_trigger = 0.0f;
   s->from_level = s->level = 0.0f;
 }
 
-MU_EXPORT void runDahdsr_Control(LADSPA_Handle h, unsigned long n) {
-  auto *s = static_cast<Dahdsr *>(h);
+MU_EXPORT void runDahdsr_Control(LADSPA_Handle instance, unsigned long sample_count) {
+  auto *s = static_cast<Dahdsr *>(instance);
   LADSPA_Data **P = s->ports;
   const float R = s->rate;
   auto step_of = [&](float t) { return t > 0.0f ? s->inv_rate / t : R; };
@@ -103,7 +103,7 @@ MU_EXPORT void runDahdsr_Control(LADSPA_Handle h, unsigned long n) {
   const LADSPA_Data *gate = P[P_GATE], *trigger = P[P_TRIGGER];
   LADSPA_Data *out = P[P_OUT];
 
-  for (unsigned long i = 0; i < n; ++i) {
+  for (unsigned long i = 0; i < sample_count; ++i) {
     const float g = gate[i], t = trigger[i];
     auto after_attack = [&]() -> unsigned {
       if (has_hold)
@@ -228,8 +228,8 @@ MU_EXPORT void runDahdsr_Control(LADSPA_Handle h, unsigned long n) {
   }
 }
 
-MU_EXPORT void cleanupDahdsr(LADSPA_Handle h) {
-  free(h);
+MU_EXPORT void cleanupDahdsr(LADSPA_Handle instance) {
+  free(instance);
 }
 
 MU_EXPORT void _init(void) {

@@ -50,9 +50,9 @@ MU_EXPORT LADSPA_Handle formant_instantiate(const LADSPA_Descriptor *, unsigned 
   return calloc(1, sizeof(Formant));
 }
 
-MU_EXPORT void formant_connect_port(LADSPA_Handle h, unsigned long port, LADSPA_Data *p) {
+MU_EXPORT void formant_connect_port(LADSPA_Handle h, unsigned long port, LADSPA_Data *data) {
   if (port < PORT_COUNT)
-    static_cast<Formant *>(h)->ports[port] = p;
+    static_cast<Formant *>(h)->ports[port] = data;
 }
 
 MU_EXPORT void formant_activate(LADSPA_Handle h) {

@@ -65,9 +65,9 @@ MU_EXPORT LADSPA_Handle masher_instantiate(const LADSPA_Descriptor *, unsigned l
   return calloc(1, sizeof(Masher));
 }
 
-MU_EXPORT void masher_connect_port(LADSPA_Handle h, unsigned long port, LADSPA_Data *p) {
+MU_EXPORT void masher_connect_port(LADSPA_Handle h, unsigned long port, LADSPA_Data *data) {
   if (port < PORT_COUNT)
-    static_cast<Masher *>(h)->ports[port] = p;
+    static_cast<Masher *>(h)->ports[port] = data;
 }
 
 MU_EXPORT void masher_activate(LADSPA_Handle h) {

@@ -53,9 +53,9 @@ MU_VISIBLE LADSPA_Descriptor *SH_ar_desc = nullptr;
 MU_EXPORT LADSPA_Handle SH_instantiate(const LADSPA_Descriptor *, unsigned long) {
   return calloc(1, sizeof(SampleHold));
 }
-MU_EXPORT void SH_connect_port(LADSPA_Handle h, unsigned long port, LADSPA_Data *p) {
+MU_EXPORT void SH_connect_port(LADSPA_Handle h, unsigned long port, LADSPA_Data *data) {
   if (port < PORT_COUNT)
-    static_cast<SampleHold *>(h)->ports[port] = p;
+    static_cast<SampleHold *>(h)->ports[port] = data;
 }
 MU_EXPORT void SH_activate(LADSPA_Handle h) {
   auto *s = static_cast<SampleHold *>(h);

@@ -41,9 +41,9 @@ MU_EXPORT LADSPA_Handle instantiateSLim(const LADSPA_Descriptor *, unsigned long
   return s;
 }
 
-MU_EXPORT void connectPortSLim(LADSPA_Handle h, unsigned long port, LADSPA_Data *p) {
+MU_EXPORT void connectPortSLim(LADSPA_Handle h, unsigned long port, LADSPA_Data *data) {
   if (port < PORT_COUNT)
-    static_cast<SlewLimiter *>(h)->ports[port] = p;
+    static_cast<SlewLimiter *>(h)->ports[port] = data;
 }
 
 MU_EXPORT void activateSLim(LADSPA_Handle h) {

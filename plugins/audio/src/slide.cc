@@ -44,9 +44,9 @@ MU_EXPORT LADSPA_Handle instantiateSlide(const LADSPA_Descriptor *, unsigned lon
   return s;
 }
 
-MU_EXPORT void connectPortSlide(LADSPA_Handle h, unsigned long port, LADSPA_Data *p) {
+MU_EXPORT void connectPortSlide(LADSPA_Handle h, unsigned long port, LADSPA_Data *data) {
   if (port < PORT_COUNT)
-    static_cast<Slide *>(h)->ports[port] = p;
+    static_cast<Slide *>(h)->ports[port] = data;
 }
 
 MU_EXPORT void activateSlide(LADSPA_Handle h) {

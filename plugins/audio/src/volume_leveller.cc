@@ -221,20 +221,20 @@ MU_EXPORT LADSPA_Handle Instantiate(const LADSPA_Descriptor *descriptor, unsigne
   return instance;
 }
 
-MU_EXPORT void ConnectPort(LADSPA_Handle h, unsigned long port, LADSPA_Data *data) {
-  static_cast<MugradaInstance *>(h)->ConnectPort(port, data);
+MU_EXPORT void ConnectPort(LADSPA_Handle instance, unsigned long port, LADSPA_Data *data) {
+  static_cast<MugradaInstance *>(instance)->ConnectPort(port, data);
 }
-MU_EXPORT void Activate(LADSPA_Handle h) {
-  static_cast<MugradaInstance *>(h)->Activate();
+MU_EXPORT void Activate(LADSPA_Handle instance) {
+  static_cast<MugradaInstance *>(instance)->Activate();
 }
-MU_EXPORT void Run(LADSPA_Handle h, unsigned long n) {
-  static_cast<MugradaInstance *>(h)->Run(n);
+MU_EXPORT void Run(LADSPA_Handle instance, unsigned long sample_count) {
+  static_cast<MugradaInstance *>(instance)->Run(sample_count);
 }
-MU_EXPORT void Deactivate(LADSPA_Handle h) {
-  static_cast<MugradaInstance *>(h)->Deactivate();
+MU_EXPORT void Deactivate(LADSPA_Handle instance) {
+  static_cast<MugradaInstance *>(instance)->Deactivate();
 }
-MU_EXPORT void Cleanup(LADSPA_Handle h) {
-  delete static_cast<MugradaInstance *>(h);
+MU_EXPORT void Cleanup(LADSPA_Handle instance) {
+  delete static_cast<MugradaInstance *>(instance);
 }
 
 // Static descriptors; both types share the port tables.

@@ -81,9 +81,9 @@ MU_EXPORT LADSPA_Handle wgmesh_instantiate(const LADSPA_Descriptor *, unsigned l
   return calloc(1, sizeof(Mesh));
 }
 
-MU_EXPORT void wgmesh_connect_port(LADSPA_Handle h, unsigned long port, LADSPA_Data *p) {
+MU_EXPORT void wgmesh_connect_port(LADSPA_Handle h, unsigned long port, LADSPA_Data *data) {
   if (port < PORT_COUNT)
-    static_cast<Mesh *>(h)->ports[port] = p;
+    static_cast<Mesh *>(h)->ports[port] = data;
 }
 
 // Strikes junction (x, y) with the given power.  Coordinates outside the

@@ -146,7 +146,7 @@ const gchar *lostrave_config_get_database_name (LostraveConfig *self);
  *
  * See lostrave_config_get_database_name().
  */
-void lostrave_config_set_database_name (LostraveConfig *self, const gchar *name);
+void lostrave_config_set_database_name (LostraveConfig *self, const gchar *value);
 /**
  * lostrave_config_get_database_type:
  *
@@ -174,7 +174,7 @@ const gchar *lostrave_config_get_database_username (LostraveConfig *self);
  *
  * See lostrave_config_get_database_name().
  */
-void lostrave_config_set_database_username (LostraveConfig *self, const gchar *name);
+void lostrave_config_set_database_username (LostraveConfig *self, const gchar *value);
 /**
  * lostrave_config_get_database_password:
  *
@@ -188,7 +188,7 @@ const gchar *lostrave_config_get_database_password (LostraveConfig *self);
  *
  * See lostrave_config_get_database_name().
  */
-void lostrave_config_set_database_password (LostraveConfig *self, const gchar *password);
+void lostrave_config_set_database_password (LostraveConfig *self, const gchar *value);
 /**
  * lostrave_config_get_database_host:
  *
@@ -202,7 +202,7 @@ const gchar *lostrave_config_get_database_host (LostraveConfig *self);
  *
  * See lostrave_config_get_database_name().
  */
-void lostrave_config_set_database_host (LostraveConfig *self, const gchar *host);
+void lostrave_config_set_database_host (LostraveConfig *self, const gchar *value);
 guint lostrave_config_get_database_port (LostraveConfig *self);
 void lostrave_config_set_database_port (LostraveConfig *self, guint port);
 /**
@@ -218,7 +218,7 @@ const gchar *lostrave_config_get_blobdir (LostraveConfig *self);
  *
  * See lostrave_config_get_database_name().
  */
-void lostrave_config_set_blobdir (LostraveConfig *self, const gchar *blobdir);
+void lostrave_config_set_blobdir (LostraveConfig *self, const gchar *value);
 /**
  * lostrave_config_get_logfile:
  *
@@ -232,7 +232,7 @@ const gchar *lostrave_config_get_logfile (LostraveConfig *self);
  *
  * See lostrave_config_get_database_name().
  */
-void lostrave_config_set_logfile (LostraveConfig *self, const gchar *logfile);
+void lostrave_config_set_logfile (LostraveConfig *self, const gchar *value);
 /**
  * lostrave_config_get_loglevel:
  *
@@ -246,7 +246,7 @@ const gchar *lostrave_config_get_loglevel (LostraveConfig *self);
  *
  * See lostrave_config_get_database_name().
  */
-void lostrave_config_set_loglevel (LostraveConfig *self, const gchar *loglevel);
+void lostrave_config_set_loglevel (LostraveConfig *self, const gchar *value);
 gboolean lostrave_config_get_table_create (LostraveConfig *self);
 void lostrave_config_set_table_create (LostraveConfig *self, gboolean toggle);
 gboolean lostrave_config_get_table_update (LostraveConfig *self);
@@ -266,7 +266,7 @@ const gchar *lostrave_config_get_lostrave_username (LostraveConfig *self);
  *
  * See lostrave_config_get_database_name().
  */
-void lostrave_config_set_lostrave_username (LostraveConfig *self, const gchar *name);
+void lostrave_config_set_lostrave_username (LostraveConfig *self, const gchar *value);
 /**
  * lostrave_config_get_lostrave_password:
  *
@@ -280,7 +280,7 @@ const gchar *lostrave_config_get_lostrave_password (LostraveConfig *self);
  *
  * See lostrave_config_get_database_name().
  */
-void lostrave_config_set_lostrave_password (LostraveConfig *self, const gchar *password);
+void lostrave_config_set_lostrave_password (LostraveConfig *self, const gchar *value);
 /**
  * lostrave_config_get_authtype:
  *
@@ -309,7 +309,7 @@ const gchar *lostrave_config_get_pamfile (LostraveConfig *self);
  *
  * See lostrave_config_get_database_name().
  */
-void lostrave_config_set_pamfile (LostraveConfig *self, const gchar *pamfile);
+void lostrave_config_set_pamfile (LostraveConfig *self, const gchar *value);
 
 G_END_DECLS
 

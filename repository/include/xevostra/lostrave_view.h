@@ -57,7 +57,7 @@ gchar *lostrave_core_xml_get_attribute_content (struct _xmlNode *node);
  * Returns: (transfer full) (nullable): the value, or NULL
  */
 gchar *lostrave_core_xml_get_child_attribute_content_by_name (
-    struct _xmlNode *node, const gchar *child, const gchar *attribute);
+    struct _xmlNode *node, const gchar *child, const gchar *name);
 /**
  * lostrave_core_xml_attribute_is_allowed:
  * @text: (nullable): the text to look for, or NULL

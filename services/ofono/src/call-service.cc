@@ -534,10 +534,10 @@ modem_call_service_get_calls (ModemCallService *self)
 }
 
 char const *const *
-modem_call_get_emergency_numbers (ModemCallService *self)
+modem_call_get_emergency_numbers (ModemCallService *service)
 {
-  if (MODEM_IS_CALL_SERVICE (self) && self->priv->emergency_numbers)
-    return self->priv->emergency_numbers;
+  if (MODEM_IS_CALL_SERVICE (service) && service->priv->emergency_numbers)
+    return service->priv->emergency_numbers;
   return builtin_emergency_numbers;
 }
 
@@ -575,13 +575,13 @@ modem_call_get_valid_emergency_urn (char const *address)
 }
 
 char const *
-modem_call_get_emergency_service (ModemCallService *self, char const *destination)
+modem_call_get_emergency_service (ModemCallService *service, char const *destination)
 {
   if (destination == nullptr)
     return nullptr;
   if (char const *urn = modem_call_get_valid_emergency_urn (destination))
     return urn;
-  for (char const *const *number = modem_call_get_emergency_numbers (self); number && *number; number++)
+  for (char const *const *number = modem_call_get_emergency_numbers (service); number && *number; number++)
     {
       size_t len = strlen (*number);
       if (len == 0 || strncmp (destination, *number, len) != 0)

@@ -369,9 +369,9 @@ modem_sms_connect_to_immediate_message (
 }
 
 time_t
-modem_sms_service_time_connected (ModemSMSService const *self)
+modem_sms_service_time_connected (ModemSMSService const *service)
 {
-  return MODEM_IS_SMS_SERVICE (self) ? self->priv->connected : 0;
+  return MODEM_IS_SMS_SERVICE (service) ? service->priv->connected : 0;
 }
 
 gboolean

@@ -140,16 +140,29 @@ copy_embedded (MongoBsonIter *it)
   return mongo_bson_new_from_data (value, static_cast<gsize> (length));
 }
 
+/* Appends the LENGTH bytes of TEXT quoted and escaped with g_strescape; a
+   NUL among them, which g_strescape would take for the end, is written as
+   the octal escape it gives every other control byte.  */
 void
 append_escaped (GString *out, const gchar *text, gsize length)
 {
-  gchar *copy = g_strndup (text, length);
-  gchar *escaped = g_strescape (copy, "");
   g_string_append_c (out, '"');
-  g_string_append (out, escaped);
+  const gchar *end = text + length;
+  for (const gchar *p = text;;)
+    {
+      const gchar *nul = static_cast<const gchar *> (memchr (p, 0, static_cast<size_t> (end - p)));
+      const gchar *stop = nul ? nul : end;
+      gchar *copy = g_strndup (p, static_cast<gsize> (stop - p));
+      gchar *escaped = g_strescape (copy, "");
+      g_string_append (out, escaped);
+      g_free (escaped);
+      g_free (copy);
+      if (!nul)
+        break;
+      g_string_append (out, "\\000");
+      p = nul + 1;
+    }
   g_string_append_c (out, '"');
-  g_free (escaped);
-  g_free (copy);
 }
 
 /* Deeper documents are refused by the text form instead of exhausting the
@@ -612,14 +625,13 @@ mongo_bson_iter_next (MongoBsonIter *iter)
         const guint8 *text = data + v + 4;
         /* The text must end with its NUL.  A byte that is not UTF-8 cuts
            the value short there without touching the document, which other
-           readers may share.  */
+           readers may share.  A NUL inside the text is the character
+           U+0000 and belongs to it: the length covers it and what follows,
+           so that a reader using the length gets every byte.  */
         if (text[length - 1] != 0)
           return end_iteration (iter);
         const uint8_t *bad = u8_check (text, static_cast<size_t> (length - 1));
         text_length = bad ? static_cast<gsize> (bad - text) : static_cast<gsize> (length - 1);
-        /* A text holding a NUL reads as the part before it, as C text
-           would.  */
-        text_length = strnlen (reinterpret_cast<const char *> (text), text_length);
         second = text;
         next = v + 3 + static_cast<gsize> (length);
         break;

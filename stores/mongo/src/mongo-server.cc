@@ -5,15 +5,29 @@
 
 #include "xedalun/mongo-protocol.h"
 
+/* A reply on its way to the client: its bytes, how many of them went out,
+   and the request it answers, for "request-finished".  */
+struct OutgoingReply {
+  guint8 *bytes;
+  gsize length;
+  gsize written;
+  MongoMessage *request;
+};
+
 struct _MongoClientContext {
   gint ref_count;
   GCancellable *cancellable;
   GIOStream *io_stream;
-  GOutputStream *output;
+  GOutputStream *output; /* the connection's own, written without blocking */
   GWeakRef server;
   GByteArray *body;      /* what arrived of the message after its header */
   gsize body_have;       /* bytes of the body read so far */
   GSource *stall_source; /* drops a client that stops in the middle of a message */
+  GQueue outgoing;       /* OutgoingReply, oldest first */
+  gsize queued;          /* bytes of the outgoing replies not yet written */
+  GSource *room_source;  /* waits for room in the socket to write more */
+  gboolean writing;      /* the outgoing replies are being written */
+  gboolean reading_held; /* the next request waits until the client reads */
   gboolean failed;
   guint8 header[16];
 };
@@ -56,6 +70,12 @@ constexpr gsize BODY_CHUNK = 64 * 1024;
    it, which frees what it sent so far.  */
 constexpr guint STALL_SECONDS = 30;
 
+/* Bytes of replies a client may leave unread before its next request
+   waits until it reads: a client that sends and never reads would
+   otherwise have us hold every reply it asked for.  Replies go out as the
+   socket takes them, never blocking the other clients.  */
+constexpr gsize QUEUED_REPLY_LIMIT = 1024 * 1024;
+
 guint32
 le32 (const guint8 *p)
 {
@@ -74,6 +94,28 @@ stop_stall_timer (MongoClientContext *client)
     }
 }
 
+void
+free_outgoing (gpointer data)
+{
+  auto *out = static_cast<OutgoingReply *> (data);
+  g_free (out->bytes);
+  g_object_unref (out->request);
+  g_free (out);
+}
+
+/* Drops the replies not yet written and stops waiting to write them.  */
+void
+drop_outgoing (MongoClientContext *client)
+{
+  if (client->room_source)
+    {
+      g_source_destroy (client->room_source);
+      g_clear_pointer (&client->room_source, g_source_unref);
+    }
+  g_queue_clear_full (&client->outgoing, free_outgoing);
+  client->queued = 0;
+}
+
 /* Ends a client: its connection is closed and its server forgets it, so
    that what it held goes as soon as its last pending callback is done (a
    server keeps only the clients it still serves).  A read still pending,
@@ -83,6 +125,7 @@ void
 close_client (MongoClientContext *client)
 {
   stop_stall_timer (client);
+  drop_outgoing (client);
   client->failed = TRUE;
   g_cancellable_cancel (client->cancellable);
   g_io_stream_close (client->io_stream, NULL, NULL);
@@ -165,7 +208,76 @@ handle_body (MongoClientContext *client)
   g_byte_array_set_size (client->body, 0);
   client->body_have = 0;
   memset (client->header, 0, sizeof client->header);
-  read_header (client);
+  if (client->queued > QUEUED_REPLY_LIMIT)
+    client->reading_held = TRUE;
+  else
+    read_header (client);
+}
+
+void write_outgoing (MongoClientContext *client);
+
+gboolean
+on_room (GObject *, gpointer user_data)
+{
+  MongoClientContext *client = static_cast<MongoClientContext *> (user_data);
+  g_clear_pointer (&client->room_source, g_source_unref);
+  write_outgoing (client);
+  return G_SOURCE_REMOVE;
+}
+
+/* Writes what the socket takes of the outgoing replies, oldest first,
+   emitting "request-finished" for each one that went out whole; what it
+   does not take yet goes out when it has room.  A client whose unread
+   replies fell back under the limit has its next request read.  */
+void
+write_outgoing (MongoClientContext *client)
+{
+  if (client->writing)
+    return;
+  client->writing = TRUE;
+  mongo_client_context_ref (client);
+  GPollableOutputStream *output = G_POLLABLE_OUTPUT_STREAM (client->output);
+  OutgoingReply *out;
+  while (!client->failed && (out = static_cast<OutgoingReply *> (g_queue_peek_head (&client->outgoing))))
+    {
+      GError *error = NULL;
+      gssize n = g_pollable_output_stream_write_nonblocking (
+          output, out->bytes + out->written, out->length - out->written, client->cancellable, &error);
+      if (n < 0)
+        {
+          if (g_error_matches (error, G_IO_ERROR, G_IO_ERROR_WOULD_BLOCK))
+            {
+              client->room_source = g_pollable_output_stream_create_source (output, client->cancellable);
+              g_source_set_callback (client->room_source, G_SOURCE_FUNC (on_room),
+                  mongo_client_context_ref (client),
+                  reinterpret_cast<GDestroyNotify> (mongo_client_context_unref));
+              g_source_attach (client->room_source, g_main_context_get_thread_default ());
+            }
+          else
+            close_client (client);
+          g_error_free (error);
+          break;
+        }
+      out->written += static_cast<gsize> (n);
+      client->queued -= static_cast<gsize> (n);
+      if (out->written < out->length)
+        continue;
+      g_queue_pop_head (&client->outgoing);
+      MongoServer *server = MONGO_SERVER (g_weak_ref_get (&client->server));
+      if (server)
+        {
+          g_signal_emit (server, signals[SIGNAL_REQUEST_FINISHED], 0, client, out->request);
+          g_object_unref (server);
+        }
+      free_outgoing (out);
+    }
+  client->writing = FALSE;
+  if (!client->failed && client->reading_held && client->queued <= QUEUED_REPLY_LIMIT)
+    {
+      client->reading_held = FALSE;
+      read_header (client);
+    }
+  mongo_client_context_unref (client);
 }
 
 gboolean
@@ -269,6 +381,7 @@ mongo_client_context_unref (MongoClientContext *client)
   g_return_if_fail (client->ref_count > 0);
   if (!g_atomic_int_dec_and_test (&client->ref_count))
     return;
+  g_queue_clear_full (&client->outgoing, free_outgoing);
   g_object_unref (client->cancellable);
   g_object_unref (client->io_stream);
   g_object_unref (client->output);
@@ -309,20 +422,20 @@ mongo_client_context_write (MongoClientContext *client, MongoMessage *request, M
     return;
   gsize length = 0;
   guint8 *bytes = mongo_message_save_to_data (reply, &length);
-  if (!bytes || !g_output_stream_write_all (client->output, bytes, length, NULL, client->cancellable, NULL)
-      || !g_output_stream_flush (client->output, client->cancellable, NULL))
+  if (!bytes)
     {
-      g_free (bytes);
       close_client (client);
       return;
     }
-  g_free (bytes);
-  MongoServer *server = MONGO_SERVER (g_weak_ref_get (&client->server));
-  if (server)
-    {
-      g_signal_emit (server, signals[SIGNAL_REQUEST_FINISHED], 0, client, request);
-      g_object_unref (server);
-    }
+  auto *out = g_new0 (OutgoingReply, 1);
+  out->bytes = bytes;
+  out->length = length;
+  out->request = MONGO_MESSAGE (g_object_ref (request));
+  g_queue_push_tail (&client->outgoing, out);
+  client->queued += length;
+  /* Replies queued behind one that waits for room go out after it.  */
+  if (!client->room_source)
+    write_outgoing (client);
 }
 
 static gboolean
@@ -335,8 +448,8 @@ mongo_server_incoming (GSocketService *service, GSocketConnection *connection, G
   client->body = g_byte_array_new ();
   client->cancellable = g_cancellable_new ();
   client->io_stream = G_IO_STREAM (g_object_ref (connection));
-  client->output = g_buffered_output_stream_new (g_io_stream_get_output_stream (client->io_stream));
-  g_buffered_output_stream_set_auto_grow (G_BUFFERED_OUTPUT_STREAM (client->output), TRUE);
+  client->output = G_OUTPUT_STREAM (g_object_ref (g_io_stream_get_output_stream (client->io_stream)));
+  g_queue_init (&client->outgoing);
   g_weak_ref_init (&client->server, service);
   g_hash_table_insert (priv->clients, g_object_ref (connection), client);
   read_header (client);

@@ -601,8 +601,13 @@ xedalun_uri_to_string (XedalunUri *uri)
   g_string_append_c (out, ':');
   if (uri->host)
     {
+      /* A host holding ':' is an IP literal, which only its brackets keep
+         apart from the port.  */
       g_string_append (out, "//");
-      g_string_append (out, uri->host);
+      if (strchr (uri->host, ':'))
+        g_string_append_printf (out, "[%s]", uri->host);
+      else
+        g_string_append (out, uri->host);
       if (uri->port)
         g_string_append_printf (out, ":%d", uri->port);
     }

@@ -1,7 +1,10 @@
 """Independent BSON peer for the library's tests.
 
 "encode" prints one line per case: the name and the hex bytes that this
-module writes for it.  "check" reads such lines from standard input, decodes
+module writes for it.  "strings" prints the documents whose texts hold
+U+0000, which the library's own append calls cannot write, one line each:
+the name, the hex bytes, and the hex of each text value's UTF-8 bytes in
+the order a depth-first walk meets them, separated by commas.  "check" reads such lines from standard input, decodes
 each with this module, compares the result with the case's value and writes
 it back; it prints "ok NAME" or "bad NAME ..." per line.
 """
@@ -37,6 +40,28 @@ CASES = [
                    ("big", Int64(1 << 40))])),
 ]
 
+# Texts holding U+0000: valid UTF-8 and valid BSON, the NUL inside counted
+# in the element's length.
+NUL_CASES = [
+    ("inner", SON([("s", "x\u0000y")])),
+    ("edges", SON([("lead", "\u0000a"), ("trail", "a\u0000"), ("only", "\u0000\u0000"),
+                   ("after", "z")])),
+    ("utf8", SON([("s", "\u00e9\u0000\u263a\u0000\U0001f600")])),
+    ("nested", SON([("doc", SON([("a", "1\u00002")])), ("arr", ["\u0000", "b\u0000c"]),
+                    ("n", 7)])),
+]
+
+
+def texts(value):
+    """The text values of VALUE, depth first."""
+    if isinstance(value, str):
+        return [value]
+    if isinstance(value, dict):
+        return [t for v in value.values() for t in texts(v)]
+    if isinstance(value, list):
+        return [t for v in value for t in texts(v)]
+    return []
+
 
 def normalise(value):
     """Regex objects compare by identity; compare their parts instead."""
@@ -54,6 +79,12 @@ def main():
     if sys.argv[1] == "encode":
         for name, doc in CASES:
             print(name, bson.encode(doc).hex())
+        return
+    if sys.argv[1] == "strings":
+        for name, doc in NUL_CASES:
+            data = bson.encode(doc)
+            assert bson.decode(data, codec_options=OPTIONS) == doc
+            print(name, data.hex(), ",".join(t.encode("utf-8").hex() for t in texts(doc)))
         return
     for line in sys.stdin:
         name, data = line.split()

@@ -283,6 +283,66 @@ TEST (BsonPeer, LibraryReadsWhatThePeerWrites)
     }
 }
 
+// The texts of each element, depth first, as hex of their bytes.
+void
+collect_texts (MongoBsonIter *it, std::vector<std::string> &out)
+{
+  while (mongo_bson_iter_next (it))
+    switch (mongo_bson_iter_get_value_type (it))
+      {
+        case MONGO_BSON_UTF8: {
+          gsize len = 0;
+          const gchar *text = mongo_bson_iter_get_value_string (it, &len);
+          out.push_back (hex (reinterpret_cast<const guint8 *> (text), len));
+          break;
+        }
+      case MONGO_BSON_DOCUMENT:
+        case MONGO_BSON_ARRAY: {
+          MongoBsonIter child;
+          ASSERT_TRUE (mongo_bson_iter_recurse (it, &child));
+          collect_texts (&child, out);
+          break;
+        }
+      default:
+        break;
+      }
+}
+
+// Documents whose texts hold U+0000, written by the peer, read back with
+// every byte of each text, and print each NUL as an escape.
+TEST (BsonPeer, LibraryReadsThePeersTextsHoldingNulWhole)
+{
+  std::istringstream lines (run_peer ("strings", ""));
+  std::string line;
+  int documents = 0;
+  while (std::getline (lines, line))
+    {
+      std::istringstream fields (line);
+      std::string name, data, want;
+      fields >> name >> data >> want;
+      SCOPED_TRACE (name);
+      auto raw = unhex (data);
+      MongoBson *b = mongo_bson_new_from_data (raw.data (), raw.size ());
+      ASSERT_NE (b, nullptr);
+      std::vector<std::string> got;
+      MongoBsonIter it;
+      mongo_bson_iter_init (&it, b);
+      collect_texts (&it, got);
+      std::string joined;
+      for (size_t i = 0; i < got.size (); i++)
+        joined += (i ? "," : "") + got[i];
+      EXPECT_EQ (joined, want);
+      EXPECT_EQ (bytes_of (b), data);
+      if (name == "inner")
+        {
+          EXPECT_EQ (text_of (b), "{ \"s\": \"x\\000y\" }");
+        }
+      mongo_bson_unref (b);
+      documents++;
+    }
+  EXPECT_EQ (documents, 4);
+}
+
 TEST (Bson, EmptyAndSmallestDocuments)
 {
   MongoBson *b = mongo_bson_new_empty ();
@@ -543,26 +603,55 @@ TEST (Bson, FindDoesNotRevisitPassedElements)
   mongo_bson_unref (b);
 }
 
-// A string value holding a NUL reads, length included, as the text before
-// it, so that a reader using the length sees what a reader of the C text
-// sees.
-TEST (Bson, StringWithANulReadsUpToIt)
+// A string value holding NUL bytes (U+0000, valid UTF-8 and valid BSON)
+// reads whole: the value and its length cover every byte before the
+// element's final NUL, the next element reads as it should, and the text
+// form writes each NUL as an octal escape.  A byte that is not UTF-8 still
+// ends the value, after NULs as anywhere else.
+TEST (Bson, StringsHoldingNulReadWhole)
 {
-  MongoBson *b = mongo_bson_new_empty ();
-  mongo_bson_append_string (b, "s", "abXcd");
-  mongo_bson_append_int (b, "after", 9);
-  *static_cast<guint8 *> (memchr (b->data, 'X', b->len)) = 0;
-  MongoBsonIter it;
-  mongo_bson_iter_init (&it, b);
-  ASSERT_TRUE (mongo_bson_iter_next (&it));
-  gsize len = 99;
-  const gchar *s = mongo_bson_iter_get_value_string (&it, &len);
-  EXPECT_EQ (len, 2u);
-  EXPECT_EQ (std::string (s, len), "ab");
-  ASSERT_TRUE (mongo_bson_iter_next (&it));
-  EXPECT_EQ (mongo_bson_iter_get_value_int (&it), 9);
-  EXPECT_EQ (text_of (b), "{ \"s\": \"ab\", \"after\": NumberLong(9) }");
-  mongo_bson_unref (b);
+  struct Case {
+    std::string text; // the bytes before the final NUL
+    std::string value;
+    const char *printed;
+  };
+  const Case cases[] = {
+    { std::string ("x\0y", 3), std::string ("x\0y", 3), "\"x\\000y\"" },
+    { std::string ("\0a", 2), std::string ("\0a", 2), "\"\\000a\"" },
+    { std::string ("a\0", 2), std::string ("a\0", 2), "\"a\\000\"" },
+    { std::string ("\0\0", 2), std::string ("\0\0", 2), "\"\\000\\000\"" },
+    { std::string ("\xc3\xa9\0\xe2\x98\xba", 6), std::string ("\xc3\xa9\0\xe2\x98\xba", 6),
+        "\"\\303\\251\\000\\342\\230\\272\"" },
+    { std::string ("a\0\xff\x62", 4), std::string ("a\0", 2), "\"a\\000\"" },
+  };
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (hex (reinterpret_cast<const guint8 *> (c.text.data ()), c.text.size ()));
+      std::vector<guint8> element = { 0x02, 's', 0 };
+      const guint32 length = static_cast<guint32> (c.text.size () + 1);
+      for (int i = 0; i < 4; i++)
+        element.push_back (static_cast<guint8> (length >> (8 * i)));
+      element.insert (element.end (), c.text.begin (), c.text.end ());
+      element.push_back (0);
+      element.insert (element.end (), { 0x10, 'n', 0, 9, 0, 0, 0 });
+      std::vector<guint8> bytes (element.size () + 5, 0);
+      std::copy (element.begin (), element.end (), bytes.begin () + 4);
+      bytes[0] = static_cast<guint8> (bytes.size ());
+      MongoBson *b = mongo_bson_new_from_data (bytes.data (), bytes.size ());
+      ASSERT_NE (b, nullptr);
+      MongoBsonIter it;
+      mongo_bson_iter_init (&it, b);
+      ASSERT_TRUE (mongo_bson_iter_next (&it));
+      gsize len = 99;
+      const gchar *value = mongo_bson_iter_get_value_string (&it, &len);
+      ASSERT_NE (value, nullptr);
+      EXPECT_EQ (std::string (value, len), c.value);
+      ASSERT_TRUE (mongo_bson_iter_next (&it));
+      EXPECT_EQ (mongo_bson_iter_get_value_int (&it), 9);
+      EXPECT_EQ (text_of (b), std::string ("{ \"s\": ") + c.printed + ", \"n\": NumberLong(9) }");
+      EXPECT_EQ (bytes_of (b), hex (bytes.data (), bytes.size ()));
+      mongo_bson_unref (b);
+    }
 }
 
 TEST (Bson, InvalidUtf8ReadsAsPrefixWithoutChangingTheDocument)

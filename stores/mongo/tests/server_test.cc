@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -401,7 +402,7 @@ struct BurstClient {
 };
 
 std::string
-query_message (gint32 request_id)
+query_message (gint32 request_id, const std::string &collection = "admin.$cmd")
 {
   auto le32 = [] (std::string &s, guint32 v) {
     for (int i = 0; i < 4; i++)
@@ -415,7 +416,7 @@ query_message (gint32 request_id)
   doc += '\0';
   std::string body;
   le32 (body, 0);
-  body.append ("admin.$cmd", 11);
+  body.append (collection.c_str (), collection.size () + 1);
   le32 (body, 0);
   le32 (body, 1);
   body += doc;
@@ -564,6 +565,233 @@ TEST_F (ServerTest, BurstsOfClientsAreAllServedWithoutRetries)
     }
   EXPECT_EQ (retried, 0) << "connections retried by the kernel";
   EXPECT_EQ (finished_, count);
+}
+
+// A client on a thread of its own that sends COUNT queries on the
+// collection "silent.c" and then reads nothing, with a receive buffer of
+// RECEIVE_BUFFER bytes, until it is told to read; then it reads and checks
+// each reply (its request id, answered in order, and a text of at least
+// REPLY_TEXT bytes).  A server that blocks on it would hold up the test's
+// main loop for good: after a generous time of not being told to read, it
+// gives up and resets its connection, which ends such a block.
+class SilentClient {
+public:
+  enum {
+    SENDING,
+    SILENT,
+    READING,
+    GAVE_UP
+  };
+  std::atomic<int> phase{ SENDING };
+  std::atomic<int> replies_in_order{ 0 };
+
+  SilentClient (guint16 port, int count, int receive_buffer, size_t reply_text)
+      : count_ (count), reply_text_ (reply_text)
+  {
+    fd_ = socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons (port);
+    addr.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    connected_ = fd_ >= 0
+                 && setsockopt (fd_, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer) == 0
+                 && ::connect (fd_, reinterpret_cast<sockaddr *> (&addr), sizeof addr) == 0;
+    if (connected_)
+      thread_ = std::thread ([this] { run (); });
+  }
+  ~SilentClient ()
+  {
+    finish ();
+  }
+  bool
+  connected () const
+  {
+    return connected_;
+  }
+  void
+  start_reading ()
+  {
+    int expected = SILENT;
+    phase.compare_exchange_strong (expected, READING);
+  }
+  // Ends the client, whatever it is doing, and waits for its thread.
+  void
+  finish ()
+  {
+    stop_ = true;
+    {
+      std::lock_guard<std::mutex> hold (lock_);
+      if (!closed_ && fd_ >= 0)
+        shutdown (fd_, SHUT_RDWR);
+    }
+    if (thread_.joinable ())
+      thread_.join ();
+    if (!closed_ && fd_ >= 0)
+      close (fd_);
+    closed_ = true;
+  }
+
+private:
+  void
+  run ()
+  {
+    std::string all;
+    for (int i = 1; i <= count_; i++)
+      all += query_message (i, "silent.c");
+    for (size_t sent = 0; sent < all.size ();)
+      {
+        ssize_t n = send (fd_, all.data () + sent, all.size () - sent, MSG_NOSIGNAL);
+        if (n <= 0)
+          break;
+        sent += static_cast<size_t> (n);
+      }
+    int expected = SENDING;
+    phase.compare_exchange_strong (expected, SILENT);
+    const gint64 deadline = g_get_monotonic_time () + 60 * G_USEC_PER_SEC;
+    while (phase.load () == SILENT && !stop_ && g_get_monotonic_time () < deadline)
+      g_usleep (1000);
+    expected = SILENT;
+    if (phase.compare_exchange_strong (expected, GAVE_UP) || phase.load () != READING)
+      {
+        std::lock_guard<std::mutex> hold (lock_);
+        const linger reset = { 1, 0 };
+        setsockopt (fd_, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        close (fd_);
+        closed_ = true;
+        return;
+      }
+    std::string in;
+    std::vector<char> buf (65536);
+    const std::string id_element = std::string ("\x10id\0", 4);
+    for (int next = 1; next <= count_;)
+      {
+        ssize_t n = recv (fd_, buf.data (), buf.size (), 0);
+        if (n <= 0)
+          return;
+        in.append (buf.data (), static_cast<size_t> (n));
+        while (in.size () >= 4 && in.size () >= static_cast<size_t> (le32_at (in, 0)))
+          {
+            const size_t length = static_cast<size_t> (le32_at (in, 0));
+            const size_t at = in.find (id_element, 36);
+            if (le32_at (in, 8) != next || at == std::string::npos || at >= length
+                || le32_at (in, at + 4) != next || length < 36 + reply_text_)
+              return;
+            in.erase (0, length);
+            replies_in_order = next++;
+          }
+      }
+  }
+
+  int count_;
+  size_t reply_text_;
+  int fd_ = -1;
+  bool connected_ = false;
+  std::thread thread_;
+  std::mutex lock_;
+  bool closed_ = false;
+  std::atomic<bool> stop_{ false };
+};
+
+// A client that sends queries and never reads its socket (a small
+// receive buffer, replies far larger than it) does not stall the server:
+// a normal client beside it gets every one of its replies, the server
+// reads no more of the silent client's requests than a bounded amount of
+// unread replies allows, and once the silent client reads, it gets every
+// reply it asked for, in order.
+TEST_F (ServerTest, SilentClientDoesNotStallOthers)
+{
+  const size_t reply_text = 32 * 1024;
+  const int silent_requests = 600;
+  const int normal_requests = 20;
+  // The kernel's share of what the server holds for the silent client is
+  // fixed by these buffers (Linux doubles what it is asked for); the server's
+  // own share must stay far below what the silent client asks for.
+  const int server_send_buffer = 64 * 1024, client_receive_buffer = 4096;
+  const size_t held_at_most = 2 * 1024 * 1024;
+
+  struct Counts {
+    int silent = 0;
+    int normal = 0;
+    std::string text;
+  } counts;
+  counts.text.assign (reply_text, 'r');
+  g_signal_connect (server_, "request-query",
+      G_CALLBACK (+[] (MongoServer *, MongoClientContext *, MongoMessage *m, gpointer d) -> gboolean {
+        auto *c = static_cast<Counts *> (d);
+        const gchar *collection = mongo_message_query_get_collection (MONGO_MESSAGE_QUERY (m));
+        (g_strcmp0 (collection, "silent.c") == 0 ? c->silent : c->normal)++;
+        MongoBson *answer = mongo_bson_new_empty ();
+        mongo_bson_append_int (answer, "id", mongo_message_get_request_id (m));
+        mongo_bson_append_string (answer, "text", c->text.c_str ());
+        mongo_message_set_reply_bson (m, MONGO_REPLY_NONE, answer);
+        mongo_bson_unref (answer);
+        return TRUE;
+      }),
+      &counts);
+  // The server's receive buffer takes every query of the silent client,
+  // so that its sending ends while the server does not read it.
+  g_signal_connect (server_, "incoming",
+      G_CALLBACK (+[] (GSocketService *, GSocketConnection *conn, GObject *, gpointer d) -> gboolean {
+        GSocket *socket = g_socket_connection_get_socket (conn);
+        g_socket_set_option (socket, SOL_SOCKET, SO_SNDBUF, *static_cast<const int *> (d), nullptr);
+        g_socket_set_option (socket, SOL_SOCKET, SO_RCVBUF, 256 * 1024, nullptr);
+        return FALSE;
+      }),
+      const_cast<int *> (&server_send_buffer));
+
+  SilentClient silent (port_, silent_requests, client_receive_buffer, reply_text);
+  ASSERT_TRUE (silent.connected ());
+  auto gave_up = [&] { return silent.phase.load () == SilentClient::GAVE_UP; };
+
+  // The server has read enough of the silent client's queries for far
+  // more replies than its socket takes.
+  EXPECT_TRUE (poll_until ([&] { return counts.silent >= 8 || gave_up (); }, 60000));
+  ASSERT_FALSE (gave_up ());
+
+  // A normal client beside it gets every reply, whole.
+  make_protocol ();
+  std::vector<Outcome> outcomes (normal_requests);
+  for (Outcome &o : outcomes)
+    query ("db.c", &o);
+  EXPECT_TRUE (poll_until (
+      [&] {
+        for (const Outcome &o : outcomes)
+          if (!o.done)
+            return gave_up ();
+        return true;
+      },
+      60000));
+  ASSERT_FALSE (gave_up ());
+  for (const Outcome &o : outcomes)
+    {
+      ASSERT_TRUE (o.done);
+      ASSERT_NE (o.reply, nullptr) << (o.error ? o.error->message : "");
+      GList *docs = mongo_message_reply_get_documents (o.reply);
+      ASSERT_NE (docs, nullptr);
+      MongoBsonIter it;
+      ASSERT_TRUE (mongo_bson_iter_init_find (&it, static_cast<MongoBson *> (docs->data), "text"));
+      gsize length = 0;
+      mongo_bson_iter_get_value_string (&it, &length);
+      EXPECT_EQ (length, reply_text);
+    }
+  EXPECT_EQ (counts.normal, normal_requests);
+
+  // What the server read of the silent client's requests is bounded.
+  const size_t kernel = 2 * server_send_buffer + 2 * client_receive_buffer;
+  EXPECT_LE (counts.silent * reply_text, held_at_most + kernel);
+  EXPECT_LT (counts.silent, silent_requests);
+
+  // Once it reads, the silent client gets every reply, in order, and the
+  // server reads the rest of its requests.
+  EXPECT_TRUE (poll_until ([&] { return silent.phase.load () != SilentClient::SENDING; }, 60000));
+  silent.start_reading ();
+  EXPECT_TRUE (
+      poll_until ([&] { return silent.replies_in_order.load () == silent_requests || gave_up (); }, 60000));
+  silent.finish ();
+  EXPECT_EQ (silent.replies_in_order.load (), silent_requests);
+  EXPECT_EQ (counts.silent, silent_requests);
+  g_signal_handlers_disconnect_by_data (server_, &counts);
+  g_signal_handlers_disconnect_by_data (server_, const_cast<int *> (&server_send_buffer));
 }
 
 } // namespace

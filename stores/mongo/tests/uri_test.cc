@@ -242,6 +242,57 @@ TEST (Uri, QueryTables)
   g_hash_table_unref (t);
 }
 
+// A printed URI parses back to the parts it was printed from: IPv6 hosts
+// keep their brackets (with and without a port, with a zone), and other
+// hosts, ports, paths, queries and fragments come back as they were.
+TEST (Uri, PrintedUrisParseBackToTheirParts)
+{
+  struct Case {
+    const char *text;
+    const char *printed;
+    const char *host;
+    int port;
+    const char *path;
+    const char *query;
+    const char *fragment;
+  };
+  const Case cases[] = {
+    { "mongodb://[::1]:27017/db", "mongodb://[::1]:27017/db", "::1", 27017, "/db", nullptr, nullptr },
+    { "mongodb://[::1]/db", "mongodb://[::1]/db", "::1", 0, "/db", nullptr, nullptr },
+    { "mongodb://[2001:db8::7]:5?x=1#f", "mongodb://[2001:db8::7]:5?x=1#f", "2001:db8::7", 5, "", "x=1",
+        "f" },
+    { "mongodb://[fe80::1%eth0]:27018/", "mongodb://[fe80::1%eth0]:27018/", "fe80::1%eth0", 27018, "/",
+        nullptr, nullptr },
+    { "mongodb://[::ffff:127.0.0.1]:1/a/b", "mongodb://[::ffff:127.0.0.1]:1/a/b", "::ffff:127.0.0.1", 1,
+        "/a/b", nullptr, nullptr },
+    { "mongodb://127.0.0.1:27017/db", "mongodb://127.0.0.1:27017/db", "127.0.0.1", 27017, "/db", nullptr,
+        nullptr },
+    { "mongodb://a,b:27018/db?x=1", "mongodb://a,b:27018/db?x=1", "a,b", 27018, "/db", "x=1", nullptr },
+    { "http://Host/%41", "http://Host/A", "Host", 0, "/A", nullptr, nullptr },
+    { "mailto:x", "mailto:x", nullptr, 0, "x", nullptr, nullptr },
+  };
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (c.text);
+      Parsed p (c.text);
+      ASSERT_NE (p.uri, nullptr) << p.error->message;
+      gchar *text = xedalun_uri_to_string (p.uri);
+      EXPECT_STREQ (text, c.printed);
+      Parsed again (text);
+      g_free (text);
+      ASSERT_NE (again.uri, nullptr) << again.error->message;
+      for (const Parsed *q : { &p, &again })
+        {
+          EXPECT_EQ (s (q->uri->scheme), s (p.uri->scheme));
+          EXPECT_EQ (s (q->uri->host), s (c.host));
+          EXPECT_EQ (q->uri->port, c.port);
+          EXPECT_EQ (s (q->uri->path), s (c.path));
+          EXPECT_EQ (s (q->uri->query), s (c.query));
+          EXPECT_EQ (s (q->uri->fragment), s (c.fragment));
+        }
+    }
+}
+
 TEST (Uri, AccessorsCopyTexts)
 {
   Parsed p ("http://h/");

@@ -1,5 +1,14 @@
 /* The Redis client: hiredis's asynchronous interface driven by a GLib event
-   source on the default main context.  */
+   source on the default main context.
+
+   Every call into hiredis happens on the thread that runs that context,
+   the one that connected: a command sent there (from a callback of the
+   context, or between its iterations) is queued on the connection at once,
+   and the source writes what was queued when the context next prepares to
+   poll, so that nothing needs to wake the context.  A caller on another
+   thread formats its command and hands it over; one idle of the context,
+   woken once for all the commands handed over before it runs, queues them
+   on the connection.  */
 #include <xevandor/redis-client.h>
 
 #include <glib/gi18n-lib.h>
@@ -7,8 +16,9 @@
 #include <hiredis/hiredis.h>
 
 #include <algorithm>
-#include <mutex>
+#include <atomic>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 GQuark
@@ -22,6 +32,9 @@ struct RedisSource {
   GSource source;
   GPollFD poll;
   redisAsyncContext *context;
+  gushort events;   /* what hiredis waits for */
+  bool dispatching; /* hiredis is being run from the source */
+  bool full;        /* the socket took less than was queued */
 };
 
 struct Subscription {
@@ -34,6 +47,24 @@ struct Subscription {
 
 struct Pending;
 
+/* A command formatted on another thread, waiting for the client's context
+   to queue it on the connection.  */
+struct HandedOver {
+  Pending *task;
+  redisCallbackFn *callback;
+  char *command; /* g_malloc'ed */
+  size_t length;
+};
+
+/* The commands handed over, and whether an idle of the client's context
+   will take them.  */
+struct HandOver {
+  std::mutex lock;
+  std::vector<HandedOver> commands;
+  std::atomic<bool> any{ false };
+  bool idle_attached = false;
+};
+
 typedef struct {
   Pending *pending_connect;
   guint source_id;
@@ -44,6 +75,8 @@ typedef struct {
   GHashTable *subscriptions_by_id;
   GHashTable *subscriptions_by_channel;
   gboolean in_callback;
+  HandOver *hand_over;
+  GThread *home; /* the thread that connected, which runs the context */
 } RedisClientPrivate;
 
 G_DEFINE_TYPE_WITH_PRIVATE (RedisClient, redis_client, G_TYPE_OBJECT)
@@ -167,10 +200,14 @@ result_of (RedisClient *client, GAsyncResult *result)
   return r->client == client ? r : NULL;
 }
 
-/* Completion always runs from an idle callback of the caller's context.
+/* Completion runs from a callback of the caller's main context, never
+   from within the call that started the operation: from an idle of that
+   context, or, for the replies that the client's event source reads for
+   callers on its own context, from that source once it is done reading.
    Completions that come while one idle of their context is still waiting
    join it, in the order they came, so that a burst of replies costs one
-   idle source rather than one each.  */
+   idle source rather than one each; the replies an event source read go
+   behind them too, rather than before.  */
 namespace {
 struct Completion {
   Pending *pending;
@@ -188,15 +225,28 @@ std::mutex batches_lock;
 /* The batches whose idle has not started yet, one at most per context.  */
 std::vector<CompletionBatch *> open_batches;
 
-gboolean
-run_batch (gpointer data)
-{
-  auto *batch = static_cast<CompletionBatch *> (data);
-  {
-    std::lock_guard<std::mutex> hold (batches_lock);
-    std::erase (open_batches, batch);
-  }
+/* The completions of the replies that an event source dispatching on this
+   thread reads, for its own context, or NULL.  */
+thread_local CompletionBatch *reading_batch;
+
+/* An emptied result that no callback kept, kept for the next batch of
+   this thread, so that one awaited request after another does not cost an
+   object each either.  */
+struct SpareResult {
   RedisResult *result = NULL;
+  ~SpareResult ()
+  {
+    if (result)
+      g_object_unref (result);
+  }
+};
+thread_local SpareResult spare_result;
+
+void
+run_completions (CompletionBatch *batch)
+{
+  RedisResult *result = spare_result.result;
+  spare_result.result = NULL;
   for (Completion &c : batch->items)
     {
       Pending *p = c.pending;
@@ -233,10 +283,43 @@ run_batch (gpointer data)
       g_main_context_unref (p->context);
       g_free (p);
     }
-  if (result)
+  if (result && !spare_result.result)
+    spare_result.result = result;
+  else if (result)
     g_object_unref (result);
+}
+
+gboolean
+run_batch (gpointer data)
+{
+  auto *batch = static_cast<CompletionBatch *> (data);
+  {
+    std::lock_guard<std::mutex> hold (batches_lock);
+    std::erase (open_batches, batch);
+  }
+  run_completions (batch);
   delete batch;
   return G_SOURCE_REMOVE;
+}
+
+/* Runs the completions an event source collected while it read, unless an
+   idle of their context still waits with earlier ones, which they then
+   join.  */
+void
+run_read_completions (CompletionBatch *read)
+{
+  if (read->items.empty ())
+    return;
+  {
+    std::lock_guard<std::mutex> hold (batches_lock);
+    for (CompletionBatch *open : open_batches)
+      if (open->context == read->context)
+        {
+          open->items.insert (open->items.end (), read->items.begin (), read->items.end ());
+          return;
+        }
+  }
+  run_completions (read);
 }
 } // namespace
 
@@ -245,6 +328,11 @@ return_in_idle (Pending *pending, GVariant *value, GError *error, gboolean boole
 {
   GMainContext *context = pending->context;
   const Completion completion = { pending, value, error, boolean_result };
+  if (reading_batch && reading_batch->context == context)
+    {
+      reading_batch->items.push_back (completion);
+      return;
+    }
   {
     std::lock_guard<std::mutex> hold (batches_lock);
     for (CompletionBatch *open : open_batches)
@@ -281,6 +369,9 @@ redis_client_finalize (GObject *object)
     }
   g_hash_table_unref (priv->subscriptions_by_channel);
   g_hash_table_unref (priv->subscriptions_by_id);
+  /* An idle that takes handed-over commands holds the client, and so does
+     each of their operations: none is left.  */
+  delete priv->hand_over;
   G_OBJECT_CLASS (redis_client_parent_class)->finalize (object);
 }
 
@@ -308,6 +399,7 @@ redis_client_init (RedisClient *client)
   priv->subscriptions_by_id = g_hash_table_new_full (g_direct_hash, g_direct_equal, NULL, free_subscription);
   priv->subscriptions_by_channel
       = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, (GDestroyNotify) g_list_free);
+  priv->hand_over = new HandOver;
 }
 
 RedisClient *
@@ -318,11 +410,35 @@ redis_client_new (void)
 
 /* The event source.  */
 
+/* Before the context polls, the commands queued since it last did go out
+   (the socket almost always has room for them): the poll then waits for
+   their replies rather than for room to write, and no caller has to wake
+   the context to have its command written.  A connection still being made
+   waits for the poll to say it is.
+
+   The source may recurse, so that GLib does not take its socket out of
+   the poll and put it back (each a wake-up of the context) around every
+   dispatch; instead, a main loop run from within one of its dispatches
+   (by a subscription callback) polls nothing for it and never dispatches
+   it again.  */
 static gboolean
 redis_source_prepare (GSource *source, gint *timeout)
 {
   auto *rs = reinterpret_cast<RedisSource *> (source);
   *timeout = -1;
+  if (rs->dispatching)
+    {
+      rs->poll.events = 0;
+      return FALSE;
+    }
+  if (rs->context && (rs->events & G_IO_OUT) && !rs->full && (rs->context->c.flags & REDIS_CONNECTED))
+    {
+      redisAsyncHandleWrite (rs->context);
+      /* What the socket did not take waits for the poll to say it has
+         room.  */
+      rs->full = rs->context && (rs->events & G_IO_OUT);
+    }
+  rs->poll.events = rs->events;
   return (rs->poll.revents & rs->poll.events) != 0;
 }
 
@@ -330,16 +446,25 @@ static gboolean
 redis_source_check (GSource *source)
 {
   auto *rs = reinterpret_cast<RedisSource *> (source);
-  return (rs->poll.revents & rs->poll.events) != 0;
+  return !rs->dispatching && (rs->poll.revents & rs->poll.events) != 0;
 }
 
+/* Lets hiredis write and read; the operations whose replies it read for
+   callers on this context complete once it is done, from here (the
+   source may then be dispatched again, by a main loop that a callback
+   runs).  */
 static gboolean
 redis_source_dispatch (GSource *source, GSourceFunc, gpointer)
 {
   auto *rs = reinterpret_cast<RedisSource *> (source);
+  CompletionBatch read{ g_source_get_context (source), {} };
+  CompletionBatch *outer = reading_batch;
+  reading_batch = &read;
+  rs->dispatching = true;
   if (rs->context && (rs->poll.revents & G_IO_OUT))
     {
       rs->poll.revents &= ~G_IO_OUT;
+      rs->full = false;
       redisAsyncHandleWrite (rs->context);
     }
   if (rs->context && (rs->poll.revents & (G_IO_IN | G_IO_HUP | G_IO_ERR)))
@@ -347,6 +472,9 @@ redis_source_dispatch (GSource *source, GSourceFunc, gpointer)
       rs->poll.revents &= ~(G_IO_IN | G_IO_HUP | G_IO_ERR);
       redisAsyncHandleRead (rs->context);
     }
+  rs->dispatching = false;
+  reading_batch = outer;
+  run_read_completions (&read);
   return G_SOURCE_CONTINUE;
 }
 
@@ -364,17 +492,14 @@ redis_source_finalize (GSource *source)
 static GSourceFuncs redis_source_funcs
     = { redis_source_prepare, redis_source_check, redis_source_dispatch, redis_source_finalize, NULL, NULL };
 
+/* hiredis is called only by the thread that holds the source's context,
+   which takes the events anew when it next prepares to poll: a change
+   needs no wake-up.  */
 static void
 wanted (void *data, gushort add, gushort remove)
 {
   auto *rs = static_cast<RedisSource *> (data);
-  const gushort events = (rs->poll.events | add) & ~remove;
-  /* Each command queued asks for writing again: only a change needs the
-     context to poll anew.  */
-  if (events == rs->poll.events)
-    return;
-  rs->poll.events = events;
-  g_main_context_wakeup (g_source_get_context (&rs->source));
+  rs->events = (rs->events | add) & ~remove;
 }
 
 /* hiredis is done with the connection: the source goes with it (GLib keeps
@@ -383,6 +508,7 @@ static void
 source_cleanup (void *data)
 {
   auto *rs = static_cast<RedisSource *> (data);
+  rs->events = 0;
   rs->poll.events = 0;
   rs->context = NULL;
   if (rs->poll.fd >= 0)
@@ -401,7 +527,11 @@ redis_source_new (redisAsyncContext *context)
   rs->poll.fd = context->c.fd;
   rs->poll.events = 0;
   rs->poll.revents = 0;
+  rs->events = 0;
+  rs->dispatching = false;
+  rs->full = false;
   g_source_add_poll (&rs->source, &rs->poll);
+  g_source_set_can_recurse (&rs->source, TRUE);
   context->ev.data = rs;
   context->ev.addRead = [] (void *d) { wanted (d, G_IO_IN, 0); };
   context->ev.delRead = [] (void *d) { wanted (d, 0, G_IO_IN); };
@@ -485,6 +615,7 @@ redis_client_connect_async (RedisClient *client, const gchar *hostname, guint16 
       return;
     }
   priv->context = context;
+  g_atomic_pointer_set (&priv->home, g_thread_self ());
   priv->pending_connect = task;
   context->data = client;
   priv->source = redis_source_new (context);
@@ -802,19 +933,20 @@ write_count (char *out, char prefix, size_t n)
   return out;
 }
 
-/* Formats the command of a plain FORMAT (see is_plain_format) and queues
-   it on CONTEXT for CALLBACK.  hiredis reads such a format as words split
-   at spaces, each conversion adding to the word it is in (an empty "%s"
-   still makes a word), "%%" a percent sign, an integer conversion its
+/* Formats the command of a plain FORMAT (see is_plain_format) into STACK
+   when it fits in STACK_SIZE bytes, else into a new buffer (g_free), and
+   gives back where it is and its LENGTH.  hiredis reads such a format as
+   words split at spaces, each conversion adding to the word it is in (an
+   empty "%s" still makes a word), "%%" a percent sign, an integer conversion its
    decimal text as printf writes it; the command goes out in the
    protocol's form, each word as a counted string.  Written here in one
    pass into one buffer, it costs a fraction of hiredis's general
    formatting, which builds each word and then the command as strings of
-   their own.  Returns false, with nothing queued and ARGS untouched, for a
-   command of more pieces than it keeps track of.  */
+   their own.  Returns false, with nothing formatted and ARGS untouched,
+   for a command of more pieces than it keeps track of.  */
 static bool
-queue_plain (redisAsyncContext *context, redisCallbackFn *callback, void *data, const gchar *format,
-    va_list args, int *queued)
+format_plain (
+    const gchar *format, va_list args, char *stack, size_t stack_size, char **command, size_t *length)
 {
   constexpr int max_pieces = 32;
   Piece pieces[max_pieces];
@@ -891,8 +1023,7 @@ queue_plain (redisAsyncContext *context, redisCallbackFn *callback, void *data, 
     }
   /* "*<words>\r\n", then "$<length>\r\n<bytes>\r\n" for each word.  */
   size += 24 + words * (24 + 4);
-  char stack[1024];
-  char *const buffer = size <= sizeof stack ? stack : static_cast<char *> (g_malloc (size));
+  char *const buffer = size <= stack_size ? stack : static_cast<char *> (g_malloc (size));
   char *out = write_count (buffer, '*', words);
   for (int i = 0; i < n; i++)
     {
@@ -914,9 +1045,8 @@ queue_plain (redisAsyncContext *context, redisCallbackFn *callback, void *data, 
       *out++ = '\r';
       *out++ = '\n';
     }
-  *queued = redisAsyncFormattedCommand (context, callback, data, buffer, out - buffer);
-  if (buffer != stack)
-    g_free (buffer);
+  *command = buffer;
+  *length = out - buffer;
   return true;
 }
 
@@ -925,20 +1055,138 @@ static int
 queue_command (
     redisAsyncContext *context, redisCallbackFn *callback, void *data, const gchar *format, va_list args)
 {
-  int queued;
-  if (is_plain_format (format) && queue_plain (context, callback, data, format, args, &queued))
-    return queued;
+  char stack[1024];
+  char *command;
+  size_t length;
+  if (is_plain_format (format) && format_plain (format, args, stack, sizeof stack, &command, &length))
+    {
+      const int queued = redisAsyncFormattedCommand (context, callback, data, command, length);
+      if (command != stack)
+        g_free (command);
+      return queued;
+    }
   return redisvAsyncCommand (context, callback, data, format, args);
 }
 
-static int
-queue_commandf (redisAsyncContext *context, redisCallbackFn *callback, void *data, const gchar *format, ...)
+/* The command of FORMAT and ARGS in the protocol's form, in a new buffer
+   (g_free) of LENGTH bytes, or NULL for a format hiredis refuses.  */
+static char *
+format_command (const gchar *format, va_list args, size_t *length)
+{
+  char stack[1024];
+  char *command;
+  if (is_plain_format (format) && format_plain (format, args, stack, sizeof stack, &command, length))
+    return command == stack ? static_cast<char *> (g_memdup2 (stack, *length)) : command;
+  char *formatted = NULL;
+  const int size = redisvFormatCommand (&formatted, format, args);
+  if (size < 0)
+    return NULL;
+  command = static_cast<char *> (g_memdup2 (formatted, size));
+  redisFreeCommand (formatted);
+  *length = size;
+  return command;
+}
+
+/* Completes TASK with the error of a command CONTEXT did not queue.  */
+static void
+fail_unqueued (Pending *task, redisAsyncContext *context)
+{
+  return_in_idle (task, NULL,
+      g_error_new (REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_HIREDIS, "%s",
+          context && context->errstr[0] ? context->errstr : _ ("Missing reply from redis.")),
+      FALSE);
+}
+
+/* Queues the commands handed over to the client's context on its
+   connection, after whatever was queued before them, in the order they
+   were handed over.  Called on the thread holding that context.  */
+static void
+take_handed_over (RedisClient *client, bool from_idle)
+{
+  HandOver *h = client_priv (client)->hand_over;
+  if (!from_idle && !h->any.load (std::memory_order_acquire))
+    return;
+  std::vector<HandedOver> commands;
+  {
+    std::lock_guard<std::mutex> hold (h->lock);
+    commands.swap (h->commands);
+    h->any.store (false, std::memory_order_relaxed);
+    if (from_idle)
+      h->idle_attached = false;
+  }
+  for (HandedOver &c : commands)
+    {
+      redisAsyncContext *context = connection_for (client, c.task);
+      if (context
+          && redisAsyncFormattedCommand (context, c.callback, c.task, c.command, c.length) != REDIS_OK)
+        fail_unqueued (c.task, context);
+      g_free (c.command);
+    }
+}
+
+static gboolean
+take_in_idle (gpointer data)
+{
+  take_handed_over (static_cast<RedisClient *> (data), true);
+  return G_SOURCE_REMOVE;
+}
+
+/* Sends the command of FORMAT and ARGS for TASK, whose reply CALLBACK
+   takes: queued on the connection at once by the thread that runs the
+   client's context, or by the thread that connected while no other thread
+   runs it, otherwise handed over to the context.  The first command handed
+   over while no idle of the context waits for one attaches such an idle,
+   which wakes the context; later ones join it.  */
+static void
+send_command (
+    RedisClient *client, Pending *task, redisCallbackFn *callback, const gchar *format, va_list args)
+{
+  RedisClientPrivate *priv = client_priv (client);
+  GMainContext *owner = priv->main_context ? priv->main_context : g_main_context_default ();
+  const bool home = g_thread_self () == g_atomic_pointer_get (&priv->home);
+  if (home ? g_main_context_acquire (owner) : g_main_context_is_owner (owner))
+    {
+      take_handed_over (client, false);
+      redisAsyncContext *context = connection_for (client, task);
+      if (context && queue_command (context, callback, task, format, args) != REDIS_OK)
+        fail_unqueued (task, context);
+      if (home)
+        g_main_context_release (owner);
+      return;
+    }
+  size_t length = 0;
+  char *command = format_command (format, args, &length);
+  if (!command)
+    {
+      fail_unqueued (task, NULL);
+      return;
+    }
+  HandOver *h = priv->hand_over;
+  bool attach;
+  {
+    std::lock_guard<std::mutex> hold (h->lock);
+    h->commands.push_back (HandedOver{ task, callback, command, length });
+    h->any.store (true, std::memory_order_release);
+    attach = !h->idle_attached;
+    h->idle_attached = true;
+  }
+  if (attach)
+    {
+      GSource *idle = g_idle_source_new ();
+      g_source_set_priority (idle, G_PRIORITY_DEFAULT);
+      g_source_set_callback (idle, take_in_idle, g_object_ref (client), g_object_unref);
+      g_source_attach (idle, owner);
+      g_source_unref (idle);
+    }
+}
+
+static void
+send_commandf (RedisClient *client, Pending *task, redisCallbackFn *callback, const gchar *format, ...)
 {
   va_list args;
   va_start (args, format);
-  const int queued = queue_command (context, callback, data, format, args);
+  send_command (client, task, callback, format, args);
   va_end (args);
-  return queued;
 }
 
 void
@@ -949,14 +1197,7 @@ redis_client_command_asyncv (
   g_return_if_fail (callback);
   g_return_if_fail (format);
   Pending *task = pending_new (client, callback, user_data, (gpointer) redis_client_command_async);
-  redisAsyncContext *context = connection_for (client, task);
-  if (!context)
-    return;
-  if (queue_command (context, on_command_reply, task, format, args) != REDIS_OK)
-    return_in_idle (task, NULL,
-        g_error_new (REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_HIREDIS, "%s",
-            context->errstr[0] ? context->errstr : _ ("Missing reply from redis.")),
-        FALSE);
+  send_command (client, task, on_command_reply, format, args);
 }
 
 void
@@ -1014,15 +1255,7 @@ redis_client_publish_async (RedisClient *client, const gchar *channel, const gch
   if (length < 0)
     length = strlen (message);
   Pending *task = pending_new (client, callback, user_data, (gpointer) redis_client_publish_async);
-  redisAsyncContext *context = connection_for (client, task);
-  if (!context)
-    return;
-  if (queue_commandf (context, on_publish_reply, task, "PUBLISH %s %b", channel, message, (size_t) length)
-      != REDIS_OK)
-    return_in_idle (task, NULL,
-        g_error_new (REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_HIREDIS, "%s",
-            context->errstr[0] ? context->errstr : _ ("Missing reply from redis.")),
-        FALSE);
+  send_commandf (client, task, on_publish_reply, "PUBLISH %s %b", channel, message, (size_t) length);
 }
 
 gboolean

@@ -16,8 +16,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -244,6 +246,117 @@ TEST (RedisClient, RequestsInFlightCompleteInTheirOrder)
   for (int i = 0; i < n; i++)
     EXPECT_EQ (order.seen[i], i % 100 == 50 ? std::string ("published") : std::to_string (++counter))
         << "request " << i;
+  g_object_unref (client);
+}
+
+// One thread's use of a client: INCRs of one key each awaited before the
+// next is sent, then INCRs of another key all in flight at once, each
+// reply's value recorded by a callback that must run on that thread's
+// context, after the call that sent its command.
+struct Paths {
+  RedisClient *client;
+  GMainContext *context; // the thread's own; NULL for the default one
+  GThread *thread = nullptr;
+  std::vector<long long> awaited, called;
+  bool issuing = false;
+  bool completed_while_issuing = false;
+  bool completed_elsewhere = false;
+
+  Paths (RedisClient *c, GMainContext *own) : client (c), context (own)
+  {
+  }
+
+  static void
+  record (Paths *p, GAsyncResult *result, std::vector<long long> &into)
+  {
+    p->completed_while_issuing |= p->issuing;
+    GMainContext *context = p->context ? p->context : g_main_context_default ();
+    p->completed_elsewhere |= g_thread_self () != p->thread || !g_main_context_is_owner (context);
+    GVariant *v = redis_client_command_finish (p->client, result, NULL);
+    into.push_back (v && g_variant_is_of_type (v, G_VARIANT_TYPE_INT64) ? g_variant_get_int64 (v) : -1);
+    if (v)
+      g_variant_unref (v);
+  }
+
+  void
+  run (const char *awaited_key, const char *called_key, int n)
+  {
+    thread = g_thread_self ();
+    for (int i = 0; i < n; i++)
+      {
+        issuing = true;
+        redis_client_command_async (
+            client,
+            +[] (GObject *, GAsyncResult *result, gpointer data) {
+              auto *p = static_cast<Paths *> (data);
+              record (p, result, p->awaited);
+            },
+            this, "INCR %s", awaited_key);
+        issuing = false;
+        if (!test_support::run_until (
+                context, [&] { return awaited.size () == size_t (i + 1); }, 10))
+          return;
+      }
+    issuing = true;
+    for (int i = 0; i < n; i++)
+      redis_client_command_async (
+          client,
+          +[] (GObject *, GAsyncResult *result, gpointer data) {
+            auto *p = static_cast<Paths *> (data);
+            record (p, result, p->called);
+          },
+          this, "INCR %s", called_key);
+    issuing = false;
+    test_support::run_until (
+        context, [&] { return called.size () == size_t (n); }, 10);
+  }
+
+  void
+  expect_in_order (int n) const
+  {
+    ASSERT_EQ (awaited.size (), size_t (n));
+    ASSERT_EQ (called.size (), size_t (n));
+    for (int i = 0; i < n; i++)
+      {
+        EXPECT_EQ (awaited[i], i + 1) << "awaited request " << i;
+        EXPECT_EQ (called[i], i + 1) << "request in flight " << i;
+      }
+    EXPECT_FALSE (completed_while_issuing);
+    EXPECT_FALSE (completed_elsewhere);
+  }
+};
+
+// Every reply comes back, in order, on the awaited path and on the path of
+// many requests in flight at once, used from the thread that runs the
+// client's context and, at the same time, from another thread, whose
+// completions run on a context of its own.
+TEST (RedisClient, AwaitedAndCallbackPathsDeliverEveryReplyInOrder)
+{
+  Server server;
+  RedisClient *client = redis_client_new ();
+  ASSERT_TRUE (connect_client (client, server.port));
+  const int n = 1000;
+
+  Paths owner (client, nullptr);
+  owner.run ("owner:awaited", "owner:called", n);
+  owner.expect_in_order (n);
+
+  Paths mine (client, nullptr), theirs (client, g_main_context_new ());
+  std::atomic<bool> other_done{ false };
+  std::thread other ([&] {
+    g_main_context_push_thread_default (theirs.context);
+    theirs.run ("other:awaited", "other:called", n);
+    g_main_context_pop_thread_default (theirs.context);
+    other_done = true;
+  });
+  mine.run ("mine:awaited", "mine:called", n);
+  // The client's context goes on running for the other thread's commands.
+  EXPECT_TRUE (poll_until ([&] { return other_done.load (); }, 30000));
+  other.join ();
+  mine.expect_in_order (n);
+  theirs.expect_in_order (n);
+  test_support::drain (theirs.context);
+  g_main_context_unref (theirs.context);
   g_object_unref (client);
 }
 

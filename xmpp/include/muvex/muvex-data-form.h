@@ -64,7 +64,7 @@ GQuark muvex_data_form_error_quark (void);
  *
  * Returns: (transfer full) (nullable): the form, or NULL
  */
-MuvexDataForm *muvex_data_form_new_from_node (MuvexNode *node, GError **error);
+MuvexDataForm *muvex_data_form_new_from_node (MuvexNode *x, GError **error);
 /**
  * muvex_data_form_new_from_form:
  *

@@ -117,7 +117,7 @@ MuvexLLConnectionFactory *muvex_ll_connection_factory_new (void);
  * a new connection (unref it) to the first that accepts, or NULL with
  * @error set (the codes above, or G_IO_ERROR_CANCELLED).
  */
-void muvex_ll_connection_factory_make_connection_async (MuvexLLConnectionFactory *factory,
+void muvex_ll_connection_factory_make_connection_async (MuvexLLConnectionFactory *self,
     MuvexLLContact *contact, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_ll_connection_factory_make_connection_finish:
@@ -127,7 +127,7 @@ void muvex_ll_connection_factory_make_connection_async (MuvexLLConnectionFactory
  * Returns: (transfer full) (nullable): the xmpp connection, or NULL
  */
 MuvexXmppConnection *muvex_ll_connection_factory_make_connection_finish (
-    MuvexLLConnectionFactory *factory, GAsyncResult *result, GError **error);
+    MuvexLLConnectionFactory *self, GAsyncResult *result, GError **error);
 
 G_END_DECLS
 

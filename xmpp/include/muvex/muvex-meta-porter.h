@@ -11,7 +11,13 @@ G_BEGIN_DECLS
 /* The meta porter GObject implements MuvexPorter: handlers registered on
  * it see the stanzas of every contact's connection, and sending opens a
  * connection to the recipient when there is none.  Everything runs in the
- * thread-default main context it was created in. */
+ * thread-default main context it was created in.
+ *
+ * Its listener closes a peer's connection that has not sent its stream
+ * header within the "header-timeout" property's number of seconds (10 by
+ * default), and lets at most half the process's descriptor limit be taken
+ * by connections that are still opening; further peers wait to be
+ * accepted. */
 typedef struct _MuvexMetaPorter MuvexMetaPorter;
 typedef struct _MuvexMetaPorterClass MuvexMetaPorterClass;
 typedef struct _MuvexMetaPorterPrivate MuvexMetaPorterPrivate;
@@ -46,24 +52,24 @@ GQuark muvex_meta_porter_error_quark (void);
  */
 MuvexPorter *muvex_meta_porter_new (const gchar *jid, MuvexContactFactory *contact_factory);
 /* The TCP port listened on; 0 before start or when listening failed. */
-guint16 muvex_meta_porter_get_port (MuvexMetaPorter *porter);
+guint16 muvex_meta_porter_get_port (MuvexMetaPorter *self);
 /**
  * muvex_meta_porter_set_jid:
  */
-void muvex_meta_porter_set_jid (MuvexMetaPorter *porter, const gchar *jid);
+void muvex_meta_porter_set_jid (MuvexMetaPorter *self, const gchar *jid);
 
 /**
  * muvex_meta_porter_hold:
  *
  * Keep a contact's connection open, or let it close when idle.
  */
-void muvex_meta_porter_hold (MuvexMetaPorter *porter, MuvexContact *contact);
+void muvex_meta_porter_hold (MuvexMetaPorter *self, MuvexContact *contact);
 /**
  * muvex_meta_porter_unhold:
  *
  * See muvex_meta_porter_hold().
  */
-void muvex_meta_porter_unhold (MuvexMetaPorter *porter, MuvexContact *contact);
+void muvex_meta_porter_unhold (MuvexMetaPorter *self, MuvexContact *contact);
 
 /**
  * muvex_meta_porter_open_async:
@@ -72,14 +78,14 @@ void muvex_meta_porter_unhold (MuvexMetaPorter *porter, MuvexContact *contact);
  * Makes sure a connection to @contact exists; on success the contact stays
  * held until muvex_meta_porter_unhold().
  */
-void muvex_meta_porter_open_async (MuvexMetaPorter *porter, MuvexLLContact *contact,
-    GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
+void muvex_meta_porter_open_async (MuvexMetaPorter *self, MuvexLLContact *contact, GCancellable *cancellable,
+    GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_meta_porter_open_finish:
  *
  * See muvex_meta_porter_open_async().
  */
-gboolean muvex_meta_porter_open_finish (MuvexMetaPorter *porter, GAsyncResult *result, GError **error);
+gboolean muvex_meta_porter_open_finish (MuvexMetaPorter *self, GAsyncResult *result, GError **error);
 
 /**
  * muvex_meta_porter_borrow_connection:
@@ -88,7 +94,7 @@ gboolean muvex_meta_porter_open_finish (MuvexMetaPorter *porter, GAsyncResult *r
  *
  * Returns: (transfer none) (nullable): the stream, or NULL
  */
-GSocketConnection *muvex_meta_porter_borrow_connection (MuvexMetaPorter *porter, MuvexLLContact *contact);
+GSocketConnection *muvex_meta_porter_borrow_connection (MuvexMetaPorter *self, MuvexLLContact *contact);
 
 G_END_DECLS
 

@@ -568,11 +568,11 @@ G_DECLARE_FINAL_TYPE (XeltorHierarchy, xeltor_hierarchy, XELTOR, HIERARCHY, GObj
 XeltorLoggerRepository *xeltor_hierarchy_new (XeltorLogger *root);
 /**
  * xeltor_hierarchy_clear:
- * @self: a hierarchy
+ * @object: a hierarchy
  *
  * Forgets every logger.
  */
-void xeltor_hierarchy_clear (XeltorLoggerRepository *self);
+void xeltor_hierarchy_clear (XeltorLoggerRepository *object);
 
 #define XELTOR_TYPE_PROVISION_NODE (xeltor_provision_node_get_type ())
 G_DECLARE_FINAL_TYPE (XeltorProvisionNode, xeltor_provision_node, XELTOR, PROVISION_NODE, GObject)

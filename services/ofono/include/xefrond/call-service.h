@@ -48,7 +48,7 @@ typedef void (*ModemCallRequestDialReply) (ModemCallService *service, ModemReque
  *
  * Returns: (transfer none): the request
  */
-ModemRequest *modem_call_request_dial (ModemCallService *service, char const *destination, int clir,
+ModemRequest *modem_call_request_dial (ModemCallService *self, char const *destination, int clir,
     ModemCallRequestDialReply callback, gpointer user_data);
 /**
  * modem_call_request_conference:
@@ -64,7 +64,7 @@ ModemRequest *modem_call_request_dial (ModemCallService *service, char const *de
  * Returns: (transfer none) (nullable): the request
  */
 ModemRequest *modem_call_request_conference (
-    ModemCallService *service, ModemCallServiceReply callback, gpointer user_data);
+    ModemCallService *self, ModemCallServiceReply callback, gpointer user_data);
 /**
  * modem_call_request_hangup_conference:
  * @callback: (scope async) (nullable): called with the reply, or NULL
@@ -73,7 +73,7 @@ ModemRequest *modem_call_request_conference (
  * Returns: (transfer none) (nullable): the request
  */
 ModemRequest *modem_call_request_hangup_conference (
-    ModemCallService *service, ModemCallServiceReply callback, gpointer user_data);
+    ModemCallService *self, ModemCallServiceReply callback, gpointer user_data);
 /**
  * modem_call_service_swap_calls:
  * @callback: (scope async) (nullable): called with the reply, or NULL
@@ -82,11 +82,11 @@ ModemRequest *modem_call_request_hangup_conference (
  * Returns: (transfer none) (nullable): the request
  */
 ModemRequest *modem_call_service_swap_calls (
-    ModemCallService *service, ModemCallServiceReply callback, gpointer user_data);
+    ModemCallService *self, ModemCallServiceReply callback, gpointer user_data);
 /* Emits "incoming" or "created" again, and each call's "state", for every
  * call that is neither invalid nor disconnected, so that a new user of a
  * connected service learns the calls already there. */
-void modem_call_service_resume (ModemCallService *service);
+void modem_call_service_resume (ModemCallService *self);
 /**
  * modem_call_service_get_call:
  *
@@ -95,7 +95,7 @@ void modem_call_service_resume (ModemCallService *service);
  *
  * Returns: (transfer none) (nullable): the call
  */
-ModemCall *modem_call_service_get_call (ModemCallService *service, char const *object_path);
+ModemCall *modem_call_service_get_call (ModemCallService *self, char const *object_path);
 /**
  * modem_call_service_get_calls:
  *
@@ -104,7 +104,7 @@ ModemCall *modem_call_service_get_call (ModemCallService *service, char const *o
  *
  * Returns: (transfer container) (array zero-terminated=1): a new NULL-terminated array of the calls
  */
-ModemCall **modem_call_service_get_calls (ModemCallService *service);
+ModemCall **modem_call_service_get_calls (ModemCallService *self);
 
 /**
  * modem_call_get_emergency_numbers:

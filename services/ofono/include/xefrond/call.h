@@ -179,7 +179,7 @@ char const *modem_call_property_mapper (char const *name);
  *
  * Returns: (transfer none) (nullable): the request
  */
-ModemRequest *modem_call_request_answer (ModemCall *call, ModemCallReply callback, gpointer user_data);
+ModemRequest *modem_call_request_answer (ModemCall *self, ModemCallReply callback, gpointer user_data);
 /**
  * modem_call_request_release:
  * @callback: (scope async) (nullable): called with the reply, or NULL
@@ -187,7 +187,7 @@ ModemRequest *modem_call_request_answer (ModemCall *call, ModemCallReply callbac
  *
  * Returns: (transfer none) (nullable): the request
  */
-ModemRequest *modem_call_request_release (ModemCall *call, ModemCallReply callback, gpointer user_data);
+ModemRequest *modem_call_request_release (ModemCall *self, ModemCallReply callback, gpointer user_data);
 /**
  * modem_call_request_split:
  * @callback: (scope async) (nullable): called with the reply, or NULL
@@ -195,7 +195,7 @@ ModemRequest *modem_call_request_release (ModemCall *call, ModemCallReply callba
  *
  * Returns: (transfer none) (nullable): the request
  */
-ModemRequest *modem_call_request_split (ModemCall *call, ModemCallReply callback, gpointer user_data);
+ModemRequest *modem_call_request_split (ModemCall *self, ModemCallReply callback, gpointer user_data);
 /**
  * modem_call_request_hold:
  * @callback: (scope async) (nullable): called with the reply, or NULL
@@ -204,7 +204,7 @@ ModemRequest *modem_call_request_split (ModemCall *call, ModemCallReply callback
  * Returns: (transfer none) (nullable): the request
  */
 ModemRequest *modem_call_request_hold (
-    ModemCall *call, int hold, ModemCallReply callback, gpointer user_data);
+    ModemCall *self, int hold, ModemCallReply callback, gpointer user_data);
 /**
  * modem_call_send_dtmf:
  * @callback: (scope async) (nullable): called with the reply, or NULL
@@ -218,7 +218,7 @@ ModemRequest *modem_call_request_hold (
  * Returns: (transfer none) (nullable): the request
  */
 ModemRequest *modem_call_send_dtmf (
-    ModemCall *call, char const *dialstring, ModemCallReply callback, gpointer user_data);
+    ModemCall *self, char const *dialstring, ModemCallReply callback, gpointer user_data);
 /**
  * modem_call_start_dtmf:
  * @callback: (scope async) (nullable): called with the reply, or NULL
@@ -226,7 +226,7 @@ ModemRequest *modem_call_send_dtmf (
  *
  * Returns: (transfer none) (nullable): the request
  */
-ModemRequest *modem_call_start_dtmf (ModemCall *call, char tone, ModemCallReply callback, gpointer user_data);
+ModemRequest *modem_call_start_dtmf (ModemCall *self, char tone, ModemCallReply callback, gpointer user_data);
 /**
  * modem_call_stop_dtmf:
  * @callback: (scope async) (nullable): called with the reply, or NULL
@@ -234,7 +234,7 @@ ModemRequest *modem_call_start_dtmf (ModemCall *call, char tone, ModemCallReply 
  *
  * Returns: (transfer none) (nullable): the request
  */
-ModemRequest *modem_call_stop_dtmf (ModemCall *call, ModemCallReply callback, gpointer user_data);
+ModemRequest *modem_call_stop_dtmf (ModemCall *self, ModemCallReply callback, gpointer user_data);
 
 /**
  * modem_call_new_error:

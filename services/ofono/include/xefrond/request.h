@@ -41,13 +41,13 @@ ModemRequest *_modem_request_new (gpointer source, DBusGProxy *proxy, GCallback 
 void _modem_request_add_proxy_call (ModemRequest *request, DBusGProxyCall *call);
 /**
  * _modem_request_destroy_notify:
- * @request: (nullable): the request, or NULL
+ * @data: (nullable): the request, or NULL
  *
- * Frees @request (a gpointer so that it can serve as the call's
+ * Frees the request @data (a gpointer so that it can serve as the call's
  * GDestroyNotify): runs the destroy functions of its data, then drops its
  * references on the source and the proxy.  NULL is ignored.
  */
-void _modem_request_destroy_notify (gpointer request);
+void _modem_request_destroy_notify (gpointer data);
 
 /**
  * _modem_request_source:

@@ -49,7 +49,7 @@ typedef void (*ModemSMSMessageHandler) (
  *
  * Returns: (transfer none) (nullable): the request
  */
-ModemRequest *modem_sms_request_send (ModemSMSService *service, char const *destination, char const *text,
+ModemRequest *modem_sms_request_send (ModemSMSService *self, char const *destination, char const *text,
     ModemSMSServiceSendReply callback, gpointer user_data);
 /**
  * modem_sms_set_sc_address:
@@ -62,7 +62,7 @@ ModemRequest *modem_sms_request_send (ModemSMSService *service, char const *dest
  * Returns: (transfer none) (nullable): the request
  */
 ModemRequest *modem_sms_set_sc_address (
-    ModemSMSService *service, char const *address, ModemSMSServiceReply callback, gpointer user_data);
+    ModemSMSService *self, char const *address, ModemSMSServiceReply callback, gpointer user_data);
 /**
  * modem_sms_set_srr:
  * @callback: (scope async) (nullable): called with the reply, or NULL
@@ -71,7 +71,7 @@ ModemRequest *modem_sms_set_sc_address (
  * Returns: (transfer none) (nullable): the request
  */
 ModemRequest *modem_sms_set_srr (
-    ModemSMSService *service, gboolean enabled, ModemSMSServiceReply callback, gpointer user_data);
+    ModemSMSService *self, gboolean enabled, ModemSMSServiceReply callback, gpointer user_data);
 /**
  * modem_sms_connect_to_incoming_message:
  * @handler: (scope forever): called with each message
@@ -83,14 +83,14 @@ ModemRequest *modem_sms_set_srr (
  * the service is connected.
  */
 gulong modem_sms_connect_to_incoming_message (
-    ModemSMSService *service, ModemSMSMessageHandler handler, gpointer user_data);
+    ModemSMSService *self, ModemSMSMessageHandler handler, gpointer user_data);
 /**
  * modem_sms_connect_to_immediate_message:
  * @handler: (scope forever): called with each message
  * @user_data: (closure): the data handed to the callback
  */
 gulong modem_sms_connect_to_immediate_message (
-    ModemSMSService *service, ModemSMSMessageHandler handler, gpointer user_data);
+    ModemSMSService *self, ModemSMSMessageHandler handler, gpointer user_data);
 /**
  * modem_sms_service_time_connected:
  * @service: (nullable): the service, or NULL

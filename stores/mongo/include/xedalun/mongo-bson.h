@@ -253,8 +253,10 @@ gint64 mongo_bson_iter_get_value_int64 (MongoBsonIter *iter);
  * @length: (out) (optional): where the length is put
  *
  * Points into the document.  LENGTH receives the length of the text's valid
- * UTF-8 part: a text with an invalid byte reads as the part before it, and
- * the document itself is left untouched, so use LENGTH for such texts.
+ * UTF-8 part: every byte before the element's final NUL, NUL bytes
+ * (U+0000) inside the text included, or, for a text with a byte that is
+ * not UTF-8, the part before that byte; the document itself is left
+ * untouched, so use LENGTH to read the whole value.
  *
  * Returns: (transfer none): the text
  */

@@ -34,8 +34,12 @@ gchar *mongo_client_context_get_uri (MongoClientContext *client);
 /**
  * mongo_client_context_write:
  *
- * Sends @reply to @request and emits "request-finished"; a write failure
- * closes the client instead (nothing is reported to the caller).
+ * Sends @reply to @request and emits "request-finished" once it went out;
+ * a write failure closes the client instead (nothing is reported to the
+ * caller).  The reply is written without blocking: what the client does not
+ * read yet waits in the server, the other clients being served meanwhile,
+ * and a client that leaves more than a bounded amount of replies unread
+ * has its next request read only once it reads them.
  */
 void mongo_client_context_write (MongoClientContext *client, MongoMessage *request, MongoMessage *reply);
 

@@ -84,7 +84,8 @@ GQuark xedalun_uri_error_quark (void);
  *
  * xedalun_uri_to_string returns new text (g_free) of the scheme, host,
  * port, path, query and fragment as stored, so without the user, password
- * and auth params; xedalun_uri_copy returns a new deep copy and
+ * and auth params, and with a host holding ':' (an IP literal) in its
+ * brackets; xedalun_uri_copy returns a new deep copy and
  * xedalun_uri_free frees a record and its strings (NULL is ignored).
  * These calls keep no state: any thread may use them on its own records.
  *

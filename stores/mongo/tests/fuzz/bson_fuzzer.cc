@@ -1,14 +1,36 @@
 /* libFuzzer harness of the BSON reader and the wire-message loaders: the
    input is read as a document (every element visited, nested documents
    and arrays recursively, every value read as its type, and the text form
-   made), and, after its first byte chooses the kind, as a wire message.  */
+   made), and, after its first byte chooses the kind, as a wire message.  A
+   text value must cover every byte before its element's final NUL (NUL
+   bytes inside it included) when they are UTF-8, and otherwise end where
+   the first byte that is not UTF-8 starts.  */
 #include <xedalun/mongo-bson.h>
 #include <xedalun/mongo-message.h>
 
+#include <unistr.h>
+
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
+
+/* Checks the text value the iterator is on against its element's bytes.  */
+void
+check_text (MongoBsonIter *iter)
+{
+  gsize length = 0;
+  const gchar *text = mongo_bson_iter_get_value_string (iter, &length);
+  gint32 declared;
+  memcpy (&declared, iter->user_data6, 4);
+  declared = GINT32_FROM_LE (declared);
+  const auto *bytes = reinterpret_cast<const uint8_t *> (text);
+  if (!text || declared < 1 || length > static_cast<gsize> (declared - 1) || u8_check (bytes, length) != NULL
+      || (length < static_cast<gsize> (declared - 1)
+          && u8_check (bytes + length, static_cast<gsize> (declared - 1) - length) != bytes + length))
+    abort ();
+}
 
 void
 visit (MongoBsonIter *iter, int depth)
@@ -30,6 +52,9 @@ visit (MongoBsonIter *iter, int depth)
           break;
         case MONGO_BSON_DOUBLE:
           mongo_bson_iter_get_value_double (iter);
+          break;
+        case MONGO_BSON_UTF8:
+          check_text (iter);
           break;
           case MONGO_BSON_OBJECT_ID: {
             MongoObjectId *id = mongo_bson_iter_get_value_object_id (iter);

@@ -1,6 +1,8 @@
 /* An asynchronous Redis client for GLib applications: commands with their
    replies as GVariant values, publishing, and channel subscriptions.  Every
-   asynchronous call completes from the default main context.  */
+   asynchronous call completes from the caller's thread-default main
+   context (the default one for a thread that pushed none), never from
+   within the call.  */
 #ifndef XEVANDOR_REDIS_CLIENT_H
 #define XEVANDOR_REDIS_CLIENT_H
 
@@ -23,7 +25,11 @@ GQuark redis_client_error_quark (void);
 GType redis_client_error_get_type (void);
 
 /* The client GObject: one connection to a server, driven from the default
-   main context; use it from the thread that runs that context.  */
+   main context; use it from the thread that runs that context and
+   connects the client.  Commands and publishes may also be sent from other
+   threads: the default context takes them over, woken once for all that
+   come before it does, and each completes on the thread-default context of
+   the thread that sent it.  */
 #define REDIS_TYPE_CLIENT (redis_client_get_type ())
 G_DECLARE_DERIVABLE_TYPE (RedisClient, redis_client, REDIS, CLIENT, GObject)
 

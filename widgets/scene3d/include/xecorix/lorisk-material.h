@@ -110,23 +110,23 @@ LoriskColorType lorisk_material_needs_colors (LoriskMaterial *material);
  * transparency (drawn after the opaque objects), depth test and write and
  * the sides drawn.  Each setter marks the material as needing an update. */
 gboolean lorisk_material_get_is_visible (LoriskMaterial *material);
-void lorisk_material_set_is_visible (LoriskMaterial *material, gboolean flag);
+void lorisk_material_set_is_visible (LoriskMaterial *material, gboolean value);
 gboolean lorisk_material_get_is_wireframe (LoriskMaterial *material);
-void lorisk_material_set_is_wireframe (LoriskMaterial *material, gboolean flag);
+void lorisk_material_set_is_wireframe (LoriskMaterial *material, gboolean value);
 float lorisk_material_get_wireframe_line_width (LoriskMaterial *material);
-void lorisk_material_set_wireframe_line_width (LoriskMaterial *material, float width);
+void lorisk_material_set_wireframe_line_width (LoriskMaterial *material, float value);
 float lorisk_material_get_opacity (LoriskMaterial *material);
-void lorisk_material_set_opacity (LoriskMaterial *material, float opacity);
+void lorisk_material_set_opacity (LoriskMaterial *material, float value);
 float lorisk_material_get_alpha_test (LoriskMaterial *material);
-void lorisk_material_set_alpha_test (LoriskMaterial *material, float alpha_test);
+void lorisk_material_set_alpha_test (LoriskMaterial *material, float value);
 gboolean lorisk_material_get_is_transparent (LoriskMaterial *material);
-void lorisk_material_set_is_transparent (LoriskMaterial *material, gboolean flag);
+void lorisk_material_set_is_transparent (LoriskMaterial *material, gboolean value);
 gboolean lorisk_material_get_depth_test (LoriskMaterial *material);
-void lorisk_material_set_depth_test (LoriskMaterial *material, gboolean flag);
+void lorisk_material_set_depth_test (LoriskMaterial *material, gboolean value);
 gboolean lorisk_material_get_depth_write (LoriskMaterial *material);
-void lorisk_material_set_depth_write (LoriskMaterial *material, gboolean flag);
+void lorisk_material_set_depth_write (LoriskMaterial *material, gboolean value);
 LoriskSide lorisk_material_get_side (LoriskMaterial *material);
-void lorisk_material_set_side (LoriskMaterial *material, LoriskSide side);
+void lorisk_material_set_side (LoriskMaterial *material, LoriskSide value);
 /* The blend mode, with the GL equation and factors of a custom mode; the
  * getter stores them in the non-NULL outputs. */
 void lorisk_material_set_blend_mode (

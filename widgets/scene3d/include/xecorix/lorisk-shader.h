@@ -188,14 +188,14 @@ void lorisk_uniforms_load (LoriskUniforms *uniforms, LoriskRenderer *renderer);
 void lorisk_uniforms_set_float (LoriskUniforms *uniforms, const char *name, float value);
 /**
  * lorisk_uniforms_set_float_array:
- * @array: (nullable) (element-type gfloat): the floats, or NULL
+ * @value: (nullable) (element-type gfloat): the floats, or NULL
  */
-void lorisk_uniforms_set_float_array (LoriskUniforms *uniforms, const char *name, GArray *array);
+void lorisk_uniforms_set_float_array (LoriskUniforms *uniforms, const char *name, GArray *value);
 /**
  * lorisk_uniforms_set_float3_array:
- * @array: (nullable) (element-type gfloat): the floats, or NULL
+ * @value: (nullable) (element-type gfloat): the floats, or NULL
  */
-void lorisk_uniforms_set_float3_array (LoriskUniforms *uniforms, const char *name, GArray *array);
+void lorisk_uniforms_set_float3_array (LoriskUniforms *uniforms, const char *name, GArray *value);
 /**
  * lorisk_uniforms_set_int:
  */
@@ -203,15 +203,15 @@ void lorisk_uniforms_set_int (LoriskUniforms *uniforms, const char *name, gint32
 /**
  * lorisk_uniforms_set_color:
  */
-void lorisk_uniforms_set_color (LoriskUniforms *uniforms, const char *name, const GdkRGBA *color);
+void lorisk_uniforms_set_color (LoriskUniforms *uniforms, const char *name, const GdkRGBA *value);
 /**
  * lorisk_uniforms_set_vec4:
  */
-void lorisk_uniforms_set_vec4 (LoriskUniforms *uniforms, const char *name, const graphene_vec4_t *vector);
+void lorisk_uniforms_set_vec4 (LoriskUniforms *uniforms, const char *name, const graphene_vec4_t *value);
 /**
  * lorisk_uniforms_set_texture:
  */
-void lorisk_uniforms_set_texture (LoriskUniforms *uniforms, const char *name, LoriskTexture *texture);
+void lorisk_uniforms_set_texture (LoriskUniforms *uniforms, const char *name, LoriskTexture *value);
 /**
  * lorisk_get_uniforms_from_library:
  *

@@ -101,7 +101,7 @@ UfoResources *prot_ufo_regularizer_get_resources (UfoRegularizer *regularizer);
  * prot_ufo_regularizer_initialized:
  * @error: where the error is put, or NULL
  */
-gboolean prot_ufo_regularizer_initialized (UfoRegularizer *regularizer, GError **error);
+gboolean prot_ufo_regularizer_initialized (UfoRegularizer *self, GError **error);
 
 G_END_DECLS
 

@@ -1,4 +1,5 @@
-/* The XMPP library's second variant: a node, and a link-local session made with a JID
+/* The XMPP library, run against each of its two variants (muvex-mudrak
+   and muvex-mulpen): a node, and a link-local session made with a JID
    that is renamed: its meta porter's user is the new JID and a message to
    oneself arrives through the porter to oneself, while the meta porter's
    own setter still refuses a JID where one is set.  */
@@ -54,7 +55,7 @@ give_up (gpointer data)
 int
 main (void)
 {
-  MuvexNode *node = muvex_node_new ("presence", "jabber:client");
+  MuvexNode *node = muvex_node_new ("message", "jabber:client");
   int ok = node != NULL;
   muvex_node_free (node);
 
