@@ -327,7 +327,7 @@ class AttachWhileThreadsStart(KezTestCase):
         self.assertIn("done", out.rest())
 
     def test_attach_while_threads_start(self):
-        for remote in (False,):
+        for remote in (False, True):
             for pie in (False, True):
                 for _ in range(self.ROUNDS):
                     with self.subTest(remote=remote, pie=pie):
