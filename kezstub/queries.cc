@@ -486,6 +486,11 @@ answer_query (char *buf, int packet_len, int *reply_len)
 	      thread_info *last = thread_find (thread_listing_cursor);
 	      next = last != nullptr ? last->next : nullptr;
 	    }
+	  /* Threads that ended, their ends still to be reported, are left
+	     out as in the threads document.  */
+	  while (next != nullptr && the_target->thread_alive != nullptr
+		 && !the_target->thread_alive (next->id))
+	    next = next->next;
 	  if (next != nullptr)
 	    {
 	      thread_listing_cursor = next->id;

@@ -1577,10 +1577,13 @@ win_wait_process_end (int pid)
     }
 }
 
+/* A thread whose exit is still to be reported is gone already: its
+   registers can no longer be read.  */
 int
 win_thread_alive (ptid id)
 {
-  return thread_find (id) != nullptr;
+  win_thread *th = win_thread_of (thread_find (id));
+  return th != nullptr && WaitForSingleObject (th->h, 0) != WAIT_OBJECT_0;
 }
 
 const context_field *

@@ -351,6 +351,11 @@ xfer_threads (const char *annex, unsigned char *readbuf,
       threads_document.text = "<threads>\n";
       for (thread_info *t = all_threads.head; t != nullptr; t = t->next)
 	{
+	  /* A thread that ended, its end still to be reported, is left
+	     out: nothing of it can be read any more.  */
+	  if (the_target->thread_alive != nullptr
+	      && !the_target->thread_alive (t->id))
+	    continue;
 	  std::string id = format_thread_id (t->id);
 	  int core = the_target->thread_core != nullptr
 		       ? the_target->thread_core (t->id)

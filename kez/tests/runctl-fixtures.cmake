@@ -229,6 +229,10 @@ kez_threaded_runctl_fixture(syscalls)
 # a debugger that attaches, breaks there and leaves.
 kez_threaded_runctl_fixture(hot)
 
+# Threads that start and end all the time beside three that start them,
+# for a debugger that attaches meanwhile.
+kez_threaded_runctl_fixture(churn)
+
 # A handler that counts the SIGUSR1 signals the program gets, beside an
 # idle thread; the program prints the count when SIGUSR2 ends it.
 kez_threaded_runctl_fixture(usr1count)

@@ -710,6 +710,27 @@ bool thread_signal_pending(pid_t pid, pid_t tid, int sig) {
   return false;
 }
 
+// Whether a seize of thread TID of process PID that the kernel refused
+// needs none: the thread ended (a zombie, or gone), or it is ours already,
+// started by a thread seized before.
+bool seize_needless(pid_t pid, pid_t tid) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/task/%d/status", pid, tid);
+  std::ifstream status(path);
+  if (!status)
+    return true;
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.compare(0, 6, "State:") == 0 && line.find_first_of("ZX", 6) != std::string::npos)
+      return true;
+    if (line.compare(0, 10, "TracerPid:") == 0) {
+      long tracer = std::strtol(line.c_str() + 10, nullptr, 10);
+      return tracer == getpid() || tracer == static_cast<long>(syscall(SYS_gettid));
+    }
+  }
+  return true;
+}
+
 // Whether a thread stopped with these registers is inside a system call
 // that the kernel restarts (or completes) when the thread runs again.
 bool restartable_call(const user_regs_struct &r) {
@@ -2059,9 +2080,12 @@ BOOL DebugActiveProcess(DWORD pid_value) {
       if (tid <= 0 || p->threads.count(tid))
         continue;
       if (ptrace(PTRACE_SEIZE, tid, nullptr, reinterpret_cast<void *>(ptrace_options())) != 0) {
-        if (errno == ESRCH)
-          continue;
+        // A thread that ended meanwhile is left out; one started by a
+        // thread seized already is ours from its start: its creator's
+        // clone event, taken below, records it.
         int err = errno;
+        if (err == ESRCH || (err == EPERM && seize_needless(pid, tid)))
+          continue;
         closedir(d);
         for (auto &[id, t] : p->threads)
           ptrace(PTRACE_DETACH, id, nullptr, nullptr);

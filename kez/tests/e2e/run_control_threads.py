@@ -288,6 +288,52 @@ def run_free_or_end(p, timeout=60):
     return False
 
 
+class AttachWhileThreadsStart(KezTestCase):
+    """The debugger attaches to a program whose threads start and end all
+    the time: the attach must take every thread, a thread started meanwhile
+    by one already taken included, and the thread list must show the
+    threads that live, never one that ended before its end was reported;
+    the program then runs on and ends normally."""
+
+    ROUNDS = 20
+
+    def session(self, remote, pie):
+        program = os.path.join(FIXTURES, "churn-pie" if pie else "churn")
+        p = subprocess.Popen([program], stdout=subprocess.PIPE,
+                             stderr=subprocess.STDOUT, cwd=self.cwd)
+        self.procs.append(p)
+        out = Output(p.stdout)
+        out.expect(r"ready \d+\n")
+        stub = None
+        if remote:
+            port, stub = self.start_stub(str(p.pid),
+                                         options=["--once", "--attach"])
+            start = "target remote 127.0.0.1:%d" % port
+        else:
+            start = "attach %d" % p.pid
+        proc = self.run_kez("-batch", "-nx", "-iex", DEBUG_FILES, program,
+                            "-ex", start, "-ex", "info threads",
+                            "-ex", "detach", timeout=120)
+        text = proc.stdout + proc.stderr
+        self.assertNotRegex(text, r"Can't attach|failed|Remote failure")
+        rows = re.findall(r"^\*? +\d+ +Thread .* in ", proc.stdout, re.M)
+        # The main thread and the three starters at least.
+        self.assertGreaterEqual(len(rows), 4, proc.stdout)
+        if stub:
+            stub.wait(timeout=60)
+        self.assertTrue(kez_e2e.wait_until_running(p.pid))
+        os.kill(p.pid, signal.SIGUSR1)
+        self.assertEqual(p.wait(timeout=60), 0, out.rest())
+        self.assertIn("done", out.rest())
+
+    def test_attach_while_threads_start(self):
+        for remote in (False, True):
+            for pie in (False, True):
+                for _ in range(self.ROUNDS):
+                    with self.subTest(remote=remote, pie=pie):
+                        self.session(remote, pie)
+
+
 class PendingHits(KezTestCase):
     """Eight threads call one function in a loop; the debugger attaches,
     breaks there, lets them meet the breakpoint and leaves, in several
