@@ -1294,15 +1294,7 @@ amd64_linux_displaced_step_copy_insn (struct kezarch *arch, CORE_ADDR from,
     }
 
   memory_write_checked (to, buf, len);
-  if (debug_displaced)
-    {
-      stream_printf (stdlog_stream, "displaced: copy %s->%s: ",
-		     format_target_address (arch, from),
-		     format_target_address (arch, to));
-      for (int i = 0; i < len; i++)
-	stream_printf (stdlog_stream, "%02x ", buf[i]);
-      stream_printf (stdlog_stream, "\n");
-    }
+  displaced_step_copy_log (arch, from, to, buf, len);
   return (struct displaced_step_closure *) copy;
 }
 

@@ -223,6 +223,20 @@ core_addr_lessthan (CORE_ADDR lhs, CORE_ADDR rhs)
 
 /* Displaced stepping: log switch of execution control.  */
 
+void
+displaced_step_copy_log (struct kezarch *arch, CORE_ADDR from, CORE_ADDR to,
+			 const kez_byte *buf, size_t len)
+{
+  if (!debug_displaced)
+    return;
+  stream_printf (stdlog_stream, "displaced: copy %s->%s: ",
+		 format_target_address (arch, from),
+		 format_target_address (arch, to));
+  for (size_t i = 0; i < len; i++)
+    stream_printf (stdlog_stream, "%02x ", buf[i]);
+  stream_printf (stdlog_stream, "\n");
+}
+
 struct displaced_step_closure *
 simple_displaced_step_copy_insn (struct kezarch *kezarch, CORE_ADDR from,
 				 CORE_ADDR to, struct regcache *)
@@ -237,15 +251,7 @@ simple_displaced_step_copy_insn (struct kezarch *kezarch, CORE_ADDR from,
     error_throw (ERR_MEMORY, "Cannot access memory at address %s",
 		 hex_text (to));
   cleanup_discard_to (old);
-  if (debug_displaced)
-    {
-      stream_printf (stdlog_stream, "displaced: copy %s->%s: ",
-		     format_target_address (kezarch, from),
-		     format_target_address (kezarch, to));
-      for (size_t i = 0; i < len; i++)
-	stream_printf (stdlog_stream, "%02x ", buf[i]);
-      stream_printf (stdlog_stream, "\n");
-    }
+  displaced_step_copy_log (kezarch, from, to, buf, len);
   return (struct displaced_step_closure *) buf;
 }
 

@@ -43,4 +43,9 @@ int objfile_entry_point_query (CORE_ADDR *entry_p);
 /* Trace switch of displaced stepping ("set debug displaced").  */
 extern unsigned int debug_displaced;
 
+/* Under "set debug displaced", log the LEN bytes BUF of the copy of the
+   instruction at FROM written to TO for ARCH.  */
+void displaced_step_copy_log (struct kezarch *arch, CORE_ADDR from,
+			      CORE_ADDR to, const kez_byte *buf, size_t len);
+
 #endif
