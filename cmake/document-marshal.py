@@ -18,7 +18,7 @@ TYPE_WORDS = {"VOID": "nothing", "BOOLEAN": "a boolean", "INT": "an integer", "U
               "POINTER": "a pointer", "OBJECT": "an object", "ENUM": "an enumeration", "FLAGS": "flags",
               "DOUBLE": "a double", "FLOAT": "a float", "VARIANT": "a variant", "CHAR": "a character",
               "UCHAR": "a byte", "INT64": "a 64-bit integer", "UINT64": "an unsigned 64-bit integer",
-              "PARAM": "a parameter specification"}
+              "PARAM": "a GParamSpec"}
 
 COMMENT = re.compile(r"/\* (?P<sig>[A-Z0-9_]+:[A-Z0-9_,]+) \([^)]*\) \*/\n(?P<extern>extern\n)?"
                      r"(?P<ret>[A-Za-z_ ]+?)\s*(?P<name>[A-Za-z_][A-Za-z0-9_]*) \(")
