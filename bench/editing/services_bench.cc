@@ -93,6 +93,31 @@ std::string MakeText(long bytes) {
   return text;
 }
 
+// About N bytes of FILES, whole files in path order repeated when they are
+// fewer, with their line ends of one kind (so that both sides count the same
+// lines), cut at the last whole line; files holding a NUL are passed over.
+// Empty when no file gives text.
+std::string JoinedFiles(std::vector<std::filesystem::path> files, long bytes) {
+  std::sort(files.begin(), files.end());
+  std::string text;
+  text.reserve(bytes + (1 << 20));
+  for (size_t i = 0; static_cast<long>(text.size()) < bytes && !files.empty(); i = (i + 1) % files.size()) {
+    std::ifstream in(files[i], std::ios::binary);
+    std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (body.find('\0') != std::string::npos)
+      continue;
+    std::erase(body, '\r');
+    text += body;
+    if (!text.empty() && text.back() != '\n')
+      text += '\n';
+  }
+  if (text.empty())
+    return text;
+  text.resize(std::min<size_t>(text.size(), static_cast<size_t>(bytes)));
+  text.resize(text.rfind('\n') + 1);
+  return text;
+}
+
 // N bytes of the system's C headers, whole files in path order (repeated
 // when they are fewer), with the needle line put in at the line start
 // nearest to 99 % of the text.  Falls back on MakeText without headers.
@@ -105,24 +130,9 @@ std::string MakeHeaderText(long bytes) {
     if (it->is_regular_file(ec) && it->path().extension() == ".h")
       files.push_back(it->path());
   }
-  std::sort(files.begin(), files.end());
-  std::string text;
-  text.reserve(bytes + (1 << 20));
-  for (size_t i = 0; static_cast<long>(text.size()) < bytes && !files.empty(); i = (i + 1) % files.size()) {
-    std::ifstream in(files[i], std::ios::binary);
-    std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (body.find('\0') != std::string::npos)
-      continue;
-    // Line ends of one kind, so that both sides count the same lines.
-    std::erase(body, '\r');
-    text += body;
-    if (!text.empty() && text.back() != '\n')
-      text += '\n';
-  }
+  std::string text = JoinedFiles(files, bytes);
   if (text.empty())
     return MakeText(bytes);
-  text.resize(std::min<size_t>(text.size(), static_cast<size_t>(bytes)));
-  text.resize(text.rfind('\n') + 1);
   const size_t at = text.rfind('\n', text.size() / 100 * 99) + 1;
   text.insert(at, "the needle zyzzyva42 near the end\n");
   const size_t early = text.rfind('\n', text.size() / 100) + 1;
@@ -143,32 +153,15 @@ std::string MakeProseText(long bytes) {
       if (!it->is_regular_file(ec))
         continue;
       const std::string name = it->path().filename().string();
+      if (it->path().extension() == ".gz")
+        continue;
       if (name == "copyright" || name.rfind("README", 0) == 0 || it->path().extension() == ".txt" ||
           it->path().parent_path() == "/usr/share/common-licenses")
         files.push_back(it->path());
     }
   }
-  std::sort(files.begin(), files.end());
-  std::string text;
-  text.reserve(bytes + (1 << 20));
-  for (size_t i = 0; static_cast<long>(text.size()) < bytes && !files.empty(); i = (i + 1) % files.size()) {
-    if (files[i].extension() == ".gz")
-      continue;
-    std::ifstream in(files[i], std::ios::binary);
-    std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (body.find('\0') != std::string::npos)
-      continue;
-    // Line ends of one kind, so that both sides count the same lines.
-    std::erase(body, '\r');
-    text += body;
-    if (!text.empty() && text.back() != '\n')
-      text += '\n';
-  }
-  if (text.empty())
-    return MakeText(bytes);
-  text.resize(std::min<size_t>(text.size(), static_cast<size_t>(bytes)));
-  text.resize(text.rfind('\n') + 1);
-  return text;
+  std::string text = JoinedFiles(files, bytes);
+  return text.empty() ? MakeText(bytes) : text;
 }
 
 // Runs "grep -c FLAGS PATTERN PATH" and returns the count it printed, -1 when
