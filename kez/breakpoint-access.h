@@ -99,12 +99,6 @@ extern struct breakpoint *breakpoint_list;
    were added, relocated or dropped.  */
 void reset_all_breakpoints (void);
 
-/* The sub-command lists of "enable", "disable" and "delete", for the
-   modules that add to them (the auto-display commands).  */
-extern struct cmd_list_element *enable_subcommands;
-extern struct cmd_list_element *disable_subcommands;
-extern struct cmd_list_element *delete_subcommands;
-
 /* The stops of the breakpoints on an indirect function's selector and
    on its return (breakpoint-ifunc.cc), for the ELF reader's table of
    indirect-function operations.  */

@@ -58,9 +58,6 @@
 
 struct breakpoint *breakpoint_list = nullptr;
 
-struct cmd_list_element *enable_subcommands = nullptr;
-struct cmd_list_element *disable_subcommands = nullptr;
-struct cmd_list_element *delete_subcommands = nullptr;
 static struct cmd_list_element *enable_breakpoints_subcommands = nullptr;
 
 struct breakpoint *

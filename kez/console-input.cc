@@ -3,7 +3,6 @@
 #include "cli/cli-decode.h"
 #include "event-loop.h"
 #include "top.h"
-#include "main.h"
 #include "utils.h"
 #include "ui-file.h"
 #include "extension.h"

@@ -2,9 +2,9 @@
    interpreter.  */
 #include "interps.h"
 #include "init.h"
-#include "main.h"
 #include "utils.h"
 #include "top.h"
+#include "windows-nat.h"
 #include "ui-out.h"
 #include "cli/cli-decode.h"
 #include "frame.h"

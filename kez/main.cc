@@ -15,6 +15,7 @@
 #include "filesystem-kind.h"
 #include "serial.h"
 #include "target.h"
+#include "windows-nat.h"
 #include "corefile.h"
 #include "inferior.h"
 #include "infrun.h"
@@ -43,11 +44,6 @@
 #include <vector>
 #include <libiberty.h>
 
-char *program_path;
-int data_directory_given;
-char *python_library_directory;
-char *interpreter_name;
-
 /* One command-line command item.  */
 enum cmdarg_kind
 {
@@ -62,76 +58,6 @@ struct cmdarg
   enum cmdarg_kind kind;
   char *text;
 };
-
-const char *
-program_path_get (void)
-{
-  return program_path;
-}
-
-static bool
-path_is_absolute (const char *path)
-{
-  return path[0] == '/' || path[0] == '\\'
-	 || (path[0] != '\0' && path[1] == ':');
-}
-
-char *
-install_dir_relocate (const char *configured, int relocatable)
-{
-  char *result = nullptr;
-  if (relocatable && program_path != nullptr)
-    {
-      char *relocated = make_relative_prefix (
-	program_path, KEZ_CONFIGURED_BINDIR, configured);
-      if (relocated != nullptr)
-	{
-	  struct stat st;
-	  if (*relocated != '\0' && stat (relocated, &st) == 0
-	      && S_ISDIR (st.st_mode))
-	    result = relocated;
-	  else
-	    free (relocated);
-	}
-    }
-  if (result == nullptr)
-    result = strdup (configured);
-  if (*result != '\0')
-    {
-      char *canon = lrealpath (result);
-      if (canon != nullptr)
-	{
-	  free (result);
-	  result = canon;
-	}
-    }
-  char *checked = mem_strdup (result);
-  free (result);
-  return checked;
-}
-
-void
-data_directory_set (const char *path)
-{
-  struct stat st;
-  if (stat (path, &st) != 0)
-    {
-      int save_errno = errno;
-      stream_puts ("Warning: ", stderr_stream);
-      print_system_error (path, save_errno);
-    }
-  else if (!S_ISDIR (st.st_mode))
-    emit_warning ("%s is not a directory.", path);
-
-  mem_free (data_directory);
-  data_directory = path_full_copy (path);
-  if (!path_is_absolute (data_directory))
-    {
-      char *abs = kez_abspath (data_directory);
-      mem_free (data_directory);
-      data_directory = abs;
-    }
-}
 
 void
 init_files_locate (const char **system_file, const char **home_file,
@@ -1079,4 +1005,3 @@ debugger_run (struct startup_args *args)
   return 1;
 }
 
-const struct cli_front_end_ops *cli_front_end;

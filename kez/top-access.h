@@ -2,7 +2,7 @@
    annotation state, the time spent waiting for the user, the watchdog
    setting and the configured install directories.  top.cc,
    console-input.cc and maint.cc set them and top-access.cc defines them;
-   top.h, console-input.h, maint.h and main.h declare the rest of the top
+   top.h, console-input.h and maint.h declare the rest of the top
    level, which the layers below reach through the hooks of
    cli/cli-decode.h, pager.h, event-loop.h and jit.h.  */
 #ifndef KEZ_TOP_ACCESS_H

@@ -3,7 +3,6 @@
 #include "top.h"
 #include "pager.h"
 #include "infrun.h"
-#include "main.h"
 #include "utils.h"
 #include "ui-file.h"
 #include "ui-out.h"
@@ -36,6 +35,13 @@
 #include <unistd.h>
 #include <readline/readline.h>
 #include <readline/history.h>
+#include <libiberty.h>
+
+char *program_path;
+int data_directory_given;
+char *python_library_directory;
+char *interpreter_name;
+const struct cli_front_end_ops *cli_front_end;
 
 FILE *input_stream;
 char *repeat_line_buffer;
@@ -101,6 +107,78 @@ raise_quit (void)
   if (job_control_available () || !target_terminal_ours_available ())
     raise_fatal ("Quit");
   raise_fatal ("Quit (expect signal SIGINT when the program is resumed)");
+}
+
+/* The program's path and the data directory.  */
+
+const char *
+program_path_get (void)
+{
+  return program_path;
+}
+
+static bool
+path_is_absolute (const char *path)
+{
+  return path[0] == '/' || path[0] == '\\'
+	 || (path[0] != '\0' && path[1] == ':');
+}
+
+char *
+install_dir_relocate (const char *configured, int relocatable)
+{
+  char *result = nullptr;
+  if (relocatable && program_path != nullptr)
+    {
+      char *relocated = make_relative_prefix (
+	program_path, KEZ_CONFIGURED_BINDIR, configured);
+      if (relocated != nullptr)
+	{
+	  struct stat st;
+	  if (*relocated != '\0' && stat (relocated, &st) == 0
+	      && S_ISDIR (st.st_mode))
+	    result = relocated;
+	  else
+	    free (relocated);
+	}
+    }
+  if (result == nullptr)
+    result = strdup (configured);
+  if (*result != '\0')
+    {
+      char *canon = lrealpath (result);
+      if (canon != nullptr)
+	{
+	  free (result);
+	  result = canon;
+	}
+    }
+  char *checked = mem_strdup (result);
+  free (result);
+  return checked;
+}
+
+void
+data_directory_set (const char *path)
+{
+  struct stat st;
+  if (stat (path, &st) != 0)
+    {
+      int save_errno = errno;
+      stream_puts ("Warning: ", stderr_stream);
+      print_system_error (path, save_errno);
+    }
+  else if (!S_ISDIR (st.st_mode))
+    emit_warning ("%s is not a directory.", path);
+
+  mem_free (data_directory);
+  data_directory = path_full_copy (path);
+  if (!path_is_absolute (data_directory))
+    {
+      char *abs = kez_abspath (data_directory);
+      mem_free (data_directory);
+      data_directory = abs;
+    }
 }
 
 /* Questions.  */
@@ -932,13 +1010,6 @@ history_size_set_hook (char *, int, struct cmd_list_element *)
     unstifle_history ();
   else
     stifle_history (history_size_setting);
-}
-
-static bool
-path_is_absolute (const char *path)
-{
-  return path[0] == '/' || path[0] == '\\'
-	 || (path[0] != '\0' && path[1] == ':');
 }
 
 static void

@@ -5,7 +5,6 @@
 #include "cli/cli-setshow.h"
 #include "cli/cli-script.h"
 #include "top.h"
-#include "main.h"
 #include "utils.h"
 #include "extension.h"
 #include "kezarch.h"

@@ -39,7 +39,7 @@ void print_disassembly_range (struct kezarch *arch, const char *name,
 			      CORE_ADDR low, CORE_ADDR high, int flags);
 
 /* Install the command-line interface's operations for the start-up and
-   the top level (cli_front_end of main.h); its module initialiser does.  */
+   the top level (cli_front_end of top.h); its module initialiser does.  */
 void cli_front_end_ops_install (void);
 
 #endif

@@ -26,6 +26,9 @@ struct cmd_list_element *maintenance_info_commands;
 struct cmd_list_element *maintenance_print_commands;
 struct cmd_list_element *maintenance_set_commands;
 struct cmd_list_element *maintenance_show_commands;
+struct cmd_list_element *enable_subcommands;
+struct cmd_list_element *disable_subcommands;
+struct cmd_list_element *delete_subcommands;
 
 void
 command_no_repeat (void)

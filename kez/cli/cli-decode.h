@@ -135,6 +135,12 @@ extern struct cmd_list_element *maintenance_info_commands;
 extern struct cmd_list_element *maintenance_print_commands;
 extern struct cmd_list_element *maintenance_set_commands;
 extern struct cmd_list_element *maintenance_show_commands;
+/* The sub-commands of "enable", "disable" and "delete": the breakpoints'
+   and those of the other things that can be enabled or deleted
+   (displays, memory regions, bookmarks).  */
+extern struct cmd_list_element *enable_subcommands;
+extern struct cmd_list_element *disable_subcommands;
+extern struct cmd_list_element *delete_subcommands;
 
 /* Keep the command that is running from being repeated by an empty line;
    the top level, which reads the lines, answers it (top_level of

@@ -7,7 +7,6 @@
 #include "pager.h"
 #include "init.h"
 #include "cli/cli-decode.h"
-#include "cli/cli-cmds.h"
 #include "top.h"
 #include "utils.h"
 #include "ui-file.h"

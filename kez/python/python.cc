@@ -11,7 +11,6 @@
 #include "cleanups.h"
 #include "extension.h"
 #include "init.h"
-#include "main.h"
 #include "top.h"
 #include "ui-file.h"
 #include "value.h"

@@ -6,7 +6,6 @@
 #include "interps.h"
 #include "exceptions.h"
 #include "init.h"
-#include "main.h"
 #include "top.h"
 #include "utils.h"
 #include "ui-file.h"
