@@ -1004,4 +1004,3 @@ debugger_run (struct startup_args *args)
   catch_errors_call (startup_sequence, args, "", EXC_MASK_ALL);
   return 1;
 }
-
