@@ -655,8 +655,7 @@ task_command (char *arg, int)
   switch_to_thread (t.ptid);
   ada_user_frame_select (frame_current ());
   stdout_printf ("[Switching to task %d]\n", num);
-  frame_and_source_print_hook (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1,
-			       1);
+  frame_and_source_print (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1, 1);
 }
 
 void

@@ -597,8 +597,7 @@ core_open (struct target_vector *ops, const char *filename, int from_tty)
 
   target_fetch_registers (current_thread_regcache (), -1);
   reinit_frame_cache ();
-  frame_and_source_print_hook (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1,
-			       1);
+  frame_and_source_print (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1, 1);
 }
 
 void

@@ -53,9 +53,10 @@ enum target_xfer_status
 const char *xfer_status_text (enum target_xfer_status status);
 const char *target_xfer_status_name (enum target_xfer_status status);
 
-/* The current target object, the top of the target stack (target.cc sets
-   it when the program starts): passed to architecture methods, to the
-   transfers and to the target-changed notification.  */
+/* The current target object, the top of the target stack (set by the
+   target stack's start-up phase, target_stack_ops_install): passed to
+   architecture methods, to the transfers and to the target-changed
+   notification.  */
 extern struct target_vector *target_current_object;
 
 /* The open core file's image, null when no core file is open (the

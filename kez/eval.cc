@@ -105,9 +105,6 @@ eval_string_to_long (const char *exp)
   return value_to_long (parse_and_eval (exp));
 }
 
-static ground_hook_install install_integer_expression (integer_expression_hook,
-						       eval_string_to_long);
-
 CORE_ADDR
 eval_string_to_address (const char *exp)
 {

@@ -780,6 +780,3 @@ _initialize_exec (void)
 
   target_register_with_completer (&exec_ops, file_name_completer);
 }
-
-static ground_hook_install install_exec_file_attach (exec_file_attach_hook,
-						     exec_file_attach);

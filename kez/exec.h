@@ -7,6 +7,7 @@
 #include "defs.h"
 #include "target.h"
 #include "kez_bfd.h"
+#include "symfile.h"
 
 /* The executable target.  */
 extern struct target_vector exec_ops;
@@ -41,8 +42,5 @@ section_table_read_available_memory (kez_byte *readbuf, ULONGEST offset,
 void exec_section_address_set (const char *filename, int index,
 			       CORE_ADDR address);
 void print_section_info (struct target_section_table *table, struct bfd *abfd);
-
-/* Open the executable again, or detach it for a null FILENAME.  */
-void exec_file_attach (const char *filename, int from_tty);
 
 #endif

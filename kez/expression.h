@@ -11,6 +11,7 @@
 #include "keztypes.h"
 #include "value.h"
 #include "utils.h"
+#include "cli/cli-setshow.h"
 
 /* Operator codes.  Codes from OP_EXTENDED0 on belong to the languages.
    The type is fixed so that any int read from an element (the raw dump
@@ -368,7 +369,6 @@ void subexp_fetch_value (struct expression *exp, int *pc, struct value **valp,
 
 /* Parse and evaluate EXP in the current scope.  */
 struct value *parse_and_eval (const char *exp);
-LONGEST eval_string_to_long (const char *exp);
 CORE_ADDR eval_string_to_address (const char *exp);
 /* Parse and evaluate up to a top-level comma, advancing *EXPP.  */
 struct value *eval_to_comma (const char **expp);

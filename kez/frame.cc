@@ -41,11 +41,6 @@
 #include <obstack.h>
 #include <string>
 
-void (*frame_and_source_print_hook) (struct stack_frame *frame,
-				     int print_level,
-				     enum print_what print_what,
-				     int print_args, int set_position);
-
 #define obstack_chunk_alloc xmalloc
 #define obstack_chunk_free free
 
@@ -665,9 +660,6 @@ reinit_frame_cache (void)
   if (frame_debug)
     stream_printf (stdlog_stream, "{ reinit_frame_cache () }\n");
 }
-
-static ground_hook_install install_frame_cache_reinit (frame_cache_reinit_hook,
-						       reinit_frame_cache);
 
 /* ------------------------------------------------------------------ */
 /* The pc, the function and the architecture of frames.  */

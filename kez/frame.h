@@ -9,6 +9,7 @@
 #include "findvar.h"
 #include "frame-values.h"
 #include "frame-id.h"
+#include "thread-list.h"
 
 /* Frame types.  */
 enum frame_type
@@ -149,7 +150,6 @@ CORE_ADDR frame_sp (struct stack_frame *frame);
 struct symtab_and_line find_frame_sal (struct stack_frame *frame);
 
 void pop_frame_registers (struct stack_frame *frame);
-void reinit_frame_cache (void);
 
 enum unwind_stop_reason get_frame_unwind_stop_reason (struct stack_frame *f);
 /* The text of a stop reason.  */
@@ -241,12 +241,11 @@ enum print_what
 };
 
 /* Print FRAME with its source line as the stack commands do; with
-   SET_POSITION its source position becomes the last displayed one (the stack
-   commands' frame_and_source_print).  */
-extern void (*frame_and_source_print_hook) (struct stack_frame *frame,
-					    int print_level,
-					    enum print_what print_what,
-					    int print_args, int set_position);
+   SET_POSITION its source position becomes the last displayed one
+   (stack.cc, run control).  */
+void frame_and_source_print (struct stack_frame *frame, int print_level,
+			     enum print_what print_what, int print_args,
+			     int set_position);
 
 /* The start-up phase that installs what the values and types ask of the
    frames (value_frames of value.h).  */

@@ -3397,10 +3397,6 @@ inferior_event_callback (int event_type, void *)
     ;
 }
 
-static ground_hook_install
-  install_inferior_event_handler (inferior_event_handler_hook,
-				  inferior_event_callback);
-
 void
 inferior_events_process_pending (void)
 {

@@ -41,7 +41,6 @@ extern int execution_background;
    waiting: the stops of threads running in the background.  */
 void inferior_events_process_pending (void);
 /* The event loop's handler of inferior events.  */
-void inferior_event_callback (int event_type, void *context);
 /* Wait for the stop that ends a foreground command and report it.  In
    non-stop mode the user's thread stays selected whichever thread
    stopped.  */

@@ -215,16 +215,12 @@ interp_top_level (void)
   return top_level_interpreter_ptr;
 }
 
-/* The structured output of the top-level interpreter, or null.  */
-static struct ui_out *
+struct ui_out *
 top_level_output (void)
 {
   struct interp *top = interp_top_level ();
   return top != nullptr ? interp_output_object (top) : nullptr;
 }
-
-static ground_hook_install install_top_level_output (top_level_output_hook,
-						     top_level_output);
 
 void *
 top_level_interpreter_data (void)

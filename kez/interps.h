@@ -1,6 +1,6 @@
 /* Interpreters: the registry, switching, and running a command in a given
    interpreter.  The layers below the top level reach the top-level
-   interpreter's output through top_level_output_hook (ui-out.h) and a
+   interpreter's output through top_level_output (ui-out.h) and a
    front end's windows through front-end-access.h.  */
 #ifndef KEZ_INTERPS_H
 #define KEZ_INTERPS_H

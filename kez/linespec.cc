@@ -1372,7 +1372,7 @@ decode_line_select (struct symtabs_and_lines *result, std::string *chosen_text)
 {
   if (result->nelts <= 1)
     return;
-  struct ui_out *top = top_level_output_hook ();
+  struct ui_out *top = top_level_output ();
   if (multiple_symbols_mode == multiple_symbols_all
       || (top != nullptr && ui_out_is_mi_like_p (top)))
     return;

@@ -252,7 +252,7 @@ pager_bypassed (struct ui_file *stream)
     return true;
   if (height_unlimited () && width_unlimited ())
     return true;
-  struct ui_out *top = top_level_output_hook ();
+  struct ui_out *top = top_level_output ();
   if (top == nullptr)
     return true;
   return ui_out_is_mi_like_p (top) != 0;

@@ -598,8 +598,7 @@ static void
 print_selected_frame (void)
 {
   reinit_frame_cache ();
-  frame_and_source_print_hook (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1,
-			       1);
+  frame_and_source_print (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1, 1);
 }
 
 static void

@@ -1064,8 +1064,7 @@ record_full_goto_entry (struct record_full_entry *p)
 
   invalidate_all_regcaches ();
   reinit_frame_cache ();
-  frame_and_source_print_hook (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1,
-			       1);
+  frame_and_source_print (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1, 1);
 }
 
 static void
@@ -1402,8 +1401,7 @@ record_full_restore (void)
 
   stdout_printf ("Restored records from core file %s.\n",
 		 bfd_get_filename (core_bfd));
-  frame_and_source_print_hook (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1,
-			       1);
+  frame_and_source_print (get_selected_frame (nullptr), 1, SRC_AND_LOC, 1, 1);
 }
 
 /* record-core.  */

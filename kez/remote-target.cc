@@ -1598,7 +1598,7 @@ remote_resume (struct target_vector *, struct ptid ptid, int step, int siggnal)
     }
   if (remote_state.non_stop)
     {
-      remote_async (nullptr, inferior_event_handler_hook, nullptr);
+      remote_async (nullptr, inferior_event_callback, nullptr);
       return;
     }
   remote_state.waiting_for_stop = 1;
@@ -3253,7 +3253,7 @@ remote_start_up_non_stop (int extended, const std::string &reply)
   if (remote_queue_events == nullptr)
     remote_queue_events
       = async_event_handler_new (remote_queue_events_ready, nullptr);
-  remote_async (nullptr, inferior_event_handler_hook, nullptr);
+  remote_async (nullptr, inferior_event_callback, nullptr);
   if (threads_total () == 0)
     {
       if (!extended)

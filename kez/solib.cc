@@ -534,7 +534,7 @@ solib_load_all (const char *pattern, int from_tty,
 		   pattern);
   if (loaded_any)
     {
-      frame_cache_reinit_hook ();
+      reinit_frame_cache ();
       current_ops ()->after_symbols_loaded ();
     }
   cleanup_run_to (old);
@@ -657,7 +657,7 @@ solib_reload_all (int from_tty)
     }
   solib_load_all (nullptr, 0, nullptr, auto_solib_add);
   reset_all_breakpoints ();
-  frame_cache_reinit_hook ();
+  reinit_frame_cache ();
   current_ops ()->after_symbols_loaded ();
 }
 

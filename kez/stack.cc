@@ -1576,7 +1576,3 @@ _initialize_stack (void)
     "value.",
     nullptr, nullptr, &set_print_raw_commands, &show_print_raw_commands);
 }
-
-static ground_hook_install
-  install_frame_and_source_print (frame_and_source_print_hook,
-				  frame_and_source_print);

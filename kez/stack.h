@@ -88,10 +88,4 @@ void frame_print_guarded (struct stack_frame *frame, int print_level,
    next listing centres on it), when it has one.  */
 void source_position_from_frame (struct stack_frame *frame);
 
-/* Print FRAME; with SET_POSITION its source position becomes the last
-   displayed one.  */
-void frame_and_source_print (struct stack_frame *frame, int print_level,
-			     enum print_what print_what, int print_args,
-			     int set_position);
-
 #endif

@@ -234,8 +234,6 @@ decrement_reading_symtab (void *)
   kez_assert (currently_reading_symbols >= 0);
 }
 
-void (*exec_file_attach_hook) (const char *filename, int from_tty);
-
 struct cleanup *
 increment_reading_symtab (void)
 {
@@ -523,7 +521,7 @@ symbol_file_add_program (const char *name, int from_tty, int flags)
        | (from_tty ? SYMFILE_ADD_VERBOSE : 0));
   symbol_file_add_by_name (name, add_flags, nullptr, flags);
 
-  frame_cache_reinit_hook ();
+  reinit_frame_cache ();
   initial_language_set ();
 }
 
@@ -739,7 +737,7 @@ add_symbol_file_command (char *args, int from_tty)
 
   add_target_sections_of_objfile (objf);
 
-  frame_cache_reinit_hook ();
+  reinit_frame_cache ();
   cleanup_run_to (my_cleanups);
 }
 
@@ -890,7 +888,7 @@ reread_changed_symbol_files (void)
       if (pspace->exec_filename != nullptr
 	  && filenames_equal (bfd_get_filename (objfile->obfd),
 			      pspace->exec_filename))
-	exec_file_attach_hook (bfd_get_filename (objfile->obfd), 0);
+	exec_file_attach (bfd_get_filename (objfile->obfd), 0);
 
       while (objfile->separate_debug_objfile != nullptr)
 	free_objfile (objfile->separate_debug_objfile);
@@ -931,7 +929,7 @@ reread_changed_symbol_files (void)
 	    }
 	  complaints_clear (&symfile_complaints, 0, 1);
 	}
-      frame_cache_reinit_hook ();
+      reinit_frame_cache ();
 
       cleanup_discard_to (old_cleanups);
 

@@ -233,12 +233,9 @@ void dwarf2_caches_release (struct objfile *objfile);
    will be built on more than one thread.  */
 void dwarf2_sections_prefetch (struct objfile *objfile);
 
-/* What the object files and the loading of symbols ask of the layers
-   above them; each owner installs its function when the program starts
-   (ground_hook_install).  */
-
-/* Open the executable again, or detach it for a null FILENAME (the
-   executable target's exec_file_attach).  */
-extern void (*exec_file_attach_hook) (const char *filename, int from_tty);
+/* Open the executable again, or detach it for a null FILENAME (exec.cc,
+   the executable target, which the loading of symbols calls when the
+   executable's own symbol file is read again).  */
+void exec_file_attach (const char *filename, int from_tty);
 
 #endif

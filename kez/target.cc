@@ -2899,13 +2899,6 @@ target_frame_tailcall_unwinder (void)
   return current_target.to_get_tailcall_unwinder (&current_target);
 }
 
-/* What the layers below reach the stack through.  */
-
-inferior_event_handler_ftype *inferior_event_handler_hook;
-
-static ground_hook_install install_current_object (target_current_object,
-						   &current_target);
-
 /* The target stack's answers to the layers below it.  */
 static const struct current_target_ops target_stack_answers = {
   target_can_async_p,
@@ -2943,4 +2936,5 @@ void
 target_stack_ops_install (void)
 {
   target_stack_ops = &target_stack_answers;
+  target_current_object = &current_target;
 }

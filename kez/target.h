@@ -286,10 +286,9 @@ void target_load (const char *args, int from_tty);
 
 /* Asynchrony of the current target.  */
 int target_can_async_p (void);
-/* The handler of inferior events (run control installs infrun's
-   inferior_event_callback), given back to the target when asynchrony is
-   switched on again.  */
-extern inferior_event_handler_ftype *inferior_event_handler_hook;
+/* The handler of inferior events (infrun.cc, run control), given to a
+   target when asynchrony is switched on.  */
+void inferior_event_callback (int event_type, void *context);
 /* Give the terminal back to the debugger.  */
 void target_terminal_ours (void);
 /* Give the terminal back to the debugger for output only.  */

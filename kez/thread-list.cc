@@ -21,8 +21,6 @@ const char exec_reverse[] = "reverse";
 const char *const exec_direction_names[]
   = { exec_forward, exec_reverse, nullptr };
 const char *exec_direction = exec_forward;
-void (*thread_list_update_hook) (void);
-void (*frame_cache_reinit_hook) (void);
 
 struct thread_record *thread_list;
 int print_thread_events = 1;
@@ -548,13 +546,7 @@ switch_to_thread (struct ptid ptid)
   if (thread_id_equal (ptid, inferior_ptid))
     return;
   inferior_ptid = ptid;
-  frame_cache_reinit_hook ();
-}
-
-void
-thread_list_update (void)
-{
-  thread_list_update_hook ();
+  reinit_frame_cache ();
 }
 
 struct thread_run_control *

@@ -141,13 +141,12 @@ void thread_ptid_change (struct ptid old_ptid, struct ptid new_ptid);
 /* Make PTID the selected thread; the frames of the old one go.  */
 void switch_to_thread (struct ptid ptid);
 
-/* Drop the threads that died and add the ones the target has (run
-   control installs it).  */
-extern void (*thread_list_update_hook) (void);
+/* Drop the threads that died and add the ones the target has (thread.cc,
+   run control).  */
 void thread_list_update (void);
-/* Drop the frame cache (the frames' reinit_frame_cache); the thread
-   switch, the object files and the shared libraries call it.  */
-extern void (*frame_cache_reinit_hook) (void);
+/* Drop the frame cache (frame.cc); the thread switch, the object files and
+   the shared libraries call it.  */
+void reinit_frame_cache (void);
 
 struct thread_record *thread_by_number (int num);
 struct thread_record *thread_by_ptid (struct ptid ptid);

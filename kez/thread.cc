@@ -52,16 +52,12 @@ threads_prune (void)
 }
 
 /* Drop the threads that died and ask the target for new ones.  */
-static void
-thread_list_update_from_target (void)
+void
+thread_list_update (void)
 {
   threads_prune ();
   target_find_new_threads ();
 }
-
-static ground_hook_install
-  install_thread_list_update (thread_list_update_hook,
-			      thread_list_update_from_target);
 
 /* "$_thread": the current thread's number, 0 without one.  */
 static struct value *

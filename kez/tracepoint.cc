@@ -1045,7 +1045,7 @@ trace_find_frame (int type, int num, CORE_ADDR addr1, CORE_ADDR addr2,
       struct stack_frame *frame = frame_current ();
       enum print_what what
 	= frame_id_eq (old_id, get_frame_id (frame)) ? SRC_LINE : SRC_AND_LOC;
-      frame_and_source_print_hook (frame, 0, what, 1, 1);
+      frame_and_source_print (frame, 0, what, 1, 1);
       displays_show_all ();
     }
 }

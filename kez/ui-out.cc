@@ -579,8 +579,6 @@ out_verbosity_level (struct ui_out *)
   return 0;
 }
 
-struct ui_out *(*top_level_output_hook) (void);
-
 int
 ui_out_is_mi_like_p (struct ui_out *uiout)
 {

@@ -168,8 +168,8 @@ int out_flags_test (struct ui_out *uiout, int mask);
 int out_verbosity_level (struct ui_out *uiout);
 int ui_out_is_mi_like_p (struct ui_out *uiout);
 /* The structured output of the top-level interpreter, null before there
-   is one (the interpreters install it when the program starts).  */
-extern struct ui_out *(*top_level_output_hook) (void);
+   is one (interps.cc, the top level).  */
+struct ui_out *top_level_output (void);
 void *out_impl_data (struct ui_out *uiout);
 int out_query_column (struct ui_out *uiout, int colno, int *width,
 		      int *alignment, const char **col_name);

@@ -60,16 +60,6 @@ extern struct internal_problem internal_warning_problem;
 void quit_check (void);
 #define QUIT quit_check ()
 
-/* Set HOOK to FUNCTION when the program starts:
-     static ground_hook_install install_x (x_hook, x_function);  */
-struct ground_hook_install
-{
-  template <typename T> ground_hook_install (T *&hook, T *function)
-  {
-    hook = function;
-  }
-};
-
 /* Raise the internal error "FUNCTION: Assertion `TEXT' failed." of FILE
    and LINE ("Assertion `TEXT' failed." when FUNCTION is null).  */
 [[noreturn]] void raise_assertion_failure (const char *file, int line,

@@ -752,8 +752,7 @@ is_name_char (char c)
   return isalnum ((unsigned char) c) || c == '_';
 }
 
-/* A number written as a history reference or a convenience variable.  */
-static int
+int
 dollar_number_parse (const char **cursor)
 {
   const char *p = *cursor;
@@ -784,6 +783,3 @@ dollar_number_parse (const char **cursor)
   stdout_printf_paged ("Convenience variable must have integer value.\n");
   return 0;
 }
-
-static ground_hook_install install_dollar_number (dollar_number_hook,
-						  dollar_number_parse);

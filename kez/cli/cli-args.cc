@@ -95,8 +95,6 @@ int_or_zero (LONGEST value)
   return value < INT_MIN || value > INT_MAX ? 0 : (int) value;
 }
 
-int (*dollar_number_hook) (const char **cursor);
-
 int
 parse_number_with_trailer (const char **cursor, int trailer)
 {
@@ -104,7 +102,7 @@ parse_number_with_trailer (const char **cursor, int trailer)
   int result;
 
   if (*p == '$')
-    result = dollar_number_hook (&p);
+    result = dollar_number_parse (&p);
   else
     {
       const char *start = p;

@@ -39,9 +39,9 @@ char *take_word_arg (char **cursor);
 int match_option_word (const char **cursor, const char *word, int length);
 
 /* The number that the text at *CURSOR, "$" and a history reference or a
-   convenience variable's name, stands for, with *CURSOR moved past it (the
-   value history's, installed when the program starts).  */
-extern int (*dollar_number_hook) (const char **cursor);
+   convenience variable's name, stands for, with *CURSOR moved past it
+   (valhistory.cc, the value history).  */
+int dollar_number_parse (const char **cursor);
 
 /* One number: a literal, a value-history reference or a convenience
    variable.  0 for anything else.  */

@@ -85,14 +85,12 @@ replace_text_value (char **var, char *new_text)
   return true;
 }
 
-LONGEST (*integer_expression_hook) (const char *exp);
-
 static LONGEST
 parse_integer_argument (char *arg, const char *why)
 {
   if (arg == nullptr)
     error_argument_required (why);
-  return integer_expression_hook (arg);
+  return eval_string_to_long (arg);
 }
 
 void

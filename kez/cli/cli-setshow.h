@@ -13,9 +13,8 @@ void show_value_default (struct ui_file *stream, int from_tty,
 int parse_boolean_word (const char *text);
 int is_unlimited_word (const char *text);
 
-/* The value of the expression EXP as an integer, for the integer settings
-   (the expression evaluator's eval_string_to_long, installed when the
-   program starts).  */
-extern LONGEST (*integer_expression_hook) (const char *exp);
+/* The value of the expression EXP as an integer (eval.cc, the expression
+   evaluator), for the integer settings and the commands.  */
+LONGEST eval_string_to_long (const char *exp);
 
 #endif
