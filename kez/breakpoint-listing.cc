@@ -21,6 +21,7 @@
 #include "init.h"
 #include "kezarch.h"
 #include "source.h"
+#include "symbolic-address.h"
 #include "symtab.h"
 #include "top-access.h"
 #include "tracepoint-actions.h"

@@ -9,12 +9,12 @@
 #include "kezarch.h"
 #include "kez_bfd.h"
 #include "source.h"
+#include "symbolic-address.h"
 #include "symtab.h"
 #include "current-target.h"
 #include "ui-file.h"
 #include "ui-out.h"
 #include "utils.h"
-#include "value.h"
 
 #include <dis-asm.h>
 

@@ -10,6 +10,7 @@
 #include "value.h"
 #include "expression.h"
 #include "findvar.h"
+#include "symbolic-address.h"
 #include "cli/cli-decode.h"
 
 #include <cctype>

@@ -855,24 +855,6 @@ value_scalar_binop (struct value *arg1, struct value *arg2, int op)
 /* Comparisons and truth.  */
 
 int
-value_is_false (struct value *value)
-{
-  value = value_coerce_array_or_function (value);
-  struct type *type1 = check_typedef (value_type (value));
-  if (TYPE_CODE (type1) == TYPE_CODE_FLT)
-    return value_to_double (value) == 0;
-  if (TYPE_CODE (type1) == TYPE_CODE_DECFLOAT)
-    return decimal_is_zero_value (value_contents_available (value),
-				  type1->length, type_byte_order (type1));
-  int len = type1->length;
-  const kez_byte *p = value_contents_available (value);
-  for (int i = 0; i < len; i++)
-    if (p[i] != 0)
-      return 0;
-  return 1;
-}
-
-int
 value_equals (struct value *arg1, struct value *arg2)
 {
   arg1 = value_coerce_array_or_function (arg1);

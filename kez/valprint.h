@@ -155,10 +155,6 @@ extern char last_size;
 extern CORE_ADDR next_address;
 extern struct kezarch *next_arch;
 
-/* "set print max-symbolic-offset" and "set print symbol-filename".  */
-extern unsigned int max_symbolic_offset;
-extern int print_symbol_filename;
-
 /* Parse the text after "/" at *TEXT, leaving *TEXT after it and the
    blanks that follow.  */
 struct format_request format_decode (const char **text, int oformat,

@@ -1,6 +1,7 @@
 /* Value objects: the record, its locations, the chain of values, lazy
-   contents and availability; conversions between contents and host
-   numbers; member values and bit-fields.  */
+   contents read from the program's memory and availability; values at
+   addresses and dereferenced pointers; conversions between contents and
+   host numbers and truth; member values and bit-fields.  */
 
 #include "defs.h"
 #include "value.h"
@@ -14,6 +15,7 @@
 #include "keztypes.h"
 #include "minsyms.h"
 #include "objfiles.h"
+#include "quit.h"
 #include "symtab.h"
 #include "block.h"
 #include "current-target.h"
@@ -148,6 +150,14 @@ value_new_optimized_out (struct type *type)
   struct value *v = value_new_lazy (type);
   v->optimized_out = 1;
   return v;
+}
+
+struct value *
+value_zero_of_type (struct type *type, enum lval_type lv)
+{
+  struct value *val = value_new (type);
+  *value_lval_ref (val) = lv == lval_computed ? not_lval : lv;
+  return val;
 }
 
 struct value *
@@ -1055,6 +1065,41 @@ value_contents_same (struct value *val1, struct value *val2)
 /* ------------------------------------------------------------------ */
 /* Lazy fetching.  */
 
+/* Read LENGTH bytes from the program's memory (its stack memory when
+   STACK) at MEMADDR into BUFFER, the contents of VAL from EMBEDDED_OFFSET
+   on: bytes the target reports unavailable are marked so in VAL; any other
+   failure, or a transfer that makes no progress, raises the memory error
+   at the address reached.  A quit request between transfers is honoured.  */
+void
+value_read_memory (struct value *val, int embedded_offset, int stack,
+		   CORE_ADDR memaddr, kez_byte *buffer, size_t length)
+{
+  size_t done = 0;
+  enum target_object object
+    = stack ? TARGET_OBJECT_STACK_MEMORY : TARGET_OBJECT_MEMORY;
+  while (done < length)
+    {
+      ULONGEST xfered = 0;
+      enum target_xfer_status status = target_stack_ops->xfer_partial (
+	target_current_object, object, nullptr, buffer + done, nullptr,
+	memaddr + done, length - done, &xfered);
+      if (status == TARGET_XFER_OK)
+	;
+      else if (status == TARGET_XFER_UNAVAILABLE)
+	value_mark_bytes_unavailable (val, embedded_offset + (int) done,
+				      (int) xfered);
+      else if (status == TARGET_XFER_EOF)
+	raise_memory_error (TARGET_XFER_E_IO, memaddr + done);
+      else
+	raise_memory_error (status, memaddr + done);
+      if (xfered == 0)
+	raise_memory_error (TARGET_XFER_E_IO, memaddr + done);
+      done += xfered;
+      if (quit_requested ())
+	raise_quit ();
+    }
+}
+
 void
 value_fetch_lazy (struct value *val)
 {
@@ -1406,6 +1451,22 @@ value_at_with_contents (struct type *type, const kez_byte *contents,
   return value_memory_from_contents (type, contents, addr);
 }
 
+struct value *
+value_at_address_lazy (struct type *type, CORE_ADDR addr)
+{
+  if (TYPE_CODE (check_typedef (type)) == TYPE_CODE_VOID)
+    raise_error ("Attempt to dereference a generic pointer.");
+  return value_at_with_contents (type, nullptr, addr);
+}
+
+struct value *
+value_at_address (struct type *type, CORE_ADDR addr)
+{
+  struct value *val = value_at_address_lazy (type, addr);
+  value_fetch_lazy (val);
+  return val;
+}
+
 LONGEST
 value_to_long (struct value *val)
 {
@@ -1442,6 +1503,24 @@ value_to_double (struct value *val)
   if (inv)
     raise_error ("Invalid floating value found in program.");
   return d;
+}
+
+int
+value_is_false (struct value *value)
+{
+  value = value_coerce_array_or_function (value);
+  struct type *type1 = check_typedef (value_type (value));
+  if (TYPE_CODE (type1) == TYPE_CODE_FLT)
+    return value_to_double (value) == 0;
+  if (TYPE_CODE (type1) == TYPE_CODE_DECFLOAT)
+    return decimal_is_zero_value (value_contents_available (value),
+				  type1->length, type_byte_order (type1));
+  int len = type1->length;
+  const kez_byte *p = value_contents_available (value);
+  for (int i = 0; i < len; i++)
+    if (p[i] != 0)
+      return 0;
+  return 1;
 }
 
 int
@@ -1500,6 +1579,50 @@ value_coerce_array_or_function (struct value *arg)
       break;
     }
   return arg;
+}
+
+struct value *
+value_function_to_pointer (struct value *arg1)
+{
+  if (value_lval_const (arg1) != lval_memory)
+    raise_error ("Attempt to take address of value not located in memory.");
+  return value_from_pointer (pointer_type_to (value_type (arg1)),
+			     value_location_address (arg1));
+}
+
+/* The object the pointer ARG1 points to (an array or function first turned
+   into a pointer), as a lazy value of its enclosing type, readjusted to
+   the pointed-to type; a computed location's own indirection is used when
+   it has one.  A value that is no pointer raises "Attempt to take contents
+   of a non-pointer value.".  */
+struct value *
+value_dereference (struct value *arg1)
+{
+  arg1 = value_coerce_array_or_function (arg1);
+  if (value_lval_const (arg1) == lval_computed)
+    {
+      const struct computed_location_ops *funcs = value_computed_funcs (arg1);
+      if (funcs != nullptr && funcs->indirect != nullptr)
+	{
+	  struct value *result = funcs->indirect (arg1);
+	  if (result != nullptr)
+	    return result;
+	}
+    }
+  struct type *base_type = check_typedef (value_type (arg1));
+  if (TYPE_CODE (base_type) != TYPE_CODE_PTR)
+    raise_error ("Attempt to take contents of a non-pointer value.");
+
+  struct type *enc_type = check_typedef (value_enclosing_type_of (arg1));
+  enc_type = TYPE_TARGET_TYPE (enc_type);
+  CORE_ADDR base_addr;
+  struct type *rt = check_typedef (enc_type);
+  if (TYPE_CODE (rt) == TYPE_CODE_FUNC || TYPE_CODE (rt) == TYPE_CODE_METHOD)
+    base_addr = infcall_function_address (arg1, nullptr);
+  else
+    base_addr = value_to_address (arg1) - value_pointed_to_offset_of (arg1);
+  struct value *arg2 = value_at_address_lazy (enc_type, base_addr);
+  return value_readjust_referenced_type (arg2, enc_type, base_type, arg1);
 }
 
 /* ------------------------------------------------------------------ */

@@ -6,6 +6,7 @@
 #include "ui-file.h"
 #include "frame.h"
 #include "kezarch.h"
+#include "symbolic-address.h"
 #include "symtab.h"
 #include "source.h"
 #include "minsyms.h"
