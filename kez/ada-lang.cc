@@ -8,6 +8,7 @@
 #include "keztypes.h"
 #include "kezarch.h"
 #include "language.h"
+#include "language-setting.h"
 #include "symbol.h"
 #include "language-code.h"
 #include "symtab.h"

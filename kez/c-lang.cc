@@ -16,6 +16,7 @@
 #include "kezarch.h"
 #include "keztypes.h"
 #include "language.h"
+#include "language-setting.h"
 #include "pager.h"
 #include "symtab.h"
 #include "typeprint.h"

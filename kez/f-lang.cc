@@ -18,6 +18,7 @@
 #include "kezarch.h"
 #include "keztypes.h"
 #include "language.h"
+#include "language-setting.h"
 #include "symbol.h"
 #include "symtab.h"
 #include "typeprint.h"

@@ -20,6 +20,7 @@
 #include "kezarch.h"
 #include "keztypes.h"
 #include "language.h"
+#include "language-setting.h"
 #include "objfiles.h"
 #include "symbol.h"
 #include "symtab.h"

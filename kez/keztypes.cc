@@ -17,7 +17,7 @@
 #include "pager.h"
 #include "symtab.h"
 #include "buildsym.h"
-#include "language-code.h"
+#include "language.h"
 #include "ui-file.h"
 #include "symfile.h"
 #include "psymtab.h"
@@ -1897,6 +1897,38 @@ type_name_or_error (struct type *type)
 
 /* ------------------------------------------------------------------ */
 /* Look-up.  */
+
+struct type *
+language_bool_type_of (const struct language_descriptor *la,
+		       struct kezarch *arch)
+{
+  struct language_arch_info *info = language_arch_info_of (la, arch);
+  if (info->bool_type_symbol != nullptr)
+    {
+      struct symbol *sym
+	= lookup_symbol (info->bool_type_symbol, nullptr, VAR_DOMAIN, nullptr);
+      if (sym != nullptr)
+	{
+	  struct type *type = symbol_type (sym);
+	  if (type != nullptr && TYPE_CODE (type) == TYPE_CODE_BOOL)
+	    return type;
+	}
+    }
+  return info->bool_type_default;
+}
+
+struct type *
+language_primitive_type_by_name (const struct language_descriptor *la,
+				 struct kezarch *arch, const char *name)
+{
+  struct language_arch_info *info = language_arch_info_of (la, arch);
+  if (info->primitive_types == nullptr)
+    return nullptr;
+  for (struct type **p = info->primitive_types; *p != nullptr; p++)
+    if (TYPE_NAME (*p) != nullptr && strcmp (TYPE_NAME (*p), name) == 0)
+      return *p;
+  return nullptr;
+}
 
 struct type *
 type_lookup_by_name (const struct language_descriptor *lang,

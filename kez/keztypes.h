@@ -515,6 +515,14 @@ int type_declaration_has_cycle (struct type *type);
 struct type *type_target_resolved (struct type *type);
 const char *type_display_name (const struct type *type);
 const char *type_name_or_error (struct type *type);
+/* The primitive type named NAME of the language LA on ARCH, or null.  */
+struct type *
+language_primitive_type_by_name (const struct language_descriptor *la,
+				 struct kezarch *arch, const char *name);
+/* The boolean type of the language LA on ARCH: the type its boolean type
+   symbol names when that is a boolean type, else its default.  */
+struct type *language_bool_type_of (const struct language_descriptor *la,
+				    struct kezarch *arch);
 struct type *type_lookup_by_name (const struct language_descriptor *lang,
 				  struct kezarch *arch, const char *name,
 				  const struct block *block, int noerr);

@@ -116,12 +116,6 @@ void language_print_type (const struct language_descriptor *lang,
 			  struct ui_file *stream, int show, int level,
 			  const void *flags);
 
-/* The primitive type named NAME of the language LA on ARCH, or null.  */
-struct kezarch;
-struct type *
-language_primitive_type_by_name (const struct language_descriptor *la,
-				 struct kezarch *arch, const char *name);
-
 /* The "set check" and "show check" lists.  */
 struct cmd_list_element;
 extern struct cmd_list_element *set_check_commands;

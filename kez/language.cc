@@ -7,29 +7,20 @@
 
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"
-#include "cp-support.h"
-#include "expression.h"
-#include "findvar.h"
-#include "frame-values.h"
 #include "kezarch.h"
-#include "keztypes.h"
 #include "pager.h"
 #include "symtab.h"
-#include "typeprint.h"
 #include "ui-file.h"
 #include "utils.h"
-#include "valprint.h"
-#include "value.h"
 
 #include <cctype>
-#include <string>
-#include <vector>
 
 struct cmd_list_element *set_check_commands;
 struct cmd_list_element *show_check_commands;
 
-extern const struct language_descriptor unknown_language_defn;
-const struct language_descriptor *current_language = &unknown_language_defn;
+/* Null until the start-up registers the built-in languages and selects
+   "auto" (language-setting.cc).  */
+const struct language_descriptor *current_language;
 const struct language_descriptor *expected_language;
 enum language_mode language_mode = language_mode_auto;
 enum range_check range_check_mode = range_check_off;
@@ -48,12 +39,9 @@ static enum checking_mode case_mode = checking_mode_auto;
 static const struct language_descriptor **languages;
 static unsigned int languages_size;
 static unsigned int languages_allocsize;
-static const char **language_names;
 
-static const char *language_setting;
 static const char *range_setting;
 static const char *case_setting;
-static char *language_set_doc;
 
 static const char *const range_enums[]
   = { "on", "off", "warn", "auto", nullptr };
@@ -68,9 +56,8 @@ current_language_code (void)
 				     : language_unknown;
 }
 
-/* Follow the current language where checking is automatic.  */
-static void
-checking_refresh (void)
+void
+language_checking_refresh (void)
 {
   if (range_mode == checking_mode_auto)
     range_check_mode = current_language->range_check;
@@ -86,7 +73,7 @@ language_select (enum language code)
     if (languages[i]->code == code)
       {
 	current_language = languages[i];
-	checking_refresh ();
+	language_checking_refresh ();
 	break;
       }
   return previous;
@@ -189,64 +176,20 @@ language_code_by_name (const char *name)
   return language_unknown;
 }
 
+unsigned int
+language_table_size (void)
+{
+  return languages_size;
+}
+
+const struct language_descriptor *
+language_table_entry (unsigned int index)
+{
+  return languages[index];
+}
+
 /* ------------------------------------------------------------------ */
 /* The settings.  */
-
-static void
-show_language_command (struct ui_file *file, int, struct cmd_list_element *,
-		       const char *)
-{
-  if (language_mode == language_mode_auto)
-    stream_printf (file,
-		   "The current source language is \"auto; currently "
-		   "%s\".\n",
-		   current_language->name);
-  else
-    stream_printf (file, "The current source language is \"%s\".\n",
-		   current_language->name);
-
-  if (language_mode == language_mode_manual)
-    {
-      enum language flang = selected_frame_language ();
-      if (flang != language_unknown && flang != current_language->code)
-	{
-	  stream_printf (file, "%s",
-			 "Warning: the current language does "
-			 "not match this frame.");
-	  stream_printf (file, "\n");
-	}
-    }
-}
-
-static void
-set_language_command (char *, int, struct cmd_list_element *)
-{
-  for (unsigned int i = 0; i < languages_size; i++)
-    if (strcmp (languages[i]->name, language_setting) == 0)
-      {
-	if (languages[i]->code == language_auto)
-	  {
-	    language_mode = language_mode_auto;
-	    enum language flang = selected_frame_language ();
-	    if (flang != language_unknown)
-	      language_select (flang);
-	    else
-	      initial_language_set ();
-	  }
-	else
-	  {
-	    language_mode = language_mode_manual;
-	    current_language = languages[i];
-	    checking_refresh ();
-	  }
-	expected_language = current_language;
-	return;
-      }
-  raise_internal_error (__FILE__, __LINE__,
-			"Couldn't find language `%s' in known languages "
-			"list.",
-			language_setting);
-}
 
 static void
 show_range_command (struct ui_file *file, int, struct cmd_list_element *,
@@ -301,7 +244,7 @@ set_range_command (char *, int, struct cmd_list_element *)
   else if (strcmp (range_setting, "auto") == 0)
     {
       range_mode = checking_mode_auto;
-      checking_refresh ();
+      language_checking_refresh ();
       return;
     }
   else
@@ -362,7 +305,7 @@ set_case_command (char *, int, struct cmd_list_element *)
   else if (strcmp (case_setting, "auto") == 0)
     {
       case_mode = checking_mode_auto;
-      checking_refresh ();
+      language_checking_refresh ();
       return;
     }
   else
@@ -375,20 +318,12 @@ set_case_command (char *, int, struct cmd_list_element *)
 }
 
 void
-language_info_print (int brief)
+language_checking_info_print (void)
 {
-  if (brief && expected_language == current_language)
-    return;
-  expected_language = current_language;
-  stdout_printf_paged ("Current language:  %s\n", language_setting);
-  show_language_command (stdout_stream, 1, nullptr, nullptr);
-  if (!brief)
-    {
-      stdout_printf_paged ("Range checking:    %s\n", range_setting);
-      show_range_command (stdout_stream, 1, nullptr, range_setting);
-      stdout_printf_paged ("Case sensitivity:  %s\n", case_setting);
-      show_case_command (stdout_stream, 1, nullptr, case_setting);
-    }
+  stdout_printf_paged ("Range checking:    %s\n", range_setting);
+  show_range_command (stdout_stream, 1, nullptr, range_setting);
+  stdout_printf_paged ("Case sensitivity:  %s\n", case_setting);
+  show_case_command (stdout_stream, 1, nullptr, case_setting);
 }
 
 void
@@ -417,7 +352,7 @@ range_error_report (const char *fmt, ...)
 /* Registration.  */
 
 void
-language_register (const struct language_descriptor *descriptor)
+language_table_add (const struct language_descriptor *descriptor)
 {
   if (descriptor->magic != LANG_MAGIC)
     {
@@ -438,37 +373,6 @@ language_register (const struct language_descriptor *descriptor)
 	size_mul_checked (languages_allocsize, sizeof (*languages)));
     }
   languages[languages_size++] = descriptor;
-
-  mem_free (language_names);
-  language_names = (const char **) mem_alloc_checked ((languages_size + 1)
-						      * sizeof (const char *));
-  for (unsigned int i = 0; i < languages_size; i++)
-    language_names[i] = languages[i]->name;
-  language_names[languages_size] = nullptr;
-
-  std::string doc
-    = "Set the current source language.\n"
-      "The currently understood settings are:\n\n"
-      "local or auto    Automatic setting based on source file\n";
-  for (unsigned int i = 0; i < languages_size; i++)
-    {
-      if (languages[i]->code <= language_auto)
-	continue;
-      const char *name = languages[i]->name;
-      char *line
-	= format_to_new_string ("%-16s Use the %c%s language\n", name,
-				toupper ((unsigned char) name[0]), name + 1);
-      doc += line;
-      mem_free (line);
-    }
-  mem_free (language_set_doc);
-  language_set_doc = mem_strdup (doc.c_str ());
-
-  install_setshow_enum_cmd ("language", COMMAND_SUPPORT, language_names,
-			    &language_setting, language_set_doc,
-			    "Show the current source language.", nullptr,
-			    set_language_command, show_language_command,
-			    &set_commands, &show_commands);
 }
 
 /* ------------------------------------------------------------------ */
@@ -574,15 +478,6 @@ skip_quoted_word (const char *text)
   return quoted_word_end (text, nullptr, nullptr);
 }
 
-void
-default_print_array_index (struct value *index_value, struct ui_file *stream,
-			   const struct value_print_options *options)
-{
-  stream_puts_paged ("[", stream);
-  current_language->value_print (index_value, stream, options);
-  stream_puts_paged ("] = ", stream);
-}
-
 /* ------------------------------------------------------------------ */
 /* Per-architecture types.  */
 
@@ -597,7 +492,7 @@ language_arch_info_build (struct kezarch *arch)
   return infos;
 }
 
-static struct language_arch_info *
+struct language_arch_info *
 language_arch_info_of (const struct language_descriptor *la,
 		       struct kezarch *arch)
 {
@@ -613,118 +508,8 @@ language_string_char_type_of (const struct language_descriptor *la,
   return language_arch_info_of (la, arch)->string_char_type;
 }
 
-struct type *
-language_bool_type_of (const struct language_descriptor *la,
-		       struct kezarch *arch)
-{
-  struct language_arch_info *info = language_arch_info_of (la, arch);
-  if (info->bool_type_symbol != nullptr)
-    {
-      struct symbol *sym
-	= lookup_symbol (info->bool_type_symbol, nullptr, VAR_DOMAIN, nullptr);
-      if (sym != nullptr)
-	{
-	  struct type *type = symbol_type (sym);
-	  if (type != nullptr && TYPE_CODE (type) == TYPE_CODE_BOOL)
-	    return type;
-	}
-    }
-  return info->bool_type_default;
-}
-
-struct type *
-language_primitive_type_by_name (const struct language_descriptor *la,
-				 struct kezarch *arch, const char *name)
-{
-  struct language_arch_info *info = language_arch_info_of (la, arch);
-  if (info->primitive_types == nullptr)
-    return nullptr;
-  for (struct type **p = info->primitive_types; *p != nullptr; p++)
-    if (TYPE_NAME (*p) != nullptr && strcmp (TYPE_NAME (*p), name) == 0)
-      return *p;
-  return nullptr;
-}
-
 /* ------------------------------------------------------------------ */
-/* The "auto", "local" and "unknown" descriptors.  */
-
-static int
-unk_lang_parser (void)
-{
-  return 1;
-}
-
-static void
-unk_lang_error (const char *)
-{
-  raise_error ("Attempted to parse an expression with unknown language");
-}
-
-static void
-unk_lang_post_parser (struct expression **expp, int void_context)
-{
-  post_parser_none (expp, void_context);
-}
-
-static void
-unk_lang_printchar (int, struct type *, struct ui_file *)
-{
-  raise_error ("internal error - unimplemented function unk_lang_printchar "
-	       "called.");
-}
-
-static void
-unk_lang_printstr (struct ui_file *, struct type *, const kez_byte *,
-		   unsigned int, const char *, int,
-		   const struct value_print_options *)
-{
-  raise_error ("internal error - unimplemented function unk_lang_printstr "
-	       "called.");
-}
-
-static void
-unk_lang_emit_char (int, struct type *, struct ui_file *, int)
-{
-  raise_error ("internal error - unimplemented function unk_lang_emit_char "
-	       "called.");
-}
-
-static void
-unk_lang_print_type (struct type *, const char *, struct ui_file *, int, int,
-		     const void *)
-{
-  raise_error ("internal error - unimplemented function unk_lang_print_type "
-	       "called.");
-}
-
-static void
-unk_lang_val_print (struct type *, const kez_byte *, int, CORE_ADDR,
-		    struct ui_file *, int, const struct value *,
-		    const struct value_print_options *)
-{
-  raise_error ("internal error - unimplemented function unk_lang_val_print "
-	       "called.");
-}
-
-static void
-unk_lang_value_print (struct value *, struct ui_file *,
-		      const struct value_print_options *)
-{
-  raise_error ("internal error - unimplemented function unk_lang_value_print "
-	       "called.");
-}
-
-static struct value *
-unk_lang_read_var_value (struct symbol *symbol, struct stack_frame *frame)
-{
-  return read_var_value (symbol, frame);
-}
-
-static CORE_ADDR
-unk_lang_trampoline (struct stack_frame *, CORE_ADDR)
-{
-  return 0;
-}
+/* Entries of a language record that most languages share.  */
 
 struct symbol *
 language_nonlocal_symbol_search_basic (const char *name,
@@ -733,40 +518,10 @@ language_nonlocal_symbol_search_basic (const char *name,
   return symbol_lookup_nonlocal_basic (name, block, (enum domain_enum) domain);
 }
 
-static char *
-unk_lang_demangle (const char *mangled, int options)
-{
-  return demangle_name (mangled, options);
-}
-
-static char *
-unk_lang_class_name (const char *)
-{
-  return nullptr;
-}
-
-static void
-unknown_language_arch_info (struct kezarch *arch,
-			    struct language_arch_info *info)
-{
-  const struct builtin_type *bt = builtin_type (arch);
-  static struct type *no_primitives[] = { nullptr };
-  info->string_char_type = bt->char_type;
-  info->bool_type_default = bt->int_type;
-  info->primitive_types = no_primitives;
-}
-
 int
 language_pass_by_reference_never (struct type *)
 {
   return 0;
-}
-
-static void
-unk_lang_get_string (struct value *, kez_byte **, int *, struct type **,
-		     const char **)
-{
-  raise_error ("Getting a string is unsupported in this language.");
 }
 
 void
@@ -779,28 +534,8 @@ language_symbols_iterate_default (const struct block *block, const char *name,
 			   data);
 }
 
-#define REGISTRY_LANGUAGE(NAME, NATURAL, CODE)                                \
-  {                                                                           \
-    NAME, NATURAL, CODE, range_check_off, case_sensitive_on, array_row_major, \
-      macro_expansion_no, &expression_ops_standard, unk_lang_parser,          \
-      unk_lang_error, unk_lang_post_parser, unk_lang_printchar,               \
-      unk_lang_printstr, unk_lang_emit_char, unk_lang_print_type,             \
-      default_print_typedef, unk_lang_val_print, unk_lang_value_print,        \
-      unk_lang_read_var_value, unk_lang_trampoline, "this",                   \
-      language_nonlocal_symbol_search_basic, complete_type_lookup_basic,      \
-      unk_lang_demangle, unk_lang_class_name, nullptr, 1, 0,                  \
-      default_word_break_chars, symbol_completion_list_default,               \
-      unknown_language_arch_info, default_print_array_index,                  \
-      language_pass_by_reference_never, unk_lang_get_string, nullptr,         \
-      language_symbols_iterate_default, nullptr, LANG_MAGIC                   \
-  }
-
-const struct language_descriptor unknown_language_defn
-  = REGISTRY_LANGUAGE ("unknown", "Unknown", language_unknown);
-static const struct language_descriptor auto_language_defn
-  = REGISTRY_LANGUAGE ("auto", "Auto", language_auto);
-static const struct language_descriptor local_language_defn
-  = REGISTRY_LANGUAGE ("local", "Local", language_auto);
+/* ------------------------------------------------------------------ */
+/* Start-up.  */
 
 static void
 set_check_command (char *, int)
@@ -848,15 +583,8 @@ language_commands_init (void)
     "languages the default is on.",
     set_case_command, show_case_command, &set_commands, &show_commands);
 
-  language_register (&auto_language_defn);
-  language_register (&local_language_defn);
-  language_register (&unknown_language_defn);
-
-  language_setting = "auto";
   range_setting = "auto";
   case_setting = "auto";
-
-  language_select (language_auto);
 }
 
 /* Symbol names compared without white space.  */

@@ -124,8 +124,18 @@ void language_commands_init (void);
 extern enum language_mode language_mode;
 extern enum range_check range_check_mode;
 
-/* Register DESCRIPTOR; a wrong magic number is an internal error.  */
-void language_register (const struct language_descriptor *descriptor);
+/* Add DESCRIPTOR to the table of languages, after those added before it;
+   a wrong magic number is an internal error.  The languages register
+   through language_register (language-setting.h), which also offers the
+   new language to "set language".  */
+void language_table_add (const struct language_descriptor *descriptor);
+/* The number of languages in the table, and the one added INDEXth (from
+   0).  */
+unsigned int language_table_size (void);
+const struct language_descriptor *language_table_entry (unsigned int index);
+
+/* Follow the current language where checking is automatic.  */
+void language_checking_refresh (void);
 
 /* Entries of a language record that most languages share.  No value is
    passed by reference.  */
@@ -143,9 +153,9 @@ language_nonlocal_symbol_search_basic (const char *name,
 /* Select the current language again when the cleanup runs.  */
 struct cleanup *cleanup_push_restore_language (void);
 
-/* Print the language state; with BRIEF, nothing unless the current
-   language differs from the expected one.  */
-void language_info_print (int brief);
+/* Print the settings of range checking and case sensitivity, as the
+   language state shows them (language_info_print).  */
+void language_checking_info_print (void);
 
 /* Report a range violation according to range checking.  */
 void range_error_report (const char *fmt, ...) ATTRIBUTE_PRINTF (1, 2);
@@ -157,12 +167,14 @@ char *language_demangle (const struct language_descriptor *current_language,
 char *language_class_name_of_physname (const struct language_descriptor *lang,
 				       const char *physname);
 
-/* Per-architecture types of a language.  */
+/* Per-architecture types of a language: all of them, and the type of its
+   string characters.  */
+struct language_arch_info *
+language_arch_info_of (const struct language_descriptor *la,
+		       struct kezarch *arch);
 struct type *
 language_string_char_type_of (const struct language_descriptor *la,
 			      struct kezarch *arch);
-struct type *language_bool_type_of (const struct language_descriptor *la,
-				    struct kezarch *arch);
 
 /* " \t\n!@#$%^&*()+=|~`}{[]\"';:?/>.<,-".  */
 const char *default_word_break_chars (void);

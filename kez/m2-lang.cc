@@ -15,6 +15,7 @@
 #include "kezarch.h"
 #include "keztypes.h"
 #include "language.h"
+#include "language-setting.h"
 #include "pager.h"
 #include "symbol.h"
 #include "symtab.h"

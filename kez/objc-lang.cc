@@ -23,6 +23,7 @@
 #include "kezarch.h"
 #include "keztypes.h"
 #include "language.h"
+#include "language-setting.h"
 #include "minsyms.h"
 #include "objfiles.h"
 #include "pager.h"

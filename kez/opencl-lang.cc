@@ -14,6 +14,7 @@
 #include "kezarch.h"
 #include "keztypes.h"
 #include "language.h"
+#include "language-setting.h"
 #include "symtab.h"
 #include "ui-file.h"
 #include "utils.h"

@@ -15,6 +15,7 @@
 #include "kezarch.h"
 #include "keztypes.h"
 #include "language.h"
+#include "language-setting.h"
 #include "minsyms.h"
 #include "pager.h"
 #include "language-code.h"

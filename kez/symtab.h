@@ -245,9 +245,6 @@ char **completion_list_with_name_chars (const char *text, const char *word,
 					const char *name_chars, int code);
 char **file_symbol_completion_list (const char *text, const char *word,
 				    const char *srcfile);
-/* The completer install_cmd gives every command.  */
-char **symbol_completer (struct cmd_list_element *c, const char *text,
-			 const char *word);
 
 /* The generic symbol iteration of the language registry's descriptors:
    call CALLBACK for each symbol named NAME in BLOCK until it returns

@@ -15,6 +15,7 @@
 #include "inferior.h"
 #include "frame.h"
 #include "language.h"
+#include "language-setting.h"
 #include "value.h"
 #include "expression.h"
 #include "tracepoint.h"

@@ -652,6 +652,15 @@ print_array_index_if_enabled (struct type *index_type, LONGEST index,
   current_language->print_array_index (index_value, stream, options);
 }
 
+void
+default_print_array_index (struct value *index_value, struct ui_file *stream,
+			   const struct value_print_options *options)
+{
+  stream_puts_paged ("[", stream);
+  current_language->value_print (index_value, stream, options);
+  stream_puts_paged ("] = ", stream);
+}
+
 /* How many elements from FIRST on, below LEN, have the contents and
    availability of element FIRST of the array at EMBEDDED_OFFSET of VAL,
    whose elements are ELTLEN bytes long: at least 1.  A run found so far

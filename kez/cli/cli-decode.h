@@ -292,9 +292,11 @@ char **file_name_completer (struct cmd_list_element *c, const char *text,
 /* The names of the signals that start with WORD, in any case.  */
 char **signal_name_completer (struct cmd_list_element *c, const char *text,
 			      const char *word);
-/* Completers that come with the completion facility.  */
+/* The completer install_cmd gives every command: the symbols that
+   complete TEXT (the symbol searches, symtab-search.cc).  */
 char **symbol_completer (struct cmd_list_element *c, const char *text,
 			 const char *word);
+/* Completers that come with the completion facility.  */
 char **command_name_completer (struct cmd_list_element *c, const char *text,
 			       const char *word);
 char **location_name_completer (struct cmd_list_element *c, const char *text,

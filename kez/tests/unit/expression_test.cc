@@ -7,6 +7,7 @@
 #include "expression.h"
 #include "keztypes.h"
 #include "language.h"
+#include "language-setting.h"
 #include "top.h"
 #include "ui-file.h"
 #include "utils.h"
@@ -15,10 +16,6 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-/* The registry's own descriptor, whose operations every test language
-   starts from.  */
-extern const struct language_descriptor unknown_language_defn;
 
 namespace
 {
@@ -47,6 +44,8 @@ test_lang ()
 {
   if (test_language.name == nullptr)
     {
+      /* The test language starts from the operations of the unknown
+	 language.  */
       test_language = unknown_language_defn;
       test_language.name = "test";
       test_language.expression_ops = &expression_ops_standard;

@@ -6,6 +6,7 @@
 #include "cli/cli-decode.h"
 #include "keztypes.h"
 #include "language.h"
+#include "language-setting.h"
 #include "main.h"
 #include "init.h"
 #include "top.h"

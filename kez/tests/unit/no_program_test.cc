@@ -14,6 +14,7 @@
 #include "infrun.h"
 #include "kezarch.h"
 #include "language.h"
+#include "language-setting.h"
 #include "main.h"
 #include "objfiles.h"
 #include "observers.h"
