@@ -25,6 +25,7 @@
 #include "kez_bfd.h"
 #include "language-code.h"
 #include "kezarch.h"
+#include "kezarch-defaults.h"
 #include "keztypes.h"
 #include "minsyms.h"
 #include "objfiles.h"

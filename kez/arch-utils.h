@@ -1,5 +1,5 @@
-/* Choosing the current architecture, and the default methods that new
-   architectures start with.  */
+/* Choosing the current architecture, and helpers that the architectures
+   share.  */
 #ifndef KEZ_ARCH_UTILS_H
 #define KEZ_ARCH_UTILS_H
 

@@ -13,35 +13,6 @@
 #include <cfloat>
 #include <cmath>
 
-const struct floatformat *floatformats_ieee_half[2] = {
-  &floatformat_ieee_half_big,
-  &floatformat_ieee_half_little,
-};
-const struct floatformat *floatformats_ieee_single[2] = {
-  &floatformat_ieee_single_big,
-  &floatformat_ieee_single_little,
-};
-const struct floatformat *floatformats_ieee_double[2] = {
-  &floatformat_ieee_double_big,
-  &floatformat_ieee_double_little,
-};
-const struct floatformat *floatformats_ieee_double_littlebyte_bigword[2] = {
-  &floatformat_ieee_double_big,
-  &floatformat_ieee_double_littlebyte_bigword,
-};
-const struct floatformat *floatformats_i387_ext[2] = {
-  &floatformat_i387_ext,
-  &floatformat_i387_ext,
-};
-const struct floatformat *floatformats_ieee_quad[2] = {
-  &floatformat_ieee_quad_big,
-  &floatformat_ieee_quad_little,
-};
-const struct floatformat *floatformats_ibm_long_double[2] = {
-  &floatformat_ibm_long_double_big,
-  &floatformat_ibm_long_double_little,
-};
-
 #define FLOATFORMAT_CHAR_BIT 8
 #define FLOATFORMAT_LARGEST_BYTES 16
 

@@ -4,7 +4,7 @@
 #define KEZ_DOUBLEST_H
 
 #include "defs.h"
-#include "kezarch-support.h"
+#include "kezarch.h"
 
 struct floatformat;
 

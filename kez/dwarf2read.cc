@@ -19,6 +19,7 @@
 #include "quit.h"
 #include "progspace.h"
 #include "kezarch.h"
+#include "kezarch-defaults.h"
 #include "keztypes.h"
 #include "kez_bfd.h"
 #include "language-code.h"

@@ -143,23 +143,6 @@ function_start_at_pc (CORE_ADDR pc)
   return 0;
 }
 
-struct symbol *
-function_symbol_at_pc_section (CORE_ADDR pc, struct obj_section *section)
-{
-  const struct block *b = section != nullptr
-			    ? block_at_pc_section (pc, section)
-			    : block_at_pc (pc);
-  if (b == nullptr)
-    return nullptr;
-  return block_enclosing_function (b);
-}
-
-struct symbol *
-function_symbol_at_pc (CORE_ADDR pc)
-{
-  return function_symbol_at_pc_section (pc, nullptr);
-}
-
 /* The one-entry cache of function bounds.  */
 static CORE_ADDR cache_pc_function_low;
 static CORE_ADDR cache_pc_function_high;

@@ -9,7 +9,6 @@
 #include "byte-order.h"
 #include "language-code.h"
 
-struct obj_section;
 struct symbol;
 
 /* Addresses held by a pointer or reference of TYPE.  */
@@ -22,9 +21,6 @@ void store_typed_address (kez_byte *bytes, struct type *type, CORE_ADDR addr);
 int symbol_read_needs_frame (struct symbol *symbol);
 
 CORE_ADDR function_start_at_pc (CORE_ADDR pc);
-struct symbol *function_symbol_at_pc (CORE_ADDR pc);
-struct symbol *function_symbol_at_pc_section (CORE_ADDR pc,
-					      struct obj_section *section);
 
 /* 1 and the name, start and end (exclusive) of the function containing
    PC, else 0.  Any of the out arguments may be null.  */

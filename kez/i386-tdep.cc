@@ -20,6 +20,7 @@
 #include "frame-record.h"
 #include "frame-unwind.h"
 #include "kezarch.h"
+#include "kezarch-defaults.h"
 #include "keztypes.h"
 #include "minsyms.h"
 #include "osabi.h"

@@ -9,6 +9,7 @@
 #include "findvar.h"
 #include "frame.h"
 #include "kezarch.h"
+#include "kezarch-defaults.h"
 #include "keztypes.h"
 #include "regcache.h"
 #include "target-descriptions.h"

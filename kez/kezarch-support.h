@@ -1,10 +1,10 @@
 /* What the architecture vector calls of the modules that support it: the
-   methods and float formats a new architecture starts with, the
+   methods a new architecture starts with that reach above the vector, the
    completion of a request, the flush of the register caches when the
    current architecture changes.  The vector sits below those modules, so
-   they define these functions (arch-utils.cc, reggroups.cc, findvar.cc,
-   doublest.cc, regcache.cc) and this header declares them, for the vector
-   and for every other caller.  */
+   they define these functions (arch-utils.cc, memory-breakpoints.cc,
+   infcmd.cc, reggroups.cc, findvar.cc, frame-values.cc, regcache.cc) and
+   this header declares them, for the vector and for every other caller.  */
 #ifndef KEZ_KEZARCH_SUPPORT_H
 #define KEZ_KEZARCH_SUPPORT_H
 
@@ -15,51 +15,14 @@
    description (arch-utils.cc).  */
 void kezarch_info_fill (struct kezarch_info *info);
 
-/* The defaults that kezarch_new installs (arch-utils.cc).  */
-void legacy_virtual_frame_pointer (struct kezarch *arch, CORE_ADDR pc,
-				   int *frame_regnum, LONGEST *frame_offset);
-int no_op_reg_to_regnum (struct kezarch *arch, int reg);
-int legacy_register_sim_regno (struct kezarch *arch, int regnum);
-int cannot_register_not (struct kezarch *arch, int regnum);
-int generic_convert_register_p (struct kezarch *arch, int regnum,
-				struct type *type);
-int default_return_in_first_hidden_param_p (struct kezarch *arch,
-					    struct type *type);
-void default_remote_breakpoint_from_pc (struct kezarch *arch, CORE_ADDR *pcptr,
-					int *kindptr);
-int default_remote_register_number (struct kezarch *arch, int regno);
-int default_stabs_argument_has_addr (struct kezarch *arch, struct type *type);
-CORE_ADDR convert_from_func_ptr_addr_identity (struct kezarch *arch,
-					       CORE_ADDR addr,
-					       struct target_vector *targ);
-CORE_ADDR core_addr_identity (struct kezarch *arch, CORE_ADDR addr);
-CORE_ADDR generic_skip_trampoline_code (struct stack_frame *frame,
-					CORE_ADDR pc);
-CORE_ADDR generic_skip_solib_resolver (struct kezarch *arch, CORE_ADDR pc);
-int generic_in_solib_return_trampoline (struct kezarch *arch, CORE_ADDR pc,
-					const char *name);
-int generic_in_function_epilogue_p (struct kezarch *arch, CORE_ADDR pc);
-void default_elf_make_msymbol_special (struct bfd_symbol *sym,
-				       struct minimal_symbol *msym);
-void default_coff_make_msymbol_special (int val, struct minimal_symbol *msym);
-int default_displaced_step_hw_singlestep (struct kezarch *arch,
-					  struct displaced_step_closure *c);
-int default_has_shared_address_space (struct kezarch *arch);
-int default_fast_tracepoint_valid_at (struct kezarch *arch, CORE_ADDR addr,
-				      int *isize, char **msg);
-const char *default_auto_charset (struct kezarch *arch);
-const char *default_auto_wide_charset (struct kezarch *arch);
-void default_gen_return_address (struct kezarch *arch, struct agent_expr *ax,
-				 struct axs_value *value, CORE_ADDR scope);
+/* The default search order of the objfiles, which reaches the program
+   space and the objfiles (arch-utils.cc).  */
 void default_iterate_over_objfiles_in_search_order (
   struct kezarch *arch, iterate_over_objfiles_in_search_order_cb_ftype *cb,
   void *cb_data, struct objfile *current_objfile);
-int default_insn_is_call (struct kezarch *arch, CORE_ADDR addr);
-int default_insn_is_ret (struct kezarch *arch, CORE_ADDR addr);
-int default_insn_is_jump (struct kezarch *arch, CORE_ADDR addr);
 
 /* Defaults that belong to execution control (breakpoints and the
-   register printer; arch-utils.cc).  */
+   register printer; memory-breakpoints.cc, infcmd.cc).  */
 int memory_breakpoint_insert_default (struct kezarch *arch,
 				      struct bp_target_info *bp_tgt);
 int memory_breakpoint_remove_default (struct kezarch *arch,
@@ -72,8 +35,8 @@ void registers_info_print_default (struct kezarch *arch, struct ui_file *file,
 int register_in_group_default (struct kezarch *arch, int regnum,
 			       struct reggroup *group);
 
-/* Pointer conversions that architectures install, and the value of a
-   register taken as a type (findvar.cc).  */
+/* Pointer conversions that architectures install (findvar.cc), and the
+   value of a register taken as a type (frame-values.cc).  */
 CORE_ADDR pointer_to_address_unsigned (struct kezarch *arch, struct type *type,
 				       const kez_byte *buf);
 CORE_ADDR pointer_to_address_signed (struct kezarch *arch, struct type *type,
@@ -85,16 +48,6 @@ void address_to_pointer_signed (struct kezarch *arch, struct type *type,
 struct value *value_from_register_default (struct kezarch *arch,
 					   struct type *type, int regnum,
 					   struct frame_id frame_id);
-
-/* Format pairs, indexed by byte order (big-endian first) (doublest.cc).  */
-extern const struct floatformat *floatformats_ieee_half[2];
-extern const struct floatformat *floatformats_ieee_single[2];
-extern const struct floatformat *floatformats_ieee_double[2];
-extern const struct floatformat
-  *floatformats_ieee_double_littlebyte_bigword[2];
-extern const struct floatformat *floatformats_i387_ext[2];
-extern const struct floatformat *floatformats_ieee_quad[2];
-extern const struct floatformat *floatformats_ibm_long_double[2];
 
 /* Forget every register cache (regcache.cc).  */
 void invalidate_all_regcaches (void);

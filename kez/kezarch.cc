@@ -5,6 +5,7 @@
 #include "init.h"
 #include "kezarch.h"
 #include "kezarch-support.h"
+#include "kezarch-defaults.h"
 #include "frame-id.h"
 #include "observers.h"
 #include "ui-out.h"

@@ -12,6 +12,7 @@
 #include "findvar.h"
 #include "frame-values.h"
 #include "kezarch.h"
+#include "kezarch-defaults.h"
 #include "keztypes.h"
 #include "language.h"
 #include "language-setting.h"

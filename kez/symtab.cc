@@ -1954,6 +1954,23 @@ symtab_for_pc (CORE_ADDR pc)
   return symtab_for_pc_section (pc, find_pc_section (pc));
 }
 
+struct symbol *
+function_symbol_at_pc_section (CORE_ADDR pc, struct obj_section *section)
+{
+  const struct block *b = section != nullptr
+			    ? block_at_pc_section (pc, section)
+			    : block_at_pc (pc);
+  if (b == nullptr)
+    return nullptr;
+  return block_enclosing_function (b);
+}
+
+struct symbol *
+function_symbol_at_pc (CORE_ADDR pc)
+{
+  return function_symbol_at_pc_section (pc, nullptr);
+}
+
 /* ------------------------------------------------------------------ */
 /* Lines by address and addresses by line.  */
 

@@ -7,6 +7,7 @@
 #include "target-descriptions.h"
 #include "arch-utils.h"
 #include "kezarch.h"
+#include "kezarch-defaults.h"
 #include "keztypes.h"
 #include "doublest.h"
 #include "reggroups.h"

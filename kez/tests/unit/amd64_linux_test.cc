@@ -13,6 +13,7 @@
 #include "dwarf2-frame.h"
 #include "kez_bfd.h"
 #include "keztypes.h"
+#include "kezarch-defaults.h"
 #include "osabi.h"
 #include "regcache.h"
 #include "regset.h"

@@ -15,6 +15,7 @@
 #include "inferior.h"
 #include "kez_bfd.h"
 #include "keztypes.h"
+#include "kezarch-defaults.h"
 #include "minsyms.h"
 #include "objfiles.h"
 #include "regcache.h"

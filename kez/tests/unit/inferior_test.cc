@@ -7,6 +7,7 @@
 #include "arch-utils.h"
 #include "inferior.h"
 #include "kezarch.h"
+#include "kezarch-defaults.h"
 #include "observers.h"
 #include "target.h"
 #include "top.h"

@@ -3,6 +3,7 @@
 
 #include "test-arch.h"
 #include "charset.h"
+#include "kezarch-defaults.h"
 #include "target-descriptions.h"
 #include "top.h"
 #include "ui-file.h"

@@ -13,6 +13,7 @@
 #include "frame.h"
 #include "frame-unwind.h"
 #include "kezarch.h"
+#include "kezarch-defaults.h"
 #include "keztypes.h"
 #include "language.h"
 #include "main.h"
