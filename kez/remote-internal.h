@@ -82,6 +82,11 @@ struct remote_connection
   int vcont_t = 0;
   int vcont_r = 0;
   int ctrlc_pending = 0;
+  /* Non-stop: set while the stub's answer to a resume is read; the first
+     interrupt meanwhile is held in resume_interrupted, and the wait that
+     follows stops the thread for it.  */
+  int resume_reply_pending = 0;
+  int resume_interrupted = 0;
   struct serial_device *remote_desc = nullptr;
   struct ptid general_thread
   {

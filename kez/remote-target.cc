@@ -1277,6 +1277,14 @@ remote_wait_for_input (void)
   int waited_ms = 0;
   while (1)
     {
+      if (remote_state.resume_interrupted)
+	{
+	  /* The interrupt held while the resume was answered.  */
+	  remote_state.resume_interrupted = 0;
+	  interrupts++;
+	  remote_log_line ("async_remote_interrupt called\n");
+	  current_target.to_stop (&current_target, inferior_ptid);
+	}
       struct serial_device *dev = remote_state.remote_desc;
       if (dev == nullptr || dev->bufcnt != 0 || dev->fd < 0)
 	return;
@@ -1518,7 +1526,20 @@ remote_vcont_resume (struct ptid ptid, int step, int siggnal)
   putpkt (packet.c_str ());
   if (remote_state.non_stop)
     {
-      /* The stops come later, as notifications.  */
+      /* The stops come later, as notifications.  An interrupt while the
+	 answer is read stops the thread once it runs.  */
+      struct resume_reply_guard
+      {
+	resume_reply_guard ()
+	{
+	  remote_state.resume_reply_pending = 1;
+	  remote_state.resume_interrupted = 0;
+	}
+	~resume_reply_guard ()
+	{
+	  remote_state.resume_reply_pending = 0;
+	}
+      } guard;
       packet_receive (0);
       if (strcmp (remote_buffer (), "OK") != 0)
 	raise_error ("Unexpected vCont reply in non-stop mode: %s",

@@ -222,6 +222,13 @@ remote_quit_serve (void)
       interrupt_sequence_send ();
       return;
     }
+  if (remote_state.non_stop && remote_state.resume_reply_pending
+      && !remote_state.resume_interrupted)
+    {
+      remote_log_line ("interrupt held until the resume is answered\n");
+      remote_state.resume_interrupted = 1;
+      return;
+    }
   int program_had_terminal = remote_state.waiting_for_stop;
   target_terminal_ours ();
   if (ask_user ("Interrupted while waiting for the program.\n"

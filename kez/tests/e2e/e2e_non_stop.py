@@ -7,6 +7,7 @@ resume wrongly, "-a" in all-stop mode, and the native target."""
 import os
 import re
 import sys
+import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -436,6 +437,52 @@ class NonStopInteractive(KezTestCase):
         child.expect_exact("[Thread 1] #1 stopped.")
         child.expect_exact("(kez) ")
         self.assertIn(b"vCont;t:1", s.log)
+        child.sendline("disconnect")
+        child.expect_exact("Ending remote debugging.")
+        child.expect_exact("(kez) ")
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
+
+    def test_interrupt_while_the_resume_is_answered_stops_the_thread(self):
+        # The stub answers the resume only once the interrupt has reached
+        # kez: it stops the thread when it runs, and never offers to give
+        # up the connection.
+        import pexpect
+        program = os.path.join(FIXTURES, "runctl")
+        s = fake_stub.FakeStub(program, non_stop=True)
+        self.addCleanup(s.close)
+        gate = threading.Event()
+        self.addCleanup(gate.set)
+        handle = s.handle_non_stop
+
+        def answer_when_let(text):
+            if text.startswith("vCont;c"):
+                gate.wait(60)
+            return handle(text)
+        s.handle_non_stop = answer_when_let
+        child = self.spawn_kez(program)
+        child.expect_exact("(kez) ")
+        child.sendline("set non-stop on")
+        child.expect_exact("(kez) ")
+        child.sendline("target remote :%d" % s.port)
+        child.expect_exact("[Thread 1] #1 stopped.")
+        child.sendline("set debug remote 1")
+        child.expect_exact("(kez) ")
+        child.sendline("continue")
+        child.expect_exact("Continuing.")
+        child.expect_exact("Sending packet: $vCont;c:1")
+        child.sendintr()
+        child.expect_exact("interrupt held until the resume is answered")
+        gate.set()
+        child.expect_exact("[Thread 1] #1 stopped.")
+        child.expect_exact("(kez) ")
+        self.assertNotIn("Give up", child.before)
+        self.assertIn(b"vCont;t:1", s.log)
+        child.sendline("set debug remote 0")
+        child.expect_exact("(kez) ")
+        child.sendline("info threads")
+        child.expect(r"\* 1    Thread 1 \(fake thread\) ")
+        child.expect_exact("(kez) ")
         child.sendline("disconnect")
         child.expect_exact("Ending remote debugging.")
         child.expect_exact("(kez) ")
