@@ -5,7 +5,7 @@
 
 #include "dwarf2-frame.h"
 #include "init.h"
-#include "dwarf2loc.h"
+#include "call-site.h"
 #include "exceptions.h"
 #include "frame.h"
 #include "frame-unwind.h"

@@ -5,7 +5,6 @@
 #include "defs.h"
 #include "init.h"
 #include "frame.h"
-#include "dwarf2loc.h"
 #include "inline-frame.h"
 #include "frame-base.h"
 #include "frame-record.h"
@@ -1935,7 +1934,6 @@ _initialize_frame (void)
 static const struct value_frame_ops value_frame_answers = {
   frame_register_value_by_ident,
   frame_register_describe,
-  dwarf_bound_evaluate,
 };
 
 void

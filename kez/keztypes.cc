@@ -1415,12 +1415,12 @@ resolve_dynamic_range (struct type *dyn_range_type)
   struct type_range_bounds *b = TYPE_RANGE_DATA (dyn_range_type);
   struct dynamic_prop low = {}, high = {};
   CORE_ADDR value;
-  if (value_frames->dynamic_bound_evaluate (&b->low, &value))
+  if (dwarf_bound_evaluate (&b->low, &value))
     {
       low.kind = BOUND_CONST;
       low.data.const_val = (LONGEST) value;
     }
-  if (value_frames->dynamic_bound_evaluate (&b->high, &value))
+  if (dwarf_bound_evaluate (&b->high, &value))
     {
       high.kind = BOUND_CONST;
       high.data.const_val = (LONGEST) value;

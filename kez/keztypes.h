@@ -92,6 +92,11 @@ struct dynamic_prop
 };
 typedef struct dynamic_prop type_bound;
 
+/* Non-zero and the value of range bound PROP in *VALUE: a constant gives
+   its value, a location expression or list is evaluated in the selected
+   frame (dwarf2loc.cc, the DWARF locations); an undefined bound gives 0.  */
+int dwarf_bound_evaluate (const struct dynamic_prop *prop, CORE_ADDR *value);
+
 /* The bounds record of a range type (in place of its fields).  */
 struct type_range_bounds
 {

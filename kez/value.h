@@ -546,11 +546,6 @@ struct value_frame_ops
      size in bytes (0) of its register REGNUM.  */
   void (*frame_register_describe) (struct frame_id id, int regnum, int *level,
 				   const char **name, int *size);
-  /* What the types ask of the DWARF locations (dwarf2loc.cc): non-zero
-     and the value of range bound PROP in *VALUE, a location expression or list evaluated
-     in the selected frame; an undefined bound gives 0.  */
-  int (*dynamic_bound_evaluate) (const struct dynamic_prop *prop,
-				 CORE_ADDR *value);
 };
 
 /* The operations of the frames for the values and types.  */
