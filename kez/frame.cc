@@ -1694,7 +1694,7 @@ frame_find_by_ident (struct frame_id id)
 
 /* The register values that value_fetch_lazy asks for.  */
 
-static struct value *
+struct value *
 frame_register_value_by_ident (struct frame_id id, int regnum,
 			       struct type *type)
 {
@@ -1708,7 +1708,7 @@ frame_register_value_by_ident (struct frame_id id, int regnum,
   return frame_register_value (frame, regnum);
 }
 
-static void
+void
 frame_register_describe (struct frame_id id, int regnum, int *level,
 			 const char **name, int *size)
 {
@@ -1928,16 +1928,4 @@ _initialize_frame (void)
     "When non-zero, frame specific internal "
     "debugging is enabled.",
     nullptr, show_frame_debug, &set_debug_commands, &show_debug_commands);
-}
-
-/* The frames' answers to the values and types.  */
-static const struct value_frame_ops value_frame_answers = {
-  frame_register_value_by_ident,
-  frame_register_describe,
-};
-
-void
-value_frame_ops_install (void)
-{
-  value_frames = &value_frame_answers;
 }

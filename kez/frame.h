@@ -247,8 +247,4 @@ void frame_and_source_print (struct stack_frame *frame, int print_level,
 			     enum print_what print_what, int print_args,
 			     int set_position);
 
-/* The start-up phase that installs what the values and types ask of the
-   frames (value_frames of value.h).  */
-void value_frame_ops_install (void);
-
 #endif

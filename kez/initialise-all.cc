@@ -19,7 +19,6 @@ operation_tables_install (void)
   top_level_ops_install ();
   symbol_types_ops_install ();
   symbol_language_ops_install ();
-  value_frame_ops_install ();
   value_program_ops_install ();
 }
 

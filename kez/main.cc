@@ -26,6 +26,7 @@
 #include "objfiles.h"
 #include "kez_bfd.h"
 #include "cli/cli-decode.h"
+#include "cli/cli-cmds.h"
 #include "command-lines.h"
 #include "front-end-access.h"
 #include "breakpoint.h"
@@ -132,7 +133,7 @@ command_loop_entry (void)
   commands_may_run_async = 1;
   current_interp_command_loop ();
   cleanup_run_to (cleanup_sentinel ());
-  cli_front_end->quit_cmd (nullptr, input_stream == stdin);
+  quit_cmd (nullptr, input_stream == stdin);
 }
 
 void
@@ -145,7 +146,7 @@ debugger_init (const char *)
   program_space_init ();
   inferiors_init ();
   current_architecture_init ();
-  cli_front_end->cli_commands_init ();
+  cli_commands_init ();
   event_queue_init ();
   top_level_init ();
   stdin_serial_init ();
@@ -414,7 +415,7 @@ symbol_file_text (const char *text, int from_tty)
 static void
 cd_text (char *text, int from_tty)
 {
-  cli_front_end->directory_change_cmd (text, from_tty);
+  directory_change_cmd (text, from_tty);
 }
 
 static void

@@ -42,7 +42,6 @@ char *program_path;
 int data_directory_given;
 char *python_library_directory;
 char *interpreter_name;
-const struct cli_front_end_ops *cli_front_end;
 
 FILE *input_stream;
 char *repeat_line_buffer;
@@ -435,8 +434,7 @@ run_command_line (char *line, int from_tty)
       if (*arg == '\0')
 	arg = nullptr;
 
-      if (arg != nullptr && c->type != set_cmd
-	  && !cli_front_end->cmd_is_complete (c))
+      if (arg != nullptr && c->type != set_cmd && !cmd_is_complete (c))
 	{
 	  char *end = arg + strlen (arg) - 1;
 	  while (end >= arg && (*end == ' ' || *end == '\t'))

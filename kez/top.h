@@ -25,23 +25,9 @@ char *install_dir_relocate (const char *configured, int relocatable);
 
 struct cmd_list_element;
 
-/* What the start-up and the top level ask of the command-line interface
-   above them: one table that the interface installs in its module
-   initialiser (cli_front_end_ops_install, cli/cli-cmds.h).  */
-struct cli_front_end_ops
-{
-  /* The command language's "quit" and "cd" and the registration of its
-     commands that need every module in place (cli/cli-cmds.cc's quit_cmd,
-     directory_change_cmd and cli_commands_init), and whether C is its
-     "complete" command (cmd_is_complete).  */
-  void (*cli_commands_init) (void);
-  void (*quit_cmd) (char *args, int from_tty);
-  void (*directory_change_cmd) (char *args, int from_tty);
-  int (*cmd_is_complete) (struct cmd_list_element *c);
-};
-
-/* The operations of the command-line interface.  */
-extern const struct cli_front_end_ops *cli_front_end;
+/* Whether C is the command-line interface's "complete" command
+   (cli/cli-cmds.cc), which the top level runs without echoing it.  */
+int cmd_is_complete (struct cmd_list_element *c);
 
 /* The C stream command lines are read from: standard input at start, a
    command file while one is read, null while a user-defined command's

@@ -1146,8 +1146,8 @@ value_fetch_lazy (struct value *val)
       while (new_val->lval == lval_register && new_val->lazy)
 	{
 	  struct frame_id frame_id = new_val->frame_ident;
-	  new_val = value_frames->frame_register_value (frame_id,
-							new_val->regnum, type);
+	  new_val
+	    = frame_register_value_by_ident (frame_id, new_val->regnum, type);
 	  if (new_val->lval == lval_register && new_val->lazy
 	      && frame_id_eq (new_val->frame_ident, frame_id))
 	    raise_internal_error (__FILE__, __LINE__,
@@ -1168,8 +1168,8 @@ value_fetch_lazy (struct value *val)
 	{
 	  int level, size;
 	  const char *rname;
-	  value_frames->frame_register_describe (val->frame_ident, val->regnum,
-						 &level, &rname, &size);
+	  frame_register_describe (val->frame_ident, val->regnum, &level,
+				   &rname, &size);
 	  stream_printf (stdlog_stream,
 			 "{ value_fetch_lazy "
 			 "(frame=%d,regnum=%d(%s),...) ",
@@ -1949,7 +1949,5 @@ infcall_function_address (struct value *function, struct type **retval_type)
 {
   return value_program->infcall_function_address (function, retval_type);
 }
-
-const struct value_frame_ops *value_frames;
 
 const struct value_program_ops *value_program;

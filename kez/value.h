@@ -532,24 +532,16 @@ void symbol_language_ops_install (void);
 /* "$_" as the line number LINE, for the source listings (valhistory.cc).  */
 void last_line_variable_set (LONGEST line);
 
-/* What the values and types ask of the frames above them: one table
-   that the frames install in the start-up phase value_frame_ops_install
-   (frame.h).  */
-struct value_frame_ops
-{
-  /* The value of register REGNUM, read as TYPE, in the frame with identity ID, which
-     must exist.  */
-  struct value *(*frame_register_value) (struct frame_id id, int regnum,
-					 struct type *type);
-  /* For the "frame" debug output: the level of the frame with identity ID
-     (-1 when there is none), and the name (null when it has none) and the
-     size in bytes (0) of its register REGNUM.  */
-  void (*frame_register_describe) (struct frame_id id, int regnum, int *level,
-				   const char **name, int *size);
-};
-
-/* The operations of the frames for the values and types.  */
-extern const struct value_frame_ops *value_frames;
+/* What the values ask of the frames above them (frame.cc).  The value of
+   register REGNUM, read as TYPE, in the frame with identity ID, which must
+   exist.  */
+struct value *frame_register_value_by_ident (struct frame_id id, int regnum,
+					     struct type *type);
+/* For the "frame" debug output: the level of the frame with identity ID
+   (-1 when there is none), and the name (null when it has none) and the
+   size in bytes (0) of its register REGNUM.  */
+void frame_register_describe (struct frame_id id, int regnum, int *level,
+			      const char **name, int *size);
 
 /* What the values and types ask of the C++ ABI and of the calls into the
    program above them: one table that the calls into the program install

@@ -1111,7 +1111,6 @@ disassemble_command_run (char *arg, int)
 void
 _initialize_cli_cmds (void)
 {
-  cli_front_end_ops_install ();
   install_cmd (
     "internals", COMMAND_MAINTENANCE, nullptr,
     "Maintenance commands.\nSome kez commands are provided just for "
@@ -1402,19 +1401,4 @@ cli_commands_init (void)
     "is executed.\n\nNote that the file \".kezinit\" is read "
     "automatically in this way\nwhen KEZ is started.");
   cmd_set_completer (c, file_name_completer);
-}
-
-/* The command-line interface's answers to the start-up and the top
-   level.  */
-static const struct cli_front_end_ops cli_front_end_answers = {
-  cli_commands_init,
-  quit_cmd,
-  directory_change_cmd,
-  cmd_is_complete,
-};
-
-void
-cli_front_end_ops_install (void)
-{
-  cli_front_end = &cli_front_end_answers;
 }

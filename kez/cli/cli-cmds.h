@@ -10,7 +10,6 @@
 struct cmd_list_element;
 
 /* Whether C is the "complete" command.  */
-int cmd_is_complete (struct cmd_list_element *c);
 int is_complete_command_path (const char *text);
 /* "quit" and "cd".  */
 void quit_cmd (char *args, int from_tty);
@@ -37,9 +36,5 @@ char *argv_to_dyn_string (char **argv, int n);
    visible.  */
 void print_disassembly_range (struct kezarch *arch, const char *name,
 			      CORE_ADDR low, CORE_ADDR high, int flags);
-
-/* Install the command-line interface's operations for the start-up and
-   the top level (cli_front_end of top.h); its module initialiser does.  */
-void cli_front_end_ops_install (void);
 
 #endif
