@@ -26,7 +26,7 @@ char *install_dir_relocate (const char *configured, int relocatable);
 struct cmd_list_element;
 
 /* Whether C is the command-line interface's "complete" command
-   (cli/cli-cmds.cc), which the top level runs without echoing it.  */
+   (cli/cli-cmds.cc), whose argument keeps its trailing blanks.  */
 int cmd_is_complete (struct cmd_list_element *c);
 
 /* The C stream command lines are read from: standard input at start, a
