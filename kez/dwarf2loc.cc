@@ -493,6 +493,9 @@ walk_pieces (struct pieces_closure *c, LONGEST start, LONGEST length, F fn)
 	}
       if (piece_bits > (ULONGEST) (length - offset))
 	piece_bits = (ULONGEST) (length - offset);
+      /* A piece of no bits holds nothing to read or write.  */
+      if (piece_bits == 0)
+	continue;
       this_size_bits = (LONGEST) piece_bits;
 
       if (!fn (p, source_offset_bits, dest_offset_bits, this_size_bits))
