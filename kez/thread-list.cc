@@ -401,6 +401,9 @@ thread_ptid_change (struct ptid old_ptid, struct ptid new_ptid)
   struct thread_record *tp = thread_by_ptid (old_ptid);
   if (tp != nullptr)
     thread_ptid_set (tp, new_ptid);
+  /* The current thread keeps being current under its new identity.  */
+  if (thread_id_equal (inferior_ptid, old_ptid))
+    inferior_ptid = new_ptid;
 
   observer_notify_thread_ptid_changed (old_ptid, new_ptid);
 }

@@ -136,9 +136,13 @@ TEST_F (ThreadListTest, IdentityChangeAndRunningState)
 {
   struct ptid a = thread_id_make (10, 0, 0), b = thread_id_make (10, 4, 0);
   thread_add_silent (a);
+  inferior_ptid = a;
   thread_ptid_change (a, b);
   EXPECT_NE (thread_by_ptid (b), nullptr);
   EXPECT_EQ (thread_by_ptid (a), nullptr);
+  /* The current thread stays current under its new identity.  */
+  EXPECT_TRUE (thread_id_equal (inferior_ptid, b));
+  EXPECT_FALSE (is_exited (inferior_ptid));
 
   events.clear ();
   set_running (b, 1);
