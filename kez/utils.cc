@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <regex.h>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 #include <string>
@@ -198,23 +199,37 @@ regex_error_text (int code, const void *compiled_regex)
 }
 
 /* An estimate of the memory the compiled PATTERN would take, in copies of
-   an atom (see regex_compile), saturating at a large number.  */
+   an atom (see regex_compile), saturating at a large number; and in *WORK
+   an estimate of the steps the library takes to compute it.  */
 static double
-regex_compiled_size (const char *pattern, bool extended)
+regex_compiled_size (const char *pattern, bool extended, double *work)
 {
   /* The library makes a copy of a subexpression for each count of a
      repetition, and for each of its nodes the set of nodes reached
      without reading a character.  Per piece of the pattern: its nodes,
      how many nodes its start reaches that way (FIRST), from how many its
      end is reached (LAST), whether it may match nothing, and the sizes of
-     the sets within it (COST).  */
+     the sets within it (COST).
+     Those sets are found by walking from each node, and a walk that comes
+     round to a node whose set is not known yet (a loop over a part that
+     may match nothing) keeps none of what it found: every later walk
+     that reaches the loop goes all the ways to it again.  So per piece
+     also: the ways it matches nothing (PATHS), the ways its end is
+     reached without reading from the places within it (RUN), and what a
+     walk entering its start costs (ENTRY).  */
   struct piece
   {
     double size = 0, first = 0, last = 0, cost = 0;
     bool empty = true;
+    double paths = 1, run = 1, entry = 0;
   };
+  double steps = 0;
   /* Append Q to the sequence S: Q's start is reached from S's last.  */
-  auto append = [] (piece &s, const piece &q) {
+  auto append = [&steps] (piece &s, const piece &q) {
+    steps += s.run * q.entry;
+    s.entry = s.empty ? s.entry + s.paths * q.entry : s.entry;
+    s.run = q.empty ? s.run * q.paths + q.run : q.run;
+    s.paths = s.empty && q.empty ? s.paths * q.paths : 0;
     s.cost += q.cost + s.last * q.first;
     s.first = s.empty ? s.first + q.first : s.first;
     s.last = q.empty ? s.last + q.last : q.last;
@@ -231,26 +246,45 @@ regex_compiled_size (const char *pattern, bool extended)
 	s = p;
 	s.size = p.size * n;
 	s.cost = p.cost * n + (n - 1) * p.last * p.first;
+	steps += (n - 1) * p.run * p.entry;
 	return s;
       }
     s.size = p.size * n;
     s.first = p.first * n;
     s.last = p.last * n;
     s.cost = p.cost * n + n * n / 2 * p.last * p.first;
+    /* The ways through the copies multiply; those into the I-th copy are
+       the ways through the ones before it.  */
+    double through = p.paths <= 1 ? n : std::pow (p.paths, std::min (n, 64.0));
+    double into = p.paths <= 1 ? n : (through - 1) / (p.paths - 1);
+    s.paths = p.paths <= 1 ? 1 : through;
+    s.run = p.run * into;
+    s.entry = p.entry * into;
+    steps += n * s.run * p.entry;
     return s;
   };
   /* P that may be left out, and P repeated any number of times.  */
   auto optional = [] (piece p) {
     p.first += 1;
     p.last += 1;
+    p.paths = (p.empty ? p.paths : 0) + 1;
+    p.run += 1;
     p.empty = true;
     p.size += 1;
     return p;
   };
   auto star = [&] (piece p) {
-    p = optional (p);
-    p.cost += p.last * p.first;
-    return p;
+    bool loops_on_nothing = p.empty;
+    piece q = optional (p);
+    q.cost += q.last * q.first;
+    if (loops_on_nothing)
+      {
+	/* A walk in goes every way round the loop.  */
+	double round = q.paths * q.first;
+	q.entry += round;
+	steps += round;
+      }
+    return q;
   };
   struct group
   {
@@ -272,6 +306,10 @@ regex_compiled_size (const char *pattern, bool extended)
     g.done.first += g.seq.first;
     g.done.last += g.seq.last;
     g.done.empty = g.alternatives ? g.done.empty || g.seq.empty : g.seq.empty;
+    double before = g.alternatives ? 1 : 0;
+    g.done.paths = before * g.done.paths + (g.seq.empty ? g.seq.paths : 0);
+    g.done.run = before * g.done.run + g.seq.run;
+    g.done.entry = before * g.done.entry + g.seq.entry;
     g.alternatives = true;
     g.seq = piece ();
   };
@@ -381,12 +419,17 @@ regex_compiled_size (const char *pattern, bool extended)
       else
 	atom (one);
       const piece &l = groups.back ().last;
-      if (l.size > cap || l.cost > cap || groups.back ().seq.cost > cap)
-	return cap;
+      if (l.size > cap || l.cost > cap || groups.back ().seq.cost > cap
+	  || steps > cap)
+	{
+	  *work = cap;
+	  return cap;
+	}
     }
   while (groups.size () > 1)
     close_group ();
   piece all = whole (groups.back ());
+  *work = std::min (steps, cap);
   /* A reached node costs the library a few bytes, a node about a hundred
      (and a set of its own).  */
   return std::min (std::max (all.size, all.cost / 32), cap);
@@ -395,9 +438,14 @@ regex_compiled_size (const char *pattern, bool extended)
 int
 regex_compile (void *compiled_regex, const char *pattern, int cflags)
 {
-  /* About 200 bytes of the library's memory a copy: at most some 200 MB.  */
+  /* About 200 bytes of the library's memory a copy: at most some 200 MB;
+     and at most ten million steps of the walks counted above, well under
+     a second of the library's time.  */
   const double most = 1 << 20;
-  if (regex_compiled_size (pattern, (cflags & REG_EXTENDED) != 0) > most)
+  const double most_steps = 1e7;
+  double work;
+  if (regex_compiled_size (pattern, (cflags & REG_EXTENDED) != 0, &work) > most
+      || work > most_steps)
     {
       memset (compiled_regex, 0, sizeof (regex_t));
       return REG_ESIZE;

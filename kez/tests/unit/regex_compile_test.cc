@@ -1,7 +1,8 @@
 /* Regular expressions of the commands that take one: patterns whose
    repetitions of repetitions would take the library's memory by the
-   gigabyte are refused with REG_ESIZE before it compiles them, and every
-   other pattern compiles and matches as regcomp's own.  */
+   gigabyte, or its time by the second, are refused with REG_ESIZE before
+   it compiles them, and every other pattern compiles and matches as
+   regcomp's own.  */
 #include "test-arch.h"
 #include "test-support.h"
 #include "utils.h"
@@ -35,6 +36,11 @@ const pattern_case pattern_cases[] = {
   { "((a?b?c?)*d?)*", true, false },
   { "^([a-z]*_)*foo.*bar$", true, false },
   { "x?{2000}", true, false },
+  /* Parts that may match nothing, in a row, before a loop over one.  */
+  { "(a?b?c?d?e?f?)*", true, false },
+  { "((ab)?(cd)?(ef)?)+$", true, false },
+  { "(x?|y?|z?)*", true, false },
+  { "(a?\?){12}(b?)++", true, false },
   /* In a basic pattern "+", "{" and "(" are plain characters.  */
   { "a++++++++++++++++++++++++++++++", false, false },
   { "a{1000}{1000}{1000}", false, false },
@@ -62,13 +68,18 @@ const pattern_case pattern_cases[] = {
   { "a********************", true, true },
   { "((x?){20}+?){20}", true, true },
   { "vs?++++++7?????+++????+++++s", true, true },
+  /* Small, but each walk that reaches the loop at the end goes every way
+     through the optional parts before it: seconds of the library's
+     time.  */
+  { "a??????a??????a??????a??????a??????b?????????????+", true, true },
+  { "((a?)?){16}b?++", true, true },
 };
 
 class RegexCompileTest : public ::testing::TestWithParam<pattern_case>
 {
 };
 
-TEST_P (RegexCompileTest, RefusesOnlyWhatWouldTakeGigabytes)
+TEST_P (RegexCompileTest, RefusesOnlyWhatWouldTakeGigabytesOrSeconds)
 {
   const pattern_case &c = GetParam ();
   int flags = REG_NOSUB | (c.extended ? REG_EXTENDED : 0);
