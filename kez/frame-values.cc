@@ -91,6 +91,7 @@ read_frame_register_value (struct value *value, struct stack_frame *frame)
   int len = TYPE_LENGTH (check_typedef (value_type (value)));
 
   kez_assert (*value_lval_ref (value) == lval_register);
+  frame_registers_span_check (kezarch, regnum, reg_offset, len, false);
 
   /* Skip whole registers.  */
   while (reg_offset >= register_size (kezarch, regnum))

@@ -1118,35 +1118,47 @@ frame_register_put (struct stack_frame *frame, int regnum, const kez_byte *buf)
     }
 }
 
+void
+frame_registers_span_check (struct kezarch *kezarch, int regnum,
+			    CORE_ADDR offset, int len, bool writing)
+{
+  int numregs = kezarch_num_regs (kezarch) + kezarch_num_pseudo_regs (kezarch);
+  /* The registers from REGNUM on, up to the last or to one of no size,
+     must hold LEN bytes past OFFSET.  */
+  LONGEST room = -(LONGEST) offset;
+  for (int i = regnum; i >= 0 && i < numregs; i++)
+    {
+      int thissize = register_size (kezarch, i);
+      if (thissize == 0)
+	break;
+      room += thissize;
+    }
+  if (regnum < 0 || len > room)
+    {
+      if (writing)
+	raise_error ("Bad debug information detected: "
+		     "Attempt to write %d bytes to registers.",
+		     len);
+      raise_error ("Bad debug information detected: "
+		   "Attempt to read %d bytes from registers.",
+		   len);
+    }
+}
+
 int
 frame_register_read_bytes (struct stack_frame *frame, int regnum,
 			   CORE_ADDR offset, int len, kez_byte *buf,
 			   int *optimizedp, int *unavailablep)
 {
   struct kezarch *kezarch = frame_get_arch (frame);
-  int numregs = kezarch_num_regs (kezarch) + kezarch_num_pseudo_regs (kezarch);
+  frame_registers_span_check (kezarch, regnum, offset, len, false);
 
   /* Skip whole registers.  */
-  while (regnum < numregs
-	 && offset >= (CORE_ADDR) register_size (kezarch, regnum))
+  while (offset >= (CORE_ADDR) register_size (kezarch, regnum))
     {
       offset -= register_size (kezarch, regnum);
       regnum++;
     }
-
-  /* The remaining registers must hold LEN bytes.  */
-  int maxsize = -(int) offset;
-  for (int i = regnum; i < numregs; i++)
-    {
-      int thissize = register_size (kezarch, i);
-      if (thissize == 0)
-	break;
-      maxsize += thissize;
-    }
-  if (len > maxsize)
-    raise_error ("Bad debug information detected: "
-		 "Attempt to read %d bytes from registers.",
-		 len);
 
   while (len > 0)
     {
@@ -1193,6 +1205,7 @@ frame_register_write_bytes (struct stack_frame *frame, int regnum,
 			    CORE_ADDR offset, int len, const kez_byte *myaddr)
 {
   struct kezarch *kezarch = frame_get_arch (frame);
+  frame_registers_span_check (kezarch, regnum, offset, len, true);
 
   while (offset >= (CORE_ADDR) register_size (kezarch, regnum))
     {

@@ -194,6 +194,11 @@ int frame_register_read_unsigned_if (struct stack_frame *frame, int regnum,
 				     ULONGEST *val);
 void frame_register_put (struct stack_frame *frame, int regnum,
 			 const kez_byte *buf);
+/* Errors unless the registers of KEZARCH from REGNUM on hold LEN bytes
+   past OFFSET (as a location the debug information gives must), saying
+   whether they were to be read or, when WRITING, written.  */
+void frame_registers_span_check (struct kezarch *kezarch, int regnum,
+				 CORE_ADDR offset, int len, bool writing);
 /* Non-zero on success; otherwise *OPTIMIZEDP or *UNAVAILABLEP says
    why.  */
 int frame_register_read_bytes (struct stack_frame *frame, int regnum,

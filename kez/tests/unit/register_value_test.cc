@@ -4,6 +4,8 @@
 #include "test-target.h"
 
 #include "common/thread-identity.h"
+#include "frame-values.h"
+#include "frame.h"
 #include "inferior.h"
 #include "value.h"
 
@@ -95,6 +97,39 @@ TEST_F (RegisterValueTest, FrameDebuggingTracesTheFetch)
   ASSERT_NE (start, std::string::npos) << log;
   EXPECT_NE (log.find ("),...) -> <not saved> }\n", start), std::string::npos)
     << log;
+}
+
+TEST_F (RegisterValueTest, AValuePastTheLastRegisterIsBadDebugInformation)
+{
+  struct stack_frame *inner = create_new_frame (0x1000, 0x500);
+  std::string message;
+  /* Eight bytes from r0 fill r0 and r1.  */
+  struct exception_record rec = test_run_caught (
+    [&] () {
+      value_from_frame_register (test_arch::int64_type (), test_arch::R0,
+				 inner);
+    },
+    &message);
+  EXPECT_EQ (rec.reason, 0) << message;
+
+  /* F0 is the last register, of four bytes.  */
+  rec = test_run_caught (
+    [&] () {
+      value_from_frame_register (test_arch::int64_type (), test_arch::F0,
+				 inner);
+    },
+    &message);
+  EXPECT_EQ (rec.reason, EXC_REASON_ERROR);
+  EXPECT_EQ (message, "Bad debug information detected: Attempt to read 8 "
+		      "bytes from registers.");
+
+  kez_byte bytes[8] = {};
+  rec = test_run_caught (
+    [&] () { frame_register_write_bytes (inner, test_arch::F0, 0, 8, bytes); },
+    &message);
+  EXPECT_EQ (rec.reason, EXC_REASON_ERROR);
+  EXPECT_EQ (message, "Bad debug information detected: Attempt to write 8 "
+		      "bytes to registers.");
 }
 
 } // namespace
