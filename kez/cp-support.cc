@@ -134,6 +134,9 @@ struct demangle_component *
 unqualified_name_from_comp (struct demangle_component *comp)
 {
   struct demangle_component *ret_comp = comp;
+  /* The outermost template of the name, and the innermost: a template of
+     a template's name (box<int><long>) keeps both argument lists.  */
+  struct demangle_component *first_template = nullptr;
   struct demangle_component *last_template = nullptr;
 
   for (;;)
@@ -149,7 +152,10 @@ unqualified_name_from_comp (struct demangle_component *comp)
 	ret_comp = d_left (ret_comp);
       else if (kind == DEMANGLE_COMPONENT_TEMPLATE)
 	{
-	  kez_assert (last_template == NULL);
+	  if (last_template != nullptr)
+	    d_left (last_template) = ret_comp;
+	  else
+	    first_template = ret_comp;
 	  last_template = ret_comp;
 	  ret_comp = d_left (ret_comp);
 	}
@@ -162,7 +168,7 @@ unqualified_name_from_comp (struct demangle_component *comp)
   if (last_template != nullptr)
     {
       d_left (last_template) = ret_comp;
-      return last_template;
+      return first_template;
     }
   return ret_comp;
 }

@@ -388,6 +388,8 @@ TEST (NameParts, FunctionMethodClassAndParameters)
     { cxx_strip_parameters, "ns::A::f(int) const", "ns::A::f" },
     { cxx_strip_parameters, "ns::A::x", nullptr },
     { cxx_method_part_of_physname, "_ZN2ns1A3fooEi", "foo" },
+    /* A template of a template's name keeps both argument lists.  */
+    { cxx_method_part_of_physname, "_ZN2ns3boxIiEIlEEvv", "box<int><long>" },
     { cxx_class_name_from_physname, "_ZN2ns1A3fooEi", "ns::A" },
     { cxx_class_name_from_physname, "_ZNK1BIiE3getEv", "B<int>" },
     { cxx_class_name_from_physname, "_Z3fooi", nullptr },
