@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cwchar>
+#include <cstdlib>
 #include <vector>
 #include <string>
 #include <sys/time.h>
@@ -356,6 +358,15 @@ regex_compiled_size (const char *pattern, bool extended, double *work)
       bool escaped = c == '\\' && *p != '\0';
       if (escaped)
 	c = *p++;
+      /* In a locale of multibyte characters the library takes one such
+	 character as one atom, whatever repetition follows it.  */
+      if ((unsigned char) c >= 0x80 && MB_CUR_MAX > 1)
+	{
+	  mbstate_t state = {};
+	  size_t n = mbrlen (p - 1, strlen (p - 1), &state);
+	  if (n != (size_t) -1 && n != (size_t) -2 && n > 1)
+	    p += n - 1;
+	}
       if (c == '[' && !escaped)
 	{
 	  /* A bracket expression is one atom: "]" first is a member, and

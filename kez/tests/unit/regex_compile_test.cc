@@ -8,6 +8,7 @@
 #include "utils.h"
 
 #include <gtest/gtest.h>
+#include <clocale>
 #include <regex.h>
 #include <string>
 
@@ -107,6 +108,28 @@ TEST_P (RegexCompileTest, RefusesOnlyWhatWouldTakeGigabytesOrSeconds)
 
 INSTANTIATE_TEST_SUITE_P (Patterns, RegexCompileTest,
 			  ::testing::ValuesIn (pattern_cases));
+
+/* In a locale of multibyte characters one such character is one atom,
+   as it is to the library: the repetitions after it are counted on it.  */
+TEST (RegexCompileTest, AMultibyteCharacterIsOneAtom)
+{
+  std::string saved = setlocale (LC_CTYPE, nullptr);
+  ASSERT_NE (setlocale (LC_CTYPE, "C.UTF-8"), nullptr);
+  regex_t re;
+  EXPECT_EQ (regex_compile (&re,
+			    "\xc3\xa9??????\xc3\xa9??????\xc3\xa9??????"
+			    "\xc3\xa9??????\xc3\xa9??????"
+			    "\xc3\xa9?????????????+",
+			    REG_EXTENDED | REG_NOSUB),
+	     REG_ESIZE);
+  regfree (&re);
+  const char *plain = "^\xc3\xa9+(\xc3\xbc|\xc3\xb6)?$";
+  ASSERT_EQ (regex_compile (&re, plain, REG_EXTENDED | REG_NOSUB), 0);
+  EXPECT_EQ (regexec (&re, "\xc3\xa9\xc3\xa9\xc3\xbc", 0, nullptr, 0), 0);
+  EXPECT_NE (regexec (&re, "\xc3\xa9\xc3\xbc\xc3\xbc", 0, nullptr, 0), 0);
+  regfree (&re);
+  setlocale (LC_CTYPE, saved.c_str ());
+}
 
 /* The commands report the refusal as any other bad pattern.  */
 TEST (RegexCommandTest, RefusedPatternsAreOrdinaryErrors)
