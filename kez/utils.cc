@@ -334,6 +334,7 @@ regex_compiled_size (const char *pattern, bool extended, double *work)
     atom (inner);
   };
   const piece one = { 1, 1, 1, 1, false };
+  const piece anchor = { 1, 1, 1, 1, true };
   auto repeat = [&] (double least, double most, bool unbounded) {
     group &g = groups.back ();
     if (!g.has_last)
@@ -366,6 +367,14 @@ regex_compiled_size (const char *pattern, bool extended, double *work)
 	  size_t n = mbrlen (p - 1, strlen (p - 1), &state);
 	  if (n != (size_t) -1 && n != (size_t) -2 && n > 1)
 	    p += n - 1;
+	}
+      if ((!escaped && (c == '^' || c == '$'))
+	  || (escaped && strchr ("bB<>`'123456789", c) != nullptr))
+	{
+	  /* An anchor matches nothing and a back-reference may: each is a
+	     way through that reads no character.  */
+	  atom (anchor);
+	  continue;
 	}
       if (c == '[' && !escaped)
 	{
