@@ -3,6 +3,7 @@
 #include "muvex/muvex-xmpp-connection.h"
 #include "muvex/muvex-xmpp-reader.h"
 #include "muvex/muvex-xmpp-writer.h"
+#include "muvex-internal.h"
 
 #define BUFFER_SIZE 1024
 #define TAG(f) (reinterpret_cast<gpointer> (&f))
@@ -676,6 +677,12 @@ muvex_xmpp_connection_reset (MuvexXmppConnection *connection)
   priv->output_closed = FALSE;
 
   muvex_xmpp_reader_reset (priv->reader);
+}
+
+gboolean
+_muvex_xmpp_connection_get_input_open (MuvexXmppConnection *connection)
+{
+  return connection->priv->input_open;
 }
 
 gchar *
