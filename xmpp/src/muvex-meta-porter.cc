@@ -476,15 +476,18 @@ drop_opening (IncomingData *d)
   g_io_stream_close (G_IO_STREAM (d->socket), NULL, NULL);
 }
 
-/* The oldest opening connection whose peer has not sent its stream header,
- * or NULL. */
+/* The oldest opening connection whose peer is silent, or NULL: it has not
+ * sent its stream header, and nothing it sent waits to be read (a peer
+ * whose header came in just now is not taken for silent before it is
+ * read). */
 static IncomingData *
 oldest_silent (MuvexMetaPorterPrivate *priv)
 {
   for (GList *l = priv->opening.head; l != NULL; l = l->next)
     {
       IncomingData *d = static_cast<IncomingData *> (l->data);
-      if (!_muvex_xmpp_connection_get_input_open (d->connection))
+      if (!_muvex_xmpp_connection_get_input_open (d->connection)
+          && g_socket_condition_check (g_socket_connection_get_socket (d->socket), G_IO_IN) == 0)
         return d;
     }
   return NULL;
