@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "loopback.h"
 #include "resident-memory.h"
 #include "xedalun/xedalun.h"
 
@@ -138,10 +139,7 @@ run_one (int count)
   std::string requests;
   for (int i = 1; i <= SILENT_REQUESTS; i++)
     requests += query_message (i);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons (port);
-  addr.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+  sockaddr_in addr = test_support::loopback_address (port);
   std::vector<int> silent;
   for (int i = 0; i < count; i++)
     {

@@ -3,6 +3,7 @@
 // forged senders.
 #include "connection-pair.h"
 #include "ll-contact.h"
+#include "loopback.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -215,10 +216,7 @@ TEST (MetaPorter, BurstsOfPeersConnectWithoutRetries)
   } outcome;
   std::atomic<bool> over{ false };
   std::thread burst ([&] {
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons (port);
-    addr.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    sockaddr_in addr = test_support::loopback_address (port);
     std::vector<int> fds;
     for (int i = 0; i < count; i++)
       {
@@ -349,10 +347,7 @@ struct IdleClients {
 
   IdleClients (guint16 port, int count)
   {
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons (port);
-    addr.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    sockaddr_in addr = test_support::loopback_address (port);
     for (int i = 0; i < count; i++)
       {
         int fd = socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -22,6 +22,7 @@
 
 #include "address-limit.h"
 #include "log-capture.h"
+#include "loopback.h"
 #include "main-loop.h"
 #include "resident-memory.h"
 #include "xedalun/xedalun.h"
@@ -446,10 +447,7 @@ le32_at (const std::string &s, size_t at)
 int
 run_burst (std::vector<BurstClient> &clients, guint16 port, gint64 deadline)
 {
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons (port);
-  addr.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+  sockaddr_in addr = test_support::loopback_address (port);
   for (BurstClient &c : clients)
     {
       c.fd = socket (AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -592,10 +590,7 @@ public:
       : count_ (count), reply_text_ (reply_text)
   {
     fd_ = socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons (port);
-    addr.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    sockaddr_in addr = test_support::loopback_address (port);
     connected_ = fd_ >= 0
                  && setsockopt (fd_, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer) == 0
                  && ::connect (fd_, reinterpret_cast<sockaddr *> (&addr), sizeof addr) == 0;
@@ -879,10 +874,7 @@ TEST_F (ServerTest, SilentClientsTogetherStayWithinTheUnreadBound)
   for (int i = 1; i <= silent_requests; i++)
     requests += query_message (i, "silent.c");
   std::vector<int> silent;
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons (port_);
-  addr.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+  sockaddr_in addr = test_support::loopback_address (port_);
   for (int i = 0; i < silent_count; i++)
     {
       int fd = socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
