@@ -11,15 +11,23 @@
 
 namespace test_support {
 
+/* PORT of the IPv4 loopback address, to connect or bind a socket to. */
+inline sockaddr_in
+loopback_address (int port)
+{
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons (port);
+  a.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+  return a;
+}
+
 /* Whether PORT of the loopback address can be bound right now. */
 inline bool
 port_free (int port)
 {
   int s = socket (AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons (port);
-  a.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+  sockaddr_in a = loopback_address (port);
   const bool ok = bind (s, reinterpret_cast<sockaddr *> (&a), sizeof a) == 0;
   close (s);
   return ok;

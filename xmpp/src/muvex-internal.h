@@ -149,6 +149,11 @@ gboolean _muvex_node_ns_register_prefix (GQuark ns, const gchar *prefix);
  * @top as its top node, as when "top-node" is given at construction. */
 gpointer _muvex_node_tree_new_adopting (GType type, MuvexNode *top);
 
+/* Whether the peer's stream header has come in on @connection (before any
+ * receive that asked for it is finished). */
+typedef struct _MuvexXmppConnection MuvexXmppConnection;
+gboolean _muvex_xmpp_connection_get_input_open (MuvexXmppConnection *connection);
+
 /* Gives the user of a meta porter a new JID (NULL: none), also where one
  * was set: the porter to oneself is opened again for the new JID and the
  * one to the old JID is no longer held.  The route of a session whose

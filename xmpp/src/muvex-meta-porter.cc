@@ -54,13 +54,14 @@ struct _MuvexMetaPorterPrivate {
   guint next_handler_id;
   /* Accepting peers: the accept in progress (cancelled at dispose), the
    * timer of the next try after a failure, whether a failure was logged,
-   * the incoming connections still opening their stream, and the seconds
-   * each of them has for its stream header. */
+   * the incoming connections still opening their stream (IncomingData,
+   * oldest first), and the seconds each of them has for its stream
+   * header. */
   GCancellable *accept_cancellable;
   gboolean accepting;
   guint accept_retry_id;
   gboolean accept_failure_logged;
-  guint opening;
+  GQueue opening;
   guint header_timeout;
 };
 
@@ -417,9 +418,16 @@ plain_address (GSocketAddress *addr)
 typedef struct {
   MuvexMetaPorter *self;
   GSocketConnection *socket;
-  /* Cancels the opening when the peer's stream header is late. */
+  /* The stream the connector opens, which tells whether the peer's header
+   * came. */
+  MuvexXmppConnection *connection;
+  /* Cancels the opening when the connection is dropped. */
   GCancellable *cancellable;
   guint timeout_id;
+  /* In the porter's queue of opening connections until it is dropped or
+   * its opening ends. */
+  GList link;
+  gboolean dropped;
 } IncomingData;
 
 static void accept_next (MuvexMetaPorter *self);
@@ -427,7 +435,8 @@ static void accept_next (MuvexMetaPorter *self);
 /* A connection that is opening its stream holds a descriptor until the
  * peer's header came or its time ran out: at most half the process's
  * descriptors go to them, so that the contacts' connections and the rest
- * of the program keep theirs, and further peers wait to be accepted. */
+ * of the program keep theirs.  Past that, a new peer takes the place of
+ * the oldest one that has sent no header yet. */
 static guint
 opening_limit (void)
 {
@@ -451,13 +460,61 @@ resume_accepting (MuvexMetaPorter *self)
   accept_next (self);
 }
 
+/* Closes a connection that is still opening its stream, freeing its
+ * descriptor now; its connector then fails, which ends its opening. */
+static void
+drop_opening (IncomingData *d)
+{
+  g_queue_unlink (&d->self->priv->opening, &d->link);
+  d->dropped = TRUE;
+  if (d->timeout_id != 0)
+    {
+      g_source_remove (d->timeout_id);
+      d->timeout_id = 0;
+    }
+  g_cancellable_cancel (d->cancellable);
+  g_io_stream_close (G_IO_STREAM (d->socket), NULL, NULL);
+}
+
+/* The oldest opening connection whose peer is silent, or NULL: it has not
+ * sent its stream header, and nothing it sent waits to be read (a peer
+ * whose header came in just now is not taken for silent before it is
+ * read). */
+static IncomingData *
+oldest_silent (MuvexMetaPorterPrivate *priv)
+{
+  for (GList *l = priv->opening.head; l != NULL; l = l->next)
+    {
+      IncomingData *d = static_cast<IncomingData *> (l->data);
+      if (!_muvex_xmpp_connection_get_input_open (d->connection)
+          && g_socket_condition_check (g_socket_connection_get_socket (d->socket), G_IO_IN) == 0)
+        return d;
+    }
+  return NULL;
+}
+
+/* Makes room for one more opening connection by closing the oldest silent
+ * one; FALSE when every opening connection has had its header. */
+static gboolean
+drop_oldest_silent (MuvexMetaPorter *self)
+{
+  IncomingData *d = oldest_silent (self->priv);
+  if (d == NULL)
+    return FALSE;
+  g_debug ("closing the oldest incoming connection that sent no stream header, for a new one");
+  drop_opening (d);
+  return TRUE;
+}
+
 static gboolean
 header_late_cb (gpointer p)
 {
   IncomingData *d = static_cast<IncomingData *> (p);
+  MuvexMetaPorter *self = d->self;
   d->timeout_id = 0;
   g_debug ("closing an incoming connection that sent no stream header");
-  g_cancellable_cancel (d->cancellable);
+  drop_opening (d);
+  resume_accepting (self);
   return G_SOURCE_REMOVE;
 }
 
@@ -469,6 +526,8 @@ incoming_opened_cb (GObject *source, GAsyncResult *res, gpointer p)
   MuvexMetaPorterPrivate *priv = self->priv;
   gchar *from = NULL;
   MuvexXmppConnection *conn = muvex_ll_connector_finish (MUVEX_LL_CONNECTOR (source), res, &from, NULL);
+  if (d->dropped)
+    g_clear_object (&conn);
   GSocketAddress *remote = conn != NULL ? g_socket_connection_get_remote_address (d->socket, NULL) : NULL;
   MuvexLLContact *contact = NULL;
   if (remote != NULL)
@@ -511,11 +570,13 @@ incoming_opened_cb (GObject *source, GAsyncResult *res, gpointer p)
   else
     g_io_stream_close (G_IO_STREAM (d->socket), NULL, NULL);
   g_free (from);
+  if (!d->dropped)
+    g_queue_unlink (&priv->opening, &d->link);
   if (d->timeout_id != 0)
     g_source_remove (d->timeout_id);
   g_object_unref (d->cancellable);
+  g_object_unref (d->connection);
   g_object_unref (d->socket);
-  priv->opening--;
   resume_accepting (self);
   g_object_unref (d->self);
   g_slice_free (IncomingData, d);
@@ -528,10 +589,17 @@ new_connection (MuvexMetaPorter *self, GSocketConnection *socket)
   IncomingData *d = g_slice_new0 (IncomingData);
   d->self = MUVEX_META_PORTER (g_object_ref (self));
   d->socket = G_SOCKET_CONNECTION (g_object_ref (socket));
+  d->connection = muvex_xmpp_connection_new (G_IO_STREAM (socket));
   d->cancellable = g_cancellable_new ();
   d->timeout_id = g_timeout_add_seconds (priv->header_timeout, header_late_cb, d);
-  priv->opening++;
-  muvex_ll_connector_incoming_async (G_IO_STREAM (socket), d->cancellable, incoming_opened_cb, d);
+  d->link.data = d;
+  if (priv->opening.length >= opening_limit ())
+    drop_oldest_silent (self);
+  g_queue_push_tail_link (&priv->opening, &d->link);
+  /* An incoming connector on that stream, which takes over a reference to
+   * it. */
+  g_async_initable_new_async (MUVEX_TYPE_LL_CONNECTOR, G_PRIORITY_DEFAULT, d->cancellable, incoming_opened_cb,
+      d, "connection", g_object_ref (d->connection), "incoming", TRUE, NULL);
 }
 
 static gboolean
@@ -560,15 +628,21 @@ accepted_cb (GObject *source, GAsyncResult *res, gpointer p)
   priv->accepting = FALSE;
   if (socket == NULL)
     {
-      /* Out of descriptors, most likely: the peer stays queued, and trying
+      /* Out of descriptors, most likely: the peer stays queued.  A silent
+       * connection gives up its descriptor for it; without one, trying
        * again at once would fail again at once. */
       if (!priv->accept_failure_logged)
         g_warning ("%s; waiting before accepting again", error->message);
       else
         g_debug ("%s", error->message);
       priv->accept_failure_logged = TRUE;
+      gboolean room
+          = g_error_matches (error, G_IO_ERROR, G_IO_ERROR_TOO_MANY_OPEN_FILES) && drop_oldest_silent (self);
       g_error_free (error);
-      priv->accept_retry_id = g_timeout_add_seconds (ACCEPT_RETRY_SECONDS, accept_retry_cb, self);
+      if (room)
+        accept_next (self);
+      else
+        priv->accept_retry_id = g_timeout_add_seconds (ACCEPT_RETRY_SECONDS, accept_retry_cb, self);
       return;
     }
   new_connection (self, socket);
@@ -577,14 +651,14 @@ accepted_cb (GObject *source, GAsyncResult *res, gpointer p)
 }
 
 /* Accepts the next peer unless an accept is under way, one failed a moment
- * ago, or too many connections are still opening (each one that ends
- * accepts again). */
+ * ago, or too many connections are still opening and all of them have had
+ * their header (each one that ends accepts again). */
 static void
 accept_next (MuvexMetaPorter *self)
 {
   MuvexMetaPorterPrivate *priv = self->priv;
   if (priv->listener == NULL || priv->port == 0 || priv->accepting || priv->accept_retry_id != 0
-      || priv->opening >= opening_limit ())
+      || (priv->opening.length >= opening_limit () && oldest_silent (priv) == NULL))
     return;
   priv->accepting = TRUE;
   g_socket_listener_accept_async (priv->listener, priv->accept_cancellable, accepted_cb, self);

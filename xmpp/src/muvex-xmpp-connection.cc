@@ -3,6 +3,7 @@
 #include "muvex/muvex-xmpp-connection.h"
 #include "muvex/muvex-xmpp-reader.h"
 #include "muvex/muvex-xmpp-writer.h"
+#include "muvex-internal.h"
 
 #define BUFFER_SIZE 1024
 #define TAG(f) (reinterpret_cast<gpointer> (&f))
@@ -127,18 +128,66 @@ muvex_xmpp_connection_class_init (MuvexXmppConnectionClass *klass)
           static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS)));
 }
 
-/* ---- output ---- */
+/* ---- the pending operation of each direction ---- */
 
-static void do_write (MuvexXmppConnection *self);
+/* Where one direction keeps its pending operation (at most one at a
+ * time): the task and the cancellable it runs with, and the word its
+ * "pending" error uses. */
+typedef struct {
+  GTask **result;
+  GCancellable **cancellable;
+  const gchar *verb;
+} Direction;
 
-static void
-complete_output (MuvexXmppConnection *self, GError *error)
+static Direction
+output_of (MuvexXmppConnection *self)
 {
-  MuvexXmppConnectionPrivate *priv = self->priv;
-  GTask *task = priv->output_result;
+  return { &self->priv->output_result, &self->priv->output_cancellable, "send" };
+}
 
-  priv->output_result = NULL;
-  g_clear_object (&priv->output_cancellable);
+static Direction
+input_of (MuvexXmppConnection *self)
+{
+  return { &self->priv->input_result, &self->priv->input_cancellable, "receive" };
+}
+
+/* Whether an operation of @d is pending; if so the operation @tag fails
+ * with that, from an idle callback. */
+static gboolean
+pending (
+    MuvexXmppConnection *self, Direction d, GAsyncReadyCallback callback, gpointer user_data, gpointer tag)
+{
+  if (*d.result == NULL)
+    return FALSE;
+
+  g_task_report_new_error (self, callback, user_data, tag, G_IO_ERROR, G_IO_ERROR_PENDING,
+      "Another %s operation is pending", d.verb);
+  return TRUE;
+}
+
+/* Makes the operation @tag the pending one of @d. */
+static void
+start (MuvexXmppConnection *self, Direction d, GCancellable *cancellable, GAsyncReadyCallback callback,
+    gpointer user_data, gpointer tag)
+{
+  g_assert (*d.result == NULL);
+  g_assert (*d.cancellable == NULL);
+
+  *d.result = g_task_new (self, NULL, callback, user_data);
+  g_task_set_source_tag (*d.result, tag);
+  if (cancellable != NULL)
+    *d.cancellable = G_CANCELLABLE (g_object_ref (cancellable));
+}
+
+/* Ends the pending operation of @d with @error (taken), or with success;
+ * its callback may start the next one. */
+static void
+complete (Direction d, GError *error)
+{
+  GTask *task = *d.result;
+
+  *d.result = NULL;
+  g_clear_object (d.cancellable);
 
   if (error != NULL)
     g_task_return_error (task, error);
@@ -146,6 +195,24 @@ complete_output (MuvexXmppConnection *self, GError *error)
     g_task_return_boolean (task, TRUE);
   g_object_unref (task);
 }
+
+/* Whether the pending operation of @d goes on after a read or write that
+ * moved @length bytes; a failure (@error, taken) or the end of the stream
+ * completes it instead. */
+static gboolean
+moved (Direction d, gssize length, GError *error)
+{
+  if (length > 0)
+    return TRUE;
+  complete (d, length < 0 ? error
+                          : g_error_new_literal (MUVEX_XMPP_CONNECTION_ERROR,
+                              MUVEX_XMPP_CONNECTION_ERROR_DISCONNECTED, "Connection got disconnected"));
+  return FALSE;
+}
+
+/* ---- output ---- */
+
+static void do_write (MuvexXmppConnection *self);
 
 static void
 write_cb (GObject *source, GAsyncResult *res, gpointer user_data)
@@ -155,22 +222,12 @@ write_cb (GObject *source, GAsyncResult *res, gpointer user_data)
   GError *error = NULL;
 
   gssize written = g_output_stream_write_finish (G_OUTPUT_STREAM (source), res, &error);
-
-  if (written < 0)
-    {
-      complete_output (self, error);
-      return;
-    }
-  if (written == 0)
-    {
-      complete_output (self, g_error_new_literal (MUVEX_XMPP_CONNECTION_ERROR,
-                                 MUVEX_XMPP_CONNECTION_ERROR_DISCONNECTED, "Connection got disconnected"));
-      return;
-    }
+  if (!moved (output_of (self), written, error))
+    return;
 
   priv->offset += written;
   if (priv->offset == priv->length)
-    complete_output (self, NULL);
+    complete (output_of (self), NULL);
   else
     do_write (self);
 }
@@ -186,32 +243,12 @@ do_write (MuvexXmppConnection *self)
       priv->length - priv->offset, G_PRIORITY_DEFAULT, priv->output_cancellable, write_cb, self);
 }
 
-static gboolean
-start_output (MuvexXmppConnection *self, GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data, gpointer tag)
+/* Writes all of the output data that the pending send has set. */
+static void
+write_output (MuvexXmppConnection *self)
 {
-  MuvexXmppConnectionPrivate *priv = self->priv;
-
-  g_assert (priv->output_cancellable == NULL);
-
-  priv->output_result = g_task_new (self, NULL, callback, user_data);
-  g_task_set_source_tag (priv->output_result, tag);
-  if (cancellable != NULL)
-    priv->output_cancellable = G_CANCELLABLE (g_object_ref (cancellable));
-  priv->offset = 0;
-  priv->length = 0;
-  return TRUE;
-}
-
-static gboolean
-output_pending (MuvexXmppConnection *self, GAsyncReadyCallback callback, gpointer user_data, gpointer tag)
-{
-  if (self->priv->output_result == NULL)
-    return FALSE;
-
-  g_task_report_new_error (
-      self, callback, user_data, tag, G_IO_ERROR, G_IO_ERROR_PENDING, "Another send operation is pending");
-  return TRUE;
+  self->priv->offset = 0;
+  do_write (self);
 }
 
 static void
@@ -220,6 +257,40 @@ report_error (MuvexXmppConnection *self, GAsyncReadyCallback callback, gpointer 
 {
   g_task_report_new_error (self, callback, user_data, tag, MUVEX_XMPP_CONNECTION_ERROR, code, "%s", message);
 }
+
+/* One start check of a send: the send fails with @code and @message when
+ * the flag @flag of the connection is @fails_when. */
+struct SendCheck {
+  gboolean MuvexXmppConnectionPrivate::*flag;
+  gboolean fails_when;
+  gint code;
+  const gchar *message;
+};
+
+/* The start checks of the send @tag, after the one for a pending send:
+ * TRUE when one failed, which the send reports. */
+static gboolean
+refuse_send (MuvexXmppConnection *self, const SendCheck (&checks)[2], GAsyncReadyCallback callback,
+    gpointer user_data, gpointer tag)
+{
+  if (pending (self, output_of (self), callback, user_data, tag))
+    return TRUE;
+  for (const SendCheck &check : checks)
+    if ((self->priv->*check.flag != FALSE) == check.fails_when)
+      {
+        report_error (self, callback, user_data, tag, check.code, check.message);
+        return TRUE;
+      }
+  return FALSE;
+}
+
+/* The checks of a send on the open stream: a stanza, a white-space ping. */
+static const SendCheck stream_send_checks[] = {
+  { &MuvexXmppConnectionPrivate::output_open, FALSE, MUVEX_XMPP_CONNECTION_ERROR_NOT_OPENED,
+      "Connections hasn't been opened for sending" },
+  { &MuvexXmppConnectionPrivate::output_closed, TRUE, MUVEX_XMPP_CONNECTION_ERROR_ALREADY_CLOSED,
+      "Connections has been closed for sending" },
+};
 
 static gboolean
 finish_boolean (MuvexXmppConnection *connection, GAsyncResult *result, gpointer tag, GError **error)
@@ -246,25 +317,20 @@ muvex_xmpp_connection_send_open_async (MuvexXmppConnection *connection, const gc
   MuvexXmppConnectionPrivate *priv = connection->priv;
   gpointer tag = TAG (muvex_xmpp_connection_send_open_async);
 
-  if (output_pending (connection, callback, user_data, tag))
-    return;
-  if (priv->output_closed)
-    {
-      report_error (connection, callback, user_data, tag, MUVEX_XMPP_CONNECTION_ERROR_ALREADY_CLOSED,
-          "Connection is closed for sending");
-      return;
-    }
-  if (priv->output_open)
-    {
-      report_error (connection, callback, user_data, tag, MUVEX_XMPP_CONNECTION_ERROR_ALREADY_OPEN,
-          "Connection is already open");
-      return;
-    }
+  static const SendCheck checks[] = {
+    { &MuvexXmppConnectionPrivate::output_closed, TRUE, MUVEX_XMPP_CONNECTION_ERROR_ALREADY_CLOSED,
+        "Connection is closed for sending" },
+    { &MuvexXmppConnectionPrivate::output_open, TRUE, MUVEX_XMPP_CONNECTION_ERROR_ALREADY_OPEN,
+        "Connection is already open" },
+  };
 
-  start_output (connection, cancellable, callback, user_data, tag);
+  if (refuse_send (connection, checks, callback, user_data, tag))
+    return;
+
+  start (connection, output_of (connection), cancellable, callback, user_data, tag);
   muvex_xmpp_writer_stream_open (
       priv->writer, to, from, version, lang, id, &priv->output_data, &priv->length);
-  do_write (connection);
+  write_output (connection);
 }
 
 gboolean
@@ -284,24 +350,12 @@ muvex_xmpp_connection_send_stanza_async (MuvexXmppConnection *connection, MuvexS
   MuvexXmppConnectionPrivate *priv = connection->priv;
   gpointer tag = TAG (muvex_xmpp_connection_send_stanza_async);
 
-  if (output_pending (connection, callback, user_data, tag))
+  if (refuse_send (connection, stream_send_checks, callback, user_data, tag))
     return;
-  if (!priv->output_open)
-    {
-      report_error (connection, callback, user_data, tag, MUVEX_XMPP_CONNECTION_ERROR_NOT_OPENED,
-          "Connections hasn't been opened for sending");
-      return;
-    }
-  if (priv->output_closed)
-    {
-      report_error (connection, callback, user_data, tag, MUVEX_XMPP_CONNECTION_ERROR_ALREADY_CLOSED,
-          "Connections has been closed for sending");
-      return;
-    }
 
-  start_output (connection, cancellable, callback, user_data, tag);
+  start (connection, output_of (connection), cancellable, callback, user_data, tag);
   muvex_xmpp_writer_write_stanza (priv->writer, stanza, &priv->output_data, &priv->length);
-  do_write (connection);
+  write_output (connection);
 }
 
 gboolean
@@ -319,24 +373,19 @@ muvex_xmpp_connection_send_close_async (MuvexXmppConnection *connection, GCancel
   MuvexXmppConnectionPrivate *priv = connection->priv;
   gpointer tag = TAG (muvex_xmpp_connection_send_close_async);
 
-  if (output_pending (connection, callback, user_data, tag))
-    return;
-  if (priv->output_closed)
-    {
-      report_error (connection, callback, user_data, tag, MUVEX_XMPP_CONNECTION_ERROR_ALREADY_CLOSED,
-          "Connections has been closed sending");
-      return;
-    }
-  if (!priv->output_open)
-    {
-      report_error (connection, callback, user_data, tag, MUVEX_XMPP_CONNECTION_ERROR_NOT_OPENED,
-          "Connections hasn't been opened for sending");
-      return;
-    }
+  static const SendCheck checks[] = {
+    { &MuvexXmppConnectionPrivate::output_closed, TRUE, MUVEX_XMPP_CONNECTION_ERROR_ALREADY_CLOSED,
+        "Connections has been closed sending" },
+    { &MuvexXmppConnectionPrivate::output_open, FALSE, MUVEX_XMPP_CONNECTION_ERROR_NOT_OPENED,
+        "Connections hasn't been opened for sending" },
+  };
 
-  start_output (connection, cancellable, callback, user_data, tag);
+  if (refuse_send (connection, checks, callback, user_data, tag))
+    return;
+
+  start (connection, output_of (connection), cancellable, callback, user_data, tag);
   muvex_xmpp_writer_stream_close (priv->writer, &priv->output_data, &priv->length);
-  do_write (connection);
+  write_output (connection);
 }
 
 gboolean
@@ -358,25 +407,13 @@ muvex_xmpp_connection_send_whitespace_ping_async (MuvexXmppConnection *connectio
   gpointer tag = TAG (muvex_xmpp_connection_send_whitespace_ping_async);
   static const guint8 space[] = " ";
 
-  if (output_pending (connection, callback, user_data, tag))
+  if (refuse_send (connection, stream_send_checks, callback, user_data, tag))
     return;
-  if (!priv->output_open)
-    {
-      report_error (connection, callback, user_data, tag, MUVEX_XMPP_CONNECTION_ERROR_NOT_OPENED,
-          "Connections hasn't been opened for sending");
-      return;
-    }
-  if (priv->output_closed)
-    {
-      report_error (connection, callback, user_data, tag, MUVEX_XMPP_CONNECTION_ERROR_ALREADY_CLOSED,
-          "Connections has been closed for sending");
-      return;
-    }
 
-  start_output (connection, cancellable, callback, user_data, tag);
+  start (connection, output_of (connection), cancellable, callback, user_data, tag);
   priv->output_data = space;
   priv->length = 1;
-  do_write (connection);
+  write_output (connection);
 }
 
 gboolean
@@ -393,22 +430,6 @@ muvex_xmpp_connection_send_whitespace_ping_finish (
 static void do_read (MuvexXmppConnection *self);
 
 static void
-complete_input (MuvexXmppConnection *self, GError *error)
-{
-  MuvexXmppConnectionPrivate *priv = self->priv;
-  GTask *task = priv->input_result;
-
-  priv->input_result = NULL;
-  g_clear_object (&priv->input_cancellable);
-
-  if (error != NULL)
-    g_task_return_error (task, error);
-  else
-    g_task_return_boolean (task, TRUE);
-  g_object_unref (task);
-}
-
-static void
 read_cb (GObject *source, GAsyncResult *res, gpointer user_data)
 {
   MuvexXmppConnection *self = MUVEX_XMPP_CONNECTION (user_data);
@@ -416,18 +437,8 @@ read_cb (GObject *source, GAsyncResult *res, gpointer user_data)
   GError *error = NULL;
 
   gssize len = g_input_stream_read_finish (G_INPUT_STREAM (source), res, &error);
-
-  if (len < 0)
-    {
-      complete_input (self, error);
-      return;
-    }
-  if (len == 0)
-    {
-      complete_input (self, g_error_new_literal (MUVEX_XMPP_CONNECTION_ERROR,
-                                MUVEX_XMPP_CONNECTION_ERROR_DISCONNECTED, "Connection got disconnected"));
-      return;
-    }
+  if (!moved (input_of (self), len, error))
+    return;
 
   muvex_xmpp_reader_push (priv->reader, priv->buffer, len);
   MuvexXmppReaderState state = muvex_xmpp_reader_get_state (priv->reader);
@@ -436,11 +447,11 @@ read_cb (GObject *source, GAsyncResult *res, gpointer user_data)
     {
       /* waiting for the peer's stream header */
       if (state == MUVEX_XMPP_READER_STATE_ERROR)
-        complete_input (self, muvex_xmpp_reader_get_error (priv->reader));
+        complete (input_of (self), muvex_xmpp_reader_get_error (priv->reader));
       else if (state != MUVEX_XMPP_READER_STATE_INITIAL)
         {
           priv->input_open = TRUE;
-          complete_input (self, NULL);
+          complete (input_of (self), NULL);
         }
       else
         do_read (self);
@@ -449,7 +460,7 @@ read_cb (GObject *source, GAsyncResult *res, gpointer user_data)
 
   if (muvex_xmpp_reader_peek_stanza (priv->reader) != NULL || state == MUVEX_XMPP_READER_STATE_CLOSED
       || state == MUVEX_XMPP_READER_STATE_ERROR)
-    complete_input (self, NULL);
+    complete (input_of (self), NULL);
   else
     do_read (self);
 }
@@ -461,32 +472,6 @@ do_read (MuvexXmppConnection *self)
 
   g_input_stream_read_async (g_io_stream_get_input_stream (priv->stream), priv->buffer, BUFFER_SIZE,
       G_PRIORITY_DEFAULT, priv->input_cancellable, read_cb, self);
-}
-
-static void
-start_input (MuvexXmppConnection *self, GCancellable *cancellable, GAsyncReadyCallback callback,
-    gpointer user_data, gpointer tag)
-{
-  MuvexXmppConnectionPrivate *priv = self->priv;
-
-  g_assert (priv->input_result == NULL);
-  g_assert (priv->input_cancellable == NULL);
-
-  priv->input_result = g_task_new (self, NULL, callback, user_data);
-  g_task_set_source_tag (priv->input_result, tag);
-  if (cancellable != NULL)
-    priv->input_cancellable = G_CANCELLABLE (g_object_ref (cancellable));
-}
-
-static gboolean
-input_pending (MuvexXmppConnection *self, GAsyncReadyCallback callback, gpointer user_data, gpointer tag)
-{
-  if (self->priv->input_result == NULL)
-    return FALSE;
-
-  g_task_report_new_error (
-      self, callback, user_data, tag, G_IO_ERROR, G_IO_ERROR_PENDING, "Another receive operation is pending");
-  return TRUE;
 }
 
 static gboolean
@@ -505,7 +490,7 @@ muvex_xmpp_connection_recv_open_async (MuvexXmppConnection *connection, GCancell
   g_return_if_fail (MUVEX_IS_XMPP_CONNECTION (connection));
   gpointer tag = TAG (muvex_xmpp_connection_recv_open_async);
 
-  if (input_pending (connection, callback, user_data, tag))
+  if (pending (connection, input_of (connection), callback, user_data, tag))
     return;
   if (reader_ended (connection))
     {
@@ -520,7 +505,7 @@ muvex_xmpp_connection_recv_open_async (MuvexXmppConnection *connection, GCancell
       return;
     }
 
-  start_input (connection, cancellable, callback, user_data, tag);
+  start (connection, input_of (connection), cancellable, callback, user_data, tag);
   do_read (connection);
 }
 
@@ -556,7 +541,7 @@ muvex_xmpp_connection_recv_stanza_async (MuvexXmppConnection *connection, GCance
   MuvexXmppConnectionPrivate *priv = connection->priv;
   gpointer tag = TAG (muvex_xmpp_connection_recv_stanza_async);
 
-  if (input_pending (connection, callback, user_data, tag))
+  if (pending (connection, input_of (connection), callback, user_data, tag))
     return;
   if (!priv->input_open)
     {
@@ -571,12 +556,12 @@ muvex_xmpp_connection_recv_stanza_async (MuvexXmppConnection *connection, GCance
       return;
     }
 
-  start_input (connection, cancellable, callback, user_data, tag);
+  start (connection, input_of (connection), cancellable, callback, user_data, tag);
 
   if (muvex_xmpp_reader_peek_stanza (priv->reader) != NULL)
     {
       /* A stanza is already queued: the task completes from an idle. */
-      complete_input (connection, NULL);
+      complete (input_of (connection), NULL);
       return;
     }
 
@@ -676,6 +661,12 @@ muvex_xmpp_connection_reset (MuvexXmppConnection *connection)
   priv->output_closed = FALSE;
 
   muvex_xmpp_reader_reset (priv->reader);
+}
+
+gboolean
+_muvex_xmpp_connection_get_input_open (MuvexXmppConnection *connection)
+{
+  return connection->priv->input_open;
 }
 
 gchar *

@@ -3,6 +3,7 @@
 // forged senders.
 #include "connection-pair.h"
 #include "ll-contact.h"
+#include "loopback.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -215,10 +216,7 @@ TEST (MetaPorter, BurstsOfPeersConnectWithoutRetries)
   } outcome;
   std::atomic<bool> over{ false };
   std::thread burst ([&] {
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons (port);
-    addr.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    sockaddr_in addr = test_support::loopback_address (port);
     std::vector<int> fds;
     for (int i = 0; i < count; i++)
       {
@@ -296,16 +294,16 @@ struct Listener {
   GSubprocess *process = nullptr;
   guint16 port = 0;
 
-  Listener (const char *jid, Peer &peer, int files, int spare)
+  Listener (const char *jid, Peer &peer, int files, int spare, int header_timeout = 1)
   {
     const std::string peer_port = std::to_string (peer.port ()), limit = std::to_string (files),
-                      free = std::to_string (spare);
+                      free = std::to_string (spare), timeout = std::to_string (header_timeout);
     GError *error = nullptr;
     process
         = g_subprocess_new (GSubprocessFlags (G_SUBPROCESS_FLAGS_STDIN_PIPE | G_SUBPROCESS_FLAGS_STDOUT_PIPE
                                               | G_SUBPROCESS_FLAGS_STDERR_PIPE),
-            &error, MUVEX_LL_LISTENER, jid, peer.jid.c_str (), peer_port.c_str (), limit.c_str (), "1",
-            free.c_str (), NULL);
+            &error, MUVEX_LL_LISTENER, jid, peer.jid.c_str (), peer_port.c_str (), limit.c_str (),
+            timeout.c_str (), free.c_str (), NULL);
     EXPECT_NE (process, nullptr) << error->message;
     if (process == nullptr)
       return;
@@ -349,10 +347,7 @@ struct IdleClients {
 
   IdleClients (guint16 port, int count)
   {
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons (port);
-    addr.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    sockaddr_in addr = test_support::loopback_address (port);
     for (int i = 0; i < count; i++)
       {
         int fd = socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -361,18 +356,22 @@ struct IdleClients {
       }
   }
 
+  /* Whether the listener has closed the one opened @i-th. */
+  bool
+  closed (size_t i) const
+  {
+    pollfd p{ fds[i], POLLIN, 0 };
+    char c;
+    return poll (&p, 1, 0) == 1 && recv (fds[i], &c, 1, MSG_DONTWAIT | MSG_PEEK) <= 0;
+  }
+
   /* How many the listener has closed so far. */
   int
   closed () const
   {
     int n = 0;
-    for (int fd : fds)
-      {
-        pollfd p{ fd, POLLIN, 0 };
-        char c;
-        if (poll (&p, 1, 0) == 1 && recv (fd, &c, 1, MSG_DONTWAIT | MSG_PEEK) <= 0)
-          n++;
-      }
+    for (size_t i = 0; i < fds.size (); i++)
+      n += closed (i);
     return n;
   }
 
@@ -382,6 +381,28 @@ struct IdleClients {
       close (fd);
   }
 };
+
+/* Alice asks @bob for a ping; true when the answer came (bob has no
+   handler for it and says so), which needs both streams opened. */
+bool
+pinged (Peer &alice, MuvexLLContact *bob)
+{
+  MuvexStanza *iq = muvex_stanza_build_to_contact (
+      MUVEX_STANZA_TYPE_IQ, MUVEX_STANZA_SUB_TYPE_GET, nullptr, MUVEX_CONTACT (bob), '(', "ping", ')', 0);
+  Pending answered;
+  muvex_porter_send_iq_async (alice.porter, iq, nullptr, on_done, &answered);
+  g_object_unref (iq);
+  if (!answered.wait (90000))
+    return false;
+  GError *error = nullptr;
+  MuvexStanza *reply = muvex_porter_send_iq_finish (alice.porter, answered.res, &error);
+  EXPECT_NE (reply, nullptr) << error->message;
+  if (reply == nullptr)
+    return false;
+  EXPECT_STREQ (muvex_node_get_attribute (muvex_stanza_get_top_node (reply), "type"), "error");
+  g_object_unref (reply);
+  return true;
+}
 
 /* Peers that connect and never open their stream are closed after the
    header timeout, and at most half the descriptors go to them: with more
@@ -411,18 +432,7 @@ TEST (MetaPorter, IdlePeersCannotExhaustTheListener)
 
       IdleClients idle (bob.port, 100);
       /* Alice queues up behind them. */
-      MuvexStanza *iq = muvex_stanza_build_to_contact (MUVEX_STANZA_TYPE_IQ, MUVEX_STANZA_SUB_TYPE_GET,
-          nullptr, MUVEX_CONTACT (to_bob), '(', "ping", ')', 0);
-      Pending answered;
-      muvex_porter_send_iq_async (alice.porter, iq, nullptr, on_done, &answered);
-      g_object_unref (iq);
-      ASSERT_TRUE (answered.wait (90000));
-      GError *error = nullptr;
-      MuvexStanza *reply = muvex_porter_send_iq_finish (alice.porter, answered.res, &error);
-      ASSERT_NE (reply, nullptr) << error->message;
-      /* Bob has no handler for it and says so. */
-      EXPECT_STREQ (muvex_node_get_attribute (muvex_stanza_get_top_node (reply), "type"), "error");
-      g_object_unref (reply);
+      ASSERT_TRUE (pinged (alice, to_bob));
 
       ASSERT_TRUE (poll_until ([&] { return idle.closed () == 100; }, 90000)) << idle.closed () << " closed";
       std::string logged = bob.finish ();
@@ -434,6 +444,46 @@ TEST (MetaPorter, IdlePeersCannotExhaustTheListener)
         {
           EXPECT_NE (logged.find ("Too many open files"), std::string::npos) << logged.substr (0, 2000);
         }
+      g_object_unref (to_bob);
+    }
+}
+
+/* When the connections still opening their stream are at their bound, a
+   new peer takes the place of the oldest one that has sent nothing: under
+   a flood of silent connections that no header timeout ends, each later
+   one closes the oldest, and a real peer that comes after them all is
+   served.  The bound is half the listener's descriptors, or what the rest
+   of the program leaves free of them. */
+TEST (MetaPorter, NewPeersTakeThePlaceOfTheOldestSilentOnes)
+{
+  struct Case {
+    const char *what;
+    int spare; /* descriptors the listener's process leaves free, or -1 */
+  };
+  const Case cases[] = {
+    { "opening connections at their bound", -1 },
+    { "descriptors used elsewhere", 12 },
+  };
+  for (const Case &c : cases)
+    {
+      SCOPED_TRACE (c.what);
+      Peer alice ("alice@host");
+      Listener bob ("bob@host", alice, 64, c.spare, 3600);
+      ASSERT_NE (bob.port, 0);
+      MuvexLLContact *to_bob = contact_with_ports ("bob@host", { bob.port });
+      muvex_contact_factory_add_ll_contact (alice.factory, to_bob);
+
+      IdleClients idle (bob.port, 100);
+      ASSERT_TRUE (poll_until ([&] { return idle.closed (0); }, 30000)) << "the oldest silent peer is open";
+      EXPECT_TRUE (pinged (alice, to_bob));
+      /* The ones closed are the oldest. */
+      size_t first_open = 0;
+      while (first_open < idle.fds.size () && idle.closed (first_open))
+        first_open++;
+      EXPECT_GT (first_open, 0u);
+      EXPECT_LT (first_open, idle.fds.size ());
+      for (size_t i = first_open; i < idle.fds.size (); i++)
+        EXPECT_FALSE (idle.closed (i)) << "silent peer " << i << ", after the first open one " << first_open;
       g_object_unref (to_bob);
     }
 }

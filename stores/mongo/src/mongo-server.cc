@@ -37,7 +37,18 @@ G_DEFINE_BOXED_TYPE (
 
 typedef struct {
   GHashTable *clients; /* connection -> MongoClientContext */
+  guint64 unread;      /* bytes of replies queued for all clients, not yet written */
+  guint64 max_unread;  /* the bound on them: past it the clients holding most are closed */
+  gboolean shed_logged;
 } MongoServerPrivate;
+
+enum {
+  PROP_0,
+  PROP_MAX_UNREAD_BYTES,
+  PROP_UNREAD_BYTES,
+  N_PROPS
+};
+static GParamSpec *properties[N_PROPS];
 
 G_DEFINE_TYPE_WITH_PRIVATE (MongoServer, mongo_server, G_TYPE_SOCKET_SERVICE)
 
@@ -76,6 +87,30 @@ constexpr guint STALL_SECONDS = 30;
    socket takes them, never blocking the other clients.  */
 constexpr gsize QUEUED_REPLY_LIMIT = 1024 * 1024;
 
+/* What all clients together may leave unread: one reply of the largest
+   size and then some.  */
+constexpr guint64 DEFAULT_MAX_UNREAD = 64 * 1024 * 1024;
+
+MongoServerPrivate *
+server_private (MongoServer *server)
+{
+  return static_cast<MongoServerPrivate *> (mongo_server_get_instance_private (server));
+}
+
+/* Adds CHANGE to the bytes of replies CLIENT has not read, and to its
+   server's count of them.  */
+void
+count_unread (MongoClientContext *client, gint64 change)
+{
+  client->queued += change;
+  MongoServer *server = MONGO_SERVER (g_weak_ref_get (&client->server));
+  if (server)
+    {
+      server_private (server)->unread += change;
+      g_object_unref (server);
+    }
+}
+
 guint32
 le32 (const guint8 *p)
 {
@@ -113,7 +148,7 @@ drop_outgoing (MongoClientContext *client)
       g_clear_pointer (&client->room_source, g_source_unref);
     }
   g_queue_clear_full (&client->outgoing, free_outgoing);
-  client->queued = 0;
+  count_unread (client, -static_cast<gint64> (client->queued));
 }
 
 /* Ends a client: its connection is closed and its server forgets it, so
@@ -132,9 +167,41 @@ close_client (MongoClientContext *client)
   MongoServer *server = MONGO_SERVER (g_weak_ref_get (&client->server));
   if (server)
     {
-      auto *priv = static_cast<MongoServerPrivate *> (mongo_server_get_instance_private (server));
-      g_hash_table_remove (priv->clients, client->io_stream);
+      g_hash_table_remove (server_private (server)->clients, client->io_stream);
       g_object_unref (server);
+    }
+}
+
+/* While the replies the server's clients have not read are over its bound,
+   closes the client holding the most of them (which frees them); the
+   first time, says so.  */
+void
+shed_unread (MongoServer *server)
+{
+  MongoServerPrivate *priv = server_private (server);
+  if (priv->unread <= priv->max_unread)
+    return;
+  if (!priv->shed_logged)
+    g_warning ("Clients left %" G_GUINT64_FORMAT
+               " bytes of replies unread, over the bound of %" G_GUINT64_FORMAT
+               "; closing the connections holding the most of them",
+        priv->unread, priv->max_unread);
+  priv->shed_logged = TRUE;
+  while (priv->unread > priv->max_unread)
+    {
+      MongoClientContext *most = NULL;
+      GHashTableIter iter;
+      gpointer value;
+      g_hash_table_iter_init (&iter, priv->clients);
+      while (g_hash_table_iter_next (&iter, NULL, &value))
+        {
+          auto *client = static_cast<MongoClientContext *> (value);
+          if (!most || client->queued > most->queued)
+            most = client;
+        }
+      if (!most || most->queued == 0)
+        break;
+      close_client (most);
     }
 }
 
@@ -259,7 +326,7 @@ write_outgoing (MongoClientContext *client)
           break;
         }
       out->written += static_cast<gsize> (n);
-      client->queued -= static_cast<gsize> (n);
+      count_unread (client, -n);
       if (out->written < out->length)
         continue;
       g_queue_pop_head (&client->outgoing);
@@ -432,17 +499,22 @@ mongo_client_context_write (MongoClientContext *client, MongoMessage *request, M
   out->length = length;
   out->request = MONGO_MESSAGE (g_object_ref (request));
   g_queue_push_tail (&client->outgoing, out);
-  client->queued += length;
+  count_unread (client, static_cast<gint64> (length));
   /* Replies queued behind one that waits for room go out after it.  */
   if (!client->room_source)
     write_outgoing (client);
+  MongoServer *server = MONGO_SERVER (g_weak_ref_get (&client->server));
+  if (server)
+    {
+      shed_unread (server);
+      g_object_unref (server);
+    }
 }
 
 static gboolean
 mongo_server_incoming (GSocketService *service, GSocketConnection *connection, GObject *)
 {
-  MongoServerPrivate *priv
-      = static_cast<MongoServerPrivate *> (mongo_server_get_instance_private (MONGO_SERVER (service)));
+  MongoServerPrivate *priv = server_private (MONGO_SERVER (service));
   MongoClientContext *client = g_new0 (MongoClientContext, 1);
   client->ref_count = 1;
   client->body = g_byte_array_new ();
@@ -497,8 +569,7 @@ mongo_server_real_request_read (MongoServer *server, MongoClientContext *client,
 static void
 mongo_server_finalize (GObject *object)
 {
-  MongoServerPrivate *priv
-      = static_cast<MongoServerPrivate *> (mongo_server_get_instance_private (MONGO_SERVER (object)));
+  MongoServerPrivate *priv = server_private (MONGO_SERVER (object));
   /* The clients go with their server: a client's pending read would
      otherwise keep its connection open, and answered, for as long as the
      peer keeps it.  */
@@ -534,10 +605,50 @@ mongo_server_constructed (GObject *object)
 }
 
 static void
+mongo_server_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
+{
+  MongoServerPrivate *priv = server_private (MONGO_SERVER (object));
+  switch (id)
+    {
+    case PROP_MAX_UNREAD_BYTES:
+      g_value_set_uint64 (value, priv->max_unread);
+      break;
+    case PROP_UNREAD_BYTES:
+      g_value_set_uint64 (value, priv->unread);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    }
+}
+
+static void
+mongo_server_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+{
+  switch (id)
+    {
+    case PROP_MAX_UNREAD_BYTES:
+      server_private (MONGO_SERVER (object))->max_unread = g_value_get_uint64 (value);
+      shed_unread (MONGO_SERVER (object));
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    }
+}
+
+static void
 mongo_server_class_init (MongoServerClass *klass)
 {
   G_OBJECT_CLASS (klass)->constructed = mongo_server_constructed;
   G_OBJECT_CLASS (klass)->finalize = mongo_server_finalize;
+  G_OBJECT_CLASS (klass)->get_property = mongo_server_get_property;
+  G_OBJECT_CLASS (klass)->set_property = mongo_server_set_property;
+  properties[PROP_MAX_UNREAD_BYTES] = g_param_spec_uint64 ("max-unread-bytes", "Max unread bytes",
+      "Bytes of replies all clients together may leave unread before those holding the most are closed", 0,
+      G_MAXUINT64, DEFAULT_MAX_UNREAD, GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
+  properties[PROP_UNREAD_BYTES]
+      = g_param_spec_uint64 ("unread-bytes", "Unread bytes", "Bytes of replies the clients have not read yet",
+          0, G_MAXUINT64, 0, GParamFlags (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS));
+  g_object_class_install_properties (G_OBJECT_CLASS (klass), N_PROPS, properties);
   G_SOCKET_SERVICE_CLASS (klass)->incoming = mongo_server_incoming;
   klass->request_read = mongo_server_real_request_read;
   signals[SIGNAL_REQUEST_STARTED] = g_signal_new ("request-started", MONGO_TYPE_SERVER, G_SIGNAL_RUN_LAST,
@@ -569,7 +680,8 @@ mongo_server_class_init (MongoServerClass *klass)
 static void
 mongo_server_init (MongoServer *server)
 {
-  MongoServerPrivate *priv = static_cast<MongoServerPrivate *> (mongo_server_get_instance_private (server));
+  MongoServerPrivate *priv = server_private (server);
+  priv->max_unread = DEFAULT_MAX_UNREAD;
   priv->clients = g_hash_table_new_full (g_direct_hash, g_direct_equal, g_object_unref,
       reinterpret_cast<GDestroyNotify> (mongo_client_context_unref));
 }

@@ -15,13 +15,17 @@
 #include <cstring>
 
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "address-limit.h"
-#include "xedalun/xedalun.h"
+#include "log-capture.h"
+#include "loopback.h"
 #include "main-loop.h"
+#include "resident-memory.h"
+#include "xedalun/xedalun.h"
 
 namespace {
 
@@ -443,10 +447,7 @@ le32_at (const std::string &s, size_t at)
 int
 run_burst (std::vector<BurstClient> &clients, guint16 port, gint64 deadline)
 {
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons (port);
-  addr.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+  sockaddr_in addr = test_support::loopback_address (port);
   for (BurstClient &c : clients)
     {
       c.fd = socket (AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -589,10 +590,7 @@ public:
       : count_ (count), reply_text_ (reply_text)
   {
     fd_ = socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons (port);
-    addr.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    sockaddr_in addr = test_support::loopback_address (port);
     connected_ = fd_ >= 0
                  && setsockopt (fd_, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer) == 0
                  && ::connect (fd_, reinterpret_cast<sockaddr *> (&addr), sizeof addr) == 0;
@@ -791,6 +789,173 @@ TEST_F (ServerTest, SilentClientDoesNotStallOthers)
   EXPECT_EQ (silent.replies_in_order.load (), silent_requests);
   EXPECT_EQ (counts.silent, silent_requests);
   g_signal_handlers_disconnect_by_data (server_, &counts);
+  g_signal_handlers_disconnect_by_data (server_, const_cast<int *> (&server_send_buffer));
+}
+
+// Whether the server has ended the connection of the client socket FD
+// (closed it, or reset it for what it left unread).
+bool
+ended (int fd)
+{
+  tcp_info info{};
+  socklen_t length = sizeof info;
+  return getsockopt (fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 || info.tcpi_state != TCP_ESTABLISHED;
+}
+
+// Many clients that each send queries and never read: together they hold
+// no more unread replies in the server than its bound (the server's own
+// count of them, and loosely its resident memory); past it the connections
+// holding the most of them are closed, which is logged once, and a normal
+// client beside them is served throughout, every answer whole and its own.
+TEST_F (ServerTest, SilentClientsTogetherStayWithinTheUnreadBound)
+{
+  const guint64 bound = 8 * 1024 * 1024;
+  const int silent_count = 200, silent_requests = 64, normal_requests = 40;
+  const size_t reply_text = 32 * 1024;
+  LogCapture log ("mongo", G_LOG_LEVEL_WARNING);
+  g_object_set (server_, "max-unread-bytes", bound, nullptr);
+
+  struct State {
+    MongoServer *server;
+    std::string text;
+    std::set<std::string> silent_seen;
+    guint64 most_unread = 0;
+    void
+    sample ()
+    {
+      guint64 unread = 0;
+      g_object_get (server, "unread-bytes", &unread, nullptr);
+      most_unread = MAX (most_unread, unread);
+    }
+  } state{ server_, std::string (reply_text, 'r'), {}, 0 };
+  // Each query is answered with its "n" (or its request id) and the text.
+  g_signal_connect (server_, "request-query",
+      G_CALLBACK (+[] (MongoServer *, MongoClientContext *client, MongoMessage *m, gpointer d) -> gboolean {
+        auto *st = static_cast<State *> (d);
+        st->sample ();
+        MongoMessageQuery *q = MONGO_MESSAGE_QUERY (m);
+        MongoBson *answer = mongo_bson_new_empty ();
+        MongoBsonIter it;
+        if (g_strcmp0 (mongo_message_query_get_collection (q), "silent.c") == 0)
+          {
+            gchar *uri = mongo_client_context_get_uri (client);
+            st->silent_seen.insert (uri ? uri : "");
+            g_free (uri);
+            mongo_bson_append_int (answer, "n", mongo_message_get_request_id (m));
+          }
+        else if (mongo_bson_iter_init_find (&it, mongo_message_query_get_query (q), "n"))
+          mongo_bson_append_int (answer, "n", mongo_bson_iter_get_value_int (&it));
+        mongo_bson_append_string (answer, "text", st->text.c_str ());
+        mongo_message_set_reply_bson (m, MONGO_REPLY_NONE, answer);
+        mongo_bson_unref (answer);
+        return TRUE;
+      }),
+      &state);
+
+  // The kernel's share of each silent client's replies stays small, so
+  // that most of what they ask for falls to the server.
+  const int server_send_buffer = 64 * 1024;
+  g_signal_connect (server_, "incoming",
+      G_CALLBACK (+[] (GSocketService *, GSocketConnection *conn, GObject *, gpointer d) -> gboolean {
+        GSocket *socket = g_socket_connection_get_socket (conn);
+        g_socket_set_option (socket, SOL_SOCKET, SO_SNDBUF, *static_cast<const int *> (d), nullptr);
+        return FALSE;
+      }),
+      const_cast<int *> (&server_send_buffer));
+
+  const guint64 resident_before = test_support::resident_bytes ();
+  guint64 resident_most = resident_before;
+  auto sample = [&] {
+    state.sample ();
+    resident_most = MAX (resident_most, test_support::resident_bytes ());
+  };
+
+  std::string requests;
+  for (int i = 1; i <= silent_requests; i++)
+    requests += query_message (i, "silent.c");
+  std::vector<int> silent;
+  sockaddr_in addr = test_support::loopback_address (port_);
+  for (int i = 0; i < silent_count; i++)
+    {
+      int fd = socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      ASSERT_GE (fd, 0) << g_strerror (errno);
+      silent.push_back (fd);
+      const int receive_buffer = 4096;
+      ASSERT_EQ (setsockopt (fd, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer), 0);
+      ASSERT_EQ (::connect (fd, reinterpret_cast<sockaddr *> (&addr), sizeof addr), 0) << g_strerror (errno);
+      // A few kilobytes: the kernel takes them all at once.
+      ASSERT_EQ (send (fd, requests.data (), requests.size (), MSG_NOSIGNAL), ssize_t (requests.size ()));
+    }
+  auto ended_count = [&] {
+    int n = 0;
+    for (int fd : silent)
+      n += ended (fd);
+    return n;
+  };
+
+  // The server reads from every silent client; together they ask for far
+  // more replies than the bound.
+  EXPECT_TRUE (poll_until (
+      [&] {
+        sample ();
+        return state.silent_seen.size () == size_t (silent_count);
+      },
+      60000))
+      << state.silent_seen.size () << " silent clients read";
+
+  // A normal client beside them gets every answer, its own and whole.
+  make_protocol ();
+  std::vector<Outcome> outcomes (normal_requests);
+  for (int i = 0; i < normal_requests; i++)
+    {
+      MongoBson *q = mongo_bson_new_empty ();
+      mongo_bson_append_int (q, "n", 1000 + i);
+      mongo_protocol_query_async (
+          protocol_, "db.c", MONGO_QUERY_NONE, 0, 1, q, nullptr, nullptr, on_query, &outcomes[i]);
+      mongo_bson_unref (q);
+    }
+  EXPECT_TRUE (poll_until (
+      [&] {
+        sample ();
+        for (const Outcome &o : outcomes)
+          if (!o.done)
+            return false;
+        return true;
+      },
+      60000));
+  for (int i = 0; i < normal_requests; i++)
+    {
+      SCOPED_TRACE (i);
+      const Outcome &o = outcomes[i];
+      ASSERT_TRUE (o.done);
+      ASSERT_NE (o.reply, nullptr) << (o.error ? o.error->message : "");
+      GList *docs = mongo_message_reply_get_documents (o.reply);
+      ASSERT_NE (docs, nullptr);
+      MongoBsonIter it;
+      ASSERT_TRUE (mongo_bson_iter_init_find (&it, static_cast<MongoBson *> (docs->data), "n"));
+      EXPECT_EQ (mongo_bson_iter_get_value_int (&it), 1000 + i);
+      ASSERT_TRUE (mongo_bson_iter_init_find (&it, static_cast<MongoBson *> (docs->data), "text"));
+      gsize length = 0;
+      mongo_bson_iter_get_value_string (&it, &length);
+      EXPECT_EQ (length, reply_text);
+    }
+
+  // Silent clients were closed for it, and that was said once.
+  EXPECT_TRUE (poll_until ([&] { return ended_count () > 1; }, 60000)) << ended_count ();
+  sample ();
+  EXPECT_LE (state.most_unread, bound);
+  int warned = 0;
+  for (const std::string &line : log.lines)
+    warned += line.find ("unread") != std::string::npos;
+  EXPECT_EQ (warned, 1) << (log.lines.empty () ? "" : log.lines.front ());
+  EXPECT_EQ (log.lines.size (), 1u);
+  // A loose check of the memory that stands behind the count: what the
+  // silent clients ask for is a hundred times the bound.
+  EXPECT_LT (resident_most - resident_before, 8 * bound) << resident_most - resident_before;
+
+  for (int fd : silent)
+    close (fd);
+  g_signal_handlers_disconnect_by_data (server_, &state);
   g_signal_handlers_disconnect_by_data (server_, const_cast<int *> (&server_send_buffer));
 }
 

@@ -49,7 +49,19 @@ void mongo_client_context_write (MongoClientContext *client, MongoMessage *reque
    message's operation ("request-query", "request-insert"...), then
    "request-finished" when a reply is written.  The request signals stop at
    the first handler returning TRUE, which takes the request and answers it
-   (now or later) with mongo_client_context_write.  */
+   (now or later) with mongo_client_context_write.
+
+   Properties:
+   - "max-unread-bytes" (guint64, read-write, 64 MiB by default): the
+     bytes of replies all clients together may leave unread, counted as
+     they go on the wire (until a reply is written the server also keeps
+     the reply itself, about as much again).  A client that does not read
+     holds at most about a mebibyte of them before its next request waits;
+     when the clients together pass this bound, the connections holding
+     the most unread replies are closed until they are back within it, and
+     the first time a warning says so.
+   - "unread-bytes" (guint64, read-only): the bytes of replies the clients
+     have not read yet, counted alike.  */
 #define MONGO_TYPE_SERVER (mongo_server_get_type ())
 G_DECLARE_DERIVABLE_TYPE (MongoServer, mongo_server, MONGO, SERVER, GSocketService)
 typedef gboolean (*MongoServerRequestHandler) (
