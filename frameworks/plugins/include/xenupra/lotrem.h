@@ -42,7 +42,7 @@ typedef enum /*< skip >*/ {
 } LotremError;
 
 /**
- * lotrem_set_error_full:
+ * lotrem_set_error_full: (skip)
  * @format: (nullable): the printf format of the message, or NULL
  *
  * Set the shared error: the code and, when FORMAT is given, a message
@@ -325,10 +325,26 @@ struct _LotremFactoryClass {
    USER_DATA, given at creation (the factory does not own USER_DATA).  Both
    must return a new reference, which make hands to the caller; NULL when
    neither makes an object.  new returns an object the caller owns.  */
+/**
+ * LotremFactory::make:
+ * @self: the factory
+ *
+ * Makes an object for the factory's loader.
+ *
+ * Returns: (transfer full) (nullable): a new object, or NULL
+ */
+/**
+ * LotremFactoryFunc:
+ * @user_data: (closure): the data given with the function
+ *
+ * Makes an object when the factory's "make" signal made none.
+ *
+ * Returns: (transfer full) (nullable): a new object, or NULL
+ */
 typedef GObject *(*LotremFactoryFunc) (gpointer user_data);
 /**
  * lotrem_factory_new:
- * @func: (nullable) (scope forever): the function that makes objects, or NULL
+ * @func: (nullable) (scope notified): the function that makes objects, or NULL
  * @user_data: (closure): the data handed to @func
  *
  * Returns: (transfer full): a new factory

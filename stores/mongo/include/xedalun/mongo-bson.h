@@ -18,8 +18,13 @@ G_BEGIN_DECLS
 
 /* A document is the GByteArray of its bytes (a boxed type, copied by
    reference); MongoBsonType lists the element type codes the library reads
-   and writes.  */
+   and writes.  To introspection a document is an opaque boxed record, so
+   that its functions are its methods and properties can hold one.  */
+#ifdef __GI_SCANNER__
+typedef struct _MongoBson MongoBson;
+#else
 typedef GByteArray MongoBson;
+#endif
 typedef enum {
   MONGO_BSON_DOUBLE = 0x01,    /*< nick=DOUBLE >*/
   MONGO_BSON_UTF8 = 0x02,      /*< nick=UTF8 >*/
@@ -256,9 +261,10 @@ gint64 mongo_bson_iter_get_value_int64 (MongoBsonIter *iter);
  * UTF-8 part: every byte before the element's final NUL, NUL bytes
  * (U+0000) inside the text included, or, for a text with a byte that is
  * not UTF-8, the part before that byte; the document itself is left
- * untouched, so use LENGTH to read the whole value.
+ * untouched, so use LENGTH to read the whole value.  (To introspection the
+ * text is those LENGTH bytes.)
  *
- * Returns: (transfer none): the text
+ * Returns: (transfer none) (array length=length) (element-type guint8): the text
  */
 const gchar *mongo_bson_iter_get_value_string (MongoBsonIter *iter, gsize *length);
 gboolean mongo_bson_iter_get_value_boolean (MongoBsonIter *iter);
