@@ -421,8 +421,9 @@ public:
   mode_t ModeOfAttributes(bool folder) const {
     if (attributes & kAttributeUnixExtension) {
       mode_t m = static_cast<mode_t>(attributes >> 16) & 0777 & ~creationMask;
-      // The owner keeps access to what was extracted.
-      return folder ? (m | 0700) : (m | 0600);
+      // The owner keeps access to a folder, so that the items below it can
+      // be made; a file keeps the archive's bits, read-only ones too.
+      return folder ? (m | 0700) : m;
     }
     if (folder)
       return 0755 & ~creationMask;

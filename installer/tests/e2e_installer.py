@@ -437,6 +437,27 @@ class ReplacingFiles(InstallerCase):
         self.assert_unchanged(old, 0o640)
         self.assertEqual(os.listdir(self.folder), ["nums"])
 
+    def test_whole_file_replaces_the_old_one_with_its_mode(self):
+        # Read-only files keep their bits under the umask, the old one
+        # being read-only too.
+        self.install_old("ro", 0o444)
+        self.install_old("rw", 0o600)
+        files = {"d/ro": (b"read only", 0o444), "d/rw": (b"writable", 0o664), "d/x": (b"#!/bin/sh\n", 0o555)}
+        payload = self.bsdtar_payload(files)
+        for mask, modes in [(0o022, {"ro": 0o444, "rw": 0o644, "x": 0o555}),
+                            (0o077, {"ro": 0o400, "rw": 0o600, "x": 0o500})]:
+            with self.subTest(umask=oct(mask)):
+                setup = self.installer(['InstallPath="%s"' % self.target, 'GUIMode="2"'], payload)
+                r = subprocess.run([setup, "-y"], env=self.env, capture_output=True, timeout=TIMEOUT,
+                                   cwd=self.dir, preexec_fn=lambda: os.umask(mask))
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertEqual(sorted(os.listdir(self.folder)), ["ro", "rw", "x"])
+                for name, (content, _) in files.items():
+                    path = os.path.join(self.target, name)
+                    with open(path, "rb") as fh:
+                        self.assertEqual(fh.read(), content, name)
+                    self.assertEqual(oct(os.stat(path).st_mode & 0o7777), oct(modes[os.path.basename(name)]), name)
+
 
 class Confinement(InstallerCase):
     def run_fixture(self, name):
