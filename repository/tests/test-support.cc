@@ -575,7 +575,8 @@ lines (const std::string &text)
 }
 
 ToolRun
-run_tool (const std::string &program, const std::vector<std::string> &arguments)
+run_tool (const std::string &program, const std::vector<std::string> &arguments,
+    const std::vector<std::string> &environment)
 {
   std::vector<std::string> argv = { program };
   argv.insert (argv.end (), arguments.begin (), arguments.end ());
@@ -583,13 +584,20 @@ run_tool (const std::string &program, const std::vector<std::string> &arguments)
   for (auto &a : argv)
     args.push_back (const_cast<char *> (a.c_str ()));
   args.push_back (nullptr);
+  gchar **envp = g_get_environ ();
+  for (const std::string &setting : environment)
+    {
+      size_t eq = setting.find ('=');
+      envp = g_environ_setenv (envp, setting.substr (0, eq).c_str (), setting.substr (eq + 1).c_str (), TRUE);
+    }
   ToolRun r;
   gchar *out = nullptr;
   gchar *err = nullptr;
   gint status = 0;
   if (g_spawn_sync (
-          nullptr, args.data (), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, &out, &err, &status, nullptr))
+          nullptr, args.data (), envp, G_SPAWN_DEFAULT, nullptr, nullptr, &out, &err, &status, nullptr))
     r.status = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+  g_strfreev (envp);
   r.out = out != nullptr ? out : "";
   r.err = err != nullptr ? err : "";
   g_free (out);
