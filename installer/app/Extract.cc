@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -82,6 +83,18 @@ mode_t CreationMask() {
   return mask;
 }
 
+// A name for an item being written beside its target, free in that folder
+// when it is made there with O_EXCL (or as a link).
+std::string TemporaryName() {
+  static std::atomic<UInt32> counter{0};
+  UInt32 r = 0;
+  if (getrandom(&r, sizeof r, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof r))
+    r = static_cast<UInt32>(getpid()) * 2654435761u ^ static_cast<UInt32>(time(nullptr));
+  char name[32];
+  snprintf(name, sizeof name, ".jamorin-%08x%04x", r, counter++ & 0xFFFF);
+  return name;
+}
+
 UInt64 FileTimeNow() {
   timespec ts;
   clock_gettime(CLOCK_REALTIME, &ts);
@@ -142,6 +155,7 @@ public:
 class CExtractionCallback final : public IExtractionCallback, private RefCountedObject {
 public:
   ~CExtractionCallback() override {
+    DiscardPending();
     if (rootFd >= 0)
       close(rootFd);
   }
@@ -188,7 +202,7 @@ public:
     *out = nullptr;
     if (Settings().cancelled)
       return E_ABORT;
-    sink.Release();
+    DiscardPending();
     extracting = false;
     CPropValue prop;
     HRESULT hr = reader->GetItemProperty(index, kItemPath, &prop);
@@ -255,34 +269,36 @@ public:
       return FolderFailed();
     const std::string &name = parts.back();
     Int32 decision = DecideOverwrite(parent, name);
-    if (decision < 0) {
+    if (decision != 0) {
       if (parent != rootFd)
         close(parent);
-      return ReportItemError(kExtractOverwriteFailed);
+      return decision < 0 ? ReportItemError(kExtractOverwriteFailed) : S_OK;
     }
-    if (decision == 1) {
-      if (parent != rootFd)
-        close(parent);
-      return S_OK;
-    }
+    // The item is written beside its target under a name of its own and
+    // takes the target's place only when it is whole and checked: until
+    // then an existing file stays as it was.
+    itemFolderFd = parent;
+    itemName = name;
     if (IsLink()) {
       // The link is made when its target text is complete.
-      if (parent != rootFd)
-        close(parent);
-      linkParts = parts;
       CItemFileSink *s = new CItemFileSink(-1);
       sink = s;
       s->AddRef();
       *out = s;
       return S_OK;
     }
-    int fd = openat(parent, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; attempt++) {
+      temporaryName = TemporaryName();
+      fd = openat(parent, temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      if (fd < 0 && errno != EEXIST)
+        break;
+    }
+    if (fd < 0) {
       SetErrnoError();
-    if (parent != rootFd)
-      close(parent);
-    if (fd < 0)
-      return ReportItemError(kExtractCreateFailed);
+      temporaryName.clear();
+      return FailedToPlace();
+    }
     CItemFileSink *s = new CItemFileSink(fd);
     sink = s;
     s->AddRef();
@@ -297,38 +313,48 @@ public:
 
   HRESULT EndItem(Int32 result) override {
     if (result != 0) {
+      DiscardPending();
       gExtractionResult = result;
-      sink.Release();
       return E_FAIL;
     }
+    timespec times[2];
+    times[0].tv_nsec = UTIME_OMIT;
+    times[0].tv_sec = 0;
+    times[1] = TimespecOfFileTime(modificationTime);
     if (sink && sink->fd < 0) {
       std::string target = sink->linkText;
       sink.Release();
-      int parent = OpenFolderChain(linkParts, linkParts.size() - 1);
-      bool made = parent >= 0 && symlinkat(target.c_str(), parent, linkParts.back().c_str()) == 0;
-      if (!made && parent >= 0)
-        SetErrnoError();
-      if (made) {
-        // The link's own time, as for a file; what it points to is untouched.
-        timespec times[2];
-        times[0].tv_nsec = UTIME_OMIT;
-        times[0].tv_sec = 0;
-        times[1] = TimespecOfFileTime(modificationTime);
-        utimensat(parent, linkParts.back().c_str(), times, AT_SYMLINK_NOFOLLOW);
+      bool made = false;
+      for (int attempt = 0; !made && attempt < 100; attempt++) {
+        temporaryName = TemporaryName();
+        made = symlinkat(target.c_str(), itemFolderFd, temporaryName.c_str()) == 0;
+        if (!made && errno != EEXIST)
+          break;
       }
-      if (parent >= 0 && parent != rootFd)
-        close(parent);
-      if (!made)
-        return ReportItemError(kExtractCreateFailed);
+      if (!made) {
+        SetErrnoError();
+        temporaryName.clear();
+        return FailedToPlace();
+      }
+      // The link's own time, as for a file; what it points to is untouched.
+      utimensat(itemFolderFd, temporaryName.c_str(), times, AT_SYMLINK_NOFOLLOW);
+      if (!PutInPlace())
+        return FailedToPlace();
     } else if (sink) {
-      timespec times[2];
-      times[0].tv_nsec = UTIME_OMIT;
-      times[0].tv_sec = 0;
-      times[1] = TimespecOfFileTime(modificationTime);
       futimens(sink->fd, times);
       if (extracting)
         fchmod(sink->fd, ModeOfAttributes(false));
+      // A write the file system reports only when the file is closed
+      // counts as much as any other.
+      int fd = sink->fd;
+      sink->fd = -1;
       sink.Release();
+      if (close(fd) != 0) {
+        SetErrnoError();
+        return FailedToPlace();
+      }
+      if (!PutInPlace())
+        return FailedToPlace();
     } else if (extracting && isFolder && !folderParts.empty()) {
       int fd = OpenFolderChain(folderParts, folderParts.size());
       if (fd >= 0 && fd != rootFd) {
@@ -338,6 +364,50 @@ public:
     }
     folderParts.clear();
     return S_OK;
+  }
+
+  // Renames the finished item over its target; false with the system
+  // error set.
+  bool PutInPlace() {
+    if (renameat(itemFolderFd, temporaryName.c_str(), itemFolderFd, itemName.c_str()) != 0) {
+      SetErrnoError();
+      return false;
+    }
+    temporaryName.clear();
+    DiscardPending();
+    return true;
+  }
+
+  // Forgets the current item's output: an unfinished file or link is
+  // removed, the target it was to replace stays.
+  void DiscardPending() {
+    if (sink && sink->fd >= 0) {
+      close(sink->fd);
+      sink->fd = -1;
+    }
+    sink.Release();
+    if (itemFolderFd >= 0) {
+      if (!temporaryName.empty())
+        unlinkat(itemFolderFd, temporaryName.c_str(), 0);
+      if (itemFolderFd != rootFd)
+        close(itemFolderFd);
+    }
+    itemFolderFd = -1;
+    temporaryName.clear();
+    itemName.clear();
+  }
+
+  // The item could not be made or put in place (the system error is
+  // set): the message of a failed replacement when a file of that name
+  // exists, which an access failure skips when the configuration says so.
+  HRESULT FailedToPlace() {
+    struct stat st;
+    bool exists = itemFolderFd >= 0 && fstatat(itemFolderFd, itemName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (exists && GetLastSystemError() == kErrorAccessDenied && (Settings().overwriteFlags & 8)) {
+      DiscardPending();
+      return S_OK;
+    }
+    return ReportItemError(exists ? kExtractOverwriteFailed : kExtractCreateFailed);
   }
 
   // A symbolic link, by the Unix mode the archive stores.
@@ -351,8 +421,9 @@ public:
   mode_t ModeOfAttributes(bool folder) const {
     if (attributes & kAttributeUnixExtension) {
       mode_t m = static_cast<mode_t>(attributes >> 16) & 0777 & ~creationMask;
-      // The owner keeps access to what was extracted.
-      return folder ? (m | 0700) : (m | 0600);
+      // The owner keeps access to a folder, so that the items below it can
+      // be made; a file keeps the archive's bits, read-only ones too.
+      return folder ? (m | 0700) : m;
     }
     if (folder)
       return 0755 & ~creationMask;
@@ -393,7 +464,8 @@ public:
     return fd;
   }
 
-  // 0 create, 1 skip, -1 error.
+  // 0 create (an existing file is replaced when the new one is in
+  // place), 1 skip, -1 error.
   Int32 DecideOverwrite(int parent, const std::string &name) {
     struct stat st;
     if (fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
@@ -407,12 +479,7 @@ public:
       return 1;
     if (s.overwriteMode == 2 && FileTimeOfTimespec(st.st_mtim) >= modificationTime)
       return 1;
-    if (unlinkat(parent, name.c_str(), 0) == 0)
-      return 0;
-    SetErrnoError();
-    if (GetLastSystemError() == kErrorAccessDenied && (s.overwriteFlags & 8))
-      return 1;
-    return -1;
+    return 0;
   }
 
   ComPtr<IArchiveReader> reader;
@@ -421,12 +488,15 @@ public:
   mode_t creationMask = 022;
   bool extracting = false;
   ComPtr<CItemFileSink> sink;
+  // The folder of the file or link being written (rootFd or one of its
+  // own), its target's name and its temporary name, empty when none.
+  int itemFolderFd = -1;
+  std::string itemName, temporaryName;
   WideString itemPath, displayPath;
   UInt64 modificationTime = 0;
   bool isFolder = false;
   UInt32 attributes = 0;
   std::vector<std::string> folderParts;
-  std::vector<std::string> linkParts;
 };
 
 struct WorkerArgs {
@@ -442,6 +512,8 @@ UInt32 ExtractionWorker(void *p) {
     while (!ProgressDialogExists())
       usleep(20000);
   a->result = a->callback->reader->ExtractItems(nullptr, 0xFFFFFFFFu, gArchiveTestRun ? 1 : 0, a->callback);
+  // A failed write or a cancel ends the extraction inside an item.
+  a->callback->DiscardPending();
   if (s.guiMode != 2)
     EndProgressDialog();
   a->finished = true;

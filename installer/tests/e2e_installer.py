@@ -5,7 +5,9 @@ joined into one file and run as a user would.
 Usage: e2e_installer.py JAMORIN FIXTURE_DIR [unittest args]
 """
 import os
+import resource
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -355,6 +357,106 @@ class SilentRuns(InstallerCase):
         setup = self.installer(['SelfDelete="1"', 'RunProgram="true"', 'GUIMode="2"'], payload)
         self.assertEqual(self.run_setup(setup, "-y").returncode, 0)
         self.assertFalse(os.path.exists(setup))
+
+
+class ReplacingFiles(InstallerCase):
+    """An installed file is replaced only by a whole, checked new one."""
+
+    OLD = bytes(range(256)) * 400  # 100 KiB
+
+    def setUp(self):
+        super().setUp()
+        self.target = os.path.join(self.dir, "target")
+        self.folder = os.path.join(self.target, "d")
+        os.makedirs(self.folder)
+        self.mounted = False
+
+    def tearDown(self):
+        if self.mounted:
+            subprocess.run(["umount", self.folder], check=True)
+        super().tearDown()
+
+    def install_old(self, name="nums", mode=0o640):
+        path = os.path.join(self.folder, name)
+        with open(path, "wb") as fh:
+            fh.write(self.OLD)
+        os.chmod(path, mode)
+        return path
+
+    def assert_unchanged(self, path, mode):
+        with open(path, "rb") as fh:
+            self.assertEqual(fh.read(), self.OLD)
+        self.assertEqual(oct(os.stat(path).st_mode & 0o7777), oct(mode))
+
+    def small_file_system(self):
+        """Makes the folder d a 512 KiB file system of its own when this
+        runs as root, else returns a file size limit for the installer,
+        which fails its writes the same way."""
+        if os.geteuid() == 0:
+            r = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=512k,mode=0755", "tmpfs", self.folder],
+                               capture_output=True)
+            if r.returncode == 0:
+                self.mounted = True
+                return None
+        return 300 << 10
+
+    def run_limited(self, setup, limit):
+        def start():
+            if limit is not None:
+                signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+                resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+        return subprocess.run([setup, "-y"], env=self.env, capture_output=True, timeout=TIMEOUT, cwd=self.dir,
+                              preexec_fn=start)
+
+    def test_full_disk_keeps_the_old_file(self):
+        limit = self.small_file_system()
+        old = self.install_old()
+        # Beside the old file: too little room for the new one, even after
+        # the old one would have been removed.
+        other = os.path.join(self.folder, "other")
+        with open(other, "wb") as fh:
+            fh.write(b"o" * (250 << 10))
+        payload = self.bsdtar_payload({"d/nums": (os.urandom(400 << 10), 0o755)}, "compression=store")
+        setup = self.installer(['InstallPath="%s"' % self.target, 'GUIMode="2"'], payload)
+        r = self.run_limited(setup, limit)
+        self.assertEqual(r.returncode, 8, r.stderr)
+        if self.mounted:
+            self.assertIn(b"There is not enough space on the disk.", r.stderr)
+        self.assert_unchanged(old, 0o640)
+        self.assertEqual(sorted(os.listdir(self.folder)), ["nums", "other"])
+        self.assertEqual(os.path.getsize(other), 250 << 10)
+
+    def test_crc_error_keeps_the_old_file(self):
+        old = self.install_old()
+        payload = bytearray(self.bsdtar_payload({"d/nums": (b"new " * 50000, 0o755)}, "compression=store"))
+        payload[32 + 1000] ^= 0x55
+        setup = self.installer(['InstallPath="%s"' % self.target, 'GUIMode="2"'], bytes(payload))
+        r = self.run_setup(setup, "-y")
+        self.assertEqual(r.returncode, 8, r.stderr)
+        self.assertIn(b"CRC error.", r.stderr)
+        self.assert_unchanged(old, 0o640)
+        self.assertEqual(os.listdir(self.folder), ["nums"])
+
+    def test_whole_file_replaces_the_old_one_with_its_mode(self):
+        # Read-only files keep their bits under the umask, the old one
+        # being read-only too.
+        self.install_old("ro", 0o444)
+        self.install_old("rw", 0o600)
+        files = {"d/ro": (b"read only", 0o444), "d/rw": (b"writable", 0o664), "d/x": (b"#!/bin/sh\n", 0o555)}
+        payload = self.bsdtar_payload(files)
+        for mask, modes in [(0o022, {"ro": 0o444, "rw": 0o644, "x": 0o555}),
+                            (0o077, {"ro": 0o400, "rw": 0o600, "x": 0o500})]:
+            with self.subTest(umask=oct(mask)):
+                setup = self.installer(['InstallPath="%s"' % self.target, 'GUIMode="2"'], payload)
+                r = subprocess.run([setup, "-y"], env=self.env, capture_output=True, timeout=TIMEOUT,
+                                   cwd=self.dir, preexec_fn=lambda: os.umask(mask))
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertEqual(sorted(os.listdir(self.folder)), ["ro", "rw", "x"])
+                for name, (content, _) in files.items():
+                    path = os.path.join(self.target, name)
+                    with open(path, "rb") as fh:
+                        self.assertEqual(fh.read(), content, name)
+                    self.assertEqual(oct(os.stat(path).st_mode & 0o7777), oct(modes[os.path.basename(name)]), name)
 
 
 class Confinement(InstallerCase):

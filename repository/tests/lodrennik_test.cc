@@ -10,9 +10,9 @@ using namespace xevostra_test;
 
 namespace {
 ToolRun
-lodrennik (const std::vector<std::string> &options)
+lodrennik (const std::vector<std::string> &options, const std::vector<std::string> &environment = {})
 {
-  return run_tool (LODRENNIK_PATH, options);
+  return run_tool (LODRENNIK_PATH, options, environment);
 }
 
 TEST (Lodrennik, MissingOptions)
@@ -122,6 +122,20 @@ TEST_P (LodrennikOn, LiteralsAsTheDatabaseWritesThem)
       EXPECT_EQ (lines (client (*s, "SELECT n, t FROM lt_note ORDER BY n")),
           std::vector<std::string> ({ std::string ("1|") + c.value, "2|c" }));
     }
+}
+
+// A statement is taken in the user's character set, and stored as it was
+// typed.
+TEST_P (LodrennikOn, NonAsciiTextUnderAUtf8Locale)
+{
+  client (*s, "CREATE TABLE lt_note (n integer, t varchar(40))");
+  ToolRun r
+      = lodrennik ({ "-c", name, "-t", "user", "-q", "INSERT INTO lt_note VALUES (1, '\xc3\x9cn\xc3\xaf')" },
+          { "LC_ALL=C.UTF-8" });
+  EXPECT_EQ (r.status, 0) << r.out << r.err;
+  EXPECT_EQ (r.out, "");
+  EXPECT_EQ (
+      lines (client (*s, "SELECT n, t FROM lt_note")), std::vector<std::string> ({ "1|\xc3\x9cn\xc3\xaf" }));
 }
 
 INSTANTIATE_TEST_SUITE_P (Providers, LodrennikOn, testing::Values ("SQLite", "PostgreSQL", "MySQL"));

@@ -196,32 +196,36 @@ port_was_taken (const std::string &log)
   return read_file (log).find ("Address already in use") != std::string::npos;
 }
 
-// Waits until a server listens on PORT; gives up at once when its LOG says
-// the port was taken.
+// Waits until the server PROC says in its LOG that it accepts connections
+// (its text READY), or until it ended: TAKEN tells whether it ended because
+// its port was taken.  The server's own word counts, not an open port,
+// which the server of a test run beside this one may hold, and no fixed
+// time: a loaded machine may take long to start a server.
 bool
-wait_port (unsigned port, const std::string &log, bool *taken)
+wait_ready (GSubprocess *proc, const std::string &log, const std::string &ready, bool *taken)
 {
   *taken = false;
-  for (int i = 0; i < 300; i++)
+  for (;;)
     {
-      if (port_was_taken (log))
+      // Whether it ended is known before its log is read for the last time.
+      bool ended = proc == nullptr || g_subprocess_get_identifier (proc) == nullptr;
+      if (read_file (log).find (ready) != std::string::npos && !ended)
+        return true;
+      if (ended)
         {
-          *taken = true;
+          *taken = port_was_taken (log);
           return false;
         }
-      if (test_support::port_open ((int) port))
-        return true;
       g_usleep (100000);
     }
-  return false;
 }
 
 // Starts the server whose command line COMMAND gives for a port on a free
-// port in DIR, logging to DIR/log, and again on another port when the one
-// chosen was taken before the server could bind it.  Returns false when it
-// did not start; s.port is its port.
+// port in DIR, logging to DIR/log, and waits until its log shows READY; again
+// on another port when the one chosen was taken before the server could
+// bind it.  Returns false when it did not start; s.port is its port.
 bool
-start_on_free_port (Server &s, const std::string &dir,
+start_on_free_port (Server &s, const std::string &dir, const std::string &ready,
     const std::function<std::vector<std::string> (const std::string &)> &command)
 {
   for (int attempt = 1;; attempt++)
@@ -234,7 +238,7 @@ start_on_free_port (Server &s, const std::string &dir,
       p.proc = spawn (unprivileged (command (std::to_string (s.port))), dir + "/log");
       processes.push_back (p);
       bool taken;
-      if (wait_port (s.port, dir + "/log", &taken))
+      if (wait_ready (p.proc, dir + "/log", ready, &taken))
         return true;
       if (!taken || attempt == 5)
         return false;
@@ -279,10 +283,11 @@ start_postgres ()
       s.failure = "initdb failed";
       return s;
     }
-  if (!start_on_free_port (s, dir, [&] (const std::string &port) {
-        return std::vector<std::string>{ bin + "/postgres", "-D", dir + "/data", "-p", port, "-k", dir, "-c",
-          "listen_addresses=127.0.0.1", "-c", "fsync=off" };
-      }))
+  if (!start_on_free_port (
+          s, dir, "database system is ready to accept connections", [&] (const std::string &port) {
+            return std::vector<std::string>{ bin + "/postgres", "-D", dir + "/data", "-p", port, "-k", dir,
+              "-c", "listen_addresses=127.0.0.1", "-c", "fsync=off" };
+          }))
     {
       s.failure = "PostgreSQL did not start: " + read_file (dir + "/log");
       return s;
@@ -329,7 +334,7 @@ start_mariadb ()
       return s;
     }
   std::string sock = dir + "/sock";
-  if (!start_on_free_port (s, dir, [&] (const std::string &port) {
+  if (!start_on_free_port (s, dir, "ready for connections", [&] (const std::string &port) {
         return std::vector<std::string>{ server_bin, "--no-defaults", "--datadir=" + dir + "/data",
           "--tmpdir=" + dir + "/tmp", "--port=" + port, "--bind-address=127.0.0.1", "--socket=" + sock,
           "--pid-file=" + dir + "/pid", "--skip-name-resolve", "--innodb-flush-log-at-trx-commit=0" };
@@ -575,7 +580,8 @@ lines (const std::string &text)
 }
 
 ToolRun
-run_tool (const std::string &program, const std::vector<std::string> &arguments)
+run_tool (const std::string &program, const std::vector<std::string> &arguments,
+    const std::vector<std::string> &environment)
 {
   std::vector<std::string> argv = { program };
   argv.insert (argv.end (), arguments.begin (), arguments.end ());
@@ -583,13 +589,20 @@ run_tool (const std::string &program, const std::vector<std::string> &arguments)
   for (auto &a : argv)
     args.push_back (const_cast<char *> (a.c_str ()));
   args.push_back (nullptr);
+  gchar **envp = g_get_environ ();
+  for (const std::string &setting : environment)
+    {
+      size_t eq = setting.find ('=');
+      envp = g_environ_setenv (envp, setting.substr (0, eq).c_str (), setting.substr (eq + 1).c_str (), TRUE);
+    }
   ToolRun r;
   gchar *out = nullptr;
   gchar *err = nullptr;
   gint status = 0;
   if (g_spawn_sync (
-          nullptr, args.data (), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, &out, &err, &status, nullptr))
+          nullptr, args.data (), envp, G_SPAWN_DEFAULT, nullptr, nullptr, &out, &err, &status, nullptr))
     r.status = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+  g_strfreev (envp);
   r.out = out != nullptr ? out : "";
   r.err = err != nullptr ? err : "";
   g_free (out);

@@ -61,13 +61,15 @@ std::string client (const Server &s, const std::string &sql);
 std::vector<std::string> lines (const std::string &text);
 
 // A program run to its end: exit status (-1 when it did not exit) and
-// what it wrote.
+// what it wrote.  ENVIRONMENT holds NAME=VALUE settings that change the
+// test's own environment for the program.
 struct ToolRun {
   int status = -1;
   std::string out;
   std::string err;
 };
-ToolRun run_tool (const std::string &program, const std::vector<std::string> &arguments);
+ToolRun run_tool (const std::string &program, const std::vector<std::string> &arguments,
+    const std::vector<std::string> &environment = {});
 
 // A test run against the database of its parameter ("SQLite",
 // "PostgreSQL" or "MySQL"): open_repository() connects (a missing server

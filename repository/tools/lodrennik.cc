@@ -2,6 +2,7 @@
 // configuration.  Statements are separated by ';' outside literals,
 // identifiers and comments, as the database writes them; no rows are
 // printed, failures are logged and make the exit status 1.
+#include <locale.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -181,6 +182,10 @@ run_statements (LostraveConnection *lorq, LostraveConfig *config, const gchar *t
 int
 main (int argc, char **argv)
 {
+  // The option parser reads the arguments in the user's character set;
+  // the rest of the locale (numbers in statements the library writes)
+  // stays C.
+  setlocale (LC_CTYPE, "");
   GOptionContext *context = g_option_context_new ("- execute SQL query");
   g_option_context_add_main_entries (context, entries, "lodrennik");
   GError *error = NULL;

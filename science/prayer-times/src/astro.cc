@@ -396,6 +396,48 @@ series (const double (&rows)[N][3], double tau)
   return sum;
 }
 
+// Delta-T in seconds of a Gregorian year (Julian before the calendar
+// reform): what the Julian ephemeris day adds to universal time.
+double
+delta_t (int year)
+{
+  double t = (year - 2000) / 100.0;
+  if (year < 948)
+    return 2177 + 497 * t + 44.1 * t * t;
+  if (year < 1620)
+    return 102 + 102 * t + 25.3 * t * t;
+  if (year < 1999)
+    return 0;
+  if (year < 2018)
+    return DT2[year - 1999];
+  if (year < 2100)
+    return 102 + 102 * t + 25.3 * t * t + 0.37 * (year - 2100);
+  return 0;
+}
+
+// The year of the civil day whose local midnight falls at Julian day @jd
+// in a zone up to 12 hours from Greenwich, as getJulianDay numbers years.
+int
+year_of_local_day (double jd)
+{
+  // The day that starts within 12 hours of jd is the one containing jd
+  // plus half a day, counted from 0h universal time.
+  double z = std::floor (jd + 1);
+  double a = z;
+  if (z >= 2299161)
+    {
+      double alpha = std::floor ((z - 1867216.25) / 36524.25);
+      a = z + 1 + alpha - std::floor (alpha / 4);
+    }
+  double b = a + 1524;
+  double c = std::floor ((b - 122.1) / 365.25);
+  double e = std::floor ((b - std::floor (365.25 * c)) / 30.6001);
+  int month = e < 14 ? int (e) - 1 : int (e) - 13;
+  int year = month > 2 ? int (c) - 4716 : int (c) - 4715;
+  // Years up to 0 count one less than the astronomical ones.
+  return year > 0 ? year : year - 1;
+}
+
 // The fractional part of a day fraction, in [0, 1).
 double
 day_fraction (double m)
@@ -582,8 +624,16 @@ sunCoordinates (double jd, double *dec, double *ra, double *sid, double *rsum)
     *dec = std::asin (
         std::sin (beta_r) * std::cos (eps) + std::cos (beta_r) * std::sin (eps) * std::sin (lambda));
   if (sid)
-    *sid = wrapDegrees360 (280.46061837 + 360.98564736629 * (jd - 2451545) + 0.000387933 * t2 - t3 / 38710000)
-           + (dpsi / 36000000) * std::cos (eps);
+    {
+      // The earth turns in universal time: the sidereal time is that of
+      // the universal time of the moment, the sun's place that of its
+      // ephemeris time.
+      double ut = jd - delta_t (year_of_local_day (jd)) / 86400;
+      double tu = (ut - 2451545) / 36525;
+      *sid = wrapDegrees360 (280.46061837 + 360.98564736629 * (ut - 2451545) + 0.000387933 * tu * tu
+                             - tu * tu * tu / 38710000)
+             + (dpsi / 36000000) * std::cos (eps);
+    }
   if (rsum)
     *rsum = r;
 }
@@ -607,21 +657,7 @@ getJulianDay (const CivilDate *date, double gmtDiff)
     b = 2 - std::floor (y / 100) + std::floor (y / 400);
   double jd0
       = std::floor (365.25 * (y + 4716)) + std::floor (30.6001 * (m + 1)) + day - gmtDiff / 24 + b - 1524.5;
-  double t = (year - 2000) / 100.0;
-  double delta_t;
-  if (year < 948)
-    delta_t = 2177 + 497 * t + 44.1 * t * t;
-  else if (year < 1620)
-    delta_t = 102 + 102 * t + 25.3 * t * t;
-  else if (year < 1999)
-    delta_t = 0;
-  else if (year < 2018)
-    delta_t = DT2[year - 1999];
-  else if (year < 2100)
-    delta_t = 102 + 102 * t + 25.3 * t * t + 0.37 * (year - 2100);
-  else
-    delta_t = 0;
-  return jd0 + delta_t / 86400;
+  return jd0 + delta_t (year) / 86400;
 }
 
 void

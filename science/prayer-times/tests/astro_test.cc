@@ -1,14 +1,23 @@
 // The sun ephemeris: Julian days, the apparent sun against published
 // worked examples, the three-day cache, and transit, rising and setting
-// against an independent low-precision sun.
+// against an independent low-precision sun and an independent ephemeris.
 #include <xeumber/lopim-astro.h>
+#include <xeumber/lopim-prayer-calc.h>
+#include <xeumber/lopim-prayer.h>
 
 #include "solar_peer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -99,6 +108,10 @@ TEST (SunCoordinates, PublishedWorkedExamples)
   EXPECT_NEAR (ra, 202.22741, 5e-5);
   EXPECT_NEAR (dec / (M_PI / 180), -9.31434, 5e-5);
   EXPECT_NEAR (r, 0.9965422974, 2e-9);
+  // The apparent sidereal time is that of the universal time, 318.5119
+  // degrees; the library's own Delta-T of 2003 is 2.5 s shorter than the
+  // example's, 0.0106 degrees of the earth's turn.
+  EXPECT_NEAR (sid, 318.5119 + 2.53 * 360.98564736629 / 86400, 1e-3);
 
   // 13 October 1992, 0h dynamical time: apparent right ascension
   // 13h13m30.749s, declination -7 47' 01.74".
@@ -200,10 +213,8 @@ hours_of_day (const Place &pl, int type, GeoPosition *out = nullptr)
 
 TEST (Events, TransitRisingAndSettingAgreeWithIndependentSun)
 {
-  // The library reckons the day from the Julian ephemeris day, so its
-  // times run early by Delta-T (about a minute) against a sun reckoned
-  // in universal time; the peer is good to well under a minute.
-  const double tolerance = 2.0 / 60;
+  // The peer is good to well under a minute.
+  const double tolerance = 1.0 / 60;
   for (const Place &pl : places)
     {
       const CivilDate &d = pl.date;
@@ -260,6 +271,108 @@ TEST (Events, RefractionConditionsMoveRisingOnlySlightly)
   double vacuum = getSunrise (&p, &top);
   EXPECT_NE (standard, vacuum);
   EXPECT_LT (std::fabs (standard - vacuum), 30.0 / 3600);
+}
+
+// The reference table: one line per day and place, the events in hours of
+// standard time from local midnight.
+struct EphemerisDay {
+  std::string name;
+  double lat, lon, gmt;
+  CivilDate date;
+  double transit, rise, set;
+};
+
+std::vector<EphemerisDay>
+ephemeris_days ()
+{
+  std::vector<EphemerisDay> days;
+  std::ifstream in (XEUMBER_EPHEM_EVENTS);
+  std::string line;
+  while (std::getline (in, line))
+    {
+      std::istringstream fields (line);
+      EphemerisDay d;
+      fields >> d.name >> d.lat >> d.lon >> d.gmt >> d.date.year >> d.date.month >> d.date.day >> d.transit
+          >> d.rise >> d.set;
+      if (fields)
+        days.push_back (d);
+    }
+  return days;
+}
+
+// The extremes of a difference in seconds, for the figures a failure
+// shows.
+struct Spread {
+  double low = INFINITY, high = -INFINITY;
+  void
+  add (double v)
+  {
+    low = std::min (low, v);
+    high = std::max (high, v);
+  }
+};
+
+std::ostream &
+operator<< (std::ostream &out, const Spread &s)
+{
+  return out << s.low << " s to " << s.high << " s";
+}
+
+double
+seconds_of (const PrayerTime &t)
+{
+  return t.hour * 3600.0 + t.minute * 60 + t.second;
+}
+
+TEST (Events, TransitRisingAndSettingAgreeWithEphemerisOverAYear)
+{
+  // The reference gives the moments the sun's centre is 50' below the
+  // horizon; the library's rising and setting add a refraction term of
+  // their own (0.65' at the horizon), which puts them 3 to 6 seconds
+  // further from noon.
+  const double transit_tolerance = 30, horizon_tolerance = 10;
+  std::vector<EphemerisDay> days = ephemeris_days ();
+  ASSERT_EQ (days.size (), 3u * 366) << XEUMBER_EPHEM_EVENTS;
+  PrayerSettings conf;
+  getMethod (UMM_ALQURRA, &conf);
+  conf.round = NOROUND;
+  struct Figures {
+    Spread transit, dhuhr, rise, set, maghrib;
+  };
+  std::map<std::string, Figures> figures;
+  for (const EphemerisDay &d : days)
+    {
+      GeoPosition p = place (d.lon, d.lat, d.gmt);
+      SunEphemeris cache = {}, top = {};
+      getAstroValuesByDay (getJulianDay (&d.date, d.gmt), &p, &cache, &top);
+      PrayerTime pt[6];
+      getPrayerTimes (&p, &conf, &d.date, pt);
+      Figures &f = figures[d.name];
+      f.transit.add ((getTransit (d.lon, &top) - d.transit) * 3600);
+      f.dhuhr.add (seconds_of (pt[2]) - d.transit * 3600);
+      f.rise.add ((getSunrise (&p, &top) - d.rise) * 3600);
+      f.set.add ((getSunset (&p, &top) - d.set) * 3600);
+      f.maghrib.add (seconds_of (pt[4]) - d.set * 3600);
+    }
+  for (const auto &[name, f] : figures)
+    {
+      SCOPED_TRACE (name);
+      // Clock times drop the fraction of their second.
+      for (const Spread *s : { &f.transit, &f.dhuhr })
+        {
+          EXPECT_GE (s->low, -transit_tolerance - 1) << "transit " << f.transit << ", Dhuhr " << f.dhuhr;
+          EXPECT_LE (s->high, transit_tolerance) << "transit " << f.transit << ", Dhuhr " << f.dhuhr;
+        }
+      for (const Spread *s : { &f.rise, &f.set, &f.maghrib })
+        {
+          EXPECT_GE (s->low, -horizon_tolerance - 1)
+              << "rising " << f.rise << ", setting " << f.set << ", Maghrib " << f.maghrib;
+          EXPECT_LE (s->high, horizon_tolerance)
+              << "rising " << f.rise << ", setting " << f.set << ", Maghrib " << f.maghrib;
+        }
+      std::cout << name << ": transit " << f.transit << ", Dhuhr " << f.dhuhr << ", rising " << f.rise
+                << ", setting " << f.set << ", Maghrib " << f.maghrib << "\n";
+    }
 }
 
 } // namespace

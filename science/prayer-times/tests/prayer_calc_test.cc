@@ -655,8 +655,9 @@ TEST (NextDayFajr, IsTheFajrOfTheFollowingDate)
       PrayerTime next;
       getNextDayFajr (&p, &s, &d, &next);
       Day tomorrow = times (p, s, next_date (d));
-      // Across a new year the Delta-T of the year before stays: a second.
-      EXPECT_NEAR (seconds_between (tomorrow.t[0], next), 0, 1) << d.day << "/" << d.month << "/" << d.year;
+      // Across a new year the Delta-T of the year before stays: 1.5 s from
+      // 2024 to 2025, 2 s on a clock of whole seconds.
+      EXPECT_NEAR (seconds_between (tomorrow.t[0], next), 0, 2) << d.day << "/" << d.month << "/" << d.year;
     }
 }
 

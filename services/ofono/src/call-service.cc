@@ -595,37 +595,73 @@ modem_call_get_emergency_service (ModemCallService *service, char const *destina
 
 namespace {
 
-// The reason DESTINATION is not a valid dial address, or NULL.
-char const *
-address_problem (char const *address)
+// An address as the dial rules read it: the first rule it breaks (NULL
+// when it is valid) and its parts, which splitting hands on.
+struct AddressParts {
+  char const *problem = nullptr;
+  // The emergency service URN it dials, or NULL for a number.
+  char const *urn = nullptr;
+  // The identity choice of a *31# (2) or #31# (1) prefix, 0 without one.
+  int clir = 0;
+  // The number (number_length bytes) and what follows it.
+  char const *number = nullptr;
+  size_t number_length = 0;
+  char const *dial = nullptr;
+};
+
+AddressParts
+read_address (char const *address)
 {
   static char const sos[] = "urn:service:sos";
+  AddressParts a;
   if (address == nullptr)
-    return "no destination";
-  if (g_ascii_strncasecmp (address, sos, sizeof sos - 1) == 0)
     {
-      char next = address[sizeof sos - 1];
-      return next == '\0' || next == '.' ? nullptr : "invalid service urn";
+      a.problem = "no destination";
+      return a;
+    }
+  a.urn = modem_call_get_valid_emergency_urn (address);
+  if (a.urn != nullptr || g_ascii_strncasecmp (address, sos, sizeof sos - 1) == 0)
+    {
+      // Only a well-formed URN is dialled as it is written; a malformed
+      // sub-service would be dialled as the general emergency service.
+      if (a.urn != address)
+        a.problem = "invalid service urn";
+      if (a.urn != nullptr)
+        return a;
     }
   char const *s = address;
-  if (g_str_has_prefix (s, "*31#") || g_str_has_prefix (s, "#31#"))
-    s += 4;
-  if (*s == '+')
-    s++;
-  size_t run = strspn (s, "0123456789abc*#");
+  if (g_str_has_prefix (s, "*31#"))
+    {
+      a.clir = 2;
+      s += 4;
+    }
+  else if (g_str_has_prefix (s, "#31#"))
+    {
+      a.clir = 1;
+      s += 4;
+    }
+  a.number = s;
+  char const *digits = *s == '+' ? s + 1 : s;
+  size_t run = strspn (digits, "0123456789abc*#");
+  a.dial = digits + run;
+  a.number_length = size_t (a.dial - s);
+  if (a.problem != nullptr)
+    return a;
   if (run == 0)
-    return s[0] == '\0' ? "too short" : "not a phone number";
-  if (run > 20)
-    return "too long";
-  if (s[run - 1] == '#')
-    return "invalid service code";
-  char const *dial = s + run;
-  size_t dial_run = strspn (dial, "0123456789abc*#pwPW");
-  if (dial[dial_run] != '\0')
-    return dial_run > 0 ? "invalid dial string" : "invalid address";
-  if (dial_run == 1)
-    return "invalid dial string";
-  return nullptr;
+    a.problem = digits[0] == '\0' ? "too short" : "not a phone number";
+  else if (run > 20)
+    a.problem = "too long";
+  else if (digits[run - 1] == '#')
+    a.problem = "invalid service code";
+  else
+    {
+      size_t dial_run = strspn (a.dial, "0123456789abc*#pwPW");
+      if (a.dial[dial_run] != '\0')
+        a.problem = dial_run > 0 ? "invalid dial string" : "invalid address";
+      else if (dial_run == 1)
+        a.problem = "invalid dial string";
+    }
+  return a;
 }
 
 } // namespace
@@ -633,13 +669,13 @@ address_problem (char const *address)
 gboolean
 modem_call_is_valid_address (char const *address)
 {
-  return address_problem (address) == nullptr;
+  return read_address (address).problem == nullptr;
 }
 
 gboolean
 modem_call_validate_address (char const *address, GError **error)
 {
-  char const *problem = address_problem (address);
+  char const *problem = read_address (address).problem;
   if (problem == nullptr)
     return TRUE;
   g_set_error_literal (error, MODEM_CALL_ERRORS, MODEM_CALL_ERROR_INVALID_ADDRESS, problem);
@@ -654,28 +690,15 @@ modem_call_split_address (
   g_return_if_fail (return_address != NULL);
   g_return_if_fail (return_dialstring != NULL);
   g_return_if_fail (return_clir);
-  if (char const *urn = modem_call_get_valid_emergency_urn (address))
+  AddressParts a = read_address (address);
+  if (a.urn != nullptr)
     {
-      *return_address = g_strdup (urn);
+      *return_address = g_strdup (a.urn);
       *return_dialstring = nullptr;
       *return_clir = 0;
       return;
     }
-  char const *s = address;
-  *return_dialstring = nullptr;
-  *return_clir = 0;
-  if (g_str_has_prefix (s, "*31#"))
-    {
-      *return_clir = 2;
-      s += 4;
-    }
-  if (g_str_has_prefix (s, "#31#"))
-    {
-      *return_clir = 1;
-      s += 4;
-    }
-  size_t run = strspn (s, "+0123456789*#ABCabc");
-  *return_address = g_strndup (s, run);
-  if (s[run])
-    *return_dialstring = g_strdup (s + run);
+  *return_address = g_strndup (a.number, a.number_length);
+  *return_dialstring = *a.dial != '\0' ? g_strdup (a.dial) : nullptr;
+  *return_clir = a.clir;
 }

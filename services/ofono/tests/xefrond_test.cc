@@ -906,6 +906,82 @@ TEST (ModemCallAddress, ValidationReasons)
     }
 }
 
+// What validation accepts is what splitting dials: both read an address
+// by the same rules.
+TEST (ModemCallAddress, SplittingReadsWhatValidationRead)
+{
+  struct Case {
+    char const *address;
+    char const *reason;
+    char const *number;
+    char const *dial;
+    int clir;
+  } const cases[] = {
+    // One identity prefix; what follows it is the number.
+    { "*31##31#123", nullptr, "#31#123", nullptr, 2 },
+    { "#31#*31#123", nullptr, "*31#123", nullptr, 1 },
+    { "#31#+123p4", nullptr, "+123", "p4", 1 },
+    { "*31#", "too short", "", nullptr, 2 },
+    // Upper-case A, B and C are no dialling digits; "+" only leads.
+    { "+358ABCw1", "invalid address", "+358", "ABCw1", 0 },
+    { "12+3", "invalid address", "12", "+3", 0 },
+    // A sub-service URN is dialled as written only when its labels are
+    // well-formed; one that is not is refused.
+    { "urn:service:sos.police", nullptr, "urn:service:sos.police", nullptr, 0 },
+    { "urn:service:sos.a-b.c1", nullptr, "urn:service:sos.a-b.c1", nullptr, 0 },
+    { "urn:service:sos.", "invalid service urn", "urn:service:sos", nullptr, 0 },
+    { "urn:service:sos.<script>", "invalid service urn", "urn:service:sos", nullptr, 0 },
+    { "urn:service:sos.\tfire", "invalid service urn", "urn:service:sos", nullptr, 0 },
+    { "urn:service:sos.\xff", "invalid service urn", "urn:service:sos", nullptr, 0 },
+    { "urn:service:sos.-x", "invalid service urn", "urn:service:sos", nullptr, 0 },
+    { "urn:service:sos.a..b", "invalid service urn", "urn:service:sos", nullptr, 0 },
+  };
+  for (auto const &c : cases)
+    {
+      GError *error = nullptr;
+      EXPECT_EQ (modem_call_validate_address (c.address, &error), c.reason == nullptr) << c.address;
+      EXPECT_STREQ (error != nullptr ? error->message : nullptr, c.reason) << c.address;
+      g_clear_error (&error);
+      char *number = nullptr, *dial = nullptr;
+      int clir = -1;
+      modem_call_split_address (c.address, &number, &dial, &clir);
+      EXPECT_STREQ (number, c.number) << c.address;
+      EXPECT_STREQ (dial, c.dial) << c.address;
+      EXPECT_EQ (clir, c.clir) << c.address;
+      g_free (number);
+      g_free (dial);
+    }
+
+  // Addresses made of the pieces these rules look at: a valid one is
+  // dialled whole, as its identity prefix, number and dial string, or as
+  // the URN it is.
+  static char const *const pieces[] = { "urn:service:sos", "URN:Service:SOS", ".", "-", "a", "Z", "9", "\t",
+    "\xff", "<", " ", "*31#", "#31#", "+", "1", "2", "#", "*", "p", "w", "P", "W", "A", "b", "c", "x" };
+  GRand *rand = g_rand_new_with_seed (107);
+  for (int i = 0; i < 20000; i++)
+    {
+      std::string address;
+      for (int n = g_rand_int_range (rand, 1, 9); n > 0; n--)
+        address += pieces[g_rand_int_range (rand, 0, G_N_ELEMENTS (pieces))];
+      if (!modem_call_is_valid_address (address.c_str ()))
+        continue;
+      char *number = nullptr, *dial = nullptr;
+      int clir = -1;
+      modem_call_split_address (address.c_str (), &number, &dial, &clir);
+      std::string whole = std::string (clir == 2   ? "*31#"
+                                       : clir == 1 ? "#31#"
+                                                   : "")
+                          + number + (dial ? dial : "");
+      EXPECT_EQ (whole, address);
+      EXPECT_NE (*number, '\0') << address;
+      char const *urn = modem_call_get_valid_emergency_urn (address.c_str ());
+      EXPECT_TRUE (urn == nullptr || urn == address.c_str ()) << address;
+      g_free (number);
+      g_free (dial);
+    }
+  g_rand_free (rand);
+}
+
 TEST (ModemCallAddress, SplittingAndEmergencyServices)
 {
   struct Case {
@@ -916,7 +992,7 @@ TEST (ModemCallAddress, SplittingAndEmergencyServices)
   } const cases[] = {
     { "*31#123p45", "123", "p45", 2 },
     { "#31#123", "123", nullptr, 1 },
-    { "+358ABCw1", "+358ABC", "w1", 0 },
+    { "+358abcW1", "+358abc", "W1", 0 },
     { "12345", "12345", nullptr, 0 },
     { "*31#", "", nullptr, 2 },
     { "urn:service:sos.fire", "urn:service:sos.fire", nullptr, 0 },

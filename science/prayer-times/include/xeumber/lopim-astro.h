@@ -86,7 +86,10 @@ double wrapDegrees180 (double angle);
  *
  * The geocentric apparent sun at Julian ephemeris day @jd: declination in
  * radians, right ascension and apparent sidereal time at Greenwich in
- * degrees, Earth-Sun distance in AU.  Any output may be NULL.
+ * degrees, Earth-Sun distance in AU.  The sidereal time is that of the
+ * universal time of the moment: @jd less the Delta-T of the year of the
+ * day that begins within 12 hours of it, as getJulianDay adds it.  Any
+ * output may be NULL.
  */
 void sunCoordinates (double jd, double *dec, double *ra, double *sid, double *rsum);
 

@@ -144,7 +144,8 @@ char const *modem_call_get_emergency_service (ModemCallService *service, char co
  * modem_call_is_valid_address:
  * @address: (nullable): the address, or NULL
  *
- * Whether @address can be dialled: an emergency URN, or an optional
+ * Whether @address can be dialled: a well-formed emergency URN (one that
+ * modem_call_get_valid_emergency_urn() returns unchanged), or one optional
  * *31# or #31#, an optional "+", 1 to 20 digits (also a b c * #, not ending
  * in #) and an optional dial string.  validate_address returns FALSE with
  * @error set (MODEM_CALL_ERROR_INVALID_ADDRESS, saying what is wrong).
@@ -166,8 +167,9 @@ gboolean modem_call_validate_address (char const *address, GError **error);
  * g_free()), the DTMF string after it (*@return_dialstring, new string, or
  * NULL when there is none) and the identity choice of a *31# (2) or #31#
  * (1) prefix in *@return_clir (0 without a prefix).  For an emergency URN
- * the URN is the address, the dial string NULL and clir 0.  Every output
- * is written.
+ * the URN is the address, the dial string NULL and clir 0.  The address
+ * is read by the rules of modem_call_is_valid_address(), so that a valid
+ * address is dialled as it was validated.  Every output is written.
  */
 void modem_call_split_address (
     char const *address, char **return_address, char **return_dialstring, int *return_clir);
