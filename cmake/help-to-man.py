@@ -16,6 +16,7 @@ subsection whose heading starts with HEADING, up to the next blank line
 entry to a FILES section, each --environment one to an ENVIRONMENT section.
 """
 import re
+import os
 import subprocess
 import sys
 
@@ -41,7 +42,10 @@ def main():
         else:
             sys.exit("help-to-man.py: bad argument %r" % rest[0])
         rest = rest[2:]
-    run = subprocess.run([program, "--help"], capture_output=True, text=True)
+    # The page is the same whatever the build's locale: the help is read in
+    # the C locale, in plain ASCII.
+    env = dict(os.environ, LC_ALL="C")
+    run = subprocess.run([program, "--help"], capture_output=True, text=True, env=env)
     lines = (run.stdout + run.stderr).expandtabs(8).splitlines()
     out = ['.TH %s 1 "" "%s" "User Commands"' % (name.upper(), name),
            ".SH NAME", "%s \\- %s" % (name, roff(summary)), ".SH SYNOPSIS"]

@@ -13,8 +13,9 @@ main (void)
   PrayerSettings conf;
   CivilDate date = { 1, 1, 2020 };
   PrayerTime pt[6];
-  /* Umm al-Qura times of Mecca on the first of January 2020. */
-  static const int expected[6][2] = { { 5, 33 }, { 6, 56 }, { 12, 22 }, { 15, 27 }, { 17, 48 }, { 19, 18 } };
+  /* Umm al-Qura times of Mecca on the first of January 2020 (the sun's
+     transit is at 12:24 there that day).  */
+  static const int expected[6][2] = { { 5, 35 }, { 6, 58 }, { 12, 24 }, { 15, 29 }, { 17, 50 }, { 19, 20 } };
   getMethod (UMM_ALQURRA, &conf);
   getPrayerTimes (&mecca, &conf, &date, pt);
   for (int i = 0; i < 6; i++)
