@@ -1,6 +1,9 @@
 // Document services benchmark.
 //
-//   jarnel_services_bench [--megabytes N] [--line-length N]
+//   jarnel_services_bench [--megabytes N] [--line-length N] [--rows TEXT]
+//
+// --rows runs only the search rows whose name holds TEXT (or one of the
+// texts TEXT lists between "|"), and no layout.
 //
 // Rounds: BENCH_ROUNDS, 7 by default.  Ours and the anchor alternate round
 // by round; the best and median of each are printed with their ratios.
@@ -212,9 +215,25 @@ struct Run {
   bool countBackward = false;
 };
 
-void SearchRows(const char *what, const std::string &text, const std::vector<Run> &runs, int rounds);
+void SearchRows(const char *what, const std::string &text, std::vector<Run> runs, int rounds);
+
+// What the names of the search rows to run hold (--rows, alternatives
+// between "|"): every row when empty.
+std::string rowFilter;
+
+bool RowChosen(const char *name) {
+  for (size_t from = 0; from <= rowFilter.size();) {
+    const size_t bar = std::min(rowFilter.find('|', from), rowFilter.size());
+    if (std::string(name).find(rowFilter.substr(from, bar - from)) != std::string::npos)
+      return true;
+    from = bar + 1;
+  }
+  return false;
+}
 
 void Search(long megabytes, int rounds) {
+  // Words of at least twelve lower-case letters.
+  const char *const longWords = "\\<[a-z][a-z][a-z][a-z][a-z][a-z][a-z][a-z][a-z][a-z][a-z][a-z][a-z]*\\>";
   const std::vector<Run> headerRuns = {
       {"plain, case-sensitive", "zyzzyva42", true, false, {"-F"}},
       {"plain, case-folded", "ZYZZYVA42", false, false, {"-F", "-i"}},
@@ -232,6 +251,10 @@ void Search(long megabytes, int rounds) {
       {"regex .*x.*y.*z", ".*x.*y.*z", true, true, {"-E"}},
       {"regex .", ".", true, true, {"-E"}},
       {"regex . backward", ".", true, true, {"-E"}, false, true},
+      {"regex [ -~]", "[ -~]", true, true, {"-E"}},
+      {"regex [^ ]*[0-9][0-9]", "[^ ]*[0-9][0-9]", true, true, {"-E"}},
+      {"regex \\<[a-z]x12[a-z]*\\>", longWords, true, true, {"-E"}},
+      {"regex [A-Z][a-z]+ [A-Z][a-z]+", "[A-Z][a-z]+ [A-Z][a-z]+", true, true, {"-E"}},
   };
   SearchRows("of C headers", MakeHeaderText(megabytes << 20), headerRuns, rounds);
   const std::vector<Run> proseRuns = {
@@ -239,6 +262,11 @@ void Search(long megabytes, int rounds) {
       {"regex .", ".", true, true, {"-E"}},
       {"regex . backward", ".", true, true, {"-E"}, false, true},
       {"regex \\w+[0-9]=", "\\w+[0-9]=", true, true, {"-E"}},
+      {"regex [A-Z][a-z]+[0-9][0-9]", "[A-Z][a-z]+[0-9][0-9]", true, true, {"-E"}},
+      {"regex [ -~]", "[ -~]", true, true, {"-E"}},
+      {"regex [^ ]*[0-9][0-9]", "[^ ]*[0-9][0-9]", true, true, {"-E"}},
+      {"regex \\<[a-z]x12[a-z]*\\>", longWords, true, true, {"-E"}},
+      {"regex [A-Z][a-z]+ [A-Z][a-z]+", "[A-Z][a-z]+ [A-Z][a-z]+", true, true, {"-E"}},
   };
   std::printf("\n");
   SearchRows("of prose", MakeProseText(megabytes << 20), proseRuns, rounds);
@@ -255,7 +283,10 @@ void Search(long megabytes, int rounds) {
   }
 }
 
-void SearchRows(const char *what, const std::string &text, const std::vector<Run> &runs, int rounds) {
+void SearchRows(const char *what, const std::string &text, std::vector<Run> runs, int rounds) {
+  std::erase_if(runs, [](const Run &run) { return !RowChosen(run.name); });
+  if (runs.empty())
+    return;
   Document &doc = *new Document();
   doc.AddRef();
   doc.SetUndoCollection(false);
@@ -456,13 +487,17 @@ int main(int argc, char **argv) {
       megabytes = std::atol(argv[++i]);
     } else if (!std::strcmp(argv[i], "--line-length") && i + 1 < argc) {
       lineLength = std::atoi(argv[++i]);
+    } else if (!std::strcmp(argv[i], "--rows") && i + 1 < argc) {
+      rowFilter = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: %s [--megabytes N] [--line-length N]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--megabytes N] [--line-length N] [--rows TEXT]\n", argv[0]);
       return 2;
     }
   }
   const int rounds = bench_rounds(BENCH_DEFAULT_ROUNDS);
   Search(megabytes, rounds);
+  if (!rowFilter.empty())
+    return 0;
   std::printf("\n");
   Layout(lineLength, rounds);
   return 0;
