@@ -374,12 +374,23 @@ int RESearch::GetBackslashExpression(const char *pattern, int &incr) {
   }
 }
 
-const char *RESearch::Compile(const char *pattern, int length, bool caseSensitive, bool posix) {
-  if (!pattern || length == 0) {
-    if (!compiled)
-      return "No previous regular expression";
-    return nullptr;
-  }
+// The state of a Compile: the pattern (a NUL-terminated copy in which NUL
+// bytes stand for backslashes) with the byte at p the one being compiled,
+// and the program written so far.
+struct RESearch::Compiling {
+  const char *pat;
+  int length;
+  bool caseSensitive;
+  bool posix;
+  int p = 0;    // the pattern byte being compiled
+  int mp = 0;   // next free byte of the program
+  int lp = -1;  // start of the previous item
+  int sp = -1;  // start of the current item
+  int tagi = 0; // tags opened so far
+  int tagc = 1; // next tag number
+};
+
+bool RESearch::KeepsProgram(const char *pattern, int length, bool caseSensitive, bool posix) {
   // The word characters make part of the program where it ignores case or
   // names them ("\\w", "\\W", "\\<", "\\>"; a NUL byte stands for a
   // backslash).
@@ -397,6 +408,22 @@ const char *RESearch::Compile(const char *pattern, int length, bool caseSensitiv
       compiledPattern.size() == static_cast<size_t>(length) &&
       std::memcmp(compiledPattern.data(), pattern, static_cast<size_t>(length)) == 0 &&
       (!wordsMatter || std::memcmp(words, compiledWords, sizeof words) == 0))
+    return true;
+  compiledPattern.assign(pattern, static_cast<size_t>(length));
+  compiledCaseSensitive = caseSensitive;
+  compiledPosix = posix;
+  if (wordsMatter)
+    std::memcpy(compiledWords, words, sizeof words);
+  return false;
+}
+
+const char *RESearch::Compile(const char *pattern, int length, bool caseSensitive, bool posix) {
+  if (!pattern || length == 0) {
+    if (!compiled)
+      return "No previous regular expression";
+    return nullptr;
+  }
+  if (KeepsProgram(pattern, length, caseSensitive, posix))
     return nullptr;
   compiled = false;
   hasBackRef = false;
@@ -407,256 +434,278 @@ const char *RESearch::Compile(const char *pattern, int length, bool caseSensitiv
   stateSets.reset();
   std::memset(charSet, 0, sizeof(charSet));
   generation++;
-  compiledPattern.assign(pattern, static_cast<size_t>(length));
-  compiledCaseSensitive = caseSensitive;
-  compiledPosix = posix;
-  if (wordsMatter)
-    std::memcpy(compiledWords, words, sizeof words);
 
   // Work on a NUL-terminated copy in which NUL bytes stand for backslashes.
-  char *pat = static_cast<char *>(std::malloc(length + 3));
+  const size_t size = static_cast<size_t>(length);
+  char *pat = static_cast<char *>(std::malloc(size + 3));
   if (!pat)
     return "Out of memory";
-  for (int i = 0; i < length; i++)
+  for (size_t i = 0; i < size; i++)
     pat[i] = pattern[i] ? pattern[i] : '\\';
-  pat[length] = pat[length + 1] = pat[length + 2] = '\0';
+  pat[size] = pat[size + 1] = pat[size + 2] = '\0';
 
   struct Freer {
     char *p;
     ~Freer() { std::free(p); }
   } freer{pat};
 
-  int mp = 0;   // next free byte of the program
-  int lp = -1;  // start of the previous item
-  int tagi = 0; // tags opened so far
-  int tagc = 1; // next tag number
-  int sp = -1;  // start of the current item
-  auto emitSet = [&](bool negate) {
-    program[mp++] = OpSet;
-    for (int n = 0; n < BITBLK; n++)
-      program[mp++] = static_cast<unsigned char>(negate ? (charSet[n] ^ 0xff) : charSet[n]);
-    std::memset(charSet, 0, sizeof(charSet));
-  };
-
-  for (int p = 0; p < length; p++) {
-    if (mp > MAXNFA - 42)
+  Compiling cp{pat, length, caseSensitive, posix};
+  for (; cp.p < length; cp.p++) {
+    if (cp.mp > MAXNFA - 42)
       return "Pattern too long";
-    lp = sp;
-    sp = mp;
-    const unsigned char c = static_cast<unsigned char>(pat[p]);
+    cp.lp = cp.sp;
+    cp.sp = cp.mp;
+    const unsigned char c = static_cast<unsigned char>(pat[cp.p]);
+    const char *error = nullptr;
     switch (c) {
     case '.':
-      program[mp++] = OpAny;
+      program[cp.mp++] = OpAny;
       break;
     case '^':
-      if (p == 0) {
-        program[mp++] = OpLineStart;
+      if (cp.p == 0) {
+        program[cp.mp++] = OpLineStart;
       } else {
-        program[mp++] = OpChar;
-        program[mp++] = c;
+        program[cp.mp++] = OpChar;
+        program[cp.mp++] = c;
       }
       break;
     case '$':
-      if (p + 1 >= length) {
-        program[mp++] = OpLineEnd;
+      if (cp.p + 1 >= length) {
+        program[cp.mp++] = OpLineEnd;
       } else {
-        program[mp++] = OpChar;
-        program[mp++] = c;
+        program[cp.mp++] = OpChar;
+        program[cp.mp++] = c;
       }
       break;
-    case '[': {
-      p++;
-      bool negate = false;
-      int prevChar = -1;
-      if (p < length && pat[p] == '^') {
-        negate = true;
-        p++;
+    case '[':
+      error = CompileSet(cp);
+      break;
+    case '*':
+    case '+':
+    case '?':
+      error = CompileClosure(cp);
+      break;
+    case '\\':
+      error = CompileEscape(cp);
+      break;
+    default:
+      if (posix && c == '(') {
+        error = OpenTag(cp);
+      } else if (posix && c == ')') {
+        error = CloseTag(cp);
+      } else if (!caseSensitive && IsWordChar(c)) {
+        ChSetWithCase(c, false);
+        EmitSet(cp, false);
+      } else {
+        program[cp.mp++] = OpChar;
+        program[cp.mp++] = c;
       }
-      if (p < length && pat[p] == '-') {
+      break;
+    }
+    if (error)
+      return error;
+  }
+  if (cp.tagi > 0)
+    return posix ? "Unmatched (" : "Unmatched \\(";
+  program[cp.mp] = OpEnd;
+  compiled = true;
+  AnalyseProgram();
+  return nullptr;
+}
+
+// Writes the set charSet holds (its complement with negate) as an item, and
+// empties charSet.
+void RESearch::EmitSet(Compiling &cp, bool negate) {
+  program[cp.mp++] = OpSet;
+  for (int n = 0; n < BITBLK; n++)
+    program[cp.mp++] = static_cast<unsigned char>(negate ? (charSet[n] ^ 0xff) : charSet[n]);
+  std::memset(charSet, 0, sizeof(charSet));
+}
+
+// A bracket expression, from the '[' at cp.p to its ']'.
+const char *RESearch::CompileSet(Compiling &cp) {
+  const char *pat = cp.pat;
+  const int length = cp.length;
+  int p = cp.p + 1;
+  bool negate = false;
+  int prevChar = -1;
+  if (p < length && pat[p] == '^') {
+    negate = true;
+    p++;
+  }
+  if (p < length && pat[p] == '-') {
+    ChSet('-');
+    prevChar = '-';
+    p++;
+    if (p < length && pat[p] == ']') {
+      ChSet(']');
+      prevChar = ']';
+      p++;
+    }
+  }
+  while (p < length && pat[p] != ']') {
+    const unsigned char m = static_cast<unsigned char>(pat[p]);
+    if (m == '-') {
+      if (prevChar < 0 || (p + 1 < length && pat[p + 1] == ']')) {
         ChSet('-');
         prevChar = '-';
         p++;
-        if (p < length && pat[p] == ']') {
-          ChSet(']');
-          prevChar = ']';
-          p++;
-        }
+        continue;
       }
-      while (p < length && pat[p] != ']') {
-        const unsigned char m = static_cast<unsigned char>(pat[p]);
-        if (m == '-') {
-          if (prevChar < 0 || (p + 1 < length && pat[p + 1] == ']')) {
-            ChSet('-');
-            prevChar = '-';
-            p++;
-            continue;
-          }
-          p++;
-          if (p >= length)
-            return "Missing ]";
-          int last = static_cast<unsigned char>(pat[p]);
-          if (last == '\\') {
-            if (p + 1 >= length)
-              return "Missing ]";
-            int incr = 0;
-            p++;
-            last = GetBackslashExpression(pat + p, incr);
-            p += incr;
-            if (last < 0) {
-              // A class escape cannot end a range: the dash is literal.
-              ChSet('-');
-              prevChar = -1;
-              p++;
-              continue;
-            }
-          }
-          for (int ch = prevChar + 1; ch <= last; ch++)
-            ChSetWithCase(static_cast<unsigned char>(ch), caseSensitive);
-          p++;
-        } else if (m == '\\' && p + 1 < length) {
-          int incr = 0;
-          p++;
-          const int esc = GetBackslashExpression(pat + p, incr);
-          p += incr + 1;
-          if (esc >= 0) {
-            ChSet(static_cast<unsigned char>(esc));
-            prevChar = esc;
-          } else {
-            prevChar = -1;
-          }
-        } else {
-          ChSetWithCase(m, caseSensitive);
-          prevChar = m;
-          p++;
-        }
-      }
+      p++;
       if (p >= length)
         return "Missing ]";
-      emitSet(negate);
-      break;
-    }
-    case '*':
-    case '+':
-    case '?': {
-      if (p == 0)
-        return "Empty closure";
-      if (lp < 0)
-        return "Empty closure";
-      const unsigned char prevOp = program[lp];
-      if (prevOp == OpLineStart || prevOp == OpTagStart || prevOp == OpTagEnd || prevOp == OpWordStart ||
-          prevOp == OpWordEnd || prevOp == OpBackRef)
-        return "Illegal closure";
-      if (prevOp == OpStar || prevOp == OpLazyStar) {
-        sp = lp;
-        break;
-      }
-      if (c == '+') {
-        // One mandatory occurrence, then a closure over a copy of it.
-        const int itemLength = sp - lp;
-        if (mp + itemLength + 2 > MAXNFA)
-          return "Pattern too long";
-        std::memmove(program + mp, program + lp, itemLength);
-        lp = sp;
-        mp += itemLength;
-      }
-      const int itemLength = mp - lp;
-      if (mp + 2 > MAXNFA)
-        return "Pattern too long";
-      std::memmove(program + lp + 1, program + lp, itemLength);
-      program[lp + 1 + itemLength] = OpEnd;
-      mp += 2;
-      if (c == '?')
-        program[lp] = OpOptional;
-      else if (p + 1 < length && pat[p + 1] == '?')
-        program[lp] = OpLazyStar;
-      else
-        program[lp] = OpStar;
-      sp = lp;
-      break;
-    }
-    case '\\': {
-      p++;
-      const unsigned char e = static_cast<unsigned char>(pat[p]);
-      if (p >= length) {
-        program[mp++] = OpChar;
-        program[mp++] = '\\';
-        break;
-      }
-      if (e == '<') {
-        program[mp++] = OpWordStart;
-      } else if (e == '>') {
-        if (lp >= 0 && program[lp] == OpWordStart)
-          return "Null pattern inside \\<\\>";
-        program[mp++] = OpWordEnd;
-      } else if (e >= '1' && e <= '9') {
-        const int n = e - '0';
-        if (tagi > 0 && openTags[tagi] == n)
-          return "Cyclical reference";
-        if (tagc > n) {
-          program[mp++] = OpBackRef;
-          program[mp++] = static_cast<unsigned char>(n);
-          hasBackRef = true;
-        } else {
-          return "Undetermined reference";
-        }
-      } else if (!posix && e == '(') {
-        if (tagc >= MAXTAG)
-          return "Too many \\(\\) pairs";
-        openTags[++tagi] = tagc;
-        program[mp++] = OpTagStart;
-        program[mp++] = static_cast<unsigned char>(tagc++);
-      } else if (!posix && e == ')') {
-        if (lp >= 0 && program[lp] == OpTagStart)
-          return "Null pattern inside \\(\\)";
-        if (tagi > 0) {
-          program[mp++] = OpTagEnd;
-          program[mp++] = static_cast<unsigned char>(openTags[tagi--]);
-        } else {
-          return "Unmatched \\)";
-        }
-      } else {
+      int last = static_cast<unsigned char>(pat[p]);
+      if (last == '\\') {
+        if (p + 1 >= length)
+          return "Missing ]";
         int incr = 0;
-        const int esc = GetBackslashExpression(pat + p, incr);
+        p++;
+        last = GetBackslashExpression(pat + p, incr);
         p += incr;
-        if (esc >= 0) {
-          program[mp++] = OpChar;
-          program[mp++] = static_cast<unsigned char>(esc);
-        } else {
-          emitSet(false);
+        if (last < 0) {
+          // A class escape cannot end a range: the dash is literal.
+          ChSet('-');
+          prevChar = -1;
+          p++;
+          continue;
         }
       }
-      break;
-    }
-    default:
-      if (posix && c == '(') {
-        if (tagc >= MAXTAG)
-          return "Too many () pairs";
-        openTags[++tagi] = tagc;
-        program[mp++] = OpTagStart;
-        program[mp++] = static_cast<unsigned char>(tagc++);
-      } else if (posix && c == ')') {
-        if (lp >= 0 && program[lp] == OpTagStart)
-          return "Null pattern inside ()";
-        if (tagi > 0) {
-          program[mp++] = OpTagEnd;
-          program[mp++] = static_cast<unsigned char>(openTags[tagi--]);
-        } else {
-          return "Unmatched )";
-        }
-      } else if (!caseSensitive && IsWordChar(c)) {
-        ChSetWithCase(c, false);
-        emitSet(false);
+      for (int ch = prevChar + 1; ch <= last; ch++)
+        ChSetWithCase(static_cast<unsigned char>(ch), cp.caseSensitive);
+      p++;
+    } else if (m == '\\' && p + 1 < length) {
+      int incr = 0;
+      p++;
+      const int esc = GetBackslashExpression(pat + p, incr);
+      p += incr + 1;
+      if (esc >= 0) {
+        ChSet(static_cast<unsigned char>(esc));
+        prevChar = esc;
       } else {
-        program[mp++] = OpChar;
-        program[mp++] = c;
+        prevChar = -1;
       }
-      break;
+    } else {
+      ChSetWithCase(m, cp.caseSensitive);
+      prevChar = m;
+      p++;
     }
   }
-  if (tagi > 0)
-    return posix ? "Unmatched (" : "Unmatched \\(";
-  program[mp] = OpEnd;
-  compiled = true;
+  if (p >= length)
+    return "Missing ]";
+  cp.p = p;
+  EmitSet(cp, negate);
+  return nullptr;
+}
+
+// The closure '*', '+' or '?' at cp.p over the previous item (with a '?'
+// after it, '*' is lazy).
+const char *RESearch::CompileClosure(Compiling &cp) {
+  const char c = cp.pat[cp.p];
+  if (cp.p == 0)
+    return "Empty closure";
+  if (cp.lp < 0)
+    return "Empty closure";
+  const unsigned char prevOp = program[cp.lp];
+  if (prevOp == OpLineStart || prevOp == OpTagStart || prevOp == OpTagEnd || prevOp == OpWordStart ||
+      prevOp == OpWordEnd || prevOp == OpBackRef)
+    return "Illegal closure";
+  if (prevOp == OpStar || prevOp == OpLazyStar) {
+    cp.sp = cp.lp;
+    return nullptr;
+  }
+  if (c == '+') {
+    // One mandatory occurrence, then a closure over a copy of it.
+    const int itemLength = cp.sp - cp.lp;
+    if (cp.mp + itemLength + 2 > MAXNFA)
+      return "Pattern too long";
+    std::memmove(program + cp.mp, program + cp.lp, itemLength);
+    cp.lp = cp.sp;
+    cp.mp += itemLength;
+  }
+  const int itemLength = cp.mp - cp.lp;
+  if (cp.mp + 2 > MAXNFA)
+    return "Pattern too long";
+  std::memmove(program + cp.lp + 1, program + cp.lp, itemLength);
+  program[cp.lp + 1 + itemLength] = OpEnd;
+  cp.mp += 2;
+  if (c == '?')
+    program[cp.lp] = OpOptional;
+  else if (cp.p + 1 < cp.length && cp.pat[cp.p + 1] == '?')
+    program[cp.lp] = OpLazyStar;
+  else
+    program[cp.lp] = OpStar;
+  cp.sp = cp.lp;
+  return nullptr;
+}
+
+// The escape whose backslash is at cp.p: a word edge, a back-reference, a
+// tag (outside POSIX mode), a byte or a class.
+const char *RESearch::CompileEscape(Compiling &cp) {
+  cp.p++;
+  const unsigned char e = static_cast<unsigned char>(cp.pat[cp.p]);
+  if (cp.p >= cp.length) {
+    program[cp.mp++] = OpChar;
+    program[cp.mp++] = '\\';
+    return nullptr;
+  }
+  if (e == '<') {
+    program[cp.mp++] = OpWordStart;
+  } else if (e == '>') {
+    if (cp.lp >= 0 && program[cp.lp] == OpWordStart)
+      return "Null pattern inside \\<\\>";
+    program[cp.mp++] = OpWordEnd;
+  } else if (e >= '1' && e <= '9') {
+    const int n = e - '0';
+    if (cp.tagi > 0 && openTags[cp.tagi] == n)
+      return "Cyclical reference";
+    if (cp.tagc <= n)
+      return "Undetermined reference";
+    program[cp.mp++] = OpBackRef;
+    program[cp.mp++] = static_cast<unsigned char>(n);
+    hasBackRef = true;
+  } else if (!cp.posix && e == '(') {
+    return OpenTag(cp);
+  } else if (!cp.posix && e == ')') {
+    return CloseTag(cp);
+  } else {
+    int incr = 0;
+    const int esc = GetBackslashExpression(cp.pat + cp.p, incr);
+    cp.p += incr;
+    if (esc >= 0) {
+      program[cp.mp++] = OpChar;
+      program[cp.mp++] = static_cast<unsigned char>(esc);
+    } else {
+      EmitSet(cp, false);
+    }
+  }
+  return nullptr;
+}
+
+// A group's opening and its closing, "(" and ")" in POSIX mode, else "\("
+// and "\)".
+const char *RESearch::OpenTag(Compiling &cp) {
+  if (cp.tagc >= MAXTAG)
+    return cp.posix ? "Too many () pairs" : "Too many \\(\\) pairs";
+  openTags[++cp.tagi] = cp.tagc;
+  program[cp.mp++] = OpTagStart;
+  program[cp.mp++] = static_cast<unsigned char>(cp.tagc++);
+  return nullptr;
+}
+
+const char *RESearch::CloseTag(Compiling &cp) {
+  if (cp.lp >= 0 && program[cp.lp] == OpTagStart)
+    return cp.posix ? "Null pattern inside ()" : "Null pattern inside \\(\\)";
+  if (cp.tagi <= 0)
+    return cp.posix ? "Unmatched )" : "Unmatched \\)";
+  program[cp.mp++] = OpTagEnd;
+  program[cp.mp++] = static_cast<unsigned char>(openTags[cp.tagi--]);
+  return nullptr;
+}
+
+// What the searches use of a program just compiled: the bytes a match
+// begins with, the closures, the leading run and the state sets.
+void RESearch::AnalyseProgram() {
   hasStartSet = StartBytes(startSet);
   for (int ap = 0; program[ap] != OpEnd;) {
     switch (program[ap]) {
@@ -681,27 +730,26 @@ const char *RESearch::Compile(const char *pattern, int length, bool caseSensitiv
       break;
     }
   }
-  if (!hasBackRef) {
-    // Single-byte items and tags, then a closure over a single-byte item.
-    int ap = 0;
-    int width = 0;
-    for (;;) {
-      if (program[ap] == OpTagStart || program[ap] == OpTagEnd) {
-        ap += 2;
-      } else if (const int n = OperandLength(program, ap)) {
-        ap += n;
-        width++;
-      } else {
-        break;
-      }
+  if (hasBackRef)
+    return;
+  // Single-byte items and tags, then a closure over a single-byte item.
+  int ap = 0;
+  int width = 0;
+  for (;;) {
+    if (program[ap] == OpTagStart || program[ap] == OpTagEnd) {
+      ap += 2;
+    } else if (const int n = OperandLength(program, ap)) {
+      ap += n;
+      width++;
+    } else {
+      break;
     }
-    if ((program[ap] == OpStar || program[ap] == OpLazyStar) && OperandLength(program, ap + 1) > 0) {
-      leadingRun = ap + 1;
-      leadingWidth = width;
-    }
-    BuildStateSets();
   }
-  return nullptr;
+  if ((program[ap] == OpStar || program[ap] == OpLazyStar) && OperandLength(program, ap + 1) > 0) {
+    leadingRun = ap + 1;
+    leadingWidth = width;
+  }
+  BuildStateSets();
 }
 
 void RESearch::StartSteps(long limit) {
