@@ -26,8 +26,9 @@
 //    line of 165,000 and of 1,650,000 "a" followed by "bc" between two short
 //    lines, searched for "a*a*a*c" and "a*a*a*a*a*c" (found on that line;
 //    the two sizes show the time grows with the line's length only).
-//    Megabytes per second.  Anchor: "grep -c"
-//    with the same pattern over the same text written to a temporary file
+//    Megabytes per second.  Anchor: "grep -c" in the C locale (reading
+//    bytes, as ours does) with the same pattern over the same text written
+//    to a temporary file
 //    (started anew each round, so its figure includes starting the process
 //    and reading the file from the page cache); both counts are printed and
 //    a row whose counts differ is marked "MISMATCH".
@@ -187,8 +188,17 @@ long GrepCount(const std::vector<std::string> &flags, const std::string &pattern
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, out[0]);
   posix_spawn_file_actions_addclose(&actions, out[1]);
+  // grep reads bytes, as the document's search does, whatever the locale
+  // around the bench.
+  std::vector<char *> env;
+  for (char **e = environ; *e; e++)
+    if (std::strncmp(*e, "LC_ALL=", 7) != 0)
+      env.push_back(*e);
+  std::string cLocale = "LC_ALL=C";
+  env.push_back(cLocale.data());
+  env.push_back(nullptr);
   pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, "grep", &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawnp(&pid, "grep", &actions, nullptr, argv.data(), env.data());
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   std::string printed;
