@@ -17,8 +17,11 @@
 //    no literal at all, one only a common byte); the same ignoring case;
 //    and backward from the end for a second needle near the start, which
 //    grep finds on its one line; patterns without a literal to anchor on
-//    (".*x.*y.*z", ".", which matches on every line that holds text, and
-//    "\w+[0-9]="), forward and, for ".", counting the lines backward from
+//    (".*x.*y.*z", ".", which matches on every line that holds text,
+//    "\w+[0-9]=", "[ -~]", which matches on nearly every line,
+//    "[A-Z][a-z]+[0-9][0-9]", "[^ ]*[0-9][0-9]", words of at least twelve
+//    lower-case letters and "[A-Z][a-z]+ [A-Z][a-z]+", whose only literal
+//    is a space), forward and, for ".", counting the lines backward from
 //    the end (each search goes on from the end of the line before the last
 //    match).  The same rows for N megabytes of prose: the plain-text
 //    documents under /usr/share/common-licenses and /usr/share/doc
@@ -28,10 +31,9 @@
 //    the two sizes show the time grows with the line's length only).
 //    Megabytes per second.  Anchor: "grep -c" in the C locale (reading
 //    bytes, as ours does) with the same pattern over the same text written
-//    to a temporary file
-//    (started anew each round, so its figure includes starting the process
-//    and reading the file from the page cache); both counts are printed and
-//    a row whose counts differ is marked "MISMATCH".
+//    to a temporary file (started anew each round, so its figure includes
+//    starting the process and reading the file from the page cache); both
+//    counts are printed and a row whose counts differ is marked "MISMATCH".
 // 2. Layout: lays out one line of N characters (default 10,000) of words in
 //    alternating styles on a fixed-metrics surface, unwrapped and wrapped at
 //    several widths; microseconds per layout.  Anchor: a plain loop written
