@@ -415,6 +415,55 @@ TEST(DocumentFind, RegexSearchMatchesTheEngineTriedAtEachStart) {
   }
 }
 
+// A pattern of one set finds the first (forward) or last (backward) byte of
+// the set, whichever way the search looks for the bytes a match begins
+// with: one byte, a range (also one at the top of the byte values, and
+// ranges met sixteen bytes at a time), or a scattered set; over texts with
+// the gap anywhere, tabs, line ends and bytes above 127.
+TEST(DocumentFind, StartByteSetsOfEveryKindFindTheNearestByte) {
+  const struct {
+    const char *pattern;
+    bool (*member)(unsigned char);
+  } sets[] = {
+      {"q", [](unsigned char c) { return c == 'q'; }},
+      {"[k-p]", [](unsigned char c) { return c >= 'k' && c <= 'p'; }},
+      {"[ -~]", [](unsigned char c) { return c >= ' ' && c <= '~'; }},
+      {"[\\x80-\\xff]", [](unsigned char c) { return c >= 0x80; }},
+      {"[\\x01-\\x08]", [](unsigned char c) { return c >= 1 && c <= 8; }},
+      {"[aeq\\xe9]", [](unsigned char c) { return c == 'a' || c == 'e' || c == 'q' || c == 0xe9; }},
+  };
+  const char alphabet[] = "\t\n\x01\x07\x80\xe9\xff"
+                          "aekmpqz ~";
+  std::mt19937 rng(17);
+  for (int round = 0; round < 600; round++) {
+    std::string text(static_cast<size_t>(rng() % 90), '\t');
+    for (char &c : text)
+      c = rng() % 3 ? alphabet[rng() % 2] : alphabet[rng() % (sizeof alphabet - 1)];
+    for (const auto &set : sets) {
+      long first = -1, last = -1;
+      for (size_t i = 0; i < text.size(); i++) {
+        if (set.member(static_cast<unsigned char>(text[i]))) {
+          if (first < 0)
+            first = static_cast<long>(i);
+          last = static_cast<long>(i);
+        }
+      }
+      Document doc;
+      const size_t gap = rng() % (text.size() + 1);
+      Load(doc, text.substr(gap));
+      doc.InsertString(0, text.data(), static_cast<int>(gap));
+      for (const bool forward : {true, false}) {
+        int length = static_cast<int>(std::strlen(set.pattern));
+        const long found =
+            forward ? doc.FindText(0, doc.Length(), set.pattern, true, false, false, true, 0, &length, nullptr)
+                    : doc.FindText(doc.Length(), 0, set.pattern, true, false, false, true, 0, &length, nullptr);
+        ASSERT_EQ(found, forward ? first : last)
+            << set.pattern << (forward ? " forward" : " backward") << " over " << ::testing::PrintToString(text);
+      }
+    }
+  }
+}
+
 // The first match grep -o -b -E prints for pattern in text (its offset and
 // its text), or offset -1 when it prints none.
 struct GrepMatch {
