@@ -303,6 +303,11 @@ void SearchRows(const char *what, const std::string &text, std::vector<Run> runs
   doc.AddRef();
   doc.SetUndoCollection(false);
   doc.InsertString(0, text.data(), static_cast<int>(text.size()));
+  // The word characters grep takes in the C locale: no byte above 127.
+  unsigned char high[129] = {};
+  for (int c = 128; c < 256; c++)
+    high[c - 128] = static_cast<unsigned char>(c);
+  doc.SetCharClasses(high, CharClassify::classPunctuation);
   const double mb = static_cast<double>(text.size()) / (1 << 20);
   std::printf("Search over %.1f MB (%d lines), %d rounds; %s; anchor: grep -c on the same text in a file\n", mb,
               doc.LinesTotal(), rounds, what);
