@@ -150,6 +150,19 @@ struct RESearch::StateSets {
   std::vector<uint64_t> checkpoints, block, scratch;
   int blockIndex = -1;
 
+  // The rows met inside ranges, kept across searches as states of an
+  // automaton: for each state and column (the byte, and when the program
+  // is positional whether the byte before it is a word character) the
+  // state of the row before it, or -1 until it is first needed.  Past
+  // maxStates states a search goes on by the rows themselves.
+  int columns = 256;
+  int maxStates = 0;
+  std::vector<uint64_t> stateRows;
+  std::vector<int> transitions;
+  std::vector<unsigned char> accepting; // the state's row holds item 0
+  std::vector<int> slots;               // the states by their rows: id + 1, or 0
+  std::vector<uint64_t> spare;          // a row being worked out
+
   unsigned char At(int p) const { return p < endp ? body[p - lp] : tail[p - endp]; }
   static bool InSet(const unsigned char *set, unsigned char c) { return (set[c >> 3] >> (c & 7)) & 1; }
   bool Holds(const uint64_t *row, int k) const {
@@ -185,19 +198,26 @@ struct RESearch::StateSets {
       row[w] |= a[w] & (~diff ^ d);
     }
   }
+  // The row of a position inside the range holding c, from the row of the
+  // next position, under the conditions of the position.
+  void Advance(const uint64_t *next, uint64_t *row, unsigned c, int conditions) const {
+    const uint64_t *adv = advance.data() + c * W;
+    const uint64_t *rep = repeat.data() + c * W;
+    for (int w = 0; w < W; w++)
+      row[w] = (((next[w] << 1) | (w ? next[w - 1] >> 63 : 0)) & adv[w]) | (next[w] & rep[w]);
+    row[0] |= 1;
+    Close(row, conditions);
+  }
   // The row of p from the row of p + 1.
   void Step(const uint64_t *next, uint64_t *row, int p) const {
     const unsigned c = At(p);
     if (p < endp) {
-      const uint64_t *adv = advance.data() + c * W;
-      const uint64_t *rep = repeat.data() + c * W;
-      for (int w = 0; w < W; w++)
-        row[w] = (((next[w] << 1) | (w ? next[w - 1] >> 63 : 0)) & adv[w]) | (next[w] & rep[w]);
-    } else {
-      const uint64_t *adv = advanceTail.data() + c * W;
-      for (int w = 0; w < W; w++)
-        row[w] = ((next[w] << 1) | (w ? next[w - 1] >> 63 : 0)) & adv[w];
+      Advance(next, row, c, positional ? ConditionsAt(p) : 0);
+      return;
     }
+    const uint64_t *adv = advanceTail.data() + c * W;
+    for (int w = 0; w < W; w++)
+      row[w] = ((next[w] << 1) | (w ? next[w - 1] >> 63 : 0)) & adv[w];
     row[0] |= 1;
     Close(row, positional ? ConditionsAt(p) : 0);
   }
@@ -210,6 +230,16 @@ struct RESearch::StateSets {
   // lastStart, or -1.  A pattern beginning with "^" may match at lp only,
   // also where lp is endp.
   int Scan(bool lastStart);
+  // The rows of the range below p, from the row of p, through the states,
+  // down to lo, or to where a row would make a state too many; returns
+  // where it stopped, with row holding that position's row.
+  int ScanStates(uint64_t *row, int p, int lo, int &stored, bool lastStart, int &found);
+  // The state of a row, made when it is new, or -1 when there are
+  // maxStates already.
+  int StateOf(const uint64_t *row);
+  // The state before column from state, worked out and kept, or -1.
+  int Transit(int state, unsigned c, unsigned column);
+  void LimitStates(int states);
   template <int Passes> int ScanBody(uint64_t row, int p, int &stored, bool lastStart, int found);
   const uint64_t *Row(int p);
   // The end of the match the backtracking rules choose from s, with its
@@ -1340,54 +1370,146 @@ int RESearch::StateSets::Scan(bool lastStart) {
   block.resize(static_cast<size_t>(blockRows) * W);
   scratch.resize(static_cast<size_t>(2 * W));
   blockIndex = -1;
-  if (W == 1 && !positional) {
-    // One word a row and no conditions: a match begins inside the range.
-    uint64_t r = 1;
-    Close(&r, 0);
-    int stored = 0;
-    int p = hi;
-    for (;; p--) {
-      if ((hi - p) % blockRows == 0)
-        checkpoints[stored++] = r;
-      if (p == endp || p == lp)
-        break;
-      r = ((r << 1) & advanceTail[tail[p - 1 - endp]]) | 1;
-      Close(&r, 0);
-    }
-    if (p == lp && p == endp)
-      return -1;
-    switch (passKind) {
-    case 0:
-      return ScanBody<0>(r, p - 1, stored, lastStart, -1);
-    case 1:
-      return ScanBody<1>(r, p - 1, stored, lastStart, -1);
-    case 2:
-      return ScanBody<2>(r, p - 1, stored, lastStart, -1);
-    default:
-      return ScanBody<3>(r, p - 1, stored, lastStart, -1);
-    }
-  }
   const bool caret = items[0].kind == LineStart;
   uint64_t *row = scratch.data();
   uint64_t *next = row + W;
   int found = -1;
   int stored = 0;
   int p = hi;
-  Top(row);
-  for (;;) {
+  const auto visit = [&]() {
     if ((hi - p) % blockRows == 0)
       std::copy(row, row + W, checkpoints.begin() + static_cast<long>(stored++) * W);
-    if (Holds(row, 0) && (p < endp || caret)) {
+    if (Holds(row, 0) && (p < endp || caret))
       found = p;
-      if (lastStart)
-        return found;
-    }
-    if (p == lp)
-      return found;
+  };
+  // Past the range's end, and at its start where a row depends on the
+  // position itself, rows are worked out one by one; between, the states
+  // give them.
+  Top(row);
+  visit();
+  while (p > endp && !(found >= 0 && lastStart)) {
     p--;
     std::swap(row, next);
     Step(next, row, p);
+    visit();
   }
+  if (found >= 0 && lastStart)
+    return found;
+  p = ScanStates(row, p, positional ? lp + 1 : lp, stored, lastStart, found);
+  if (found >= 0 && lastStart)
+    return found;
+  if (W == 1 && !positional) {
+    switch (passKind) {
+    case 0:
+      return ScanBody<0>(row[0], p - 1, stored, lastStart, found);
+    case 1:
+      return ScanBody<1>(row[0], p - 1, stored, lastStart, found);
+    case 2:
+      return ScanBody<2>(row[0], p - 1, stored, lastStart, found);
+    default:
+      return ScanBody<3>(row[0], p - 1, stored, lastStart, found);
+    }
+  }
+  while (p > lp && !(found >= 0 && lastStart)) {
+    p--;
+    std::swap(row, next);
+    Step(next, row, p);
+    visit();
+  }
+  return found;
+}
+
+int RESearch::StateSets::ScanStates(uint64_t *row, int p, int lo, int &stored, bool lastStart, int &found) {
+  if (p <= lo)
+    return p;
+  int state = StateOf(row);
+  if (state < 0)
+    return p;
+  const unsigned char *text = body - lp; // text[q] is the byte at q
+  const int shift = positional ? 9 : 8;  // columns a state
+  const int *moves = transitions.data();
+  int untilStored = blockRows - (hi - p) % blockRows;
+  while (p > lo) {
+    const int q = p - 1;
+    const unsigned c = text[q];
+    const unsigned column = positional ? c | static_cast<unsigned>(word[text[q - 1]]) << 8 : c;
+    int to = moves[(static_cast<size_t>(state) << shift) + column];
+    if (to < 0) {
+      to = Transit(state, c, column);
+      if (to < 0)
+        break;
+      moves = transitions.data();
+    }
+    state = to;
+    p = q;
+    if (--untilStored == 0) {
+      std::copy_n(stateRows.begin() + static_cast<long>(state) * W, W,
+                  checkpoints.begin() + static_cast<long>(stored++) * W);
+      untilStored = blockRows;
+    }
+    if (accepting[static_cast<size_t>(state)]) {
+      found = p;
+      if (lastStart)
+        break;
+    }
+  }
+  std::copy_n(stateRows.begin() + static_cast<long>(state) * W, W, row);
+  return p;
+}
+
+int RESearch::StateSets::StateOf(const uint64_t *row) {
+  if (slots.empty()) {
+    size_t size = 16;
+    while (size < 2 * static_cast<size_t>(maxStates))
+      size *= 2;
+    slots.assign(size, 0);
+  }
+  uint64_t h = 0;
+  for (int w = 0; w < W; w++)
+    h = (h ^ row[w]) * 0x9E3779B97F4A7C15ULL;
+  const size_t mask = slots.size() - 1;
+  size_t i = static_cast<size_t>(h >> 32) & mask;
+  const int states = static_cast<int>(accepting.size());
+  for (; slots[i]; i = (i + 1) & mask) {
+    const int id = slots[i] - 1;
+    if (std::equal(row, row + W, stateRows.begin() + static_cast<long>(id) * W))
+      return id;
+  }
+  if (states >= maxStates)
+    return -1;
+  slots[i] = states + 1;
+  stateRows.insert(stateRows.end(), row, row + W);
+  transitions.resize(transitions.size() + static_cast<size_t>(columns), -1);
+  accepting.push_back(Holds(row, 0));
+  return states;
+}
+
+int RESearch::StateSets::Transit(int state, unsigned c, unsigned column) {
+  spare.resize(static_cast<size_t>(2 * W));
+  std::copy_n(stateRows.begin() + static_cast<long>(state) * W, W, spare.begin());
+  int conditions = 0;
+  if (positional) {
+    // Inside the range, neither at its start nor at its end: the word
+    // edges are all that a position tells.
+    const bool before = column >> 8;
+    if (!before && word[c])
+      conditions |= AtWordStart;
+    if (before && !word[c])
+      conditions |= AtWordEnd;
+  }
+  Advance(spare.data(), spare.data() + W, c, conditions);
+  const int to = StateOf(spare.data() + W);
+  if (to >= 0)
+    transitions[static_cast<size_t>(state) * columns + column] = to;
+  return to;
+}
+
+void RESearch::StateSets::LimitStates(int states) {
+  maxStates = states;
+  stateRows.clear();
+  transitions.clear();
+  accepting.clear();
+  slots.clear();
 }
 
 const uint64_t *RESearch::StateSets::Row(int p) {
@@ -1629,6 +1751,11 @@ void RESearch::BuildStateSets() {
       ss.telling[c] = ss.advance[static_cast<size_t>(c)] != ss.advance[static_cast<size_t>(common)] ||
                       ss.repeat[static_cast<size_t>(c)] != ss.repeat[static_cast<size_t>(common)];
   }
+  ss.columns = ss.positional ? 512 : 256;
+  // The states' transitions, rows and index within about a megabyte.
+  ss.LimitStates(stateLimit >= 0
+                     ? stateLimit
+                     : static_cast<int>((size_t{1} << 20) / (ss.columns * sizeof(int) + W * sizeof(uint64_t) + 9)));
   stateSets = std::move(sets);
 }
 

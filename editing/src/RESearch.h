@@ -199,6 +199,9 @@ private:
   // Searches without back-references backtrack as a pattern with them does
   // (RESearchTesting), which the tests hold against the state sets.
   bool backtrackAlways = false;
+  // The states the state sets keep (RESearchTesting), or -1 for as many as
+  // fit their bound in memory.
+  int stateLimit = -1;
   friend struct RESearchTesting;
   // The current search stops at the step bound.
   bool bounded;

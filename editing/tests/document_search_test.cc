@@ -866,6 +866,8 @@ TEST(DocumentFind, RegexSearchAgreesWithAnIndependentMatcher) {
 // back-references: on its state sets, or backtracking.
 struct RESearchTesting {
   static void UseBacktracking(RESearch &re, bool backtrack) { re.backtrackAlways = backtrack; }
+  // The states the state sets keep, for the programs compiled from now on.
+  static void LimitStates(RESearch &re, int states) { re.stateLimit = states; }
 };
 
 namespace {
@@ -909,14 +911,17 @@ TEST(DocumentFind, EngineInBothModesAgreesWithAnIndependentMatcher) {
 // the match that starts last, over items std::regex has no like of (word
 // edges, "^" and "$" against the range, the byte 0 read past its end) and
 // over patterns long enough to need rows of several words: random patterns
-// (a fixed seed) over short texts, the same start, end and tags.
+// (a fixed seed) over short texts with UTF-8 characters in them, the same
+// start, end and tags.  The state sets keep their states across searches
+// up to a bound; an engine whose bound is a few states reaches it in the
+// middle of a range, and goes on by the rows themselves.
 TEST(DocumentFind, StateSetsAgreeWithBacktracking) {
   const char *const atoms[] = {"a",     "b",   "_",   " ",     ".",    "[ab]", "[^a]",  "\\w",
                                "\\W",   "\\<", "\\>", "\\x00", "a*",   "b*",   ".*",    "\\w*",
                                "[ab]*", "a?",  " ?",  "b+",    "\\w+", "a*?",  "\\W*?", ".*?"};
   std::mt19937 rng(2026);
   CharClassify cc;
-  RESearch linear(&cc), backtracking(&cc);
+  RESearch linear(&cc), backtracking(&cc), few(&cc);
   RESearchTesting::UseBacktracking(backtracking, true);
   int compared = 0;
   for (int round = 0; round < 6000; round++) {
@@ -949,7 +954,7 @@ TEST(DocumentFind, StateSetsAgreeWithBacktracking) {
     std::string text;
     const int textLength = static_cast<int>(rng() % (longPattern ? 160 : 24));
     for (int i = 0; i < textLength; i++)
-      text += "ab_ a\nb"[rng() % 7];
+      text += rng() % 8 ? std::string(1, "ab_ a\nb"[rng() % 7]) : "\xc3\xa9";
     if (rng() % 8 == 0)
       text += '\0';
     const bool caseSensitive = rng() % 4 != 0;
@@ -957,15 +962,17 @@ TEST(DocumentFind, StateSetsAgreeWithBacktracking) {
     const char *error = linear.Compile(pattern.c_str(), length, caseSensitive, false);
     ASSERT_EQ(error == nullptr, backtracking.Compile(pattern.c_str(), length, caseSensitive, false) == nullptr)
         << pattern;
+    RESearchTesting::LimitStates(few, 1 + static_cast<int>(rng() % 4));
+    ASSERT_EQ(error == nullptr, few.Compile(pattern.c_str(), length, caseSensitive, false) == nullptr) << pattern;
     if (error)
       continue;
     const int end = static_cast<int>(text.size());
     const int from = static_cast<int>(rng() % (text.size() + 1));
     for (const bool last : {false, true}) {
-      int found[2];
-      std::string outcome[2];
-      RESearch *engines[2] = {&linear, &backtracking};
-      for (int e = 0; e < 2; e++) {
+      int found[3];
+      std::string outcome[3];
+      RESearch *engines[3] = {&linear, &backtracking, &few};
+      for (int e = 0; e < 3; e++) {
         RESearch &re = *engines[e];
         re.StartSteps();
         found[e] =
@@ -974,10 +981,12 @@ TEST(DocumentFind, StateSetsAgreeWithBacktracking) {
         for (int t = 0; t < 4 && found[e]; t++)
           outcome[e] += std::to_string(re.matchStart[t]) + "-" + std::to_string(re.matchEnd[t]) + " ";
       }
-      ASSERT_EQ(found[0], found[1]) << pattern << (last ? " last" : " first") << " from " << from << " over \"" << text
-                                    << "\"";
-      ASSERT_EQ(outcome[0], outcome[1]) << pattern << (last ? " last" : " first") << " from " << from << " over \""
-                                        << text << "\"";
+      for (int e = 0; e < 3; e += 2) {
+        ASSERT_EQ(found[e], found[1]) << pattern << (last ? " last" : " first") << " from " << from << " over \""
+                                      << text << "\"" << (e ? " with few states" : "");
+        ASSERT_EQ(outcome[e], outcome[1]) << pattern << (last ? " last" : " first") << " from " << from << " over \""
+                                          << text << "\"" << (e ? " with few states" : "");
+      }
       compared++;
     }
   }
