@@ -153,7 +153,8 @@ struct RESearch::StateSets {
   // The rows met inside ranges, kept across searches as states of an
   // automaton: for each state and column (the byte, and when the program
   // is positional whether the byte before it is a word character) the
-  // state of the row before it, or -1 until it is first needed.  Past
+  // state of the row before it (as Transit gives it), or -1 until it is
+  // first needed.  Past
   // maxStates states a search goes on by the rows themselves.
   int columns = 256;
   int maxStates = 0;
@@ -237,7 +238,9 @@ struct RESearch::StateSets {
   // The state of a row, made when it is new, or -1 when there are
   // maxStates already.
   int StateOf(const uint64_t *row);
-  // The state before column from state, worked out and kept, or -1.
+  // The transition of state on column (the byte c), worked out and kept,
+  // or -1: the start of the next state's transitions, with whether its row
+  // holds item 0 in the lowest bit.
   int Transit(int state, unsigned c, unsigned column);
   void LimitStates(int states);
   template <int Passes> int ScanBody(uint64_t row, int p, int &stored, bool lastStart, int found);
@@ -1428,32 +1431,33 @@ int RESearch::StateSets::ScanStates(uint64_t *row, int p, int lo, int &stored, b
   const unsigned char *text = body - lp; // text[q] is the byte at q
   const int shift = positional ? 9 : 8;  // columns a state
   const int *moves = transitions.data();
+  int at = state << shift; // where the state's transitions begin
   int untilStored = blockRows - (hi - p) % blockRows;
   while (p > lo) {
     const int q = p - 1;
     const unsigned c = text[q];
     const unsigned column = positional ? c | static_cast<unsigned>(word[text[q - 1]]) << 8 : c;
-    int to = moves[(static_cast<size_t>(state) << shift) + column];
+    int to = moves[at + static_cast<int>(column)];
     if (to < 0) {
-      to = Transit(state, c, column);
+      to = Transit(at >> shift, c, column);
       if (to < 0)
         break;
       moves = transitions.data();
     }
-    state = to;
+    at = to & ~1;
     p = q;
     if (--untilStored == 0) {
-      std::copy_n(stateRows.begin() + static_cast<long>(state) * W, W,
+      std::copy_n(stateRows.begin() + static_cast<long>(at >> shift) * W, W,
                   checkpoints.begin() + static_cast<long>(stored++) * W);
       untilStored = blockRows;
     }
-    if (accepting[static_cast<size_t>(state)]) {
+    if (to & 1) {
       found = p;
       if (lastStart)
         break;
     }
   }
-  std::copy_n(stateRows.begin() + static_cast<long>(state) * W, W, row);
+  std::copy_n(stateRows.begin() + static_cast<long>(at >> shift) * W, W, row);
   return p;
 }
 
@@ -1499,9 +1503,13 @@ int RESearch::StateSets::Transit(int state, unsigned c, unsigned column) {
   }
   Advance(spare.data(), spare.data() + W, c, conditions);
   const int to = StateOf(spare.data() + W);
-  if (to >= 0)
-    transitions[static_cast<size_t>(state) * columns + column] = to;
-  return to;
+  if (to < 0)
+    return -1;
+  // Where the transitions of the state go begin, and whether its row holds
+  // item 0 in the lowest bit.
+  const int move = to * columns | accepting[static_cast<size_t>(to)];
+  transitions[static_cast<size_t>(state) * columns + column] = move;
+  return move;
 }
 
 void RESearch::StateSets::LimitStates(int states) {
