@@ -151,12 +151,15 @@ struct RESearch::StateSets {
   int blockIndex = -1;
 
   // The rows met inside ranges, kept across searches as states of an
-  // automaton: for each state and column (the byte, and when the program
-  // is positional whether the byte before it is a word character) the
-  // state of the row before it (as Transit gives it), or -1 until it is
-  // first needed.  Past
-  // maxStates states a search goes on by the rows themselves.
-  int columns = 256;
+  // automaton: for each state and column (the class of the byte, and when
+  // the program is positional whether the byte before it is a word
+  // character) the state of the row before it (as Transit gives it), or -1
+  // until it is first needed.  Bytes of one class have the same items and
+  // are alike as word characters.  Past maxStates states a search goes on
+  // by the rows themselves.
+  unsigned char classOf[256] = {};
+  int classes = 1;
+  int shift = 1; // the columns of a state are 1 << shift, at least 2
   int maxStates = 0;
   std::vector<uint64_t> stateRows;
   std::vector<int> transitions;
@@ -238,6 +241,20 @@ struct RESearch::StateSets {
   // The state of a row, made when it is new, or -1 when there are
   // maxStates already.
   int StateOf(const uint64_t *row);
+  // The column of the byte at position q, which the range holds with the
+  // byte before it when the program is positional; text[q] is that byte.
+  unsigned Column(const unsigned char *text, int q) const {
+    const unsigned column = classOf[text[q]];
+    return positional && word[text[q - 1]] ? column + static_cast<unsigned>(classes) : column;
+  }
+  // The row of a state, copied to row.
+  void StateRow(int state, uint64_t *row) const {
+    const uint64_t *from = stateRows.data() + static_cast<size_t>(state) * W;
+    if (W == 1)
+      *row = *from;
+    else
+      std::copy_n(from, W, row);
+  }
   // The transition of state on column (the byte c), worked out and kept,
   // or -1: the start of the next state's transitions, with whether its row
   // holds item 0 in the lowest bit.
@@ -1429,17 +1446,15 @@ int RESearch::StateSets::ScanStates(uint64_t *row, int p, int lo, int &stored, b
   if (state < 0)
     return p;
   const unsigned char *text = body - lp; // text[q] is the byte at q
-  const int shift = positional ? 9 : 8;  // columns a state
   const int *moves = transitions.data();
   int at = state << shift; // where the state's transitions begin
   int untilStored = blockRows - (hi - p) % blockRows;
   while (p > lo) {
     const int q = p - 1;
-    const unsigned c = text[q];
-    const unsigned column = positional ? c | static_cast<unsigned>(word[text[q - 1]]) << 8 : c;
+    const unsigned column = Column(text, q);
     int to = moves[at + static_cast<int>(column)];
     if (to < 0) {
-      to = Transit(at >> shift, c, column);
+      to = Transit(at >> shift, text[q], column);
       if (to < 0)
         break;
       moves = transitions.data();
@@ -1447,8 +1462,7 @@ int RESearch::StateSets::ScanStates(uint64_t *row, int p, int lo, int &stored, b
     at = to & ~1;
     p = q;
     if (--untilStored == 0) {
-      std::copy_n(stateRows.begin() + static_cast<long>(at >> shift) * W, W,
-                  checkpoints.begin() + static_cast<long>(stored++) * W);
+      StateRow(at >> shift, checkpoints.data() + static_cast<size_t>(stored++) * W);
       untilStored = blockRows;
     }
     if (to & 1) {
@@ -1457,7 +1471,7 @@ int RESearch::StateSets::ScanStates(uint64_t *row, int p, int lo, int &stored, b
         break;
     }
   }
-  std::copy_n(stateRows.begin() + static_cast<long>(at >> shift) * W, W, row);
+  StateRow(at >> shift, row);
   return p;
 }
 
@@ -1476,26 +1490,27 @@ int RESearch::StateSets::StateOf(const uint64_t *row) {
   const int states = static_cast<int>(accepting.size());
   for (; slots[i]; i = (i + 1) & mask) {
     const int id = slots[i] - 1;
-    if (std::equal(row, row + W, stateRows.begin() + static_cast<long>(id) * W))
+    const uint64_t *held = stateRows.data() + static_cast<size_t>(id) * W;
+    if (W == 1 ? *held == *row : std::equal(row, row + W, held))
       return id;
   }
   if (states >= maxStates)
     return -1;
   slots[i] = states + 1;
   stateRows.insert(stateRows.end(), row, row + W);
-  transitions.resize(transitions.size() + static_cast<size_t>(columns), -1);
+  transitions.resize(transitions.size() + (size_t{1} << shift), -1);
   accepting.push_back(Holds(row, 0));
   return states;
 }
 
 int RESearch::StateSets::Transit(int state, unsigned c, unsigned column) {
   spare.resize(static_cast<size_t>(2 * W));
-  std::copy_n(stateRows.begin() + static_cast<long>(state) * W, W, spare.begin());
+  StateRow(state, spare.data());
   int conditions = 0;
   if (positional) {
     // Inside the range, neither at its start nor at its end: the word
     // edges are all that a position tells.
-    const bool before = column >> 8;
+    const bool before = column >= static_cast<unsigned>(classes);
     if (!before && word[c])
       conditions |= AtWordStart;
     if (before && !word[c])
@@ -1507,8 +1522,8 @@ int RESearch::StateSets::Transit(int state, unsigned c, unsigned column) {
     return -1;
   // Where the transitions of the state go begin, and whether its row holds
   // item 0 in the lowest bit.
-  const int move = to * columns | accepting[static_cast<size_t>(to)];
-  transitions[static_cast<size_t>(state) * columns + column] = move;
+  const int move = (to << shift) | accepting[static_cast<size_t>(to)];
+  transitions[(static_cast<size_t>(state) << shift) + column] = move;
   return move;
 }
 
@@ -1527,8 +1542,30 @@ const uint64_t *RESearch::StateSets::Row(int p) {
     const int rows = std::min(blockRows, top - lp + 1);
     std::copy(checkpoints.begin() + static_cast<long>(index) * W,
               checkpoints.begin() + static_cast<long>(index + 1) * W, block.begin());
-    for (int d = 1; d < rows; d++)
-      Step(block.data() + (d - 1) * W, block.data() + d * W, top - d);
+    // Inside the range the states give the rows, as they gave them to
+    // Scan, while they hold them.
+    const int lo = positional ? lp + 1 : lp;
+    int state = -1;
+    bool byStates = maxStates > 0;
+    for (int d = 1; d < rows; d++) {
+      const int q = top - d;
+      uint64_t *row = block.data() + d * W;
+      if (byStates && q >= lo && q < endp) {
+        if (state < 0)
+          state = StateOf(row - W);
+        const unsigned column = Column(body - lp, q);
+        int to = state < 0 ? -1 : transitions[(static_cast<size_t>(state) << shift) + column];
+        if (to < 0 && state >= 0)
+          to = Transit(state, body[q - lp], column);
+        if (to >= 0) {
+          state = to >> shift;
+          StateRow(state, row);
+          continue;
+        }
+        byStates = false;
+      }
+      Step(row - W, row, q);
+    }
     blockIndex = index;
   }
   return block.data() + ((hi - p) - index * blockRows) * W;
@@ -1759,11 +1796,29 @@ void RESearch::BuildStateSets() {
       ss.telling[c] = ss.advance[static_cast<size_t>(c)] != ss.advance[static_cast<size_t>(common)] ||
                       ss.repeat[static_cast<size_t>(c)] != ss.repeat[static_cast<size_t>(common)];
   }
-  ss.columns = ss.positional ? 512 : 256;
+  // The classes of bytes, by their items and whether they are word
+  // characters: the first byte of each class stands for it.
+  int representative[256];
+  ss.classes = 0;
+  for (int c = 0; c < 256; c++) {
+    int k = 0;
+    for (; k < ss.classes; k++) {
+      const int r = representative[k];
+      if (ss.word[r] == ss.word[c] &&
+          std::equal(ss.advance.begin() + r * W, ss.advance.begin() + (r + 1) * W, ss.advance.begin() + c * W) &&
+          std::equal(ss.repeat.begin() + r * W, ss.repeat.begin() + (r + 1) * W, ss.repeat.begin() + c * W))
+        break;
+    }
+    if (k == ss.classes)
+      representative[ss.classes++] = c;
+    ss.classOf[c] = static_cast<unsigned char>(k);
+  }
+  const int columns = ss.positional ? 2 * ss.classes : ss.classes;
+  while ((1 << ss.shift) < columns)
+    ss.shift++;
   // The states' transitions, rows and index within about a megabyte.
-  ss.LimitStates(stateLimit >= 0
-                     ? stateLimit
-                     : static_cast<int>((size_t{1} << 20) / (ss.columns * sizeof(int) + W * sizeof(uint64_t) + 9)));
+  const size_t perState = (size_t{1} << ss.shift) * sizeof(int) + W * sizeof(uint64_t) + 9;
+  ss.LimitStates(stateLimit >= 0 ? stateLimit : static_cast<int>(std::min<size_t>(4096, (size_t{1} << 20) / perState)));
   stateSets = std::move(sets);
 }
 
