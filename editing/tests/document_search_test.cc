@@ -356,10 +356,12 @@ TEST(DocumentFind, BackReferenceOverALongLineEndsSoon) {
 // The document's search (lines read in place or across the storage's gap,
 // lines passed over for lacking a literal or a first byte, starts passed
 // over inside a failed leading run) finds what the engine finds when tried
-// at each start of each line in turn: the same match start, end and tag.
+// at each start of each line in turn: the same match start, end and tag;
+// in single-byte documents and in UTF-8 ones.
 TEST(DocumentFind, RegexSearchMatchesTheEngineTriedAtEachStart) {
-  const char *const atoms[] = {"a",  "b",     "c",  ".",   "[ab]", "[^a]", "a*",       "b*",       ".*",   "[ab]*",
-                               "a+", "[bc]+", "a?", "c*?", "ab",   "bca",  "\\(a*\\)", "\\(b.\\)", "\\w+", "x"};
+  const char *const atoms[] = {"a",        "b",        "c",    ".",     "[ab]",        "[^a]", "a*", "b*",
+                               ".*",       "[ab]*",    "a+",   "[bc]+", "a?",          "c*?",  "ab", "bca",
+                               "\\(a*\\)", "\\(b.\\)", "\\w+", "x",     "\\xc3\\xa9*", "[^a]*"};
   std::mt19937 rng(2024);
   CharClassify cc;
   RESearch reference(&cc);
@@ -368,10 +370,13 @@ TEST(DocumentFind, RegexSearchMatchesTheEngineTriedAtEachStart) {
     const int items = 1 + static_cast<int>(rng() % 4);
     for (int i = 0; i < items; i++)
       pattern += atoms[rng() % (sizeof atoms / sizeof atoms[0])];
+    // Every other round the document is in UTF-8 and holds two-byte
+    // characters, which are word characters.
+    const bool utf8 = round % 2 != 0;
     std::string text;
     const int textLength = static_cast<int>(rng() % 60);
     for (int i = 0; i < textLength; i++)
-      text += "abc\n"[rng() % 4];
+      text += utf8 && rng() % 5 == 0 ? "\xc3\xa9" : std::string(1, "abc\n"[rng() % 4]);
     const std::string anchored = "^" + pattern;
     if (reference.Compile(anchored.c_str(), static_cast<int>(anchored.size()), true, false))
       continue;
@@ -397,7 +402,7 @@ TEST(DocumentFind, RegexSearchMatchesTheEngineTriedAtEachStart) {
     Document doc;
     // A gap in the storage inside the text: insert the halves out of order.
     const size_t half = text.size() / 2;
-    Load(doc, text.substr(half));
+    Load(doc, text.substr(half), utf8 ? 65001 : 0);
     doc.InsertString(0, text.data(), static_cast<int>(half));
     int length = static_cast<int>(pattern.size());
     const long found = doc.FindText(0, doc.Length(), pattern.c_str(), true, false, false, true, 0, &length, nullptr);
