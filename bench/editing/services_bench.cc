@@ -1,6 +1,9 @@
 // Document services benchmark.
 //
-//   jarnel_services_bench [--megabytes N] [--line-length N]
+//   jarnel_services_bench [--megabytes N] [--line-length N] [--rows TEXT]
+//
+// --rows runs only the search rows whose name holds TEXT (or one of the
+// texts TEXT lists between "|"), and no layout.
 //
 // Rounds: BENCH_ROUNDS, 7 by default.  Ours and the anchor alternate round
 // by round; the best and median of each are printed with their ratios.
@@ -14,8 +17,11 @@
 //    no literal at all, one only a common byte); the same ignoring case;
 //    and backward from the end for a second needle near the start, which
 //    grep finds on its one line; patterns without a literal to anchor on
-//    (".*x.*y.*z", ".", which matches on every line that holds text, and
-//    "\w+[0-9]="), forward and, for ".", counting the lines backward from
+//    (".*x.*y.*z", ".", which matches on every line that holds text,
+//    "\w+[0-9]=", "[ -~]", which matches on nearly every line,
+//    "[A-Z][a-z]+[0-9][0-9]", "[^ ]*[0-9][0-9]", words of at least twelve
+//    lower-case letters and "[A-Z][a-z]+ [A-Z][a-z]+", whose only literal
+//    is a space), forward and, for ".", counting the lines backward from
 //    the end (each search goes on from the end of the line before the last
 //    match).  The same rows for N megabytes of prose: the plain-text
 //    documents under /usr/share/common-licenses and /usr/share/doc
@@ -23,11 +29,11 @@
 //    line of 165,000 and of 1,650,000 "a" followed by "bc" between two short
 //    lines, searched for "a*a*a*c" and "a*a*a*a*a*c" (found on that line;
 //    the two sizes show the time grows with the line's length only).
-//    Megabytes per second.  Anchor: "grep -c"
-//    with the same pattern over the same text written to a temporary file
-//    (started anew each round, so its figure includes starting the process
-//    and reading the file from the page cache); both counts are printed and
-//    a row whose counts differ is marked "MISMATCH".
+//    Megabytes per second.  Anchor: "grep -c" in the C locale (reading
+//    bytes, as ours does) with the same pattern over the same text written
+//    to a temporary file (started anew each round, so its figure includes
+//    starting the process and reading the file from the page cache); both
+//    counts are printed and a row whose counts differ is marked "MISMATCH".
 // 2. Layout: lays out one line of N characters (default 10,000) of words in
 //    alternating styles on a fixed-metrics surface, unwrapped and wrapped at
 //    several widths; microseconds per layout.  Anchor: a plain loop written
@@ -184,8 +190,17 @@ long GrepCount(const std::vector<std::string> &flags, const std::string &pattern
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, out[0]);
   posix_spawn_file_actions_addclose(&actions, out[1]);
+  // grep reads bytes, as the document's search does, whatever the locale
+  // around the bench.
+  std::vector<char *> env;
+  for (char **e = environ; *e; e++)
+    if (std::strncmp(*e, "LC_ALL=", 7) != 0)
+      env.push_back(*e);
+  std::string cLocale = "LC_ALL=C";
+  env.push_back(cLocale.data());
+  env.push_back(nullptr);
   pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, "grep", &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawnp(&pid, "grep", &actions, nullptr, argv.data(), env.data());
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   std::string printed;
@@ -212,9 +227,25 @@ struct Run {
   bool countBackward = false;
 };
 
-void SearchRows(const char *what, const std::string &text, const std::vector<Run> &runs, int rounds);
+void SearchRows(const char *what, const std::string &text, std::vector<Run> runs, int rounds);
+
+// What the names of the search rows to run hold (--rows, alternatives
+// between "|"): every row when empty.
+std::string rowFilter;
+
+bool RowChosen(const char *name) {
+  for (size_t from = 0; from <= rowFilter.size();) {
+    const size_t bar = std::min(rowFilter.find('|', from), rowFilter.size());
+    if (std::string(name).find(rowFilter.substr(from, bar - from)) != std::string::npos)
+      return true;
+    from = bar + 1;
+  }
+  return false;
+}
 
 void Search(long megabytes, int rounds) {
+  // Words of at least twelve lower-case letters.
+  const char *const longWords = "\\<[a-z][a-z][a-z][a-z][a-z][a-z][a-z][a-z][a-z][a-z][a-z][a-z][a-z]*\\>";
   const std::vector<Run> headerRuns = {
       {"plain, case-sensitive", "zyzzyva42", true, false, {"-F"}},
       {"plain, case-folded", "ZYZZYVA42", false, false, {"-F", "-i"}},
@@ -232,6 +263,10 @@ void Search(long megabytes, int rounds) {
       {"regex .*x.*y.*z", ".*x.*y.*z", true, true, {"-E"}},
       {"regex .", ".", true, true, {"-E"}},
       {"regex . backward", ".", true, true, {"-E"}, false, true},
+      {"regex [ -~]", "[ -~]", true, true, {"-E"}},
+      {"regex [^ ]*[0-9][0-9]", "[^ ]*[0-9][0-9]", true, true, {"-E"}},
+      {"regex \\<[a-z]x12[a-z]*\\>", longWords, true, true, {"-E"}},
+      {"regex [A-Z][a-z]+ [A-Z][a-z]+", "[A-Z][a-z]+ [A-Z][a-z]+", true, true, {"-E"}},
   };
   SearchRows("of C headers", MakeHeaderText(megabytes << 20), headerRuns, rounds);
   const std::vector<Run> proseRuns = {
@@ -239,6 +274,11 @@ void Search(long megabytes, int rounds) {
       {"regex .", ".", true, true, {"-E"}},
       {"regex . backward", ".", true, true, {"-E"}, false, true},
       {"regex \\w+[0-9]=", "\\w+[0-9]=", true, true, {"-E"}},
+      {"regex [A-Z][a-z]+[0-9][0-9]", "[A-Z][a-z]+[0-9][0-9]", true, true, {"-E"}},
+      {"regex [ -~]", "[ -~]", true, true, {"-E"}},
+      {"regex [^ ]*[0-9][0-9]", "[^ ]*[0-9][0-9]", true, true, {"-E"}},
+      {"regex \\<[a-z]x12[a-z]*\\>", longWords, true, true, {"-E"}},
+      {"regex [A-Z][a-z]+ [A-Z][a-z]+", "[A-Z][a-z]+ [A-Z][a-z]+", true, true, {"-E"}},
   };
   std::printf("\n");
   SearchRows("of prose", MakeProseText(megabytes << 20), proseRuns, rounds);
@@ -255,11 +295,19 @@ void Search(long megabytes, int rounds) {
   }
 }
 
-void SearchRows(const char *what, const std::string &text, const std::vector<Run> &runs, int rounds) {
+void SearchRows(const char *what, const std::string &text, std::vector<Run> runs, int rounds) {
+  std::erase_if(runs, [](const Run &run) { return !RowChosen(run.name); });
+  if (runs.empty())
+    return;
   Document &doc = *new Document();
   doc.AddRef();
   doc.SetUndoCollection(false);
   doc.InsertString(0, text.data(), static_cast<int>(text.size()));
+  // The word characters grep takes in the C locale: no byte above 127.
+  unsigned char high[129] = {};
+  for (int c = 128; c < 256; c++)
+    high[c - 128] = static_cast<unsigned char>(c);
+  doc.SetCharClasses(high, CharClassify::classPunctuation);
   const double mb = static_cast<double>(text.size()) / (1 << 20);
   std::printf("Search over %.1f MB (%d lines), %d rounds; %s; anchor: grep -c on the same text in a file\n", mb,
               doc.LinesTotal(), rounds, what);
@@ -456,13 +504,17 @@ int main(int argc, char **argv) {
       megabytes = std::atol(argv[++i]);
     } else if (!std::strcmp(argv[i], "--line-length") && i + 1 < argc) {
       lineLength = std::atoi(argv[++i]);
+    } else if (!std::strcmp(argv[i], "--rows") && i + 1 < argc) {
+      rowFilter = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: %s [--megabytes N] [--line-length N]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--megabytes N] [--line-length N] [--rows TEXT]\n", argv[0]);
       return 2;
     }
   }
   const int rounds = bench_rounds(BENCH_DEFAULT_ROUNDS);
   Search(megabytes, rounds);
+  if (!rowFilter.empty())
+    return 0;
   std::printf("\n");
   Layout(lineLength, rounds);
   return 0;

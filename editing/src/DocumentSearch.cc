@@ -202,41 +202,83 @@ int FindLiteral(const Document &doc, int from, int end, const char *text, int le
   });
 }
 
-// The first position in [from, end) whose byte is in the 256-bit set, or -1.
-int FindByteInSet(const Document &doc, int from, int end, const unsigned char *set) {
-  int members = 0;
-  int only = 0;
-  for (int c = 0; c < 256; c++) {
-    if (set[c >> 3] & (1 << (c & 7))) {
-      members++;
-      only = c;
+// The bytes of a 256-bit set and how to look for them, worked out once for
+// the set: one byte is looked for as such, a range of bytes sixteen at a
+// time where the processor has SSE2, any other set through a table.
+class ByteSetFinder {
+public:
+  void Assign(const unsigned char *set) {
+    int members = 0;
+    low = 0;
+    high = 0;
+    for (int c = 0; c < 256; c++) {
+      member[c] = (set[c >> 3] & (1 << (c & 7))) != 0;
+      if (member[c]) {
+        if (members++ == 0)
+          low = static_cast<unsigned char>(c);
+        high = static_cast<unsigned char>(c);
+      }
     }
+    if (members == 0)
+      method = None;
+    else if (members == 1)
+      method = OneByte;
+    else if (members == high - low + 1)
+      method = Range;
+    else
+      method = Table;
   }
-  if (members == 0)
-    return -1;
-  return FindInRuns(doc, from, end, 1, [&](const char *first, const char *last) -> const char * {
-    if (members == 1)
-      return static_cast<const char *>(std::memchr(first, only, static_cast<size_t>(last - first)));
-    for (const char *p = first; p < last; p++) {
-      const unsigned char c = static_cast<unsigned char>(*p);
-      if (set[c >> 3] & (1 << (c & 7)))
-        return p;
-    }
-    return nullptr;
-  });
-}
 
-// The last position in [from, end) whose byte is in the 256-bit set, or -1.
-int FindLastByteInSet(const Document &doc, int from, int end, const unsigned char *set) {
-  return FindLastInRuns(doc, from, end, 1, [&](const char *first, const char *last) -> const char * {
-    for (const char *p = last; p > first;) {
-      const unsigned char c = static_cast<unsigned char>(*--p);
-      if (set[c >> 3] & (1 << (c & 7)))
-        return p;
-    }
-    return nullptr;
-  });
-}
+  // The first position in [from, end) whose byte is in the set, or -1.
+  int Find(const Document &doc, int from, int end) const {
+    if (method == None)
+      return -1;
+    return FindInRuns(doc, from, end, 1, [&](const char *first, const char *last) -> const char * {
+      if (method == OneByte)
+        return static_cast<const char *>(std::memchr(first, low, static_cast<size_t>(last - first)));
+      const char *p = first;
+#ifdef __SSE2__
+      if (method == Range) {
+        const __m128i base = _mm_set1_epi8(static_cast<char>(low));
+        const __m128i span = _mm_set1_epi8(static_cast<char>(high - low));
+        for (; last - p >= 16; p += 16) {
+          const __m128i v = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), base);
+          const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, span), v)));
+          if (mask)
+            return p + __builtin_ctz(mask);
+        }
+      }
+#endif
+      for (; p < last; p++)
+        if (member[static_cast<unsigned char>(*p)])
+          return p;
+      return nullptr;
+    });
+  }
+
+  // The last position in [from, end) whose byte is in the set, or -1.
+  int FindLast(const Document &doc, int from, int end) const {
+    if (method == None)
+      return -1;
+    return FindLastInRuns(doc, from, end, 1, [&](const char *first, const char *last) -> const char * {
+      for (const char *p = last; p > first;) {
+        if (member[static_cast<unsigned char>(*--p)])
+          return p;
+      }
+      return nullptr;
+    });
+  }
+
+private:
+  enum Method {
+    None,
+    OneByte,
+    Range,
+    Table
+  } method = None;
+  unsigned char low = 0, high = 0; // the least and the greatest member
+  bool member[256] = {};
+};
 
 } // namespace
 
@@ -513,7 +555,7 @@ private:
   // tells them) and the literal every match holds.
   unsigned programGeneration = 0;
   bool skipLines = false;
-  unsigned char startBytes[32] = {};
+  ByteSetFinder startBytes;
   char literal[64] = {};
   bool literalFolded = false;
   int literalLength = 0;
@@ -546,7 +588,9 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
   // holding no byte that can start a match.
   if (programGeneration != search.Generation()) {
     programGeneration = search.Generation();
-    skipLines = search.StartBytes(startBytes);
+    unsigned char set[32];
+    skipLines = search.StartBytes(set);
+    startBytes.Assign(set);
     literalLength = search.RequiredLiteral(literal, sizeof literal, &literalFolded);
   }
   int pos = -1;
@@ -599,7 +643,7 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
     if (increment == 1 && (literalLength > 0 || skipLines)) {
       const int next = literalLength > 0
                            ? FindLiteral(*doc, startOfLine, endPos, literal, literalLength, literalFolded, true)
-                           : FindByteInSet(*doc, startOfLine, endPos, startBytes);
+                           : startBytes.Find(*doc, startOfLine, endPos);
       if (next < 0)
         break;
       if (next >= endOfLine) {
@@ -609,7 +653,7 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
     } else if (increment == -1 && (literalLength > 0 || skipLines)) {
       const int last = literalLength > 0
                            ? FindLiteral(*doc, endPos, endOfLine, literal, literalLength, literalFolded, false)
-                           : FindLastByteInSet(*doc, endPos, endOfLine, startBytes);
+                           : startBytes.FindLast(*doc, endPos, endOfLine);
       if (last < 0)
         break;
       if (last < startOfLine) {

@@ -150,6 +150,23 @@ struct RESearch::StateSets {
   std::vector<uint64_t> checkpoints, block, scratch;
   int blockIndex = -1;
 
+  // The rows met inside ranges, kept across searches as states of an
+  // automaton: for each state and column (the class of the byte, and when
+  // the program is positional whether the byte before it is a word
+  // character) the state of the row before it (as Transit gives it), or -1
+  // until it is first needed.  Bytes of one class have the same items and
+  // are alike as word characters.  Past maxStates states a search goes on
+  // by the rows themselves.
+  unsigned char classOf[256] = {};
+  int classes = 1;
+  int shift = 1; // the columns of a state are 1 << shift, at least 2
+  int maxStates = 0;
+  std::vector<uint64_t> stateRows;
+  std::vector<int> transitions;
+  std::vector<unsigned char> accepting; // the state's row holds item 0
+  std::vector<int> slots;               // the states by their rows: id + 1, or 0
+  std::vector<uint64_t> spare;          // a row being worked out
+
   unsigned char At(int p) const { return p < endp ? body[p - lp] : tail[p - endp]; }
   static bool InSet(const unsigned char *set, unsigned char c) { return (set[c >> 3] >> (c & 7)) & 1; }
   bool Holds(const uint64_t *row, int k) const {
@@ -185,19 +202,26 @@ struct RESearch::StateSets {
       row[w] |= a[w] & (~diff ^ d);
     }
   }
+  // The row of a position inside the range holding c, from the row of the
+  // next position, under the conditions of the position.
+  void Advance(const uint64_t *next, uint64_t *row, unsigned c, int conditions) const {
+    const uint64_t *adv = advance.data() + c * W;
+    const uint64_t *rep = repeat.data() + c * W;
+    for (int w = 0; w < W; w++)
+      row[w] = (((next[w] << 1) | (w ? next[w - 1] >> 63 : 0)) & adv[w]) | (next[w] & rep[w]);
+    row[0] |= 1;
+    Close(row, conditions);
+  }
   // The row of p from the row of p + 1.
   void Step(const uint64_t *next, uint64_t *row, int p) const {
     const unsigned c = At(p);
     if (p < endp) {
-      const uint64_t *adv = advance.data() + c * W;
-      const uint64_t *rep = repeat.data() + c * W;
-      for (int w = 0; w < W; w++)
-        row[w] = (((next[w] << 1) | (w ? next[w - 1] >> 63 : 0)) & adv[w]) | (next[w] & rep[w]);
-    } else {
-      const uint64_t *adv = advanceTail.data() + c * W;
-      for (int w = 0; w < W; w++)
-        row[w] = ((next[w] << 1) | (w ? next[w - 1] >> 63 : 0)) & adv[w];
+      Advance(next, row, c, positional ? ConditionsAt(p) : 0);
+      return;
     }
+    const uint64_t *adv = advanceTail.data() + c * W;
+    for (int w = 0; w < W; w++)
+      row[w] = ((next[w] << 1) | (w ? next[w - 1] >> 63 : 0)) & adv[w];
     row[0] |= 1;
     Close(row, positional ? ConditionsAt(p) : 0);
   }
@@ -210,6 +234,32 @@ struct RESearch::StateSets {
   // lastStart, or -1.  A pattern beginning with "^" may match at lp only,
   // also where lp is endp.
   int Scan(bool lastStart);
+  // The rows of the range below p, from the row of p, through the states,
+  // down to lo, or to where a row would make a state too many; returns
+  // where it stopped, with row holding that position's row.
+  int ScanStates(uint64_t *row, int p, int lo, int &stored, bool lastStart, int &found);
+  // The state of a row, made when it is new, or -1 when there are
+  // maxStates already.
+  int StateOf(const uint64_t *row);
+  // The column of the byte at position q, which the range holds with the
+  // byte before it when the program is positional; text[q] is that byte.
+  unsigned Column(const unsigned char *text, int q) const {
+    const unsigned column = classOf[text[q]];
+    return positional && word[text[q - 1]] ? column + static_cast<unsigned>(classes) : column;
+  }
+  // The row of a state, copied to row.
+  void StateRow(int state, uint64_t *row) const {
+    const uint64_t *from = stateRows.data() + static_cast<size_t>(state) * W;
+    if (W == 1)
+      *row = *from;
+    else
+      std::copy_n(from, W, row);
+  }
+  // The transition of state on column (the byte c), worked out and kept,
+  // or -1: the start of the next state's transitions, with whether its row
+  // holds item 0 in the lowest bit.
+  int Transit(int state, unsigned c, unsigned column);
+  void LimitStates(int states);
   template <int Passes> int ScanBody(uint64_t row, int p, int &stored, bool lastStart, int found);
   const uint64_t *Row(int p);
   // The end of the match the backtracking rules choose from s, with its
@@ -374,12 +424,23 @@ int RESearch::GetBackslashExpression(const char *pattern, int &incr) {
   }
 }
 
-const char *RESearch::Compile(const char *pattern, int length, bool caseSensitive, bool posix) {
-  if (!pattern || length == 0) {
-    if (!compiled)
-      return "No previous regular expression";
-    return nullptr;
-  }
+// The state of a Compile: the pattern (a NUL-terminated copy in which NUL
+// bytes stand for backslashes) with the byte at p the one being compiled,
+// and the program written so far.
+struct RESearch::Compiling {
+  const char *pat;
+  int length;
+  bool caseSensitive;
+  bool posix;
+  int p = 0;    // the pattern byte being compiled
+  int mp = 0;   // next free byte of the program
+  int lp = -1;  // start of the previous item
+  int sp = -1;  // start of the current item
+  int tagi = 0; // tags opened so far
+  int tagc = 1; // next tag number
+};
+
+bool RESearch::KeepsProgram(const char *pattern, int length, bool caseSensitive, bool posix) {
   // The word characters make part of the program where it ignores case or
   // names them ("\\w", "\\W", "\\<", "\\>"; a NUL byte stands for a
   // backslash).
@@ -397,6 +458,22 @@ const char *RESearch::Compile(const char *pattern, int length, bool caseSensitiv
       compiledPattern.size() == static_cast<size_t>(length) &&
       std::memcmp(compiledPattern.data(), pattern, static_cast<size_t>(length)) == 0 &&
       (!wordsMatter || std::memcmp(words, compiledWords, sizeof words) == 0))
+    return true;
+  compiledPattern.assign(pattern, static_cast<size_t>(length));
+  compiledCaseSensitive = caseSensitive;
+  compiledPosix = posix;
+  if (wordsMatter)
+    std::memcpy(compiledWords, words, sizeof words);
+  return false;
+}
+
+const char *RESearch::Compile(const char *pattern, int length, bool caseSensitive, bool posix) {
+  if (!pattern || length == 0) {
+    if (!compiled)
+      return "No previous regular expression";
+    return nullptr;
+  }
+  if (KeepsProgram(pattern, length, caseSensitive, posix))
     return nullptr;
   compiled = false;
   hasBackRef = false;
@@ -407,256 +484,278 @@ const char *RESearch::Compile(const char *pattern, int length, bool caseSensitiv
   stateSets.reset();
   std::memset(charSet, 0, sizeof(charSet));
   generation++;
-  compiledPattern.assign(pattern, static_cast<size_t>(length));
-  compiledCaseSensitive = caseSensitive;
-  compiledPosix = posix;
-  if (wordsMatter)
-    std::memcpy(compiledWords, words, sizeof words);
 
   // Work on a NUL-terminated copy in which NUL bytes stand for backslashes.
-  char *pat = static_cast<char *>(std::malloc(length + 3));
+  const size_t size = static_cast<size_t>(length);
+  char *pat = static_cast<char *>(std::malloc(size + 3));
   if (!pat)
     return "Out of memory";
-  for (int i = 0; i < length; i++)
+  for (size_t i = 0; i < size; i++)
     pat[i] = pattern[i] ? pattern[i] : '\\';
-  pat[length] = pat[length + 1] = pat[length + 2] = '\0';
+  pat[size] = pat[size + 1] = pat[size + 2] = '\0';
 
   struct Freer {
     char *p;
     ~Freer() { std::free(p); }
   } freer{pat};
 
-  int mp = 0;   // next free byte of the program
-  int lp = -1;  // start of the previous item
-  int tagi = 0; // tags opened so far
-  int tagc = 1; // next tag number
-  int sp = -1;  // start of the current item
-  auto emitSet = [&](bool negate) {
-    program[mp++] = OpSet;
-    for (int n = 0; n < BITBLK; n++)
-      program[mp++] = static_cast<unsigned char>(negate ? (charSet[n] ^ 0xff) : charSet[n]);
-    std::memset(charSet, 0, sizeof(charSet));
-  };
-
-  for (int p = 0; p < length; p++) {
-    if (mp > MAXNFA - 42)
+  Compiling cp{pat, length, caseSensitive, posix};
+  for (; cp.p < length; cp.p++) {
+    if (cp.mp > MAXNFA - 42)
       return "Pattern too long";
-    lp = sp;
-    sp = mp;
-    const unsigned char c = static_cast<unsigned char>(pat[p]);
+    cp.lp = cp.sp;
+    cp.sp = cp.mp;
+    const unsigned char c = static_cast<unsigned char>(pat[cp.p]);
+    const char *error = nullptr;
     switch (c) {
     case '.':
-      program[mp++] = OpAny;
+      program[cp.mp++] = OpAny;
       break;
     case '^':
-      if (p == 0) {
-        program[mp++] = OpLineStart;
+      if (cp.p == 0) {
+        program[cp.mp++] = OpLineStart;
       } else {
-        program[mp++] = OpChar;
-        program[mp++] = c;
+        program[cp.mp++] = OpChar;
+        program[cp.mp++] = c;
       }
       break;
     case '$':
-      if (p + 1 >= length) {
-        program[mp++] = OpLineEnd;
+      if (cp.p + 1 >= length) {
+        program[cp.mp++] = OpLineEnd;
       } else {
-        program[mp++] = OpChar;
-        program[mp++] = c;
+        program[cp.mp++] = OpChar;
+        program[cp.mp++] = c;
       }
       break;
-    case '[': {
-      p++;
-      bool negate = false;
-      int prevChar = -1;
-      if (p < length && pat[p] == '^') {
-        negate = true;
-        p++;
+    case '[':
+      error = CompileSet(cp);
+      break;
+    case '*':
+    case '+':
+    case '?':
+      error = CompileClosure(cp);
+      break;
+    case '\\':
+      error = CompileEscape(cp);
+      break;
+    default:
+      if (posix && c == '(') {
+        error = OpenTag(cp);
+      } else if (posix && c == ')') {
+        error = CloseTag(cp);
+      } else if (!caseSensitive && IsWordChar(c)) {
+        ChSetWithCase(c, false);
+        EmitSet(cp, false);
+      } else {
+        program[cp.mp++] = OpChar;
+        program[cp.mp++] = c;
       }
-      if (p < length && pat[p] == '-') {
+      break;
+    }
+    if (error)
+      return error;
+  }
+  if (cp.tagi > 0)
+    return posix ? "Unmatched (" : "Unmatched \\(";
+  program[cp.mp] = OpEnd;
+  compiled = true;
+  AnalyseProgram();
+  return nullptr;
+}
+
+// Writes the set charSet holds (its complement with negate) as an item, and
+// empties charSet.
+void RESearch::EmitSet(Compiling &cp, bool negate) {
+  program[cp.mp++] = OpSet;
+  for (int n = 0; n < BITBLK; n++)
+    program[cp.mp++] = static_cast<unsigned char>(negate ? (charSet[n] ^ 0xff) : charSet[n]);
+  std::memset(charSet, 0, sizeof(charSet));
+}
+
+// A bracket expression, from the '[' at cp.p to its ']'.
+const char *RESearch::CompileSet(Compiling &cp) {
+  const char *pat = cp.pat;
+  const int length = cp.length;
+  int p = cp.p + 1;
+  bool negate = false;
+  int prevChar = -1;
+  if (p < length && pat[p] == '^') {
+    negate = true;
+    p++;
+  }
+  if (p < length && pat[p] == '-') {
+    ChSet('-');
+    prevChar = '-';
+    p++;
+    if (p < length && pat[p] == ']') {
+      ChSet(']');
+      prevChar = ']';
+      p++;
+    }
+  }
+  while (p < length && pat[p] != ']') {
+    const unsigned char m = static_cast<unsigned char>(pat[p]);
+    if (m == '-') {
+      if (prevChar < 0 || (p + 1 < length && pat[p + 1] == ']')) {
         ChSet('-');
         prevChar = '-';
         p++;
-        if (p < length && pat[p] == ']') {
-          ChSet(']');
-          prevChar = ']';
-          p++;
-        }
+        continue;
       }
-      while (p < length && pat[p] != ']') {
-        const unsigned char m = static_cast<unsigned char>(pat[p]);
-        if (m == '-') {
-          if (prevChar < 0 || (p + 1 < length && pat[p + 1] == ']')) {
-            ChSet('-');
-            prevChar = '-';
-            p++;
-            continue;
-          }
-          p++;
-          if (p >= length)
-            return "Missing ]";
-          int last = static_cast<unsigned char>(pat[p]);
-          if (last == '\\') {
-            if (p + 1 >= length)
-              return "Missing ]";
-            int incr = 0;
-            p++;
-            last = GetBackslashExpression(pat + p, incr);
-            p += incr;
-            if (last < 0) {
-              // A class escape cannot end a range: the dash is literal.
-              ChSet('-');
-              prevChar = -1;
-              p++;
-              continue;
-            }
-          }
-          for (int ch = prevChar + 1; ch <= last; ch++)
-            ChSetWithCase(static_cast<unsigned char>(ch), caseSensitive);
-          p++;
-        } else if (m == '\\' && p + 1 < length) {
-          int incr = 0;
-          p++;
-          const int esc = GetBackslashExpression(pat + p, incr);
-          p += incr + 1;
-          if (esc >= 0) {
-            ChSet(static_cast<unsigned char>(esc));
-            prevChar = esc;
-          } else {
-            prevChar = -1;
-          }
-        } else {
-          ChSetWithCase(m, caseSensitive);
-          prevChar = m;
-          p++;
-        }
-      }
+      p++;
       if (p >= length)
         return "Missing ]";
-      emitSet(negate);
-      break;
-    }
-    case '*':
-    case '+':
-    case '?': {
-      if (p == 0)
-        return "Empty closure";
-      if (lp < 0)
-        return "Empty closure";
-      const unsigned char prevOp = program[lp];
-      if (prevOp == OpLineStart || prevOp == OpTagStart || prevOp == OpTagEnd || prevOp == OpWordStart ||
-          prevOp == OpWordEnd || prevOp == OpBackRef)
-        return "Illegal closure";
-      if (prevOp == OpStar || prevOp == OpLazyStar) {
-        sp = lp;
-        break;
-      }
-      if (c == '+') {
-        // One mandatory occurrence, then a closure over a copy of it.
-        const int itemLength = sp - lp;
-        if (mp + itemLength + 2 > MAXNFA)
-          return "Pattern too long";
-        std::memmove(program + mp, program + lp, itemLength);
-        lp = sp;
-        mp += itemLength;
-      }
-      const int itemLength = mp - lp;
-      if (mp + 2 > MAXNFA)
-        return "Pattern too long";
-      std::memmove(program + lp + 1, program + lp, itemLength);
-      program[lp + 1 + itemLength] = OpEnd;
-      mp += 2;
-      if (c == '?')
-        program[lp] = OpOptional;
-      else if (p + 1 < length && pat[p + 1] == '?')
-        program[lp] = OpLazyStar;
-      else
-        program[lp] = OpStar;
-      sp = lp;
-      break;
-    }
-    case '\\': {
-      p++;
-      const unsigned char e = static_cast<unsigned char>(pat[p]);
-      if (p >= length) {
-        program[mp++] = OpChar;
-        program[mp++] = '\\';
-        break;
-      }
-      if (e == '<') {
-        program[mp++] = OpWordStart;
-      } else if (e == '>') {
-        if (lp >= 0 && program[lp] == OpWordStart)
-          return "Null pattern inside \\<\\>";
-        program[mp++] = OpWordEnd;
-      } else if (e >= '1' && e <= '9') {
-        const int n = e - '0';
-        if (tagi > 0 && openTags[tagi] == n)
-          return "Cyclical reference";
-        if (tagc > n) {
-          program[mp++] = OpBackRef;
-          program[mp++] = static_cast<unsigned char>(n);
-          hasBackRef = true;
-        } else {
-          return "Undetermined reference";
-        }
-      } else if (!posix && e == '(') {
-        if (tagc >= MAXTAG)
-          return "Too many \\(\\) pairs";
-        openTags[++tagi] = tagc;
-        program[mp++] = OpTagStart;
-        program[mp++] = static_cast<unsigned char>(tagc++);
-      } else if (!posix && e == ')') {
-        if (lp >= 0 && program[lp] == OpTagStart)
-          return "Null pattern inside \\(\\)";
-        if (tagi > 0) {
-          program[mp++] = OpTagEnd;
-          program[mp++] = static_cast<unsigned char>(openTags[tagi--]);
-        } else {
-          return "Unmatched \\)";
-        }
-      } else {
+      int last = static_cast<unsigned char>(pat[p]);
+      if (last == '\\') {
+        if (p + 1 >= length)
+          return "Missing ]";
         int incr = 0;
-        const int esc = GetBackslashExpression(pat + p, incr);
+        p++;
+        last = GetBackslashExpression(pat + p, incr);
         p += incr;
-        if (esc >= 0) {
-          program[mp++] = OpChar;
-          program[mp++] = static_cast<unsigned char>(esc);
-        } else {
-          emitSet(false);
+        if (last < 0) {
+          // A class escape cannot end a range: the dash is literal.
+          ChSet('-');
+          prevChar = -1;
+          p++;
+          continue;
         }
       }
-      break;
-    }
-    default:
-      if (posix && c == '(') {
-        if (tagc >= MAXTAG)
-          return "Too many () pairs";
-        openTags[++tagi] = tagc;
-        program[mp++] = OpTagStart;
-        program[mp++] = static_cast<unsigned char>(tagc++);
-      } else if (posix && c == ')') {
-        if (lp >= 0 && program[lp] == OpTagStart)
-          return "Null pattern inside ()";
-        if (tagi > 0) {
-          program[mp++] = OpTagEnd;
-          program[mp++] = static_cast<unsigned char>(openTags[tagi--]);
-        } else {
-          return "Unmatched )";
-        }
-      } else if (!caseSensitive && IsWordChar(c)) {
-        ChSetWithCase(c, false);
-        emitSet(false);
+      for (int ch = prevChar + 1; ch <= last; ch++)
+        ChSetWithCase(static_cast<unsigned char>(ch), cp.caseSensitive);
+      p++;
+    } else if (m == '\\' && p + 1 < length) {
+      int incr = 0;
+      p++;
+      const int esc = GetBackslashExpression(pat + p, incr);
+      p += incr + 1;
+      if (esc >= 0) {
+        ChSet(static_cast<unsigned char>(esc));
+        prevChar = esc;
       } else {
-        program[mp++] = OpChar;
-        program[mp++] = c;
+        prevChar = -1;
       }
-      break;
+    } else {
+      ChSetWithCase(m, cp.caseSensitive);
+      prevChar = m;
+      p++;
     }
   }
-  if (tagi > 0)
-    return posix ? "Unmatched (" : "Unmatched \\(";
-  program[mp] = OpEnd;
-  compiled = true;
+  if (p >= length)
+    return "Missing ]";
+  cp.p = p;
+  EmitSet(cp, negate);
+  return nullptr;
+}
+
+// The closure '*', '+' or '?' at cp.p over the previous item (with a '?'
+// after it, '*' is lazy).
+const char *RESearch::CompileClosure(Compiling &cp) {
+  const char c = cp.pat[cp.p];
+  if (cp.p == 0)
+    return "Empty closure";
+  if (cp.lp < 0)
+    return "Empty closure";
+  const unsigned char prevOp = program[cp.lp];
+  if (prevOp == OpLineStart || prevOp == OpTagStart || prevOp == OpTagEnd || prevOp == OpWordStart ||
+      prevOp == OpWordEnd || prevOp == OpBackRef)
+    return "Illegal closure";
+  if (prevOp == OpStar || prevOp == OpLazyStar) {
+    cp.sp = cp.lp;
+    return nullptr;
+  }
+  if (c == '+') {
+    // One mandatory occurrence, then a closure over a copy of it.
+    const int itemLength = cp.sp - cp.lp;
+    if (cp.mp + itemLength + 2 > MAXNFA)
+      return "Pattern too long";
+    std::memmove(program + cp.mp, program + cp.lp, itemLength);
+    cp.lp = cp.sp;
+    cp.mp += itemLength;
+  }
+  const int itemLength = cp.mp - cp.lp;
+  if (cp.mp + 2 > MAXNFA)
+    return "Pattern too long";
+  std::memmove(program + cp.lp + 1, program + cp.lp, itemLength);
+  program[cp.lp + 1 + itemLength] = OpEnd;
+  cp.mp += 2;
+  if (c == '?')
+    program[cp.lp] = OpOptional;
+  else if (cp.p + 1 < cp.length && cp.pat[cp.p + 1] == '?')
+    program[cp.lp] = OpLazyStar;
+  else
+    program[cp.lp] = OpStar;
+  cp.sp = cp.lp;
+  return nullptr;
+}
+
+// The escape whose backslash is at cp.p: a word edge, a back-reference, a
+// tag (outside POSIX mode), a byte or a class.
+const char *RESearch::CompileEscape(Compiling &cp) {
+  cp.p++;
+  const unsigned char e = static_cast<unsigned char>(cp.pat[cp.p]);
+  if (cp.p >= cp.length) {
+    program[cp.mp++] = OpChar;
+    program[cp.mp++] = '\\';
+    return nullptr;
+  }
+  if (e == '<') {
+    program[cp.mp++] = OpWordStart;
+  } else if (e == '>') {
+    if (cp.lp >= 0 && program[cp.lp] == OpWordStart)
+      return "Null pattern inside \\<\\>";
+    program[cp.mp++] = OpWordEnd;
+  } else if (e >= '1' && e <= '9') {
+    const int n = e - '0';
+    if (cp.tagi > 0 && openTags[cp.tagi] == n)
+      return "Cyclical reference";
+    if (cp.tagc <= n)
+      return "Undetermined reference";
+    program[cp.mp++] = OpBackRef;
+    program[cp.mp++] = static_cast<unsigned char>(n);
+    hasBackRef = true;
+  } else if (!cp.posix && e == '(') {
+    return OpenTag(cp);
+  } else if (!cp.posix && e == ')') {
+    return CloseTag(cp);
+  } else {
+    int incr = 0;
+    const int esc = GetBackslashExpression(cp.pat + cp.p, incr);
+    cp.p += incr;
+    if (esc >= 0) {
+      program[cp.mp++] = OpChar;
+      program[cp.mp++] = static_cast<unsigned char>(esc);
+    } else {
+      EmitSet(cp, false);
+    }
+  }
+  return nullptr;
+}
+
+// A group's opening and its closing, "(" and ")" in POSIX mode, else "\("
+// and "\)".
+const char *RESearch::OpenTag(Compiling &cp) {
+  if (cp.tagc >= MAXTAG)
+    return cp.posix ? "Too many () pairs" : "Too many \\(\\) pairs";
+  openTags[++cp.tagi] = cp.tagc;
+  program[cp.mp++] = OpTagStart;
+  program[cp.mp++] = static_cast<unsigned char>(cp.tagc++);
+  return nullptr;
+}
+
+const char *RESearch::CloseTag(Compiling &cp) {
+  if (cp.lp >= 0 && program[cp.lp] == OpTagStart)
+    return cp.posix ? "Null pattern inside ()" : "Null pattern inside \\(\\)";
+  if (cp.tagi <= 0)
+    return cp.posix ? "Unmatched )" : "Unmatched \\)";
+  program[cp.mp++] = OpTagEnd;
+  program[cp.mp++] = static_cast<unsigned char>(openTags[cp.tagi--]);
+  return nullptr;
+}
+
+// What the searches use of a program just compiled: the bytes a match
+// begins with, the closures, the leading run and the state sets.
+void RESearch::AnalyseProgram() {
   hasStartSet = StartBytes(startSet);
   for (int ap = 0; program[ap] != OpEnd;) {
     switch (program[ap]) {
@@ -681,27 +780,26 @@ const char *RESearch::Compile(const char *pattern, int length, bool caseSensitiv
       break;
     }
   }
-  if (!hasBackRef) {
-    // Single-byte items and tags, then a closure over a single-byte item.
-    int ap = 0;
-    int width = 0;
-    for (;;) {
-      if (program[ap] == OpTagStart || program[ap] == OpTagEnd) {
-        ap += 2;
-      } else if (const int n = OperandLength(program, ap)) {
-        ap += n;
-        width++;
-      } else {
-        break;
-      }
+  if (hasBackRef)
+    return;
+  // Single-byte items and tags, then a closure over a single-byte item.
+  int ap = 0;
+  int width = 0;
+  for (;;) {
+    if (program[ap] == OpTagStart || program[ap] == OpTagEnd) {
+      ap += 2;
+    } else if (const int n = OperandLength(program, ap)) {
+      ap += n;
+      width++;
+    } else {
+      break;
     }
-    if ((program[ap] == OpStar || program[ap] == OpLazyStar) && OperandLength(program, ap + 1) > 0) {
-      leadingRun = ap + 1;
-      leadingWidth = width;
-    }
-    BuildStateSets();
   }
-  return nullptr;
+  if ((program[ap] == OpStar || program[ap] == OpLazyStar) && OperandLength(program, ap + 1) > 0) {
+    leadingRun = ap + 1;
+    leadingWidth = width;
+  }
+  BuildStateSets();
 }
 
 void RESearch::StartSteps(long limit) {
@@ -1292,54 +1390,149 @@ int RESearch::StateSets::Scan(bool lastStart) {
   block.resize(static_cast<size_t>(blockRows) * W);
   scratch.resize(static_cast<size_t>(2 * W));
   blockIndex = -1;
-  if (W == 1 && !positional) {
-    // One word a row and no conditions: a match begins inside the range.
-    uint64_t r = 1;
-    Close(&r, 0);
-    int stored = 0;
-    int p = hi;
-    for (;; p--) {
-      if ((hi - p) % blockRows == 0)
-        checkpoints[stored++] = r;
-      if (p == endp || p == lp)
-        break;
-      r = ((r << 1) & advanceTail[tail[p - 1 - endp]]) | 1;
-      Close(&r, 0);
-    }
-    if (p == lp && p == endp)
-      return -1;
-    switch (passKind) {
-    case 0:
-      return ScanBody<0>(r, p - 1, stored, lastStart, -1);
-    case 1:
-      return ScanBody<1>(r, p - 1, stored, lastStart, -1);
-    case 2:
-      return ScanBody<2>(r, p - 1, stored, lastStart, -1);
-    default:
-      return ScanBody<3>(r, p - 1, stored, lastStart, -1);
-    }
-  }
   const bool caret = items[0].kind == LineStart;
   uint64_t *row = scratch.data();
   uint64_t *next = row + W;
   int found = -1;
   int stored = 0;
   int p = hi;
-  Top(row);
-  for (;;) {
+  const auto visit = [&]() {
     if ((hi - p) % blockRows == 0)
       std::copy(row, row + W, checkpoints.begin() + static_cast<long>(stored++) * W);
-    if (Holds(row, 0) && (p < endp || caret)) {
+    if (Holds(row, 0) && (p < endp || caret))
       found = p;
-      if (lastStart)
-        return found;
-    }
-    if (p == lp)
-      return found;
+  };
+  // Past the range's end, and at its start where a row depends on the
+  // position itself, rows are worked out one by one; between, the states
+  // give them.
+  Top(row);
+  visit();
+  while (p > endp && !(found >= 0 && lastStart)) {
     p--;
     std::swap(row, next);
     Step(next, row, p);
+    visit();
   }
+  if (found >= 0 && lastStart)
+    return found;
+  p = ScanStates(row, p, positional ? lp + 1 : lp, stored, lastStart, found);
+  if (found >= 0 && lastStart)
+    return found;
+  if (W == 1 && !positional) {
+    switch (passKind) {
+    case 0:
+      return ScanBody<0>(row[0], p - 1, stored, lastStart, found);
+    case 1:
+      return ScanBody<1>(row[0], p - 1, stored, lastStart, found);
+    case 2:
+      return ScanBody<2>(row[0], p - 1, stored, lastStart, found);
+    default:
+      return ScanBody<3>(row[0], p - 1, stored, lastStart, found);
+    }
+  }
+  while (p > lp && !(found >= 0 && lastStart)) {
+    p--;
+    std::swap(row, next);
+    Step(next, row, p);
+    visit();
+  }
+  return found;
+}
+
+int RESearch::StateSets::ScanStates(uint64_t *row, int p, int lo, int &stored, bool lastStart, int &found) {
+  if (p <= lo)
+    return p;
+  int state = StateOf(row);
+  if (state < 0)
+    return p;
+  const unsigned char *text = body - lp; // text[q] is the byte at q
+  const int *moves = transitions.data();
+  int at = state << shift; // where the state's transitions begin
+  int untilStored = blockRows - (hi - p) % blockRows;
+  while (p > lo) {
+    const int q = p - 1;
+    const unsigned column = Column(text, q);
+    int to = moves[at + static_cast<int>(column)];
+    if (to < 0) {
+      to = Transit(at >> shift, text[q], column);
+      if (to < 0)
+        break;
+      moves = transitions.data();
+    }
+    at = to & ~1;
+    p = q;
+    if (--untilStored == 0) {
+      StateRow(at >> shift, checkpoints.data() + static_cast<size_t>(stored++) * W);
+      untilStored = blockRows;
+    }
+    if (to & 1) {
+      found = p;
+      if (lastStart)
+        break;
+    }
+  }
+  StateRow(at >> shift, row);
+  return p;
+}
+
+int RESearch::StateSets::StateOf(const uint64_t *row) {
+  if (slots.empty()) {
+    size_t size = 16;
+    while (size < 2 * static_cast<size_t>(maxStates))
+      size *= 2;
+    slots.assign(size, 0);
+  }
+  uint64_t h = 0;
+  for (int w = 0; w < W; w++)
+    h = (h ^ row[w]) * 0x9E3779B97F4A7C15ULL;
+  const size_t mask = slots.size() - 1;
+  size_t i = static_cast<size_t>(h >> 32) & mask;
+  const int states = static_cast<int>(accepting.size());
+  for (; slots[i]; i = (i + 1) & mask) {
+    const int id = slots[i] - 1;
+    const uint64_t *held = stateRows.data() + static_cast<size_t>(id) * W;
+    if (W == 1 ? *held == *row : std::equal(row, row + W, held))
+      return id;
+  }
+  if (states >= maxStates)
+    return -1;
+  slots[i] = states + 1;
+  stateRows.insert(stateRows.end(), row, row + W);
+  transitions.resize(transitions.size() + (size_t{1} << shift), -1);
+  accepting.push_back(Holds(row, 0));
+  return states;
+}
+
+int RESearch::StateSets::Transit(int state, unsigned c, unsigned column) {
+  spare.resize(static_cast<size_t>(2 * W));
+  StateRow(state, spare.data());
+  int conditions = 0;
+  if (positional) {
+    // Inside the range, neither at its start nor at its end: the word
+    // edges are all that a position tells.
+    const bool before = column >= static_cast<unsigned>(classes);
+    if (!before && word[c])
+      conditions |= AtWordStart;
+    if (before && !word[c])
+      conditions |= AtWordEnd;
+  }
+  Advance(spare.data(), spare.data() + W, c, conditions);
+  const int to = StateOf(spare.data() + W);
+  if (to < 0)
+    return -1;
+  // Where the transitions of the state go begin, and whether its row holds
+  // item 0 in the lowest bit.
+  const int move = (to << shift) | accepting[static_cast<size_t>(to)];
+  transitions[(static_cast<size_t>(state) << shift) + column] = move;
+  return move;
+}
+
+void RESearch::StateSets::LimitStates(int states) {
+  maxStates = states;
+  stateRows.clear();
+  transitions.clear();
+  accepting.clear();
+  slots.clear();
 }
 
 const uint64_t *RESearch::StateSets::Row(int p) {
@@ -1349,8 +1542,30 @@ const uint64_t *RESearch::StateSets::Row(int p) {
     const int rows = std::min(blockRows, top - lp + 1);
     std::copy(checkpoints.begin() + static_cast<long>(index) * W,
               checkpoints.begin() + static_cast<long>(index + 1) * W, block.begin());
-    for (int d = 1; d < rows; d++)
-      Step(block.data() + (d - 1) * W, block.data() + d * W, top - d);
+    // Inside the range the states give the rows, as they gave them to
+    // Scan, while they hold them.
+    const int lo = positional ? lp + 1 : lp;
+    int state = -1;
+    bool byStates = maxStates > 0;
+    for (int d = 1; d < rows; d++) {
+      const int q = top - d;
+      uint64_t *row = block.data() + d * W;
+      if (byStates && q >= lo && q < endp) {
+        if (state < 0)
+          state = StateOf(row - W);
+        const unsigned column = Column(body - lp, q);
+        int to = state < 0 ? -1 : transitions[(static_cast<size_t>(state) << shift) + column];
+        if (to < 0 && state >= 0)
+          to = Transit(state, body[q - lp], column);
+        if (to >= 0) {
+          state = to >> shift;
+          StateRow(state, row);
+          continue;
+        }
+        byStates = false;
+      }
+      Step(row - W, row, q);
+    }
     blockIndex = index;
   }
   return block.data() + ((hi - p) - index * blockRows) * W;
@@ -1581,6 +1796,29 @@ void RESearch::BuildStateSets() {
       ss.telling[c] = ss.advance[static_cast<size_t>(c)] != ss.advance[static_cast<size_t>(common)] ||
                       ss.repeat[static_cast<size_t>(c)] != ss.repeat[static_cast<size_t>(common)];
   }
+  // The classes of bytes, by their items and whether they are word
+  // characters: the first byte of each class stands for it.
+  int representative[256];
+  ss.classes = 0;
+  for (int c = 0; c < 256; c++) {
+    int k = 0;
+    for (; k < ss.classes; k++) {
+      const int r = representative[k];
+      if (ss.word[r] == ss.word[c] &&
+          std::equal(ss.advance.begin() + r * W, ss.advance.begin() + (r + 1) * W, ss.advance.begin() + c * W) &&
+          std::equal(ss.repeat.begin() + r * W, ss.repeat.begin() + (r + 1) * W, ss.repeat.begin() + c * W))
+        break;
+    }
+    if (k == ss.classes)
+      representative[ss.classes++] = c;
+    ss.classOf[c] = static_cast<unsigned char>(k);
+  }
+  const int columns = ss.positional ? 2 * ss.classes : ss.classes;
+  while ((1 << ss.shift) < columns)
+    ss.shift++;
+  // The states' transitions, rows and index within about a megabyte.
+  const size_t perState = (size_t{1} << ss.shift) * sizeof(int) + W * sizeof(uint64_t) + 9;
+  ss.LimitStates(stateLimit >= 0 ? stateLimit : static_cast<int>(std::min<size_t>(4096, (size_t{1} << 20) / perState)));
   stateSets = std::move(sets);
 }
 

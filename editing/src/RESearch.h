@@ -125,6 +125,20 @@ private:
   void ChSet(unsigned char c);
   void ChSetWithCase(unsigned char c, bool caseSensitive);
   int GetBackslashExpression(const char *pattern, int &incr);
+  // Whether the program compiled last is that of the pattern with these
+  // options and the current word characters; when not, records them as
+  // those of the program about to be compiled.
+  bool KeepsProgram(const char *pattern, int length, bool caseSensitive, bool posix);
+  // Compile by construct: each writes the items of the construct at the
+  // pattern byte it is given and returns an error message, or null.
+  struct Compiling;
+  void EmitSet(Compiling &cp, bool negate);
+  const char *CompileSet(Compiling &cp);
+  const char *CompileClosure(Compiling &cp);
+  const char *CompileEscape(Compiling &cp);
+  const char *OpenTag(Compiling &cp);
+  const char *CloseTag(Compiling &cp);
+  void AnalyseProgram();
   bool IsWordChar(unsigned char c) const { return charClasses->IsWord(c); }
   template <typename Text> int Run(Text &text, int lp, int endp, int from);
   template <typename Text> int RunStarts(Text &text, int lp, int endp);
@@ -185,6 +199,9 @@ private:
   // Searches without back-references backtrack as a pattern with them does
   // (RESearchTesting), which the tests hold against the state sets.
   bool backtrackAlways = false;
+  // The states the state sets keep (RESearchTesting), or -1 for as many as
+  // fit their bound in memory.
+  int stateLimit = -1;
   friend struct RESearchTesting;
   // The current search stops at the step bound.
   bool bounded;

@@ -356,10 +356,12 @@ TEST(DocumentFind, BackReferenceOverALongLineEndsSoon) {
 // The document's search (lines read in place or across the storage's gap,
 // lines passed over for lacking a literal or a first byte, starts passed
 // over inside a failed leading run) finds what the engine finds when tried
-// at each start of each line in turn: the same match start, end and tag.
+// at each start of each line in turn: the same match start, end and tag;
+// in single-byte documents and in UTF-8 ones.
 TEST(DocumentFind, RegexSearchMatchesTheEngineTriedAtEachStart) {
-  const char *const atoms[] = {"a",  "b",     "c",  ".",   "[ab]", "[^a]", "a*",       "b*",       ".*",   "[ab]*",
-                               "a+", "[bc]+", "a?", "c*?", "ab",   "bca",  "\\(a*\\)", "\\(b.\\)", "\\w+", "x"};
+  const char *const atoms[] = {"a",        "b",        "c",    ".",     "[ab]",        "[^a]", "a*", "b*",
+                               ".*",       "[ab]*",    "a+",   "[bc]+", "a?",          "c*?",  "ab", "bca",
+                               "\\(a*\\)", "\\(b.\\)", "\\w+", "x",     "\\xc3\\xa9*", "[^a]*"};
   std::mt19937 rng(2024);
   CharClassify cc;
   RESearch reference(&cc);
@@ -368,10 +370,13 @@ TEST(DocumentFind, RegexSearchMatchesTheEngineTriedAtEachStart) {
     const int items = 1 + static_cast<int>(rng() % 4);
     for (int i = 0; i < items; i++)
       pattern += atoms[rng() % (sizeof atoms / sizeof atoms[0])];
+    // Every other round the document is in UTF-8 and holds two-byte
+    // characters, which are word characters.
+    const bool utf8 = round % 2 != 0;
     std::string text;
     const int textLength = static_cast<int>(rng() % 60);
     for (int i = 0; i < textLength; i++)
-      text += "abc\n"[rng() % 4];
+      text += utf8 && rng() % 5 == 0 ? "\xc3\xa9" : std::string(1, "abc\n"[rng() % 4]);
     const std::string anchored = "^" + pattern;
     if (reference.Compile(anchored.c_str(), static_cast<int>(anchored.size()), true, false))
       continue;
@@ -397,7 +402,7 @@ TEST(DocumentFind, RegexSearchMatchesTheEngineTriedAtEachStart) {
     Document doc;
     // A gap in the storage inside the text: insert the halves out of order.
     const size_t half = text.size() / 2;
-    Load(doc, text.substr(half));
+    Load(doc, text.substr(half), utf8 ? 65001 : 0);
     doc.InsertString(0, text.data(), static_cast<int>(half));
     int length = static_cast<int>(pattern.size());
     const long found = doc.FindText(0, doc.Length(), pattern.c_str(), true, false, false, true, 0, &length, nullptr);
@@ -412,6 +417,55 @@ TEST(DocumentFind, RegexSearchMatchesTheEngineTriedAtEachStart) {
                                         ? text.substr(expectedTagStart, expectedTagEnd - expectedTagStart)
                                         : "";
     ASSERT_EQ(std::string(tag), expectedTag) << pattern << " over \"" << text << "\"";
+  }
+}
+
+// A pattern of one set finds the first (forward) or last (backward) byte of
+// the set, whichever way the search looks for the bytes a match begins
+// with: one byte, a range (also one at the top of the byte values, and
+// ranges met sixteen bytes at a time), or a scattered set; over texts with
+// the gap anywhere, tabs, line ends and bytes above 127.
+TEST(DocumentFind, StartByteSetsOfEveryKindFindTheNearestByte) {
+  const struct {
+    const char *pattern;
+    bool (*member)(unsigned char);
+  } sets[] = {
+      {"q", [](unsigned char c) { return c == 'q'; }},
+      {"[k-p]", [](unsigned char c) { return c >= 'k' && c <= 'p'; }},
+      {"[ -~]", [](unsigned char c) { return c >= ' ' && c <= '~'; }},
+      {"[\\x80-\\xff]", [](unsigned char c) { return c >= 0x80; }},
+      {"[\\x01-\\x08]", [](unsigned char c) { return c >= 1 && c <= 8; }},
+      {"[aeq\\xe9]", [](unsigned char c) { return c == 'a' || c == 'e' || c == 'q' || c == 0xe9; }},
+  };
+  const char alphabet[] = "\t\n\x01\x07\x80\xe9\xff"
+                          "aekmpqz ~";
+  std::mt19937 rng(17);
+  for (int round = 0; round < 600; round++) {
+    std::string text(static_cast<size_t>(rng() % 90), '\t');
+    for (char &c : text)
+      c = rng() % 3 ? alphabet[rng() % 2] : alphabet[rng() % (sizeof alphabet - 1)];
+    for (const auto &set : sets) {
+      long first = -1, last = -1;
+      for (size_t i = 0; i < text.size(); i++) {
+        if (set.member(static_cast<unsigned char>(text[i]))) {
+          if (first < 0)
+            first = static_cast<long>(i);
+          last = static_cast<long>(i);
+        }
+      }
+      Document doc;
+      const size_t gap = rng() % (text.size() + 1);
+      Load(doc, text.substr(gap));
+      doc.InsertString(0, text.data(), static_cast<int>(gap));
+      for (const bool forward : {true, false}) {
+        int length = static_cast<int>(std::strlen(set.pattern));
+        const long found =
+            forward ? doc.FindText(0, doc.Length(), set.pattern, true, false, false, true, 0, &length, nullptr)
+                    : doc.FindText(doc.Length(), 0, set.pattern, true, false, false, true, 0, &length, nullptr);
+        ASSERT_EQ(found, forward ? first : last)
+            << set.pattern << (forward ? " forward" : " backward") << " over " << ::testing::PrintToString(text);
+      }
+    }
   }
 }
 
@@ -817,6 +871,8 @@ TEST(DocumentFind, RegexSearchAgreesWithAnIndependentMatcher) {
 // back-references: on its state sets, or backtracking.
 struct RESearchTesting {
   static void UseBacktracking(RESearch &re, bool backtrack) { re.backtrackAlways = backtrack; }
+  // The states the state sets keep, for the programs compiled from now on.
+  static void LimitStates(RESearch &re, int states) { re.stateLimit = states; }
 };
 
 namespace {
@@ -860,14 +916,17 @@ TEST(DocumentFind, EngineInBothModesAgreesWithAnIndependentMatcher) {
 // the match that starts last, over items std::regex has no like of (word
 // edges, "^" and "$" against the range, the byte 0 read past its end) and
 // over patterns long enough to need rows of several words: random patterns
-// (a fixed seed) over short texts, the same start, end and tags.
+// (a fixed seed) over short texts with UTF-8 characters in them, the same
+// start, end and tags.  The state sets keep their states across searches
+// up to a bound; an engine whose bound is a few states reaches it in the
+// middle of a range, and goes on by the rows themselves.
 TEST(DocumentFind, StateSetsAgreeWithBacktracking) {
   const char *const atoms[] = {"a",     "b",   "_",   " ",     ".",    "[ab]", "[^a]",  "\\w",
                                "\\W",   "\\<", "\\>", "\\x00", "a*",   "b*",   ".*",    "\\w*",
                                "[ab]*", "a?",  " ?",  "b+",    "\\w+", "a*?",  "\\W*?", ".*?"};
   std::mt19937 rng(2026);
   CharClassify cc;
-  RESearch linear(&cc), backtracking(&cc);
+  RESearch linear(&cc), backtracking(&cc), few(&cc);
   RESearchTesting::UseBacktracking(backtracking, true);
   int compared = 0;
   for (int round = 0; round < 6000; round++) {
@@ -900,7 +959,7 @@ TEST(DocumentFind, StateSetsAgreeWithBacktracking) {
     std::string text;
     const int textLength = static_cast<int>(rng() % (longPattern ? 160 : 24));
     for (int i = 0; i < textLength; i++)
-      text += "ab_ a\nb"[rng() % 7];
+      text += rng() % 8 ? std::string(1, "ab_ a\nb"[rng() % 7]) : "\xc3\xa9";
     if (rng() % 8 == 0)
       text += '\0';
     const bool caseSensitive = rng() % 4 != 0;
@@ -908,15 +967,17 @@ TEST(DocumentFind, StateSetsAgreeWithBacktracking) {
     const char *error = linear.Compile(pattern.c_str(), length, caseSensitive, false);
     ASSERT_EQ(error == nullptr, backtracking.Compile(pattern.c_str(), length, caseSensitive, false) == nullptr)
         << pattern;
+    RESearchTesting::LimitStates(few, 1 + static_cast<int>(rng() % 4));
+    ASSERT_EQ(error == nullptr, few.Compile(pattern.c_str(), length, caseSensitive, false) == nullptr) << pattern;
     if (error)
       continue;
     const int end = static_cast<int>(text.size());
     const int from = static_cast<int>(rng() % (text.size() + 1));
     for (const bool last : {false, true}) {
-      int found[2];
-      std::string outcome[2];
-      RESearch *engines[2] = {&linear, &backtracking};
-      for (int e = 0; e < 2; e++) {
+      int found[3];
+      std::string outcome[3];
+      RESearch *engines[3] = {&linear, &backtracking, &few};
+      for (int e = 0; e < 3; e++) {
         RESearch &re = *engines[e];
         re.StartSteps();
         found[e] =
@@ -925,10 +986,12 @@ TEST(DocumentFind, StateSetsAgreeWithBacktracking) {
         for (int t = 0; t < 4 && found[e]; t++)
           outcome[e] += std::to_string(re.matchStart[t]) + "-" + std::to_string(re.matchEnd[t]) + " ";
       }
-      ASSERT_EQ(found[0], found[1]) << pattern << (last ? " last" : " first") << " from " << from << " over \"" << text
-                                    << "\"";
-      ASSERT_EQ(outcome[0], outcome[1]) << pattern << (last ? " last" : " first") << " from " << from << " over \""
-                                        << text << "\"";
+      for (int e = 0; e < 3; e += 2) {
+        ASSERT_EQ(found[e], found[1]) << pattern << (last ? " last" : " first") << " from " << from << " over \""
+                                      << text << "\"" << (e ? " with few states" : "");
+        ASSERT_EQ(outcome[e], outcome[1]) << pattern << (last ? " last" : " first") << " from " << from << " over \""
+                                          << text << "\"" << (e ? " with few states" : "");
+      }
       compared++;
     }
   }
