@@ -41,6 +41,7 @@ if(PKGCONFIG_RELATIVE_PREFIX STREQUAL "")
   set(PKGCONFIG_RELATIVE_PREFIX ".")
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/Install.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Introspection.cmake)
 
 # Registers the enumerations that HEADERS (paths in the source tree) declare
 # as GTypes: glib-mkenums writes their getters and value tables into a C

@@ -9,7 +9,10 @@
 G_BEGIN_DECLS
 
 /* Per-frame light set-up; the float arrays hold 3 floats per light (one
- * for distances, cone cosines and exponents).  */
+ * for distances, cone cosines and exponents).  Only the renderer and the
+ * lights, in C, fill it in: to introspection the record is opaque (the
+ * typelib compiler cannot lay out records nested without a name).  */
+#ifndef __GI_SCANNER__
 struct _LoriskLightSetup {
   GdkRGBA ambient;
   struct {
@@ -29,6 +32,7 @@ struct _LoriskLightSetup {
     GArray *sky_colors, *ground_colors, *directions;
   } hemisphere;
 };
+#endif
 
 /* The base of every light; a kind of light overrides set_params and setup
  * (lorisk_light_set_params() and lorisk_light_setup() below call them). */
