@@ -28,7 +28,12 @@ class Xapian(Case):
         enquire.set_query(self.lib.Query.new_for_term("banana"), 1)
         matches = enquire.get_mset(0, 10)
         self.assertEqual(matches.get_size(), 1)
-        self.assertEqual(matches.get_begin().get_document().get_data(), "second")
+        # An iterator stands before the first match until it is moved.
+        match = matches.get_begin()
+        self.assertTrue(match.next())
+        self.assertEqual(match.get_document().get_data(), "second")
+        self.assertEqual(match.get_doc_id(), 2)
+        self.assertFalse(match.next())
         self.assertEqual(self.lib.version_string(), "%d.%d.%d" % (
             self.lib.major_version(), self.lib.minor_version(), self.lib.revision()))
 

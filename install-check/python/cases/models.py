@@ -1,7 +1,7 @@
 """The observable models, their GTK tree model, the flow-graph model and
 its node editor."""
 
-from support import Case, GLib, load, widgets
+from support import Case, GLib, load, wait_until, widgets
 
 from gi.repository import GObject
 
@@ -12,13 +12,13 @@ class Model(Case):
     def test_a_reference_follows_its_value(self):
         dictionary = self.lib.SimpleDictionary.new()
         dictionary.set_string("name", "before", True)
+        dictionary.set_integer("count", 3, False)
         reference = dictionary.get_reference("name")
         changed = []
         reference.connect("changed", lambda reference: changed.append(True))
         dictionary.set_string("name", "after", True)
         self.assertTrue(changed)
         self.assertEqual(self.lib.String.peek(reference.get_value()), "after")
-        dictionary.set_integer("count", 3, False)
         self.assertEqual(sorted(dictionary.list_keys()), ["count", "name"])
         self.assertEqual(self.lib.Integer.get(dictionary.get_value("count")), 3)
 
@@ -44,11 +44,11 @@ class ModelGtk(Case):
         row = model.SimpleDictionary.new()
         row.set_string("name", "first", True)
         rows.append(row)
-        tree = self.lib.GtkTreeModel.new(rows, 1, ["name"], [GObject.TYPE_STRING], True)
+        tree = self.lib.GtkTreeModel.new(rows, ["name"], [GObject.TYPE_STRING], True)
         self.assertEqual(tree.get_keys(), ["name"])
         iterator = tree.get_iter_first()
-        self.assertTrue(iterator[0])
-        self.assertEqual(tree.get_value(iterator[1], 0), "first")
+        self.assertIsNotNone(iterator)
+        self.assertEqual(tree.get_value(iterator, 0), "first")
         inserted = []
         tree.connect("row-inserted", lambda tree, path, it: inserted.append(path.to_string()))
         second = model.SimpleDictionary.new()
@@ -79,7 +79,7 @@ class Lopryx(Case):
         a.unlink_all()
         self.assertFalse(sink.is_linked())
 
-    def test_a_second_dock_of_one_name_is_an_error(self):
+    def test_a_dock_bound_to_a_node_is_an_error_to_add_again(self):
         node = self.lib.SimpleNode.new()
         value = GObject.Value(GObject.TYPE_INT, 0)
         source = self.lib.SimpleSource.new(value)
@@ -87,23 +87,28 @@ class Lopryx(Case):
         with self.assertRaises(GLib.Error) as raised:
             node.add_source(source)
         self.assertGError(raised.exception, GLib.quark_to_string(self.lib.node_error_quark()),
-                          self.lib.NodeError.ALREADY_HAS_DOCK)
+                          self.lib.NodeError.ALREADY_BOUND)
 
 
 class Lowenda(Case):
     namespace = "Lowenda-0.0"
 
-    def test_a_node_view_shows_a_node(self):
+    def test_a_node_view_shows_its_nodes(self):
         Gtk = widgets()
         lopryx = load("Lopryx-0.0")
         view = self.lib.NodeView.new()
         self.assertIsInstance(view, Gtk.Container)
-        node = self.lib.Node.new(lopryx.SimpleNode.new())
-        view.add(node)
-        self.assertEqual(view.get_children(), [node])
+        first, second = lopryx.SimpleNode.new(), lopryx.SimpleNode.new()
+        view.add_node(first)
+        view.add_with_child(second, Gtk.Label(label="second"))
+        self.assertEqual(len(view.get_children()), 2)
+        self.assertTrue(all(isinstance(child, self.lib.Node) for child in view.get_children()))
         self.assertTrue(GObject.signal_lookup("color-calculation", self.lib.NodeView))
         self.assertTrue(GObject.type_is_a(self.lib.DefaultNodeRenderer, self.lib.NodeRenderer))
-        window = Gtk.OffscreenWindow()
+        window = Gtk.Window()
         window.add(view)
         window.show_all()
-        self.assertTrue(view.get_realized())
+        wait_until(view.get_mapped, "the view mapped")
+        view.remove_node(first)
+        self.assertEqual(len(view.get_children()), 1)
+        window.destroy()

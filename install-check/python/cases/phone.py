@@ -24,7 +24,7 @@ class Modem(Case):
         self.assertTrue(self.lib.Call.is_valid_address("+358401234567"))
         self.assertFalse(self.lib.Call.is_valid_address("123x"))
         self.assertTrue(self.lib.sms_is_valid_address("+1234"))
-        self.assertEqual(self.lib.error_domain_prefix(self.lib.call_errors_quark()), "org.ofono.Bogus.Call")
+        self.assertEqual(self.lib.error_domain_prefix(self.lib.Call.errors_quark()), "org.ofono.Bogus.Call")
         self.assertEqual(self.lib.Call.get_state_name(self.lib.CallState.ACTIVE), "ACTIVE")
         error = self.lib.Call.new_error(1, 17, None)
         self.assertEqual((error.code, error.message), (17, "User Busy"))

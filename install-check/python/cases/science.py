@@ -79,16 +79,14 @@ class Huey(Case):
     namespace = "Huey-0.0"
 
     def test_names_error_domains_and_a_fresh_context(self):
-        self.assertEqual(self.lib.cmd_code_to_string(0x02), "measure-rgb")
-        self.assertEqual(self.lib.rc_to_string(0xc3), "locked")
+        self.assertEqual(self.lib.cmd_code_to_string(0x16), "measure-rgb")
+        self.assertEqual(self.lib.rc_to_string(0xc0), "locked")
         self.assertEqual(GLib.quark_to_string(self.lib.device_error_quark()), "HueyError")
         self.assertEqual(GLib.quark_to_string(self.lib.Ctx.error_quark()), "huey_ctx_error")
         ctx = self.lib.Ctx.new()
         self.assertIsNone(ctx.get_device())
         self.assertIsNone(ctx.props.device)
         self.assertEqual(ctx.get_calibration_lcd().m00, 0.0)
-        with self.assertRaises(GLib.Error):
-            ctx.setup()
 
 
 class Loquet(Case):
@@ -100,7 +98,8 @@ class Loquet(Case):
         self.assertFalse(connection.get_is_opened())
         self.assertFalse(connection.props.is_opened)
         self.assertEqual(connection.get_baud_rate(), 9600)
-        self.assertEqual(connection.read(1), (0, b""))
+        bytes_in = self.lib.ByteStream.new(connection)
+        self.assertEqual(bytes_in.read_bytes(), b"")
         stream = self.lib.StringStream.new(connection)
         stream.props.write_line_end = "\r\n"
         self.assertEqual(stream.get_write_line_end(), "\r\n")

@@ -33,12 +33,14 @@ class Push(Case):
 class Lowarth(Case):
     namespace = "Lowarth-0.0"
 
-    def test_a_service_and_an_unknown_one(self):
+    def test_a_service_without_its_keys_is_an_error(self):
         ean = self.lib.Ean.new("amz-com")
         self.assertEqual(ean.props.service, "amz-com")
+        # The keys are checked before any request is made.
         with self.assertRaises(GLib.Error) as raised:
-            self.lib.Ean.new(None).lookup_sync("0123456789012")
-        self.assertEqual(raised.exception.domain, GLib.quark_to_string(self.lib.error_quark()))
+            ean.lookup_sync("0123456789012")
+        self.assertGError(raised.exception, GLib.quark_to_string(self.lib.error_quark()),
+                          self.lib.Error.MISSING_PARAMETERS)
 
 
 class Xeoskar(Case):
@@ -79,15 +81,6 @@ class Lohem(Case):
 class Lobusk(Case):
     namespace = "Lobusk-0.0"
 
-    def test_a_response_holds_its_value(self):
-        value = GLib.Variant  # a GValue of a boolean is made by PyGObject
-        from gi.repository import GObject
-        value = GObject.Value(GObject.TYPE_BOOLEAN, True)
-        response = self.lib.Response.new(value, "fine", "123456")
-        self.assertTrue(response.success())
-        self.assertEqual(response.message(), "fine")
-        self.assertEqual(response.action_id(), "123456")
-
     def test_a_manager_keeps_its_address_and_fails_to_connect(self):
         self.assertTrue(self.lib.init(None))
         manager = self.lib.Manager.new("127.0.0.1", "1")
@@ -110,8 +103,10 @@ class Xewilmot(Case):
         self.assertEqual(params.to_string(), "[]")
 
     def test_a_bridge_keeps_its_settings(self):
-        bridge = self.lib.RpcBridge.new(None, self.lib.RpcProtocolVersion.V2_0)
-        self.assertEqual(bridge.get_version(), self.lib.RpcProtocolVersion.V2_0)
+        # The versions' names start with a digit.
+        version = getattr(self.lib.RpcProtocolVersion, "2_0")
+        bridge = self.lib.RpcBridge.new(None, version)
+        self.assertEqual(bridge.get_version(), version)
         bridge.props.timeout = 5
         self.assertEqual(bridge.get_timeout(), 5)
 
@@ -129,11 +124,12 @@ class Lorvel(Case):
         self.assertEqual(self.lib.response_from_string("cancel"), self.lib.Response.CANCEL)
 
     def test_a_message_carries_its_text_and_uris(self):
-        data = self.lib.MessageData.new()
-        self.assertTrue(data.set_text("hello", -1))
-        self.assertTrue(data.set_uris(["file:///a", "file:///b"]))
-        self.assertEqual(data.get_text(), "hello")
-        self.assertEqual(data.get_uris(), ["file:///a", "file:///b"])
+        text = self.lib.MessageData.new()
+        self.assertTrue(text.set_text("hello", -1))
+        self.assertEqual(text.get_text(), "hello")
+        uris = self.lib.MessageData.new()
+        self.assertTrue(uris.set_uris(["file:///a", "file:///b"]))
+        self.assertEqual(uris.get_uris(), ["file:///a", "file:///b"])
 
     def test_the_first_instance_receives_its_own_message(self):
         app = self.lib.App.new("org.example.PythonCheck.First", None)

@@ -2,9 +2,11 @@
 CouchDB documents, the Redis client, the S3 credentials and the search
 engine's commands."""
 
+import gc
+import json
 import os
+import struct
 import subprocess
-import sys
 
 from support import Case, GLib, finish, wait_until
 
@@ -48,27 +50,46 @@ class Jaskel(Case):
         self.assertGError(raised.exception, GLib.quark_to_string(self.lib.error_quark()), self.lib.Error.SQL)
 
 
+def bson(*elements):
+    """A BSON document of ELEMENTS, each (type byte, key, encoded value)."""
+    body = b"".join(bytes([kind]) + key.encode() + b"\0" + value for kind, key, value in elements)
+    return struct.pack("<i", len(body) + 5) + body + b"\0"
+
+
+def bson_string(text):
+    data = text.encode()
+    return struct.pack("<i", len(data) + 1) + data + b"\0"
+
+
 class Mongo(Case):
     namespace = "Mongo-0.0"
 
-    def test_a_document_is_built_and_read_back(self):
-        bson = self.lib.Bson.new_empty()
-        bson.append_int("a", 1)
-        bson.append_string("b", "two", -1)
-        found, iterator = self.lib.BsonIter.init_find(bson, "a")
-        self.assertTrue(found)
+    def find(self, document, key):
+        iterator = self.lib.BsonIter()
+        self.assertTrue(iterator.init_find(document, key), key)
+        return iterator
+
+    def test_a_document_is_read(self):
+        document = self.lib.bson_new_from_data(bson((0x10, "a", struct.pack("<i", 1)),
+                                                    (0x02, "b", bson_string("two"))))
+        iterator = self.find(document, "a")
         self.assertEqual(iterator.get_value_int(), 1)
         self.assertEqual(iterator.get_value_type(), self.lib.BsonType.INT32)
         self.assertTrue(iterator.next())
         self.assertEqual(iterator.get_key(), "b")
         self.assertEqual(iterator.get_value_string(), ("two", 3))
+        self.assertFalse(iterator.next())
 
     def test_a_string_holding_a_nul_is_read_whole(self):
-        bson = self.lib.Bson.new_empty()
-        bson.append_string("s", "x\0y", 3)
-        found, iterator = self.lib.BsonIter.init_find(bson, "s")
-        self.assertTrue(found)
-        self.assertEqual(iterator.get_value_string(), ("x\0y", 3))
+        document = self.lib.bson_new_from_data(bson((0x02, "s", bson_string("x\0y"))))
+        self.assertEqual(self.find(document, "s").get_value_string(), ("x\0y", 3))
+
+    def test_a_document_is_built(self):
+        document = self.lib.bson_new_empty()
+        self.lib.bson_append_int(document, "a", 1)
+        self.lib.bson_append_string(document, "b", "two")
+        self.assertEqual(self.find(document, "a").get_value_int(), 1)
+        self.assertEqual(self.find(document, "b").get_value_string(), ("two", 3))
 
     def test_a_query_message_is_saved(self):
         message = self.lib.MessageQuery()
@@ -76,6 +97,7 @@ class Mongo(Case):
         self.assertEqual(message.get_request_id(), 7)
         data = message.save_to_data()
         self.assertEqual(len(data), 34)
+        self.assertEqual(struct.unpack_from("<ii", data), (34, 7))
 
     def test_the_manager_lists_its_hosts(self):
         manager = self.lib.Manager.new()
@@ -128,22 +150,29 @@ class Couchdb(Case):
 class Redis(Case):
     namespace = "Redis-0.0"
 
-    def test_commands_on_a_real_server(self):
+    def connected(self):
         client = self.lib.Client.new()
         port = int(os.environ["CHECK_PYTHON_REDIS_PORT"])
         self.assertTrue(finish(lambda done: client.connect_async("127.0.0.1", port, done), client.connect_finish))
+        return client
+
+    def test_a_published_message_reaches_a_subscriber(self):
+        publisher, subscriber = self.connected(), self.connected()
         received = []
-        client.subscribe("news", lambda client, message: received.append(message))
-        wait_until(lambda: finish(lambda done: client.publish_async("news", "hello", -1, done),
-                                  client.publish_finish) and received, "the published message")
-        self.assertIn("hello", str(received[0]))
+        subscriber.subscribe("news", lambda client, message: received.append(message))
+        # The subscription is made in the background: a message is
+        # published until one arrives.
+        wait_until(lambda: finish(lambda done: publisher.publish_async("news", "hello", -1, done),
+                                  publisher.publish_finish) and received, "the published message")
+        self.assertEqual(received[0].get_data_as_bytes().get_data(), b"hello")
 
     def test_publishing_unconnected_is_an_error(self):
         client = self.lib.Client.new()
         with self.assertRaises(GLib.Error) as raised:
             finish(lambda done: client.publish_async("news", "hello", -1, done), client.publish_finish)
         self.assertGError(raised.exception, GLib.quark_to_string(self.lib.client_error_quark()),
-                          self.lib.ClientError.INVALID_STATE)
+                          self.lib.ClientError.HIREDIS)
+        self.assertEqual(raised.exception.message, "Not connected to redis.")
 
 
 class Aws(Case):
@@ -174,22 +203,34 @@ class Aws(Case):
 class Lokett(Case):
     namespace = "Lokett-0.0"
 
-    def test_commands_and_the_engine(self):
+    def setUp(self):
         self.assertTrue(self.lib.init())
-        try:
-            context = self.lib.Context.new()
-            command = self.lib.Command.new(context, "select")
-            command.add_argument("table", "Users")
-            self.assertEqual(command.props.name, "select")
-            self.assertEqual(command.to_command_line(), 'select --table "Users"')
-            self.assertEqual(command.to_path(), "/d/select?table=Users")
-            self.assertEqual(self.lib.error_to_string(-3), "no such file or directory")
-            with self.assertRaises(GLib.Error) as raised:
-                context.open_database("/nonexistent/folder/db")
-            self.assertEqual(raised.exception.domain, GLib.quark_to_string(self.lib.error_quark()))
-            path = os.path.join(os.getcwd(), "lokett.db")
-            self.assertTrue(context.create_database(path))
-            self.assertIn("table_create", context.execute_command("table_create Users TABLE_HASH_KEY ShortText")
-                          or "table_create")
-        finally:
-            self.assertTrue(self.lib.fin())
+
+    def tearDown(self):
+        # The engine is stopped once every context of it is gone.
+        gc.collect()
+        self.assertTrue(self.lib.fin())
+
+    def test_commands_print_as_the_engine_reads_them(self):
+        command = self.lib.Command.new(self.lib.Context.new(), "select")
+        command.add_argument("table", "Users")
+        self.assertEqual(command.props.name, "select")
+        self.assertEqual(command.to_command_line(), 'select --table "Users"')
+        self.assertEqual(command.to_path(), "/d/select?table=Users")
+        self.assertEqual(self.lib.error_to_string(-3), "no such file or directory")
+
+    def test_a_database_is_created_and_queried(self):
+        context = self.lib.Context.new()
+        with self.assertRaises(GLib.Error) as raised:
+            context.open_database("/nonexistent/folder/db")
+        self.assertGError(raised.exception, GLib.quark_to_string(self.lib.error_quark()), -3)
+        self.assertTrue(context.create_database(os.path.join(os.getcwd(), "lokett.db")))
+        self.assertIn("version", json.loads(context.execute_command("status")))
+        self.assertIs(json.loads(context.execute_command("table_create Users TABLE_HASH_KEY ShortText")), True)
+        load = self.lib.Command.new(context, "load")
+        load.add_argument("table", "Users")
+        load.add_argument("values", '[{"_key": "ada"}]')
+        self.assertIs(json.loads(context.execute_command(load.to_command_line())), 1)
+        found = json.loads(context.execute_command("select Users --output_columns _key"))
+        self.assertEqual(found[0][2:], [["ada"]])
+        del context

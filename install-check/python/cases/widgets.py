@@ -28,29 +28,37 @@ class GtkJarnel(Case):
         window = shown(Gtk, editor)
         text = "int x = 1;\nreturn x;\n"
         editor.set_text(text)
-        self.assertEqual(editor.get_length(), len(text))
-        self.assertEqual(editor.get_line_count(), 3)
-        self.assertEqual(editor.get_text(editor.get_length() + 1)[1], text)
+        self.assertEqual(editor.get_text(), text)
+        self.assertEqual((editor.get_length(), editor.get_line_count()), (len(text), 3))
+        self.assertEqual((editor.props.length, editor.props.line_count), (len(text), 3))
+        # A search in the target narrows the target to the match.
         editor.set_target_start(0)
-        editor.set_target_end(editor.get_length())
-        editor.set_search_flags(self.lib.SearchFlag.MATCHCASE | self.lib.SearchFlag.WHOLEWORD)
-        self.assertEqual(editor.search_in_target(len("return"), "return"), 11)
-        self.assertEqual((editor.get_target_start(), editor.get_target_end()), (11, 17))
-        editor.set_lexer_language("cpp")
-        editor.set_keywords(0, "int return")
+        editor.set_target_end(len(text))
+        editor.set_search_flags(self.lib.JarnelSearchFlag.MATCH_CASE | self.lib.JarnelSearchFlag.WHOLE_WORD)
+        self.assertEqual(editor.search_in_target("return"), 11)
+        self.assertEqual((editor.get_target_start(), editor.props.target_end), (11, 17))
+        self.assertEqual(editor.search_in_target("absent"), -1)
+        self.assertEqual(editor.find_text("x", 0, len(text), self.lib.JarnelFindOption.WHOLEWORD), (True, 4, 5))
+        # The C++ lexer styles the number (its style 4) and the identifier
+        # (11).
+        editor.set_lexer(self.lib.JarnelLexers.JARNEL_LEXER_CPP)
         editor.colourise(0, -1)
-        self.assertEqual(editor.get_style_at(0), self.lib.CppStyle.WORD if hasattr(self.lib, "CppStyle") else 5)
+        self.assertEqual((editor.get_style_at(8), editor.get_style_at(4)), (4, 11))
         updates = []
-        editor.connect("update-ui", lambda *args: updates.append(args))
-        editor.goto_pos(4)
+        editor.connect("update-ui", lambda editor: updates.append(True))
+        editor.goto_pos(5)
         wait_until(lambda: updates, "an update-ui notification")
+        self.assertEqual(editor.props.current_pos, 5)
         window.destroy()
 
     def test_enums_by_name(self):
-        self.assertEqual(self.lib.Wrap.WORD, 1)
-        self.assertEqual(GObject.enum_register_new_gtype_and_add
-                         if False else self.lib.EndOfLine.LF, 2)
-        self.assertEqual(self.lib.Lexers.CPP, 3)
+        self.assertEqual(self.lib.JarnelWrap.WORD, 1)
+        self.assertEqual(self.lib.JarnelEndOfLine.LF, 2)
+        self.assertEqual(self.lib.JarnelCaretStyle.BLOCK, 2)
+        editor = self.lib.Jarnel.new()
+        editor.props.fold_style = self.lib.JarnelFoldStyle.BOX
+        self.assertEqual(editor.props.fold_style, self.lib.JarnelFoldStyle.BOX)
+        self.assertEqual(editor.props.fold_style.value_nick, "box")
 
 
 class Lojiva(Case):
@@ -139,7 +147,8 @@ class Lovane(Case):
                           lambda loader, result: loaded.append(loader.load_finish(result)))
         wait_until(lambda: loaded, "the file loaded")
         self.assertEqual(loaded, [True])
-        self.assertEqual(buffer.get_text(buffer.get_start_iter(), buffer.get_end_iter(), False), "first\nsecond\n")
+        # The last newline is the buffer's implicit one.
+        self.assertEqual(buffer.get_text(buffer.get_start_iter(), buffer.get_end_iter(), False), "first\nsecond")
         self.assertEqual(file.props.newline_type, self.lib.NewlineType.LF)
         view = self.lib.View.new_with_buffer(buffer) if hasattr(self.lib.View, "new_with_buffer") else self.lib.View()
         shown(Gtk, view).destroy()
@@ -149,7 +158,8 @@ class Lovane(Case):
         from gi.repository import Gio
         file = self.lib.File.new()
         file.set_location(Gio.File.new_for_path("/nonexistent/text.txt"))
-        loader = self.lib.FileLoader.new(self.lib.Buffer.new(), file)
+        buffer = self.lib.Buffer.new()
+        loader = self.lib.FileLoader.new(buffer, file)
         errors = []
 
         def done(loader, result):
