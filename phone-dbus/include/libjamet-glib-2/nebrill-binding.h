@@ -245,14 +245,14 @@ GDBusInterfaceInfo *nebrill_interface_info_parse (const gchar *xml);
 
 /**
  * nebrill_interface_register:
- * @base_init: (scope forever): the interface's base initialiser
+ * @base_init: (scope notified): the interface's base initialiser
  *
  * Interface type registration with the three binding type-data entries.
  */
 GType nebrill_interface_register (const gchar *name, guint class_size, GBaseInitFunc base_init,
     const gchar *dbus_name, GType (*proxy_get_type) (void), gpointer register_object);
 /**
- * nebrill_signal_emit:
+ * nebrill_signal_emit: (skip)
  *
  * Emits SIGNAL of the interface type ITYPE on INSTANCE, found by id on the
  * interface type, so that names GObject itself uses ("notify") work too.

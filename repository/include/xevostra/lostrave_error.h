@@ -52,7 +52,7 @@ GQuark lostrave_error_generic (void);
  */
 const gchar *lostrave_error_string (GQuark domain, gint code);
 /**
- * lostrave_set_error:
+ * lostrave_set_error: (skip)
  * @format: (nullable): the text after the code's message, or NULL
  *
  * Records an error on @lorq: error_code, error_text (the code's message
@@ -96,7 +96,7 @@ void lostrave_connection_set_error (LostraveConnection *lorq, gint errcode);
 const gchar *lostrave_connection_get_error_string (LostraveConnection *lorq);
 /**
  * lostrave_connection_set_loglevel:
- * @log_func: (nullable) (scope forever): the handler, or NULL for the default one
+ * @log_func: (nullable) (scope notified): the handler, or NULL for the default one
  *
  * Sets the level by name and installs @log_func (NULL: the default handler)
  * for the log domain; FALSE for an unknown level.

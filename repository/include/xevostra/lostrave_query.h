@@ -180,7 +180,7 @@ gboolean lostrave_query_constraint_set_operator (LostraveQueryConstraint *self, 
  */
 LostraveQueryConstraintGroup *lostrave_query_constraint_group_new (void);
 /**
- * lostrave_query_constraint_group_new_valist:
+ * lostrave_query_constraint_group_new_valist: (skip)
  *
  * See lostrave_query_constraint_group_new().
  *

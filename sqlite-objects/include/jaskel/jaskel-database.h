@@ -105,7 +105,7 @@ void jaskel_database_add_step_unlock_notify_row (JaskelDatabase *self, JaskelRow
 
 /**
  * jaskel_database_register_scalar_function:
- * @func: (scope forever) (closure func_target): the function body
+ * @func: (scope notified) (closure func_target): the function body
  * @func_target: (nullable): data for @func
  *
  * Registers @func as SQL function @name taking @argc arguments (-1: any),
@@ -115,9 +115,9 @@ void jaskel_database_register_scalar_function (JaskelDatabase *self, const gchar
     JaskelUserFunctionUserFunc func, gpointer func_target);
 /**
  * jaskel_database_register_aggregate_function:
- * @func: (scope forever) (closure func_target): the per-row function
+ * @func: (scope notified) (closure func_target): the per-row function
  * @func_target: (nullable): data for @func
- * @final_func: (scope forever) (closure final_func_target): the per-group function
+ * @final_func: (scope notified) (closure final_func_target): the per-group function
  * @final_func_target: (nullable): data for @final_func
  *
  * Registers an aggregate: @func runs per row, @final_func once per group.

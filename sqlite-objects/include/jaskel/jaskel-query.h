@@ -237,7 +237,7 @@ void jaskel_query_set_byte_array (JaskelQuery *self, const gchar *field, GByteAr
 void jaskel_query_set_blob (
     JaskelQuery *self, const gchar *field, const guint8 *value, gint length, GError **error);
 /**
- * jaskel_query_set_list:
+ * jaskel_query_set_list: (skip)
  * @first_name: (nullable): the first name, when @first_name_given
  * @error: where the error is put, or NULL
  *
@@ -251,7 +251,7 @@ void jaskel_query_set_list (
 void jaskel_query_clear (JaskelQuery *self);
 
 /**
- * jaskel_query_execute:
+ * jaskel_query_execute: (skip)
  * @first_parameter_name: (nullable): the first name of the list, or NULL
  * @error: where the error is put, or NULL
  *
@@ -264,7 +264,7 @@ void jaskel_query_clear (JaskelQuery *self);
 JaskelQueryResult *jaskel_query_execute (
     JaskelQuery *self, const gchar *first_parameter_name, GError **error, ...);
 /**
- * jaskel_query_execute_insert:
+ * jaskel_query_execute_insert: (skip)
  * @first_parameter_name: (nullable): the first name of the list, or NULL
  * @error: where the error is put, or NULL
  *

@@ -79,7 +79,7 @@ void jaskel_queryable_print_table (JaskelQueryable *self, const gchar *sql, GErr
 JaskelDatabase *jaskel_queryable_get_database (JaskelQueryable *self);
 
 /**
- * jaskel_queryable_execute:
+ * jaskel_queryable_execute: (skip)
  * @error: where the error is put, or NULL
  *
  * Runs each statement of @sql, binding named parameters from the
@@ -91,7 +91,7 @@ JaskelDatabase *jaskel_queryable_get_database (JaskelQueryable *self);
  */
 JaskelQueryResult *jaskel_queryable_execute (JaskelQueryable *self, const gchar *sql, GError **error, ...);
 /**
- * jaskel_queryable_run:
+ * jaskel_queryable_run: (skip)
  * @error: where the error is put, or NULL
  *
  * Like jaskel_queryable_execute(), inside one transaction and dropping every
@@ -99,7 +99,7 @@ JaskelQueryResult *jaskel_queryable_execute (JaskelQueryable *self, const gchar 
  */
 void jaskel_queryable_run (JaskelQueryable *self, const gchar *sql, GError **error, ...);
 /**
- * jaskel_queryable_execute_insert:
+ * jaskel_queryable_execute_insert: (skip)
  * @error: where the error is put, or NULL
  *
  * Runs the single statement @sql with the NULL-terminated name, GType, value

@@ -63,7 +63,7 @@ JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_construct (G
 /**
  * jaskel_user_function_user_func_data_new_scalar:
  * @db: (transfer none): the database, borrowed
- * @func: (scope forever) (closure func_target): the function body
+ * @func: (scope notified) (closure func_target): the function body
  * @func_target: (nullable): data for @func, borrowed
  *
  * A new scalar function record.
@@ -75,7 +75,7 @@ JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_new_scalar (
 /**
  * jaskel_user_function_user_func_data_construct_scalar:
  * @db: (transfer none): the database, borrowed
- * @func: (scope forever) (closure func_target): the function body
+ * @func: (scope notified) (closure func_target): the function body
  * @func_target: (nullable): data for @func, borrowed
  *
  * Returns: (transfer full): the record
@@ -85,9 +85,9 @@ JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_construct_sc
 /**
  * jaskel_user_function_user_func_data_new_aggregate:
  * @db: (transfer none): the database, borrowed
- * @func: (scope forever) (closure func_target): the per-row function
+ * @func: (scope notified) (closure func_target): the per-row function
  * @func_target: (nullable): data for @func, borrowed
- * @final_func: (scope forever) (closure final_func_target): the per-group function
+ * @final_func: (scope notified) (closure final_func_target): the per-group function
  * @final_func_target: (nullable): data for @final_func, borrowed
  *
  * A new aggregate function record.
@@ -100,9 +100,9 @@ JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_new_aggregat
 /**
  * jaskel_user_function_user_func_data_construct_aggregate:
  * @db: (transfer none): the database, borrowed
- * @func: (scope forever) (closure func_target): the per-row function
+ * @func: (scope notified) (closure func_target): the per-row function
  * @func_target: (nullable): data for @func, borrowed
- * @final_func: (scope forever) (closure final_func_target): the per-group function
+ * @final_func: (scope notified) (closure final_func_target): the per-group function
  * @final_func_target: (nullable): data for @final_func, borrowed
  *
  * Returns: (transfer full): the record

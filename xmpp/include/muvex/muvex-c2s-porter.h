@@ -28,8 +28,8 @@ GType muvex_c2s_porter_get_type (void);
 MuvexPorter *muvex_c2s_porter_new (MuvexXmppConnection *connection, const gchar *full_jid);
 
 /**
- * muvex_c2s_porter_register_handler_from_server:
- * @handler: (scope forever): the handler, called until it is unregistered
+ * muvex_c2s_porter_register_handler_from_server: (skip)
+ * @handler: (scope notified): the handler, called until it is unregistered
  *
  * Like muvex_porter_register_handler_from() for stanzas from the server
  * itself (its domain, the account's JIDs or no sender).  Returns the id.
@@ -37,8 +37,8 @@ MuvexPorter *muvex_c2s_porter_new (MuvexXmppConnection *connection, const gchar 
 guint muvex_c2s_porter_register_handler_from_server (MuvexC2SPorter *self, MuvexStanzaType type,
     MuvexStanzaSubType sub_type, guint priority, MuvexPorterHandlerFunc handler, gpointer user_data, ...);
 /**
- * muvex_c2s_porter_register_handler_from_server_va:
- * @handler: (scope forever): the handler, called until it is unregistered
+ * muvex_c2s_porter_register_handler_from_server_va: (skip)
+ * @handler: (scope notified): the handler, called until it is unregistered
  *
  * See muvex_c2s_porter_register_handler_from_server().
  */
@@ -47,7 +47,7 @@ guint muvex_c2s_porter_register_handler_from_server_va (MuvexC2SPorter *self, Mu
     va_list ap);
 /**
  * muvex_c2s_porter_register_handler_from_server_by_stanza:
- * @handler: (scope forever): the handler, called until it is unregistered
+ * @handler: (scope notified): the handler, called until it is unregistered
  *
  * See muvex_c2s_porter_register_handler_from_server().
  */

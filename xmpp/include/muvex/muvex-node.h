@@ -127,7 +127,7 @@ void muvex_node_set_attribute_ns (MuvexNode *node, const gchar *key, const gchar
 void muvex_node_set_attribute_n_ns (
     MuvexNode *node, const gchar *key, const gchar *value, gsize value_size, const gchar *ns);
 /**
- * muvex_node_set_attributes:
+ * muvex_node_set_attributes: (skip)
  *
  * Sets a NULL-terminated list of key, value pairs.
  */
@@ -372,7 +372,13 @@ void muvex_node_iter_remove (MuvexNodeIter *iter);
  * '(' name opens a child, ')' closes it, '@' key value sets an attribute,
  * '$' text sets content, ':' ns sets the namespace, '#' lang the language,
  * '*' MuvexNode ** stores the current node.  Bad lists are warned about. */
+/**
+ * muvex_node_add_build: (skip)
+ */
 void muvex_node_add_build (MuvexNode *node, ...);
+/**
+ * muvex_node_add_build_va: (skip)
+ */
 void muvex_node_add_build_va (MuvexNode *node, va_list ap);
 
 /**
@@ -425,7 +431,7 @@ GType muvex_node_tree_get_type (void);
   (G_TYPE_INSTANCE_GET_CLASS ((obj), MUVEX_TYPE_NODE_TREE, MuvexNodeTreeClass))
 
 /**
- * muvex_node_tree_new:
+ * muvex_node_tree_new: (skip)
  *
  * Returns a new tree (unref it) whose top element @name in @ns is filled
  * from the build list as in muvex_node_add_build().
@@ -434,7 +440,7 @@ GType muvex_node_tree_get_type (void);
  */
 MuvexNodeTree *muvex_node_tree_new (const gchar *name, const gchar *ns, ...);
 /**
- * muvex_node_tree_new_va:
+ * muvex_node_tree_new_va: (skip)
  *
  * See muvex_node_tree_new().
  *

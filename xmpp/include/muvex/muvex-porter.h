@@ -123,7 +123,7 @@ void muvex_porter_send (MuvexPorter *self, MuvexStanza *stanza);
 
 /**
  * muvex_porter_register_handler_from_by_stanza:
- * @handler: (scope forever): the handler, called until it is unregistered
+ * @handler: (scope notified): the handler, called until it is unregistered
  * @stanza: (nullable): the pattern, NULL with type NONE
  *
  * Registers @handler for stanzas of @type/@sub_type (NONE: any) from @from,
@@ -137,7 +137,7 @@ guint muvex_porter_register_handler_from_by_stanza (MuvexPorter *self, MuvexStan
     gpointer user_data, MuvexStanza *stanza);
 /**
  * muvex_porter_register_handler_from_anyone_by_stanza:
- * @handler: (scope forever): the handler, called until it is unregistered
+ * @handler: (scope notified): the handler, called until it is unregistered
  *
  * See muvex_porter_register_handler_from_by_stanza().
  */
@@ -145,8 +145,8 @@ guint muvex_porter_register_handler_from_anyone_by_stanza (MuvexPorter *self, Mu
     MuvexStanzaSubType sub_type, guint priority, MuvexPorterHandlerFunc handler, gpointer user_data,
     MuvexStanza *stanza);
 /**
- * muvex_porter_register_handler_from:
- * @handler: (scope forever): the handler, called until it is unregistered
+ * muvex_porter_register_handler_from: (skip)
+ * @handler: (scope notified): the handler, called until it is unregistered
  *
  * As above, with the pattern given as a 0-terminated build list (see
  * muvex_node_add_build()); type NONE allows no pattern.
@@ -155,8 +155,8 @@ guint muvex_porter_register_handler_from (MuvexPorter *self, MuvexStanzaType typ
     MuvexStanzaSubType sub_type, const gchar *from, guint priority, MuvexPorterHandlerFunc handler,
     gpointer user_data, ...);
 /**
- * muvex_porter_register_handler_from_va:
- * @handler: (scope forever): the handler, called until it is unregistered
+ * muvex_porter_register_handler_from_va: (skip)
+ * @handler: (scope notified): the handler, called until it is unregistered
  *
  * See muvex_porter_register_handler_from().
  */
@@ -164,16 +164,16 @@ guint muvex_porter_register_handler_from_va (MuvexPorter *self, MuvexStanzaType 
     MuvexStanzaSubType sub_type, const gchar *from, guint priority, MuvexPorterHandlerFunc handler,
     gpointer user_data, va_list ap);
 /**
- * muvex_porter_register_handler_from_anyone:
- * @handler: (scope forever): the handler, called until it is unregistered
+ * muvex_porter_register_handler_from_anyone: (skip)
+ * @handler: (scope notified): the handler, called until it is unregistered
  *
  * See muvex_porter_register_handler_from().
  */
 guint muvex_porter_register_handler_from_anyone (MuvexPorter *self, MuvexStanzaType type,
     MuvexStanzaSubType sub_type, guint priority, MuvexPorterHandlerFunc handler, gpointer user_data, ...);
 /**
- * muvex_porter_register_handler_from_anyone_va:
- * @handler: (scope forever): the handler, called until it is unregistered
+ * muvex_porter_register_handler_from_anyone_va: (skip)
+ * @handler: (scope notified): the handler, called until it is unregistered
  *
  * See muvex_porter_register_handler_from().
  */
@@ -233,7 +233,7 @@ void muvex_porter_force_close_async (
 gboolean muvex_porter_force_close_finish (MuvexPorter *self, GAsyncResult *result, GError **error);
 
 /**
- * muvex_porter_acknowledge_iq:
+ * muvex_porter_acknowledge_iq: (skip)
  *
  * Sends the result reply to a get/set @iq with the 0-terminated build list
  * that follows as its payload; ignores anything else.

@@ -93,7 +93,7 @@ MuvexStanza *muvex_stanza_new (const gchar *name, const gchar *ns);
  */
 MuvexStanza *muvex_stanza_copy (MuvexStanza *old);
 /**
- * muvex_stanza_build:
+ * muvex_stanza_build: (skip)
  * @from: (nullable): the "from" attribute, or NULL
  * @to: (nullable): the "to" attribute, or NULL
  *
@@ -106,7 +106,7 @@ MuvexStanza *muvex_stanza_copy (MuvexStanza *old);
 MuvexStanza *muvex_stanza_build (
     MuvexStanzaType type, MuvexStanzaSubType sub_type, const gchar *from, const gchar *to, ...);
 /**
- * muvex_stanza_build_va:
+ * muvex_stanza_build_va: (skip)
  * @from: (nullable): the "from" attribute, or NULL
  * @to: (nullable): the "to" attribute, or NULL
  *
@@ -117,7 +117,7 @@ MuvexStanza *muvex_stanza_build (
 MuvexStanza *muvex_stanza_build_va (
     MuvexStanzaType type, MuvexStanzaSubType sub_type, const gchar *from, const gchar *to, va_list ap);
 /**
- * muvex_stanza_build_to_contact:
+ * muvex_stanza_build_to_contact: (skip)
  * @from: (nullable): the "from" attribute, or NULL
  * @contact: (nullable): the addressee, or NULL
  *
@@ -129,7 +129,7 @@ MuvexStanza *muvex_stanza_build_va (
 MuvexStanza *muvex_stanza_build_to_contact (
     MuvexStanzaType type, MuvexStanzaSubType sub_type, const gchar *from, MuvexContact *contact, ...);
 /**
- * muvex_stanza_build_iq_result:
+ * muvex_stanza_build_iq_result: (skip)
  *
  * Builds the result (or error) reply to a get/set @iq, addressed back with
  * its id, from the build list that follows.  The error reply also carries a
@@ -139,7 +139,7 @@ MuvexStanza *muvex_stanza_build_to_contact (
  */
 MuvexStanza *muvex_stanza_build_iq_result (MuvexStanza *iq, ...);
 /**
- * muvex_stanza_build_iq_result_va:
+ * muvex_stanza_build_iq_result_va: (skip)
  *
  * See muvex_stanza_build_iq_result().
  *
@@ -147,7 +147,7 @@ MuvexStanza *muvex_stanza_build_iq_result (MuvexStanza *iq, ...);
  */
 MuvexStanza *muvex_stanza_build_iq_result_va (MuvexStanza *iq, va_list ap);
 /**
- * muvex_stanza_build_iq_error:
+ * muvex_stanza_build_iq_error: (skip)
  *
  * See muvex_stanza_build_iq_result().
  *
@@ -155,7 +155,7 @@ MuvexStanza *muvex_stanza_build_iq_result_va (MuvexStanza *iq, va_list ap);
  */
 MuvexStanza *muvex_stanza_build_iq_error (MuvexStanza *iq, ...);
 /**
- * muvex_stanza_build_iq_error_va:
+ * muvex_stanza_build_iq_error_va: (skip)
  *
  * See muvex_stanza_build_iq_result().
  *

@@ -40,7 +40,7 @@ guint lomeca_debug_get_mask (void);
  */
 void lomeca_debug (guint category, const char *file, int line, const char *function);
 /**
- * lomeca_debug_message:
+ * lomeca_debug_message: (skip)
  */
 void lomeca_debug_message (guint category, const char *file, int line, const char *function,
     const char *format, ...) G_GNUC_PRINTF (5, 6);
@@ -79,7 +79,7 @@ GType lomeca_message_get_type (void);
  */
 LomecaMessage *lomeca_message_new (guint32 what);
 /**
- * lomeca_message_new_data:
+ * lomeca_message_new_data: (skip)
  *
  * Returns a new message of code WHAT whose data is one value of TYPE taken
  * from the arguments as with g_object_set (copied); TYPE 0 leaves the data
@@ -90,7 +90,7 @@ LomecaMessage *lomeca_message_new (guint32 what);
  */
 LomecaMessage *lomeca_message_new_data (guint32 what, GType type, ...);
 /**
- * lomeca_message_new_full:
+ * lomeca_message_new_full: (skip)
  *
  * Returns a new message of code WHAT with the named values of the
  * NULL-terminated NAME, GType, value list (each copied); at a value that
@@ -648,7 +648,7 @@ GMainContext *lomeca_gmainscheduler_get_context (LomecaScheduler *gmain_schedule
 /**
  * lomeca_gsource_new:
  * @context: (nullable): the context, or NULL for the default one
- * @callback: (scope forever): called while QUEUE is not empty
+ * @callback: (scope notified): called while QUEUE is not empty
  */
 guint lomeca_gsource_new (
     LomecaQueue *queue, GMainContext *context, GSourceFunc callback, gpointer user_data);
@@ -925,7 +925,7 @@ LomecaTask *lomeca_task_new_full (LomecaTaskFunc func, gpointer user_data, GDest
  */
 LomecaTask *lomeca_task_all_of (GList *tasks);
 /**
- * lomeca_task_vall_of:
+ * lomeca_task_vall_of: (skip)
  *
  * Returns: (transfer full): the new task
  */
@@ -938,7 +938,7 @@ LomecaTask *lomeca_task_vall_of (LomecaTask *first, ...) G_GNUC_NULL_TERMINATED;
  */
 LomecaTask *lomeca_task_any_of (GList *tasks);
 /**
- * lomeca_task_vany_of:
+ * lomeca_task_vany_of: (skip)
  *
  * Returns: (transfer full): the new task
  */
@@ -1075,6 +1075,11 @@ void lomeca_task_get_result (LomecaTask *task, GValue *value);
  * lomeca_task_set_result:
  */
 void lomeca_task_set_result (LomecaTask *task, const GValue *value);
+/**
+ * lomeca_task_set_result_gtype: (skip)
+ *
+ * Sets the result to the value of @type that follows, as G_VALUE_COLLECT reads it.
+ */
 void lomeca_task_set_result_gtype (LomecaTask *task, GType type, ...);
 
 /* ---- Services ---------------------------------------------------------- */

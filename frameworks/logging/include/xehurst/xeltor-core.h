@@ -200,7 +200,7 @@ struct _XeltorLoggingEventClass {
    FILE_NAME and LINE_NUMBER as given, so they must outlive the event
    (string literals, normally).  The time stamp is taken at creation.  */
 /**
- * xeltor_logging_event_new:
+ * xeltor_logging_event_new: (skip)
  * @logger_name: (nullable): the logger's name, copied
  * @level: (nullable) (transfer none): the level, referenced; or NULL
  * @function_name: (nullable): the calling function, kept as given
@@ -361,7 +361,7 @@ G_DECLARE_FINAL_TYPE (XeltorThread, xeltor_thread, XELTOR, THREAD, GObject)
    NULL.  remove drops KEY.  get_context returns the thread's own hash
    table (not a copy).  */
 /**
- * xeltor_mdc_put:
+ * xeltor_mdc_put: (skip)
  * @key: the key, copied
  * @format: the value's printf format
  *
@@ -402,7 +402,7 @@ GHashTable *xeltor_mdc_get_context (void);
    owns (g_array_unref), to hand to another thread's inherit, which takes
    ownership of STACK.  remove drops the thread's stack altogether.  */
 /**
- * xeltor_ndc_push:
+ * xeltor_ndc_push: (skip)
  * @format: the message's printf format
  *
  * Pushes the formatted message.
@@ -481,42 +481,42 @@ void xeltor_thread_set_name (const char *name);
    write "xeltor:WARN TEXT" and "xeltor:ERROR TEXT" to standard error.
    Quiet mode silences all three.  Both switches are process-wide.  */
 /**
- * xeltor_log_debug:
+ * xeltor_log_debug: (skip)
  * @format: the printf format
  *
  * Writes the framework's own debugging diagnostic.
  */
 void xeltor_log_debug (const char *format, ...) G_GNUC_PRINTF (1, 2);
 /**
- * xeltor_log_debugv:
+ * xeltor_log_debugv: (skip)
  * @format: the printf format
  *
  * Writes the framework's own debugging diagnostic.
  */
 void xeltor_log_debugv (const char *format, va_list arguments) G_GNUC_PRINTF (1, 0);
 /**
- * xeltor_log_warn:
+ * xeltor_log_warn: (skip)
  * @format: the printf format
  *
  * Writes the framework's own warning.
  */
 void xeltor_log_warn (const char *format, ...) G_GNUC_PRINTF (1, 2);
 /**
- * xeltor_log_warnv:
+ * xeltor_log_warnv: (skip)
  * @format: the printf format
  *
  * Writes the framework's own warning.
  */
 void xeltor_log_warnv (const char *format, va_list arguments) G_GNUC_PRINTF (1, 0);
 /**
- * xeltor_log_error:
+ * xeltor_log_error: (skip)
  * @format: the printf format
  *
  * Writes the framework's own error.
  */
 void xeltor_log_error (const char *format, ...) G_GNUC_PRINTF (1, 2);
 /**
- * xeltor_log_errorv:
+ * xeltor_log_errorv: (skip)
  * @format: the printf format
  *
  * Writes the framework's own error.
@@ -654,7 +654,7 @@ struct _XeltorErrorHandlerInterface {
  */
 void xeltor_error_handler_set_logger (XeltorErrorHandler *self, GObject *logger);
 /**
- * xeltor_error_handler_error:
+ * xeltor_error_handler_error: (skip)
  * @event: (nullable): the event that failed, or NULL
  * @format: the message's printf format
  *

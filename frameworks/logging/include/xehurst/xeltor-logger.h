@@ -388,7 +388,7 @@ gboolean xeltor_logger_is_fatal_enabled (XeltorLogger *self);
    CONDITION is FALSE.  get_logger and get_root_logger are the log
    manager's calls.  */
 /**
- * xeltor_logger_forced_log:
+ * xeltor_logger_forced_log: (skip)
  * @level: the event's level
  * @function: the calling function, kept, not copied
  * @file: the calling file, kept, not copied
@@ -819,7 +819,7 @@ void xeltor_basic_configurator_reset_configuration (void);
 /**
  * xeltor_init:
  * @argc: (inout) (optional): the number of arguments, or NULL
- * @argv: (inout) (optional) (array length=argc): the arguments, or NULL
+ * @argv: (inout) (optional) (nullable) (array length=argc): the arguments, or NULL
  *
  * Starts the framework up, parsing and removing its options from @argc and
  * @argv.

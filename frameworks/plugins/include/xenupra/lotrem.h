@@ -42,7 +42,7 @@ typedef enum /*< skip >*/ {
 } LotremError;
 
 /**
- * lotrem_set_error_full:
+ * lotrem_set_error_full: (skip)
  * @format: (nullable): the printf format of the message, or NULL
  *
  * Set the shared error: the code and, when FORMAT is given, a message
@@ -328,7 +328,7 @@ struct _LotremFactoryClass {
 typedef GObject *(*LotremFactoryFunc) (gpointer user_data);
 /**
  * lotrem_factory_new:
- * @func: (nullable) (scope forever): the function that makes objects, or NULL
+ * @func: (nullable) (scope notified): the function that makes objects, or NULL
  * @user_data: (closure): the data handed to @func
  *
  * Returns: (transfer full): a new factory

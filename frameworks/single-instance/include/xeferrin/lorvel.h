@@ -166,7 +166,7 @@ struct _LorvelAppClass {
  */
 LorvelApp *lorvel_app_new (const gchar *name, const gchar *startup_id);
 /**
- * lorvel_app_new_with_commands:
+ * lorvel_app_new_with_commands: (skip)
  * @startup_id: (nullable): the startup notification id, or NULL
  * @first_command_name: (nullable): the first command's name, or NULL
  *

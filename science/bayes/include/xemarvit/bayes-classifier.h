@@ -27,8 +27,17 @@ struct _BayesClassifierClass {
   GObjectClass parent_class;
 };
 
-/* Splits @text into tokens: a new NULL-terminated vector, freed by the
- * classifier with g_strfreev; NULL means no tokens. */
+/**
+ * BayesTokenizer:
+ * @text: the text to split
+ * @user_data: (closure): the data given with the tokenizer
+ *
+ * Splits @text into tokens.
+ *
+ * Returns: (transfer full) (array zero-terminated=1) (nullable): a new
+ *   NULL-terminated vector of the tokens, freed by the classifier with
+ *   g_strfreev; NULL means no tokens
+ */
 typedef gchar **(*BayesTokenizer) (const gchar *text, gpointer user_data);
 
 /* Combines the @len per-token guesses of @name (each named after its

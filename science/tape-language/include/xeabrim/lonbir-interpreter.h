@@ -84,7 +84,7 @@ void lonbir_interpreter_set_tape (LonbirInterpreter *self, LonbirTape *tape);
 LonbirTape *lonbir_interpreter_get_tape (LonbirInterpreter *self);
 /**
  * lonbir_interpreter_set_input_handler:
- * @handler: (nullable) (scope forever): the input handler, or NULL for the default one
+ * @handler: (nullable) (scope notified): the input handler, or NULL for the default one
  * @user_data: (closure): the data handed to @handler
  *
  * A NULL handler restores the default one.
@@ -93,14 +93,14 @@ void lonbir_interpreter_set_input_handler (
     LonbirInterpreter *self, LonbirInputHandler handler, gpointer user_data);
 /**
  * lonbir_interpreter_set_output_handler:
- * @handler: (nullable) (scope forever): the output handler, or NULL for the default one
+ * @handler: (nullable) (scope notified): the output handler, or NULL for the default one
  * @user_data: (closure): the data handed to @handler
  */
 void lonbir_interpreter_set_output_handler (
     LonbirInterpreter *self, LonbirOutputHandler handler, gpointer user_data);
 /**
  * lonbir_interpreter_set_debug_handler:
- * @handler: (nullable) (scope forever): the debug handler, or NULL for the default one
+ * @handler: (nullable) (scope notified): the debug handler, or NULL for the default one
  * @user_data: (closure): the data handed to @handler
  */
 void lonbir_interpreter_set_debug_handler (

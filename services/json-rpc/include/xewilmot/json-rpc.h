@@ -249,12 +249,12 @@ void json_rpc_response_set_from_error (JsonRpcResponse *response, const GError *
  */
 void json_rpc_response_take_error (JsonRpcResponse *response, GError *error);
 /**
- * json_rpc_response_set_error:
+ * json_rpc_response_set_error: (skip)
  */
 void json_rpc_response_set_error (
     JsonRpcResponse *response, GQuark domain, gint code, const gchar *format, ...) G_GNUC_PRINTF (4, 5);
 /**
- * json_rpc_response_set_error_valist:
+ * json_rpc_response_set_error_valist: (skip)
  */
 void json_rpc_response_set_error_valist (JsonRpcResponse *response, GQuark domain, gint code,
     const gchar *format, va_list args) G_GNUC_PRINTF (4, 0);

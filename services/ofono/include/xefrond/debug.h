@@ -37,18 +37,18 @@ void modem_debug_set_flags_from_env (void);
 char const *modem_debug_domain (guint flags);
 
 /**
- * modem_debug:
+ * modem_debug: (skip)
  *
  * Log a printf-style message in the domain of @flags: debug only when one
  * of @flags is enabled, message and warning (modem_critical) always.
  */
 void modem_debug (guint flags, char const *format, ...) G_GNUC_PRINTF (2, 3);
 /**
- * modem_message:
+ * modem_message: (skip)
  */
 void modem_message (guint flags, char const *format, ...) G_GNUC_PRINTF (2, 3);
 /**
- * modem_critical:
+ * modem_critical: (skip)
  */
 void modem_critical (guint flags, char const *format, ...) G_GNUC_PRINTF (2, 3);
 

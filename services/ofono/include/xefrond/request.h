@@ -104,7 +104,7 @@ void modem_request_add_qdata_full (
  */
 void modem_request_add_qdata (ModemRequest *request, GQuark quark, gpointer user_data);
 /**
- * modem_request_add_qdatas:
+ * modem_request_add_qdatas: (skip)
  * @user_data: (nullable): the data
  *
  * Attaches several entries at once: after the first (@quark, @user_data,
@@ -114,7 +114,7 @@ void modem_request_add_qdata (ModemRequest *request, GQuark quark, gpointer user
 void modem_request_add_qdatas (
     ModemRequest *request, GQuark quark, gpointer user_data, GDestroyNotify destroy, ...);
 /**
- * modem_request_add_notifys:
+ * modem_request_add_notifys: (skip)
  *
  * Adds functions to run when @request is freed: after the first (@notify,
  * @data) come further pairs of GDestroyNotify and gpointer, ended by a
@@ -168,7 +168,7 @@ gpointer modem_request_steal_data (ModemRequest *request, char const *key);
 
 /**
  * modem_request_add_cancel_notify:
- * @notify: (scope forever): called instead of cancelling the call
+ * @notify: (scope notified): called instead of cancelling the call
  *
  * Makes modem_request_cancel() call @notify with the request instead of
  * cancelling the D-Bus call; used by requests made of several calls.

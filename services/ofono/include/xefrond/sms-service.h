@@ -74,7 +74,7 @@ ModemRequest *modem_sms_set_srr (
     ModemSMSService *self, gboolean enabled, ModemSMSServiceReply callback, gpointer user_data);
 /**
  * modem_sms_connect_to_incoming_message:
- * @handler: (scope forever): called with each message
+ * @handler: (scope notified): called with each message
  * @user_data: (closure): the data handed to the callback
  *
  * Connects @handler to "incoming-message" (class 1 messages) or
@@ -86,7 +86,7 @@ gulong modem_sms_connect_to_incoming_message (
     ModemSMSService *self, ModemSMSMessageHandler handler, gpointer user_data);
 /**
  * modem_sms_connect_to_immediate_message:
- * @handler: (scope forever): called with each message
+ * @handler: (scope notified): called with each message
  * @user_data: (closure): the data handed to the callback
  */
 gulong modem_sms_connect_to_immediate_message (

@@ -256,9 +256,10 @@ gint64 mongo_bson_iter_get_value_int64 (MongoBsonIter *iter);
  * UTF-8 part: every byte before the element's final NUL, NUL bytes
  * (U+0000) inside the text included, or, for a text with a byte that is
  * not UTF-8, the part before that byte; the document itself is left
- * untouched, so use LENGTH to read the whole value.
+ * untouched, so use LENGTH to read the whole value.  (To introspection the
+ * text is those LENGTH bytes.)
  *
- * Returns: (transfer none): the text
+ * Returns: (transfer none) (array length=length) (element-type guint8): the text
  */
 const gchar *mongo_bson_iter_get_value_string (MongoBsonIter *iter, gsize *length);
 gboolean mongo_bson_iter_get_value_boolean (MongoBsonIter *iter);

@@ -69,7 +69,7 @@ void redis_client_connect_async (RedisClient *client, const gchar *hostname, gui
 gboolean redis_client_connect_finish (RedisClient *client, GAsyncResult *result, GError **error);
 
 /**
- * redis_client_command_async:
+ * redis_client_command_async: (skip)
  * @callback: (scope async) (closure user_data): the callback
  * @user_data: (nullable): data for the callback
  *
@@ -79,7 +79,7 @@ gboolean redis_client_connect_finish (RedisClient *client, GAsyncResult *result,
 void redis_client_command_async (
     RedisClient *client, GAsyncReadyCallback callback, gpointer user_data, const gchar *format, ...);
 /**
- * redis_client_command_asyncv:
+ * redis_client_command_asyncv: (skip)
  * @callback: (scope async) (closure user_data): the callback
  * @user_data: (nullable): data for the callback
  *

@@ -18,8 +18,12 @@ G_BEGIN_DECLS
  * _new_from_stanza calls, freed with mudrak_capability_set_free. */
 typedef struct _MudrakCapabilitySet MudrakCapabilitySet;
 
-/* The quirk of peers that leave out the "creator" of Jingle contents.  */
+/* The quirk of peers that leave out the "creator" of Jingle contents.  Its
+ * first byte is a control character, which the introspection data (XML)
+ * cannot hold: C only.  */
+#ifndef __GI_SCANNER__
 #define MUDRAK_QUIRK_OMITS_CONTENT_CREATORS "\x07omits-content-creators"
+#endif
 
 /**
  * mudrak_capabilities_init:

@@ -53,7 +53,7 @@ gboolean mudrak_debug_flag_is_set (MudrakDebugFlags flag);
 /* Frees the table of debug domains (flag_to_domains).  */
 void mudrak_debug_free (void);
 /**
- * mudrak_log:
+ * mudrak_log: (skip)
  *
  * Formats a message and hands it to the debug sender (always), and to
  * GLib's log in domain "mudrak" when @flag is enabled or @level is a
