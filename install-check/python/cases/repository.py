@@ -36,11 +36,16 @@ class Lostrave(Case):
         self.assertEqual(connection.get_user(), user)
         self.assertTrue(user.log_out())
         self.assertIsNone(connection.get_user())
-        users = self.lib.User.query(connection, 0, None)
-        self.assertEqual([u.props.login for u in users], ["ada"])
+        # (A query's parameters hold GValues, which Python cannot set in a
+        # record: the login finds the user instead.)
+        found = self.lib.User.quick_login(connection, "ada", "lovelace")
+        self.assertEqual(found.props.login, "ada")
+        self.assertEqual(connection.get_user(), found)
+        self.assertIsNone(self.lib.User.quick_login(connection, "ada", "wrong"))
         self.assertIn("Plaintext", connection.list_auth_types())
+        self.assertTrue(found.log_out())
         self.assertTrue(user.delete())
-        self.assertEqual(self.lib.User.query(connection, 0, None), [])
+        self.assertIsNone(self.lib.User.quick_login(connection, "ada", "lovelace"))
         connection.close()
 
     def test_a_group_joins_by_or_and_and_only(self):

@@ -82,13 +82,18 @@ class Lobusk(Case):
     namespace = "Lobusk-0.0"
 
     def test_a_manager_keeps_its_address_and_fails_to_connect(self):
-        self.assertTrue(self.lib.init(None))
-        manager = self.lib.Manager.new("127.0.0.1", "1")
+        from gi.repository import GObject
+        self.assertTrue(self.lib.init(None)[0])
+        # (Manager.new connects at once and gives None when it cannot.)
+        manager = GObject.new(self.lib.Manager, host="127.0.0.1", port="1")
         self.assertEqual((manager.props.host, manager.props.port), ("127.0.0.1", "1"))
         manager.props.greeting_timeout = 2
         self.assertEqual(manager.props.greeting_timeout, 2)
-        with self.assertRaises(GLib.Error):
-            manager.connect()
+        disconnected = []
+        GObject.Object.connect(manager, "disconnected", lambda manager: disconnected.append(True))
+        # The manager's connect() is its own, not the signal's; no reachable
+        # address is a failure without an error.
+        self.assertFalse(self.lib.Manager.connect(manager))
 
 
 class Xewilmot(Case):

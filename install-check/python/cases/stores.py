@@ -8,7 +8,7 @@ import os
 import struct
 import subprocess
 
-from support import Case, GLib, finish, wait_until
+from support import Case, GLib, finish, repeat_until
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
 
@@ -77,19 +77,19 @@ class Mongo(Case):
         self.assertEqual(iterator.get_value_type(), self.lib.BsonType.INT32)
         self.assertTrue(iterator.next())
         self.assertEqual(iterator.get_key(), "b")
-        self.assertEqual(iterator.get_value_string(), ("two", 3))
+        self.assertEqual(iterator.get_value_string(), b"two")
         self.assertFalse(iterator.next())
 
     def test_a_string_holding_a_nul_is_read_whole(self):
         document = self.lib.bson_new_from_data(bson((0x02, "s", bson_string("x\0y"))))
-        self.assertEqual(self.find(document, "s").get_value_string(), ("x\0y", 3))
+        self.assertEqual(self.find(document, "s").get_value_string(), b"x\0y")
 
     def test_a_document_is_built(self):
         document = self.lib.bson_new_empty()
         self.lib.bson_append_int(document, "a", 1)
         self.lib.bson_append_string(document, "b", "two")
         self.assertEqual(self.find(document, "a").get_value_int(), 1)
-        self.assertEqual(self.find(document, "b").get_value_string(), ("two", 3))
+        self.assertEqual(self.find(document, "b").get_value_string(), b"two")
 
     def test_a_query_message_is_saved(self):
         message = self.lib.MessageQuery()
@@ -160,10 +160,13 @@ class Redis(Case):
         publisher, subscriber = self.connected(), self.connected()
         received = []
         subscriber.subscribe("news", lambda client, message: received.append(message))
+        published = []
         # The subscription is made in the background: a message is
         # published until one arrives.
-        wait_until(lambda: finish(lambda done: publisher.publish_async("news", "hello", -1, done),
-                                  publisher.publish_finish) and received, "the published message")
+        repeat_until(lambda: publisher.publish_async(
+            "news", "hello", -1, lambda client, result: published.append(client.publish_finish(result))),
+            lambda: received, "the published message")
+        self.assertTrue(all(published))
         self.assertEqual(received[0].get_data_as_bytes().get_data(), b"hello")
 
     def test_publishing_unconnected_is_an_error(self):

@@ -50,6 +50,17 @@ def wait_until(condition, what="the condition"):
             GLib.source_remove(source)
 
 
+def repeat_until(action, condition, what):
+    """Calls ACTION at once and then every tenth of a second, from the main
+    context, until CONDITION() holds (see wait_until)."""
+    action()
+    tick = GLib.timeout_add(100, lambda: action() or True)
+    try:
+        wait_until(condition, what)
+    finally:
+        GLib.source_remove(tick)
+
+
 def finish(start, finish_call):
     """Calls START(callback) for an asynchronous call, waits for its
     completion and returns FINISH_CALL(result) (which raises its

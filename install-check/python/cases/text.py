@@ -79,8 +79,6 @@ class Lonbir(Case):
     def test_input_comes_from_the_program_and_properties_follow(self):
         interpreter = self.lib.Interpreter.new()
         program = interpreter.get_program()
-        program.props.input = "hi"
-        self.assertEqual(program.get_input(), "hi")
         configuration = interpreter.get_configuration()
         seen = []
         configuration.connect("notify::on-eof-action", lambda *args: seen.append(True))
@@ -90,8 +88,26 @@ class Lonbir(Case):
         printed = []
         interpreter.set_output_handler(lambda interpreter, character: printed.append(chr(character)) or True)
         self.assertTrue(program.load(",.,."))
+        program.props.input = "hi"
+        self.assertEqual(program.get_input(), "hi")
         self.assertTrue(interpreter.run())
         self.assertEqual("".join(printed), "hi")
+
+    def test_a_python_input_handler_feeds_the_program(self):
+        interpreter = self.lib.Interpreter.new()
+        asked = []
+
+        def feed(interpreter):
+            asked.append(True)
+            interpreter.feed("ok" if len(asked) == 1 else None)
+            return True
+
+        printed = []
+        interpreter.set_input_handler(feed)
+        interpreter.set_output_handler(lambda interpreter, character: printed.append(chr(character)) or True)
+        self.assertTrue(interpreter.get_program().load(",.,."))
+        self.assertTrue(interpreter.run())
+        self.assertEqual("".join(printed), "ok")
 
     def test_unbalanced_brackets_are_an_error(self):
         program = self.lib.Program.new()

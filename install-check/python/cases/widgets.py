@@ -181,8 +181,7 @@ class Lorisk(Case):
         from gi.repository import Gdk
         box = self.lib.Geometry.new_box(1, 1, 1, 1, 1, 1)
         self.assertEqual((box.get_n_vertices(), box.get_n_faces()), (24, 12))
-        loader = self.lib.Loader.new_from_json('{"vertices": [0, 0, 0, 1, 0, 0, 0, 1, 0], "faces": [0, 0, 1, 2]}',
-                                               None)
+        loader = self.lib.Loader.new_from_json('{"vertices": [0, 0, 0, 1, 0, 0, 0, 1, 0], "faces": [0, 0, 1, 2]}', "")
         self.assertEqual(loader.get_geometry().get_n_faces(), 1)
         basic = self.lib.get_shader_from_library("basic")
         self.assertIn("ALPHATEST", basic.get_fragment_shader_text())
@@ -193,4 +192,4 @@ class Lorisk(Case):
 
     def test_bad_json_is_an_error(self):
         with self.assertRaises(GLib.Error):
-            self.lib.Loader.new_from_json("{", None)
+            self.lib.Loader.new_from_json("{", "")

@@ -1,7 +1,7 @@
 """The XMPP library in its two variants, and the plug-in libraries of the
 two connection managers."""
 
-from support import Case, GLib, load, wait_until
+from support import Case, repeat_until
 
 
 class Muvex:
@@ -23,31 +23,28 @@ class Muvex:
         self.assertEqual(session.props.full_jid, "second@desk")
         arrived = []
 
-        def got_note(porter, stanza):
+        def got_note(porter, stanza, *data):
             arrived.append(stanza.get_top_node().get_content_from_child("body"))
             return True
 
+        # Any message: the pattern is a message element alone.
+        pattern = self.lib.Stanza.new("message", "jabber:client")
         porter.register_handler_from_anyone_by_stanza(
             self.lib.StanzaType.MESSAGE, self.lib.StanzaSubType.NONE, self.lib.PORTER_HANDLER_PRIORITY_NORMAL,
-            got_note, None)
+            got_note, None, pattern)
         me = session.get_contact_factory().ensure_ll_contact("second@desk")
 
         def send_note():
             note = self.lib.Stanza.new("message", "jabber:client")
+            note.set_to_contact(me)
             top = note.get_top_node()
-            top.set_attribute("to", me.get_jid())
             top.set_attribute("type", "chat")
             top.add_child_with_content("body", "note to self")
             porter.send(note)
-            return True
 
         # Until the porter to oneself is attached, a message to oneself
         # finds no way and is dropped: one is sent at each tick.
-        ticks = GLib.timeout_add(100, send_note)
-        try:
-            wait_until(lambda: arrived, "the message to oneself")
-        finally:
-            GLib.source_remove(ticks)
+        repeat_until(send_note, lambda: arrived, "the message to oneself")
         self.assertEqual(arrived[0], "note to self")
 
 
