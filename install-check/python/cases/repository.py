@@ -26,6 +26,7 @@ class Lostrave(Case):
         connection.connect("connected", lambda c: connected.append(True))
         self.assertTrue(connection.open_config(config))
         self.assertTrue(connection.is_connected())
+        self.assertEqual(connected, [True])
         self.assertTrue(self.lib.Storage.create_base_storage(connection))
         self.assertTrue(self.lib.Storage.create(connection, "LostraveUser"))
         user = GObject.new(self.lib.User, connection=connection, login="ada", password="lovelace",
@@ -46,7 +47,10 @@ class Lostrave(Case):
         self.assertTrue(found.log_out())
         self.assertTrue(user.delete())
         self.assertIsNone(self.lib.User.quick_login(connection, "ada", "lovelace"))
+        disconnected = []
+        connection.connect("disconnected", lambda c: disconnected.append(True))
         connection.close()
+        self.assertEqual(disconnected, [True])
 
     def test_a_group_joins_by_or_and_and_only(self):
         self.assertIsInstance(self.lib.GroupConstraint.new("AND"), self.lib.GroupConstraint)

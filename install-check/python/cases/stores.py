@@ -2,6 +2,7 @@
 CouchDB documents, the Redis client, the S3 credentials and the search
 engine's commands."""
 
+import contextlib
 import gc
 import json
 import os
@@ -11,6 +12,19 @@ import subprocess
 from support import Case, GLib, finish, repeat_until
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
+
+
+@contextlib.contextmanager
+def peer(script, *args):
+    """The port of the tree's HTTP test peer SCRIPT (below stores/), run
+    with ARGS, which prints its loopback port first."""
+    process = subprocess.Popen(["/usr/bin/python3", os.path.join(SOURCE, "stores", script), *args],
+                               stdout=subprocess.PIPE, text=True)
+    try:
+        yield int(process.stdout.readline())
+    finally:
+        process.terminate()
+        process.wait()
 
 
 class Jaskel(Case):
@@ -128,10 +142,7 @@ class Couchdb(Case):
         self.assertEqual(sorted(document.get_field_names()), ["_id", "age", "name"])
 
     def test_a_server_error_reply_is_an_error_of_the_domain(self):
-        peer = subprocess.Popen(["/usr/bin/python3", os.path.join(SOURCE, "stores", "couchdb", "tests", "couch_peer.py"),
-                                 os.path.join(os.getcwd(), "couch.log")], stdout=subprocess.PIPE, text=True)
-        try:
-            port = int(peer.stdout.readline())
+        with peer(os.path.join("couchdb", "tests", "couch_peer.py"), os.path.join(os.getcwd(), "couch.log")) as port:
             session = self.lib.Session.new(f"http://127.0.0.1:{port}")
             self.assertEqual(session.props.uri, f"http://127.0.0.1:{port}")
             created = []
@@ -142,9 +153,6 @@ class Couchdb(Case):
                 session.send_message("GET", f"http://127.0.0.1:{port}/status/409", None, None)
             self.assertGError(raised.exception, GLib.quark_to_string(self.lib.error_quark()), 409)
             self.assertEqual(raised.exception.message, "Peer says 409")
-        finally:
-            peer.terminate()
-            peer.wait()
 
 
 class Redis(Case):
@@ -201,6 +209,27 @@ class Aws(Case):
         expected = base64.b64encode(hmac.new(b"other", b"text", hashlib.sha1).digest()).decode()
         self.assertEqual(credentials.sign("text", -1, GLib.ChecksumType.SHA1), expected)
         self.assertNotEqual(self.lib.S3Client.error_quark(), 0)
+
+    def test_an_object_is_read_in_chunks_and_a_missing_one_is_an_error(self):
+        with peer(os.path.join("s3", "tests", "s3_peer.py"), "capture", os.path.join(os.getcwd(), "s3.log")) as port:
+            client = self.lib.S3Client(credentials=self.lib.Credentials.new("AKID", "sekrit"), host="127.0.0.1",
+                                       port=port, secure=False)
+            chunks = []
+
+            def keep(client, message, buffer, *data):
+                chunks.append(buffer.get_data())
+                return True
+
+            def read(bucket):
+                return finish(lambda done: client.read_async(bucket, "object", keep, cancellable=None, callback=done),
+                              client.read_finish)
+
+            self.assertTrue(read("bucket"))
+            self.assertEqual(b"".join(chunks), b"one,two,three")
+            with self.assertRaises(GLib.Error) as raised:
+                read("status-404")
+            self.assertGError(raised.exception, GLib.quark_to_string(self.lib.S3Client.error_quark()), 404)
+            self.assertEqual(raised.exception.message, "The requested object was not found.")
 
 
 class Lokett(Case):

@@ -128,8 +128,9 @@ class Lovane(Case):
     def test_a_file_its_metadata_and_a_buffer_loaded_from_it(self):
         Gtk = widgets()
         from gi.repository import Gio
-        self.assertEqual(GLib.quark_to_string(self.lib.FileLoaderError.quark()) if hasattr(self.lib.FileLoaderError, "quark")
-                         else "lovane-file-loader-error", "lovane-file-loader-error")
+        self.assertEqual(GLib.quark_to_string(self.lib.FileLoaderError.quark()), "lovane-file-loader-error")
+        self.assertEqual(GLib.quark_to_string(self.lib.FileSaverError.quark()), "gtk-source-file-saver-error")
+        self.assertEqual(self.lib.NewlineType.CR_LF.value_nick, "cr-lf")
         file = self.lib.File.new()
         self.assertEqual(file.get_short_name(), "Untitled File 1")
         self.assertIsNone(file.get_location())
@@ -150,8 +151,11 @@ class Lovane(Case):
         # The last newline is the buffer's implicit one.
         self.assertEqual(buffer.get_text(buffer.get_start_iter(), buffer.get_end_iter(), False), "first\nsecond")
         self.assertEqual(file.props.newline_type, self.lib.NewlineType.LF)
-        view = self.lib.View.new_with_buffer(buffer) if hasattr(self.lib.View, "new_with_buffer") else self.lib.View()
-        shown(Gtk, view).destroy()
+        view = self.lib.View.new()
+        view.set_buffer(buffer)
+        window = shown(Gtk, view)
+        self.assertEqual(view.get_buffer(), buffer)
+        window.destroy()
 
     def test_a_missing_file_is_an_error(self):
         widgets()
