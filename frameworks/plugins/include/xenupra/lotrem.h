@@ -325,6 +325,22 @@ struct _LotremFactoryClass {
    USER_DATA, given at creation (the factory does not own USER_DATA).  Both
    must return a new reference, which make hands to the caller; NULL when
    neither makes an object.  new returns an object the caller owns.  */
+/**
+ * LotremFactory::make:
+ * @self: the factory
+ *
+ * Makes an object for the factory's loader.
+ *
+ * Returns: (transfer full) (nullable): a new object, or NULL
+ */
+/**
+ * LotremFactoryFunc:
+ * @user_data: (closure): the data given with the function
+ *
+ * Makes an object when the factory's "make" signal made none.
+ *
+ * Returns: (transfer full) (nullable): a new object, or NULL
+ */
 typedef GObject *(*LotremFactoryFunc) (gpointer user_data);
 /**
  * lotrem_factory_new:

@@ -18,8 +18,13 @@ G_BEGIN_DECLS
 
 /* A document is the GByteArray of its bytes (a boxed type, copied by
    reference); MongoBsonType lists the element type codes the library reads
-   and writes.  */
+   and writes.  To introspection a document is an opaque boxed record, so
+   that its functions are its methods and properties can hold one.  */
+#ifdef __GI_SCANNER__
+typedef struct _MongoBson MongoBson;
+#else
 typedef GByteArray MongoBson;
+#endif
 typedef enum {
   MONGO_BSON_DOUBLE = 0x01,    /*< nick=DOUBLE >*/
   MONGO_BSON_UTF8 = 0x02,      /*< nick=UTF8 >*/

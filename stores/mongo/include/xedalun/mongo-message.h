@@ -84,7 +84,7 @@ struct _MongoMessageClass {
   gint32 operation;
 
   /* Fills the message from BODY, the bytes after the header.  */
-  gboolean (*load_from_data) (MongoMessage *message, const guint8 *body, gsize length);
+  gboolean (*load_from_data) (MongoMessage *message, const guint8 *data, gsize length);
   /* The whole message, header included, or NULL.  */
   guint8 *(*save_to_data) (MongoMessage *message, gsize *length);
 

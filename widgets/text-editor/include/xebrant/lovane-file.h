@@ -29,8 +29,16 @@ struct _LovaneFileClass {
   gpointer padding[10];
 };
 
-/* Makes the mount operation (transfer full) used when loading or saving
- * needs to mount the file's location. */
+/**
+ * LovaneMountOperationFactory:
+ * @file: the file
+ * @userdata: (closure): the data given with the factory
+ *
+ * Makes the mount operation used when loading or saving needs to mount the
+ * file's location.
+ *
+ * Returns: (transfer full): a new mount operation
+ */
 typedef GMountOperation *(*LovaneMountOperationFactory) (LovaneFile *file, gpointer userdata);
 
 /* The registered GType of LovaneFile. */
