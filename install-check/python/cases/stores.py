@@ -84,7 +84,7 @@ class Mongo(Case):
         return iterator
 
     def test_a_document_is_read(self):
-        document = self.lib.bson_new_from_data(bson((0x10, "a", struct.pack("<i", 1)),
+        document = self.lib.Bson.new_from_data(bson((0x10, "a", struct.pack("<i", 1)),
                                                     (0x02, "b", bson_string("two"))))
         iterator = self.find(document, "a")
         self.assertEqual(iterator.get_value_int(), 1)
@@ -95,13 +95,15 @@ class Mongo(Case):
         self.assertFalse(iterator.next())
 
     def test_a_string_holding_a_nul_is_read_whole(self):
-        document = self.lib.bson_new_from_data(bson((0x02, "s", bson_string("x\0y"))))
+        document = self.lib.Bson.new_from_data(bson((0x02, "s", bson_string("x\0y"))))
         self.assertEqual(self.find(document, "s").get_value_string(), b"x\0y")
 
     def test_a_document_is_built(self):
-        document = self.lib.bson_new_empty()
-        self.lib.bson_append_int(document, "a", 1)
-        self.lib.bson_append_string(document, "b", "two")
+        document = self.lib.Bson.new_empty()
+        self.assertTrue(document.get_empty())
+        document.append_int("a", 1)
+        document.append_string("b", "two")
+        self.assertFalse(document.get_empty())
         self.assertEqual(self.find(document, "a").get_value_int(), 1)
         self.assertEqual(self.find(document, "b").get_value_string(), b"two")
 
