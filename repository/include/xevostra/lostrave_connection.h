@@ -90,7 +90,7 @@ gboolean lostrave_connection_struct_open_config (LostraveConnection *self, Lostr
  * new hash table of name to connection (g_hash_table_unref() it); failures
  * are logged and left out.  NULL when there are no configurations.
  *
- * Returns: (transfer full) (nullable) (element-type utf8 LostraveConnection): the connections by name
+ * Returns: (transfer container) (nullable) (element-type utf8 LostraveConnection): the connections by name
  */
 GHashTable *lostrave_connection_open_all (gboolean user);
 /* Checks the link and reconnects a MySQL server that went away (retrying

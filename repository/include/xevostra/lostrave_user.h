@@ -89,7 +89,7 @@ LostraveUser *__lostrave_user_get (
  *
  * See __lostrave_user_get_person().
  *
- * Returns: (transfer full) (array zero-terminated=1) (nullable): the users, or NULL
+ * Returns: (transfer full) (array length=n_objects zero-terminated=1) (nullable): the users, or NULL
  */
 LostraveUser **__lostrave_user_query (
     LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters, guint *n_objects);
@@ -158,7 +158,7 @@ LostraveUser *lostrave_user_get (
  * NULL-terminated array of new references (g_free() it); NULL when none.
  * A "password" value is checked against the stored digest.
  *
- * Returns: (transfer full) (array zero-terminated=1) (nullable): the users, or NULL
+ * Returns: (transfer full) (array length=n_objects zero-terminated=1) (nullable): the users, or NULL
  */
 LostraveUser **lostrave_user_query (
     LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters, guint *n_objects);

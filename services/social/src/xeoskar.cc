@@ -341,6 +341,20 @@ params_add (XeoskarParams *params, const gchar *name, GType type)
   return value;
 }
 
+static XeoskarParams *
+params_copy (XeoskarParams *params)
+{
+  XeoskarParams *copy = xeoskar_params_new ();
+  for (guint i = 0; i < params->entries->len; i++)
+    {
+      const Param &entry = g_array_index (params->entries, Param, i);
+      g_value_copy (&entry.value, params_add (copy, entry.name, G_VALUE_TYPE (&entry.value)));
+    }
+  return copy;
+}
+
+G_DEFINE_BOXED_TYPE (XeoskarParams, xeoskar_params, params_copy, xeoskar_params_free)
+
 void
 xeoskar_params_add_string (XeoskarParams *params, const gchar *name, const gchar *value)
 {

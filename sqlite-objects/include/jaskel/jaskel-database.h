@@ -162,7 +162,7 @@ JaskelTable *jaskel_database_get_table (JaskelDatabase *self, const gchar *name,
  * Returns a new hash table of name to JaskelTable for every user table;
  * g_hash_table_unref() it.  NULL with @error set on failure.
  *
- * Returns: (transfer full) (element-type utf8 JaskelTable) (nullable): the
+ * Returns: (transfer container) (element-type utf8 JaskelTable) (nullable): the
  *   tables, or NULL with @error set
  */
 GHashTable *jaskel_database_get_tables (JaskelDatabase *self, GError **error);

@@ -94,7 +94,7 @@ MuvexMucState muvex_muc_get_state (MuvexMuc *muc);
  * The occupant table (occupant JID -> MuvexMucMember) with a new reference
  * (g_hash_table_unref() it), or NULL once the room is disposed.
  *
- * Returns: (transfer full) (nullable) (element-type utf8 MuvexMucMember): the occupants, or NULL
+ * Returns: (transfer container) (nullable) (element-type utf8 MuvexMucMember): the occupants, or NULL
  */
 GHashTable *muvex_muc_members (MuvexMuc *muc);
 

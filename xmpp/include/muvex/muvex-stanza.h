@@ -47,9 +47,14 @@ typedef enum {
   MUVEX_STANZA_TYPE_SUCCESS,
   MUVEX_STANZA_TYPE_FAILURE,
   MUVEX_STANZA_TYPE_STREAM_ERROR,
-  MUVEX_STANZA_TYPE_UNKNOWN,
-  NUM_MUVEX_STANZA_TYPE
+  MUVEX_STANZA_TYPE_UNKNOWN
 } MuvexStanzaType;
+/* The number of types: a name outside the enumeration, so that the
+ * enumeration's members keep their common prefix for introspection (which
+ * leaves it out: C only). */
+#ifndef __GI_SCANNER__
+#define NUM_MUVEX_STANZA_TYPE ((MuvexStanzaType) (MUVEX_STANZA_TYPE_UNKNOWN + 1))
+#endif
 
 /* The stanza's "type" attribute.  Each value belongs to message, presence
  * or iq, except NORMAL and ERROR, which are valid for all three; AVAILABLE
@@ -71,9 +76,12 @@ typedef enum {
   MUVEX_STANZA_SUB_TYPE_SET,
   MUVEX_STANZA_SUB_TYPE_RESULT,
   MUVEX_STANZA_SUB_TYPE_ERROR,
-  MUVEX_STANZA_SUB_TYPE_UNKNOWN,
-  NUM_MUVEX_STANZA_SUB_TYPE
+  MUVEX_STANZA_SUB_TYPE_UNKNOWN
 } MuvexStanzaSubType;
+/* The number of sub-types, outside the enumeration as the types'. */
+#ifndef __GI_SCANNER__
+#define NUM_MUVEX_STANZA_SUB_TYPE ((MuvexStanzaSubType) (MUVEX_STANZA_SUB_TYPE_UNKNOWN + 1))
+#endif
 
 /**
  * muvex_stanza_new:

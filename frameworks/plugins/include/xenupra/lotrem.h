@@ -523,7 +523,7 @@ GObject *lotrem_loader_load (LotremLoader *self, const char *file_name);
  * A new array holding new references to the cached objects, in file-name
  * order, that the caller unrefs; NULL when the loader keeps none.
  *
- * Returns: (transfer full) (nullable) (element-type GObject): a new array of the cached objects
+ * Returns: (transfer container) (nullable) (element-type GObject): a new array of the cached objects
  */
 GPtrArray *lotrem_loader_query_cached (LotremLoader *self);
 
@@ -816,7 +816,7 @@ GObject *lotrem_archive_query_object (LotremArchive *self, const char *key);
 /**
  * lotrem_archive_query_objects:
  *
- * Returns: (transfer full) (nullable) (element-type GObject): a new array of the objects
+ * Returns: (transfer container) (nullable) (element-type GObject): a new array of the objects
  */
 GPtrArray *lotrem_archive_query_objects (LotremArchive *self);
 
@@ -954,7 +954,7 @@ LotremPlugin *lotrem_context_query_plugin (LotremContext *self, const char *id);
 /**
  * lotrem_context_query_plugins:
  *
- * Returns: (transfer full) (nullable) (element-type LotremPlugin): a new array of the plug-ins
+ * Returns: (transfer container) (nullable) (element-type LotremPlugin): a new array of the plug-ins
  */
 GPtrArray *lotrem_context_query_plugins (LotremContext *self);
 /**
@@ -966,7 +966,7 @@ LotremExtPoint *lotrem_context_query_extpoint (LotremContext *self, const char *
 /**
  * lotrem_context_query_extensions:
  *
- * Returns: (transfer full) (nullable) (element-type LotremExtension): a new array of the extensions
+ * Returns: (transfer container) (nullable) (element-type LotremExtension): a new array of the extensions
  */
 GPtrArray *lotrem_context_query_extensions (LotremContext *self, const char *extpoint_id);
 /**
@@ -1142,7 +1142,7 @@ LotremExtension *lotrem_plugin_get_extension (LotremPlugin *self, const char *lo
  * A new array of new references to this plug-in's extensions of the point
  * EXTPOINT_ID, which the caller unrefs; NULL when there are none.
  *
- * Returns: (transfer full) (nullable) (element-type LotremExtension): a new array of the extensions
+ * Returns: (transfer container) (nullable) (element-type LotremExtension): a new array of the extensions
  */
 GPtrArray *lotrem_plugin_query_extensions (LotremPlugin *self, const char *extpoint_id);
 /**

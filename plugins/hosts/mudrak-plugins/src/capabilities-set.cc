@@ -460,6 +460,15 @@ mudrak_capability_set_free (MudrakCapabilitySet *caps)
   g_free (caps);
 }
 
+static MudrakCapabilitySet *
+capability_set_copy (MudrakCapabilitySet *caps)
+{
+  return mudrak_capability_set_copy (caps);
+}
+
+G_DEFINE_BOXED_TYPE (
+    MudrakCapabilitySet, mudrak_capability_set, capability_set_copy, mudrak_capability_set_free)
+
 gint
 mudrak_capability_set_size (const MudrakCapabilitySet *caps)
 {

@@ -13,6 +13,7 @@ GQuark lomurr_error_quark (void);
 
 /**
  * lomurr_error_check_opencl:
+ * @code: (type gint32): the OpenCL status
  * @error: where the error is put
  *
  * Returns FALSE for CL_SUCCESS; otherwise sets a new error of the domain

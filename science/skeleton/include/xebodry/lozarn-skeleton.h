@@ -86,6 +86,7 @@ void lozarn_skeleton_set_focus_point (LozarnSkeleton *self, gint x, gint y, gint
 
 /**
  * lozarn_skeleton_track_joints_sync:
+ * @buffer: (array): the depth values
  * @cancellable: (nullable): a cancellable, or NULL
  * @error: where the error is put
  *
@@ -103,7 +104,7 @@ LozarnJointList lozarn_skeleton_track_joints_sync (LozarnSkeleton *self, guint16
  * runs (in the calling thread's default main context). One tracking at a
  * time per tracker. */
 /**
- * lozarn_skeleton_track_joints:
+ * lozarn_skeleton_track_joints: (skip)
  * @cancellable: (nullable): a cancellable, or NULL
  * @callback: (scope async) (nullable): called with the joints, or NULL
  */

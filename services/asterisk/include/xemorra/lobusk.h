@@ -46,13 +46,13 @@ GType g_slist_get_type (void) G_GNUC_CONST;
 /**
  * lobusk_init:
  * @argc: (inout) (optional): the number of arguments
- * @argv: (inout) (array length=argc) (optional): the arguments
+ * @argv: (inout) (array length=argc) (optional) (nullable): the arguments
  */
 gboolean lobusk_init (int *argc, char ***argv);
 /**
  * lobusk_parse_args:
  * @argc: (inout) (optional): the number of arguments
- * @argv: (inout) (array length=argc) (optional): the arguments
+ * @argv: (inout) (array length=argc) (optional) (nullable): the arguments
  */
 gboolean lobusk_parse_args (int *argc, char ***argv);
 /**
@@ -78,7 +78,7 @@ GType lobusk_response_get_type (void) G_GNUC_CONST;
 #define LOBUSK_TYPE_RESPONSE (lobusk_response_get_type ())
 
 /**
- * lobusk_response_new:
+ * lobusk_response_new: (skip)
  * @value: (transfer full) (nullable): the value (g_new0), or NULL
  * @message: (nullable): the message, or NULL
  * @action_id: (nullable): the action id, or NULL

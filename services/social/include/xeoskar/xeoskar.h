@@ -170,6 +170,10 @@ XeoskarSoupHttpProvider *xeoskar_soup_http_provider_new (void);
  * query or a form body.  Names are cut to 63 bytes. */
 typedef struct _XeoskarParams XeoskarParams;
 
+/* The list as a boxed type: a copy holds copies of the entries. */
+#define XEOSKAR_TYPE_PARAMS (xeoskar_params_get_type ())
+GType xeoskar_params_get_type (void) G_GNUC_CONST;
+
 /* A new empty list, freed with xeoskar_params_free (which takes NULL). */
 /**
  * xeoskar_params_new:

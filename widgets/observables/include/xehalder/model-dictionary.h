@@ -57,7 +57,7 @@ ModelObject *model_dictionary_get_value (ModelDictionary *dictionary, const gcha
  * A newly allocated, NULL-terminated array of copies of all keys
  * (g_strfreev it); their number goes to @n_keys when it is not NULL.
  *
- * Returns: (transfer full) (array zero-terminated=1): the keys
+ * Returns: (transfer full) (array length=n_keys zero-terminated=1): the keys
  */
 gchar **model_dictionary_list_keys (ModelDictionary *dictionary, guint *n_keys);
 

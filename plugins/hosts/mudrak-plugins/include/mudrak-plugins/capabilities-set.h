@@ -18,6 +18,10 @@ G_BEGIN_DECLS
  * _new_from_stanza calls, freed with mudrak_capability_set_free. */
 typedef struct _MudrakCapabilitySet MudrakCapabilitySet;
 
+/* The set as a boxed type (copied with mudrak_capability_set_copy). */
+#define MUDRAK_TYPE_CAPABILITY_SET (mudrak_capability_set_get_type ())
+GType mudrak_capability_set_get_type (void) G_GNUC_CONST;
+
 /* The quirk of peers that leave out the "creator" of Jingle contents.  Its
  * first byte is a control character, which the introspection data (XML)
  * cannot hold: C only.  */
