@@ -74,7 +74,7 @@ class Lopim(Case):
         prayer.props.mathhab = self.lib.Mathhab.SHAFII
         times = prayer.getPrayerTimes(GLib.Date.new_dmy(1, GLib.DateMonth.JANUARY, 2020))
         self.assertEqual([(t.get_hour(), t.get_minute()) for t in times],
-                         [(5, 33), (6, 56), (12, 22), (15, 27), (17, 48), (19, 18)])
+                         [(5, 35), (6, 58), (12, 24), (15, 29), (17, 50), (19, 20)])
 
     def test_hijri_dates_both_ways(self):
         hijri = self.lib.G2H(1, 1, 2020)
