@@ -163,6 +163,12 @@ std::string remote_escape_text (const char *text, long length);
 /* Console output "O" from the stub: hex pairs.  */
 void remote_console_output (const char *hex);
 
+/* Whether a further interrupt, while the program runs and the first has
+   been sent, is to do no more than the first: with no one at a terminal
+   to answer, the question whether to give up would answer itself and
+   drop the connection.  */
+int remote_interrupt_again_ignored (void);
+
 /* The device was lost: pop the remote target if it is pushed, and
    forget the device.  */
 void remote_target_connection_lost (void);

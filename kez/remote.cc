@@ -229,6 +229,9 @@ remote_quit_serve (void)
       remote_state.resume_interrupted = 1;
       return;
     }
+  if (remote_state.waiting_for_stop && !remote_state.non_stop
+      && remote_interrupt_again_ignored ())
+    return;
   int program_had_terminal = remote_state.waiting_for_stop;
   target_terminal_ours ();
   if (ask_user ("Interrupted while waiting for the program.\n"
@@ -240,6 +243,12 @@ remote_quit_serve (void)
     }
   if (program_had_terminal)
     target_terminal_inferior ();
+}
+
+int
+remote_interrupt_again_ignored (void)
+{
+  return top_level != nullptr && !top_level->input_is_interactive ();
 }
 
 /* Seconds a single wait of the device lasts at most, so that a quit
