@@ -1659,6 +1659,7 @@ remote_resume (struct target_vector *, struct ptid ptid, int step, int siggnal)
     }
   remote_state.waiting_for_stop = 1;
   remote_state.stop_reply_missing = 0;
+  remote_state.interrupted_since_resume = 0;
 }
 
 /* ------------------------------------------------------------------ */
@@ -1807,6 +1808,7 @@ remote_stop (struct target_vector *, struct ptid ptid)
       return;
     }
   remote_state.ctrlc_pending = 1;
+  remote_state.interrupted_since_resume = 1;
   if (!remote_state.cached_stop)
     interrupt_sequence_send ();
 }
@@ -3261,6 +3263,15 @@ remote_get_offsets (void)
   objfile_relocate (objfile, offsets.data ());
 }
 
+/* An interrupt held for the next wait of the program is void once the
+   program stopped for the user (all-stop mode).  */
+static void
+remote_forget_held_interrupt (struct bpstat *, int)
+{
+  if (!remote_state.non_stop)
+    remote_state.resume_interrupted = 0;
+}
+
 /* A program file read while connected to a process that runs it (the
    connection, or an attach, came first): its symbols move to where the
    stub put the program, as at the connection.  */
@@ -3942,6 +3953,7 @@ _initialize_remote (void)
 {
   remote_packet_layer_initialize ();
   observer_attach_new_objfile (remote_relocate_new_main_program);
+  observer_attach_normal_stop (remote_forget_held_interrupt);
   remote_g_packet_data_handle
     = kezarch_data_register_pre (remote_g_packet_data_init);
 
