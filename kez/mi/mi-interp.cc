@@ -146,12 +146,20 @@ mi_input_ready (int, void *)
    debugger's own handler takes the signal.  */
 static struct async_signal_handler *mi_background_interrupt_token;
 
+/* The interrupt signals since the program was resumed last, and whether
+   one after the first is to do nothing: no one is there to ask whether
+   to give up, and the first one already stops the program.  */
+static std::atomic<int> mi_interrupts_since_resume;
+static std::atomic<bool> mi_interrupt_once;
+
 static void
 mi_sigint_handler (int sig)
 {
-  if (mi_target_running.load () == MI_PROGRAM_IN_BACKGROUND && !non_stop)
+  int state = mi_target_running.load ();
+  if (state == MI_PROGRAM_IN_BACKGROUND && !non_stop)
     async_signal_handler_mark (mi_background_interrupt_token);
-  else
+  else if (!(state == MI_PROGRAM_WAITED_FOR && !non_stop
+	     && mi_interrupts_since_resume++ > 0 && mi_interrupt_once.load ()))
     sigint_handler (sig);
   signal (sig, mi_sigint_handler);
 }
@@ -550,6 +558,8 @@ mi_on_resume (struct ptid ptid)
       return;
     }
 
+  mi_interrupts_since_resume.store (0);
+  mi_interrupt_once.store (!input_is_interactive ());
   mi_target_running.store (mi_proceeding_in_background
 			     ? MI_PROGRAM_IN_BACKGROUND
 			     : MI_PROGRAM_WAITED_FOR);

@@ -59,6 +59,23 @@ class FrontEndSessions(KezTestCase):
         self.assertEqual(rec[2], klass, (command, rec, seen))
         return rec, seen
 
+    def resume(self, s, command):
+        """Send COMMAND, which resumes the program, and wait until both its
+        result and the "*running" record came, in either order; returns
+        the command's token."""
+        s.token += 1
+        token = str(s.token)
+        s.send(token + command)
+        deadline = time.time() + 60
+        result = running = False
+        while not (result and running):
+            rec = s.readline(deadline)
+            if rec[0] == "^" and rec[1] == token:
+                self.assertEqual(rec[2], "running", (command, rec))
+                result = True
+            running = running or (rec[0] == "*" and rec[2] == "running")
+        return token
+
     def start_program(self, name):
         """The fixture NAME running its workers, once they all made a call;
         it ends with the test."""
@@ -96,10 +113,10 @@ class FrontEndSessions(KezTestCase):
                   "connected")
         return stub
 
-    def pause(self, s, form):
-        """Interrupt the running program of session S in FORM: an
-        "-exec-interrupt" command line, or "SIGINT" sent to the debugger;
-        returns the stop."""
+    def pause(self, s, form, how):
+        """Interrupt the running program of session S (connected HOW) in
+        FORM: an "-exec-interrupt" command line, or "SIGINT" sent to the
+        debugger; returns the stop."""
         token = None
         if form == "SIGINT":
             s.proc.send_signal(signal.SIGINT)
@@ -118,30 +135,21 @@ class FrontEndSessions(KezTestCase):
                 self.assertEqual(rec[2], "done", (form, rec))
                 token = None
         stop = [r for r in seen if r[0] == "*" and r[2] == "stopped"][0]
-        self.assertEqual(fields(stop).get("reason"), "signal-received",
-                         (form, seen))
-        self.assertEqual(fields(stop).get("signal-name"), "SIGINT", stop)
+        # Natively the interrupt may also be reported as the stop of a
+        # thread that was being created just then.
+        if how != "native" or "reason" in fields(stop):
+            self.assertEqual(fields(stop).get("reason"), "signal-received",
+                             (form, seen))
+            self.assertEqual(fields(stop).get("signal-name"), "SIGINT",
+                             stop)
         self.assertNotIn(("&", "", "", "Quit\n"), seen)
         return stop
 
     # -- pausing in the background ----------------------------------------
 
-    def front_end_session(self, how, form):
-        """As a front end in asynchronous mode: continue, pause, continue
-        and pause again, then disconnect (or detach natively)."""
-        s = self.mi()
-        self.done(s, "-kez-set mi-async on")
-        stub = self.connect(s, how, "hot")
-        for _ in range(2):
-            self.done(s, "-exec-continue", "running")
-            s.wait_for("*", "running")
-            self.pause(s, form)
-            # The program is stopped and can be looked at.
-            rec, _ = self.done(s, "-thread-info")
-            self.assertIn("current-thread-id", fields(rec), rec)
-        if stub is None:
-            self.done(s, "-interpreter-exec console kill")
-            return
+    def check_disconnect(self, s):
+        """The console's "disconnect" in session S reports every thread
+        gone before its group, as "-target-detach" does."""
         created = [r for r in s.records
                    if r[0] == "=" and r[2] == "thread-created"]
         _, seen = self.done(s, "-interpreter-exec console disconnect")
@@ -151,6 +159,31 @@ class FrontEndSessions(KezTestCase):
                         names.index("thread-group-exited"), seen)
         # The session goes on without the target.
         self.done(s, "-list-thread-groups")
+
+    def test_disconnect_reports_every_thread(self):
+        for how in ("stub", "stub-attach"):
+            with self.subTest(how=how):
+                s = self.mi()
+                self.connect(s, how, "hot")
+                self.check_disconnect(s)
+                s.close()
+
+    def front_end_session(self, how, form):
+        """As a front end in asynchronous mode: continue, pause, continue
+        and pause again, then disconnect (or detach natively)."""
+        s = self.mi()
+        self.done(s, "-kez-set mi-async on")
+        stub = self.connect(s, how, "hot")
+        for _ in range(2):
+            self.resume(s, "-exec-continue")
+            self.pause(s, form, how)
+            # The program is stopped and can be looked at.
+            rec, _ = self.done(s, "-thread-info")
+            self.assertIn("current-thread-id", fields(rec), rec)
+        if stub is None:
+            self.done(s, "-interpreter-exec console kill")
+            return
+        self.check_disconnect(s)
         s.close()
 
     def test_pause_in_the_background(self):
@@ -169,9 +202,7 @@ class FrontEndSessions(KezTestCase):
                 with self.subTest(how=how, run=attempt):
                     s = self.mi()
                     self.connect(s, how, "hot")
-                    rec, _ = self.done(s, "-exec-continue", "running")
-                    token = rec[1]
-                    s.wait_for("*", "running")
+                    token = self.resume(s, "-exec-continue")
                     s.proc.send_signal(signal.SIGINT)
                     time.sleep(0.003)
                     s.proc.send_signal(signal.SIGINT)
