@@ -1446,9 +1446,13 @@ held_step_over_notice (void)
 static void
 resume_1 (int step, int sig)
 {
-  QUIT;
-  held_step_over.active = 0;
   struct thread_record *tp = inferior_thread ();
+  /* An interrupt that comes while an event of a program running for the
+     user is handled is for the program: the wait that follows passes it
+     on, instead of the command failing half-way.  */
+  if (tp->state != THREAD_STATE_RUNNING)
+    QUIT;
+  held_step_over.active = 0;
   struct thread_run_control *tc = thread_control (tp);
   /* A vfork parent shares its memory with the child until the child
      leaves it: it runs with no breakpoint, so it cannot step.  */

@@ -82,10 +82,15 @@ struct remote_connection
   int vcont_t = 0;
   int vcont_r = 0;
   int ctrlc_pending = 0;
+  /* All-stop: set once the program resumed last was interrupted, until
+     the next resumption.  */
+  int interrupted_since_resume = 0;
   /* Non-stop: set while the stub's answer to a resume is read; the first
      interrupt meanwhile is held in resume_interrupted, and the wait that
      follows stops the thread for it.  */
   int resume_reply_pending = 0;
+  /* In all-stop mode, an interrupt that came while run control handled
+     an event of the running program, for the next wait.  */
   int resume_interrupted = 0;
   struct serial_device *remote_desc = nullptr;
   struct ptid general_thread
@@ -162,6 +167,12 @@ std::string remote_escape_text (const char *text, long length);
 
 /* Console output "O" from the stub: hex pairs.  */
 void remote_console_output (const char *hex);
+
+/* Whether a further interrupt, while the program runs and the first has
+   been sent, is to do no more than the first: with no one at a terminal
+   to answer, the question whether to give up would answer itself and
+   drop the connection.  */
+int remote_interrupt_again_ignored (void);
 
 /* The device was lost: pop the remote target if it is pushed, and
    forget the device.  */

@@ -24,6 +24,7 @@
 #include "memory-map.h"
 #include "minsyms.h"
 #include "objfiles.h"
+#include "observers.h"
 #include "regcache.h"
 #include "serial.h"
 #include "symfile.h"
@@ -406,6 +407,33 @@ static const struct xml_element_rule threads_elements[] = {
   { nullptr, nullptr, nullptr, 0, nullptr, nullptr },
 };
 
+/* The threads of one update of the thread list, as the stub named them.  */
+typedef std::set<std::tuple<int32_t, int32_t, int32_t>> listed_threads;
+
+static int remote_stop_event_queued_for (struct ptid ptid);
+
+/* After the stub listed its threads whole (LISTED): the threads it no
+   longer names are gone, each reported.  A process of which it named no
+   thread keeps its threads (its end is still to be reported), and so does
+   a thread whose stop waits in the queue.  */
+static void
+remote_threads_prune_unlisted (const listed_threads &listed)
+{
+  std::set<int32_t> processes;
+  for (const auto &t : listed)
+    processes.insert (std::get<0> (t));
+  std::vector<struct ptid> gone;
+  for (struct thread_record *tp = thread_list; tp != nullptr; tp = tp->next)
+    if (tp->state != THREAD_EXITED && tp->ptid.lwp != 0
+	&& !thread_id_equal (tp->ptid, magic_null_ptid)
+	&& processes.count (tp->ptid.pid) != 0
+	&& listed.count ({ tp->ptid.pid, tp->ptid.lwp, tp->ptid.tid }) == 0
+	&& !remote_stop_event_queued_for (tp->ptid))
+      gone.push_back (tp->ptid);
+  for (const struct ptid &ptid : gone)
+    thread_delete (ptid);
+}
+
 /* The thread list from the stub's threads document; false when the stub
    does not offer it.  */
 static bool
@@ -423,15 +451,18 @@ remote_threads_from_document (void)
   free (document);
   if (status != 0)
     return true;
+  listed_threads listed;
   for (auto &t : data.threads)
     {
       if (thread_id_equal (t.first, null_ptid))
 	continue;
+      listed.insert ({ t.first.pid, t.first.lwp, t.first.tid });
       remote_notice_new_inferior (t.first, remote_state.non_stop);
       struct remote_thread_info *info = demand_private_info (t.first);
       info->core = t.second.core;
       info->extra = std::move (t.second.extra);
     }
+  remote_threads_prune_unlisted (listed);
   return true;
 }
 
@@ -535,7 +566,8 @@ remote_thread_list_too_long (void)
 
 /* Bring the thread list up to date from the stub: its threads document,
    else "qfThreadInfo"/"qsThreadInfo", else in all-stop mode "qL", which
-   is then used from now on.  Adds threads, never removes any.  Errors
+   is then used from now on.  Adds the threads it names and, from a whole
+   list, deletes those it no longer names.  Errors
    when not connected, past remote_thread_list_limit entries or when a
    thread is listed twice in one update.  */
 static void
@@ -559,7 +591,7 @@ remote_find_new_threads (struct target_vector *)
 	  long listed = 0;
 	  /* A thread named again in the same update means the stub lists
 	     its threads round and round: the list would never end.  */
-	  std::set<std::tuple<int32_t, int32_t, int32_t>> seen;
+	  listed_threads seen;
 	  while (reply[0] == 'm')
 	    {
 	      const char *p = reply.c_str () + 1;
@@ -589,6 +621,7 @@ remote_find_new_threads (struct target_vector *)
 	      packet_receive (0);
 	      reply = remote_buffer ();
 	    }
+	  remote_threads_prune_unlisted (seen);
 	  return;
 	}
     }
@@ -1310,6 +1343,8 @@ remote_wait_for_input (void)
 	  current_target.to_stop (&current_target, inferior_ptid);
 	  continue;
 	}
+      if (remote_interrupt_again_ignored ())
+	continue;
       remote_log_line ("async_remote_interrupt_twice called\n");
       target_terminal_ours ();
       if (ask_user ("Interrupted while waiting for the program.\n"
@@ -1624,6 +1659,7 @@ remote_resume (struct target_vector *, struct ptid ptid, int step, int siggnal)
     }
   remote_state.waiting_for_stop = 1;
   remote_state.stop_reply_missing = 0;
+  remote_state.interrupted_since_resume = 0;
 }
 
 /* ------------------------------------------------------------------ */
@@ -1772,6 +1808,7 @@ remote_stop (struct target_vector *, struct ptid ptid)
       return;
     }
   remote_state.ctrlc_pending = 1;
+  remote_state.interrupted_since_resume = 1;
   if (!remote_state.cached_stop)
     interrupt_sequence_send ();
 }
@@ -3002,6 +3039,14 @@ remote_disconnect (struct target_vector *ops, const char *args, int from_tty)
   if (args != nullptr && *args != '\0')
     raise_error ("Argument given to \"disconnect\" when remotely "
 		 "debugging.");
+  /* The threads of every process are each reported gone, as at a detach,
+     before closing the connection empties the list.  */
+  inferiors_iterate (
+    [] (struct inferior *inf, void *) -> int {
+      threads_of_process_delete (inf->pid);
+      return 0;
+    },
+    nullptr);
   target_unpush (ops);
   inferior_mourn_common ();
   if (from_tty)
@@ -3216,6 +3261,32 @@ remote_get_offsets (void)
   if (std::equal (offsets.begin (), offsets.end (), objfile->section_offsets))
     return;
   objfile_relocate (objfile, offsets.data ());
+}
+
+/* An interrupt held for the next wait of the program is void once the
+   program stopped for the user (all-stop mode).  */
+static void
+remote_forget_held_interrupt (struct bpstat *, int)
+{
+  if (!remote_state.non_stop)
+    remote_state.resume_interrupted = 0;
+}
+
+/* A program file read while connected to a process that runs it (the
+   connection, or an attach, came first): its symbols move to where the
+   stub put the program, as at the connection.  */
+static void
+remote_relocate_new_main_program (struct objfile *objfile)
+{
+  if (objfile == nullptr
+      || objfile != symfile_objfile_of (current_program_space)
+      || remote_state.remote_desc == nullptr || remote_state.starting_up
+      || remote_state.waiting_for_stop
+      || !(target_is_pushed (remote_ops)
+	   || target_is_pushed (extended_remote_ops))
+      || !target_any_has_execution_for (inferior_ptid))
+    return;
+  remote_get_offsets ();
 }
 
 /* Answer the stub's symbol look-ups ("qSymbol").  */
@@ -3881,6 +3952,8 @@ void
 _initialize_remote (void)
 {
   remote_packet_layer_initialize ();
+  observer_attach_new_objfile (remote_relocate_new_main_program);
+  observer_attach_normal_stop (remote_forget_held_interrupt);
   remote_g_packet_data_handle
     = kezarch_data_register_pre (remote_g_packet_data_init);
 

@@ -9,6 +9,7 @@
 #include "common/remote-hex.h"
 #include "serial.h"
 #include "target.h"
+#include "thread-list.h"
 #include "kezarch.h"
 #include "regcache.h"
 #include "utils.h"
@@ -219,6 +220,7 @@ remote_quit_serve (void)
     {
       remote_log_line ("async_remote_interrupt called\n");
       remote_state.ctrlc_pending = 1;
+      remote_state.interrupted_since_resume = 1;
       interrupt_sequence_send ();
       return;
     }
@@ -228,6 +230,20 @@ remote_quit_serve (void)
       remote_log_line ("interrupt held until the resume is answered\n");
       remote_state.resume_interrupted = 1;
       return;
+    }
+  if (!remote_state.non_stop && remote_interrupt_again_ignored ())
+    {
+      /* With no one to ask: a later interrupt does no more than the
+	 first, and one while run control handles an event of the running
+	 program stops it once it runs again.  */
+      if (remote_state.waiting_for_stop
+	  || remote_state.interrupted_since_resume)
+	return;
+      if (threads_any_running ())
+	{
+	  remote_state.resume_interrupted = 1;
+	  return;
+	}
     }
   int program_had_terminal = remote_state.waiting_for_stop;
   target_terminal_ours ();
@@ -240,6 +256,12 @@ remote_quit_serve (void)
     }
   if (program_had_terminal)
     target_terminal_inferior ();
+}
+
+int
+remote_interrupt_again_ignored (void)
+{
+  return top_level != nullptr && !top_level->input_is_interactive ();
 }
 
 /* Seconds a single wait of the device lasts at most, so that a quit

@@ -71,6 +71,9 @@ struct top_level_ops
   /* The directory CONFIGURED, moved along with the executable when
      RELOCATABLE (start-up's install_dir_relocate).  */
   char *(*install_dir_relocate) (const char *configured, int relocatable);
+  /* Whether a question reaches the user (the top level's
+     input_is_interactive); otherwise it takes its default answer.  */
+  int (*input_is_interactive) (void);
 };
 
 /* The operations of the top level.  */

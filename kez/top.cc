@@ -1399,6 +1399,7 @@ static const struct top_level_ops top_level_answers = {
   defaulted_query,	command_line_read,  kez_readline_wrapper,
   line_no_repeat,	dont_repeat_cmd,    run_command_line,
   expression_completer, stdin_async_enable, install_dir_relocate,
+  input_is_interactive,
 };
 
 void

@@ -27,6 +27,7 @@
 #include "kezarch.h"
 #include "native-child.h"
 #include "objfiles.h"
+#include "observers.h"
 #include "regcache.h"
 #include "symfile.h"
 #include "target.h"
@@ -1747,6 +1748,17 @@ windows_relocate_main_program (void)
   reset_all_breakpoints ();
 }
 
+/* A program file read while a process runs it (the attach came first)
+   moves to where the process loaded it too.  */
+static void
+windows_relocate_new_main_program (struct objfile *objfile)
+{
+  if (objfile != nullptr
+      && objfile == symfile_objfile_of (current_program_space)
+      && target_is_pushed (windows_ops) && inferior_current ()->pid != 0)
+    windows_relocate_main_program ();
+}
+
 /* After an attach: a program file read only then (taken from the
    process itself) moves to where the process loaded it too.  */
 static void
@@ -2291,6 +2303,7 @@ _initialize_windows_nat (void)
   t->to_get_tib_address = windows_tib_address;
   i386_dr_fill_target_slots (t);
   windows_ops = t;
+  observer_attach_new_objfile (windows_relocate_new_main_program);
   for (int i = 0; i < KEZ_SIGNAL_COUNT; i++)
     program_signals[i] = i != KEZ_SIGNAL_TRAP && i != KEZ_SIGNAL_INT;
 

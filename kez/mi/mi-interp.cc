@@ -18,6 +18,7 @@
 #include "observers.h"
 #include "event-loop.h"
 #include "console-input.h"
+#include "quit.h"
 #include "breakpoint.h"
 #include "solib.h"
 #include "objfiles.h"
@@ -87,8 +88,10 @@ mi_reader_thread (void)
 	item.eof = true;
       if (!item.text.empty () && item.text.back () == '\r')
 	item.text.pop_back ();
-      if (!item.eof && mi_target_running.load () && !non_stop
-	  && mi_line_is_interrupt (item.text))
+      /* A program running in the background is interrupted by the
+	 command itself, once the event loop reads it.  */
+      if (!item.eof && mi_target_running.load () == MI_PROGRAM_WAITED_FOR
+	  && !non_stop && mi_line_is_interrupt (item.text))
 	{
 	  item.interrupt_delivered = true;
 	  kill (getpid (), SIGINT);
@@ -135,6 +138,38 @@ mi_input_ready (int, void *)
   mi_interrupt_delivered = item.interrupt_delivered;
   mi_input_line_handler (item.text.c_str ());
   mi_interrupt_delivered = 0;
+}
+
+/* An interrupt signal sent to the debugger while the program runs in the
+   background: no command waits for the program to take it, so the event
+   loop interrupts the program as "-exec-interrupt" does.  Otherwise the
+   debugger's own handler takes the signal.  */
+static struct async_signal_handler *mi_background_interrupt_token;
+
+/* The interrupt signals since the program was resumed last, and whether
+   one after the first is to do nothing: no one is there to ask whether
+   to give up, and the first one already stops the program.  */
+static std::atomic<int> mi_interrupts_since_resume;
+static std::atomic<bool> mi_interrupt_once;
+
+static void
+mi_sigint_handler (int sig)
+{
+  int state = mi_target_running.load ();
+  if (state == MI_PROGRAM_IN_BACKGROUND && !non_stop)
+    async_signal_handler_mark (mi_background_interrupt_token);
+  else if (!(state == MI_PROGRAM_WAITED_FOR && !non_stop
+	     && mi_interrupts_since_resume++ > 0 && mi_interrupt_once.load ()))
+    sigint_handler (sig);
+  signal (sig, mi_sigint_handler);
+}
+
+static void
+mi_background_interrupt (void *)
+{
+  if (mi_target_running.load () == MI_PROGRAM_IN_BACKGROUND
+      && threads_any_running ())
+    mi_run_cli_command ("interrupt", 0, nullptr);
 }
 
 /* Finding the interpreter records go to.  */
@@ -365,10 +400,16 @@ mi_solib_unloaded (struct so_list *so)
   });
 }
 
+/* Whether the command about to resume the program runs it in the
+   background: run control forgets that before the resumption is
+   reported.  */
+static bool mi_proceeding_in_background;
+
 static void
 mi_about_to_proceed (void)
 {
   mi_command_proceeded = 1;
+  mi_proceeding_in_background = execution_background && target_can_async_p ();
 }
 
 static void
@@ -517,7 +558,11 @@ mi_on_resume (struct ptid ptid)
       return;
     }
 
-  mi_target_running.store (1);
+  mi_interrupts_since_resume.store (0);
+  mi_interrupt_once.store (!input_is_interactive ());
+  mi_target_running.store (mi_proceeding_in_background
+			     ? MI_PROGRAM_IN_BACKGROUND
+			     : MI_PROGRAM_WAITED_FOR);
   target_terminal_ours ();
   bool printed = false;
   if (!mi_result_record_printed && mi_command_proceeded)
@@ -548,7 +593,8 @@ mi_on_resume (struct ptid ptid)
   if (printed)
     {
       mi_result_record_printed = 1;
-      if (!(target_is_async_p () && !foreground_execution))
+      /* In the background the command's own prompt follows.  */
+      if (!mi_proceeding_in_background)
 	mi_prompt_print ();
     }
   stream_flush (mi_raw_output);
@@ -591,7 +637,8 @@ mi_stopped_thread_fields (struct ui_out *uiout)
 static void
 mi_on_normal_stop (struct bpstat *, int print_frame)
 {
-  mi_target_running.store (0);
+  mi_target_running.store (MI_PROGRAM_STOPPED);
+  mi_proceeding_in_background = false;
   struct mi_interp_data *mi = mi_top_level_data ();
   if (mi == nullptr)
     return;
@@ -838,6 +885,9 @@ mi_command_loop (void *data)
 	raise_error ("Cannot create the input pipe.");
       file_handler_add (mi_input_pipe[0], mi_input_ready, nullptr);
       std::thread (mi_reader_thread).detach ();
+      mi_background_interrupt_token
+	= async_signal_handler_new (mi_background_interrupt, nullptr);
+      signal (SIGINT, mi_sigint_handler);
     }
   mi_prompt_print ();
   event_loop_run ();

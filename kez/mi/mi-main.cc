@@ -648,7 +648,12 @@ mi_cmd_exec_run (const char *, char **argv, int argc)
 	}
       mi_run_cli_command (command, mi_async_in_effect (), "&");
     }
-  cleanup_run_to (mark);
+  /* Run in the foreground, the programs have stopped by now, and the stop
+     selected its thread, as after a run of one inferior.  */
+  if (mi_async_in_effect ())
+    cleanup_run_to (mark);
+  else
+    cleanup_discard_to (mark);
 }
 
 void

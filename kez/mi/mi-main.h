@@ -28,8 +28,15 @@ extern int mi_command_proceeded;
 extern struct mi_parsed_command *mi_current_command;
 extern int mi_timings_enabled;
 extern int mi_async;
-/* Set while the program runs under a synchronous MI command; the input
-   reader interrupts it when an "-exec-interrupt" arrives meanwhile.  */
+/* Whether the program runs, and how: while a command waits for its stop
+   (the input reader interrupts it by a signal when an "-exec-interrupt"
+   arrives meanwhile), or in the background while commands are read.  */
+enum mi_run_state
+{
+  MI_PROGRAM_STOPPED,
+  MI_PROGRAM_WAITED_FOR,
+  MI_PROGRAM_IN_BACKGROUND,
+};
 extern std::atomic<int> mi_target_running;
 
 void mi_execute_line (const char *line, int from_tty);
