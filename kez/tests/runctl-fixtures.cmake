@@ -249,3 +249,7 @@ kez_threaded_runctl_fixture(threadend)
 # pointer and through the procedure linkage table, pc-relative loads and
 # stores, jumps, a loop), each to be stepped over through a copy.
 kez_threaded_runctl_fixture(copies)
+
+# A program that ends while threads create short threads, call a function
+# in a loop of one line and wait in a read.
+kez_threaded_runctl_fixture(exitrace)
