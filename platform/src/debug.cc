@@ -1139,6 +1139,19 @@ void handle_status(Process *p, pid_t tid, int status) {
         if (r.eflags != flags)
           set_regs(tid, &r);
       }
+    } else if (t.stepping && (status >> 16) == 0 && WSTOPSIG(status) != SIGTRAP) {
+      // A signal that cut short the system call the thread steps through
+      // leaves the step to be taken as an interruption does: the call is
+      // restarted when the thread runs again, and its context shows it at
+      // the system call instruction, its trap flag set.
+      user_regs_struct r;
+      if (get_regs(tid, &r) && restartable_call(r)) {
+        t.shows_restart = true;
+        if (!(r.eflags & 0x100)) {
+          r.eflags |= 0x100;
+          set_regs(tid, &r);
+        }
+      }
     }
     if (t.event_stop)
       t.stepping = false;
