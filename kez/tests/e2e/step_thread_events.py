@@ -482,6 +482,67 @@ class StepsToTheProgramsEnd(SessionsMixin, KezTestCase):
         raise AssertionError("the stub started no program")
 
 
+class StepsOverThrowsInThreads(SessionsMixin, KezTestCase):
+    """A next over a call that throws, in one of the workers of a work
+    queue, the worker catching what was thrown; the program's unwinder
+    is the shared one, which keeps no debugging hook.  The step stops in
+    the stepping thread no later than a single-threaded program's would,
+    when the call returns to the line again, and at the latest as the
+    worker leaves the function the step began in; the program never runs
+    on to its end.  Natively and over kezstub, plain and
+    position-independent in turn, the workers running free."""
+
+    ROUNDS = 20
+    WORKERS = "4"
+    SOURCE = os.path.join(SOURCES, os.pardir, "nonlocal", "workqueue.cc")
+
+    def session(self, remote, pie):
+        program = self.program("workqueue", pie)
+        where = "workqueue.cc:%d if v == 3" % kez_e2e.source_line(
+            self.SOURCE, "process-call")
+        stub = None
+        if remote:
+            port, stub = self.start_stub(program, self.WORKERS,
+                                         options=["--once"])
+            start = ["target remote 127.0.0.1:%d" % port, "break " + where,
+                     "continue"]
+        else:
+            start = ["break " + where, "run " + self.WORKERS]
+        proc = self.batch(program, start + [
+            "print $_thread", "delete", "next", "print $_thread", "bt 1",
+            "kill"])
+        out = proc.stdout
+        self.assertRegex(out, r"Breakpoint 1, work \(\)", out[-3000:])
+        threads = re.findall(r"^\$\d+ = (\d+)$", out, re.M)
+        self.assertEqual(len(threads), 2, out[-3000:])
+        # In the thread that stepped.
+        self.assertEqual(threads[0], threads[1], out[-3000:])
+        # Back on the line after the call, or where the worker returned.
+        m = re.search(r"^#0  (.*)$", out, re.M)
+        self.assertIsNotNone(m, out[-3000:])
+        if m.group(1).startswith("work ()"):
+            self.assertIn("workqueue.cc:%d" % kez_e2e.source_line(
+                self.SOURCE, "after-call"), m.group(1))
+        else:
+            self.assertRegex(m.group(1), r"std::__invoke_impl")
+        self.assertNotIn("exited normally", out)
+        self.assertNotIn("processed 60", out)
+        self.assertNotIn("SIGTRAP", out)
+        if stub is not None:
+            stub.wait(timeout=60)
+
+    def check(self, remote):
+        for n in range(self.ROUNDS):
+            with self.subTest(remote=remote, round=n):
+                self.session(remote, n % 2 == 1)
+
+    def test_next_over_a_throw_natively(self):
+        self.check(False)
+
+    def test_next_over_a_throw_over_the_stub(self):
+        self.check(True)
+
+
 def wait_for_state(pid, state, timeout=60):
     """Wait until process PID is in STATE (a letter of its stat line);
     whether it was within TIMEOUT seconds."""
