@@ -3184,6 +3184,13 @@ bpstat_what (struct bpstat *chain)
 	  break;
 	case bp_longjmp_resume:
 	case bp_exception_resume:
+	  /* Another thread's resume point, or one of another frame, is
+	     stepped over.  */
+	  if (!bs->stop)
+	    {
+	      action = BPSTAT_WHAT_SINGLE;
+	      break;
+	    }
 	  action = BPSTAT_WHAT_CLEAR_LONGJMP_RESUME;
 	  result.is_longjmp = b->type == bp_longjmp_resume;
 	  break;

@@ -1933,6 +1933,52 @@ insert_longjmp_resume_breakpoint (struct kezarch *arch, CORE_ADDR pc)
     = momentary_breakpoint_set (arch, pc, null_frame_id, bp_longjmp_resume);
 }
 
+/* A step over the call that the thread just entered (its frame CALLEE)
+   lets the thread run free until the call returns to the step-resume
+   breakpoint.  An exception the call throws may be caught in the frame
+   the step began in, or above it, and pass that breakpoint by; without
+   the unwinder's debugging hook nothing tells of it.  So that the thread
+   is stopped at the latest when it leaves the frame the step began in, a
+   breakpoint where that frame returns to, bound to its caller, takes the
+   thread's free exception-resume slot: met, it ends the step as a jump
+   out of the frame does.  A non-local jump or an exception resume the
+   hook tells of takes the slot over.  */
+static void
+insert_step_origin_exit_breakpoint (struct stack_frame *callee)
+{
+  struct thread_run_control *tc = current_control ();
+  if (tc->exception_resume_breakpoint != nullptr
+      || !frame_id_p (tc->longjmp_origin_frame))
+    return;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    struct stack_frame *origin = get_prev_frame (callee);
+    if (origin == nullptr
+	|| !frame_id_eq (frame_stack_ident (origin), tc->longjmp_origin_frame))
+      return;
+    struct frame_id caller = caller_id_of_frame (origin);
+    if (!frame_id_p (caller))
+      return;
+    CORE_ADDR pc = caller_pc_of_frame (origin);
+    infrun_debug ("inserting step-origin exit breakpoint at %s\n",
+		  hex_text (pc));
+    tc->exception_resume_breakpoint = momentary_breakpoint_set (
+      caller_arch_of_frame (origin), pc, caller, bp_exception_resume);
+  });
+}
+
+/* Deletes the breakpoint of insert_step_origin_exit_breakpoint of TC,
+   the one bound to a frame, if the exception-resume slot holds it.  */
+static void
+delete_step_origin_exit_breakpoint (struct thread_run_control *tc)
+{
+  struct breakpoint *b = tc->exception_resume_breakpoint;
+  if (b == nullptr || !frame_id_p (b->frame_id))
+    return;
+  tc->exception_resume_breakpoint = nullptr;
+  delete_breakpoint (b);
+}
+
 /* At the unwinder's debugging hook: its second argument is the address
    of the handler the exception unwinds to.  A static probe there gives
    it; otherwise the hook's own second parameter, when it has debugging
@@ -2105,6 +2151,7 @@ process_event_stop_test (struct event_context *ecs)
       {
 	infrun_debug ("BPSTAT_WHAT_SET_LONGJMP_RESUME\n");
 	tc->needs_step_over = 1;
+	delete_step_origin_exit_breakpoint (tc);
 	struct stack_frame *frame = frame_current ();
 	struct kezarch *arch = frame_get_arch (frame);
 	if (what.is_longjmp)
@@ -2169,6 +2216,8 @@ process_event_stop_test (struct event_context *ecs)
     case BPSTAT_WHAT_STEP_RESUME:
       infrun_debug ("BPSTAT_WHAT_STEP_RESUME\n");
       delete_step_resume_breakpoint (tc);
+      /* The call returned: the thread steps under control again.  */
+      delete_step_origin_exit_breakpoint (tc);
       break;
     case BPSTAT_WHAT_HP_STEP_RESUME:
       infrun_debug ("BPSTAT_WHAT_HP_STEP_RESUME\n");
@@ -2290,6 +2339,7 @@ process_event_stop_test (struct event_context *ecs)
       if (tc->call_stepping == CALLS_STEP_OVER)
 	{
 	  insert_step_resume_breakpoint_at_caller (frame);
+	  insert_step_origin_exit_breakpoint (frame);
 	  event_keep_going (ecs);
 	  return;
 	}

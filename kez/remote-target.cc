@@ -1334,6 +1334,14 @@ remote_wait_for_input (void)
 	return;
       if (run_control != nullptr)
 	run_control->wait_idle ();
+      if (sync_quit_force_pending)
+	{
+	  /* A termination signal ends the session without waiting for a
+	     stub that may never answer.  */
+	  remote_state.waiting_for_stop = 0;
+	  remote_target_connection_lost ();
+	  raise_quit ();
+	}
       if (!quit_requested ())
 	continue;
       quit_flag_clear ();

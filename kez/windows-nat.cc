@@ -1420,6 +1420,30 @@ handle_exception (struct target_waitstatus *ourstatus)
 
 static struct windows_thread_entry *windows_attach_workaround (void);
 
+/* Give up the single step of thread TH that an event overtook: the trap
+   flag it left in the context of a thread that has not taken it yet is
+   dropped.  The context is read again when next wanted.  Returns 1 when
+   the thread had taken its step (its trap is still to come).  */
+static int
+windows_step_give_up (windows_thread_entry *th)
+{
+  int taken = 0;
+  CONTEXT control = {};
+  control.ContextFlags = CONTEXT_CONTROL;
+  if (GetThreadContext (th->h, &control))
+    {
+      if (control.EFlags & 0x100)
+	{
+	  control.EFlags &= ~0x100;
+	  (void) SetThreadContext (th->h, &control);
+	}
+      else
+	taken = 1;
+    }
+  th->reload_context = 1;
+  return taken;
+}
+
 /* Fetch one debug event and handle it.  Returns the thread id produced,
    0 when none; *GONE is set when nothing is being debugged any more.  */
 static DWORD
@@ -1596,27 +1620,28 @@ get_windows_debug_event (struct target_waitstatus *ourstatus, int *gone)
     }
   /* A thread whose single step another thread's reported event overtook
      keeps still: its step is taken again when it is resumed again.  An
-     event that is not reported leaves the step under way alone.  */
+     event that is not reported leaves the step under way alone.  An
+     exception of the stepping thread itself that is not its step's trap
+     (an interrupt inside a system call it steps through) gives its step
+     up too: the trap flag the step left is dropped, so that it does not
+     step when it runs again.  */
+  bool own_exception
+    = current_event.dwDebugEventCode == EXCEPTION_DEBUG_EVENT
+      && (current_event.u.Exception.ExceptionRecord.ExceptionCode
+	  != EXCEPTION_SINGLE_STEP);
   for (windows_thread_entry *other = thread_head.next; other != nullptr;
        other = other->next)
     if (other->step_pending)
       {
 	other->step_pending = 0;
 	if (other->id == current_event.dwThreadId)
-	  continue;
-	CONTEXT control = {};
-	control.ContextFlags = CONTEXT_CONTROL;
-	if (GetThreadContext (other->h, &control))
 	  {
-	    if (control.EFlags & 0x100)
-	      {
-		control.EFlags &= ~0x100;
-		(void) SetThreadContext (other->h, &control);
-	      }
-	    else
-	      other->step_overtaken = 1;
+	    if (own_exception)
+	      (void) windows_step_give_up (other);
+	    continue;
 	  }
-	other->reload_context = 1;
+	if (windows_step_give_up (other))
+	  other->step_overtaken = 1;
       }
   if (windows_thread_entry *reported = windows_find_thread (thread_id, 0))
     reported->step_overtaken = 0;

@@ -960,16 +960,42 @@ breakpoint_hit_deferred ()
   return true;
 }
 
+/* Whether the current event is a trap of a single step.  */
+static bool
+single_step_event ()
+{
+  return current_event.dwDebugEventCode == EXCEPTION_DEBUG_EVENT
+	 && (current_event.u.Exception.ExceptionRecord.ExceptionCode
+	     == EXCEPTION_SINGLE_STEP);
+}
+
 /* At the report of an event of another thread than the one the
    debugger asked to step: that step is given up.  A thread that has not
    taken it yet (its trap flag is still set, and it stands where the step
    began) keeps still; one that has took it before the event was
-   reported, and the trap of its step is still to come.  */
+   reported, and the trap of its step is still to come.  An exception of
+   the stepping thread itself that is not its step's trap (an interrupt
+   inside a system call it steps through) gives its step up too: the
+   trap flag the step left is dropped, so that it does not step when it
+   runs again.  */
 void
 give_up_overtaken_step ()
 {
   DWORD stepper = stepping_tid;
   stepping_tid = 0;
+  if (stepper != 0 && stepper == current_event.dwThreadId
+      && current_event.dwDebugEventCode == EXCEPTION_DEBUG_EVENT
+      && !single_step_event () && current_thread != nullptr)
+    {
+      regcache *regs = thread_registers (current_thread, true);
+      uint64_t flags = 0;
+      fetch_register_value_by_name (regs, "eflags", &flags);
+      if (flags & 0x100)
+	{
+	  set_trap_flag (regs, false);
+	  flush_thread_registers (current_thread);
+	}
+    }
   if (stepper == 0 || stepper == current_event.dwThreadId)
     return;
   thread_info *t
@@ -1006,10 +1032,7 @@ trap_of_overtaken_step ()
     return false;
   th->step_overtaken = false;
   /* A thread that steps again meanwhile takes the trap as that step's.  */
-  if (current_event.dwThreadId == stepping_tid
-      || current_event.dwDebugEventCode != EXCEPTION_DEBUG_EVENT
-      || (current_event.u.Exception.ExceptionRecord.ExceptionCode
-	  != EXCEPTION_SINGLE_STEP))
+  if (current_event.dwThreadId == stepping_tid || !single_step_event ())
     return false;
   thread_with_context (
     make_ptid (current_event.dwProcessId, current_event.dwThreadId), true);

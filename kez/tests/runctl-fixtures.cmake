@@ -249,3 +249,23 @@ kez_threaded_runctl_fixture(threadend)
 # pointer and through the procedure linkage table, pc-relative loads and
 # stores, jumps, a loop), each to be stepped over through a copy.
 kez_threaded_runctl_fixture(copies)
+
+# A program that ends while threads create short threads, call a function
+# in a loop of one line and wait in a read.
+kez_threaded_runctl_fixture(exitrace)
+
+# A C++ work queue whose workers catch what processing throws, linked
+# with the shared unwinder, which keeps no debugging hook.
+set(workqueue_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/nonlocal/workqueue.cc)
+add_custom_command(
+  OUTPUT ${KEZ_RUNCTL_FIXTURES}/workqueue ${KEZ_RUNCTL_FIXTURES}/workqueue-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_RUNCTL_FIXTURES}
+  COMMAND g++ -g -gdwarf-4 -O0 -no-pie -pthread
+	  -o ${KEZ_RUNCTL_FIXTURES}/workqueue ${workqueue_src}
+  COMMAND g++ -g -gdwarf-4 -O0 -fPIE -pie -pthread
+	  -o ${KEZ_RUNCTL_FIXTURES}/workqueue-pie ${workqueue_src}
+  DEPENDS ${workqueue_src}
+  VERBATIM)
+add_custom_target(kez_workqueue_fixtures ALL
+  DEPENDS ${KEZ_RUNCTL_FIXTURES}/workqueue
+	  ${KEZ_RUNCTL_FIXTURES}/workqueue-pie)

@@ -308,11 +308,21 @@ long ptrace_options() {
   return o;
 }
 
+// Records a new thread TID of P.  A thread id is given out again once its
+// thread was collected: the record of the one that ended makes way.
 Thread &add_thread(Process *p, pid_t tid) {
   Thread &t = p->threads[tid];
+  t = Thread();
   t.tid = tid;
+  p->order.erase(std::remove(p->order.begin(), p->order.end(), tid), p->order.end());
   p->order.push_back(tid);
   return t;
+}
+
+// Whether TID is a thread of P that has not ended.
+bool known_thread(const Process *p, pid_t tid) {
+  auto it = p->threads.find(tid);
+  return it != p->threads.end() && !it->second.gone;
 }
 
 // ---------------------------------------------------------------------------
@@ -873,6 +883,9 @@ void translate_stop(Process *p, Thread &t, int status) {
     unsigned long msg = 0;
     ptrace(PTRACE_GETEVENTMSG, tid, nullptr, &msg);
     pid_t child = static_cast<pid_t>(msg);
+    // Found already by its own statuses (see take_unheard_threads).
+    if (known_thread(p, child))
+      return;
     Thread &n = add_thread(p, child);
     n.options_current = true;
     int st;
@@ -1126,6 +1139,19 @@ void handle_status(Process *p, pid_t tid, int status) {
         if (r.eflags != flags)
           set_regs(tid, &r);
       }
+    } else if (t.stepping && (status >> 16) == 0 && WSTOPSIG(status) != SIGTRAP) {
+      // A signal that cut short the system call the thread steps through
+      // leaves the step to be taken as an interruption does: the call is
+      // restarted when the thread runs again, and its context shows it at
+      // the system call instruction, its trap flag set.
+      user_regs_struct r;
+      if (get_regs(tid, &r) && restartable_call(r)) {
+        t.shows_restart = true;
+        if (!(r.eflags & 0x100)) {
+          r.eflags |= 0x100;
+          set_regs(tid, &r);
+        }
+      }
     }
     if (t.event_stop)
       t.stepping = false;
@@ -1161,6 +1187,45 @@ void handle_status(Process *p, pid_t tid, int status) {
   }
 }
 
+// Takes the statuses of the threads of P that no clone event told of.  A
+// thread whose creator was killed by the end of the process while it
+// created it is traced from its start, but its creator never reports the
+// clone: until its end is collected the process cannot end.  Each is
+// recorded (reported created once the process started, as a clone
+// event would have it) and its status taken.
+void take_unheard_threads(Process *p) {
+  char dir[64];
+  std::snprintf(dir, sizeof dir, "/proc/%d/task", p->pid);
+  DIR *d = opendir(dir);
+  if (!d)
+    return;
+  std::vector<pid_t> unheard;
+  while (dirent *e = readdir(d)) {
+    pid_t tid = static_cast<pid_t>(std::atoi(e->d_name));
+    if (tid > 0 && !known_thread(p, tid))
+      unheard.push_back(tid);
+  }
+  closedir(d);
+  for (pid_t tid : unheard) {
+    int st;
+    if (p->exited || known_thread(p, tid) || waitpid(tid, &st, WNOHANG | __WALL) != tid)
+      continue;
+    Thread &n = add_thread(p, tid);
+    n.options_current = true;
+    n.stopped = true;
+    if (p->started)
+      queue_create_thread(p, tid);
+    handle_status(p, tid, st);
+  }
+}
+
+// Whether the process is ending: its leader is past its exit stop, and the
+// other threads' ends are all that hold back the end of the process.
+bool leader_exiting(Process *p) {
+  auto it = p->threads.find(p->pid);
+  return it != p->threads.end() && it->second.exiting;
+}
+
 // Waits for a status of thread TID of P.  The leader of a thread group
 // reports its end only once every other thread was collected, and only we
 // collect them: while waiting on the leader the other threads' statuses are
@@ -1191,6 +1256,12 @@ pid_t wait_thread(Process *p, pid_t tid, int *st) {
     }
     if (others)
       return 0;
+    if (leader_exiting(p)) {
+      size_t known = p->threads.size();
+      take_unheard_threads(p);
+      if (p->threads.size() != known)
+        return 0;
+    }
     pollfd pfd{wake_pipe[0], POLLIN, 0};
     poll(&pfd, 1, 50);
     drain_wake_pipe();
@@ -1425,6 +1496,12 @@ void poll_process(Process *p) {
       handle_status(p, tid, st);
     else if (r < 0 && errno == ECHILD)
       it->second.gone = true;
+  }
+  if (!p->exited && leader_exiting(p)) {
+    size_t queued = p->queue.size();
+    take_unheard_threads(p);
+    if (!p->exited && p->queue.size() != queued && !p->all_stopped)
+      stop_all(p);
   }
 }
 

@@ -129,6 +129,10 @@ class CopiedInstructions(KezTestCase):
 
 
 class SyscallBreakpoints(KezTestCase):
+    # Sessions of each way of starting the program whose step off a
+    # breakpoint is interrupted, plain and position-independent in turn.
+    INTERRUPTED_ROUNDS = 6
+
     @classmethod
     def setUpClass(cls):
         program = os.path.join(FIXTURES, "syscalls")
@@ -179,17 +183,37 @@ class SyscallBreakpoints(KezTestCase):
     def go(self):
         self.write(os.path.join(self.cwd, "go"), "")
 
-    def start(self, kind, remote):
+    def start(self, kind, remote, pie=None, attached=False):
         """kez at a terminal on the fixture, stopped at the breakpoint on
         the system call of KIND in the main thread: the session, the
-        program's output, its process id and the breakpoint's address."""
+        program's output, its process id and the breakpoint's address.
+        The program is position-independent when PIE says so (over the
+        stub only by default); ATTACHED, it is started first and waits in
+        the call when kez attaches, natively or through the stub, and the
+        restarted call meets the breakpoint."""
+        if pie is None:
+            pie = remote
         program = os.path.join(FIXTURES,
-                               "syscalls-pie" if remote else "syscalls")
+                               "syscalls-pie" if pie else "syscalls")
         child = self.spawn_kez(program, timeout=120)
         child.expect_exact("(kez) ")
         child.sendline("set confirm off")
         child.expect_exact("(kez) ")
-        if remote:
+        if attached:
+            p = subprocess.Popen([program, kind], stdout=subprocess.PIPE,
+                                 stderr=subprocess.STDOUT, cwd=self.cwd)
+            self.procs.append(p)
+            out = Output(p.stdout)
+            pid = int(out.expect(r"ready (\d+)\n").group(1))
+            self.assertTrue(blocked_in(pid, CALLS[kind][0]))
+            if remote:
+                port, stub = self.start_stub(str(pid),
+                                             options=["--once", "--attach"])
+                child.sendline("target remote 127.0.0.1:%d" % port)
+            else:
+                child.sendline("attach %d" % pid)
+            child.expect_exact("(kez) ")
+        elif remote:
             port, stub = self.start_stub(program, kind)
             out = Output(stub.stdout, stub.early_output)
             child.sendline("target remote 127.0.0.1:%d" % port)
@@ -202,20 +226,24 @@ class SyscallBreakpoints(KezTestCase):
             child.sendline("break main")
             child.expect_exact("(kez) ")
             child.sendline("run " + kind)
-        child.expect(r"Breakpoint 1, main ")
-        child.expect_exact("(kez) ")
+        if not attached:
+            child.expect(r"Breakpoint 1, main ")
+            child.expect_exact("(kez) ")
         for b in self.breaks(kind):
             child.sendline(b)
             child.expect(r"Breakpoint \d+ at 0x[0-9a-f]+")
             child.expect_exact("(kez) ")
         child.sendline("continue")
-        if remote:
+        if attached:
+            pass
+        elif remote:
             pid = int(out.expect(r"ready (\d+)\n").group(1))
         else:
             child.expect(r"ready (\d+)\r\n")
             pid = int(child.match.group(1))
         child.expect(r"Breakpoint (\d+), (0x[0-9a-f]+) in ")
-        self.assertNotEqual(child.match.group(1), "1")
+        if not attached:
+            self.assertNotEqual(child.match.group(1), "1")
         at = int(child.match.group(2), 16)
         child.expect_exact("(kez) ")
         return child, out, pid, at
@@ -341,6 +369,45 @@ class SyscallBreakpoints(KezTestCase):
         self.assertRegex(shown, r"breakpoint +keep y +0x0*%x " % at)
         self.command(child, "set displaced-stepping on")
         self.finish(child, out, kind, text)
+
+    def held_interrupted_then_deleted(self, remote, attached, pie):
+        # The step off the breakpoint waits in the call with the others
+        # held; the interrupt gives it up with the thread back on the
+        # system call, whose call is made again, and nothing of the step
+        # is left: with the breakpoint deleted the program goes to its
+        # end once the other thread ends the call.
+        child, out, pid, at = self.start("pipe", remote, pie, attached)
+        child.sendline("continue")
+        child.expect_exact("Continuing.")
+        notice = NOTICE % ("0x%x" % at)
+        child.expect_exact(notice, timeout=120)
+        child.sendcontrol("c")
+        child.expect(r"Program received signal SIGINT.*\n(0x[0-9a-f]+) in ")
+        self.assertEqual(int(child.match.group(1), 16), at)
+        child.expect_exact("(kez) ")
+        text = self.command(child, "delete")
+        self.go()
+        child.sendline("continue")
+        i = child.expect([r"exited normally", r"Program received signal"])
+        text += child.before + child.after
+        self.assertEqual(i, 0, text[-3000:])
+        self.check_program_said(out, CALLS["pipe"][1], text)
+        child.expect_exact("(kez) ")
+        self.assertNotIn("SIGTRAP", text + child.before)
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
+
+    def test_held_step_interrupted_leaves_no_step_behind(self):
+        for attached in (False, True):
+            for remote in (False, True):
+                for n in range(self.INTERRUPTED_ROUNDS):
+                    with self.subTest(attached=attached, remote=remote,
+                                      round=n):
+                        path = os.path.join(self.cwd, "go")
+                        if os.path.exists(path):
+                            os.unlink(path)
+                        self.held_interrupted_then_deleted(
+                            remote, attached, n % 2 == 1)
 
     def test_displaced_step_while_the_other_thread_meets_a_breakpoint(self):
         # The writer meets a breakpoint of its own before it ends the

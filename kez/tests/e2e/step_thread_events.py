@@ -9,6 +9,7 @@ import re
 import signal
 import subprocess
 import sys
+import time
 
 import pexpect
 
@@ -353,6 +354,205 @@ class StepsMeetThreadEnds(SessionsMixin, KezTestCase):
     def test_step_cut_short_shows_the_restart(self):
         for remote in (False, True):
             self.check(remote, cut_short=True)
+
+
+class StepsToTheProgramsEnd(SessionsMixin, KezTestCase):
+    """A next in a loop of one line that never ends runs until the program
+    ends: main returns while threads create short threads all along, busy
+    threads call a function and one waits in a read.  Whatever the threads
+    are doing when the process ends (one being created, one ending, the
+    last one), the end is reported and the session goes on: started and
+    attached, natively and over kezstub."""
+
+    ROUNDS = 20
+    # Threads creating threads: the more there are, the likelier a thread
+    # is being created as the process ends.
+    CREATORS = "8"
+    # After the program's end.
+    AFTER = "echo <after>\\n"
+
+    def session(self, mode, pie):
+        program = self.program("exitrace", pie)
+        go = os.path.join(self.cwd, "go")
+        if os.path.exists(go):
+            os.unlink(go)
+        p = stub = None
+        if mode in ("attached", "stub-attached"):
+            p = subprocess.Popen([program, self.CREATORS],
+                                 stdout=subprocess.PIPE,
+                                 stderr=subprocess.STDOUT, cwd=self.cwd)
+            self.procs.append(p)
+            pid = int(Output(p.stdout).expect(r"ready (\d+)\n").group(1))
+        if mode == "started":
+            start = ["run " + self.CREATORS]
+        elif mode == "attached":
+            start = ["attach %d" % pid, "continue"]
+        else:
+            if mode == "stub":
+                port, stub = self.start_stub(program, self.CREATORS,
+                                             options=["--once"])
+            else:
+                port, stub = self.start_stub(str(pid),
+                                             options=["--once", "--attach"])
+            start = ["target remote 127.0.0.1:%d" % port, "continue"]
+        commands = ["tbreak hit"] + start + ["next", "shell touch go",
+                                             "next"]
+        if p is not None:
+            commands.append("detach")
+        try:
+            proc = self.batch(program, commands + [self.AFTER])
+        except subprocess.TimeoutExpired as e:
+            self.fail("kez never came back from the next: %s"
+                      % (e.stdout or b"")[-3000:])
+        out = proc.stdout
+        self.assertRegex(out, r"Temporary breakpoint 1, hit \(",
+                         out[-3000:])
+        self.assertRegex(out, r"\[Inferior 1 \(.*\) exited normally\]\n"
+                         r"(?:.*\n)*<after>\n", out[-3000:])
+        self.assertNotIn("SIGTRAP", out)
+        if p is not None:
+            self.assertEqual(p.wait(timeout=60), 0)
+        if stub is not None:
+            stub.wait(timeout=60)
+
+    def check(self, mode):
+        for n in range(self.ROUNDS):
+            with self.subTest(mode=mode, round=n):
+                self.session(mode, n % 2 == 1)
+
+    def test_next_to_the_end_natively(self):
+        self.check("started")
+
+    def test_next_to_the_end_attached(self):
+        self.check("attached")
+
+    def test_next_to_the_end_over_the_stub(self):
+        self.check("stub")
+
+    def test_next_to_the_end_over_the_stub_attached(self):
+        self.check("stub-attached")
+
+    def test_termination_while_the_stub_never_answers(self):
+        # The stub stops answering (it is stopped itself) while kez waits
+        # for the program: a termination signal still ends the session.
+        for options in (["--once"], ["--once", "--attach"]):
+            with self.subTest(options=options):
+                program = self.program("exitrace", False)
+                if "--attach" in options:
+                    p = subprocess.Popen([program, "1"],
+                                         stdout=subprocess.PIPE,
+                                         stderr=subprocess.STDOUT,
+                                         cwd=self.cwd)
+                    self.procs.append(p)
+                    pid = Output(p.stdout).expect(r"ready (\d+)\n").group(1)
+                    port, stub = self.start_stub(pid, options=options)
+                else:
+                    port, stub = self.start_stub(program, "1",
+                                                 options=options)
+                kez = subprocess.Popen(
+                    [kez_e2e.KEZ, "-batch", "-nx", "-iex", DEBUG_FILES,
+                     "-ex", "target remote 127.0.0.1:%d" % port,
+                     "-ex", "continue", program],
+                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                    cwd=self.cwd, env=self.env)
+                self.procs.append(kez)
+                self.assertTrue(kez_e2e.wait_until_running(
+                    int(pid) if "--attach" in options
+                    else self.stub_child(stub)))
+                stub.send_signal(signal.SIGSTOP)
+                self.assertTrue(wait_for_state(stub.pid, "T"))
+                kez.send_signal(signal.SIGTERM)
+                try:
+                    code = kez.wait(timeout=60)
+                except subprocess.TimeoutExpired:
+                    code = None
+                stub.send_signal(signal.SIGCONT)
+                self.assertEqual(code, 128 + signal.SIGTERM)
+
+    @staticmethod
+    def stub_child(stub):
+        """The process id of the program STUB started, once it runs it."""
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            with open("/proc/%d/task/%d/children" % (stub.pid, stub.pid)) as f:
+                children = f.read().split()
+            if children:
+                return int(children[0])
+            time.sleep(0.02)
+        raise AssertionError("the stub started no program")
+
+
+class StepsOverThrowsInThreads(SessionsMixin, KezTestCase):
+    """A next over a call that throws, in one of the workers of a work
+    queue, the worker catching what was thrown; the program's unwinder
+    is the shared one, which keeps no debugging hook.  The step stops in
+    the stepping thread no later than a single-threaded program's would,
+    when the call returns to the line again, and at the latest as the
+    worker leaves the function the step began in; the program never runs
+    on to its end.  Natively and over kezstub, plain and
+    position-independent in turn, the workers running free."""
+
+    ROUNDS = 20
+    WORKERS = "4"
+    SOURCE = os.path.join(SOURCES, os.pardir, "nonlocal", "workqueue.cc")
+
+    def session(self, remote, pie):
+        program = self.program("workqueue", pie)
+        where = "workqueue.cc:%d if v == 3" % kez_e2e.source_line(
+            self.SOURCE, "process-call")
+        stub = None
+        if remote:
+            port, stub = self.start_stub(program, self.WORKERS,
+                                         options=["--once"])
+            start = ["target remote 127.0.0.1:%d" % port, "break " + where,
+                     "continue"]
+        else:
+            start = ["break " + where, "run " + self.WORKERS]
+        proc = self.batch(program, start + [
+            "print $_thread", "delete", "next", "print $_thread", "bt 1",
+            "kill"])
+        out = proc.stdout
+        self.assertRegex(out, r"Breakpoint 1, work \(\)", out[-3000:])
+        threads = re.findall(r"^\$\d+ = (\d+)$", out, re.M)
+        self.assertEqual(len(threads), 2, out[-3000:])
+        # In the thread that stepped.
+        self.assertEqual(threads[0], threads[1], out[-3000:])
+        # Back on the line after the call, or where the worker returned.
+        m = re.search(r"^#0  (.*)$", out, re.M)
+        self.assertIsNotNone(m, out[-3000:])
+        if m.group(1).startswith("work ()"):
+            self.assertIn("workqueue.cc:%d" % kez_e2e.source_line(
+                self.SOURCE, "after-call"), m.group(1))
+        else:
+            self.assertRegex(m.group(1), r"std::__invoke_impl")
+        self.assertNotIn("exited normally", out)
+        self.assertNotIn("processed 60", out)
+        self.assertNotIn("SIGTRAP", out)
+        if stub is not None:
+            stub.wait(timeout=60)
+
+    def check(self, remote):
+        for n in range(self.ROUNDS):
+            with self.subTest(remote=remote, round=n):
+                self.session(remote, n % 2 == 1)
+
+    def test_next_over_a_throw_natively(self):
+        self.check(False)
+
+    def test_next_over_a_throw_over_the_stub(self):
+        self.check(True)
+
+
+def wait_for_state(pid, state, timeout=60):
+    """Wait until process PID is in STATE (a letter of its stat line);
+    whether it was within TIMEOUT seconds."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        with open("/proc/%d/stat" % pid) as f:
+            if f.read().rsplit(")", 1)[1].split()[0] == state:
+                return True
+        time.sleep(0.01)
+    return False
 
 
 if __name__ == "__main__":
