@@ -102,7 +102,27 @@ add_custom_command(
 	  -o ${KEZ_STACK_FIXTURES}/inline-entry-pie ${inline_entry_src}
   DEPENDS ${inline_entry_src}
   VERBATIM)
+# Inlined calls past line 65,536 of a generated file.
+set(inline_long_gen ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/inline/long-file.cmake)
+set(inline_long_src ${KEZ_STACK_FIXTURES}/long-file.c)
+add_custom_command(
+  OUTPUT ${inline_long_src}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_STACK_FIXTURES}
+  COMMAND ${CMAKE_COMMAND} -DOUT=${inline_long_src} -P ${inline_long_gen}
+  DEPENDS ${inline_long_gen}
+  VERBATIM)
+add_custom_command(
+  OUTPUT ${KEZ_STACK_FIXTURES}/inline-long
+	 ${KEZ_STACK_FIXTURES}/inline-long-pie
+  COMMAND gcc -g -gdwarf-4 -O2 -no-pie -o ${KEZ_STACK_FIXTURES}/inline-long
+	  ${inline_long_src}
+  COMMAND gcc -g -gdwarf-4 -O2 -fPIE -pie
+	  -o ${KEZ_STACK_FIXTURES}/inline-long-pie ${inline_long_src}
+  DEPENDS ${inline_long_src}
+  VERBATIM)
 add_custom_target(kez_inline_fixture ALL
   DEPENDS ${KEZ_STACK_FIXTURES}/inline ${KEZ_STACK_FIXTURES}/inline-pie
 	  ${KEZ_STACK_FIXTURES}/inline-entry
-	  ${KEZ_STACK_FIXTURES}/inline-entry-pie)
+	  ${KEZ_STACK_FIXTURES}/inline-entry-pie
+	  ${KEZ_STACK_FIXTURES}/inline-long
+	  ${KEZ_STACK_FIXTURES}/inline-long-pie)
