@@ -23,6 +23,19 @@ kez_stack_fixture(kez_stack_fixtures stack ${stack_dir}/stack.c)
 # pointer and return address.
 kez_stack_fixture(kez_deep_fixtures deep ${stack_dir}/deep.c)
 
+# Many functions of long names, and one of seventy "a"s, for searches
+# that take long.
+set(long_names_gen ${stack_dir}/long-names.cmake)
+set(long_names_src ${KEZ_STACK_FIXTURES}/long-names.c)
+add_custom_command(
+  OUTPUT ${long_names_src}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_STACK_FIXTURES}
+  COMMAND ${CMAKE_COMMAND} -DOUT=${long_names_src} -DCOUNT=300 -DLENGTH=6000
+	  -P ${long_names_gen}
+  DEPENDS ${long_names_gen}
+  VERBATIM)
+kez_stack_fixture(kez_long_names_fixtures long-names ${long_names_src})
+
 # A function with a structure local and a thread-local static.
 kez_stack_fixture(kez_locals_fixtures locals ${stack_dir}/locals.c)
 
