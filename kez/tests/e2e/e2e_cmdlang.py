@@ -2,7 +2,6 @@
 control blocks, command files, logging, settings, the built-in commands and
 the pager on a pseudo-terminal."""
 import os
-import subprocess
 import sys
 
 import pexpect
@@ -332,30 +331,22 @@ class Commands(KezTestCase):
                     "set logging file log", "set logging redirect on",
                     "set logging on", "print 5", "shell echo Z >> log",
                     "print 6", "set logging off"]
-        argv = [kez_e2e.KEZ, "-batch", "-nx"]
+        argv = ["-batch", "-nx"]
         for c in commands:
             argv += ["-ex", c]
-        with open(os.path.join(self.tmp, "out"), "w+") as out:
-            subprocess.run(argv, stdout=out, stderr=subprocess.STDOUT,
-                           cwd=self.cwd, env=self.env, timeout=60)
-            out.seek(0)
-            self.assertEqual(out.read(),
-                             "$1 = 1063822\nX\n$2 = 2\nY\n"
-                             "No symbol table is loaded.  "
-                             "Use the \"file\" command.\nW\n")
+        self.assertEqual(self.run_kez_merged(*argv),
+                         "$1 = 1063822\nX\n$2 = 2\nY\n"
+                         "No symbol table is loaded.  "
+                         "Use the \"file\" command.\nW\n")
         with open(log) as f:
             self.assertEqual(f.read(), "$3 = 5\nZ\n$4 = 6\n")
 
     def test_pipe_command_output_comes_after_what_was_printed(self):
         """The command of a pipe to a stub shares the debugger's standard
         error: what it writes there follows what was printed before."""
-        argv = [kez_e2e.KEZ, "-batch", "-nx", "-ex", "print 1063822",
-                "-ex", "target remote | echo P >&2", "-ex", "print 2"]
-        with open(os.path.join(self.tmp, "out"), "w+") as out:
-            subprocess.run(argv, stdout=out, stderr=subprocess.STDOUT,
-                           cwd=self.cwd, env=self.env, timeout=60)
-            out.seek(0)
-            text = out.read()
+        text = self.run_kez_merged("-batch", "-nx", "-ex", "print 1063822",
+                                   "-ex", "target remote | echo P >&2",
+                                   "-ex", "print 2")
         self.assertTrue(text.startswith("$1 = 1063822\nP\n"), text)
         self.assertTrue(text.endswith("\n$2 = 2\n"), text)
 

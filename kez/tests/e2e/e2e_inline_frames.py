@@ -241,12 +241,7 @@ class InlineCallsPastLine65536(KezTestCase):
     SOURCE = os.path.join(FIXTURES, "long-file.c")
 
     def kez(self, program, *commands):
-        argv = ["-batch", "-nx", "-iex",
-                "set debug-file-directory /nonexistent"]
-        for c in commands:
-            argv += ["-ex", c]
-        argv.append(os.path.join(FIXTURES, program))
-        return self.run_kez(*argv, timeout=60)
+        return self.run_batch(os.path.join(FIXTURES, program), *commands)
 
     def test_frames_and_stops_show_the_lines_of_the_calls(self):
         outer_call = kez_e2e.source_line(self.SOURCE,

@@ -795,17 +795,13 @@ class SourceCommands(KezTestCase):
         # An editor writing where the debugger does (here one file for
         # both) starts once what was printed before it is out.
         self.env["EDITOR"] = "/bin/echo"
-        argv = [kez_e2e.KEZ, "-batch", "-nx", "-iex",
-                "set debug-file-directory /nonexistent",
-                "-ex", "print 1063822", "-ex", "edit level5",
-                "-ex", "print 2", os.path.join(FIXTURES, "stack")]
-        with open(os.path.join(self.tmp, "out"), "w+") as out:
-            subprocess.run(argv, stdout=out, stderr=subprocess.STDOUT,
-                           cwd=self.cwd, env=self.env, timeout=60)
-            out.seek(0)
-            self.assertEqual(out.read(),
-                             "$1 = 1063822\n+%d %s\n$2 = 2\n"
-                             % (line_of("level5-body") - 1, SOURCE))
+        out = self.run_kez_merged("-batch", "-nx", "-iex",
+                                  "set debug-file-directory /nonexistent",
+                                  "-ex", "print 1063822", "-ex", "edit level5",
+                                  "-ex", "print 2",
+                                  os.path.join(FIXTURES, "stack"))
+        self.assertEqual(out, "$1 = 1063822\n+%d %s\n$2 = 2\n"
+                         % (line_of("level5-body") - 1, SOURCE))
 
     def test_info_functions_against_nm(self):
         for program in PROGRAMS:
