@@ -7131,7 +7131,12 @@ new_symbol (struct die_info *die, struct type *type, struct dwarf2_cu *cu,
     die->tag == DW_TAG_inlined_subroutine ? DW_AT_call_line : DW_AT_decl_line,
     cu);
   if (attr != nullptr)
-    sym->line = (unsigned short) attr->u.unsnd;
+    {
+      /* At its full width: a file may have more lines than 16 bits
+	 count.  A line no int holds is unknown.  */
+      LONGEST line = constant_attribute_value (attr, 0);
+      sym->line = line > 0 && line <= INT_MAX ? (unsigned int) line : 0;
+    }
   attr = dwarf2_attr (die,
 		      die->tag == DW_TAG_inlined_subroutine ? DW_AT_call_file
 							    : DW_AT_decl_file,

@@ -97,7 +97,10 @@ void (*error_end_hook) (enum return_reason reason);
 void
 exception_raise (struct exception_record rec)
 {
-  if (ground_floor != nullptr)
+  /* A quit serves the interrupt.  An error does not: one that a catcher
+     takes on the way (a frame's argument that cannot be read, a guess of
+     an unwinder) must leave the user's interrupt to the next check.  */
+  if (ground_floor != nullptr && rec.reason == EXC_REASON_QUIT)
     ground_floor->quit_flag_clear ();
   quit_immediately_depth = 0;
   /* Each catcher swapped in an empty chain when it was opened, so this runs

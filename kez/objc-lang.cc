@@ -940,10 +940,9 @@ struct compiled_pattern
     int code = regex_compile (&rx, pattern.c_str (), REG_NOSUB);
     if (code != 0)
       {
-	char text[256];
-	regerror (code, &rx, text, sizeof text);
+	std::string text = regex_error_string (code, &rx);
 	regfree (&rx);
-	raise_error ("Invalid regexp (%s): %s", text, regexp);
+	raise_error ("Invalid regexp (%s): %s", text.c_str (), regexp);
       }
     live = true;
   }

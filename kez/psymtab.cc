@@ -1368,9 +1368,8 @@ maintenance_info_psymtabs (char *regexp, int)
       int code = regex_compile (&re, regexp, REG_NOSUB);
       if (code != 0)
 	{
-	  char buf[256];
-	  regerror (code, &re, buf, sizeof buf);
-	  raise_error ("Invalid regexp: %s", buf);
+	  std::string text = regex_error_string (code, &re);
+	  raise_error ("Invalid regexp: %s", text.c_str ());
 	}
       have_re = true;
     }

@@ -953,6 +953,8 @@ pipe_open (struct serial_device *dev, const char *command)
   int fds[2];
   if (kez_socketpair_cloexec (AF_UNIX, SOCK_STREAM, 0, fds) < 0)
     return -1;
+  /* The command's errors come after what was printed before it.  */
+  output_streams_flush ();
   pid_t pid = fork ();
   if (pid < 0)
     {

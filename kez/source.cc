@@ -1032,10 +1032,9 @@ search_command_helper (const char *regex, int forward)
   int code = regex_compile (&re, regex != nullptr ? regex : "", REG_NOSUB);
   if (code != 0)
     {
-      char msg[256];
-      regerror (code, &re, msg, sizeof msg);
+      std::string msg = regex_error_string (code, &re);
       regfree (&re);
-      raise_error ("%s", msg);
+      raise_error ("%s", msg.c_str ());
     }
   struct cleanup *chain = cleanup_push_regex_free (&re);
   default_source_location_select ();

@@ -66,7 +66,7 @@ struct symbol
   unsigned int is_argument : 1;
   unsigned int is_inlined : 1;
   unsigned int is_cplus_template_function : 1;
-  unsigned short line;
+  unsigned int line;
   void *aux_value;
   /* The next symbol of the same bucket of a hashed dictionary.  */
   struct symbol *hash_next;

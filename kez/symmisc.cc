@@ -525,9 +525,8 @@ compile_optional_regexp (const char *regexp, regex_t *re, bool *have)
   int code = regex_compile (re, regexp, REG_NOSUB);
   if (code != 0)
     {
-      char buf[256];
-      regerror (code, re, buf, sizeof buf);
-      raise_error ("Invalid regexp: %s", buf);
+      std::string text = regex_error_string (code, re);
+      raise_error ("Invalid regexp: %s", text.c_str ());
     }
   *have = true;
 }

@@ -149,10 +149,9 @@ public:
     int code = regex_compile (&m_re, spaced.c_str (), flags);
     if (code != 0)
       {
-	char msg[256];
-	regerror (code, &m_re, msg, sizeof msg);
+	std::string msg = regex_error_string (code, &m_re);
 	regfree (&m_re);
-	raise_error ("Invalid regexp (%s): %s", msg, text);
+	raise_error ("Invalid regexp (%s): %s", msg.c_str (), text);
       }
     m_active = true;
   }

@@ -382,10 +382,9 @@ thread_find_command (char *arg, int)
   int code = regex_compile (&re, arg, REG_NOSUB);
   if (code != 0)
     {
-      char msg[256];
-      regerror (code, &re, msg, sizeof msg);
+      std::string msg = regex_error_string (code, &re);
       regfree (&re);
-      raise_error ("Invalid regexp (%s): %s", msg, arg);
+      raise_error ("Invalid regexp (%s): %s", msg.c_str (), arg);
     }
   thread_list_update ();
   int match = 0;

@@ -175,6 +175,15 @@ stream_flush (struct ui_file *stream)
   stream->to_flush (stream);
 }
 void
+output_streams_flush (void)
+{
+  for (struct ui_file *stream : { stdout_stream, stderr_stream, stdlog_stream,
+				  stdtarg_stream, stdtargerr_stream })
+    if (stream != nullptr)
+      stream_flush (stream);
+  fflush (nullptr);
+}
+void
 stream_write (struct ui_file *stream, const char *b, long length)
 {
   stream->to_write (stream, b, length);

@@ -65,6 +65,10 @@ void stream_set_put (struct ui_file *stream, ui_file_put_ftype *op);
 void stream_set_seek (struct ui_file *stream, ui_file_seek_ftype *op);
 
 void stream_flush (struct ui_file *stream);
+/* Flush the global output streams and every stream of the C runtime, so
+   that a child that writes where the debugger does (a shell command, an
+   editor) comes after what the debugger printed before it.  */
+void output_streams_flush (void);
 void stream_write (struct ui_file *stream, const char *bytes, long length);
 void stream_write_async_safe (struct ui_file *stream, const char *bytes,
 			      long length);

@@ -193,6 +193,9 @@ split_args_checked (const char *text)
 char *
 regex_error_text (int code, const void *compiled_regex)
 {
+  if (code == REGEX_BACKREFERENCE_REFUSED)
+    return mem_strdup ("Back reference in or after a repetition "
+		       "(too slow to match)");
   size_t length
     = regerror (code, (const regex_t *) compiled_regex, nullptr, 0);
   char *result = (char *) mem_alloc_checked (length);
@@ -200,11 +203,23 @@ regex_error_text (int code, const void *compiled_regex)
   return result;
 }
 
+std::string
+regex_error_string (int code, const void *compiled_regex)
+{
+  char *text = regex_error_text (code, compiled_regex);
+  std::string result (text);
+  mem_free (text);
+  return result;
+}
+
 /* An estimate of the memory the compiled PATTERN would take, in copies of
    an atom (see regex_compile), saturating at a large number; and in *WORK
-   an estimate of the steps the library takes to compute it.  */
+   an estimate of the steps the library takes to compute it.  *BACKREF is
+   set when a back-reference is repeated, inside a repetition or after
+   one (0 is returned then).  */
 static double
-regex_compiled_size (const char *pattern, bool extended, double *work)
+regex_compiled_size (const char *pattern, bool extended, double *work,
+		     bool *backref)
 {
   /* The library makes a copy of a subexpression for each count of a
      repetition, and for each of its nodes the set of nodes reached
@@ -217,14 +232,19 @@ regex_compiled_size (const char *pattern, bool extended, double *work)
      may match nothing) keeps none of what it found: every later walk
      that reaches the loop goes all the ways to it again.  So per piece
      also: the ways it matches nothing (PATHS), the ways its end is
-     reached without reading from the places within it (RUN), and what a
-     walk entering its start costs (ENTRY).  */
+     reached without reading from the places within it (RUN), what a walk
+     entering its start costs (ENTRY), and whether it holds a
+     back-reference (BACKREF).  */
   struct piece
   {
     double size = 0, first = 0, last = 0, cost = 0;
     bool empty = true;
     double paths = 1, run = 1, entry = 0;
+    bool backref = false;
   };
+  *backref = false;
+  /* Whether a repetition came before.  */
+  bool repeated = false;
   double steps = 0;
   /* Append Q to the sequence S: Q's start is reached from S's last.  */
   auto append = [&steps] (piece &s, const piece &q) {
@@ -237,6 +257,7 @@ regex_compiled_size (const char *pattern, bool extended, double *work)
     s.last = q.empty ? s.last + q.last : q.last;
     s.empty = s.empty && q.empty;
     s.size += q.size;
+    s.backref = s.backref || q.backref;
   };
   /* N copies of P in a row.  */
   auto copies = [&] (const piece &p, double n) {
@@ -251,6 +272,7 @@ regex_compiled_size (const char *pattern, bool extended, double *work)
 	steps += (n - 1) * p.run * p.entry;
 	return s;
       }
+    s.backref = p.backref;
     s.size = p.size * n;
     s.first = p.first * n;
     s.last = p.last * n;
@@ -312,6 +334,7 @@ regex_compiled_size (const char *pattern, bool extended, double *work)
     g.done.paths = before * g.done.paths + (g.seq.empty ? g.seq.paths : 0);
     g.done.run = before * g.done.run + g.seq.run;
     g.done.entry = before * g.done.entry + g.seq.entry;
+    g.done.backref = g.done.backref || g.seq.backref;
     g.alternatives = true;
     g.seq = piece ();
   };
@@ -335,11 +358,16 @@ regex_compiled_size (const char *pattern, bool extended, double *work)
   };
   const piece one = { 1, 1, 1, 1, false };
   const piece anchor = { 1, 1, 1, 1, true };
+  piece backreference = anchor;
+  backreference.backref = true;
   auto repeat = [&] (double least, double most, bool unbounded) {
     group &g = groups.back ();
     if (!g.has_last)
       return;
     piece p = g.last;
+    repeated = true;
+    if (p.backref)
+      *backref = true;
     /* A loop over what may match nothing goes round its empty matches:
        the library's sets for it grow with every way through.  */
     if (unbounded && p.empty)
@@ -373,7 +401,10 @@ regex_compiled_size (const char *pattern, bool extended, double *work)
 	{
 	  /* An anchor matches nothing and a back-reference may: each is a
 	     way through that reads no character.  */
-	  atom (anchor);
+	  bool is_backref = escaped && c >= '1' && c <= '9';
+	  if (is_backref && repeated)
+	    *backref = true;
+	  atom (is_backref ? backreference : anchor);
 	  continue;
 	}
       if (c == '[' && !escaped)
@@ -438,6 +469,8 @@ regex_compiled_size (const char *pattern, bool extended, double *work)
 	}
       else
 	atom (one);
+      if (*backref)
+	return 0;
       const piece &l = groups.back ().last;
       if (l.size > cap || l.cost > cap || groups.back ().seq.cost > cap
 	  || steps > cap)
@@ -464,11 +497,13 @@ regex_compile (void *compiled_regex, const char *pattern, int cflags)
   const double most = 1 << 20;
   const double most_steps = 1e7;
   double work;
-  if (regex_compiled_size (pattern, (cflags & REG_EXTENDED) != 0, &work) > most
-      || work > most_steps)
+  bool backref;
+  double size = regex_compiled_size (pattern, (cflags & REG_EXTENDED) != 0,
+				     &work, &backref);
+  if (backref || size > most || work > most_steps)
     {
       memset (compiled_regex, 0, sizeof (regex_t));
-      return REG_ESIZE;
+      return backref ? REGEX_BACKREFERENCE_REFUSED : REG_ESIZE;
     }
   return regcomp ((regex_t *) compiled_regex, pattern, cflags);
 }

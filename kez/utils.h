@@ -115,14 +115,25 @@ void free_current_contents (void *pointer_address);
 char **split_args_checked (const char *text);
 struct cleanup *compile_rx_or_error (void *compiled_regex, const char *pattern,
 				     const char *message);
+/* The text of the error CODE of regex_compile (or regcomp) for
+   COMPILED_REGEX.  */
 char *regex_error_text (int code, const void *compiled_regex);
+std::string regex_error_string (int code, const void *compiled_regex);
+/* The code of regex_compile for a back-reference that it refuses.  */
+#define REGEX_BACKREFERENCE_REFUSED 0x100
 /* regcomp of PATTERN with CFLAGS into the regex_t COMPILED_REGEX, unless
    the compiled form would be too large: the regular expression library
    copies a subexpression once for each count of a repetition ("x{1000}",
    and "x+" as "xx*"), so that repetitions of repetitions take memory
    that grows with the product of their counts, and repetitions of an
    optional part ("(x+++)?+++") with its square.  Such a pattern gives
-   REG_ESIZE, with COMPILED_REGEX cleared, as regcomp does on an error.  */
+   REG_ESIZE, with COMPILED_REGEX cleared, as regcomp does on an error.
+   The library matches a back-reference by trying the ways through the
+   pattern one by one, which takes minutes on a short name once the
+   back-reference is repeated, stands in a repetition or comes after one
+   (the extended "(a)\1*b", "(a)*\1" and "a*(a)\1"): such a pattern
+   gives REGEX_BACKREFERENCE_REFUSED, with COMPILED_REGEX cleared; only
+   regex_error_text describes that code.  */
 int regex_compile (void *compiled_regex, const char *pattern, int cflags);
 long fd_read_fully (int fd, void *buffer, size_t length);
 

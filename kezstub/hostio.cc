@@ -139,7 +139,9 @@ handle_open (char *buf, const char *p)
     oflags |= O_TRUNC;
   if (flags & FILEIO_O_EXCL)
     oflags |= O_EXCL;
-  int fd = open (name.c_str (), oflags | O_CLOEXEC, (mode_t) mode);
+  /* Only the permission bits of the mode are the debugger's to choose: a
+     created file is never set-user-ID, set-group-ID or sticky.  */
+  int fd = open (name.c_str (), oflags | O_CLOEXEC, (mode_t) (mode & 0777));
   if (fd < 0)
     {
       hostio_last_error_reply (buf);

@@ -559,6 +559,8 @@ source_command_run (char *args, int from_tty)
 static void
 shell_escape (const char *arg, int)
 {
+  /* What the command writes comes after what was printed before it.  */
+  output_streams_flush ();
   int rc = system (arg != nullptr ? arg : "");
   const char *name = arg != nullptr ? arg : "inferior shell";
   if (rc == -1)
@@ -877,6 +879,7 @@ edit_command_run (char *arg, int)
      names from debug information never pass through a shell.  */
   std::string line_arg = string_printf ("+%d", sal.line);
   std::string file = symtab_full_path (sal.symtab);
+  output_streams_flush ();
   pid_t pid = fork ();
   if (pid < 0)
     raise_system_error ("fork");

@@ -23,6 +23,19 @@ kez_stack_fixture(kez_stack_fixtures stack ${stack_dir}/stack.c)
 # pointer and return address.
 kez_stack_fixture(kez_deep_fixtures deep ${stack_dir}/deep.c)
 
+# Many functions of long names, and one of seventy "a"s, for searches
+# that take long.
+set(long_names_gen ${stack_dir}/long-names.cmake)
+set(long_names_src ${KEZ_STACK_FIXTURES}/long-names.c)
+add_custom_command(
+  OUTPUT ${long_names_src}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_STACK_FIXTURES}
+  COMMAND ${CMAKE_COMMAND} -DOUT=${long_names_src} -DCOUNT=300 -DLENGTH=6000
+	  -P ${long_names_gen}
+  DEPENDS ${long_names_gen}
+  VERBATIM)
+kez_stack_fixture(kez_long_names_fixtures long-names ${long_names_src})
+
 # A function with a structure local and a thread-local static.
 kez_stack_fixture(kez_locals_fixtures locals ${stack_dir}/locals.c)
 
@@ -77,32 +90,41 @@ add_custom_command(
 add_custom_target(kez_methods_fixture ALL
   DEPENDS ${KEZ_STACK_FIXTURES}/methods ${KEZ_STACK_FIXTURES}/methods-pie)
 
+# Builds the C program NAME from SOURCE with gcc -O2, position-dependent
+# (NAME) and position-independent (NAME-pie).
+function(kez_inline_program name source)
+  set(out ${KEZ_STACK_FIXTURES}/${name})
+  add_custom_command(
+    OUTPUT ${out} ${out}-pie
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_STACK_FIXTURES}
+    COMMAND gcc -g -gdwarf-4 -O2 -no-pie -o ${out} ${source}
+    COMMAND gcc -g -gdwarf-4 -O2 -fPIE -pie -o ${out}-pie ${source}
+    DEPENDS ${source}
+    VERBATIM)
+endfunction()
+
 # Calls that gcc -O2 inlines, nested two deep.
-set(inline_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/inline/inline.c)
-add_custom_command(
-  OUTPUT ${KEZ_STACK_FIXTURES}/inline ${KEZ_STACK_FIXTURES}/inline-pie
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_STACK_FIXTURES}
-  COMMAND gcc -g -gdwarf-4 -O2 -no-pie -o ${KEZ_STACK_FIXTURES}/inline
-	  ${inline_src}
-  COMMAND gcc -g -gdwarf-4 -O2 -fPIE -pie
-	  -o ${KEZ_STACK_FIXTURES}/inline-pie ${inline_src}
-  DEPENDS ${inline_src}
-  VERBATIM)
+kez_inline_program(inline ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/inline/inline.c)
 
 # A function whose first statement calls a static inline function: past
 # the prologue the code is the inlined copy's.
-set(inline_entry_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/inline/entry.c)
+kez_inline_program(inline-entry
+  ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/inline/entry.c)
+
+# Inlined calls past line 65,536 of a generated file.
+set(inline_long_gen ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/inline/long-file.cmake)
+set(inline_long_src ${KEZ_STACK_FIXTURES}/long-file.c)
 add_custom_command(
-  OUTPUT ${KEZ_STACK_FIXTURES}/inline-entry
-	 ${KEZ_STACK_FIXTURES}/inline-entry-pie
+  OUTPUT ${inline_long_src}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_STACK_FIXTURES}
-  COMMAND gcc -g -gdwarf-4 -O2 -no-pie -o ${KEZ_STACK_FIXTURES}/inline-entry
-	  ${inline_entry_src}
-  COMMAND gcc -g -gdwarf-4 -O2 -fPIE -pie
-	  -o ${KEZ_STACK_FIXTURES}/inline-entry-pie ${inline_entry_src}
-  DEPENDS ${inline_entry_src}
+  COMMAND ${CMAKE_COMMAND} -DOUT=${inline_long_src} -P ${inline_long_gen}
+  DEPENDS ${inline_long_gen}
   VERBATIM)
+kez_inline_program(inline-long ${inline_long_src})
+
 add_custom_target(kez_inline_fixture ALL
   DEPENDS ${KEZ_STACK_FIXTURES}/inline ${KEZ_STACK_FIXTURES}/inline-pie
 	  ${KEZ_STACK_FIXTURES}/inline-entry
-	  ${KEZ_STACK_FIXTURES}/inline-entry-pie)
+	  ${KEZ_STACK_FIXTURES}/inline-entry-pie
+	  ${KEZ_STACK_FIXTURES}/inline-long
+	  ${KEZ_STACK_FIXTURES}/inline-long-pie)

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/time.h>
 
 #include <csignal>
@@ -1721,6 +1722,51 @@ TEST (StubHostFiles, OpensReadsWritesAndDeletes)
 
   EXPECT_EQ (client.command ("vFile:unlink:" + hex_name), "F0");
   EXPECT_NE (access (name.c_str (), F_OK), 0);
+  rmdir (dir);
+}
+
+/* A file the debugger creates on the stub's host takes only the
+   permission bits of the mode it asks for, under the stub's umask: never
+   set-user-ID, set-group-ID or sticky, nor the bits of a file type.  */
+TEST (StubHostFiles, CreatedFilesTakeOnlyPermissionBits)
+{
+  stub_process stub;
+  ASSERT_TRUE (stub.start_program (KEZSTUB_PATH, { ":0", STUB_FX }));
+  int port = stub.wait_for_port ();
+  ASSERT_GT (port, 0) << stub.err ();
+  rsp_client client;
+  ASSERT_TRUE (client.connect_to (port));
+  mode_t mask = umask (0);
+  umask (mask);
+
+  char dir[] = "/tmp/kezstub-vfile-XXXXXX";
+  ASSERT_NE (mkdtemp (dir), nullptr);
+  struct mode_case
+  {
+    const char *mode;
+    mode_t permissions;
+  };
+  const mode_case cases[] = {
+    { "fff", 0777 },  /* Set-user-ID, set-group-ID, sticky and all.  */
+    { "81ed", 0755 }, /* A regular file's type and rwxr-xr-x.  */
+    { "c00", 0 },     /* Set-user-ID and set-group-ID alone.  */
+    { "1a4", 0644 },
+  };
+  for (const mode_case &c : cases)
+    {
+      SCOPED_TRACE (c.mode);
+      std::string name = std::string (dir) + "/made-" + c.mode;
+      std::string fd
+	= client.command ("vFile:open:" + rsp_hex (name) + ",601," + c.mode);
+      ASSERT_EQ (fd[0], 'F') << fd;
+      ASSERT_NE (fd[1], '-') << fd;
+      EXPECT_EQ (client.command ("vFile:close:" + fd.substr (1)), "F0");
+      struct stat st;
+      ASSERT_EQ (stat (name.c_str (), &st), 0);
+      EXPECT_EQ (st.st_mode & 07777, c.permissions & ~mask);
+      EXPECT_TRUE (S_ISREG (st.st_mode));
+      unlink (name.c_str ());
+    }
   rmdir (dir);
 }
 

@@ -320,6 +320,36 @@ class Commands(KezTestCase):
         self.assertIn("make -s --no-print-directory -f /dev/null nothing exited with status 2",
                       p.stderr)
 
+    def test_shell_output_comes_after_what_was_printed(self):
+        """Standard output and error to one file, and a log file: what a
+        shell command or make writes follows all that the debugger printed
+        before it."""
+        self.write(os.path.join(self.cwd, "mk"), "all:\n\t@echo Y\n")
+        log = os.path.join(self.cwd, "log")
+        commands = ["print 1063822", "shell echo X", "print 2", "make -s -f mk",
+                    "print nosuch", "shell echo W",
+                    "set logging file log", "set logging redirect on",
+                    "set logging on", "print 5", "shell echo Z >> log",
+                    "print 6", "set logging off"]
+        argv = ["-batch", "-nx"]
+        for c in commands:
+            argv += ["-ex", c]
+        self.assertEqual(self.run_kez_merged(*argv),
+                         "$1 = 1063822\nX\n$2 = 2\nY\n"
+                         "No symbol table is loaded.  "
+                         "Use the \"file\" command.\nW\n")
+        with open(log) as f:
+            self.assertEqual(f.read(), "$3 = 5\nZ\n$4 = 6\n")
+
+    def test_pipe_command_output_comes_after_what_was_printed(self):
+        """The command of a pipe to a stub shares the debugger's standard
+        error: what it writes there follows what was printed before."""
+        text = self.run_kez_merged("-batch", "-nx", "-ex", "print 1063822",
+                                   "-ex", "target remote | echo P >&2",
+                                   "-ex", "print 2")
+        self.assertTrue(text.startswith("$1 = 1063822\nP\n"), text)
+        self.assertTrue(text.endswith("\n$2 = 2\n"), text)
+
     def test_alias(self):
         p = self.run_kez("-batch", "-nx",
                          "-ex", "alias sw = show width", "-ex", "sw",

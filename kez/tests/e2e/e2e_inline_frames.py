@@ -25,11 +25,12 @@ def line_of(marker):
     raise AssertionError("no line " + marker)
 
 
-def frames(text):
+def frames(text, file_name="inline.c"):
     """(function, line, has address) of each backtrace line in TEXT."""
     return [(m.group(2), int(m.group(3)), m.group(1) is not None)
             for m in re.finditer(r"^#\d+\s+(0x[0-9a-f]+ in )?(\w+) \(.*\) "
-                                 r"at \S*inline\.c:(\d+)$", text, re.M)]
+                                 r"at \S*%s:(\d+)$" % re.escape(file_name),
+                                 text, re.M)]
 
 
 def section(out, start, end):
@@ -228,6 +229,80 @@ class InlineFrames(KezTestCase):
                                  r"at \S*entry\.c:%d\n%d\t" % (call, call))
                 self.assertRegex(p.stdout, r"\n#0  outer \(.*\) at "
                                  r"\S*entry\.c:%d\n" % call)
+
+
+
+class InlineCallsPastLine65536(KezTestCase):
+    """Calls inlined near the end of a generated file of more than 65,536
+    lines, whose call lines the compiler writes in four bytes: each frame
+    and stop shows the line of the call, as readelf and the file's own
+    markers say."""
+    PROGRAMS = ("inline-long", "inline-long-pie")
+    SOURCE = os.path.join(FIXTURES, "long-file.c")
+
+    def kez(self, program, *commands):
+        return self.run_batch(os.path.join(FIXTURES, program), *commands)
+
+    def test_frames_and_stops_show_the_lines_of_the_calls(self):
+        outer_call = kez_e2e.source_line(self.SOURCE,
+                                         "/* outer-calls-inner */")
+        compute_call = kez_e2e.source_line(self.SOURCE,
+                                           "/* compute-calls-outer */")
+        inner = ("inner_fn", kez_e2e.source_line(self.SOURCE,
+                                                 "/* inner-first */"), False)
+        outer = ("outer_fn", outer_call, False)
+        compute = ("compute", compute_call, False)
+        main = ("main", kez_e2e.source_line(self.SOURCE,
+                                            "/* main-calls-compute */"), True)
+        for program in self.PROGRAMS:
+            with self.subTest(program=program):
+                info = subprocess.run(
+                    ["readelf", "--debug-dump=info",
+                     os.path.join(FIXTURES, program)],
+                    capture_output=True, text=True, check=True).stdout
+                call_lines = sorted(
+                    int(v, 0) for v in
+                    re.findall(r"DW_AT_call_line\s*:\s*(\S+)", info))
+                self.assertEqual(call_lines, [outer_call, compute_call])
+                self.assertGreater(outer_call, 0xffff)
+                p = self.kez(program, "break long-file.c:%d" % compute_call,
+                             "run", "echo <stop>\\n", "bt", "echo <s1>\\n",
+                             "step", "echo <s2>\\n", "step", "bt",
+                             "echo <up>\\n", "up", "info frame",
+                             "echo <end>\\n")
+                out = p.stdout
+                self.assertRegex(
+                    out, r"Breakpoint 1, compute \(v=.*4\) at "
+                    r"\S*long-file\.c:%d\n%d\t  int a = outer_fn \(b\);"
+                    % (compute_call, compute_call))
+                self.assertEqual(
+                    frames(section(out, "<stop>", "<s1>"), "long-file.c"),
+                    [compute, (main[0], main[1], True)])
+                self.assertRegex(section(out, "<s1>", "<s2>"),
+                                 r"^\nouter_fn \(y=5\) at \S*long-file\.c:"
+                                 r"%d\n%d\t" % (outer_call, outer_call))
+                self.assertEqual(
+                    frames(section(out, "<s2>", "<up>"), "long-file.c"),
+                    [inner, outer, compute, main])
+                up = section(out, "<up>", "<end>")
+                self.assertRegex(up, r"#1  outer_fn \(y=5\) at "
+                                 r"\S*long-file\.c:%d\n" % outer_call)
+                self.assertRegex(up, r"in outer_fn \(\S*long-file\.c:%d\)"
+                                 % outer_call)
+
+    def test_list_centres_on_a_declaration_past_line_65536(self):
+        line = kez_e2e.source_line(self.SOURCE, "/* late-var */")
+        info = subprocess.run(
+            ["readelf", "--debug-dump=info",
+             os.path.join(FIXTURES, self.PROGRAMS[0])],
+            capture_output=True, text=True, check=True).stdout
+        self.assertIn("DW_AT_decl_line   : %#x\n" % line, info)
+        for program in self.PROGRAMS:
+            with self.subTest(program=program):
+                p = self.kez(program, "list late_var")
+                self.assertEqual(
+                    [int(l.split("\t")[0]) for l in p.stdout.splitlines()],
+                    list(range(line - 5, line + 5)))
 
 
 if __name__ == "__main__":

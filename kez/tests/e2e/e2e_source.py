@@ -791,6 +791,18 @@ class SourceCommands(KezTestCase):
                              # The line where the function starts.
                              ["+%d" % (line_of("level5-body") - 1), SOURCE])
 
+    def test_edit_comes_after_what_was_printed(self):
+        # An editor writing where the debugger does (here one file for
+        # both) starts once what was printed before it is out.
+        self.env["EDITOR"] = "/bin/echo"
+        out = self.run_kez_merged("-batch", "-nx", "-iex",
+                                  "set debug-file-directory /nonexistent",
+                                  "-ex", "print 1063822", "-ex", "edit level5",
+                                  "-ex", "print 2",
+                                  os.path.join(FIXTURES, "stack"))
+        self.assertEqual(out, "$1 = 1063822\n+%d %s\n$2 = 2\n"
+                         % (line_of("level5-body") - 1, SOURCE))
+
     def test_info_functions_against_nm(self):
         for program in PROGRAMS:
             with self.subTest(program=program):

@@ -221,6 +221,17 @@ class KezTestCase(unittest.TestCase):
         child.sendline("quit")
         child.expect(pexpect.EOF)
 
+    def run_kez_merged(self, *args, timeout=60):
+        """The text kez with ARGS writes to one file that is both its
+        standard output and its standard error, as a redirection of both
+        would have it."""
+        with open(os.path.join(self.tmp, "merged-output"), "w+") as out:
+            subprocess.run([KEZ] + list(args), stdout=out,
+                           stderr=subprocess.STDOUT, cwd=self.cwd,
+                           env=self.env, timeout=timeout)
+            out.seek(0)
+            return out.read()
+
     def run_kez(self, *args, stdin="", cwd=None, timeout=60):
         proc = subprocess.run([KEZ] + list(args), input=stdin,
                               capture_output=True, text=True,

@@ -1,6 +1,7 @@
 /* Catchers, throws and cleanup chains.  */
 #include "test-support.h"
 #include "pager.h"
+#include "quit.h"
 #include "utils.h"
 #include "ui-out.h"
 #include "ui-file.h"
@@ -85,6 +86,20 @@ TEST_F (ExceptionsTest, ErrorStopsAtErrorCatcher)
     EXPECT_EQ (inner.reason, EXC_REASON_ERROR);
   });
   EXPECT_EQ (outer.reason, 0);
+}
+
+/* An interrupt that comes while a caught error is on its way stays
+   pending for the next quit check, which a quit clears.  */
+TEST_F (ExceptionsTest, CaughtErrorLeavesAnInterruptPending)
+{
+  quit_flag_set ();
+  struct exception_record inner;
+  catch_exceptions_run (&inner, EXC_MASK_ERROR,
+			[] () { raise_error ("cannot read"); });
+  EXPECT_EQ (inner.reason, EXC_REASON_ERROR);
+  struct exception_record outer = test_run_caught ([] () { QUIT; });
+  EXPECT_EQ (outer.reason, EXC_REASON_QUIT);
+  EXPECT_EQ (quit_requested (), 0);
 }
 
 /* Rethrowing the text of the exception being handled, at the same depth,

@@ -1,8 +1,9 @@
 /* Regular expressions of the commands that take one: patterns whose
    repetitions of repetitions would take the library's memory by the
    gigabyte, or its time by the second, are refused with REG_ESIZE before
-   it compiles them, and every other pattern compiles and matches as
-   regcomp's own.  */
+   it compiles them, those whose back-references it would match by trying
+   way after way for minutes with REGEX_BACKREFERENCE_REFUSED, and every
+   other pattern compiles and matches as regcomp's own.  */
 #include "test-arch.h"
 #include "test-support.h"
 #include "utils.h"
@@ -20,6 +21,7 @@ struct pattern_case
   const char *pattern;
   bool extended;
   bool refused;
+  int code = REG_ESIZE;
 };
 
 const pattern_case pattern_cases[] = {
@@ -76,6 +78,26 @@ const pattern_case pattern_cases[] = {
   { "((a?)?){16}b?++", true, true },
   /* An anchor between them reads no character either.  */
   { "a??????$a??????$a??????$a??????$a??????$b?????????????+", true, true },
+  /* Back-references that nothing repeated comes before.  */
+  { "\\(a\\)\\1", false, false },
+  { "^(foo|bar)_\\1$", true, false },
+  { "\\(ab\\)\\1.*x", false, false },
+  { "([xa])\\1[ab]*c", true, false },
+  { "(a)(b)?", true, false },
+  /* A back-reference repeated, in a repetition or after one: the library
+     tries way after way, the first for 14 seconds on a name of fourteen
+     characters and many times longer on each longer one.  */
+  { "[ab]*\\(\\w\\)\\?\\1*[ab]*\\w\\?", false, true,
+    REGEX_BACKREFERENCE_REFUSED },
+  { "\\(a\\)\\1*b", false, true, REGEX_BACKREFERENCE_REFUSED },
+  { "\\(a\\)*\\1", false, true, REGEX_BACKREFERENCE_REFUSED },
+  { "a*\\(a\\)\\1", false, true, REGEX_BACKREFERENCE_REFUSED },
+  { "\\(.*\\)\\1", false, true, REGEX_BACKREFERENCE_REFUSED },
+  { "(a*)*\\1", true, true, REGEX_BACKREFERENCE_REFUSED },
+  { "((a)\\2)*", true, true, REGEX_BACKREFERENCE_REFUSED },
+  { ".*(a).*\\1", true, true, REGEX_BACKREFERENCE_REFUSED },
+  { "(a|b)?\\1", true, true, REGEX_BACKREFERENCE_REFUSED },
+  { "x{2}(a)\\1", true, true, REGEX_BACKREFERENCE_REFUSED },
 };
 
 class RegexCompileTest : public ::testing::TestWithParam<pattern_case>
@@ -90,7 +112,7 @@ TEST_P (RegexCompileTest, RefusesOnlyWhatWouldTakeGigabytesOrSeconds)
   int code = regex_compile (&ours, c.pattern, flags);
   if (c.refused)
     {
-      EXPECT_EQ (code, REG_ESIZE) << c.pattern;
+      EXPECT_EQ (code, c.code) << c.pattern;
       /* The result is cleared, as regcomp leaves it on an error.  */
       regfree (&ours);
       return;
@@ -99,7 +121,8 @@ TEST_P (RegexCompileTest, RefusesOnlyWhatWouldTakeGigabytesOrSeconds)
   ASSERT_EQ (code, regcomp (&theirs, c.pattern, flags)) << c.pattern;
   if (code == 0)
     {
-      for (const char *text : { "f9_15", "xa", "aab", "{", "a+", "" })
+      for (const char *text : { "f9_15", "xa", "aab", "{", "a+", "", "foo_foo",
+				"ababyx", "xxbc" })
 	EXPECT_EQ (regexec (&ours, text, 0, nullptr, 0),
 		   regexec (&theirs, text, 0, nullptr, 0))
 	  << c.pattern << " on " << text;
@@ -144,6 +167,15 @@ TEST (RegexCommandTest, RefusedPatternsAreOrdinaryErrors)
     << out;
   out = test_command_output ("info exceptions a++++++++++++++++++++++++");
   EXPECT_NE (out.find ("invalid regular expression"), std::string::npos)
+    << out;
+  out = test_command_output ("info functions [ab]*\\(\\w\\)\\?\\1*");
+  EXPECT_NE (out.find ("Invalid regexp (Back reference in or after a "
+		       "repetition (too slow to match)): [ab]*"),
+	     std::string::npos)
+    << out;
+  out = test_command_output ("info types \\(a\\)*\\1");
+  EXPECT_NE (out.find ("Back reference in or after a repetition"),
+	     std::string::npos)
     << out;
 }
 
