@@ -175,7 +175,7 @@ public:
       {
       case literal_test::no:
 	/* The name without its tags may hold what the name does not.  */
-	if (strstr (name, "[abi:") == nullptr)
+	if (strchr (name, '[') == nullptr || strstr (name, "[abi:") == nullptr)
 	  return false;
 	break;
       case literal_test::yes:
@@ -368,10 +368,13 @@ matching_minsyms_iterate (enum search_domain domain, const search_regex &re,
 	objfile,
 	[] (struct minimal_symbol *msym, void *p) -> int {
 	  struct scan *d = static_cast<struct scan *> (p);
+	  if (!minsym_kind_in_domain (minsym_kind (msym), d->domain)
+	      || minsym_created_by_debugger (msym))
+	    return 0;
+	  /* Between the names matched, those of other kinds being passed
+	     over at once.  */
 	  QUIT;
-	  if (minsym_created_by_debugger (msym)
-	      || !minsym_kind_in_domain (minsym_kind (msym), d->domain)
-	      || !d->re->matches (minsym_search_name (msym)))
+	  if (!d->re->matches (minsym_search_name (msym)))
 	    return 0;
 	  (*d->fn) (bound_minimal_symbol{ msym, d->objfile });
 	  return 0;
