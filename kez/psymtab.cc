@@ -835,7 +835,8 @@ struct psymtab_name_filter
   std::vector<uint64_t> words;
 };
 
-typedef std::shared_ptr<const struct psymtab_name_filter> psymtab_name_filter_ptr;
+typedef std::shared_ptr<const struct psymtab_name_filter>
+  psymtab_name_filter_ptr;
 
 static const struct objfile_registry_key *psymtab_name_filter_key;
 
@@ -926,11 +927,10 @@ psymtab_name_filter_of (struct objfile *objfile)
 	f->spans[block].push_back (sp);
 	f->words.resize (f->words.size () + words);
 	for (int i = 0; i < n; i++)
-	  psymtab_name_bits (psymtab_name_hash (p[i]->name), sp.bits,
-			    [&] (size_t bit) {
-			      f->words[sp.first + bit / 64] |= 1ull
-							       << (bit % 64);
-			    });
+	  psymtab_name_bits (
+	    psymtab_name_hash (p[i]->name), sp.bits, [&] (size_t bit) {
+	      f->words[sp.first + bit / 64] |= 1ull << (bit % 64);
+	    });
       }
     }
   if (slot == nullptr)
@@ -945,7 +945,7 @@ psymtab_name_filter_of (struct objfile *objfile)
 /* Whether the slice of SP may hold a name of hash H.  */
 static bool
 psymtab_name_may_be_in (const struct psymtab_name_filter &f,
-		       const struct psymtab_name_filter::span &sp, uint64_t h)
+			const struct psymtab_name_filter::span &sp, uint64_t h)
 {
   if (sp.bits == 0)
     return false;
