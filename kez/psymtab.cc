@@ -1090,10 +1090,10 @@ psym_expand_symtabs_for_function (struct objfile *objfile,
       struct partial_symtab *ps = filter->spans[0][i].pst;
       if (ps->readin)
 	continue;
-      if ((psymtab_name_may_be_in (*filter, filter->spans[1][i], hash)
+      if ((psymtab_name_may_be_in (*filter, filter->spans[0][i], hash)
 	   && psymtab_lookup_symbol (objfile, ps, search, 1, VAR_DOMAIN)
 		!= nullptr)
-	  || (psymtab_name_may_be_in (*filter, filter->spans[0][i], hash)
+	  || (psymtab_name_may_be_in (*filter, filter->spans[1][i], hash)
 	      && psymtab_lookup_symbol (objfile, ps, search, 0, VAR_DOMAIN)
 		   != nullptr))
 	psymtab_expand_to_symtab (objfile, ps);
