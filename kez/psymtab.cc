@@ -25,7 +25,9 @@
 #include <regex.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #define obstack_chunk_alloc xmalloc
@@ -80,9 +82,12 @@ psymbol_arrays_init (struct objfile *objfile, int total_symbols)
 
 static struct objfile *last_reported_objfile;
 
+static void psymtab_name_filter_forget (struct objfile *objfile);
+
 struct partial_symtab *
 psymtab_new (const char *filename, struct objfile *objfile)
 {
+  psymtab_name_filter_forget (objfile);
   struct partial_symtab *psymtab;
   if (objfile->spare_psymtabs != nullptr)
     {
@@ -430,6 +435,7 @@ psymtab_sort_globals (struct objfile *objfile, struct partial_symtab *pst)
 void
 psymtab_discard (struct objfile *objfile, struct partial_symtab *pst)
 {
+  psymtab_name_filter_forget (objfile);
   struct partial_symtab **prev = &objfile->psymtabs;
   while (*prev != pst && *prev != nullptr)
     prev = &(*prev)->next;
@@ -552,18 +558,11 @@ psymtab_statics (struct objfile *objfile, struct partial_symtab *pst)
   return objfile->static_psymbols.list + pst->statics_offset;
 }
 
-/* The partial symbol NAME of PST in the wanted slice, or null.  */
-static struct partial_symbol *
-psymtab_lookup_symbol (struct objfile *objfile, struct partial_symtab *pst,
-		       const char *name, int global, enum domain_enum domain)
+/* NAME as the partial symbols name it: those of C++ and Java functions
+   are named without their parameter lists.  */
+static std::string
+psymtab_search_name (const char *name)
 {
-  int length = global ? pst->n_global_syms : pst->n_static_syms;
-  if (length == 0)
-    return nullptr;
-  struct partial_symbol **start
-    = global ? psymtab_globals (objfile, pst) : psymtab_statics (objfile, pst);
-  /* Partial symbols of C++ and Java functions are named without their
-     parameter lists.  */
   std::string search = name;
   if ((current_language_code () == language_cplus
        || current_language_code () == language_java)
@@ -577,6 +576,21 @@ psymtab_lookup_symbol (struct objfile *objfile, struct partial_symtab *pst,
 	  mem_free (stripped);
 	}
     }
+  return search;
+}
+
+/* The partial symbol of PST in the wanted slice named SEARCH (a name as
+   psymtab_search_name gives it), or null.  */
+static struct partial_symbol *
+psymtab_lookup_symbol (struct objfile *objfile, struct partial_symtab *pst,
+		       const std::string &search, int global,
+		       enum domain_enum domain)
+{
+  int length = global ? pst->n_global_syms : pst->n_static_syms;
+  if (length == 0)
+    return nullptr;
+  struct partial_symbol **start
+    = global ? psymtab_globals (objfile, pst) : psymtab_statics (objfile, pst);
   if (global)
     {
       struct partial_symbol **bottom = start;
@@ -796,24 +810,189 @@ psym_map_symtabs_matching_filename (struct objfile *objfile, const char *name,
   return 0;
 }
 
+/* A summary of the names of each slice of an object file's partial
+   symtabs, a few bits a name, which tells of nearly every slice that lacks
+   a name that it lacks it: a look-up of a name would otherwise compare it
+   with every static partial symbol of the object file (those slices are
+   not sorted) and with some of the global ones of every partial symtab,
+   each comparison a miss of the processor's cache.  It is made at the
+   first look-up, and again after the chain of partial symtabs has
+   changed.  */
+struct psymtab_name_filter
+{
+  struct span
+  {
+    struct partial_symtab *pst;
+    size_t first;
+    size_t bits;
+  };
+  /* How many partial symtabs, and partial symbols, it covers.  */
+  size_t count = 0;
+  size_t symbols = 0;
+  /* The bits of each partial symtab's global (0) and static (1) slice, in
+     the order of the chain.  */
+  std::vector<struct span> spans[2];
+  std::vector<uint64_t> words;
+};
+
+typedef std::shared_ptr<const struct psymtab_name_filter>
+  psymtab_name_filter_ptr;
+
+static const struct objfile_registry_key *psymtab_name_filter_key;
+
+static void
+psymtab_name_filter_free (struct objfile *, void *data)
+{
+  delete static_cast<psymtab_name_filter_ptr *> (data);
+}
+
+/* A hash of NAME that the names names_equal_ignoring_space finds equal to
+   it share: white space, ABI tags and a parameter list are left out and
+   letters folded, whatever the case sensitivity.  */
+static uint64_t
+psymtab_name_hash (const char *name)
+{
+  uint64_t h = 14695981039346656037ull;
+  while (*name != '\0' && *name != '(')
+    {
+      size_t tag = *name == '[' ? abi_tag_length (name) : 0;
+      if (tag != 0)
+	{
+	  name += tag;
+	  continue;
+	}
+      unsigned char c = (unsigned char) *name++;
+      if (!isspace (c))
+	h = (h ^ (unsigned char) tolower (c)) * 1099511628211ull;
+    }
+  return h ^ (h >> 31);
+}
+
+/* Calls FN on each of the bits that a name of hash H sets in a span of
+   BITS bits.  */
+template <typename Fn>
+static void
+psymtab_name_bits (uint64_t h, size_t bits, Fn fn)
+{
+  uint64_t step = (h >> 32) | 1;
+  for (uint64_t k = 0; k < 4; k++)
+    fn ((size_t) ((h + k * step) % bits));
+}
+
+/* Drops the filter of OBJFILE, whose chain of partial symtabs changes.  */
+static void
+psymtab_name_filter_forget (struct objfile *objfile)
+{
+  if (psymtab_name_filter_key == nullptr)
+    return;
+  auto *slot = static_cast<psymtab_name_filter_ptr *> (
+    objfile_registry_get (objfile, psymtab_name_filter_key));
+  if (slot != nullptr)
+    slot->reset ();
+}
+
+static psymtab_name_filter_ptr
+psymtab_name_filter_of (struct objfile *objfile)
+{
+  auto *slot = static_cast<psymtab_name_filter_ptr *> (
+    objfile_registry_get (objfile, psymtab_name_filter_key));
+  /* A partial symtab being built may still gain symbols.  */
+  size_t count = 0, symbols = 0;
+  struct partial_symtab *ps;
+  ALL_OBJFILE_PSYMTABS (objfile, ps)
+  {
+    count++;
+    symbols += ps->n_global_syms + ps->n_static_syms;
+  }
+  if (slot != nullptr && *slot != nullptr && (*slot)->count == count
+      && (*slot)->symbols == symbols)
+    return *slot;
+  auto f = std::make_shared<struct psymtab_name_filter> ();
+  f->count = count;
+  f->symbols = symbols;
+  f->words.reserve ((symbols * 12 + 63 * 2 * count) / 64);
+  for (int block = 0; block < 2; block++)
+    {
+      f->spans[block].reserve (count);
+      ALL_OBJFILE_PSYMTABS (objfile, ps)
+      {
+	int n = block == 0 ? ps->n_global_syms : ps->n_static_syms;
+	struct partial_symbol **p = block == 0 ? psymtab_globals (objfile, ps)
+					       : psymtab_statics (objfile, ps);
+	/* Twelve bits a name: about one name in 150 that a slice lacks
+	   gets through.  */
+	size_t words = ((size_t) n * 12 + 63) / 64;
+	struct psymtab_name_filter::span sp
+	  = { ps, f->words.size (), words * 64 };
+	f->spans[block].push_back (sp);
+	f->words.resize (f->words.size () + words);
+	for (int i = 0; i < n; i++)
+	  psymtab_name_bits (
+	    psymtab_name_hash (p[i]->name), sp.bits, [&] (size_t bit) {
+	      f->words[sp.first + bit / 64] |= 1ull << (bit % 64);
+	    });
+      }
+    }
+  if (slot == nullptr)
+    {
+      slot = new psymtab_name_filter_ptr ();
+      objfile_registry_set (objfile, psymtab_name_filter_key, slot);
+    }
+  *slot = f;
+  return f;
+}
+
+/* Whether the slice of SP may hold a name of hash H.  */
+static bool
+psymtab_name_may_be_in (const struct psymtab_name_filter &f,
+			const struct psymtab_name_filter::span &sp, uint64_t h)
+{
+  if (sp.bits == 0)
+    return false;
+  bool all = true;
+  psymtab_name_bits (h, sp.bits, [&] (size_t bit) {
+    all = all && (f.words[sp.first + bit / 64] & (1ull << (bit % 64))) != 0;
+  });
+  return all;
+}
+
+/* Expands the partial symtab PS when it has NAME in the slice of
+   BLOCK_INDEX; whether the look-up ends with it (see
+   symtab_lookup_candidate).  */
+static bool
+psym_lookup_in (struct objfile *objfile, struct partial_symtab *ps,
+		int block_index, const char *name, const std::string &search,
+		int domain, struct symtab **best, struct symtab **found)
+{
+  if (ps->readin
+      || psymtab_lookup_symbol (objfile, ps, search, block_index == 0,
+				(enum domain_enum) domain)
+	   == nullptr)
+    return false;
+  struct symtab *stab = psymtab_expand_to_symtab (objfile, ps);
+  if (!symtab_lookup_candidate (stab, block_index, name, domain, best))
+    return false;
+  *found = stab;
+  return true;
+}
+
 static struct symtab *
 psym_lookup_symbol (struct objfile *objfile, int block_index, const char *name,
 		    int domain)
 {
   partial_symbols_ensure (objfile, 1);
   struct symtab *stab_best = nullptr;
-  struct partial_symtab *ps;
-  ALL_OBJFILE_PSYMTABS (objfile, ps)
-  {
-    if (ps->readin
-	|| psymtab_lookup_symbol (objfile, ps, name, block_index == 0,
-				  (enum domain_enum) domain)
-	     == nullptr)
-      continue;
-    struct symtab *stab = psymtab_expand_to_symtab (objfile, ps);
-    if (symtab_lookup_candidate (stab, block_index, name, domain, &stab_best))
-      return stab;
-  }
+  struct symtab *found = nullptr;
+  std::string search = psymtab_search_name (name);
+  uint64_t hash = psymtab_name_hash (search.c_str ());
+  /* The partial symtabs of the chain as it is at the start.  */
+  psymtab_name_filter_ptr filter = psymtab_name_filter_of (objfile);
+  for (const struct psymtab_name_filter::span &sp :
+       filter->spans[block_index != 0])
+    if (psymtab_name_may_be_in (*filter, sp, hash)
+	&& psym_lookup_in (objfile, sp.pst, block_index, name, search, domain,
+			   &stab_best, &found))
+      return found;
   return stab_best;
 }
 
@@ -903,17 +1082,22 @@ psym_expand_symtabs_for_function (struct objfile *objfile,
 				  const char *func_name)
 {
   partial_symbols_ensure (objfile, 1);
-  struct partial_symtab *ps;
-  ALL_OBJFILE_PSYMTABS (objfile, ps)
-  {
-    if (ps->readin)
-      continue;
-    if (psymtab_lookup_symbol (objfile, ps, func_name, 1, VAR_DOMAIN)
-	  != nullptr
-	|| psymtab_lookup_symbol (objfile, ps, func_name, 0, VAR_DOMAIN)
-	     != nullptr)
-      psymtab_expand_to_symtab (objfile, ps);
-  }
+  std::string search = psymtab_search_name (func_name);
+  uint64_t hash = psymtab_name_hash (search.c_str ());
+  psymtab_name_filter_ptr filter = psymtab_name_filter_of (objfile);
+  for (size_t i = 0; i < filter->count; i++)
+    {
+      struct partial_symtab *ps = filter->spans[0][i].pst;
+      if (ps->readin)
+	continue;
+      if ((psymtab_name_may_be_in (*filter, filter->spans[0][i], hash)
+	   && psymtab_lookup_symbol (objfile, ps, search, 1, VAR_DOMAIN)
+		!= nullptr)
+	  || (psymtab_name_may_be_in (*filter, filter->spans[1][i], hash)
+	      && psymtab_lookup_symbol (objfile, ps, search, 0, VAR_DOMAIN)
+		   != nullptr))
+	psymtab_expand_to_symtab (objfile, ps);
+    }
 }
 
 static void
@@ -1055,15 +1239,19 @@ recursively_search_psymtabs (struct partial_symtab *ps,
   auto scan = [&] (struct partial_symbol **p, int n) {
     for (int i = 0; i < n && !found; i++)
       {
-	if (quit_requested ())
-	  raise_quit ();
 	enum address_class aclass = PSYMBOL_CLASS (p[i]);
 	bool qualifies = (kind == SEARCH_ALL
 			  || (kind == SEARCH_VARIABLES && aclass != LOC_TYPEDEF
 			      && aclass != LOC_BLOCK)
 			  || (kind == SEARCH_FUNCTIONS && aclass == LOC_BLOCK)
 			  || (kind == SEARCH_TYPES && aclass == LOC_TYPEDEF));
-	if (qualifies && sym_matcher (p[i]->name, data))
+	if (!qualifies)
+	  continue;
+	/* Between the names matched, those of other kinds being passed
+	   over at once.  */
+	if (quit_requested ())
+	  raise_quit ();
+	if (sym_matcher (p[i]->name, data))
 	  found = 1;
       }
   };
@@ -1518,6 +1706,8 @@ maintenance_check_psymtabs (char *, int)
 void
 _initialize_psymtab (void)
 {
+  psymtab_name_filter_key
+    = objfile_registry_key_new (nullptr, psymtab_name_filter_free);
   install_cmd ("psymbols", COMMAND_MAINTENANCE, maintenance_print_psymbols,
 	       "Print dump of current partial symbol definitions.\n"
 	       "Entries in the partial symbol table are dumped to file "

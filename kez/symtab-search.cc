@@ -154,6 +154,8 @@ public:
 	raise_error ("Invalid regexp (%s): %s", msg.c_str (), text);
       }
     m_active = true;
+    if ((flags & REG_ICASE) == 0)
+      m_literal = literal_of (spaced.c_str ());
   }
   ~search_regex ()
   {
@@ -168,8 +170,20 @@ public:
       return true;
     if (name == nullptr)
       return false;
-    if (regexec (&m_re, name, 0, nullptr, 0) == 0)
-      return true;
+    switch (m_literal.test (name))
+      {
+      case literal_test::no:
+	/* The name without its tags may hold what the name does not.  */
+	if (strchr (name, '[') == nullptr || strstr (name, "[abi:") == nullptr)
+	  return false;
+	break;
+      case literal_test::yes:
+	return true;
+      case literal_test::maybe:
+	if (regexec (&m_re, name, 0, nullptr, 0) == 0)
+	  return true;
+	break;
+      }
     return strstr (name, "[abi:") != nullptr
 	   && regexec (&m_re, name_without_abi_tags (name).c_str (), 0,
 		       nullptr, 0)
@@ -177,8 +191,82 @@ public:
   }
 
 private:
+  enum class literal_test
+  {
+    no,
+    yes,
+    maybe,
+  };
+
+  /* Text that every name the expression matches holds, as far as the
+     expression's text shows it plainly: a search over many names tells
+     most of them apart by it without running the expression.  */
+  struct literal
+  {
+    std::string text;
+    /* At the start of the name (the expression starts with "^").  */
+    bool at_start = false;
+    /* Holding the text (where said) is all the expression asks.  */
+    bool whole = false;
+    /* The name is the text and nothing more ("^TEXT$").  */
+    bool exact = false;
+
+    literal_test
+    test (const char *name) const
+    {
+      if (text.empty ())
+	return literal_test::maybe;
+      bool held;
+      if (exact)
+	held = text == name;
+      else if (at_start)
+	held = strncmp (name, text.c_str (), text.size ()) == 0;
+      else
+	held = strstr (name, text.c_str ()) != nullptr;
+      if (!held)
+	return literal_test::no;
+      return whole ? literal_test::yes : literal_test::maybe;
+    }
+  };
+
+  /* The literal of the basic expression PATTERN: the ordinary characters
+     it starts with (after a "^"), which it matches only as they are.  An
+     expression with alternatives, or that starts otherwise, has none.  */
+  static literal
+  literal_of (const char *pattern)
+  {
+    literal lit;
+    if (strstr (pattern, "\\|") != nullptr)
+      return lit;
+    const char *p = pattern;
+    if (*p == '^')
+      {
+	lit.at_start = true;
+	p++;
+      }
+    auto ordinary = [] (char c) {
+      return isascii ((unsigned char) c)
+	     && (isalnum ((unsigned char) c) || strchr ("_:~ <>,=-!%&/@#", c));
+    };
+    while (*p != '\0' && ordinary (*p))
+      {
+	/* A character that may repeat, or be left out, stops the text
+	   before it.  */
+	if (p[1] == '*'
+	    || (p[1] == '\\' && (p[2] == '+' || p[2] == '?' || p[2] == '{')))
+	  return lit;
+	lit.text += *p++;
+      }
+    if (*p == '\0')
+      lit.whole = true;
+    else if (lit.at_start && strcmp (p, "$") == 0)
+      lit.whole = lit.exact = true;
+    return lit;
+  }
+
   regex_t m_re;
   bool m_active = false;
+  literal m_literal;
 };
 
 static int
@@ -279,10 +367,13 @@ matching_minsyms_iterate (enum search_domain domain, const search_regex &re,
 	objfile,
 	[] (struct minimal_symbol *msym, void *p) -> int {
 	  struct scan *d = static_cast<struct scan *> (p);
+	  if (!minsym_kind_in_domain (minsym_kind (msym), d->domain)
+	      || minsym_created_by_debugger (msym))
+	    return 0;
+	  /* Between the names matched, those of other kinds being passed
+	     over at once.  */
 	  QUIT;
-	  if (minsym_created_by_debugger (msym)
-	      || !minsym_kind_in_domain (minsym_kind (msym), d->domain)
-	      || !d->re->matches (minsym_search_name (msym)))
+	  if (!d->re->matches (minsym_search_name (msym)))
 	    return 0;
 	  (*d->fn) (bound_minimal_symbol{ msym, d->objfile });
 	  return 0;

@@ -15,6 +15,10 @@ can be compared side by side in one run):
   RSS), against the program run alone;
 - "info functions ^FUNC$" on each program (wall time and peak RSS, and
   how the peak RSS grows with the lines), against nm's symbol listing;
+- "info functions ^f1_1" on each program against the debugger's own
+  start-up on it ("echo"), the functions listed checked against nm's
+  names of that prefix, and how both grow with the lines (the exponent
+  of a power law fitted through the three sizes);
 - "info functions ." on a program of 200 units of 1,000 functions each,
   against "nm -l --defined-only".
 The runs alternate for BENCH_ROUNDS rounds (7 by default); best and median
@@ -24,7 +28,9 @@ Usage: [BENCH_ROUNDS=N] dwarf_scale_bench.py [--sizes 10,100,1000]
        [--work DIR] [--no-search] KEZ [KEZ...]
 """
 import argparse
+import math
 import os
+import re
 import statistics
 import subprocess
 import sys
@@ -257,6 +263,62 @@ def main():
                   % (name, args.sizes.split(",")[s - 1],
                      args.sizes.split(",")[s], grow,
                      median(now, 2) / median(before, 2) / grow))
+
+    # info functions ^f1_1 against the start-up alone, on each size; what
+    # it lists against nm's names of the same prefix.
+    prefix = "f1_1"
+    for prog, _ in programs:
+        out = subprocess.run(kez_argv(kezzes[0], prog, "info functions ^"
+                                      + prefix),
+                             capture_output=True, text=True).stdout
+        listed = set(re.findall(r"^int (%s\w*)\(int\);$" % prefix, out,
+                                re.M))
+        nm = subprocess.run(["nm", "--defined-only", prog],
+                            capture_output=True, text=True).stdout
+        want = {w[2] for w in (x.split() for x in nm.splitlines())
+                if len(w) == 3 and w[1] in "Tt" and w[2].startswith(prefix)}
+        if listed != want:
+            sys.exit("info functions ^%s on %s: %d listed, nm has %d"
+                     % (prefix, prog, len(listed), len(want)))
+    sides = []
+    for prog, _ in programs:
+        for kez in kezzes:
+            sides.append(lambda k=kez, p=prog: timed(
+                kez_argv(k, p, "info functions ^" + prefix),
+                b"int %s(int);" % prefix.encode()))
+            sides.append(lambda k=kez, p=prog: timed(kez_argv(k, p, "echo")))
+    samples = rounds.interleave(n, *sides)
+    per = 2 * len(kezzes)
+    lines = [lines_of(p) for p, _ in programs]
+    for s, (prog, _) in enumerate(programs):
+        print()
+        print("info functions ^%s (%d functions, as nm lists) on %s (%d "
+              "lines), against the start-up alone"
+              % (prefix, len(want), prog, lines[s]))
+        rounds.print_header("s, wall")
+        for k, name in enumerate(names):
+            rounds.print_row(name, [x[0] for x in samples[s * per + 2 * k]],
+                             [x[0] for x in samples[s * per + 2 * k + 1]])
+
+    def exponent(series):
+        """The slope of log(time) over log(lines), least squares."""
+        xs = [math.log(x) for x in lines]
+        ys = [math.log(y) for y in series]
+        mx, my = sum(xs) / len(xs), sum(ys) / len(ys)
+        return (sum((x - mx) * (y - my) for x, y in zip(xs, ys))
+                / sum((x - mx) ** 2 for x in xs))
+
+    if len(programs) > 1:
+        print()
+        print("growth exponent of the median wall time with the lines "
+              "(fitted through %d sizes)" % len(programs))
+        for k, name in enumerate(names):
+            search = [median(samples[s * per + 2 * k], 0)
+                      for s in range(len(programs))]
+            start = [median(samples[s * per + 2 * k + 1], 0)
+                     for s in range(len(programs))]
+            print("  %s: info functions ^%s %.2f, start-up %.2f"
+                  % (name, prefix, exponent(search), exponent(start)))
 
     if args.no_search:
         return

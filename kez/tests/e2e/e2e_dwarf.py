@@ -46,6 +46,55 @@ def readelf_lines(path):
     return rows
 
 
+def readelf_type_names(path):
+    """The names readelf gives the structure, union, enumeration, base and
+    typedef DIEs of PATH."""
+    out = subprocess.run(["readelf", "--debug-dump=info", path],
+                         capture_output=True, text=True, check=True).stdout
+    names, in_type = set(), False
+    for line in out.splitlines():
+        m = re.search(r"Abbrev Number: \d+ \((DW_TAG_\w+)\)", line)
+        if m:
+            in_type = m.group(1) in ("DW_TAG_structure_type",
+                                     "DW_TAG_union_type",
+                                     "DW_TAG_enumeration_type",
+                                     "DW_TAG_base_type", "DW_TAG_typedef")
+            continue
+        m = re.match(r"^\s*<[0-9a-f]+>\s+DW_AT_name\s*:(?:.*\):)?\s*(.*?)\s*$",
+                     line)
+        if m and in_type:
+            names.add(m.group(1))
+    return names
+
+
+# What "info functions/variables/types RE" lists, by name: the names of the
+# symbols of each file's section and of the minimal symbols after them.
+def listed_names(out, kind):
+    names = set()
+    for line in out.splitlines():
+        m = re.match(r"^0x[0-9a-f]+\s+(\S+)$", line)
+        if m:
+            names.add(m.group(1))
+            continue
+        if not line.endswith(";"):
+            continue
+        text = line[:-1]
+        for prefix in ("static ", "typedef "):
+            if text.startswith(prefix):
+                text = text[len(prefix):]
+        if kind == "functions":
+            names.add(re.search(r"(\w+)\(", text).group(1))
+        elif kind == "variables":
+            m = re.search(r"\(\*(\w+)\)", text)
+            names.add(m.group(1) if m else
+                      re.search(r"(\w+)(\[[^;]*\])*$", text).group(1))
+        else:
+            words = text.split()
+            names.add(words[-1] if words[0] in ("struct", "union", "enum")
+                      else text)
+    return names
+
+
 # Expressions over the globals of main.c and other.c and the answers the
 # sources give them.
 GLOBAL_VALUES = [
@@ -284,6 +333,46 @@ class DwarfTest(kez_e2e.KezTestCase):
                 self.assertRegex(dump, r"`helper', function, 0x")
                 self.assertIn("`point', struct domain, type, 0x0", dump)
                 self.assertIn("`GREEN', constant int, 0x0", dump)
+
+    def test_symbol_searches_match_nm_and_readelf(self):
+        # Expressions whose leading text decides most names, and others
+        # that it does not: each search lists what nm (for functions and
+        # variables, with or without debug information) and readelf (for
+        # types other than the base ones, which are printed by other
+        # names) have of the names the expression matches.
+        searches = [
+            ("functions", r"^other"), ("functions", r"function"),
+            ("functions", r"^ma*in$"), ("functions", r"^main$"),
+            ("functions", r"^other\|help"), ("functions", r"^he.per"),
+            ("variables", r"_node$"), ("variables", r"^lim"),
+            ("variables", r"ratio\|grid"), ("variables", r"^call"),
+            ("types", r"^po"), ("types", r"_t$"), ("types", r"^no\|^col"),
+            ("types", r"^number$"),
+        ]
+        kinds = {"functions": "TtWi", "variables": "DdBbRrGgSs"}
+        for name in ("prog", "prog-pie"):
+            path = fixture(name)
+            out = subprocess.run(["nm", "--defined-only", path],
+                                 capture_output=True, text=True,
+                                 check=True).stdout
+            nm = [line.split() for line in out.splitlines()]
+            types = readelf_type_names(path)
+            commands = ["info %s %s" % s for s in searches]
+            out, err = self.kez("file " + path, *commands)
+            parts = re.split(r"^All \w+ matching regular expression .*$",
+                             out, flags=re.M)[1:]
+            self.assertEqual(len(parts), len(searches), err)
+            for (kind, regex), part in zip(searches, parts):
+                with self.subTest(fixture=name, kind=kind, regex=regex):
+                    pattern = re.compile(regex.replace("\\|", "|"))
+                    if kind == "types":
+                        want = {t for t in types if pattern.search(t)}
+                    else:
+                        want = {w[2] for w in nm
+                                if len(w) == 3 and w[1] in kinds[kind]
+                                and pattern.search(w[2])}
+                    self.assertTrue(want)
+                    self.assertEqual(listed_names(part, kind), want)
 
     def test_psymtabs_listing(self):
         out, err = self.kez("file " + fixture("prog"),
