@@ -6111,12 +6111,11 @@ show_ada_command (char *, int from_tty)
   print_show_list (show_ada_commands, from_tty, "show ada ");
 }
 
-static language_names_install
-  install_ada_names (language_ada,
-		     { .canonical_name = ada_lookup_name_canonical,
-		       .decode = ada_name_decode,
-		       .symbol_decoded_name = ada_symbol_decoded_name,
-		       .main_name = ada_main_name });
+const struct language_name_functions ada_language_names
+  = { .canonical_name = ada_lookup_name_canonical,
+      .decode = ada_name_decode,
+      .symbol_decoded_name = ada_symbol_decoded_name,
+      .main_name = ada_main_name };
 
 /* Register the Ada language, the symbol cache of each program space
    (cleared when object files come and go), the "set ada" and "show ada"

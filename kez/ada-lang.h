@@ -404,4 +404,8 @@ void print_ada_task_info (struct ui_out *uiout, const char *arg,
 /* The Ada language record.  */
 extern const struct language_descriptor ada_language_defn;
 
+/* The name functions of Ada (language-code.h), which the start-up
+   phase language_names_install registers.  */
+extern const struct language_name_functions ada_language_names;
+
 #endif

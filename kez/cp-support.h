@@ -161,4 +161,8 @@ struct symbol **make_symbol_overload_list_adl (struct type **arg_types,
 struct type *cxx_lookup_rtti_type (const char *name,
 				   const struct block *block);
 
+/* The name functions of C++ (language-code.h), which the start-up
+   phase language_names_install registers.  */
+extern const struct language_name_functions cplus_language_names;
+
 #endif

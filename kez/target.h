@@ -76,8 +76,9 @@ extern struct target_vector current_target;
 extern struct target_vector dummy_target;
 extern struct target_vector *target_stack;
 /* The start-up phase that installs the target stack's operations for
-   the layers below it (target_stack_ops of current-target.h); the first
-   of every start-up, before any module initialiser.  */
+   the layers below it (target_stack_ops of current-target.h) and puts the
+   dummy target at the bottom of a stack still empty; the first of every
+   start-up, before any module initialiser.  */
 void target_stack_ops_install (void);
 
 /* Settings of the stack.  */

@@ -1,7 +1,10 @@
 """The link check's rules, run on object files compiled from a small fixture
 of two layers: a lower module that calls a function and reads a variable
 of the upper one (two upward references), an inline function both define
-(it belongs to neither), and an upper module that calls down (allowed)."""
+(it belongs to neither), and an upper module that calls down (allowed);
+and static objects whose constructors install a hook or register with
+another module before main (refused) or only have a destructor run at
+exit (allowed)."""
 import os
 import re
 import shutil
@@ -54,6 +57,28 @@ CASES = [
      [r"upward-references\.txt:2: not a \"module: symbol -- reason\" line"]),
     ("a line listed twice", FUNCTION + VARIABLE + VARIABLE, None, 1,
      [r"upward-references\.txt:3: listed twice"]),
+    ("a static object that installs a hook before main", FUNCTION + VARIABLE,
+     ("up-d.cc", """
+void (*up_hook) (int);
+static void up_report (int) {}
+struct installer { installer () { up_hook = up_report; } } install;
+"""), 1,
+     [r"^up-d: its static initialisation, which runs before main, takes the "
+      r"address of up_report\(int\): a table or hook is installed in a "
+      r"start-up phase"]),
+    ("a static object that registers itself with another module",
+     FUNCTION + VARIABLE,
+     ("up-e.cc", """
+int low_function (int);
+struct registrar { registrar () { low_function (1); } } registration;
+"""), 1,
+     [r"^up-e: its static initialisation, which runs before main, calls "
+      r"low_function\(int\)"]),
+    ("a static object whose destructor runs at exit", FUNCTION + VARIABLE,
+     ("up-f.cc", """
+#include <string>
+std::string up_name = "a name longer than the string keeps inside itself";
+"""), 0, [r"^check-links: 2 upward references from 4 modules$"]),
     ("a module in no layer", FUNCTION + VARIABLE,
      ("other.cc", "int other (void) { return 0; }\n"), 1,
      [r"other\.cc\.o: the module other belongs to no layer"]),
