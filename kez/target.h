@@ -106,9 +106,9 @@ void target_register_alias (struct target_vector *t, const char *alias);
 
 /* Stack operations.  */
 void target_push (struct target_vector *t);
-void target_close (struct target_vector *t);
+void target_close (struct target_vector *targ);
 int target_is_pushed (struct target_vector *t);
-void pop_targets_above (int stratum);
+void pop_targets_above (int above_stratum);
 void pop_all_targets (void);
 struct target_vector *target_at_stratum (int stratum);
 /* Rebuild the merged view from the stack.  */
@@ -247,8 +247,8 @@ void target_flash_done (void);
 void targets_init (void);
 /* Pop every target above the dummy target, closing each.  */
 void targets_pop_all (void);
-/* Remove TARGET from the stack and close it.  */
-int target_unpush (struct target_vector *target);
+/* Remove T from the stack and close it.  */
+int target_unpush (struct target_vector *t);
 /* The same, on the cleanup chain.  */
 struct cleanup *cleanup_push_target_unpush (struct target_vector *target);
 /* Give each executed command line to the current target's command-logging
