@@ -242,8 +242,9 @@ struct ground_floor_ops
   /* Whether an interrupt is pending, the answer consuming it (the extension
      languages' quit_requested).  */
   int (*quit_requested) (void);
-  /* Leave the running command after an interrupt (the top level's
-     raise_quit).  */
+  /* Leave the running command after an interrupt: exit on a termination
+     request, else a quit worded for the terminal (the top level's
+     top_level_quit, which raise_quit of quit.h calls).  */
   void (*raise_quit) (void);
   /* Clear the quit flag when an exception is thrown (the extension
      languages).  */
