@@ -43,6 +43,11 @@ unsigned int entry_value_debug_level = 0;
 /* ------------------------------------------------------------------ */
 /* Location lists.  */
 
+/* Decode the location list entry at LOC_PTR (before BUF_END): two
+   addresses of ADDR_SIZE bytes in BYTE_ORDER (sign-extended when
+   SIGNED_ADDR_P) into *LOW and *HIGH, *NEW_PTR past them.  Returns a base
+   address selection (all ones in *LOW), the end of the list (both 0), a
+   range, or an overflow of the buffer.  */
 enum debug_loc_kind
 decode_loclist_entry (const kez_byte *loc_ptr, const kez_byte *buf_end,
 		      const kez_byte **new_ptr, CORE_ADDR *low,
@@ -1315,6 +1320,11 @@ const struct symbol_frame_base_ops loclist_block_ops = {
 /* ------------------------------------------------------------------ */
 /* Bounds of types.  */
 
+/* 1 and the value of the dynamic property PROP of a type in *VALUE: a
+   constant, a DWARF expression evaluated in the selected frame (read
+   through its referenced type when it has one), or a location list's
+   expression at the selected frame's pc; 0 when PROP is null or has no
+   value there.  */
 int
 evaluate_dynamic_property (const struct dynamic_prop *prop, CORE_ADDR *value)
 {

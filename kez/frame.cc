@@ -260,6 +260,8 @@ frame_stash_invalidate (void)
 /* ------------------------------------------------------------------ */
 /* The frame trace.  */
 
+/* The enumerator's name of TYPE for the debug output, "<unknown type>"
+   for a value that names none.  */
 static const char *
 frame_type_name (enum frame_type type)
 {
@@ -366,6 +368,9 @@ fprint_frame (struct ui_file *file, struct stack_frame *fi)
 /* ------------------------------------------------------------------ */
 /* Identity of a frame.  */
 
+/* Compute the identity of FI, which has none yet, from its unwinder (found
+   first when FI has none) and keep it; an internal error when the
+   unwinder gives no valid identity.  */
 static void
 compute_frame_id (struct stack_frame *fi)
 {
@@ -688,6 +693,10 @@ reinit_frame_cache (void)
 /* ------------------------------------------------------------------ */
 /* The pc, the function and the architecture of frames.  */
 
+/* The pc of the frame outside THIS_FRAME, as the architecture unwinds it,
+   cached in THIS_FRAME: an error of kind ERR_NOT_AVAILABLE when it is
+   unavailable and ERR_OPTIMIZED_OUT when it was not saved; an internal
+   error for an architecture that cannot unwind a pc.  */
 CORE_ADDR
 frame_unwind_pc (struct stack_frame *this_frame)
 {
@@ -930,6 +939,9 @@ caller_id_of_frame (struct stack_frame *next_frame)
 /* ------------------------------------------------------------------ */
 /* Registers.  */
 
+/* The value of register REGNUM of the frame outside FRAME, as FRAME's
+   unwinder gives it (found first when FRAME has none): a new value the
+   caller releases, saying where the register was saved.  */
 struct value *
 frame_unwind_register_value (struct stack_frame *frame, int regnum)
 {

@@ -70,6 +70,11 @@ static int branch_delay_count;
 /* ------------------------------------------------------------------ */
 /* Formats.  */
 
+/* Decode the format "[COUNT][LETTERS]" at *TEXT, advancing it past the
+   format and the blanks after it: a size letter (b, h, w, g), 'r' for raw
+   and a format letter; a missing letter or size takes OFORMAT and OSIZE,
+   or the size that suits the letter.  An error for a count an int cannot
+   hold.  */
 struct format_request
 format_decode (const char **text, int oformat, int osize)
 {
@@ -603,6 +608,11 @@ set_assignment_command (char *exp, int from_tty)
 /* ------------------------------------------------------------------ */
 /* Examining memory.  */
 
+/* Print FMT's count of units of memory of ARCH from ADDR in FMT's format
+   and size (the address size for 'a', bytes for instructions), a line
+   starting with the symbolic address of its first unit; the next address
+   of the examine command follows the last unit, which is kept as the
+   last examined value.  */
 void
 examine_memory (struct format_request fmt, struct kezarch *arch,
 		CORE_ADDR addr)
@@ -1596,6 +1606,10 @@ display_forget_objfile (struct objfile *objfile)
 /* ------------------------------------------------------------------ */
 /* info symbol and info address.  */
 
+/* "info symbol ADDR": the minimal symbols of the sections that hold the
+   address ARG evaluates to, as "NAME + OFFSET in section SECTION" (with
+   the object file when there are several), or that no symbol matches.
+   An error without ARG.  */
 static void
 sym_info (char *arg, int)
 {
