@@ -1113,11 +1113,6 @@ ada_fields_alloc (struct type *type, int count)
 						       size);
 }
 
-static struct type *ada_parallel_type_find (struct type *type,
-					    const char *suffix);
-static struct value *ada_component_find (struct value *value,
-					 const char *name);
-
 static struct value *ada_value_over (struct type *type,
 				     const kez_byte *contents,
 				     CORE_ADDR address);
@@ -3075,9 +3070,6 @@ ada_operator_to_call (struct expression **expp, int pc, int nargs, int length,
   mem_free (old);
   *expp = exp;
 }
-
-static std::vector<struct symbol *> ada_overloads_of (struct symbol *sym,
-						      const struct block *);
 
 /* Settle what the parser left open in *EXPP: which overload a call of an
    overloaded subprogram means (asking the user when several fit), and
@@ -6111,12 +6103,11 @@ show_ada_command (char *, int from_tty)
   print_show_list (show_ada_commands, from_tty, "show ada ");
 }
 
-static language_names_install
-  install_ada_names (language_ada,
-		     { .canonical_name = ada_lookup_name_canonical,
-		       .decode = ada_name_decode,
-		       .symbol_decoded_name = ada_symbol_decoded_name,
-		       .main_name = ada_main_name });
+const struct language_name_functions ada_language_names
+  = { .canonical_name = ada_lookup_name_canonical,
+      .decode = ada_name_decode,
+      .symbol_decoded_name = ada_symbol_decoded_name,
+      .main_name = ada_main_name };
 
 /* Register the Ada language, the symbol cache of each program space
    (cleared when object files come and go), the "set ada" and "show ada"

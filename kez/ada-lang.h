@@ -143,11 +143,11 @@ int ada_field_is_variant_part (struct type *type, int field);
    one), or null.  */
 struct type *ada_dynamic_template_type (struct type *type);
 /* The template TYPE fixed for the object in CONTENTS or at ADDRESS
-   (DVAL, when given, supplies the discriminants); KEEP keeps every
+   (DVAL0, when given, supplies the discriminants); KEEP keeps every
    component, else only those before the first dynamic one.  */
 struct type *ada_record_template_fix (struct type *type,
 				      const kez_byte *contents,
-				      CORE_ADDR address, struct value *dval,
+				      CORE_ADDR address, struct value *dval0,
 				      int keep);
 /* The approximation of TYPE used when no object is at hand.  */
 struct type *ada_type_to_static_fixed (struct type *type);
@@ -299,7 +299,7 @@ int ada_type_is_constrained_packed (struct type *type);
 int ada_type_prefer (struct type *a, struct type *b);
 int decode_packed_array_bitsize (struct type *type);
 struct type *ada_packed_array_type_decode (struct type *type);
-struct type *ada_packed_array_type_build (struct type *array_type, int *bits);
+struct type *ada_packed_array_type_build (struct type *type, int *bits);
 struct value *ada_packed_array_decode (struct value *value);
 /* A value of TYPE made of the BIT_SIZE bits that start BIT_OFFSET
    (0 to 7) bits into byte OFFSET of BYTES (the contents of OBJ when it
@@ -328,7 +328,7 @@ void ada_print_type (struct type *type, const char *varstring,
 void ada_print_typedef (struct type *type, struct symbol *new_symbol,
 			struct ui_file *stream);
 void ada_value_contents_print (struct type *type, const kez_byte *valaddr,
-			       int embedded_offset, CORE_ADDR address,
+			       int offset, CORE_ADDR address,
 			       struct ui_file *stream, int recurse,
 			       const struct value *val,
 			       const struct value_print_options *options);
@@ -403,5 +403,9 @@ void print_ada_task_info (struct ui_out *uiout, const char *arg,
 
 /* The Ada language record.  */
 extern const struct language_descriptor ada_language_defn;
+
+/* The name functions of Ada (language-code.h), which the start-up
+   phase language_names_install registers.  */
+extern const struct language_name_functions ada_language_names;
 
 #endif

@@ -259,7 +259,7 @@ enum return_value_convention
 amd64_sysv_return_value (struct kezarch *arch, struct value *function,
 			 struct type *type, struct regcache *regcache,
 			 kez_byte *readbuf, const kez_byte *writebuf);
-CORE_ADDR amd64_sysv_skip_prologue (struct kezarch *arch, CORE_ADDR pc);
+CORE_ADDR amd64_sysv_skip_prologue (struct kezarch *arch, CORE_ADDR start_pc);
 
 /* The start of the signal trampoline whose first or syscall instruction
    is at PC, or 0.  */

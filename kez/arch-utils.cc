@@ -12,6 +12,7 @@
 #include "osabi.h"
 #include "regcache.h"
 #include "current-target.h"
+#include "target-descriptions.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "cli/cli-decode.h"

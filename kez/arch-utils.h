@@ -20,25 +20,16 @@ int core_addr_lessthan (CORE_ADDR lhs, CORE_ADDR rhs);
 
 /* Displaced stepping helpers for architectures.  */
 struct displaced_step_closure *
-simple_displaced_step_copy_insn (struct kezarch *arch, CORE_ADDR from,
+simple_displaced_step_copy_insn (struct kezarch *kezarch, CORE_ADDR from,
 				 CORE_ADDR to, struct regcache *regs);
-void simple_displaced_step_free_closure (struct kezarch *arch,
-					 struct displaced_step_closure *c);
+void
+simple_displaced_step_free_closure (struct kezarch *arch,
+				    struct displaced_step_closure *closure);
 
 /* Whether the breakpoint instruction of BP_TGT's placement is in memory
    now.  */
 int memory_breakpoint_present (struct kezarch *arch,
 			       struct bp_target_info *bp_tgt);
-
-/* What the selection needs of target descriptions.  */
-const struct target_desc *inferior_tdesc (void);
-const struct bfd_arch_info *tdesc_arch_of (const struct target_desc *tdesc);
-enum kez_osabi tdesc_osabi_of (const struct target_desc *tdesc);
-int tdesc_accepts_arch (const struct target_desc *tdesc,
-			const struct bfd_arch_info *arch);
-
-/* The program's entry point, when known.  */
-int objfile_entry_point_query (CORE_ADDR *entry_p);
 
 /* Trace switch of displaced stepping ("set debug displaced").  */
 extern unsigned int debug_displaced;

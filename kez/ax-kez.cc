@@ -33,8 +33,8 @@
 static void gen_expr (struct expression *exp, int *pc, struct agent_expr *ax,
 		      struct axs_value *value);
 static void apply_binop (enum exp_opcode op, struct agent_expr *ax,
-			 struct axs_value *value, struct axs_value *v1,
-			 struct axs_value *v2);
+			 struct axs_value *value, struct axs_value *v1_p,
+			 struct axs_value *v2_p);
 
 /* ------------------------------------------------------------------ */
 /* Types.  */

@@ -32,8 +32,8 @@ void bcache_prefetch_bucket (struct bcache *cache, unsigned long hash);
 void bcache_reserve (struct bcache *cache, unsigned long entries);
 void bcache_prefetch_chain (struct bcache *cache, unsigned long hash);
 const void *bcache_insert_hashed (const void *addr, int length,
-				  unsigned long hash, struct bcache *cache,
-				  int *added);
+				  unsigned long full_hash,
+				  struct bcache *bcache, int *added);
 /* Between these two, the offers to CACHE may come from any number of
    threads at once (the order of the offers, and so which of them added
    an entry, then depends on the threads); nothing else may be done with
@@ -52,13 +52,13 @@ void bcache_begin_claimed (struct bcache *cache);
 bool bcache_claim (const void *stored, int length);
 /* Whether CACHE keeps claims.  */
 bool bcache_is_claimed (struct bcache *cache);
-/* Free CACHE (null: nothing) and all its copies.  */
-void bcache_free (struct bcache *cache);
+/* Free BCACHE (null: nothing) and all its copies.  */
+void bcache_free (struct bcache *bcache);
 
 /* The same operations under their other names.  */
 struct bcache *bcache_create (bcache_hash_ftype *hash,
 			      bcache_compare_ftype *compare);
-const void *bcache_insert (const void *addr, int length, struct bcache *cache,
+const void *bcache_insert (const void *addr, int length, struct bcache *bcache,
 			   int *added);
 const void *bcache (const void *addr, int length, struct bcache *cache);
 
@@ -66,9 +66,9 @@ const void *bcache (const void *addr, int length, struct bcache *cache);
 unsigned long bcache_hash (const void *addr, int length);
 /* The bytes the cache's stored copies take (0 when nothing was ever
    offered).  */
-int bcache_bytes_used (struct bcache *cache);
-/* Print the statistics report of CACHE, naming it TYPE.  */
-void print_bcache_statistics (struct bcache *cache, const char *type);
+int bcache_bytes_used (struct bcache *bcache);
+/* Print the statistics report of C, naming it TYPE.  */
+void print_bcache_statistics (struct bcache *c, const char *type);
 /* Counters of the cache, for reports and tests.  */
 unsigned int bcache_num_buckets (struct bcache *cache);
 unsigned int bcache_unique_count (struct bcache *cache);

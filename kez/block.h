@@ -122,9 +122,9 @@ const struct block *find_block_in_blockvector (const struct blockvector *bl,
 int blockvector_has_pc (const struct blockvector *bv, CORE_ADDR pc);
 const struct blockvector *
 blockvector_at_pc_section (CORE_ADDR pc, struct obj_section *section,
-			   const struct block **block, struct symtab *symtab);
+			   const struct block **pblock, struct symtab *symtab);
 const struct blockvector *blockvector_at_pc (CORE_ADDR pc,
-					     const struct block **block);
+					     const struct block **pblock);
 const struct block *block_at_pc_section (CORE_ADDR pc,
 					 struct obj_section *section);
 struct call_site *call_site_at_pc (struct kezarch *arch, CORE_ADDR pc);

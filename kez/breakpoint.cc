@@ -1030,7 +1030,6 @@ effective_condition_evaluation (void)
 static int insert_location (struct bp_location *bl);
 static int remove_location (struct bp_location *bl);
 static void update_locations (int should_insert, int forced);
-static int catchpoint_location_p (const struct bp_location *bl);
 
 /* After "set breakpoint condition-evaluation": "target" on a target that
    evaluates no conditions goes back to the previous value, with a

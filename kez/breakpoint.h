@@ -499,14 +499,14 @@ int create_dprintf_from_text (const char *text, const char *dprintf_text,
    that names it anywhere in *LASTING when LASTING is given, and so does
    a place picked from the menu of an ambiguous one.  Without CHOOSE the
    first place is taken without asking.  */
-struct symtab_and_line decode_location_one (const char **text,
+struct symtab_and_line decode_location_one (const char **textp,
 					    int funfirstline,
 					    std::string *lasting = nullptr,
 					    int choose = 1);
 /* The same, giving every place the text names (each address once): a
    breakpoint gets a location at each.  */
 std::vector<struct symtab_and_line>
-decode_location_all (const char **text, int funfirstline,
+decode_location_all (const char **textp, int funfirstline,
 		     std::string *lasting = nullptr, int choose = 1);
 /* Set the ignore count of breakpoint NUMBER; prints its message.  */
 void breakpoint_ignore_count_set (int number, int count, int from_tty);

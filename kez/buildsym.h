@@ -74,6 +74,7 @@ struct symtab *end_symtab_expandable (CORE_ADDR end_addr,
 				      struct objfile *objfile, int section);
 void augment_type_symtab (struct objfile *objfile,
 			  struct symtab *primary_symtab);
+/* Start building symbol tables afresh for a new main symbol file.  */
 void buildsym_init (void);
 void buildsym_free_pending (void);
 void buildsym_reset_unit (void);
@@ -89,7 +90,8 @@ void last_source_file_set (const char *name);
 const char *last_source_file_get (void);
 
 /* Symbols.  */
-void pending_list_add_symbol (struct symbol *symbol, struct pending **list);
+void pending_list_add_symbol (struct symbol *symbol,
+			      struct pending **listhead);
 struct symbol *pending_list_find (struct pending *list, const char *name,
 				  int length);
 void pending_list_merge (struct pending **srclist,

@@ -1045,10 +1045,10 @@ const struct language_descriptor minimal_language_defn = C_FAMILY_LANGUAGE (
   c_primitive_types_setup, language_pass_by_reference_never,
   language_nonlocal_symbol_search_basic, complete_type_lookup_basic);
 
-static language_names_install
-  install_c_names (language_c, { .print_declaration = c_print_declaration,
-				 .print_char_literal = c_print_char_literal,
-				 .print_params = c_type_print_params });
+const struct language_name_functions c_language_names
+  = { .print_declaration = c_print_declaration,
+      .print_char_literal = c_print_char_literal,
+      .print_params = c_type_print_params };
 
 void
 c_languages_register (void)

@@ -161,4 +161,8 @@ int cxx_is_vtable_entry_type (struct type *type);
 int cxx_points_to_vtable (struct type *type);
 void cxx_value_print_setup (void);
 
+/* The name functions of C (language-code.h), which the start-up
+   phase language_names_install registers.  */
+extern const struct language_name_functions c_language_names;
+
 #endif

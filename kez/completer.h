@@ -21,9 +21,9 @@ enum completion_purpose
 void completion_set_up_line_editor (void);
 
 /* Completions of TEXT (the word being completed) in the first POINT
-   characters of LINE.  A null-ended vector of new strings, or null.  */
-char **completion_for_line (const char *text, const char *line, int point,
-			    enum completion_purpose purpose);
+   characters of LINE_BUFFER.  A null-ended vector of new strings, or null.  */
+char **completion_for_line (const char *text, const char *line_buffer,
+			    int point, enum completion_purpose purpose);
 char **complete_line_text (const char *text, const char *line, int point);
 
 /* The line editor's word-break hook.  */

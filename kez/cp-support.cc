@@ -1175,19 +1175,18 @@ cxx_destructor_kind (const char *name)
   return (int) is_destructor_name (name);
 }
 
-static language_names_install install_cplus_names (
-  language_cplus,
-  { .demangle = demangle_name,
-    .canonical_name = cxx_canonical_name,
-    .method_part_of_name = cxx_method_part_of_physname,
-    .strip_parameters = cxx_strip_parameters,
-    .constructor_kind = cxx_constructor_kind,
-    .destructor_kind = cxx_destructor_kind,
-    .is_operator_name = is_operator_name,
-    .lookup_in_scope = cxx_lookup_in_scope,
-    .class_name_from_physname = cxx_class_name_from_physname,
-    .record_using_directive = cxx_record_using_directive,
-    .record_anonymous_namespaces = cxx_record_anonymous_namespaces });
+const struct language_name_functions cplus_language_names
+  = { .demangle = demangle_name,
+      .canonical_name = cxx_canonical_name,
+      .method_part_of_name = cxx_method_part_of_physname,
+      .strip_parameters = cxx_strip_parameters,
+      .constructor_kind = cxx_constructor_kind,
+      .destructor_kind = cxx_destructor_kind,
+      .is_operator_name = is_operator_name,
+      .lookup_in_scope = cxx_lookup_in_scope,
+      .class_name_from_physname = cxx_class_name_from_physname,
+      .record_using_directive = cxx_record_using_directive,
+      .record_anonymous_namespaces = cxx_record_anonymous_namespaces };
 
 void
 _initialize_cp_support (void)

@@ -61,8 +61,8 @@ unsigned int cxx_first_component_len (const char *name);
 unsigned int cxx_find_first_component (const char *name);
 /* The length of everything before the last top-level "::".  */
 unsigned int cp_entire_prefix_len (const char *name);
-/* A new string with the function part of NAME, or null.  */
-char *cxx_function_name_of (const char *name);
+/* A new string with the function part of FULL_NAME, or null.  */
+char *cxx_function_name_of (const char *full_name);
 char *cxx_method_part_of_physname (const char *physname);
 char *cxx_class_name_from_physname (const char *physname);
 char *cxx_strip_parameters (const char *name);
@@ -117,7 +117,7 @@ struct using_directive
 
 /* The text by which demangled names show an anonymous namespace.  */
 
-void cxx_record_using_directive (const char *destination, const char *source,
+void cxx_record_using_directive (const char *dest, const char *source,
 				 const char *alias, const char *declaration,
 				 const char *const *excludes, int copy_names,
 				 struct obstack *obstack);
@@ -160,5 +160,9 @@ struct symbol **make_symbol_overload_list_adl (struct type **arg_types,
    after a warning.  */
 struct type *cxx_lookup_rtti_type (const char *name,
 				   const struct block *block);
+
+/* The name functions of C++ (language-code.h), which the start-up
+   phase language_names_install registers.  */
+extern const struct language_name_functions cplus_language_names;
 
 #endif

@@ -652,9 +652,8 @@ const struct language_descriptor d_language_defn
       nullptr,
       LANG_MAGIC };
 
-static language_names_install
-  install_d_names (language_d, { .demangle = d_demangle_name,
-				 .main_name = d_main_program_name });
+const struct language_name_functions d_language_names
+  = { .demangle = d_demangle_name, .main_name = d_main_program_name };
 
 void
 _initialize_d_lang (void)

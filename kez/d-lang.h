@@ -24,4 +24,8 @@ void d_value_printer (struct type *type, const kez_byte *valaddr,
 		      const struct value *val,
 		      const struct value_print_options *options);
 
+/* The name functions of D (language-code.h), which the start-up
+   phase language_names_install registers.  */
+extern const struct language_name_functions d_language_names;
+
 #endif

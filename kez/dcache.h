@@ -10,29 +10,29 @@ struct dcache;
 
 /* An empty cache with the current line size.  */
 struct dcache *dcache_new (void);
-void dcache_free (struct dcache *cache);
+void dcache_free (struct dcache *dcache);
 /* Drop every line (they move to the free list) and forget the thread.  */
-void dcache_invalidate (struct dcache *cache);
+void dcache_invalidate (struct dcache *dcache);
 /* Drop the line holding ADDR when it is cached.  */
-void dcache_invalidate_line (struct dcache *cache, CORE_ADDR addr);
+void dcache_invalidate_line (struct dcache *dcache, CORE_ADDR addr);
 /* A cached read of LEN bytes at MEMADDR; OPS answers uncached when the
    first line cannot be filled.  */
 enum target_xfer_status dcache_xfer_memory (struct target_vector *ops,
-					    struct dcache *cache,
+					    struct dcache *dcache,
 					    CORE_ADDR memaddr,
 					    kez_byte *myaddr, ULONGEST len,
 					    ULONGEST *xfered_len);
 /* After a raw write of LEN bytes at MEMADDR that ended with STATUS.  */
-void dcache_update (struct dcache *cache, enum target_xfer_status status,
+void dcache_update (struct dcache *dcache, enum target_xfer_status status,
 		    CORE_ADDR memaddr, const kez_byte *myaddr, ULONGEST len);
 
 /* Inspection, for "info dcache" and the tests: the number of lines in
    use, the line size, and the thread whose memory is held.  */
-int dcache_lines_in_use (struct dcache *cache);
-int dcache_line_size_of (struct dcache *cache);
-struct ptid dcache_ptid (struct dcache *cache);
+int dcache_lines_in_use (struct dcache *dcache);
+int dcache_line_size_of (struct dcache *dcache);
+struct ptid dcache_ptid (struct dcache *dcache);
 /* Whether the line holding ADDR is cached.  */
-int dcache_line_cached (struct dcache *cache, CORE_ADDR addr);
+int dcache_line_cached (struct dcache *dcache, CORE_ADDR addr);
 
 /* The "dcache line-size" and "dcache size" settings.  */
 extern unsigned int dcache_line_size_setting;

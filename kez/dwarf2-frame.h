@@ -205,10 +205,11 @@ void find_producer_quirks (struct frame_state *fs, struct frame_fde *fde);
 CORE_ADDR cfi_evaluate_expression (const kez_byte *exp, ULONGEST len,
 				   int addr_size, CORE_ADDR offset,
 				   struct stack_frame *this_frame,
-				   CORE_ADDR initial, int initial_in_stack);
-/* The CFA of FRAME, for DW_OP_call_frame_cfa.  */
-CORE_ADDR cfi_frame_cfa (struct stack_frame *frame);
-struct dwarf2_frame_cache *dwarf2_frame_cache (struct stack_frame *frame,
+				   CORE_ADDR initial,
+				   int initial_in_stack_memory);
+/* The CFA of THIS_FRAME, for DW_OP_call_frame_cfa.  */
+CORE_ADDR cfi_frame_cfa (struct stack_frame *this_frame);
+struct dwarf2_frame_cache *dwarf2_frame_cache (struct stack_frame *this_frame,
 					       void **this_cache);
 
 /* Append the tail-call, normal and signal-frame unwinders to ARCH's

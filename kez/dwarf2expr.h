@@ -133,7 +133,7 @@ void expr_context_free (struct dwarf_expr_state *ctx);
 struct cleanup *cleanup_push_expr_context_free (struct dwarf_expr_state *ctx);
 
 void dwarf_expr_eval (struct dwarf_expr_state *ctx, const kez_byte *start,
-		      size_t length);
+		      size_t len);
 
 void expr_stack_push (struct dwarf_expr_state *ctx, struct value *value,
 		      int in_stack_memory);
@@ -167,11 +167,11 @@ const kez_byte *skip_leb128_checked (const kez_byte *buf, const kez_byte *end);
 /* Whole-expression patterns.  */
 int block_as_single_register (const kez_byte *buf, const kez_byte *end);
 int block_as_register_deref (const kez_byte *buf, const kez_byte *end,
-			     LONGEST *deref_size);
+			     LONGEST *deref_size_return);
 int block_as_frame_base_offset (const kez_byte *buf, const kez_byte *end,
-				LONGEST *fb_offset);
+				LONGEST *fb_offset_return);
 int block_as_sp_offset (struct kezarch *arch, const kez_byte *buf,
-			const kez_byte *end, LONGEST *sp_offset);
+			const kez_byte *end, LONGEST *sp_offset_return);
 
 /* The operations of contexts that cannot supply one.  */
 void reject_frame_base (void *baton, const kez_byte **start, size_t *length);

@@ -43,6 +43,11 @@ unsigned int entry_value_debug_level = 0;
 /* ------------------------------------------------------------------ */
 /* Location lists.  */
 
+/* Decode the location list entry at LOC_PTR (before BUF_END): two
+   addresses of ADDR_SIZE bytes in BYTE_ORDER (sign-extended when
+   SIGNED_ADDR_P) into *LOW and *HIGH, *NEW_PTR past them.  Returns a base
+   address selection (all ones in *LOW), the end of the list (both 0), a
+   range, or an overflow of the buffer.  */
 enum debug_loc_kind
 decode_loclist_entry (const kez_byte *loc_ptr, const kez_byte *buf_end,
 		      const kez_byte **new_ptr, CORE_ADDR *low,
@@ -78,6 +83,11 @@ decode_loclist_entry (const kez_byte *loc_ptr, const kez_byte *buf_end,
   return DEBUG_LOC_START_END;
 }
 
+/* Decode the split-unit location list entry at LOC_PTR (before BUF_END)
+   of PER_CU: its kind, with *NEW_PTR past it and the range in *LOW and
+   *HIGH (a base address in *HIGH), its addresses taken from the address
+   table by index and a length in BYTE_ORDER.  An overflow of the buffer
+   or an unknown kind is returned as such.  */
 enum debug_loc_kind
 decode_dwo_loclist_entry (struct dwarf2_per_cu_data *per_cu,
 			  const kez_byte *loc_ptr, const kez_byte *buf_end,
@@ -128,6 +138,10 @@ decode_dwo_loclist_entry (struct dwarf2_per_cu_data *per_cu,
     }
 }
 
+/* The location expression of the list BATON that holds at PC, its length
+   in *LOCEXPR_LENGTH, the ranges relocated by the unit's text offset: an
+   empty range at the entry of PC's function holds at that entry.  Null
+   (and 0) when no range holds PC; an error for a corrupted list.  */
 const kez_byte *
 dwarf2_find_location_expression (struct loclist_baton *baton,
 				 size_t *locexpr_length, CORE_ADDR pc)
@@ -504,6 +518,11 @@ walk_pieces (struct pieces_closure *c, LONGEST start, LONGEST length, F fn)
     }
 }
 
+/* Fetch the contents of the value V that a DWARF expression describes in
+   pieces, each piece read from the register, memory, stack value or
+   literal it names (bit by bit where it is not byte-aligned) in V's
+   frame: without the frame a register piece makes V optimized out, a
+   piece optimized out or unavailable marks those bits so.  */
 static void
 pieced_value_read (struct value *v)
 {
@@ -634,6 +653,11 @@ pieced_value_read (struct value *v)
     });
 }
 
+/* Write the contents of FROM into the pieces of the value TO in TO's
+   frame: a register or memory piece takes its part (read first where the
+   piece is not byte-aligned), any other piece makes TO optimized out, as
+   does a frame no longer there.  An error for a register the
+   architecture lacks.  */
 static void
 pieced_value_write (struct value *to, struct value *from)
 {
@@ -922,6 +946,12 @@ frame_context_setup (struct dwarf_expr_state *ctx,
   ctx->funcs = funcs;
 }
 
+/* The value of TYPE that the DWARF expression DATA (SIZE bytes) of PER_CU
+   locates in FRAME, taken from BYTE_OFFSET bytes into what it locates:
+   optimized out for an empty expression or an entry value that cannot be
+   found, unavailable when a register or memory it reads is; pieces make a
+   computed value.  An error for a negative BYTE_OFFSET (an invalid
+   synthetic pointer) or an invalid expression.  */
 struct value *
 evaluate_location_expression_at (struct type *type, struct stack_frame *frame,
 				 const kez_byte *data, size_t size,
@@ -1172,6 +1202,9 @@ static const struct dwarf_expr_client_ops frame_need_ctx_ops = {
   needs_get_addr_index,
 };
 
+/* Whether the DWARF expression DATA (SIZE bytes) of PER_CU needs a frame
+   to be evaluated: it reads a register, the frame base or the CFA, or
+   locates its value (or a piece) in a register.  */
 int
 location_needs_frame (const kez_byte *data, size_t size,
 		      struct dwarf2_per_cu_data *per_cu)
@@ -1287,6 +1320,11 @@ const struct symbol_frame_base_ops loclist_block_ops = {
 /* ------------------------------------------------------------------ */
 /* Bounds of types.  */
 
+/* 1 and the value of the dynamic property PROP of a type in *VALUE: a
+   constant, a DWARF expression evaluated in the selected frame (read
+   through its referenced type when it has one), or a location list's
+   expression at the selected frame's pc; 0 when PROP is null or has no
+   value there.  */
 int
 evaluate_dynamic_property (const struct dynamic_prop *prop, CORE_ADDR *value)
 {
@@ -1405,6 +1443,11 @@ function_name_at (CORE_ADDR addr)
   return msym.minsym == nullptr ? "???" : minsym_print_name (msym.minsym);
 }
 
+/* The address of the function that CALL_SITE of CALL_SITE_ARCH calls: its
+   DWARF block evaluated in CALLER_FRAME, the minimal symbol of its
+   physical name, or its physical address relocated.  An error of kind
+   ERR_NO_ENTRY_VALUE when the target is not given, needs a frame that is
+   not known, or names no function found.  */
 CORE_ADDR
 call_site_target_address (struct kezarch *call_site_arch,
 			  struct call_site *call_site,
@@ -1566,6 +1609,11 @@ chain_candidate (struct kezarch *arch, struct tail_call_chain **resultp,
   kez_assert (result->callers + result->callees < result->length);
 }
 
+/* The chain of tail calls of ARCH from the call site at CALLER_PC to the
+   function containing CALLEE_PC: the call sites common to every way
+   there, a new chain the caller frees, null when no way is found.  An
+   error of kind ERR_NO_ENTRY_VALUE when CALLEE_PC is in no function or a
+   call site's target cannot be told.  */
 static struct tail_call_chain *
 call_site_find_chain_1 (struct kezarch *arch, CORE_ADDR caller_pc,
 			CORE_ADDR callee_pc)
@@ -1654,6 +1702,10 @@ call_site_find_chain_1 (struct kezarch *arch, CORE_ADDR caller_pc,
   return retval;
 }
 
+/* The chain of tail calls from CALLER_PC to CALLEE_PC as
+   call_site_find_chain_1 finds it, or null when it cannot be told (why
+   is told to the user when entry-value debugging is on); other errors
+   propagate.  */
 struct tail_call_chain *
 find_tail_call_chain (struct kezarch *arch, CORE_ADDR caller_pc,
 		      CORE_ADDR callee_pc)
@@ -1813,6 +1865,12 @@ entry_parameter_expression (struct call_site_parameter *parameter,
 		 "Cannot resolve DW_AT_GNU_call_site_data_value");
 }
 
+/* Push on the stack of CTX the value that the parameter in register or
+   at frame-base offset REG_OR_OFFSET (as KIND says) had at the entry of
+   the frame's function, evaluating the call site's expression (its
+   dereferenced one when DEREF_SIZE is not -1) in the caller's frame and
+   unit.  An error of kind ERR_NO_ENTRY_VALUE when the call site or
+   parameter cannot be found.  */
 static void
 dwarf_expr_push_dwarf_reg_entry_value (struct dwarf_expr_state *ctx, int kind,
 				       ULONGEST reg_or_offset, int deref_size)
@@ -1909,6 +1967,11 @@ static const struct computed_location_ops entry_data_value_ops = {
   entry_data_value_free_closure,
 };
 
+/* The value of TYPE that the parameter in register or at frame-base
+   offset REG_OR_OFFSET (as KIND says) had at the entry of FRAME's
+   function, from the caller's call site; for a reference, a value that
+   also knows the referenced object's entry value.  An error of kind
+   ERR_NO_ENTRY_VALUE when it cannot be found.  */
 static struct value *
 value_of_dwarf_reg_entry (struct type *type, struct stack_frame *frame,
 			  int kind, ULONGEST reg_or_offset)
@@ -1943,6 +2006,9 @@ value_of_dwarf_reg_entry (struct type *type, struct stack_frame *frame,
   return val;
 }
 
+/* The entry value of TYPE in FRAME of the DW_OP_entry_value block BLOCK
+   (BLOCK_LEN bytes), which must be a single register or frame-base
+   offset; an error of kind ERR_NO_ENTRY_VALUE otherwise.  */
 static struct value *
 value_of_dwarf_block_entry (struct type *type, struct stack_frame *frame,
 			    const kez_byte *block, size_t block_len)
@@ -2172,6 +2238,11 @@ print_typed_op_type (struct ui_file *stream, ULONGEST die_offset,
   stream_printf (stream, "[0x%s]>", phex_nz (die_offset, 0));
 }
 
+/* Print the operations of the DWARF expression from DATA to END on STREAM,
+   one a line indented by INDENT, with their offsets from START and their
+   operands (addresses ADDR_SIZE bytes, offsets OFFSET_SIZE bytes, of
+   PER_CU); unless ALL, stop at the first piece.  Returns where it
+   stopped; an error for an unknown or truncated operation.  */
 const kez_byte *
 print_dwarf_expression_ops (struct ui_file *stream, struct kezarch *arch,
 			    unsigned int addr_size, int offset_size,
@@ -2411,6 +2482,10 @@ print_dwarf_expression_ops (struct ui_file *stream, struct kezarch *arch,
   return data;
 }
 
+/* Describe on STREAM where the DWARF expression DATA (SIZE bytes) of
+   PER_CU puts SYMBOL at ADDR, piece by piece: in words where a piece has
+   a simple form, else (and always when the always-disassemble setting is
+   on) as its disassembly.  An error for a corrupted expression.  */
 void
 describe_location_expression (struct symbol *symbol, CORE_ADDR addr,
 			      struct ui_file *stream, const kez_byte *data,
@@ -2494,6 +2569,9 @@ loclist_corrupt (struct symbol *symbol)
 	       symbol_print_name (symbol));
 }
 
+/* Describe on STREAM the location list of SYMBOL: each base address, and
+   each range with the description of its expression; an error for a
+   corrupted list.  */
 static void
 loclist_describe_location (struct symbol *symbol, CORE_ADDR,
 			   struct ui_file *stream)

@@ -86,13 +86,13 @@ void dwarf2_tracepoint_var_ref (struct symbol *symbol, struct kezarch *arch,
 				struct agent_expr *ax,
 				struct axs_value *value);
 
-/* Compile the location expression [START, END) of PER_CU's unit (null:
+/* Compile the location expression [START, OP_END) of PER_CU's unit (null:
    no unit, nothing to relocate) to agent bytecode in AX, addresses being
    ADDR_SIZE bytes; LOC says where the result is.  Errors name what has
    no translation.  */
 void dwarf2_compile_expr_to_ax (struct agent_expr *ax, struct axs_value *loc,
 				struct kezarch *arch, unsigned int addr_size,
-				const kez_byte *start, const kez_byte *end,
+				const kez_byte *start, const kez_byte *op_end,
 				struct dwarf2_per_cu_data *per_cu);
 /* Compile the call-frame address at PC from the call-frame
    information.  */

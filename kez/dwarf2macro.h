@@ -48,8 +48,7 @@ struct dwarf2_macro_input
 };
 
 /* Read the macros of the unit at OFFSET of the selected section.  */
-void decode_unit_macros (const struct dwarf2_macro_input &input,
-			 ULONGEST offset, const char *comp_dir,
-			 bool use_debug_macro);
+void decode_unit_macros (const struct dwarf2_macro_input &in, ULONGEST offset,
+			 const char *comp_dir, bool use_debug_macro);
 
 #endif

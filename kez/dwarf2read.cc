@@ -900,7 +900,6 @@ read_str_index (struct dwarf2_cu *cu, ULONGEST index)
 }
 
 static struct dwarf2_section_info *dwz_info_section (void);
-static struct dwarf2_section_info *dwz_str_section (void);
 
 /* Read one attribute value of form FORM at CUR into ATTR.  */
 static void
@@ -5249,11 +5248,9 @@ lookup_dwo_unit (struct dwarf2_cu *cu, struct die_info *comp_unit_die)
 /* ------------------------------------------------------------------ */
 /* DIEs to types.  */
 
-static struct type *read_type_die (struct die_info *die, struct dwarf2_cu *cu);
 static struct symbol *new_symbol (struct die_info *die, struct type *type,
 				  struct dwarf2_cu *cu,
 				  struct symbol *space = nullptr);
-static struct type *die_type (struct die_info *die, struct dwarf2_cu *cu);
 
 static struct type *
 get_die_type (struct die_info *die, struct dwarf2_cu *cu)

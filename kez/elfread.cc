@@ -12,6 +12,7 @@
 #include "symtab.h"
 #include "minsyms.h"
 #include "bcache.h"
+#include "buildsym.h"
 #include "complaints.h"
 #include "inferior-list.h"
 #include "progspace.h"

@@ -24,7 +24,6 @@ void add_target_sections (void *owner, struct target_section *start,
 			  struct target_section *end);
 /* Remove OWNER's entries from the current program space's table.  */
 void remove_target_sections (void *owner);
-void add_target_sections_of_objfile (struct objfile *objfile);
 /* Free a program space's section table.  */
 void target_section_table_free (struct target_section_table *table);
 
@@ -39,8 +38,6 @@ enum target_xfer_status exec_read_partial_read_only (kez_byte *readbuf,
 enum target_xfer_status
 section_table_read_available_memory (kez_byte *readbuf, ULONGEST offset,
 				     ULONGEST len, ULONGEST *xfered_len);
-void exec_section_address_set (const char *filename, int index,
-			       CORE_ADDR address);
-void print_section_info (struct target_section_table *table, struct bfd *abfd);
+void print_section_info (struct target_section_table *t, struct bfd *abfd);
 
 #endif

@@ -32,21 +32,12 @@ static void ATTRIBUTE_PRINTF (1, 0)
   emit_warning_va (fmt, ap);
 }
 
-namespace
+void
+common_hooks_install (void)
 {
-
-struct common_hooks_installer
-{
-  common_hooks_installer ()
-  {
-    common_error_hook = common_error_to_kez;
-    common_internal_error_hook = common_internal_error_to_kez;
-    common_warning_hook = common_warning_to_kez;
-  }
-};
-
-const common_hooks_installer install_common_hooks;
-
+  common_error_hook = common_error_to_kez;
+  common_internal_error_hook = common_internal_error_to_kez;
+  common_warning_hook = common_warning_to_kez;
 }
 
 /* The file-system kind.  */

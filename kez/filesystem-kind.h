@@ -13,6 +13,11 @@ extern const char file_system_kind_dos_based[];
 /* The text of "set target-file-system-kind".  */
 extern const char *target_file_system_kind_setting;
 
+/* The start-up phase that makes the shared helpers of common/ report
+   their errors, internal errors and warnings through the debugger's own
+   (before it, they print to the standard error and abort).  */
+void common_hooks_install (void);
+
 /* The effective kind: "unix" or "dos-based".  */
 const char *target_file_system_kind (void);
 /* The last component of PATH under the rules of KIND.  */

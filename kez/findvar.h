@@ -17,17 +17,17 @@ CORE_ADDR extract_typed_address (const kez_byte *bytes, struct type *type);
 CORE_ADDR memory_read_typed_address (CORE_ADDR addr, struct type *type);
 void store_typed_address (kez_byte *bytes, struct type *type, CORE_ADDR addr);
 
-/* Whether reading SYMBOL's value needs a frame.  */
-int symbol_read_needs_frame (struct symbol *symbol);
+/* Whether reading SYM's value needs a frame.  */
+int symbol_read_needs_frame (struct symbol *sym);
 
 CORE_ADDR function_start_at_pc (CORE_ADDR pc);
 
 /* 1 and the name, start and end (exclusive) of the function containing
    PC, else 0.  Any of the out arguments may be null.  */
 int pc_function_bounds (CORE_ADDR pc, const char **name, CORE_ADDR *start,
-			CORE_ADDR *end);
+			CORE_ADDR *endaddr);
 int pc_function_bounds_ifunc (CORE_ADDR pc, const char **name,
-			      CORE_ADDR *start, CORE_ADDR *end,
+			      CORE_ADDR *start, CORE_ADDR *endaddr,
 			      int *is_gnu_ifunc_p);
 void pc_function_cache_clear (void);
 

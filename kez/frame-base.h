@@ -23,10 +23,10 @@ struct frame_base
 typedef const struct frame_base *
 frame_base_sniffer_ftype (struct stack_frame *this_frame);
 
-void frame_base_sniffer_add (struct kezarch *arch,
+void frame_base_sniffer_add (struct kezarch *kezarch,
 			     frame_base_sniffer_ftype *sniffer);
-void frame_base_default_set (struct kezarch *arch,
-			     const struct frame_base *base);
-const struct frame_base *frame_base_for_frame (struct stack_frame *frame);
+void frame_base_default_set (struct kezarch *kezarch,
+			     const struct frame_base *default_base);
+const struct frame_base *frame_base_for_frame (struct stack_frame *this_frame);
 
 #endif

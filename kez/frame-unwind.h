@@ -35,12 +35,12 @@ struct frame_unwinder
   frame_prev_arch_ftype *prev_arch;
 };
 
-/* Insert UNWINDER after the built-in entries of ARCH's list, so that the
+/* Insert UNWINDER after the built-in entries of KEZARCH's list, so that the
    latest is tried first.  */
-void frame_unwinder_prepend (struct kezarch *arch,
+void frame_unwinder_prepend (struct kezarch *kezarch,
 			     const struct frame_unwinder *unwinder);
-/* Add UNWINDER at the end of ARCH's list.  */
-void frame_unwinder_append (struct kezarch *arch,
+/* Add UNWINDER at the end of KEZARCH's list.  */
+void frame_unwinder_append (struct kezarch *kezarch,
 			    const struct frame_unwinder *unwinder);
 /* Choose and install THIS_FRAME's unwinder.  */
 void frame_unwind_find_by_frame (struct stack_frame *this_frame,

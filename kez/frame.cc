@@ -147,6 +147,10 @@ frame_ident_is_artificial (struct frame_id l)
   return l.artificial_depth != 0;
 }
 
+/* Whether the frame identity L is inner to R: for one function at two
+   inline depths, whether L's block lies within R's; else, when both have
+   a stack address, whether KEZARCH's stack puts L's inside R's.  0 when
+   either lacks a stack address.  */
 int
 frame_id_inner (struct kezarch *kezarch, struct frame_id l, struct frame_id r)
 {
@@ -185,6 +189,8 @@ frame_id_inner (struct kezarch *kezarch, struct frame_id l, struct frame_id r)
 
 static htab_t frame_stash;
 
+/* The hash of the identity of the frame AP in the frame stash, from the
+   parts of the identity it has (stack, code and special addresses).  */
 static hashval_t
 frame_addr_hash (const void *ap)
 {
@@ -254,6 +260,8 @@ frame_stash_invalidate (void)
 /* ------------------------------------------------------------------ */
 /* The frame trace.  */
 
+/* The enumerator's name of TYPE for the debug output, "<unknown type>"
+   for a value that names none.  */
 static const char *
 frame_type_name (enum frame_type type)
 {
@@ -278,6 +286,8 @@ frame_type_name (enum frame_type type)
     }
 }
 
+/* The enumerator's name of REASON for the debug output, "<unknown>" for
+   a value that names none.  */
 static const char *
 stop_reason_name (enum unwind_stop_reason reason)
 {
@@ -304,6 +314,10 @@ stop_reason_name (enum unwind_stop_reason reason)
     }
 }
 
+/* Print the frame FI on FILE for the debug output, as
+   "{level=...,type=...,unwind=...,pc=...,id=...,func=...}", each part
+   "<unknown>" (or why it is missing) until it is known; "<NULL frame>"
+   for a null FI.  */
 void
 fprint_frame (struct ui_file *file, struct stack_frame *fi)
 {
@@ -354,6 +368,9 @@ fprint_frame (struct ui_file *file, struct stack_frame *fi)
 /* ------------------------------------------------------------------ */
 /* Identity of a frame.  */
 
+/* Compute the identity of FI, which has none yet, from its unwinder (found
+   first when FI has none) and keep it; an internal error when the
+   unwinder gives no valid identity.  */
 static void
 compute_frame_id (struct stack_frame *fi)
 {
@@ -417,6 +434,8 @@ frame_current_failure (void)
   return current_frame_failure.c_str ();
 }
 
+/* A new sentinel frame, level -1 and its own next frame, that unwinds the
+   registers of REGCACHE in PSPACE for the innermost real frame.  */
 static struct stack_frame *
 create_sentinel_frame (struct program_space *pspace, struct regcache *regcache)
 {
@@ -457,6 +476,11 @@ frames_available (void)
   return 1;
 }
 
+/* The innermost frame of the selected thread, unwound from the sentinel
+   on first use: an error without registers, stack or memory, without a
+   live selected thread or while it runs.  When the innermost frame cannot
+   be unwound the sentinel stands in and the failure is kept; a target
+   closed meanwhile raises its error.  */
 struct stack_frame *
 frame_current (void)
 {
@@ -549,6 +573,9 @@ frame_select (struct stack_frame *frame)
     }
 }
 
+/* A new frame at PC whose identity is STACK and PC, above a new sentinel
+   of the current thread's registers, with the unwinder that claims it;
+   stashed so that values of its registers find it again.  */
 struct stack_frame *
 create_new_frame (CORE_ADDR stack, CORE_ADDR pc)
 {
@@ -631,6 +658,9 @@ frame_address_space_of (struct stack_frame *frame)
   return frame->aspace;
 }
 
+/* Forget every frame: free the unwinders' caches, the frames' storage and
+   the stash, clear the selected frame, and annotate that the frames
+   changed when there were any.  */
 void
 reinit_frame_cache (void)
 {
@@ -663,6 +693,10 @@ reinit_frame_cache (void)
 /* ------------------------------------------------------------------ */
 /* The pc, the function and the architecture of frames.  */
 
+/* The pc of the frame outside THIS_FRAME, as the architecture unwinds it,
+   cached in THIS_FRAME: an error of kind ERR_NOT_AVAILABLE when it is
+   unavailable and ERR_OPTIMIZED_OUT when it was not saved; an internal
+   error for an architecture that cannot unwind a pc.  */
 CORE_ADDR
 frame_unwind_pc (struct stack_frame *this_frame)
 {
@@ -743,6 +777,10 @@ get_frame_pc_if_available (struct stack_frame *frame, CORE_ADDR *pc)
   return 1;
 }
 
+/* 1 and in *PC an address inside the block of THIS_FRAME's function: its
+   pc, less one for a caller's frame (a normal, tail-call or inline frame
+   above a normal or tail-call frame), whose pc may be past a call at the
+   end of the block; 0 when the pc is unavailable.  */
 int
 frame_pc_in_block_if_available (struct stack_frame *this_frame, CORE_ADDR *pc)
 {
@@ -772,6 +810,8 @@ frame_pc_in_block (struct stack_frame *frame)
   return pc;
 }
 
+/* 1 and in *ADDR the start of THIS_FRAME's function, cached in the next
+   frame; 0 (and *ADDR 0) when the frame's pc is unavailable.  */
 int
 frame_func_if_available (struct stack_frame *this_frame, CORE_ADDR *addr)
 {
@@ -818,6 +858,9 @@ get_frame_func (struct stack_frame *this_frame)
   return addr;
 }
 
+/* The architecture of the frame outside NEXT_FRAME, as NEXT_FRAME's
+   unwinder tells it (NEXT_FRAME's own when it does not), cached in
+   NEXT_FRAME.  */
 struct kezarch *
 frame_unwind_arch (struct stack_frame *next_frame)
 {
@@ -896,6 +939,9 @@ caller_id_of_frame (struct stack_frame *next_frame)
 /* ------------------------------------------------------------------ */
 /* Registers.  */
 
+/* The value of register REGNUM of the frame outside FRAME, as FRAME's
+   unwinder gives it (found first when FRAME has none): a new value the
+   caller releases, saying where the register was saved.  */
 struct value *
 frame_unwind_register_value (struct stack_frame *frame, int regnum)
 {
@@ -962,6 +1008,11 @@ register_value_release (struct value *value)
   value_free (value);
 }
 
+/* Register REGNUM of the frame outside FRAME as FRAME unwinds it: whether
+   it is optimized out in *OPTIMIZEDP and unavailable in *UNAVAILABLEP,
+   where it lives in *LVALP, *ADDRP (for memory) and *REALNUMP (for a
+   register), and its contents in BUFFERP when non-null (zeros when it
+   cannot be read).  */
 void
 frame_register_unwind (struct stack_frame *frame, int regnum, int *optimizedp,
 		       int *unavailablep, int *lvalp, CORE_ADDR *addrp,
@@ -1090,6 +1141,10 @@ frame_register_read_unsigned_if (struct stack_frame *frame, int regnum,
   return 0;
 }
 
+/* Write BUF as register REGNUM of FRAME where the register lives: the
+   memory it was saved in, or the real register of the current thread.
+   An error for a register not saved, one that lives nowhere writable, or
+   memory that cannot be written.  */
 void
 frame_register_put (struct stack_frame *frame, int regnum, const kez_byte *buf)
 {
@@ -1118,6 +1173,10 @@ frame_register_put (struct stack_frame *frame, int regnum, const kez_byte *buf)
     }
 }
 
+/* Refuse, as bad debug information, LEN bytes at OFFSET in the registers
+   of KEZARCH from REGNUM on (up to the last one or to one of no size)
+   that do not hold them, or a negative REGNUM; WRITING chooses the
+   wording.  */
 void
 frame_registers_span_check (struct kezarch *kezarch, int regnum,
 			    CORE_ADDR offset, int len, bool writing)
@@ -1145,6 +1204,10 @@ frame_registers_span_check (struct kezarch *kezarch, int regnum,
     }
 }
 
+/* Read LEN bytes at OFFSET in the registers of FRAME from REGNUM on into
+   BUF: 1 when all could be read, else 0 with *OPTIMIZEDP or
+   *UNAVAILABLEP telling why.  An error when the registers do not hold
+   them.  */
 int
 frame_register_read_bytes (struct stack_frame *frame, int regnum,
 			   CORE_ADDR offset, int len, kez_byte *buf,
@@ -1200,6 +1263,9 @@ frame_register_read_bytes (struct stack_frame *frame, int regnum,
   return 1;
 }
 
+/* Write the LEN bytes MYADDR at OFFSET in the registers of FRAME from
+   REGNUM on, a partly written register read first and written whole; an
+   error when the registers do not hold them or one cannot be written.  */
 void
 frame_register_write_bytes (struct stack_frame *frame, int regnum,
 			    CORE_ADDR offset, int len, const kez_byte *myaddr)
@@ -1267,6 +1333,10 @@ frame_registers_snapshot (struct stack_frame *this_frame)
   return regcache;
 }
 
+/* The source position of FRAME: the call site of the inlined callee when
+   FRAME has one (its pc when the callee has no line), else the line of
+   the pc (taken inside the block for a caller's frame); empty when the pc
+   is unavailable.  */
 struct symtab_and_line
 find_frame_sal (struct stack_frame *frame)
 {
@@ -1301,6 +1371,10 @@ find_frame_sal (struct stack_frame *frame)
   return find_pc_line (pc, notcurrent);
 }
 
+/* Pop THIS_FRAME: a dummy frame by dropping it, else by writing the
+   registers of the frame outside it (past tail-call frames) to the
+   current thread, then forget every frame.  An error for the outermost
+   frame.  */
 void
 pop_frame_registers (struct stack_frame *this_frame)
 {
@@ -1469,6 +1543,11 @@ get_prev_frame_if_no_cycle (struct stack_frame *this_frame)
   return link_prev_frame (this_frame);
 }
 
+/* The frame outside THIS_FRAME, unwound once and cached: null, with the
+   reason in THIS_FRAME's stop reason, when the unwinder stops, when the
+   frame outside would be inner to this one (but past a split stack's
+   "__morestack"), when two frames save the pc in one place, or when it
+   repeats a frame already on the chain.  */
 static struct stack_frame *
 get_prev_frame_always_1 (struct stack_frame *this_frame)
 {
@@ -1574,6 +1653,9 @@ get_prev_frame_always_1 (struct stack_frame *this_frame)
   return get_prev_frame_if_no_cycle (this_frame);
 }
 
+/* The frame outside THIS_FRAME, with no user limits: a memory error or a
+   register or memory not available while unwinding ends the chain (null,
+   the reason kept in THIS_FRAME); other errors propagate.  */
 struct stack_frame *
 get_prev_frame_always (struct stack_frame *this_frame)
 {
@@ -1633,6 +1715,10 @@ inside_entry_func (struct stack_frame *this_frame)
   return get_frame_func (this_frame) == entry_point;
 }
 
+/* The frame outside THIS_FRAME within the user's limits: null for a
+   normal frame inside "main" or the entry function (unless backtraces go
+   past them), past the backtrace limit, or for a caller's frame at pc
+   0.  */
 struct stack_frame *
 get_prev_frame (struct stack_frame *this_frame)
 {
@@ -1675,6 +1761,9 @@ get_prev_frame (struct stack_frame *this_frame)
   return get_prev_frame_always (this_frame);
 }
 
+/* The frame with identity ID, from the stash or walking out from the
+   innermost frame, stopping once ID would be inner to the frame reached;
+   null for a null ID or when no frame has it.  */
 struct stack_frame *
 frame_find_by_ident (struct frame_id id)
 {
@@ -1740,6 +1829,8 @@ get_frame_unwind_stop_reason (struct stack_frame *frame)
   return frame->stop_reason;
 }
 
+/* The words for the user of why the unwinding stopped at REASON; an
+   internal error for a value that names no reason.  */
 const char *
 unwind_stop_reason_to_string (enum unwind_stop_reason reason)
 {
@@ -1879,6 +1970,9 @@ frame_observer_target_changed (struct target_vector *)
   reinit_frame_cache ();
 }
 
+/* The frames' storage, the forgetting of every frame when the target
+   changes, and the "set backtrace" and "show backtrace" settings
+   (past-main, past-entry, limit) with the frame debug setting.  */
 void
 _initialize_frame (void)
 {

@@ -72,7 +72,7 @@ frame_ident_make_unavailable_stack_special (CORE_ADDR code_addr,
 struct frame_id frame_ident_make_wild (CORE_ADDR stack_addr);
 int frame_ident_is_artificial (struct frame_id l);
 /* Whether L is strictly inner to R.  */
-int frame_id_inner (struct kezarch *arch, struct frame_id l,
+int frame_id_inner (struct kezarch *kezarch, struct frame_id l,
 		    struct frame_id r);
 
 /* 1 when the current target has registers, stack and memory and the
@@ -95,8 +95,8 @@ struct stack_frame *get_selected_frame (const char *message);
 struct stack_frame *frame_selected_if_any (void);
 struct stack_frame *selected_frame_if_set (void);
 
-/* The frame outside FRAME, within the user's limits, or null.  */
-struct stack_frame *get_prev_frame (struct stack_frame *frame);
+/* The frame outside THIS_FRAME, within the user's limits, or null.  */
+struct stack_frame *get_prev_frame (struct stack_frame *this_frame);
 
 struct frame_id get_frame_id (struct stack_frame *fi);
 
@@ -105,8 +105,8 @@ void frame_select (struct stack_frame *frame);
 struct stack_frame *create_new_frame (CORE_ADDR stack, CORE_ADDR pc);
 
 /* The same without the user's limits.  */
-struct stack_frame *get_prev_frame_always (struct stack_frame *frame);
-struct stack_frame *frame_next_of (struct stack_frame *frame);
+struct stack_frame *get_prev_frame_always (struct stack_frame *this_frame);
+struct stack_frame *frame_next_of (struct stack_frame *this_frame);
 int frame_unwinder_is (struct stack_frame *frame,
 		       const struct frame_unwinder *unwinder);
 struct program_space *frame_program_space_of (struct stack_frame *frame);
@@ -115,7 +115,7 @@ struct program_space *
 frame_unwind_program_space (struct stack_frame *this_frame);
 
 /* 0 for the innermost frame, -1 for none.  */
-int frame_level_of (struct stack_frame *frame);
+int frame_level_of (struct stack_frame *this_frame);
 enum frame_type frame_kind_of (struct stack_frame *frame);
 /* The frame with identity ID, innermost first, or null.  */
 struct stack_frame *frame_find_by_ident (struct frame_id id);
@@ -123,35 +123,37 @@ struct stack_frame *frame_find_by_ident (struct frame_id id);
 CORE_ADDR get_frame_pc (struct stack_frame *frame);
 /* An address inside the frame's function.  */
 CORE_ADDR frame_pc_in_block (struct stack_frame *frame);
-CORE_ADDR get_frame_func (struct stack_frame *frame);
-int frame_func_if_available (struct stack_frame *frame, CORE_ADDR *addr);
-int frame_pc_in_block_if_available (struct stack_frame *frame, CORE_ADDR *pc);
-struct kezarch *frame_get_arch (struct stack_frame *frame);
+CORE_ADDR get_frame_func (struct stack_frame *this_frame);
+int frame_func_if_available (struct stack_frame *this_frame, CORE_ADDR *addr);
+int frame_pc_in_block_if_available (struct stack_frame *this_frame,
+				    CORE_ADDR *pc);
+struct kezarch *frame_get_arch (struct stack_frame *this_frame);
 struct kezarch *frame_unwind_arch (struct stack_frame *next_frame);
 
 CORE_ADDR frame_base_of (struct stack_frame *frame);
-struct frame_id frame_stack_ident (struct stack_frame *frame);
+struct frame_id frame_stack_ident (struct stack_frame *next_frame);
 
 /* Non-zero and the pc in *PC when the frame's pc is known.  */
 int get_frame_pc_if_available (struct stack_frame *frame, CORE_ADDR *pc);
 CORE_ADDR frame_unwind_pc (struct stack_frame *this_frame);
 struct stack_frame *frame_skip_artificial (struct stack_frame *frame);
-struct kezarch *caller_arch_of_frame (struct stack_frame *frame);
-CORE_ADDR caller_pc_of_frame (struct stack_frame *frame);
-struct frame_id caller_id_of_frame (struct stack_frame *frame);
+struct kezarch *caller_arch_of_frame (struct stack_frame *next_frame);
+CORE_ADDR caller_pc_of_frame (struct stack_frame *this_frame);
+struct frame_id caller_id_of_frame (struct stack_frame *next_frame);
 
 CORE_ADDR frame_locals_address (struct stack_frame *frame);
 CORE_ADDR frame_args_address (struct stack_frame *frame);
 CORE_ADDR frame_base_address (struct stack_frame *frame);
-CORE_ADDR frame_sp (struct stack_frame *frame);
+CORE_ADDR frame_sp (struct stack_frame *this_frame);
 
 /* The source position of FRAME: the call site when inlined callees are
    shown inside it, else the line of its pc.  */
 struct symtab_and_line find_frame_sal (struct stack_frame *frame);
 
-void pop_frame_registers (struct stack_frame *frame);
+void pop_frame_registers (struct stack_frame *this_frame);
 
-enum unwind_stop_reason get_frame_unwind_stop_reason (struct stack_frame *f);
+enum unwind_stop_reason
+get_frame_unwind_stop_reason (struct stack_frame *frame);
 /* The text of a stop reason.  */
 const char *unwind_stop_reason_to_string (enum unwind_stop_reason reason);
 const char *frame_stop_reason_string (struct stack_frame *fi);
@@ -161,14 +163,14 @@ void frame_read_memory (struct stack_frame *frame, CORE_ADDR addr,
 			kez_byte *buf, int len);
 int frame_read_memory_safe (struct stack_frame *frame, CORE_ADDR addr,
 			    kez_byte *buf, int len);
-LONGEST frame_read_memory_signed (struct stack_frame *frame, CORE_ADDR addr,
-				  int len);
-ULONGEST frame_read_memory_unsigned (struct stack_frame *frame, CORE_ADDR addr,
-				     int len);
+LONGEST frame_read_memory_signed (struct stack_frame *this_frame,
+				  CORE_ADDR addr, int len);
+ULONGEST frame_read_memory_unsigned (struct stack_frame *this_frame,
+				     CORE_ADDR addr, int len);
 
 /* Registers of a frame.  LVALP receives an enum lval_type.  */
 struct value *frame_register_value (struct stack_frame *frame, int regnum);
-struct value *frame_unwind_register_value (struct stack_frame *next_frame,
+struct value *frame_unwind_register_value (struct stack_frame *frame,
 					   int regnum);
 void frame_register_unwind (struct stack_frame *frame, int regnum,
 			    int *optimizedp, int *unavailablep, int *lvalp,
@@ -181,13 +183,12 @@ int frame_register_read_checked (struct stack_frame *frame, int regnum,
 				 kez_byte *buf);
 enum register_status frame_register_read_status (void *src, int regnum,
 						 kez_byte *buf);
-void unwound_register_bytes (struct stack_frame *next_frame, int regnum,
+void unwound_register_bytes (struct stack_frame *frame, int regnum,
 			     kez_byte *buf);
 void frame_register_bytes (struct stack_frame *frame, int regnum,
 			   kez_byte *buf);
-LONGEST unwound_register_signed (struct stack_frame *next_frame, int regnum);
-ULONGEST unwound_register_unsigned (struct stack_frame *next_frame,
-				    int regnum);
+LONGEST unwound_register_signed (struct stack_frame *frame, int regnum);
+ULONGEST unwound_register_unsigned (struct stack_frame *frame, int regnum);
 LONGEST frame_register_as_signed (struct stack_frame *frame, int regnum);
 ULONGEST frame_register_unsigned (struct stack_frame *frame, int regnum);
 int frame_register_read_unsigned_if (struct stack_frame *frame, int regnum,
@@ -207,10 +208,10 @@ int frame_register_read_bytes (struct stack_frame *frame, int regnum,
 void frame_register_write_bytes (struct stack_frame *frame, int regnum,
 				 CORE_ADDR offset, int len,
 				 const kez_byte *myaddr);
-void frame_register_unwind_location (struct stack_frame *frame, int regnum,
-				     int *optimizedp, int *lvalp,
+void frame_register_unwind_location (struct stack_frame *this_frame,
+				     int regnum, int *optimizedp, int *lvalp,
 				     CORE_ADDR *addrp, int *realnump);
-struct regcache *frame_registers_snapshot (struct stack_frame *frame);
+struct regcache *frame_registers_snapshot (struct stack_frame *this_frame);
 
 /* The name to show for FRAME's function (a C++ function without its
    parameter list), newly allocated (free it with mem_free), or null;

@@ -423,9 +423,8 @@ const struct language_descriptor go_language_defn
       nullptr,
       LANG_MAGIC };
 
-static language_names_install
-  install_go_names (language_go, { .demangle = go_demangle_name,
-				   .main_name = go_main_program_find });
+const struct language_name_functions go_language_names
+  = { .demangle = go_demangle_name, .main_name = go_main_program_find };
 
 void
 _initialize_go_lang (void)

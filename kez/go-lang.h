@@ -62,4 +62,8 @@ struct type *go_builtin_type (struct kezarch *arch, enum go_type which);
 int go_parse (void);
 void go_parse_error (const char *message);
 
+/* The name functions of Go (language-code.h), which the start-up
+   phase language_names_install registers.  */
+extern const struct language_name_functions go_language_names;
+
 #endif

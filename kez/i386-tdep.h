@@ -344,8 +344,8 @@ void i386_prologue_cache_init (struct i386_prologue_cache *cache);
 CORE_ADDR i386_scan_prologue (struct kezarch *arch, CORE_ADDR pc,
 			      CORE_ADDR current_pc,
 			      struct i386_prologue_cache *cache);
-/* The address after the prologue of the function at START.  */
-CORE_ADDR i386_after_prologue (struct kezarch *arch, CORE_ADDR start);
+/* The address after the prologue of the function at START_PC.  */
+CORE_ADDR i386_after_prologue (struct kezarch *arch, CORE_ADDR start_pc);
 /* Past a call to "__main" at PC.  */
 CORE_ADDR i386_after_main_call (struct kezarch *arch, CORE_ADDR pc);
 
@@ -413,15 +413,15 @@ void remote_support_xml_add (const char *name);
 /* ------------------------------------------------------------------ */
 /* The x87 part.  */
 
-struct type *i387_ext_type (struct kezarch *arch);
-int i387_needs_conversion (struct kezarch *arch, int regnum,
+struct type *i387_ext_type (struct kezarch *kezarch);
+int i387_needs_conversion (struct kezarch *kezarch, int regnum,
 			   struct type *type);
 int i387_register_to_value (struct stack_frame *frame, int regnum,
 			    struct type *type, kez_byte *to, int *optimizedp,
 			    int *unavailablep);
 void i387_value_to_register (struct stack_frame *frame, int regnum,
 			     struct type *type, const kez_byte *from);
-void i387_print_float_info (struct kezarch *arch, struct ui_file *file,
+void i387_print_float_info (struct kezarch *kezarch, struct ui_file *file,
 			    struct stack_frame *frame, const char *args);
 
 #endif

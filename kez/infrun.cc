@@ -128,7 +128,6 @@ struct event_context
 };
 
 static void infrun_debug (const char *fmt, ...) ATTRIBUTE_PRINTF (1, 2);
-CORE_ADDR skip_prologue_of (CORE_ADDR func_start);
 
 static void
 infrun_debug (const char *fmt, ...)

@@ -11,9 +11,9 @@
 struct stack_frame;
 struct symbol;
 
-/* The inline frames shown directly inside FRAME, plus the hidden calls
+/* The inline frames shown directly inside THIS_FRAME, plus the hidden calls
    when the walk reaches the innermost frame.  */
-int inlined_callee_count (struct stack_frame *frame);
+int inlined_callee_count (struct stack_frame *this_frame);
 
 /* Hide the inlined calls that begin at THREAD's stop pc.  */
 void skip_inline_frames (struct ptid ptid);

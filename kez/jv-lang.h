@@ -52,9 +52,9 @@ int java_is_object_reference (struct type *type);
 int java_object_header_size (struct kezarch *arch);
 /* The class object of the object that VALUE refers to.  */
 struct value *java_class_of_object (struct value *value);
-/* The type described by the class object CLASS_VALUE, or null.  */
+/* The type described by the class object CLAS, or null.  */
 struct type *java_type_of_class_object (struct kezarch *arch,
-					struct value *class_value);
+					struct value *clas);
 
 /* The parser and its error reporter.  */
 int java_parse (void);

@@ -30,9 +30,9 @@ void kez_bfd_init (void);
 /* Open FILENAME for reading (TARGET null: any format), with one reference
    taken; null on failure.  */
 struct bfd *kez_bfd_open_read (const char *filename, const char *target);
-/* Open FILENAME for writing in TARGET's format, with one reference taken;
+/* Open NAME for writing in TARGET's format, with one reference taken;
    null on failure (BFD's error state tells why).  */
-struct bfd *kez_bfd_open_write (const char *filename, const char *target);
+struct bfd *kez_bfd_open_write (const char *name, const char *target);
 /* Drop one reference, closing the image when none is left.  */
 void kez_bfd_unref (struct bfd *abfd);
 /* BFD's message for ERROR_TAG, with the MATCHING format names (freed)

@@ -8,17 +8,17 @@
 #include "kezarch.h"
 
 /* The defaults that kezarch_new installs.  */
-void legacy_virtual_frame_pointer (struct kezarch *arch, CORE_ADDR pc,
+void legacy_virtual_frame_pointer (struct kezarch *kezarch, CORE_ADDR pc,
 				   int *frame_regnum, LONGEST *frame_offset);
 int no_op_reg_to_regnum (struct kezarch *arch, int reg);
-int legacy_register_sim_regno (struct kezarch *arch, int regnum);
+int legacy_register_sim_regno (struct kezarch *kezarch, int regnum);
 int cannot_register_not (struct kezarch *arch, int regnum);
 int generic_convert_register_p (struct kezarch *arch, int regnum,
 				struct type *type);
 int default_return_in_first_hidden_param_p (struct kezarch *arch,
 					    struct type *type);
-void default_remote_breakpoint_from_pc (struct kezarch *arch, CORE_ADDR *pcptr,
-					int *kindptr);
+void default_remote_breakpoint_from_pc (struct kezarch *kezarch,
+					CORE_ADDR *pcptr, int *kindptr);
 int default_remote_register_number (struct kezarch *arch, int regno);
 int default_stabs_argument_has_addr (struct kezarch *arch, struct type *type);
 CORE_ADDR convert_from_func_ptr_addr_identity (struct kezarch *arch,
@@ -34,7 +34,7 @@ int generic_in_function_epilogue_p (struct kezarch *arch, CORE_ADDR pc);
 void default_elf_make_msymbol_special (struct bfd_symbol *sym,
 				       struct minimal_symbol *msym);
 void default_coff_make_msymbol_special (int val, struct minimal_symbol *msym);
-int default_displaced_step_hw_singlestep (struct kezarch *arch,
+int default_displaced_step_hw_singlestep (struct kezarch *kezarch,
 					  struct displaced_step_closure *c);
 int default_has_shared_address_space (struct kezarch *arch);
 int default_fast_tracepoint_valid_at (struct kezarch *arch, CORE_ADDR addr,

@@ -45,7 +45,7 @@ void address_to_pointer_unsigned (struct kezarch *arch, struct type *type,
 				  kez_byte *buf, CORE_ADDR addr);
 void address_to_pointer_signed (struct kezarch *arch, struct type *type,
 				kez_byte *buf, CORE_ADDR addr);
-struct value *value_from_register_default (struct kezarch *arch,
+struct value *value_from_register_default (struct kezarch *kezarch,
 					   struct type *type, int regnum,
 					   struct frame_id frame_id);
 

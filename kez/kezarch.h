@@ -113,8 +113,8 @@ const char **kezarch_architecture_names (void);
 /* Whether ARCH has been validated.  */
 int kezarch_initialized_p (struct kezarch *arch);
 
-/* Make ARCH the architecture of the current inferior.  */
-void set_target_kezarch (struct kezarch *arch);
+/* Make NEW_KEZARCH the architecture of the current inferior.  */
+void set_target_kezarch (struct kezarch *new_kezarch);
 /* The architecture of the current inferior.  */
 struct kezarch *target_kezarch (void);
 /* The same, or null before any architecture was selected.  */
@@ -142,11 +142,12 @@ struct kezarch_data_key;
 typedef void *kezarch_data_pre_init_ftype (struct obstack *obstack);
 typedef void *kezarch_data_post_init_ftype (struct kezarch *arch);
 const struct kezarch_data_key *
-kezarch_data_register_pre (kezarch_data_pre_init_ftype *init);
+kezarch_data_register_pre (kezarch_data_pre_init_ftype *pre_init);
 const struct kezarch_data_key *
-kezarch_data_register_post (kezarch_data_post_init_ftype *init);
-void *kezarch_data (struct kezarch *arch, const struct kezarch_data_key *data);
-void deprecated_set_kezarch_data (struct kezarch *arch,
+kezarch_data_register_post (kezarch_data_post_init_ftype *post_init);
+void *kezarch_data (struct kezarch *kezarch,
+		    const struct kezarch_data_key *data);
+void deprecated_set_kezarch_data (struct kezarch *kezarch,
 				  const struct kezarch_data_key *data,
 				  void *pointer);
 /* Zeroed memory that lives as long as ARCH.  */
@@ -155,17 +156,17 @@ void *kezarch_obstack_zalloc (struct kezarch *arch, long size);
 struct obstack *kezarch_obstack (struct kezarch *arch);
 
 /* Print every entry of the vector, one per line.  */
-void kezarch_dump (struct kezarch *arch, struct ui_file *file);
+void kezarch_dump (struct kezarch *kezarch, struct ui_file *file);
 
 /* The architecture debugging level ("set debug arch").  */
 extern unsigned int kezarch_debug;
 
-/* The architecture support's own record of ARCH.  */
-void *kezarch_tdep (struct kezarch *arch);
+/* The architecture support's own record of KEZARCH.  */
+void *kezarch_tdep (struct kezarch *kezarch);
 
-/* Whether ARCH marks the minimal symbols of ELF symbols in no way of its
+/* Whether KEZARCH marks the minimal symbols of ELF symbols in no way of its
    own (its method for that is the default, which does nothing).  */
-int kezarch_elf_msymbol_special_default_p (struct kezarch *arch);
+int kezarch_elf_msymbol_special_default_p (struct kezarch *kezarch);
 
 /* Getters, setters and predicates of every setting.  */
 #define KEZARCH_INFO(name, type, dump)                                        \

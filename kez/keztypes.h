@@ -398,7 +398,7 @@ struct type *alloc_type (struct objfile *objfile);
 void type_smash (struct type *type);
 struct type *make_qualified_type (struct type *type, int new_flags,
 				  struct type *storage);
-struct type *alloc_type_arch (struct kezarch *arch);
+struct type *alloc_type_arch (struct kezarch *kezarch);
 struct type *type_alloc_same_owner (const struct type *type);
 struct kezarch *type_owner_arch (const struct type *type);
 struct type *init_type (enum type_code code, int length, int flags,
@@ -483,7 +483,7 @@ struct type *arch_char_type_new (struct kezarch *arch, int bits,
 				 int is_unsigned, const char *name);
 struct type *arch_bool_type_new (struct kezarch *arch, int bits,
 				 int is_unsigned, const char *name);
-struct type *arch_float_type (struct kezarch *arch, int bits, const char *name,
+struct type *arch_float_type (struct kezarch *arch, int bit, const char *name,
 			      const struct floatformat **floatformats);
 struct type *arch_complex_type_new (struct kezarch *arch, const char *name,
 				    struct type *target_type);
@@ -553,7 +553,7 @@ void get_unsigned_type_max (struct type *type, ULONGEST *max);
 void get_signed_type_minmax (struct type *type, LONGEST *min, LONGEST *max);
 int is_integral_type (struct type *type);
 int type_is_non_void_pointer (struct type *type);
-int type_is_scalar_recursive (struct type *type);
+int type_is_scalar_recursive (struct type *t);
 int type_is_pointer_or_ref (const struct type *type);
 void method_stub_check (struct type *type, int method_id);
 struct type *type_parse_safely (struct kezarch *arch, const char *text,

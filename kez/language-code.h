@@ -141,8 +141,9 @@ void stream_puts_symbol_name (struct ui_file *stream, const char *name,
 
 /* The name functions of the languages, which the symbol tables, the
    readers and the values call without the languages' modules: each
-   language's support registers its own when the program starts
-   (language_names_install); a function a language lacks stays null.  */
+   language's support defines its own table, which the start-up phase
+   language_names_install (initialise-all.h) registers; a function a
+   language lacks stays null.  */
 struct symbol;
 struct block;
 struct objfile;
@@ -228,17 +229,6 @@ struct language_name_functions
 /* Record FUNCTIONS as the name functions of CODE's language.  */
 void language_names_register (enum language code,
 			      const struct language_name_functions &functions);
-
-/* Register the name functions of a language when the program starts:
-     static language_names_install install_x (code, { ... });  */
-struct language_names_install
-{
-  language_names_install (enum language code,
-			  const struct language_name_functions &functions)
-  {
-    language_names_register (code, functions);
-  }
-};
 
 /* The name functions of CODE's language (all null for a language that
    registered none).  */

@@ -50,15 +50,14 @@ struct macro_scope
   int line;
 };
 
-struct macro_table *macro_table_new (struct obstack *obstack,
-				     struct bcache *bcache,
+struct macro_table *macro_table_new (struct obstack *obstack, struct bcache *b,
 				     const char *comp_dir);
-void macro_table_free (struct macro_table *table);
-struct macro_source *macro_set_main (struct macro_table *table,
+void macro_table_free (struct macro_table *t);
+struct macro_source *macro_set_main (struct macro_table *t,
 				     const char *filename);
-struct macro_source *macro_main (struct macro_table *table);
-void macro_allow_redefinitions (struct macro_table *table);
-void macro_define_special_names (struct macro_table *table);
+struct macro_source *macro_main (struct macro_table *t);
+void macro_allow_redefinitions (struct macro_table *t);
+void macro_define_special_names (struct macro_table *t);
 struct macro_source *macro_include_add (struct macro_source *source, int line,
 					const char *included);
 struct macro_source *macro_inclusion_lookup (struct macro_source *source,
@@ -84,7 +83,7 @@ typedef void macro_callback_fn (const char *name,
 				const struct macro_definition *definition,
 				struct macro_source *source, int line,
 				void *user_data);
-void macro_table_for_each (struct macro_table *table, macro_callback_fn *fn,
+void macro_table_for_each (struct macro_table *t, macro_callback_fn *fn,
 			   void *user_data);
 void macro_table_for_each_in_scope (struct macro_source *file, int line,
 				    macro_callback_fn *fn, void *user_data);
@@ -102,13 +101,11 @@ typedef struct macro_definition *macro_lookup_ftype (const char *name,
 						     void *baton);
 struct macro_definition *macro_standard_lookup (const char *name, void *scope);
 /* TEXT with every macro invocation expanded; the caller frees it.  */
-char *macro_expand (const char *text, macro_lookup_ftype *lookup_func,
-		    void *lookup_baton);
+char *macro_expand (const char *text, macro_lookup_ftype *lookup, void *baton);
 char *macro_expand_once (const char *text, macro_lookup_ftype *lookup_func,
 			 void *lookup_baton);
-char *macro_expand_next_token (const char **lexptr,
-			       macro_lookup_ftype *lookup_func,
-			       void *lookup_baton);
+char *macro_expand_next_token (const char **lexptr, macro_lookup_ftype *lookup,
+			       void *baton);
 /* The string-literal form of TEXT (a new string).  */
 char *macro_stringify (const char *text);
 

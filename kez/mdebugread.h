@@ -239,10 +239,9 @@ extern const struct mdebug_swap mdebug_swap64_big;
 extern const struct mdebug_swap mdebug_swap64_little;
 
 /* Auxiliary records in the byte order BIGEND.  */
-void mdebug_swap_tir_in (int bigend, const kez_byte *raw,
-			 struct mdebug_tir *tir);
-void mdebug_swap_rndx_in (int bigend, const kez_byte *raw,
-			  struct mdebug_rndxr *rndx);
+void mdebug_swap_tir_in (int bigend, const kez_byte *r, struct mdebug_tir *t);
+void mdebug_swap_rndx_in (int bigend, const kez_byte *r,
+			  struct mdebug_rndxr *x);
 
 /* The symbolic information of one object file: the header, the raw
    tables (views into STORAGE) and the swapped-in file descriptors.  */

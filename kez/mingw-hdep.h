@@ -30,8 +30,4 @@ void deliver_async_signal_handler (struct async_signal_handler *handler,
    failure.  */
 int os_pipe_create (int fds[2]);
 
-/* The full path of the running executable as a new string, or a copy of
-   ARGV0 when it cannot be found.  */
-char *program_path_absolute (const char *argv0);
-
 #endif

@@ -52,7 +52,7 @@ struct bound_minimal_symbol minsym_lookup_name (const char *name);
 struct bound_minimal_symbol minsym_lookup_any_objfile (const char *name);
 struct bound_minimal_symbol minsym_lookup_by_name (const char *name,
 						   const char *sfile,
-						   struct objfile *objfile);
+						   struct objfile *objf);
 struct bound_minimal_symbol minsym_lookup_by_pc (CORE_ADDR pc);
 struct bound_minimal_symbol
 minsym_lookup_by_pc_section (CORE_ADDR pc, struct obj_section *section);
@@ -155,19 +155,19 @@ void minsym_table_terminate (struct objfile *objfile);
 
 /* More look-ups.  */
 struct bound_minimal_symbol minsym_lookup_text (const char *name,
-						struct objfile *objfile);
+						struct objfile *objf);
 struct minimal_symbol *minsym_lookup_by_pc_and_name (CORE_ADDR pc,
 						     const char *name,
-						     struct objfile *objfile);
+						     struct objfile *objf);
 struct bound_minimal_symbol minsym_lookup_trampoline (const char *name,
-						      struct objfile *objfile);
-void minsym_iterate_by_name (struct objfile *objfile, const char *name,
+						      struct objfile *objf);
+void minsym_iterate_by_name (struct objfile *objf, const char *name,
 			     void (*callback) (struct minimal_symbol *msym,
 					       void *data),
-			     void *data);
+			     void *user_data);
 /* The search by pc, optionally preferring trampolines.  */
 struct bound_minimal_symbol lookup_minimal_symbol_by_pc_section_1 (
-  CORE_ADDR pc, struct obj_section *section, int want_trampoline);
+  CORE_ADDR pc_in, struct obj_section *section, int want_trampoline);
 int minsym_pc_in_indirect_function (CORE_ADDR pc);
 CORE_ADDR solib_trampoline_target (struct stack_frame *frame, CORE_ADDR pc);
 /* The name hashes of the look-up tables.  */

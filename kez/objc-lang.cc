@@ -1247,10 +1247,9 @@ const struct language_descriptor objc_language_defn
       nullptr,
       LANG_MAGIC };
 
-static language_names_install
-  install_objc_names (language_objc,
-		      { .demangle = objc_demangle_symbol,
-			.find_method_names = objc_find_method_symbols });
+const struct language_name_functions objc_language_names
+  = { .demangle = objc_demangle_symbol,
+      .find_method_names = objc_find_method_symbols };
 
 void
 _initialize_objc_lang (void)

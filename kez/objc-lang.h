@@ -94,4 +94,8 @@ void objc_message_add_part (struct stoken *name, int addcolon);
    count.  */
 int objc_message_end (struct parser_state *ps);
 
+/* The name functions of Objective-C (language-code.h), which the start-up
+   phase language_names_install registers.  */
+extern const struct language_name_functions objc_language_names;
+
 #endif

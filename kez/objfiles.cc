@@ -8,7 +8,9 @@
 #include "block.h"
 #include "call-site.h"
 #include "minsyms.h"
+#include "addrmap.h"
 #include "bcache.h"
+#include "breakpoint-access.h"
 #include "progspace.h"
 #include "kezarch.h"
 #include "observers.h"
@@ -17,6 +19,7 @@
 #include "init.h"
 #include "ui-file.h"
 #include "cleanups.h"
+#include "solib.h"
 
 #include <string>
 

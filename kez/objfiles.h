@@ -151,9 +151,9 @@ struct objfile
       }                                                                       \
     else
 
-/* The address of SECTION after relocation, and its end.  */
-CORE_ADDR obj_section_addr (const struct obj_section *section);
-CORE_ADDR obj_section_end_address (const struct obj_section *section);
+/* The address of S after relocation, and its end.  */
+CORE_ADDR obj_section_addr (const struct obj_section *s);
+CORE_ADDR obj_section_end_address (const struct obj_section *s);
 /* The offset of section index IDX in OBJFILE; an unset index is an
    internal error.  */
 LONGEST objfile_section_offset (const struct objfile *objfile, int idx);
@@ -162,7 +162,7 @@ LONGEST objfile_section_offset (const struct objfile *objfile, int idx);
 struct objfile *allocate_objfile (struct bfd *abfd, const char *name,
 				  int flags);
 void unlink_objfile (struct objfile *objfile);
-void put_objfile_before (struct objfile *objfile, struct objfile *before);
+void put_objfile_before (struct objfile *objfile, struct objfile *before_this);
 void add_separate_debug_objfile (struct objfile *objfile,
 				 struct objfile *parent);
 struct objfile *objfile_separate_debug_iterate (const struct objfile *parent,
@@ -175,7 +175,7 @@ void objfile_section_table_build (struct objfile *objfile);
 
 /* Queries.  */
 void objfile_main_name_set (struct objfile *objfile, const char *name,
-			    enum language language);
+			    enum language lang);
 int objfile_entry_point_query (CORE_ADDR *entry_p);
 CORE_ADDR entry_point_address_or_error (void);
 int objfile_has_partial_table (struct objfile *objfile);
@@ -196,9 +196,9 @@ void section_map_mark_dirty (void);
 void section_map_updates_inhibit (struct program_space *pspace);
 void section_map_updates_resume (struct program_space *pspace);
 
-/* Concatenate the null-terminated list of strings onto OBSTACK as one
+/* Concatenate the null-terminated list of strings onto OBSTACKP as one
    zero-terminated object.  */
-char *obstack_concat (struct obstack *obstack, ...);
+char *obstack_concat (struct obstack *obstackp, ...);
 
 /* Relocation.  */
 void objfile_relocate (struct objfile *objfile, const LONGEST *new_offsets);
@@ -211,10 +211,9 @@ objfile_registry_key_new (objfile_registry_callback *save,
 			  objfile_registry_callback *free_fn);
 void objfile_registry_clear (struct objfile *objfile);
 
-/* Services of the symbol tables that relocation uses: move an address
-   map, the symbols of a block's dictionary, and a chain of symbols by the
-   per-section DELTA.  */
-void addrmap_relocate (struct addrmap *map, CORE_ADDR offset);
+/* Services of the symbol tables that relocation uses: move the symbols
+   of a block's dictionary and a chain of symbols by the per-section
+   DELTA (the address maps move by addrmap_relocate of addrmap.h).  */
 void block_symbols_relocate (struct objfile *objfile, struct block *block,
 			     const LONGEST *delta);
 void symbol_chain_relocate (struct objfile *objfile, struct symbol *chain,
@@ -224,11 +223,6 @@ void symbol_chain_relocate (struct objfile *objfile, struct symbol *chain,
 void exec_section_address_set (const char *filename, int index,
 			       CORE_ADDR address);
 void add_target_sections_of_objfile (struct objfile *objfile);
-/* Services of the breakpoint and shared-library code.  */
-void reset_all_breakpoints (void);
-/* Whether any shared library of the current program space still has an
-   object file.  */
-int solib_any_has_objfile (void);
 
 /* The object file's architecture and name for messages.  When no
    architecture knows the file, the current architecture serves (an error

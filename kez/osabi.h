@@ -31,8 +31,8 @@ void kezarch_add_osabi_sniffer (enum bfd_architecture arch,
 
 /* The OS/ABI of ABFD (null: no file), or the user's choice.  */
 enum kez_osabi kezarch_lookup_osabi (struct bfd *abfd);
-/* Run the handler for INFO's OS/ABI on the new architecture ARCH.  */
-void kezarch_osabi_apply (struct kezarch_info info, struct kezarch *arch);
+/* Run the handler for INFO's OS/ABI on the new architecture KEZARCH.  */
+void kezarch_osabi_apply (struct kezarch_info info, struct kezarch *kezarch);
 
 /* The sniffer of ELF files of every architecture.  */
 enum kez_osabi elf_osabi_sniffer (struct bfd *abfd);

@@ -312,9 +312,8 @@ const struct language_descriptor pascal_language_defn
       nullptr,
       LANG_MAGIC };
 
-static language_names_install
-  install_pascal_names (language_pascal,
-			{ .main_name = pascal_program_entry_name });
+const struct language_name_functions pascal_language_names
+  = { .main_name = pascal_program_entry_name };
 
 void
 _initialize_pascal_lang (void)

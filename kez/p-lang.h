@@ -54,4 +54,8 @@ void pascal_contents_print (struct type *type, const kez_byte *valaddr,
 void pascal_top_value_print (struct value *val, struct ui_file *stream,
 			     const struct value_print_options *options);
 
+/* The name functions of Pascal (language-code.h), which the start-up
+   phase language_names_install registers.  */
+extern const struct language_name_functions pascal_language_names;
+
 #endif

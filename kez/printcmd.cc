@@ -70,6 +70,11 @@ static int branch_delay_count;
 /* ------------------------------------------------------------------ */
 /* Formats.  */
 
+/* Decode the format "[COUNT][LETTERS]" at *TEXT, advancing it past the
+   format and the blanks after it: a size letter (b, h, w, g), 'r' for raw
+   and a format letter; a missing letter or size takes OFORMAT and OSIZE,
+   or the size that suits the letter.  An error for a count an int cannot
+   hold.  */
 struct format_request
 format_decode (const char **text, int oformat, int osize)
 {
@@ -180,6 +185,11 @@ float_type_from_length (struct type *type)
   return type;
 }
 
+/* Print the scalar of TYPE at VALADDR on STREAM in the format letter of
+   OPTIONS, SIZE (a size letter, or 0 for the type's own) choosing the
+   width of a hex, octal, decimal or binary digit string: an integer wider
+   than a LONGEST prints digit by digit from its bytes; a pointer is as
+   wide as an address.  The string format is an internal error here.  */
 void
 print_scalar_formatted (const kez_byte *valaddr, struct type *type,
 			const struct value_print_options *options, int size,
@@ -335,6 +345,11 @@ print_scalar_formatted (const kez_byte *valaddr, struct type *type,
     }
 }
 
+/* Print VAL on STREAM as OPTIONS and SIZE (a size letter, or 0) ask, and
+   set the next address of the examine command after it: with a size, the
+   string and instruction formats read from VAL's address; a value without
+   a format, a reference, an array, a string or an aggregate prints as its
+   language prints it; anything else as a formatted scalar.  */
 void
 print_formatted (struct value *val, int size,
 		 const struct value_print_options *options,
@@ -403,6 +418,10 @@ print_address_with_options (const struct value_print_options *options,
   return print_address_symbolic_form (arch, addr, stream, do_demangle, "");
 }
 
+/* Print "NAME = value" (the symbol's print name when NAME is null) of
+   the variable VAR as read in FRAME on STREAM, indented by 2 * INDENT
+   spaces, and a newline; an error reading it prints in place of the
+   value.  */
 void
 variable_print_with_value (const char *name, struct symbol *var,
 			   struct stack_frame *frame, struct ui_file *stream,
@@ -451,6 +470,10 @@ struct expression_deleter
 };
 typedef std::unique_ptr<struct expression, expression_deleter> expression_up;
 
+/* "print[/FMT] [EXP]": evaluate EXP (the last value of the history when
+   there is none), record it in the value history and print "$N = value"
+   in the format FMT, which becomes the last format; a void value prints
+   only when VOIDPRINT.  */
 static void
 print_command_1 (const char *exp, int voidprint)
 {
@@ -510,6 +533,8 @@ call_command (char *exp, int)
   print_command_1 (exp, 0);
 }
 
+/* "output[/FMT] EXP": evaluate EXP and print its value in the format
+   FMT, recording nothing and printing no newline.  */
 void
 output_expression_command (const char *exp, int)
 {
@@ -546,6 +571,8 @@ output_command (char *exp, int from_tty)
   output_expression_command (exp, from_tty);
 }
 
+/* "set variable EXP": evaluate EXP for its effect, with a warning when
+   it is no assignment, increment, decrement or comma expression.  */
 static void
 set_variable_command (char *exp, int)
 {
@@ -581,6 +608,11 @@ set_assignment_command (char *exp, int from_tty)
 /* ------------------------------------------------------------------ */
 /* Examining memory.  */
 
+/* Print FMT's count of units of memory of ARCH from ADDR in FMT's format
+   and size (the address size for 'a', bytes for instructions), a line
+   starting with the symbolic address of its first unit; the next address
+   of the examine command follows the last unit, which is kept as the
+   last examined value.  */
 void
 examine_memory (struct format_request fmt, struct kezarch *arch,
 		CORE_ADDR addr)
@@ -684,6 +716,12 @@ examine_memory (struct format_request fmt, struct kezarch *arch,
     }
 }
 
+/* "x[/NFU] [ADDRESS]": examine memory at ADDRESS (a reference followed,
+   a function in memory taken at its address), or after what the last
+   examine showed, in the last format and size unless FMT says otherwise,
+   which become the last ones; "$_" is then the last address examined
+   and "$__" its contents (void when not read).  From a terminal an empty
+   line continues from where it stopped.  */
 static void
 x_command (char *exp, int from_tty)
 {
@@ -837,6 +875,9 @@ wchar_type_of (struct kezarch *arch)
   return type_lookup_by_name (current_language, arch, "wchar_t", nullptr, 0);
 }
 
+/* Print the LEN bytes BYTES of the target's wide character set (each
+   character WCWIDTH bytes of ARCH) on STREAM through the directive
+   FORMAT, converted to the host's character set.  */
 static void
 print_wide_text (struct ui_file *stream, const char *format,
 		 struct kezarch *arch, const kez_byte *bytes, int len,
@@ -861,6 +902,9 @@ print_wide_text (struct ui_file *stream, const char *format,
   obstack_free (&output, nullptr);
 }
 
+/* Print the wide string that the pointer VALUE points to, up to its null
+   wide character, on STREAM through the directive FORMAT; an error when
+   the memory cannot be read.  */
 static void
 printf_wide_c_string (struct ui_file *stream, const char *format,
 		      struct value *value)
@@ -888,6 +932,9 @@ printf_wide_c_string (struct ui_file *stream, const char *format,
   print_wide_text (stream, format, arch, str.data (), len, wcwidth);
 }
 
+/* Print the pointer VALUE on STREAM through the "%p" directive of
+   FORMAT, its flags and width kept: in hex with "0x", or "(nil)" for a
+   null pointer.  A FORMAT without one "%p" is an internal error.  */
 static void
 printf_pointer (struct ui_file *stream, const char *format,
 		struct value *value)
@@ -999,6 +1046,10 @@ as_string_directive (const char *format)
   return out;
 }
 
+/* Print the pieces PIECES of a parsed format string on STREAM, each
+   directive taking the next of the NARGS values ARGS as its class asks;
+   an error when NARGS differs from the number of directives or a value
+   does not suit its directive.  */
 void
 printf_pieces_print (struct ui_file *stream, const struct format_piece *pieces,
 		     struct value **args, int nargs)
@@ -1091,6 +1142,10 @@ printf_pieces_print (struct ui_file *stream, const struct format_piece *pieces,
     }
 }
 
+/* The "printf" of ARG, a quoted format string and the comma-separated
+   expressions of its values, on STREAM; an error for a missing or
+   unterminated format string, a bad directive or a wrong number of
+   values.  */
 void
 printf_core (const char *arg, struct ui_file *stream)
 {
@@ -1131,6 +1186,8 @@ printf_command (char *arg, int)
   stream_flush (stdout_stream);
 }
 
+/* "eval FORMAT, VALUES...": run the command line that ARG, formatted as
+   by printf, makes, as from a terminal when FROM_TTY.  */
 static void
 eval_command (char *arg, int from_tty)
 {
@@ -1180,6 +1237,11 @@ display_drop_expression (struct auto_display *d)
   d->block = nullptr;
 }
 
+/* "display[/FMT] EXP": add an auto-display of EXP in the format FMT
+   (hex for a size without a letter, bytes for the string and instruction
+   formats), bound to the innermost block EXP names, and show it at once
+   from a terminal or in batch mode; without ARG, show every display.  A
+   "$"-argument that the window front end takes as a layout goes to it.  */
 static void
 display_command (char *arg, int from_tty)
 {
@@ -1315,6 +1377,10 @@ undisplay_command (char *args, int)
   command_no_repeat ();
 }
 
+/* Show the enabled display D when its block is in the selected frame's
+   scope, parsing its expression again when the architecture changed: a
+   display that no longer parses is disabled with a warning, and an error
+   evaluating it prints in place of its value.  */
 static void
 display_show_one (struct auto_display *d)
 {
@@ -1461,6 +1527,9 @@ display_disable_current (void)
   current_display_number = -1;
 }
 
+/* "info display": each auto-display with its number, whether enabled,
+   its format and expression, and whether its block is out of the current
+   context.  */
 static void
 info_display_command (char *, int)
 {
@@ -1537,6 +1606,10 @@ display_forget_objfile (struct objfile *objfile)
 /* ------------------------------------------------------------------ */
 /* info symbol and info address.  */
 
+/* "info symbol ADDR": the minimal symbols of the sections that hold the
+   address ARG evaluates to, as "NAME + OFFSET in section SECTION" (with
+   the object file when there are several), or that no symbol matches.
+   An error without ARG.  */
 static void
 sym_info (char *arg, int)
 {
@@ -1671,6 +1744,10 @@ print_overlay_suffix (struct kezarch *arch, CORE_ADDR addr,
 		       bfd_section_name (section->the_bfd_section));
 }
 
+/* "info address SYM": where the symbol SYM seen from the selected frame
+   is stored (a field of "this" or "self", a minimal symbol's address and
+   section, or the symbol's own location); an error without SYM or when
+   no symbol of that name is found.  */
 static void
 address_info (char *exp, int)
 {
@@ -1858,6 +1935,10 @@ static const char set_doc[]
     "starting with $), or an actual\nvariable in the program being "
     "debugged.  EXP is any valid expression.\n";
 
+/* Install "info address", "info symbol" and "info display", the
+   "display" subcommands, "printf", "output", "set variable", "assign",
+   "call" and "eval", and the aliases "p" and "inspect"; and forget the
+   displays bound to an object file that is freed.  */
 void
 printcmd_commands_init (void)
 {

@@ -1,4 +1,17 @@
-/* The termination request that the next quit check acts on.  */
+/* The termination request that the next quit check acts on, and leaving
+   the running command after an interrupt.  */
 #include "quit.h"
+#include "utils.h"
 
 int sync_quit_force_pending;
+
+void
+raise_quit (void)
+{
+  /* The top level decides between exiting on a termination request and a
+     quit whose wording depends on the terminal; before start-up a quit is
+     a plain one.  */
+  if (ground_floor != nullptr)
+    ground_floor->raise_quit ();
+  raise_fatal ("Quit");
+}

@@ -1,6 +1,7 @@
 /* Interrupts: whether one is pending (extension.cc asks the extension
-   languages too), leaving the running command after one (top.cc) and the
-   handler of the interrupt signal (console-input.cc).
+   languages too), leaving the running command after one (quit.cc, which
+   asks the top level through the ground floor) and the handler of the
+   interrupt signal (console-input.cc).
    The layers below the top level poll them in long operations.  */
 #ifndef KEZ_QUIT_H
 #define KEZ_QUIT_H

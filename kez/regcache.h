@@ -27,19 +27,19 @@ enum regcache_dump_what
   regcache_dump_remote = 4,
 };
 
-/* Size in bytes and type of register REGNUM of ARCH.  */
-int register_size (struct kezarch *arch, int regnum);
-struct type *register_type (struct kezarch *arch, int regnum);
+/* Size in bytes and type of register REGNUM of KEZARCH.  */
+int register_size (struct kezarch *kezarch, int regnum);
+struct type *register_type (struct kezarch *kezarch, int regnum);
 
 /* The number of the register named by the LEN characters of NAME (LEN -1:
    the whole string), or -1.  */
 int register_number_by_name (struct kezarch *arch, const char *name, int len);
 
 /* Making and releasing caches.  */
-struct regcache *regcache_xmalloc_1 (struct kezarch *arch,
+struct regcache *regcache_xmalloc_1 (struct kezarch *kezarch,
 				     struct address_space *aspace,
 				     int readonly_p);
-struct regcache *regcache_alloc (struct kezarch *arch,
+struct regcache *regcache_alloc (struct kezarch *kezarch,
 				 struct address_space *aspace);
 void regcache_release (struct regcache *regcache);
 struct cleanup *cleanup_push_regcache_free (struct regcache *regcache);
@@ -52,9 +52,9 @@ int regcache_readonly_p (const struct regcache *regcache);
 /* The caches of threads.  */
 struct regcache *regcache_for_ptid (struct ptid ptid);
 struct regcache *regcache_for_thread_arch (struct ptid ptid,
-					   struct kezarch *arch);
+					   struct kezarch *kezarch);
 struct regcache *
-regcache_for_thread_arch_aspace (struct ptid ptid, struct kezarch *arch,
+regcache_for_thread_arch_aspace (struct ptid ptid, struct kezarch *kezarch,
 				 struct address_space *aspace);
 struct regcache *current_thread_regcache (void);
 void invalidate_regcaches_for_ptid (struct ptid ptid);
@@ -108,8 +108,8 @@ void regcache_raw_collect (const struct regcache *regcache, int regnum,
 /* Saving and restoring whole sets of registers.  */
 typedef enum register_status regcache_cooked_read_ftype (void *src, int regnum,
 							 kez_byte *buf);
-void regcache_save (struct regcache *dst, regcache_cooked_read_ftype *read,
-		    void *src);
+void regcache_save (struct regcache *dst,
+		    regcache_cooked_read_ftype *cooked_read, void *src);
 void regcache_cpy (struct regcache *dst, struct regcache *src);
 void regcache_cpy_no_passthrough (struct regcache *dst, struct regcache *src);
 
@@ -118,7 +118,7 @@ void regcache_write_pc (struct regcache *regcache, CORE_ADDR pc);
 
 /* The remote protocol's number of raw register REGNUM and its offset in
    the g/G packet; 1 when the protocol transfers it.  */
-int remote_register_number_and_offset (struct kezarch *arch, int regnum,
+int remote_register_number_and_offset (struct kezarch *kezarch, int regnum,
 				       int *pnum, int *poffset);
 
 void regcache_dump (struct regcache *regcache, struct ui_file *file,

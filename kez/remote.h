@@ -194,9 +194,9 @@ void remote_supported_reply_apply (const char *reply);
 std::string remote_ptid_write (struct ptid ptid);
 struct ptid remote_ptid_read (const char *text, const char **end);
 
-/* Let the remote targets take DESCRIPTION for ARCH's programs whose "g"
+/* Let the remote targets take DESCRIPTION for KEZARCH's programs whose "g"
    reply holds BYTES bytes.  */
-void register_remote_g_packet_guess (struct kezarch *arch, int bytes,
+void register_remote_g_packet_guess (struct kezarch *kezarch, int bytes,
 				     const struct target_desc *description);
 
 /* Parse TEXT as a stop reply (tests): the wait kind, its value, the

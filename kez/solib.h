@@ -85,6 +85,7 @@ struct bfd *solib_open_file (const char *pathname);
 int solib_load_sections (struct so_list *so);
 void solib_free (struct so_list *so);
 void solib_clear_all (void);
+/* Forget every shared library of the current program space.  */
 void solib_discard_all (void);
 void solib_reload_all (int from_tty);
 void solib_create_inferior_hook (int from_tty);
@@ -102,11 +103,11 @@ int solib_contains_address (const struct so_list *so, CORE_ADDR address);
 const char *solib_name_at_address (struct program_space *pspace,
 				   CORE_ADDR address);
 struct so_list *solib_list_head (void);
+/* Whether any shared library of the current program space still has an
+   object file.  */
 int solib_any_has_objfile (void);
 
 /* Free a shared-library record and its symbol data.  */
 void so_record_free (struct so_list *so);
-/* Forget every shared library of the current program space.  */
-void solib_discard_all (void);
 
 #endif

@@ -32,8 +32,8 @@ enum
 int openp (const char *path, int opts, const char *name, int mode,
 	   char **filename_opened);
 
-/* The full path of SYMTAB's source file, found once and cached.  */
-const char *symtab_full_path (struct symtab *symtab);
+/* The full path of S's source file, found once and cached.  */
+const char *symtab_full_path (struct symtab *s);
 
 /* The default source position: raises "No symbol table is loaded.  Use
    the \"file\" command." when no object file has symbols.  */
@@ -58,10 +58,9 @@ enum
   PRINT_SOURCE_LINES_FILENAME = 2,
 };
 
-/* Print lines LINE to STOPLINE (exclusive) of SYMTAB and record them as
+/* Print lines LINE to STOPLINE (exclusive) of S and record them as
    the last listing.  */
-void source_lines_print (struct symtab *symtab, int line, int stopline,
-			 int flags);
+void source_lines_print (struct symtab *s, int line, int stopline, int flags);
 /* First line of the last listing; 0 when nothing was listed since the
    current position was set.  */
 int source_first_line_listed (void);

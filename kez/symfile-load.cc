@@ -5,6 +5,7 @@
 #include "defs.h"
 #include "init.h"
 #include "symfile-load.h"
+#include "breakpoint-access.h"
 #include "corefile.h"
 #include "quit.h"
 #include "kez_bfd.h"

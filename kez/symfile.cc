@@ -9,6 +9,7 @@
 #include "symtab.h"
 #include "minsyms.h"
 #include "bcache.h"
+#include "breakpoint-access.h"
 #include "inferior-list.h"
 #include "progspace.h"
 #include "kezarch.h"

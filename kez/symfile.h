@@ -144,7 +144,7 @@ int filenames_equal (const char *name1, const char *name2);
 /* Loading.  */
 int symbol_loading_messages_on (int from_tty, int exec, int full);
 struct bfd *symfile_bfd_open_plain (const char *name);
-struct bfd *symbol_bfd_open (const char *name);
+struct bfd *symbol_bfd_open (const char *cname);
 struct objfile *symbol_file_add_bfd (struct bfd *abfd, const char *name,
 				     int add_flags,
 				     struct section_addr_info *addrs,
@@ -152,7 +152,7 @@ struct objfile *symbol_file_add_bfd (struct bfd *abfd, const char *name,
 struct objfile *symbol_file_add_by_name (const char *name, int add_flags,
 					 struct section_addr_info *addrs,
 					 int flags);
-void symbol_file_add_debug_companion (struct bfd *abfd, const char *name,
+void symbol_file_add_debug_companion (struct bfd *bfd, const char *name,
 				      int add_flags, struct objfile *objfile);
 void symbol_file_add_program (const char *name, int from_tty, int flags);
 void symfile_read_symbols (struct objfile *objfile, int add_flags);
@@ -172,8 +172,6 @@ void symbol_file_command (const char *args, int from_tty);
 
 /* The "symbol-loading" setting: "off", "brief" or "full".  */
 extern const char *print_symbol_loading;
-/* The "debug-file-directory" setting (the start-up variable).  */
-extern char *separate_debug_directory;
 
 /* Section address lists and section offsets.  */
 struct section_addr_info *section_addr_info_alloc (size_t num_sections);
@@ -217,8 +215,6 @@ char *debug_file_find_by_debuglink (struct objfile *objfile);
 /* Forget the current source position when it lies in OBJFILE (null:
    always).  */
 void source_position_forget (struct objfile *objfile);
-/* Start building symbol tables afresh for a new main symbol file.  */
-void buildsym_init (void);
 /* Invalidate variable objects after symbol tables were cleared.  */
 void varobjs_invalidate (void);
 /* The DWARF reader: whether OBJFILE has DWARF, whether its index section

@@ -222,7 +222,7 @@ struct symtab *symtab_for_pc (CORE_ADDR pc);
    found from the line table, or 0.  */
 CORE_ADDR prologue_end_by_line_table (struct kezarch *arch,
 				      CORE_ADDR func_addr);
-const char *symtab_display_filename (struct symtab *symtab);
+const char *symtab_display_filename (struct symtab *s);
 
 /* Whether any object file of the current program space has partial or
    full symbols.  */
@@ -268,7 +268,6 @@ struct symtab *symtab_for_pc_section (CORE_ADDR pc,
 
 /* File names.  */
 extern int basenames_may_differ;
-extern unsigned int symtab_create_debug;
 /* Host file-name comparison: letters without case, "/" and "\" equal.  */
 int file_name_compare (const char *a, const char *b);
 int filename_matches_search_tail (const char *file_name,
@@ -311,7 +310,7 @@ struct symbol *default_lookup_symbol_nonlocal (const char *name,
 					       enum domain_enum domain);
 struct symbol *static_symbol_lookup (const char *name,
 				     enum domain_enum domain);
-struct symbol *objfile_lookup_global_symbol (struct objfile *objfile,
+struct symbol *objfile_lookup_global_symbol (struct objfile *main_objfile,
 					     const char *name,
 					     enum domain_enum domain);
 struct symbol *objfile_lookup_linkage_name (struct objfile *objfile,
@@ -343,10 +342,10 @@ void block_for_each_symbol_named (const struct block *block, const char *name,
 				  enum domain_enum domain,
 				  symbol_found_callback_ftype *callback,
 				  void *data);
-struct symbol *fixup_symbol_section (struct symbol *symbol,
+struct symbol *fixup_symbol_section (struct symbol *sym,
 				     struct objfile *objfile);
-int matching_obj_sections (struct obj_section *first,
-			   struct obj_section *second);
+int matching_obj_sections (struct obj_section *obj_first,
+			   struct obj_section *obj_second);
 int producer_is_arm_realview (const char *producer);
 void symtab_and_line_init (struct symtab_and_line *sal);
 const char *main_function_name (void);
@@ -388,7 +387,7 @@ lookup_symbol_global (const char *name, const struct block *block,
 }
 
 /* The line a symbol was declared on, 0 when unknown.  */
-int symbol_line (const struct symbol *sym);
+int symbol_line (const struct symbol *symbol);
 /* The name of the program's main function.  */
 const char *main_name (void);
 

@@ -166,7 +166,8 @@ const struct bfd_arch_info *
 tdesc_architecture_of (const struct target_desc *desc);
 int tdesc_compatible_with (const struct target_desc *desc,
 			   const struct bfd_arch_info *arch);
-/* The selection's names for the same queries (arch-utils.h).  */
+/* What the architecture selection asks of a description: its
+   architecture, its OS ABI and whether it accepts ARCH.  */
 const struct bfd_arch_info *tdesc_arch_of (const struct target_desc *tdesc);
 enum kez_osabi tdesc_osabi_of (const struct target_desc *tdesc);
 int tdesc_accepts_arch (const struct target_desc *tdesc,
@@ -203,12 +204,12 @@ void tdesc_set_pseudo_register_type_hook (struct kezarch *arch,
 void tdesc_set_pseudo_register_group_hook (struct kezarch *arch,
 					   tdesc_pseudo_group_ftype *f);
 
-/* Give ARCH the registers of DESC: those DATA numbered at their numbers,
+/* Give ARCH the registers of DESC: those EARLY_DATA numbered at their numbers,
    every other one after the architecture's own raw registers; install the
-   name, type, remote-number and group methods.  DATA becomes the
+   name, type, remote-number and group methods.  EARLY_DATA becomes the
    architecture's.  */
 void tdesc_use_registers (struct kezarch *arch, const struct target_desc *desc,
-			  struct tdesc_arch_registers *data);
+			  struct tdesc_arch_registers *early_data);
 
 /* The methods tdesc_use_registers installs.  */
 const char *tdesc_register_name (struct kezarch *arch, int regno);
@@ -221,9 +222,9 @@ int tdesc_register_group_member (struct kezarch *arch, int regno,
    is named NAME, or null.  */
 struct type *tdesc_find_type (struct kezarch *arch, const char *name);
 
-/* The debugger type of description type TYPE for ARCH.  */
+/* The debugger type of description type TDESC_TYPE for ARCH.  */
 struct type *tdesc_kez_type (struct kezarch *arch,
-			     const struct tdesc_type *type);
+			     const struct tdesc_type *tdesc_type);
 
 /* ------------------------------------------------------------------ */
 /* The description of the current inferior.  */

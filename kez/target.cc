@@ -1846,25 +1846,14 @@ install_permission (const char *name, int *var, const char *set_doc,
 
 /* Start-up: the dummy target at the bottom of the stack, and the target
    commands and settings.  */
-/* The stack holds the dummy target from the start of the program, so that
-   every target call has an answer even before start-up.  */
+/* Make the stack hold the dummy target alone, so that every target call
+   has an answer.  */
 static void
 target_stack_reset (void)
 {
   init_dummy_target ();
   target_stack = &dummy_target;
   target_view_rebuild ();
-}
-
-namespace
-{
-struct target_stack_start
-{
-  target_stack_start ()
-  {
-    target_stack_reset ();
-  }
-} target_stack_start_instance;
 }
 
 /* Install the target commands and settings, making the stack hold the
@@ -2937,4 +2926,6 @@ target_stack_ops_install (void)
 {
   target_stack_ops = &target_stack_answers;
   target_current_object = &current_target;
+  if (target_stack == nullptr)
+    target_stack_reset ();
 }

@@ -76,8 +76,9 @@ extern struct target_vector current_target;
 extern struct target_vector dummy_target;
 extern struct target_vector *target_stack;
 /* The start-up phase that installs the target stack's operations for
-   the layers below it (target_stack_ops of current-target.h); the first
-   of every start-up, before any module initialiser.  */
+   the layers below it (target_stack_ops of current-target.h) and puts the
+   dummy target at the bottom of a stack still empty; the first of every
+   start-up, before any module initialiser.  */
 void target_stack_ops_install (void);
 
 /* Settings of the stack.  */
@@ -105,9 +106,9 @@ void target_register_alias (struct target_vector *t, const char *alias);
 
 /* Stack operations.  */
 void target_push (struct target_vector *t);
-void target_close (struct target_vector *t);
+void target_close (struct target_vector *targ);
 int target_is_pushed (struct target_vector *t);
-void pop_targets_above (int stratum);
+void pop_targets_above (int above_stratum);
 void pop_all_targets (void);
 struct target_vector *target_at_stratum (int stratum);
 /* Rebuild the merged view from the stack.  */
@@ -246,8 +247,8 @@ void target_flash_done (void);
 void targets_init (void);
 /* Pop every target above the dummy target, closing each.  */
 void targets_pop_all (void);
-/* Remove TARGET from the stack and close it.  */
-int target_unpush (struct target_vector *target);
+/* Remove T from the stack and close it.  */
+int target_unpush (struct target_vector *t);
 /* The same, on the cleanup chain.  */
 struct cleanup *cleanup_push_target_unpush (struct target_vector *target);
 /* Give each executed command line to the current target's command-logging

@@ -95,8 +95,12 @@ input_is_interactive (void)
   return 0;
 }
 
-void
-raise_quit (void)
+/* Leave the running command after an interrupt, as raise_quit (quit.h)
+   asks through the ground floor: exit on a pending termination request,
+   else a quit whose wording tells whether the program will see the
+   interrupt when it is resumed.  */
+static void
+top_level_quit (void)
 {
   if (sync_quit_force_pending)
     {
@@ -1411,7 +1415,7 @@ top_level_ops_install (void)
 /* The answers of the levels above to the ground floor.  */
 static const struct ground_floor_ops ground_floor_answers = {
   target_terminal_ours, internal_problem_query, quit_requested,
-  raise_quit,		quit_flag_clear,
+  top_level_quit,	quit_flag_clear,
 };
 
 void

@@ -117,7 +117,7 @@ void run_command_line (char *line, int from_tty);
 /* Read a complete line synchronously; null at end of input.  The line
    is the reader's own buffer, valid until the next read: callers copy it
    and never free it.  */
-char *command_line_read (const char *prompt, int repeat,
+char *command_line_read (const char *prompt_arg, int repeat,
 			 const char *annotation_suffix);
 char *kez_readline_wrapper (const char *prompt);
 /* "dont-repeat".  */

@@ -34,8 +34,8 @@ struct tramp_frame
 		struct trad_cache *this_cache, CORE_ADDR func);
 };
 
-/* Put an unwinder for TRAMP at the front of ARCH's list.  */
-void tramp_frame_prepend_unwinder (struct kezarch *arch,
-				   const struct tramp_frame *tramp);
+/* Put an unwinder for TRAMP_FRAME at the front of KEZARCH's list.  */
+void tramp_frame_prepend_unwinder (struct kezarch *kezarch,
+				   const struct tramp_frame *tramp_frame);
 
 #endif

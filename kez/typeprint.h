@@ -20,15 +20,15 @@ struct typedef_name_hash *typedef_name_hash_new (void);
 struct typedef_name_hash *
 typedef_name_hash_clone (const struct typedef_name_hash *table);
 void typedef_name_hash_delete (struct typedef_name_hash *table);
-/* Add the typedef members of TYPE and of its base classes.  */
+/* Add the typedef members of T and of its base classes.  */
 void typedef_name_hash_add_class (struct typedef_name_hash *table,
-				  struct type *type);
-/* Add the template parameters of TYPE.  */
+				  struct type *t);
+/* Add the template parameters of T.  */
 void typedef_name_hash_add_template_args (struct typedef_name_hash *table,
-					  struct type *type);
-/* The name to print for TYPE under FLAGS, or null.  */
+					  struct type *t);
+/* The name to print for T under FLAGS, or null.  */
 const char *typedef_name_hash_lookup (const struct type_print_flags *flags,
-				      struct type *type);
+				      struct type *t);
 
 /* Print the declaration of the typedef NEW_SYMBOL through the current
    language.  */

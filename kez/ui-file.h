@@ -69,16 +69,15 @@ void stream_flush (struct ui_file *stream);
    that a child that writes where the debugger does (a shell command, an
    editor) comes after what the debugger printed before it.  */
 void output_streams_flush (void);
-void stream_write (struct ui_file *stream, const char *bytes, long length);
-void stream_write_async_safe (struct ui_file *stream, const char *bytes,
+void stream_write (struct ui_file *stream, const char *b, long length);
+void stream_write_async_safe (struct ui_file *stream, const char *b,
 			      long length);
-void stream_puts (const char *text, struct ui_file *stream);
-long stream_read (struct ui_file *stream, char *buffer, long length);
+void stream_puts (const char *t, struct ui_file *stream);
+long stream_read (struct ui_file *stream, char *b, long length);
 int stream_is_tty (struct ui_file *stream);
 void stream_rewind (struct ui_file *stream);
-void stream_put_contents (struct ui_file *stream,
-			  ui_file_put_method_ftype *write_function,
-			  void *destination);
+void stream_put_contents (struct ui_file *stream, ui_file_put_method_ftype *w,
+			  void *dest);
 int stream_seek (struct ui_file *stream, long offset, int whence);
 
 /* Everything the stream's put operation hands over, as a new

@@ -117,8 +117,8 @@ void out_tuple_end (struct ui_out *uiout);
 
 /* Fields.  */
 void out_field_int (struct ui_out *uiout, const char *fldname, int value);
-void out_field_int_aligned (struct ui_out *uiout, int width,
-			    enum ui_align align, const char *fldname,
+void out_field_int_aligned (struct ui_out *uiout, int input_width,
+			    enum ui_align input_align, const char *fldname,
 			    int value);
 void out_field_skip (struct ui_out *uiout, const char *fldname);
 void out_field_string (struct ui_out *uiout, const char *fldname,

@@ -183,8 +183,8 @@ const char *host_locale_charset (void);
    past it.  Returns the character; 0 without advancing at the end of the
    text; -2 for a backslash-newline (a line continuation).  */
 int escape_sequence_parse (struct kezarch *arch, const char **ptr);
-/* Print TEXT with C escapes for unprintable characters and for QUOTER.  */
-void stream_put_escaped_paged (const char *text, int quoter,
+/* Print TEXT with C escapes for unprintable characters and for QUOTE.  */
+void stream_put_escaped_paged (const char *text, int quote,
 			       struct ui_file *stream);
 
 /* Paths.  */
@@ -200,7 +200,8 @@ extern char *separate_debug_directory;
 extern char *data_directory;
 char *path_full_copy (const char *path);
 char *kez_abspath (const char *path);
-/* The full path of the running executable, or a copy of ARGV0.  */
+/* The full path of the running executable as a new string, or a copy of
+   ARGV0 when it cannot be found.  */
 char *program_path_absolute (const char *argv0);
 /* The full-path form of PATH's directory joined to its file name.  */
 char *path_real_keep_file (const char *path);
@@ -252,8 +253,9 @@ struct ground_floor_ops
   /* Whether an interrupt is pending, the answer consuming it (the extension
      languages' quit_requested).  */
   int (*quit_requested) (void);
-  /* Leave the running command after an interrupt (the top level's
-     raise_quit).  */
+  /* Leave the running command after an interrupt: exit on a termination
+     request, else a quit worded for the terminal (the top level's
+     top_level_quit, which raise_quit of quit.h calls).  */
   void (*raise_quit) (void);
   /* Clear the quit flag when an exception is thrown (the extension
      languages).  */

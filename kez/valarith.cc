@@ -54,6 +54,9 @@ is_vector_type (struct type *type)
 /* ------------------------------------------------------------------ */
 /* Pointer arithmetic.  */
 
+/* The size in bytes of what the pointer type PTR_TYPE points to, the step
+   of its arithmetic: 1 for void, an error for any other incomplete
+   type.  */
 LONGEST
 find_size_for_pointer_math (struct type *ptr_type)
 {
@@ -96,6 +99,10 @@ value_pointer_add (struct value *arg1, LONGEST arg2)
   return result;
 }
 
+/* The difference ARG1 - ARG2 of two pointers (arrays and functions
+   coerced to pointers), in elements of ARG1's target type: an error when
+   the targets differ in size, a warning and a step of 1 when the size is
+   unknown, an internal error when an operand is no pointer.  */
 LONGEST
 value_ptrdiff (struct value *arg1, struct value *arg2)
 {
@@ -130,6 +137,10 @@ value_ptrdiff (struct value *arg1, struct value *arg2)
 /* ------------------------------------------------------------------ */
 /* Subscripts.  */
 
+/* Element INDEX of ARRAY, whose first element has the index LOWERBOUND,
+   as a component of ARRAY: lazy when ARRAY is lazy in memory, else copied
+   from ARRAY's contents.  An error when INDEX is below LOWERBOUND or past
+   a known upper bound or the contents held.  */
 struct value *
 value_element_of_rvalue (struct value *array, LONGEST index,
 			 LONGEST lowerbound)
@@ -176,6 +187,11 @@ value_element_of_rvalue (struct value *array, LONGEST index,
   return v;
 }
 
+/* ARRAY[INDEX] (references followed): for an array or string, its
+   element by the array's bounds, past which a language with C-style
+   arrays (and any other with a warning when the bound is known) reads
+   through a pointer to the first element; for a pointer in such a
+   language, *(ARRAY + INDEX).  An error for anything else.  */
 struct value *
 value_subscript_checked (struct value *array, LONGEST index)
 {
@@ -218,6 +234,8 @@ value_subscript_checked (struct value *array, LONGEST index)
 /* ------------------------------------------------------------------ */
 /* Strings and sets.  */
 
+/* -1, 0 or 1 as the bytes of the string ARG1 compare with those of ARG2,
+   unsigned, a proper prefix comparing less.  */
 int
 value_string_compare (struct value *arg1, struct value *arg2)
 {
@@ -240,6 +258,11 @@ value_string_compare (struct value *arg1, struct value *arg2)
   return 0;
 }
 
+/* ARG1 joined with ARG2: an integer count and a string or character (in
+   either order) repeat the string COUNT times; two strings or characters
+   join into one string of the first one's character type.  An error for
+   a negative count, a result larger than a value can be, booleans and
+   any other operands.  */
 struct value *
 value_concatenate (struct value *arg1, struct value *arg2)
 {
@@ -351,6 +374,9 @@ set_type_bit_at (struct type *type, const kez_byte *valaddr, LONGEST index)
   return (word >> bit) & 1;
 }
 
+/* 1 when ELEMENT (an integer, character, enumeration or boolean, or a
+   range of one) is a member of the set SET, else 0; an error for other
+   types or an ELEMENT outside the set's range.  */
 int
 value_set_contains (struct value *element, struct value *set)
 {
@@ -375,6 +401,11 @@ value_set_contains (struct value *element, struct value *set)
 /* ------------------------------------------------------------------ */
 /* Decimal operands.  */
 
+/* The operands ARG1 and ARG2 of a decimal floating-point operation, at
+   least one of them decimal, as decimal bytes: ARG1's into X with its
+   length in *LEN_X and byte order in *BYTE_ORDER_X, ARG2's into Y,
+   *LEN_Y and *BYTE_ORDER_Y, an integer taking the other operand's format.
+   An error when the other is a binary float or no integer.  */
 void
 value_args_as_decimal (struct value *arg1, struct value *arg2, kez_byte *x,
 		       int *len_x, enum bfd_endian *byte_order_x, kez_byte *y,
@@ -418,6 +449,9 @@ value_args_as_decimal (struct value *arg1, struct value *arg2, kez_byte *x,
 /* ------------------------------------------------------------------ */
 /* Vectors.  */
 
+/* A vector of type VECTOR_TYPE whose every element is SCALAR_VALUE cast
+   to the element type; an error when the cast would truncate it or the
+   bounds are unknown.  */
 struct value *
 value_vector_widen (struct value *scalar_value, struct type *vector_type)
 {
@@ -443,6 +477,9 @@ value_vector_widen (struct value *scalar_value, struct type *vector_type)
   return val;
 }
 
+/* The vector of VAL1[i] OP VAL2[i] for each element i of the vectors VAL1
+   and VAL2, of VAL1's type; an error when either is no vector or their
+   element types or bounds differ.  */
 struct value *
 value_vector_binop (struct value *val1, struct value *val2, int op)
 {
@@ -571,6 +608,12 @@ integer_result (struct type *result_type, int is_unsigned, ULONGEST v)
   return val;
 }
 
+/* ARG1 OP ARG2 for two numbers or booleans (references followed): in
+   decimal floating point when either is, else in binary floating point
+   when either is, else for a boolean the bitwise and equality operations,
+   else in integers of the longer type (the unsigned one on a tie, the left
+   operand's for shifts and powers), wrapping.  An error for other
+   operands, an operation the type lacks or a division by zero.  */
 static struct value *
 scalar_binop (struct value *arg1, struct value *arg2, int op)
 {
@@ -829,6 +872,8 @@ scalar_binop (struct value *arg1, struct value *arg2, int op)
   return integer_result (result_type, 0, (ULONGEST) v);
 }
 
+/* ARG1 OP ARG2 for numbers, for vectors element by element, and for a
+   vector and a number by widening the number to the vector's type.  */
 struct value *
 value_scalar_binop (struct value *arg1, struct value *arg2, int op)
 {
@@ -854,6 +899,10 @@ value_scalar_binop (struct value *arg1, struct value *arg2, int op)
 /* ------------------------------------------------------------------ */
 /* Comparisons and truth.  */
 
+/* Whether ARG1 == ARG2 (arrays and functions coerced to pointers): as
+   numbers when both are, a pointer against an integer as addresses,
+   operands of the same kind and length by their bytes, and strings as
+   strings.  An error for any other pair.  */
 int
 value_equals (struct value *arg1, struct value *arg2)
 {
@@ -894,6 +943,9 @@ value_equals (struct value *arg1, struct value *arg2)
   raise_error ("Invalid type combination in equality test.");
 }
 
+/* Whether ARG1 < ARG2 (arrays and functions coerced to pointers): as
+   numbers when both are, pointers and a pointer against an integer as
+   addresses, and strings as strings.  An error for any other pair.  */
 int
 value_less_than (struct value *arg1, struct value *arg2)
 {
@@ -955,6 +1007,8 @@ vector_unop (struct value *arg1, struct type *type,
   return val;
 }
 
+/* +ARG1 (references followed): a copy of a number or vector in its own
+   type; an error for anything else.  */
 struct value *
 value_unary_plus (struct value *arg1)
 {
@@ -976,6 +1030,9 @@ value_unary_plus (struct value *arg1)
   raise_error ("Argument to positive operation not a number.");
 }
 
+/* -ARG1 (references followed) in its own type: a decimal float with its
+   sign flipped, a float negated, an integer negated modulo its size, a
+   vector element by element; an error for anything else.  */
 struct value *
 value_negate (struct value *arg1)
 {
@@ -1149,6 +1206,8 @@ binop_symbol (int op, int op2)
   raise_error ("Invalid binary operation specified.");
 }
 
+/* The operator symbol of the unary operator OP, as a user-defined
+   operator's name spells it; an error for an operator without one.  */
 static const char *
 unop_symbol (int op)
 {
@@ -1234,6 +1293,10 @@ value_x_binop (struct value *arg1, struct value *arg2, int op, int otherop,
   return apply_user_operator (&arg1, argvec, 2, name.c_str (), noside);
 }
 
+/* The user-defined unary operator OP applied to the structure ARG1
+   (references followed), a postfix increment or decrement passing the
+   dummy int 0, evaluated as NOSIDE asks; an error when ARG1 is no
+   structure or has no such operator.  */
 struct value *
 value_x_unop (struct value *arg1, int op, enum noside noside)
 {

@@ -115,7 +115,7 @@ int char_is_printable (int c);
 /* Append C (or, for C == -1, the escaped BYTES) to *OUT.  */
 void print_wide_char (int c, const kez_byte *bytes, int length, int width,
 		      enum bfd_endian byte_order, std::string *out, int quoter,
-		      int *need_escape);
+		      int *need_escapep);
 /* Read what the target gives of LEN bytes at ADDR; returns the count
    read and stores the error code of the failing byte in *ERROR.  */
 int memory_read_partial (CORE_ADDR addr, kez_byte *buffer, int len,
@@ -179,7 +179,7 @@ void printcmd_commands_init (void);
 void set_assignment_command (char *exp, int from_tty);
 
 /* Auto-display.  */
-void display_disable_by_number (int number);
+void display_disable_by_number (int num);
 /* The handlers of "enable display", "disable display" and "delete display"
    (also "undisplay"), for the prefixes of the breakpoint commands.  */
 void enable_display_command (char *args, int from_tty);

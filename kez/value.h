@@ -78,7 +78,7 @@ struct value *value_to_non_lvalue (struct value *value);
 struct value *value_of_xmethod_worker (struct xmethod_worker *worker);
 struct value *call_xmethod (struct value *method, int argc,
 			    struct value **argv);
-void value_allocate_contents (struct value *value);
+void value_allocate_contents (struct value *val);
 struct value *value_from_integer (struct type *type, LONGEST num);
 struct value *value_from_unsigned (struct type *type, ULONGEST num);
 struct value *value_from_pointer (struct type *type, CORE_ADDR addr);
@@ -110,7 +110,7 @@ struct type *value_type (const struct value *value);
 void value_set_type (struct value *value, struct type *type);
 struct type *value_enclosing_type_of (const struct value *value);
 /* Grows the contents (keeping them) when NEW_TYPE is longer.  */
-void value_set_enclosing_type (struct value *value, struct type *new_type);
+void value_set_enclosing_type (struct value *val, struct type *new_type);
 void value_set_embedded_offset (struct value *value, int offset);
 int value_pointed_to_offset_of (const struct value *value);
 void value_set_pointed_to_offset (struct value *value, int offset);
@@ -119,7 +119,7 @@ struct internalvar **value_internalvar_ref (struct value *value);
 int value_stack_flag (const struct value *value);
 void value_set_modifiable (struct value *value, int val);
 const struct computed_location_ops *
-value_computed_funcs (const struct value *value);
+value_computed_funcs (const struct value *v);
 int value_offset (const struct value *value);
 void value_set_offset (struct value *value, int offset);
 int value_bitpos_of (const struct value *value);
@@ -141,7 +141,7 @@ int value_is_modifiable (const struct value *value);
 int value_optimized_out_flag (const struct value *value);
 void value_set_optimized_out (struct value *value, int val);
 struct value *value_next_of (const struct value *value);
-void *value_computed_closure (const struct value *value);
+void *value_computed_closure (const struct value *v);
 
 /* The target address of a memory value.  */
 CORE_ADDR value_location_address (const struct value *value);
@@ -224,11 +224,11 @@ value_free_to_mark (struct value *mark)
 /* Take the values made after MARK off the chain and return them.  */
 struct value *values_release_after_mark (struct value *mark);
 void value_add_ref (struct value *value);
-void value_free (struct value *value);
+void value_free (struct value *val);
 struct cleanup *cleanup_push_value_free_to_mark (struct value *mark);
 struct cleanup *cleanup_push_value_free (struct value *val);
-void value_detach_from_chain (struct value *value);
-void value_release_or_add_ref (struct value *value);
+void value_detach_from_chain (struct value *val);
+void value_release_or_add_ref (struct value *val);
 
 /* ------------------------------------------------------------------ */
 /* Conversions.  */
@@ -253,7 +253,7 @@ int value_is_true (struct value *value);
 /* Fields and bit-fields.  */
 struct value *value_field_at (struct value *value, int fieldno);
 struct value *value_field_extract (struct value *value, int offset,
-				   int fieldno, struct type *type);
+				   int fieldno, struct type *arg_type);
 struct value *value_static_field (struct type *type, int fieldno);
 /* The function value of method J of LIST in class TYPE, or null when its
    code cannot be found; *ARG1P (when given) becomes the object as TYPE.  */
@@ -342,12 +342,12 @@ struct value *value_readjust_referenced_type (struct value *value,
 					      struct type *enc_type,
 					      struct type *original_type,
 					      struct value *original_value);
-struct value *value_function_to_pointer (struct value *arg);
+struct value *value_function_to_pointer (struct value *arg1);
 struct value *value_dereference (struct value *arg1);
 struct value *value_address_of (struct value *arg1);
 struct value *value_make_reference (struct value *arg1);
 struct value *value_array_to_pointer (struct value *arg1);
-struct value *value_coerce_array_or_function (struct value *arg1);
+struct value *value_coerce_array_or_function (struct value *arg);
 struct value *value_assign (struct value *toval, struct value *fromval);
 /* memory_write_checked, then the memory_changed notification.  */
 void memory_write_notify (CORE_ADDR addr, const kez_byte *buffer,
@@ -437,8 +437,8 @@ struct value *value_history_get (int num);
    keeping what each printed.  */
 void value_history_clear (void);
 /* The history value TEXT refers to ("$", "$$", "$N", "$$N"), advancing
-   *END past it; null when TEXT is no history reference.  */
-struct value *history_value_from_text (const char *text, const char **end);
+   *ENDP past it; null when TEXT is no history reference.  */
+struct value *history_value_from_text (const char *text, const char **endp);
 
 /* Copy the types of history values and convenience variables that
    belong to OBJFILE, before it is freed.  */

@@ -126,8 +126,8 @@ void varobj_set_visualizer_expr (struct varobj *var, const char *text);
 int varobj_is_dynamic_p (struct varobj *var);
 std::string varobj_display_hint_text (struct varobj *var);
 
-/* The text of VALUE printed with the print options of FORMAT.  */
-std::string varobj_formatted_value_text (struct value *value,
+/* The text of VAL printed with the print options of FORMAT.  */
+std::string varobj_formatted_value_text (struct value *val,
 					 enum varobj_display_format format);
 
 /* The children of a language's variable objects, for languages whose

@@ -74,8 +74,8 @@ public:
 			  std::vector<unsigned char> *out) const;
   /* The value of the last "V" block of variable NUM in frame N.  */
   bool read_frame_variable (int n, int num, LONGEST *value) const;
-  /* The frame's "R" block (REGS_SIZE bytes), or false.  */
-  bool read_frame_registers (int n, size_t regs_size,
+  /* The frame's "R" block (SIZE bytes), or false.  */
+  bool read_frame_registers (int n, size_t size,
 			     std::vector<unsigned char> *out) const;
   /* Up to LEN bytes of frame N's static trace data ("S" block) from
      OFFSET into *OUT (empty when the frame has none or OFFSET lies past

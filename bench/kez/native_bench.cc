@@ -35,8 +35,6 @@
 #include <unistd.h>
 #include <vector>
 
-extern char **environ;
-
 static double
 seconds_since (std::chrono::steady_clock::time_point start)
 {

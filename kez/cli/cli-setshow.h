@@ -4,7 +4,7 @@
 
 #include "defs.h"
 
-void do_set_command (char *args, int from_tty, struct cmd_list_element *c);
+void do_set_command (char *arg, int from_tty, struct cmd_list_element *c);
 void do_show_command (char *args, int from_tty, struct cmd_list_element *c);
 void print_show_list (struct cmd_list_element *list, int from_tty,
 		      const char *prefix);

@@ -26,7 +26,6 @@
 #include <string>
 #include <unistd.h>
 
-extern char *source_search_path;
 static std::string mi_orig_path;
 
 static int

@@ -1,7 +1,12 @@
 """The link check's rules, run on object files compiled from a small fixture
 of two layers: a lower module that calls a function and reads a variable
 of the upper one (two upward references), an inline function both define
-(it belongs to neither), and an upper module that calls down (allowed)."""
+(it belongs to neither), and an upper module that calls down (allowed);
+and static objects whose constructors install a hook or register with
+another module before main (refused) or only have a destructor run at
+exit (allowed); and a table of functions of an upper module installed in
+a variable of a lower one, which the list of tables names, each slot of a
+table of one provider counted as an upward reference."""
 import os
 import re
 import shutil
@@ -39,7 +44,7 @@ CASES = [
     # name, list text, extra source (path, text) or None, exit status,
     # lines expected in the output (regular expressions)
     ("both listed", HEADER + FUNCTION + VARIABLE, None, 0,
-     [r"^check-links: 2 upward references from 3 modules$"]),
+     [r"^check-links: 2 upward references from 3 modules, 0 slots"]),
     ("the variable not listed", FUNCTION, None, 1,
      [r"low-a \(lower\) refers to up_count, which up-b \(upper\) defines, "
       r"and the list lacks \"low-a: up_count -- reason\"",
@@ -54,53 +59,138 @@ CASES = [
      [r"upward-references\.txt:2: not a \"module: symbol -- reason\" line"]),
     ("a line listed twice", FUNCTION + VARIABLE + VARIABLE, None, 1,
      [r"upward-references\.txt:3: listed twice"]),
+    ("a static object that installs a hook before main", FUNCTION + VARIABLE,
+     ("up-d.cc", """
+void (*up_hook) (int);
+static void up_report (int) {}
+struct installer { installer () { up_hook = up_report; } } install;
+"""), 1,
+     [r"^up-d: its static initialisation, which runs before main, takes the "
+      r"address of up_report\(int\): a table or hook is installed in a "
+      r"start-up phase"]),
+    ("a static object that registers itself with another module",
+     FUNCTION + VARIABLE,
+     ("up-e.cc", """
+int low_function (int);
+struct registrar { registrar () { low_function (1); } } registration;
+"""), 1,
+     [r"^up-e: its static initialisation, which runs before main, calls "
+      r"low_function\(int\)"]),
+    ("a static object whose destructor runs at exit", FUNCTION + VARIABLE,
+     ("up-f.cc", """
+#include <string>
+std::string up_name = "a name longer than the string keeps inside itself";
+"""), 0, [r"^check-links: 2 upward references from 4 modules, 0 slots"]),
     ("a module in no layer", FUNCTION + VARIABLE,
      ("other.cc", "int other (void) { return 0; }\n"), 1,
      [r"other\.cc\.o: the module other belongs to no layer"]),
 ]
 
 
+TABLE_SOURCES = {
+    "low-t.cc": """
+struct low_ops { int (*first) (int); int (*second) (int); };
+const struct low_ops *low_table;
+int low_through_table (int x) { return low_table->first (x); }
+""",
+    "up-t.cc": """
+struct low_ops { int (*first) (int); int (*second) (int); };
+extern const struct low_ops *low_table;
+static int up_first (int x) { return x; }
+static int up_second (int x) { return -x; }
+static const struct low_ops up_table = { up_first, up_second };
+void up_install (void) { low_table = &up_table; }
+""",
+}
+TABLE = "low_table: 2 -- the upper layer provides it\n"
+
+TABLE_CASES = [
+    # name, table list text, limit of the check or None, exit status,
+    # lines expected in the output (regular expressions)
+    ("a table of one provider listed", TABLE, None, 0,
+     [r"^check-links: 2 upward references from 5 modules, 2 slots of "
+      r"tables of one provider$"]),
+    ("a table whose provider varies", "low_table: varies -- it varies\n",
+     None, 0, [r"2 upward references from 5 modules, 0 slots"]),
+    ("a table not listed", "", None, 1,
+     [r"up-t \(upper\) installs a table of 2 functions in low_table, which "
+      r"low-t \(lower\) defines, and the list lacks \"low_table: 2 -- "
+      r"reason\""]),
+    ("a new slot", "low_table: 1 -- the upper layer provides it\n", None, 1,
+     [r"operation-tables\.txt:1: low_table, which up-t provides, has 2 "
+      r"slots, not 1: a slot of a table of one provider is an upward "
+      r"reference"]),
+    ("a slot gone", "low_table: 3 -- the upper layer provides it\n", None, 1,
+     [r"has 2 slots, not 3: lower the count"]),
+    ("a line that no longer names a table",
+     TABLE + "low_gone: 1 -- the upper layer provides it\n", None, 1,
+     [r"operation-tables\.txt:2: no module installs a table in low_gone: "
+      r"remove the line"]),
+    ("references and slots past the limit", TABLE, 3, 1,
+     [r"2 upward references and 2 slots of tables of one provider make 4, "
+      r"past the limit of 3"]),
+]
+
+
+def run_check(into, listing, tables, sources, limit=None):
+    """Run a copy of the check on SOURCES, compiled, with the lists LISTING
+    and TABLES, and the limit LIMIT when not None."""
+    os.makedirs(os.path.join(into, "kez"))
+    os.makedirs(os.path.join(into, ".ci"))
+    check = os.path.join(into, ".ci", "check-links")
+    with open(os.path.join(TOP, ".ci", "check-links"),
+              encoding="utf-8") as f:
+        text = f.read()
+    if limit is not None:
+        text = re.sub(r"^UPWARD_LIMIT = \d+$", f"UPWARD_LIMIT = {limit}",
+                      text, flags=re.M)
+    with open(check, "w", encoding="utf-8") as f:
+        f.write(text)
+    for name, content in (("layers.txt", LAYERS),
+                          ("upward-references.txt", listing),
+                          ("operation-tables.txt", tables)):
+        with open(os.path.join(into, "kez", name), "w",
+                  encoding="utf-8") as f:
+            f.write(content)
+    objects = []
+    for rel, text in sources.items():
+        source = os.path.join(into, "src", rel)
+        obj = os.path.join(into, "CMakeFiles", "kez_core.dir", rel + ".o")
+        os.makedirs(os.path.dirname(source), exist_ok=True)
+        os.makedirs(os.path.dirname(obj), exist_ok=True)
+        with open(source, "w", encoding="utf-8") as f:
+            f.write(text)
+        subprocess.run(["c++", "-c", "-O0", "-o", obj, source], check=True)
+        objects.append(obj)
+    return subprocess.run([sys.executable, check, *objects],
+                          capture_output=True, text=True)
+
+
 class LinkCheckTest(unittest.TestCase):
+    def expect(self, run, status, expected):
+        self.assertEqual(run.returncode, status, run.stdout + run.stderr)
+        lines = run.stdout.splitlines()
+        for pattern in expected:
+            self.assertTrue(any(re.search(pattern, line) for line in lines),
+                            f"{pattern} not in:\n{run.stdout}")
+        if status == 0:
+            self.assertEqual(len(lines), 1, run.stdout)
+
     def test_cases(self):
         for name, listing, extra, status, expected in CASES:
             with self.subTest(name), tempfile.TemporaryDirectory() as into:
-                os.makedirs(os.path.join(into, "kez"))
-                os.makedirs(os.path.join(into, ".ci"))
-                check = os.path.join(into, ".ci", "check-links")
-                shutil.copy(os.path.join(TOP, ".ci", "check-links"), check)
-                with open(os.path.join(into, "kez", "layers.txt"), "w",
-                          encoding="utf-8") as f:
-                    f.write(LAYERS)
-                with open(os.path.join(into, "kez", "upward-references.txt"),
-                          "w", encoding="utf-8") as f:
-                    f.write(listing)
                 sources = dict(SOURCES)
                 if extra:
                     sources[extra[0]] = extra[1]
-                objects = []
-                for rel, text in sources.items():
-                    source = os.path.join(into, "src", rel)
-                    obj = os.path.join(into, "CMakeFiles", "kez_core.dir",
-                                       rel + ".o")
-                    os.makedirs(os.path.dirname(source), exist_ok=True)
-                    os.makedirs(os.path.dirname(obj), exist_ok=True)
-                    with open(source, "w", encoding="utf-8") as f:
-                        f.write(text)
-                    subprocess.run(["c++", "-c", "-O0", "-o", obj, source],
-                                   check=True)
-                    objects.append(obj)
-                run = subprocess.run([sys.executable, check, *objects],
-                                     capture_output=True, text=True)
-                self.assertEqual(run.returncode, status,
-                                 run.stdout + run.stderr)
-                lines = run.stdout.splitlines()
-                for pattern in expected:
-                    self.assertTrue(
-                        any(re.search(pattern, line)
-                            for line in lines),
-                        f"{pattern} not in:\n{run.stdout}")
-                if status == 0:
-                    self.assertEqual(len(lines), 1, run.stdout)
+                self.expect(run_check(into, listing, "", sources), status,
+                            expected)
+
+    def test_tables(self):
+        for name, tables, limit, status, expected in TABLE_CASES:
+            with self.subTest(name), tempfile.TemporaryDirectory() as into:
+                self.expect(run_check(into, FUNCTION + VARIABLE, tables,
+                                      {**SOURCES, **TABLE_SOURCES}, limit),
+                            status, expected)
 
 
 if __name__ == "__main__":

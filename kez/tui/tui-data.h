@@ -225,13 +225,13 @@ int tui_breakpoint_marks_update (struct tui_window *win, int exec_only);
 void tui_breakpoint_marks_update_all (void);
 void tui_scroll_source_vertical (int forward, int count);
 void tui_scroll_disasm_vertical (int forward, int count);
-void tui_scroll_horizontal (struct tui_window *win, int left, int count);
+void tui_scroll_horizontal (struct tui_window *win, int left_dir, int count);
 void tui_show_source_at (const char *full_name, int line);
 int tui_disasm_start_address (struct kezarch **arch, CORE_ADDR *addr);
 CORE_ADDR tui_disasm_find_start (struct kezarch *arch, CORE_ADDR pc,
 				 int lines);
 void tui_source_window_redraw_at_size (struct tui_window *win);
-std::string tui_margin_text (int break_mode, int is_exec_point);
+std::string tui_margin_text (int mode, int is_exec_point);
 std::string tui_expand_line (const std::string &prefix,
 			     const std::string &text, int width, int offset);
 

@@ -19,8 +19,6 @@
 
 #include "test-support.h"
 
-extern char **environ;
-
 namespace {
 
 const DWORD kAccessViolation = EXCEPTION_ACCESS_VIOLATION;

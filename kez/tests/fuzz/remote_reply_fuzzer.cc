@@ -1,6 +1,6 @@
 /* libFuzzer harness of what the debugger reads from a remote stub.  The
    debugger's connection is attached to one end of a socket pair, as in
-   remote_packet_test.cc; the harness plays the stub on the other end by
+   remote_test.cc; the harness plays the stub on the other end by
    writing the whole of the input's stub bytes there before the debugger
    makes its request, so that every reply (or several, or none) is
    already waiting and nothing ever waits: "remote timeout" is 0, so a

@@ -439,8 +439,8 @@ BOOL CreateProcessA(LPCSTR application, LPSTR command_line, void *process_attrib
                     LPSTARTUPINFOA startup, LPPROCESS_INFORMATION info);
 
 /* Debugging. */
-BOOL DebugActiveProcess(DWORD pid);
-BOOL DebugActiveProcessStop(DWORD pid);
+BOOL DebugActiveProcess(DWORD pid_value);
+BOOL DebugActiveProcessStop(DWORD pid_value);
 BOOL DebugSetProcessKillOnExit(BOOL enable);
 /* Async-signal-safe: may be called from a signal handler. */
 BOOL DebugBreakProcess(HANDLE process);
