@@ -268,3 +268,19 @@ class Lokett(Case):
         found = json.loads(context.execute_command("select Users --output_columns _key"))
         self.assertEqual(found[0][2:], [["ada"]])
         del context
+
+    def test_contexts_alive_when_the_engine_stops_are_dropped_after_it(self):
+        path = os.path.join(os.getcwd(), "stopped.db")
+        context = self.lib.Context.new()
+        self.assertTrue(context.create_database(path))
+        self.assertIs(json.loads(context.execute_command("table_create Tags TABLE_PAT_KEY ShortText")), True)
+        command = self.lib.Command.new(self.lib.Context.new(), "status")
+        self.assertTrue(self.lib.fin())
+        del context, command
+        gc.collect()
+        # The engine starts again and finds what the stopped context wrote.
+        self.assertTrue(self.lib.init())
+        context = self.lib.Context.new()
+        self.assertTrue(context.open_database(path))
+        self.assertIn("Tags", context.execute_command("table_list"))
+        del context

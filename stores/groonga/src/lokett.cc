@@ -15,9 +15,15 @@ lokett_init (void)
   return TRUE;
 }
 
+static void close_live_contexts ();
+
 gboolean
 lokett_fin (void)
 {
+  // The engine's own stop releases every engine context still open, so the
+  // contexts alive now give theirs up first and do not close them again
+  // when they are dropped later.
+  close_live_contexts ();
   grn_fin ();
   return TRUE;
 }
@@ -128,6 +134,11 @@ struct _LokettContextPrivate {
 
 G_DEFINE_TYPE_WITH_PRIVATE (LokettContext, lokett_context, G_TYPE_OBJECT)
 
+// The contexts that still hold an engine context, which lokett_fin closes.
+// Contexts may live on different threads.
+G_LOCK_DEFINE_STATIC (live_contexts);
+static GSList *live_contexts;
+
 static void
 release_database (LokettContextPrivate *priv)
 {
@@ -140,21 +151,46 @@ release_database (LokettContextPrivate *priv)
 }
 
 static void
+close_engine_context (LokettContextPrivate *priv)
+{
+  if (!priv->ctx)
+    return;
+  release_database (priv);
+  grn_ctx_close (priv->ctx);
+  priv->ctx = nullptr;
+}
+
+static void
+close_live_contexts ()
+{
+  G_LOCK (live_contexts);
+  for (GSList *l = live_contexts; l; l = l->next)
+    close_engine_context (LOKETT_CONTEXT (l->data)->priv);
+  g_slist_free (live_contexts);
+  live_contexts = nullptr;
+  G_UNLOCK (live_contexts);
+}
+
+static void
 lokett_context_init (LokettContext *self)
 {
   self->priv = static_cast<LokettContextPrivate *> (lokett_context_get_instance_private (self));
   self->priv->ctx = grn_ctx_open (0);
+  if (!self->priv->ctx)
+    return;
+  G_LOCK (live_contexts);
+  live_contexts = g_slist_prepend (live_contexts, self);
+  G_UNLOCK (live_contexts);
 }
 
 static void
 lokett_context_finalize (GObject *object)
 {
   LokettContextPrivate *priv = LOKETT_CONTEXT (object)->priv;
-  if (priv->ctx)
-    {
-      release_database (priv);
-      grn_ctx_close (priv->ctx);
-    }
+  G_LOCK (live_contexts);
+  live_contexts = g_slist_remove (live_contexts, object);
+  close_engine_context (priv);
+  G_UNLOCK (live_contexts);
   G_OBJECT_CLASS (lokett_context_parent_class)->finalize (object);
 }
 

@@ -182,4 +182,46 @@ TEST_F (Lokett, Escaping)
   g_object_unref (cmd);
 }
 
+// Stopping the engine while contexts are alive leaves them safe to drop
+// afterwards: with a database open or not, held directly or by a command.
+TEST (LokettStop, ContextsAliveAtStopAreDroppedAfterIt)
+{
+  lokett_init ();
+  gchar *dir = g_dir_make_tmp ("lokett-XXXXXX", nullptr);
+  ASSERT_NE (dir, nullptr);
+  const std::string db = std::string (dir) + "/db";
+
+  LokettContext *bare = lokett_context_new ();
+  LokettContext *with_database = lokett_context_new ();
+  GError *error = nullptr;
+  ASSERT_TRUE (lokett_context_create_database (with_database, db.c_str (), &error)) << error->message;
+  gchar *created
+      = lokett_context_execute_command (with_database, "table_create Users TABLE_HASH_KEY ShortText");
+  EXPECT_STREQ (created, "true");
+  g_free (created);
+  LokettContext *held = lokett_context_new ();
+  LokettCommand *command = lokett_command_new (held, "status");
+  g_object_unref (held);
+
+  EXPECT_TRUE (lokett_fin ());
+  g_object_unref (bare);
+  g_object_unref (with_database);
+  g_object_unref (command);
+
+  // The engine starts again and what the stopped context had written is there.
+  lokett_init ();
+  LokettContext *again = lokett_context_new ();
+  ASSERT_TRUE (lokett_context_open_database (again, db.c_str (), &error)) << error->message;
+  gchar *tables = lokett_context_execute_command (again, "table_list");
+  EXPECT_NE (std::string (tables ? tables : "").find ("\"Users\""), std::string::npos) << tables;
+  g_free (tables);
+  g_object_unref (again);
+  lokett_fin ();
+
+  gchar *argv[] = { const_cast<gchar *> ("rm"), const_cast<gchar *> ("-rf"), dir, nullptr };
+  g_spawn_sync (
+      nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  g_free (dir);
+}
+
 } // namespace

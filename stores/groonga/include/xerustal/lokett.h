@@ -48,8 +48,9 @@ struct _LokettCommandClass {
 };
 
 /* Start and stop the search engine for the whole process: lokett_init
-   before the first context, lokett_fin after the last one is gone.  Both
-   return TRUE.  */
+   before the first context.  lokett_fin closes the engine context (and
+   database) of every context still alive: those can only be dropped
+   afterwards.  Both return TRUE.  */
 gboolean lokett_init (void);
 gboolean lokett_fin (void);
 
