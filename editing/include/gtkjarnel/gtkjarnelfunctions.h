@@ -11,7 +11,9 @@
  * call only, and copies what it keeps.  A function that fills a buffer
  * answers the length it needs when the buffer is null; the caller makes the
  * buffer large enough.  Only the two functions at the end allocate what they
- * return.
+ * return.  A function that reads a string documents that word as one
+ * ("(type utf8)"), so that the introspection data lets a language binding
+ * pass its text there; a buffer the editor fills stays a plain word.
  *
  * The functions check nothing beyond the widget's type cast.  A failure
  * inside the editor comes back as the message's own answer, and the editor
@@ -1272,8 +1274,16 @@ glong gtk_jarnel_set_additional_sel_alpha(GtkJarnel *self, gulong param);
 /* Sets the colour of the additional carets to param; 0. */
 glong gtk_jarnel_set_additional_caret_fore(GtkJarnel *self, gulong param);
 
-/* The value of the lexer property named by the string param, read as an integer after its
- * $(name) references are expanded; 0 when it is not set. */
+/**
+ * gtk_jarnel_get_lexer_property_int:
+ * @self: the widget
+ * @param: (type utf8) (transfer none): the property's name
+ *
+ * The value of the lexer property named by the string param, read as an integer after its
+ * $(name) references are expanded; 0 when it is not set.
+ *
+ * Returns: the value, or 0
+ */
 glong gtk_jarnel_get_lexer_property_int(GtkJarnel *self, gulong param);
 
 /* Sets whether autocompletion matches respect case to param, a GtkJarnelCaseSensitiveBehaviour
@@ -1322,7 +1332,16 @@ glong gtk_jarnel_marker_next(GtkJarnel *self, gulong param1, glong param2);
 /* The first line from line param1 back to line 0 that has a marker of the mask param2, or -1. */
 glong gtk_jarnel_marker_previous(GtkJarnel *self, gulong param1, glong param2);
 
-/* Makes marker param1 draw the XPM image in the string param2 (the editor copies it); 0. */
+/**
+ * gtk_jarnel_marker_define_pixmap:
+ * @self: the widget
+ * @param1: the marker
+ * @param2: (type utf8) (transfer none): the XPM image
+ *
+ * Makes marker param1 draw the XPM image in the string param2 (the editor copies it); 0.
+ *
+ * Returns: 0
+ */
 glong gtk_jarnel_marker_define_pixmap(GtkJarnel *self, gulong param1, glong param2);
 
 /* Adds to line param1 every marker whose bit is set in param2; 0. */
@@ -1379,16 +1398,43 @@ glong gtk_jarnel_set_whitespace_back(GtkJarnel *self, gulong param1, glong param
 /* Sets the line state of line param1 to param2; answers the previous state. */
 glong gtk_jarnel_set_line_state(GtkJarnel *self, gulong param1, glong param2);
 
-/* Shows the autocompletion list of the string param2 (items separated by the separator
- * character) for the param1 characters already typed before the caret; 0. */
+/**
+ * gtk_jarnel_auto_completion_show:
+ * @self: the widget
+ * @param1: the number of characters typed
+ * @param2: (type utf8) (transfer none): the list's items
+ *
+ * Shows the autocompletion list of the string param2 (items separated by the separator
+ * character) for the param1 characters already typed before the caret; 0.
+ *
+ * Returns: 0
+ */
 glong gtk_jarnel_auto_completion_show(GtkJarnel *self, gulong param1, glong param2);
 
-/* Shows the list of the string param2 as user list number param1; choosing an item is
- * reported with the list's number, and nothing is inserted.  0. */
+/**
+ * gtk_jarnel_user_list_show:
+ * @self: the widget
+ * @param1: the list's number
+ * @param2: (type utf8) (transfer none): the list's items
+ *
+ * Shows the list of the string param2 as user list number param1; choosing an item is
+ * reported with the list's number, and nothing is inserted.  0.
+ *
+ * Returns: 0
+ */
 glong gtk_jarnel_user_list_show(GtkJarnel *self, gulong param1, glong param2);
 
-/* Registers the XPM image in the string param2 as image number param1 for list items (the editor
- * copies it); 0. */
+/**
+ * gtk_jarnel_register_image:
+ * @self: the widget
+ * @param1: the image's number
+ * @param2: (type utf8) (transfer none): the XPM image
+ *
+ * Registers the XPM image in the string param2 as image number param1 for list items (the editor
+ * copies it); 0.
+ *
+ * Returns: 0
+ */
 glong gtk_jarnel_register_image(GtkJarnel *self, gulong param1, glong param2);
 
 /* Sets the indentation of line param1 to param2 columns; 0. */
@@ -1405,7 +1451,16 @@ glong gtk_jarnel_set_sel(GtkJarnel *self, gulong param1, glong param2);
 /* Scrolls the view by param1 columns and param2 lines; answers 1. */
 glong gtk_jarnel_line_scroll(GtkJarnel *self, gulong param1, glong param2);
 
-/* Shows a call tip with the string param2 (copied) next to position param1; 0. */
+/**
+ * gtk_jarnel_call_tip_show:
+ * @self: the widget
+ * @param1: the position
+ * @param2: (type utf8) (transfer none): the call tip's text
+ *
+ * Shows a call tip with the string param2 (copied) next to position param1; 0.
+ *
+ * Returns: 0
+ */
 glong gtk_jarnel_call_tip_show(GtkJarnel *self, gulong param1, glong param2);
 
 /* Highlights the characters from offset param1 up to param2 of the call tip's text; 0. */
@@ -1436,7 +1491,16 @@ glong gtk_jarnel_word_start_position(GtkJarnel *self, gulong param1, glong param
 /* The end of the word around position param1; param2 as for gtk_jarnel_word_start_position(). */
 glong gtk_jarnel_word_end_position(GtkJarnel *self, gulong param1, glong param2);
 
-/* The width in pixels of the string param2 drawn in style param1. */
+/**
+ * gtk_jarnel_text_width:
+ * @self: the widget
+ * @param1: the style
+ * @param2: (type utf8) (transfer none): the string to measure
+ *
+ * The width in pixels of the string param2 drawn in style param1.
+ *
+ * Returns: the width in pixels
+ */
 glong gtk_jarnel_text_width(GtkJarnel *self, gulong param1, glong param2);
 
 /* With param1 non-zero, gives the fold margin the background colour param2; with 0, the default.
@@ -1473,7 +1537,16 @@ glong gtk_jarnel_set_hotspot_active_back(GtkJarnel *self, gulong param1, glong p
 /* Copies the text from position param1 to param2 to the clipboard; 0. */
 glong gtk_jarnel_copy_range(GtkJarnel *self, gulong param1, glong param2);
 
-/* Copies the first param1 bytes of the text param2 to the clipboard; 0. */
+/**
+ * gtk_jarnel_copy_text:
+ * @self: the widget
+ * @param1: the number of bytes
+ * @param2: (type utf8) (transfer none): the text
+ *
+ * Copies the first param1 bytes of the text param2 to the clipboard; 0.
+ *
+ * Returns: 0
+ */
 glong gtk_jarnel_copy_text(GtkJarnel *self, gulong param1, glong param2);
 
 /* The position on line param1 at column param2, tabs expanded (the line's end when the line is
@@ -1499,8 +1572,17 @@ glong gtk_jarnel_indicator_end(GtkJarnel *self, gulong param1, glong param2);
 /* Sets the fill alpha of indicator param1 (0-31) to param2 (0-255; other values are ignored); 0. */
 glong gtk_jarnel_indic_set_alpha(GtkJarnel *self, gulong param1, glong param2);
 
-/* Sets the margin text of line param1 to the string param2 (null: removes it); the editor copies
- * it.  0. */
+/**
+ * gtk_jarnel_margin_set_text:
+ * @self: the widget
+ * @param1: the line
+ * @param2: (type utf8) (transfer none) (nullable): the margin text, or NULL
+ *
+ * Sets the margin text of line param1 to the string param2 (null: removes it); the editor copies
+ * it.  0.
+ *
+ * Returns: 0
+ */
 glong gtk_jarnel_margin_set_text(GtkJarnel *self, gulong param1, glong param2);
 
 /* Copies the margin text of line param1 into the buffer param2 (no NUL added) and answers its
@@ -1518,8 +1600,17 @@ glong gtk_jarnel_margin_set_styles(GtkJarnel *self, gulong param1, glong param2)
  * answers their number (0 when the text has one style). */
 glong gtk_jarnel_margin_get_styles(GtkJarnel *self, gulong param1, glong param2);
 
-/* Sets the annotation below line param1 to the string param2 (null: removes it); the editor
- * copies it.  0. */
+/**
+ * gtk_jarnel_annotation_set_text:
+ * @self: the widget
+ * @param1: the line
+ * @param2: (type utf8) (transfer none) (nullable): the annotation, or NULL
+ *
+ * Sets the annotation below line param1 to the string param2 (null: removes it); the editor
+ * copies it.  0.
+ *
+ * Returns: 0
+ */
 glong gtk_jarnel_annotation_set_text(GtkJarnel *self, gulong param1, glong param2);
 
 /* Copies the annotation of line param1 into the buffer param2 (no NUL added) and answers its
@@ -1574,34 +1665,93 @@ glong gtk_jarnel_set_selection_n_start(GtkJarnel *self, gulong param1, glong par
  * 0. */
 glong gtk_jarnel_colourise(GtkJarnel *self, gulong param1, glong param2);
 
-/* Sets the lexer property named by the string param1 to the string param2 (both copied),
- * restyling the text it affects; 0. */
+/**
+ * gtk_jarnel_set_lexer_property:
+ * @self: the widget
+ * @param1: (type utf8) (transfer none): the property's name
+ * @param2: (type utf8) (transfer none): its value
+ *
+ * Sets the lexer property named by the string param1 to the string param2 (both copied),
+ * restyling the text it affects; 0.
+ *
+ * Returns: 0
+ */
 glong gtk_jarnel_set_lexer_property(GtkJarnel *self, gulong param1, glong param2);
 
-/* Sets the keyword list param1 of the current lexer to the words of the string param2, separated
- * by blanks (copied); 0. */
+/**
+ * gtk_jarnel_set_keywords:
+ * @self: the widget
+ * @param1: the keyword list's number
+ * @param2: (type utf8) (transfer none): the words
+ *
+ * Sets the keyword list param1 of the current lexer to the words of the string param2, separated
+ * by blanks (copied); 0.
+ *
+ * Returns: 0
+ */
 glong gtk_jarnel_set_keywords(GtkJarnel *self, gulong param1, glong param2);
 
-/* Copies the value of the lexer property named by the string param1, its $(name) references
+/**
+ * gtk_jarnel_get_lexer_property_expanded:
+ * @self: the widget
+ * @param1: (type utf8) (transfer none): the property's name
+ * @param2: the buffer, or 0
+ *
+ * Copies the value of the lexer property named by the string param1, its $(name) references
  * expanded, with a NUL into the buffer param2 and answers its length; with a null buffer only
- * the length. */
+ * the length.
+ *
+ * Returns: the value's length
+ */
 glong gtk_jarnel_get_lexer_property_expanded(GtkJarnel *self, gulong param1, glong param2);
 
 /* The number of characters, not bytes, from position param1 to param2. */
 glong gtk_jarnel_count_characters(GtkJarnel *self, gulong param1, glong param2);
 
-/* Makes exactly the bytes of the string param word characters and every other printable byte
+/**
+ * gtk_jarnel_set_word_chars:
+ * @self: the widget
+ * @param: (type utf8) (transfer none) (nullable): the word characters, or NULL
+ *
+ * Makes exactly the bytes of the string param word characters and every other printable byte
  * punctuation (null: no word characters at all); gtk_jarnel_set_chars_default() restores the
- * defaults.  0. */
+ * defaults.  0.
+ *
+ * Returns: 0
+ */
 glong gtk_jarnel_set_word_chars(GtkJarnel *self, glong param);
 
-/* Makes each character of the string param close the autocompletion list when typed; 0. */
+/**
+ * gtk_jarnel_auto_completion_stops:
+ * @self: the widget
+ * @param: (type utf8) (transfer none): the characters
+ *
+ * Makes each character of the string param close the autocompletion list when typed; 0.
+ *
+ * Returns: 0
+ */
 glong gtk_jarnel_auto_completion_stops(GtkJarnel *self, glong param);
 
-/* Chooses the first list item that starts with the string param; 0. */
+/**
+ * gtk_jarnel_auto_completion_select:
+ * @self: the widget
+ * @param: (type utf8) (transfer none): the start of the item
+ *
+ * Chooses the first list item that starts with the string param; 0.
+ *
+ * Returns: 0
+ */
 glong gtk_jarnel_auto_completion_select(GtkJarnel *self, glong param);
 
-/* Makes each character of the string param insert the chosen item when typed, then itself; 0. */
+/**
+ * gtk_jarnel_auto_completion_set_fill_ups:
+ * @self: the widget
+ * @param: (type utf8) (transfer none): the characters
+ *
+ * Makes each character of the string param insert the chosen item when typed, then itself; 0.
+ *
+ * Returns: 0
+ */
 glong gtk_jarnel_auto_completion_set_fill_ups(GtkJarnel *self, glong param);
 
 /* Sets the blank space left of the text to param pixels; 0. */
@@ -1632,7 +1782,15 @@ glong gtk_jarnel_add_ref_document(GtkJarnel *self, glong param);
 /* Drops a reference to the document param, which is freed with its last one; 0. */
 glong gtk_jarnel_release_document(GtkJarnel *self, glong param);
 
-/* Makes the bytes of the string param blank characters (null: nothing changes); 0. */
+/**
+ * gtk_jarnel_set_whitespace_chars:
+ * @self: the widget
+ * @param: (type utf8) (transfer none) (nullable): the blank characters, or NULL
+ *
+ * Makes the bytes of the string param blank characters (null: nothing changes); 0.
+ *
+ * Returns: 0
+ */
 glong gtk_jarnel_set_whitespace_chars(GtkJarnel *self, glong param);
 
 /* Copies the chosen item of the autocompletion list and a NUL into the buffer param and answers
@@ -1640,11 +1798,27 @@ glong gtk_jarnel_set_whitespace_chars(GtkJarnel *self, glong param);
  * buffer only the length. */
 glong gtk_jarnel_auto_completion_get_current_text(GtkJarnel *self, glong param);
 
-/* Chooses the lexer named by the string param (for example "cpp"); an unknown name chooses the
- * "null" lexer, which styles nothing.  0. */
+/**
+ * gtk_jarnel_set_lexer_language:
+ * @self: the widget
+ * @param: (type utf8) (transfer none): the lexer's name
+ *
+ * Chooses the lexer named by the string param (for example "cpp"); an unknown name chooses the
+ * "null" lexer, which styles nothing.  0.
+ *
+ * Returns: 0
+ */
 glong gtk_jarnel_set_lexer_language(GtkJarnel *self, glong param);
 
-/* Loads the lexer library at the path param and registers its lexers; 0. */
+/**
+ * gtk_jarnel_load_lexer_library:
+ * @self: the widget
+ * @param: (type filename) (transfer none): the library's path
+ *
+ * Loads the lexer library at the path param and registers its lexers; 0.
+ *
+ * Returns: 0
+ */
 glong gtk_jarnel_load_lexer_library(GtkJarnel *self, glong param);
 
 /**

@@ -51,6 +51,30 @@ class GtkJarnel(Case):
         self.assertEqual(editor.props.current_pos, 5)
         window.destroy()
 
+    def test_messages_take_strings(self):
+        editor = self.lib.Jarnel.new()
+        window = shown(widgets(), editor)
+        text = "int x = 1;\nreturn x;\n"
+        editor.set_text(text)
+        # The lexer by its name; the keywords of list 0 style as words (the
+        # C++ lexer's style 5), other names as identifiers (11).
+        self.assertEqual(editor.set_lexer_language("cpp"), 0)
+        self.assertEqual(editor.get_lexer_language(), "cpp")
+        self.assertEqual(editor.set_keywords(0, "int return"), 0)
+        editor.colourise(0, -1)
+        self.assertEqual([editor.get_style_at(i) for i in (0, 4, 11)], [5, 11, 5])
+        self.assertEqual(editor.set_keywords(0, "return"), 0)
+        editor.colourise(0, -1)
+        self.assertEqual([editor.get_style_at(i) for i in (0, 11)], [11, 5])
+        # A property by name and value, read back as text and as a number.
+        editor.set_lexer_property("fold", "1")
+        self.assertEqual(editor.get_lexer_property("fold"), "1")
+        self.assertEqual(editor.get_lexer_property_int("fold"), 1)
+        # An unknown name chooses the lexer that styles nothing.
+        editor.set_lexer_language("no-such-lexer")
+        self.assertEqual(editor.get_lexer_language(), "null")
+        window.destroy()
+
     def test_enums_by_name(self):
         self.assertEqual(self.lib.JarnelWrap.WORD, 1)
         self.assertEqual(self.lib.JarnelEndOfLine.LF, 2)
