@@ -256,6 +256,42 @@ jaskel_object_carries_data (GObject *object, GQuark ignored, GQuark also_ignored
   return jaskel_object_carries_data_slow (object, ignored, also_ignored);
 }
 
+/* A further reference to an object of which the caller holds one, and
+ * the release of a reference that is not the object's last.  GObject's
+ * own calls do nothing but change the count unless a toggle reference is
+ * to be told (of the step between one and two, which only an object
+ * carrying data can have: toggle references are kept there) or the last
+ * reference goes: otherwise the count is changed directly, which spares
+ * their checks of the instance and its flags on the path that every
+ * execution of a statement takes. */
+static inline gboolean
+jaskel_object_count_may_skip_gobject (GObject *object, gint count, gint toggle_step)
+{
+  return count > toggle_step || (count == toggle_step && !jaskel_object_carries_data (object, 0, 0));
+}
+
+static inline gpointer
+jaskel_object_ref_held (gpointer object)
+{
+  gint *count = (gint *) &((GObject *) object)->ref_count;
+  gint old = g_atomic_int_get (count);
+  if (G_LIKELY (old >= 1 && jaskel_object_count_may_skip_gobject ((GObject *) object, old, 1))
+      && __atomic_compare_exchange_n (count, &old, old + 1, FALSE, __ATOMIC_RELAXED, __ATOMIC_RELAXED))
+    return object;
+  return g_object_ref (object);
+}
+
+static inline void
+jaskel_object_unref_not_last (gpointer object)
+{
+  gint *count = (gint *) &((GObject *) object)->ref_count;
+  gint old = g_atomic_int_get (count);
+  if (G_LIKELY (old >= 2 && jaskel_object_count_may_skip_gobject ((GObject *) object, old, 2))
+      && __atomic_compare_exchange_n (count, &old, old - 1, FALSE, __ATOMIC_RELEASE, __ATOMIC_RELAXED))
+    return;
+  g_object_unref (object);
+}
+
 /* Emits a signal that the instance's class defines only when a handler
  * listens: most statements and bindings have no listener, and an emission
  * costs more than the step it reports.  None of the signals emitted this way

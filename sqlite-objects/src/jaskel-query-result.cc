@@ -438,7 +438,7 @@ result_toggled (gpointer data, GObject *obj, gboolean is_last_ref)
       p->releasing = FALSE;
       stop_toggling (self, p);
     }
-  g_object_unref (query);
+  jaskel_object_unref_not_last (query);
 }
 
 /* Drops a spare result of a query. */
@@ -492,7 +492,7 @@ jaskel_query_result_drop_unseen (JaskelQueryResult *self)
         jaskel_query_return_stmt (query);
       g_object_unref (self);
     }
-  g_object_unref (query);
+  jaskel_object_unref_not_last (query);
 }
 
 static void
@@ -660,7 +660,7 @@ make_result (GType object_type, JaskelQuery *query)
     }
   if (plain)
     hold_notifications (self, QR_PRIV (self));
-  QR_PRIV (self)->query = (JaskelQuery *) g_object_ref (query);
+  QR_PRIV (self)->query = (JaskelQuery *) jaskel_object_ref_held (query);
   jaskel_query_result_setup ((GObject *) self, stmt);
   return self;
 }
