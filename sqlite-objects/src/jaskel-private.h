@@ -36,10 +36,22 @@ jaskel_rec_lock_clear (JaskelRecLock *lock)
   g_mutex_clear (&lock->mutex);
 }
 
+/* The calling thread's id: its thread pointer, one register read, where
+ * the compiler gives it; otherwise the C library's id. */
+static inline gpointer
+jaskel_rec_lock_self (void)
+{
+#if defined(__x86_64__) || defined(__aarch64__)
+  return __builtin_thread_pointer ();
+#else
+  return GSIZE_TO_POINTER (pthread_self ());
+#endif
+}
+
 static inline void
 jaskel_rec_lock_lock (JaskelRecLock *lock)
 {
-  gpointer self = GSIZE_TO_POINTER (pthread_self ());
+  gpointer self = jaskel_rec_lock_self ();
   if (__atomic_load_n (&lock->owner, __ATOMIC_RELAXED) == self)
     {
       lock->depth++;
@@ -58,6 +70,23 @@ jaskel_rec_lock_unlock (JaskelRecLock *lock)
   __atomic_store_n (&lock->owner, (gpointer) NULL, __ATOMIC_RELAXED);
   g_mutex_unlock (&lock->mutex);
 }
+
+/* What the queryable lock of a database or a transaction is made of, for
+ * results that take and release it without the interface's calls: the
+ * recursive lock, and the queue of queries run before it is let go. */
+struct JaskelQueryableLockParts {
+  JaskelRecLock *lock;
+  GRecMutex *queue_lock;
+  GQueue **queue;
+  gint *queued;
+};
+
+/* Fill the parts when the interface locks and unlocks the queryable as a
+ * database (or as a transaction) does; otherwise return FALSE. */
+gboolean jaskel_database_peek_lock_parts (
+    JaskelQueryable *queryable, JaskelQueryableInterface *iface, JaskelQueryableLockParts *parts);
+gboolean jaskel_transaction_peek_lock_parts (
+    JaskelQueryable *queryable, JaskelQueryableInterface *iface, JaskelQueryableLockParts *parts);
 
 /* The functions every execution of a prepared statement runs through:
  * placed together, apart from the rest of the library, so that they take

@@ -7,6 +7,9 @@ struct QueryResultPriv {
   JaskelValueArray *bindings;
   JaskelQueryable *queryable;
   JaskelQueryableInterface *qiface;
+  /* The queryable's lock, when it is a database's or a transaction's,
+   * taken without the interface's calls; else no lock. */
+  JaskelQueryableLockParts direct;
   JaskelDatabase *db;
   JaskelDatabaseStepState *db_state;
   sqlite3_stmt *stmt;
@@ -81,12 +84,16 @@ plain_type (void)
 
 /* ---- Locks ---- */
 
-/* The queryable's lock and the database's step bracket, through the
- * queryable's interface looked up once at construction. */
+/* The queryable's lock and the database's step bracket: a database's or a
+ * transaction's lock directly, any other through the queryable's interface
+ * looked up once at construction. */
 JASKEL_HOT static inline void
 lock_for_step (QueryResultPriv *p)
 {
-  p->qiface->lock (p->queryable);
+  if (G_LIKELY (p->direct.lock != NULL))
+    jaskel_rec_lock_lock (p->direct.lock);
+  else
+    p->qiface->lock (p->queryable);
   jaskel_database_step_lock (p->db);
 }
 
@@ -97,7 +104,15 @@ unlock_after_step (QueryResultPriv *p)
    * caches to be refreshed. */
   if (G_UNLIKELY (g_atomic_int_get (&p->db_state->flush_pending) != 0))
     jaskel_database_step_unlock (p->db);
-  p->qiface->unlock (p->queryable);
+  if (G_LIKELY (p->direct.lock != NULL))
+    {
+      jaskel_queryable_flush_queue (p->direct.queue_lock, p->direct.queue, p->direct.queued);
+      jaskel_rec_lock_unlock (p->direct.lock);
+    }
+  else
+    {
+      p->qiface->unlock (p->queryable);
+    }
 }
 
 JASKEL_HOT JASKEL_INLINE static gboolean step (JaskelQueryResult *self, QueryResultPriv *p, GError **error);
@@ -141,6 +156,9 @@ take_queryable (QueryResultPriv *p)
 {
   p->queryable = (JaskelQueryable *) g_object_ref (jaskel_query_get_queryable (p->query));
   p->qiface = JASKEL_QUERYABLE_GET_IFACE (p->queryable);
+  if (!jaskel_database_peek_lock_parts (p->queryable, p->qiface, &p->direct)
+      && !jaskel_transaction_peek_lock_parts (p->queryable, p->qiface, &p->direct))
+    p->direct = {};
   p->db = jaskel_queryable_get_database (p->queryable);
   p->db_state = jaskel_database_get_step_state (p->db);
 }
