@@ -9,9 +9,10 @@
 // inserts the same rows again asking for each new row's id
 // (jaskel_query_execute_insert against sqlite3_last_insert_rowid).  A row
 // holds one column of each kind of value (an integer, a text, a real and a
-// blob), and the select reads every column of every row on both sides, a
-// text or a blob as a copy of its own (the library's fetches return one).
-// Usage: [BENCH_ROUNDS=n] jaskel_query_bench [rows]
+// blob), or with "3" as the second argument the first three only, and the
+// select reads every column of every row on both sides, a text or a blob as
+// a copy of its own (the library's fetches return one).
+// Usage: [BENCH_ROUNDS=n] jaskel_query_bench [rows [columns]]
 #include <jaskel/jaskel.h>
 #include <chrono>
 #include <cstdio>
@@ -44,6 +45,30 @@ check (int rc, sqlite3 *db)
     }
 }
 
+/* Whether the rows hold the blob column (the fourth). */
+static bool with_blob = true;
+
+/* The table's columns and the insert's values, with or without the blob. */
+static std::string
+create_sql (const char *table)
+{
+  return std::string ("CREATE TABLE ") + table
+         + (with_blob ? " (a INTEGER, b TEXT, c REAL, d BLOB);" : " (a INTEGER, b TEXT, c REAL);");
+}
+
+static std::string
+insert_sql (const char *table)
+{
+  return std::string ("INSERT INTO ") + table
+         + (with_blob ? " (a, b, c, d) VALUES (:a, :b, :c, :d);" : " (a, b, c) VALUES (:a, :b, :c);");
+}
+
+static const char *
+select_sql ()
+{
+  return with_blob ? "SELECT a, b, c, d FROM t;" : "SELECT a, b, c FROM t;";
+}
+
 /* The times of one step of a round on both sides. */
 struct Timing {
   double ours;
@@ -56,8 +81,8 @@ struct Timing {
 static double
 raw_insert (sqlite3 *db, const char *table, int rows, bool ask_id, long long *sum)
 {
-  std::string create = std::string ("CREATE TABLE ") + table + " (a INTEGER, b TEXT, c REAL, d BLOB);";
-  std::string insert = std::string ("INSERT INTO ") + table + " (a, b, c, d) VALUES (:a, :b, :c, :d);";
+  std::string create = create_sql (table);
+  std::string insert = insert_sql (table);
   check (sqlite3_exec (db, create.c_str (), NULL, NULL, NULL), db);
   double t0 = now ();
   check (sqlite3_exec (db, "BEGIN;", NULL, NULL, NULL), db);
@@ -70,7 +95,8 @@ raw_insert (sqlite3 *db, const char *table, int rows, bool ask_id, long long *su
       sqlite3_bind_int64 (ins, 1, i);
       sqlite3_bind_text (ins, 2, text, -1, SQLITE_TRANSIENT);
       sqlite3_bind_double (ins, 3, i * 0.5);
-      sqlite3_bind_blob (ins, 4, text, 8, SQLITE_TRANSIENT);
+      if (with_blob)
+        sqlite3_bind_blob (ins, 4, text, 8, SQLITE_TRANSIENT);
       check (sqlite3_step (ins), db);
       if (ask_id)
         *sum += sqlite3_last_insert_rowid (db);
@@ -88,7 +114,7 @@ raw_select (sqlite3 *db, long long *sum)
 {
   double t0 = now ();
   sqlite3_stmt *sel = NULL;
-  check (sqlite3_prepare_v2 (db, "SELECT a, b, c, d FROM t;", -1, &sel, NULL), db);
+  check (sqlite3_prepare_v2 (db, select_sql (), -1, &sel, NULL), db);
   size_t len = 0;
   int rc;
   while ((rc = sqlite3_step (sel)) == SQLITE_ROW)
@@ -98,12 +124,15 @@ raw_select (sqlite3 *db, long long *sum)
       len += strlen (copy);
       free (copy);
       *sum += (long long) sqlite3_column_double (sel, 2);
-      const void *blob = sqlite3_column_blob (sel, 3);
-      const int bytes = sqlite3_column_bytes (sel, 3);
-      void *blob_copy = malloc ((size_t) bytes);
-      memcpy (blob_copy, blob, (size_t) bytes);
-      len += (size_t) bytes;
-      free (blob_copy);
+      if (with_blob)
+        {
+          const void *blob = sqlite3_column_blob (sel, 3);
+          const int bytes = sqlite3_column_bytes (sel, 3);
+          void *blob_copy = malloc ((size_t) bytes);
+          memcpy (blob_copy, blob, (size_t) bytes);
+          len += (size_t) bytes;
+          free (blob_copy);
+        }
     }
   check (rc, db);
   sqlite3_finalize (sel);
@@ -139,8 +168,8 @@ static double
 library_insert (JaskelDatabase *db, const char *table, int rows, bool ask_id, long long *sum)
 {
   GError *err = NULL;
-  std::string create = std::string ("CREATE TABLE ") + table + " (a INTEGER, b TEXT, c REAL, d BLOB);";
-  std::string insert = std::string ("INSERT INTO ") + table + " (a, b, c, d) VALUES (:a, :b, :c, :d);";
+  std::string create = create_sql (table);
+  std::string insert = insert_sql (table);
   jaskel_queryable_run (JASKEL_QUERYABLE (db), create.c_str (), &err, NULL);
   fail (err);
   double t0 = now ();
@@ -154,7 +183,8 @@ library_insert (JaskelDatabase *db, const char *table, int rows, bool ask_id, lo
       jaskel_query_bind_int64 (ins, 0, i, &err);
       jaskel_query_bind_string (ins, 1, text, &err);
       jaskel_query_bind_double (ins, 2, i * 0.5, &err);
-      jaskel_query_bind_blob (ins, 3, (const guint8 *) text, 8, &err);
+      if (with_blob)
+        jaskel_query_bind_blob (ins, 3, (const guint8 *) text, 8, &err);
       if (ask_id)
         {
           *sum += jaskel_query_execute_insert (ins, NULL, &err);
@@ -179,7 +209,7 @@ library_select (JaskelDatabase *db, long long *sum)
 {
   GError *err = NULL;
   double t0 = now ();
-  JaskelQuery *sel = jaskel_queryable_prepare (JASKEL_QUERYABLE (db), "SELECT a, b, c, d FROM t;", &err);
+  JaskelQuery *sel = jaskel_queryable_prepare (JASKEL_QUERYABLE (db), select_sql (), &err);
   JaskelQueryResult *r = jaskel_query_execute (sel, NULL, &err);
   fail (err);
   /* Cast once, as the raw loop names its statement once: a checked cast to
@@ -194,10 +224,13 @@ library_select (JaskelDatabase *db, long long *sum)
       len += strlen (s);
       g_free (s);
       *sum += (long long) jaskel_record_fetch_double (rec, 2, &err);
-      gint bytes = 0;
-      guint8 *blob = jaskel_record_fetch_blob (rec, 3, &bytes, &err);
-      len += (size_t) bytes;
-      g_free (blob);
+      if (with_blob)
+        {
+          gint bytes = 0;
+          guint8 *blob = jaskel_record_fetch_blob (rec, 3, &bytes, &err);
+          len += (size_t) bytes;
+          g_free (blob);
+        }
       jaskel_record_set_next (set, &err);
       fail (err);
     }
@@ -217,7 +250,7 @@ library_select_natural (JaskelDatabase *db, long long *sum)
 {
   GError *err = NULL;
   double t0 = now ();
-  JaskelQuery *sel = jaskel_queryable_prepare (JASKEL_QUERYABLE (db), "SELECT a, b, c, d FROM t;", &err);
+  JaskelQuery *sel = jaskel_queryable_prepare (JASKEL_QUERYABLE (db), select_sql (), &err);
   JaskelQueryResult *r = jaskel_query_execute (sel, NULL, &err);
   fail (err);
   size_t len = 0;
@@ -228,10 +261,13 @@ library_select_natural (JaskelDatabase *db, long long *sum)
       len += strlen (s);
       g_free (s);
       *sum += (long long) jaskel_record_fetch_double (JASKEL_RECORD (r), 2, &err);
-      gint bytes = 0;
-      guint8 *blob = jaskel_record_fetch_blob (JASKEL_RECORD (r), 3, &bytes, &err);
-      len += (size_t) bytes;
-      g_free (blob);
+      if (with_blob)
+        {
+          gint bytes = 0;
+          guint8 *blob = jaskel_record_fetch_blob (JASKEL_RECORD (r), 3, &bytes, &err);
+          len += (size_t) bytes;
+          g_free (blob);
+        }
       jaskel_record_set_next (JASKEL_RECORD_SET (r), &err);
       fail (err);
     }
@@ -278,6 +314,7 @@ int
 main (int argc, char **argv)
 {
   int rows = argc > 1 ? atoi (argv[1]) : 100000;
+  with_blob = !(argc > 2 && atoi (argv[2]) == 3);
   int rounds = bench_rounds (BENCH_DEFAULT_ROUNDS);
   gchar *dir = g_dir_make_tmp ("jaskel-bench-XXXXXX", NULL);
   std::string raw_file = db_path (dir, "raw.db"), lib_file = db_path (dir, "lib.db");
@@ -329,9 +366,10 @@ main (int argc, char **argv)
   g_remove (lib_file.c_str ());
   g_rmdir (dir);
   g_free (dir);
-  printf ("%d rows a round, %d rounds; ours: the library's prepared queries; anchor: the raw SQLite C "
+  printf ("%d rows of %d columns a round, %d rounds; ours: the library's prepared queries; anchor: the raw "
+          "SQLite C "
           "interface\n",
-      rows, rounds);
+      rows, with_blob ? 4 : 3, rounds);
   bench_print_header (stdout, "rows/s");
   bench_print_row (stdout, "insert", &lib_insert_rate, &raw_insert_rate, BENCH_HIGHER_IS_BETTER);
   bench_print_row (stdout, "select", &lib_select_rate, &raw_select_rate, BENCH_HIGHER_IS_BETTER);

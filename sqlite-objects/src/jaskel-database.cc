@@ -422,6 +422,17 @@ db_unlock (JaskelQueryable *q)
   jaskel_rec_lock_unlock (&p->lock);
 }
 
+gboolean
+jaskel_database_peek_lock_parts (
+    JaskelQueryable *queryable, JaskelQueryableInterface *iface, JaskelQueryableLockParts *parts)
+{
+  if (iface->lock != db_lock || iface->unlock != db_unlock)
+    return FALSE;
+  DatabasePriv *p = DB_PRIV (queryable);
+  *parts = { &p->lock, &p->queue_lock, &p->queue, &p->queued };
+  return TRUE;
+}
+
 static void
 db_queue (JaskelQueryable *q, JaskelQuery *query)
 {

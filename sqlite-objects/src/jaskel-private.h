@@ -36,10 +36,22 @@ jaskel_rec_lock_clear (JaskelRecLock *lock)
   g_mutex_clear (&lock->mutex);
 }
 
+/* The calling thread's id: its thread pointer, one register read, where
+ * the compiler gives it; otherwise the C library's id. */
+static inline gpointer
+jaskel_rec_lock_self (void)
+{
+#if defined(__x86_64__) || defined(__aarch64__)
+  return __builtin_thread_pointer ();
+#else
+  return GSIZE_TO_POINTER (pthread_self ());
+#endif
+}
+
 static inline void
 jaskel_rec_lock_lock (JaskelRecLock *lock)
 {
-  gpointer self = GSIZE_TO_POINTER (pthread_self ());
+  gpointer self = jaskel_rec_lock_self ();
   if (__atomic_load_n (&lock->owner, __ATOMIC_RELAXED) == self)
     {
       lock->depth++;
@@ -58,6 +70,23 @@ jaskel_rec_lock_unlock (JaskelRecLock *lock)
   __atomic_store_n (&lock->owner, (gpointer) NULL, __ATOMIC_RELAXED);
   g_mutex_unlock (&lock->mutex);
 }
+
+/* What the queryable lock of a database or a transaction is made of, for
+ * results that take and release it without the interface's calls: the
+ * recursive lock, and the queue of queries run before it is let go. */
+struct JaskelQueryableLockParts {
+  JaskelRecLock *lock;
+  GRecMutex *queue_lock;
+  GQueue **queue;
+  gint *queued;
+};
+
+/* Fill the parts when the interface locks and unlocks the queryable as a
+ * database (or as a transaction) does; otherwise return FALSE. */
+gboolean jaskel_database_peek_lock_parts (
+    JaskelQueryable *queryable, JaskelQueryableInterface *iface, JaskelQueryableLockParts *parts);
+gboolean jaskel_transaction_peek_lock_parts (
+    JaskelQueryable *queryable, JaskelQueryableInterface *iface, JaskelQueryableLockParts *parts);
 
 /* The functions every execution of a prepared statement runs through:
  * placed together, apart from the rest of the library, so that they take
@@ -254,6 +283,42 @@ jaskel_object_carries_data (GObject *object, GQuark ignored, GQuark also_ignored
       return FALSE;
     }
   return jaskel_object_carries_data_slow (object, ignored, also_ignored);
+}
+
+/* A further reference to an object of which the caller holds one, and
+ * the release of a reference that is not the object's last.  GObject's
+ * own calls do nothing but change the count unless a toggle reference is
+ * to be told (of the step between one and two, which only an object
+ * carrying data can have: toggle references are kept there) or the last
+ * reference goes: otherwise the count is changed directly, which spares
+ * their checks of the instance and its flags on the path that every
+ * execution of a statement takes. */
+static inline gboolean
+jaskel_object_count_may_skip_gobject (GObject *object, gint count, gint toggle_step)
+{
+  return count > toggle_step || (count == toggle_step && !jaskel_object_carries_data (object, 0, 0));
+}
+
+static inline gpointer
+jaskel_object_ref_held (gpointer object)
+{
+  gint *count = (gint *) &((GObject *) object)->ref_count;
+  gint old = g_atomic_int_get (count);
+  if (G_LIKELY (old >= 1 && jaskel_object_count_may_skip_gobject ((GObject *) object, old, 1))
+      && __atomic_compare_exchange_n (count, &old, old + 1, FALSE, __ATOMIC_RELAXED, __ATOMIC_RELAXED))
+    return object;
+  return g_object_ref (object);
+}
+
+static inline void
+jaskel_object_unref_not_last (gpointer object)
+{
+  gint *count = (gint *) &((GObject *) object)->ref_count;
+  gint old = g_atomic_int_get (count);
+  if (G_LIKELY (old >= 2 && jaskel_object_count_may_skip_gobject ((GObject *) object, old, 2))
+      && __atomic_compare_exchange_n (count, &old, old - 1, FALSE, __ATOMIC_RELEASE, __ATOMIC_RELAXED))
+    return;
+  g_object_unref (object);
 }
 
 /* Emits a signal that the instance's class defines only when a handler

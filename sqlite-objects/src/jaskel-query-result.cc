@@ -7,6 +7,9 @@ struct QueryResultPriv {
   JaskelValueArray *bindings;
   JaskelQueryable *queryable;
   JaskelQueryableInterface *qiface;
+  /* The queryable's lock, when it is a database's or a transaction's,
+   * taken without the interface's calls; else no lock. */
+  JaskelQueryableLockParts direct;
   JaskelDatabase *db;
   JaskelDatabaseStepState *db_state;
   sqlite3_stmt *stmt;
@@ -81,12 +84,16 @@ plain_type (void)
 
 /* ---- Locks ---- */
 
-/* The queryable's lock and the database's step bracket, through the
- * queryable's interface looked up once at construction. */
+/* The queryable's lock and the database's step bracket: a database's or a
+ * transaction's lock directly, any other through the queryable's interface
+ * looked up once at construction. */
 JASKEL_HOT static inline void
 lock_for_step (QueryResultPriv *p)
 {
-  p->qiface->lock (p->queryable);
+  if (G_LIKELY (p->direct.lock != NULL))
+    jaskel_rec_lock_lock (p->direct.lock);
+  else
+    p->qiface->lock (p->queryable);
   jaskel_database_step_lock (p->db);
 }
 
@@ -97,7 +104,15 @@ unlock_after_step (QueryResultPriv *p)
    * caches to be refreshed. */
   if (G_UNLIKELY (g_atomic_int_get (&p->db_state->flush_pending) != 0))
     jaskel_database_step_unlock (p->db);
-  p->qiface->unlock (p->queryable);
+  if (G_LIKELY (p->direct.lock != NULL))
+    {
+      jaskel_queryable_flush_queue (p->direct.queue_lock, p->direct.queue, p->direct.queued);
+      jaskel_rec_lock_unlock (p->direct.lock);
+    }
+  else
+    {
+      p->qiface->unlock (p->queryable);
+    }
 }
 
 JASKEL_HOT JASKEL_INLINE static gboolean step (JaskelQueryResult *self, QueryResultPriv *p, GError **error);
@@ -141,6 +156,9 @@ take_queryable (QueryResultPriv *p)
 {
   p->queryable = (JaskelQueryable *) g_object_ref (jaskel_query_get_queryable (p->query));
   p->qiface = JASKEL_QUERYABLE_GET_IFACE (p->queryable);
+  if (!jaskel_database_peek_lock_parts (p->queryable, p->qiface, &p->direct)
+      && !jaskel_transaction_peek_lock_parts (p->queryable, p->qiface, &p->direct))
+    p->direct = {};
   p->db = jaskel_queryable_get_database (p->queryable);
   p->db_state = jaskel_database_get_step_state (p->db);
 }
@@ -438,7 +456,7 @@ result_toggled (gpointer data, GObject *obj, gboolean is_last_ref)
       p->releasing = FALSE;
       stop_toggling (self, p);
     }
-  g_object_unref (query);
+  jaskel_object_unref_not_last (query);
 }
 
 /* Drops a spare result of a query. */
@@ -492,7 +510,7 @@ jaskel_query_result_drop_unseen (JaskelQueryResult *self)
         jaskel_query_return_stmt (query);
       g_object_unref (self);
     }
-  g_object_unref (query);
+  jaskel_object_unref_not_last (query);
 }
 
 static void
@@ -660,7 +678,7 @@ make_result (GType object_type, JaskelQuery *query)
     }
   if (plain)
     hold_notifications (self, QR_PRIV (self));
-  QR_PRIV (self)->query = (JaskelQuery *) g_object_ref (query);
+  QR_PRIV (self)->query = (JaskelQuery *) jaskel_object_ref_held (query);
   jaskel_query_result_setup ((GObject *) self, stmt);
   return self;
 }

@@ -45,6 +45,17 @@ tr_unlock (JaskelQueryable *q)
   jaskel_rec_lock_unlock (&self->lock);
 }
 
+gboolean
+jaskel_transaction_peek_lock_parts (
+    JaskelQueryable *queryable, JaskelQueryableInterface *iface, JaskelQueryableLockParts *parts)
+{
+  if (iface->lock != tr_lock || iface->unlock != tr_unlock)
+    return FALSE;
+  JaskelTransaction *self = (JaskelTransaction *) queryable;
+  *parts = { &self->lock, &self->queue_lock, &self->queue, &self->queued };
+  return TRUE;
+}
+
 static void
 tr_queue (JaskelQueryable *q, JaskelQuery *query)
 {

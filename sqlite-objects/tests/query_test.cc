@@ -412,6 +412,44 @@ TEST_F (QueryTest, QueryExecutedOncePerResult)
   g_object_unref (q);
 }
 
+/* A handler connected to a database or a transaction after many
+ * executions that no one heard, each result reused by the next, hears the
+ * next execution of either kind; one result kept meanwhile is heard when
+ * it goes. */
+TEST_F (QueryTest, QueryExecutedHeardByALateHandler)
+{
+  GError *err = NULL;
+  JaskelTransaction *trans = jaskel_queryable_begin_transaction (Q (), &err);
+  ASSERT_NE (trans, nullptr);
+  for (JaskelQueryable *on : { Q (), JASKEL_QUERYABLE (trans) })
+    {
+      SCOPED_TRACE (on == Q () ? "database" : "transaction");
+      JaskelQuery *q = jaskel_query_new (on, "INSERT INTO t (a) VALUES (1);", &err);
+      ASSERT_NE (q, nullptr);
+      JaskelQueryResult *kept = jaskel_query_execute (q, NULL, &err);
+      for (int i = 0; i < 100; i++)
+        {
+          g_object_unref (jaskel_query_execute (q, NULL, &err));
+          jaskel_query_execute_insert (q, NULL, &err);
+        }
+      int count = 0;
+      gulong id = g_signal_connect (on, "query-executed", G_CALLBACK (on_executed), &count);
+      g_object_unref (jaskel_query_execute (q, NULL, &err));
+      EXPECT_EQ (count, 1);
+      jaskel_query_execute_insert (q, NULL, &err);
+      EXPECT_EQ (count, 2);
+      g_object_unref (kept);
+      EXPECT_EQ (count, 3);
+      g_signal_handler_disconnect (on, id);
+      g_object_unref (q);
+    }
+  EXPECT_EQ (err, nullptr);
+  jaskel_transaction_commit (trans, &err);
+  EXPECT_EQ (err, nullptr);
+  g_object_unref (trans);
+  EXPECT_EQ (scalar ("SELECT count(*) FROM t"), "406");
+}
+
 static void
 on_value_changed (JaskelValueArray *, gint index, gpointer data)
 {

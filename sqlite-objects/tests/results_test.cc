@@ -3,6 +3,7 @@
 #include "main-loop.h"
 #include <atomic>
 #include <thread>
+#include <vector>
 
 class ResultTest : public ::testing::Test {
 protected:
@@ -535,6 +536,42 @@ TEST_F (ResultTest, ReleaseAfterReentryDisposalOrToggleReference)
     }
   EXPECT_EQ (err, nullptr);
   g_object_unref (q);
+}
+
+static void
+record_toggle (gpointer data, GObject *, gboolean is_last_ref)
+{
+  ((std::vector<bool> *) data)->push_back (is_last_ref != FALSE);
+}
+
+/* A query that someone holds only through a toggle reference is told each
+ * time a result takes a reference to it and each time the result gives it
+ * back, whether the result is made or reused, and by either way of
+ * executing. */
+TEST_F (ResultTest, QueryHeldThroughToggleReferenceHearsItsResults)
+{
+  GError *err = NULL;
+  JaskelQuery *q = jaskel_query_new (Q (), "INSERT INTO n (s) VALUES ('x');", &err);
+  ASSERT_NE (q, nullptr);
+  std::vector<bool> toggles;
+  g_object_add_toggle_ref (G_OBJECT (q), record_toggle, &toggles);
+  g_object_unref (q);
+  EXPECT_EQ (toggles, std::vector<bool> ({ true }));
+  for (int i = 0; i < 3; i++)
+    {
+      SCOPED_TRACE (i);
+      toggles.clear ();
+      JaskelQueryResult *r = jaskel_query_execute (q, NULL, &err);
+      ASSERT_NE (r, nullptr);
+      EXPECT_EQ (toggles, std::vector<bool> ({ false }));
+      g_object_unref (r);
+      EXPECT_EQ (toggles, std::vector<bool> ({ false, true }));
+      toggles.clear ();
+      EXPECT_GT (jaskel_query_execute_insert (q, NULL, &err), 0);
+      EXPECT_EQ (toggles, std::vector<bool> ({ false, true }));
+    }
+  EXPECT_EQ (err, nullptr);
+  g_object_remove_toggle_ref (G_OBJECT (q), record_toggle, &toggles);
 }
 
 /* The query's last reference and the release of the result that holds

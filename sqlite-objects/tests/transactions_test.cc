@@ -236,6 +236,35 @@ TEST_F (TransactionTest, QueuedQueryRunsAtUnlock)
   g_object_unref (good);
 }
 
+/* A query queued on a database or a transaction that no one holds runs
+ * when the next statement executed on it lets go of the lock, before that
+ * statement's rows are read. */
+TEST_F (TransactionTest, QueuedQueryRunsWhenAStatementLetsGo)
+{
+  GError *err = NULL;
+  JaskelTransaction *trans = jaskel_queryable_begin_transaction (Q (), &err);
+  ASSERT_NE (trans, nullptr);
+  int expected = 0;
+  for (JaskelQueryable *q : { Q (), JASKEL_QUERYABLE (trans) })
+    {
+      SCOPED_TRACE (q == Q () ? "database" : "transaction");
+      JaskelQuery *queued = jaskel_query_new (q, "INSERT INTO t (a) VALUES (1);", &err);
+      ASSERT_NE (queued, nullptr);
+      jaskel_queryable_queue (q, queued);
+      g_object_unref (queued);
+      JaskelQuery *select = jaskel_query_new (q, "SELECT 1", &err);
+      ASSERT_NE (select, nullptr);
+      for (int i = 0; i < 2; i++)
+        g_object_unref (jaskel_query_execute (select, NULL, &err));
+      g_object_unref (select);
+      EXPECT_EQ (count (q), ++expected);
+    }
+  EXPECT_EQ (err, nullptr);
+  jaskel_transaction_commit (trans, &err);
+  EXPECT_EQ (err, nullptr);
+  g_object_unref (trans);
+}
+
 TEST_F (TransactionTest, QueueFromAnotherThreadRunsBeforeNextLock)
 {
   GError *err = NULL;
