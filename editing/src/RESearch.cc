@@ -444,20 +444,24 @@ bool RESearch::KeepsProgram(const char *pattern, int length, bool caseSensitive,
   // The word characters make part of the program where it ignores case or
   // names them ("\\w", "\\W", "\\<", "\\>"; a NUL byte stands for a
   // backslash).
+  // The same pattern compiled again is told at once by its length and
+  // bytes.
+  const bool samePattern = compiled && caseSensitive == compiledCaseSensitive && posix == compiledPosix &&
+                           compiledPattern.size() == static_cast<size_t>(length) &&
+                           std::memcmp(compiledPattern.data(), pattern, static_cast<size_t>(length)) == 0;
   bool wordsMatter = !caseSensitive;
   for (int i = 0; i + 1 < length && !wordsMatter; i++) {
     if ((pattern[i] == '\\' || pattern[i] == 0) && std::strchr("wW<>", pattern[i + 1]) && pattern[i + 1])
       wordsMatter = true;
   }
+  if (samePattern && !wordsMatter)
+    return true;
   bool words[256];
   if (wordsMatter) {
     for (int c = 0; c < 256; c++)
       words[c] = IsWordChar(static_cast<unsigned char>(c));
   }
-  if (compiled && caseSensitive == compiledCaseSensitive && posix == compiledPosix &&
-      compiledPattern.size() == static_cast<size_t>(length) &&
-      std::memcmp(compiledPattern.data(), pattern, static_cast<size_t>(length)) == 0 &&
-      (!wordsMatter || std::memcmp(words, compiledWords, sizeof words) == 0))
+  if (samePattern && std::memcmp(words, compiledWords, sizeof words) == 0)
     return true;
   compiledPattern.assign(pattern, static_cast<size_t>(length));
   compiledCaseSensitive = caseSensitive;
@@ -1035,6 +1039,21 @@ template <typename Text> int RESearch::RunEnd(Text &text, int lp, int endp, int 
   }
   steps += lp - from + 1;
   return lp;
+}
+
+bool RESearch::MatchesOneByteOfSet() const {
+  if (!compiled)
+    return false;
+  const int width = OperandLength(program, 0);
+  return width > 0 && program[width] == OpEnd && (program[0] == OpSet || (program[0] == OpChar && program[1] != 0));
+}
+
+void RESearch::MatchOneByteAt(int pos) {
+  searchStart = pos;
+  failed = false;
+  Clear();
+  matchStart[0] = pos;
+  matchEnd[0] = pos + 1;
 }
 
 bool RESearch::StartBytes(unsigned char *set) const {
