@@ -256,8 +256,7 @@ struct RESearch::StateSets {
       std::copy_n(from, W, row);
   }
   // The transition of state on column (the byte c), worked out and kept,
-  // or -1: the start of the next state's transitions, with whether its row
-  // holds item 0 in the lowest bit.
+  // or -1: the start of the next state's transitions.
   int Transit(int state, unsigned c, unsigned column);
   void LimitStates(int states);
   template <int Passes> int ScanBody(uint64_t row, int p, int &stored, bool lastStart, int found);
@@ -1465,32 +1464,36 @@ int RESearch::StateSets::ScanStates(uint64_t *row, int p, int lo, int &stored, b
   if (state < 0)
     return p;
   const unsigned char *text = body - lp; // text[q] is the byte at q
+  // One load a byte on the path from state to state: whether a state
+  // accepts is read beside it.
   const int *moves = transitions.data();
-  int at = state << shift; // where the state's transitions begin
+  const unsigned char *accepts = accepting.data();
+  size_t at = static_cast<size_t>(state) << shift; // where the state's transitions begin
   int untilStored = blockRows - (hi - p) % blockRows;
   while (p > lo) {
     const int q = p - 1;
     const unsigned column = Column(text, q);
-    int to = moves[at + static_cast<int>(column)];
+    int to = moves[at + column];
     if (to < 0) {
-      to = Transit(at >> shift, text[q], column);
+      to = Transit(static_cast<int>(at >> shift), text[q], column);
       if (to < 0)
         break;
       moves = transitions.data();
+      accepts = accepting.data();
     }
-    at = to & ~1;
+    at = static_cast<size_t>(to);
     p = q;
     if (--untilStored == 0) {
-      StateRow(at >> shift, checkpoints.data() + static_cast<size_t>(stored++) * W);
+      StateRow(static_cast<int>(at >> shift), checkpoints.data() + static_cast<size_t>(stored++) * W);
       untilStored = blockRows;
     }
-    if (to & 1) {
+    if (accepts[at >> shift]) {
       found = p;
       if (lastStart)
         break;
     }
   }
-  StateRow(at >> shift, row);
+  StateRow(static_cast<int>(at >> shift), row);
   return p;
 }
 
@@ -1539,9 +1542,8 @@ int RESearch::StateSets::Transit(int state, unsigned c, unsigned column) {
   const int to = StateOf(spare.data() + W);
   if (to < 0)
     return -1;
-  // Where the transitions of the state go begin, and whether its row holds
-  // item 0 in the lowest bit.
-  const int move = (to << shift) | accepting[static_cast<size_t>(to)];
+  // Where the transitions of the state go begin.
+  const int move = to << shift;
   transitions[(static_cast<size_t>(state) << shift) + column] = move;
   return move;
 }
