@@ -165,7 +165,16 @@ struct RESearch::StateSets {
   std::vector<int> transitions;
   std::vector<unsigned char> accepting; // the state's row holds item 0
   std::vector<int> slots;               // the states by their rows: id + 1, or 0
-  std::vector<uint64_t> spare;          // a row being worked out
+  // Two bytes at a time, for a program without conditions and few columns:
+  // for each state and pair of columns (that of the byte read first, the
+  // later one, in the high bits) the state two bytes on, as the start of
+  // its pairs, or -1 until it is first needed; the state between them; and
+  // whether that one accepts (bit 0) and the last one (bit 1).
+  bool pairs = false;
+  std::vector<int> pairMoves;
+  std::vector<int> pairMiddle;
+  std::vector<unsigned char> pairAccepts;
+  std::vector<uint64_t> spare; // a row being worked out
 
   unsigned char At(int p) const { return p < endp ? body[p - lp] : tail[p - endp]; }
   static bool InSet(const unsigned char *set, unsigned char c) { return (set[c >> 3] >> (c & 7)) & 1; }
@@ -258,6 +267,8 @@ struct RESearch::StateSets {
   // The transition of state on column (the byte c), worked out and kept,
   // or -1: the start of the next state's transitions.
   int Transit(int state, unsigned c, unsigned column);
+  // The same for the two bytes c1 then c0 (pairs), kept at index, or -1.
+  int TransitPair(int state, unsigned c1, unsigned c0, size_t index);
   void LimitStates(int states);
   template <int Passes> int ScanBody(uint64_t row, int p, int &stored, bool lastStart, int found);
   const uint64_t *Row(int p);
@@ -1470,7 +1481,48 @@ int RESearch::StateSets::ScanStates(uint64_t *row, int p, int lo, int &stored, b
   const unsigned char *accepts = accepting.data();
   size_t at = static_cast<size_t>(state) << shift; // where the state's transitions begin
   int untilStored = blockRows - (hi - p) % blockRows;
+  const int pairShift = 2 * shift;
   while (p > lo) {
+    if (pairs && untilStored > 2 && p - 2 >= lo) {
+      // Two bytes a step while neither is due to be kept as a checkpoint.
+      const int *pairTo = pairMoves.data();
+      const unsigned char *pairAccept = pairAccepts.data();
+      size_t pairAt = at << shift;
+      bool stop = false;
+      while (untilStored > 2 && p - 2 >= lo) {
+        const size_t index = pairAt + ((static_cast<size_t>(classOf[text[p - 1]]) << shift) | classOf[text[p - 2]]);
+        int to = pairTo[index];
+        if (to < 0) {
+          to = TransitPair(static_cast<int>(pairAt >> pairShift), text[p - 1], text[p - 2], index);
+          if (to < 0)
+            break;
+          pairTo = pairMoves.data();
+          pairAccept = pairAccepts.data();
+        }
+        pairAt = static_cast<size_t>(to);
+        p -= 2;
+        untilStored -= 2;
+        const unsigned char accepted = pairAccept[index];
+        if (accepted) {
+          if (lastStart) {
+            // The highest start: the byte between when it accepts.
+            if (accepted & 1) {
+              p++;
+              pairAt = static_cast<size_t>(pairMiddle[index]) << pairShift;
+            }
+            found = p;
+            stop = true;
+            break;
+          }
+          found = (accepted & 2) ? p : p + 1;
+        }
+      }
+      moves = transitions.data();
+      accepts = accepting.data();
+      at = pairAt >> shift;
+      if (stop || p <= lo)
+        break;
+    }
     const int q = p - 1;
     const unsigned column = Column(text, q);
     int to = moves[at + column];
@@ -1522,6 +1574,12 @@ int RESearch::StateSets::StateOf(const uint64_t *row) {
   stateRows.insert(stateRows.end(), row, row + W);
   transitions.resize(transitions.size() + (size_t{1} << shift), -1);
   accepting.push_back(Holds(row, 0));
+  if (pairs) {
+    const size_t pairColumns = size_t{1} << (2 * shift);
+    pairMoves.resize(pairMoves.size() + pairColumns, -1);
+    pairMiddle.resize(pairMiddle.size() + pairColumns, -1);
+    pairAccepts.resize(pairAccepts.size() + pairColumns, 0);
+  }
   return states;
 }
 
@@ -1548,11 +1606,32 @@ int RESearch::StateSets::Transit(int state, unsigned c, unsigned column) {
   return move;
 }
 
+int RESearch::StateSets::TransitPair(int state, unsigned c1, unsigned c0, size_t index) {
+  int middle = transitions[(static_cast<size_t>(state) << shift) + classOf[c1]];
+  if (middle < 0)
+    middle = Transit(state, c1, classOf[c1]);
+  if (middle < 0)
+    return -1;
+  int to = transitions[static_cast<size_t>(middle) + classOf[c0]];
+  if (to < 0)
+    to = Transit(middle >> shift, c0, classOf[c0]);
+  if (to < 0)
+    return -1;
+  pairMoves[index] = to << shift;
+  pairMiddle[index] = middle >> shift;
+  pairAccepts[index] = static_cast<unsigned char>(accepting[static_cast<size_t>(middle >> shift)] |
+                                                  (accepting[static_cast<size_t>(to >> shift)] << 1));
+  return pairMoves[index];
+}
+
 void RESearch::StateSets::LimitStates(int states) {
   maxStates = states;
   stateRows.clear();
   transitions.clear();
   accepting.clear();
+  pairMoves.clear();
+  pairMiddle.clear();
+  pairAccepts.clear();
   slots.clear();
 }
 
@@ -1837,8 +1916,11 @@ void RESearch::BuildStateSets() {
   const int columns = ss.positional ? 2 * ss.classes : ss.classes;
   while ((1 << ss.shift) < columns)
     ss.shift++;
+  // Two bytes a step where a state's pairs of columns are few.
+  ss.pairs = !ss.positional && ss.shift <= 3;
   // The states' transitions, rows and index within about a megabyte.
-  const size_t perState = (size_t{1} << ss.shift) * sizeof(int) + W * sizeof(uint64_t) + 9;
+  const size_t perState = (size_t{1} << ss.shift) * sizeof(int) + W * sizeof(uint64_t) + 9 +
+                          (ss.pairs ? (size_t{1} << (2 * ss.shift)) * (2 * sizeof(int) + 1) : 0);
   ss.LimitStates(stateLimit >= 0 ? stateLimit : static_cast<int>(std::min<size_t>(4096, (size_t{1} << 20) / perState)));
   stateSets = std::move(sets);
 }
