@@ -171,6 +171,10 @@ struct RESearch::StateSets {
   // its pairs, or -1 until it is first needed; the state between them; and
   // whether that one accepts (bit 0) and the last one (bit 1).
   bool pairs = false;
+  // The one-word row StateOf was asked for last and its state (-1: none):
+  // the row a search of a range begins from is mostly the same.
+  uint64_t recentRow = 0;
+  int recentState = -1;
   std::vector<int> pairMoves;
   std::vector<int> pairMiddle;
   std::vector<unsigned char> pairAccepts;
@@ -1556,6 +1560,8 @@ int RESearch::StateSets::StateOf(const uint64_t *row) {
       size *= 2;
     slots.assign(size, 0);
   }
+  if (W == 1 && recentState >= 0 && *row == recentRow)
+    return recentState;
   uint64_t h = 0;
   for (int w = 0; w < W; w++)
     h = (h ^ row[w]) * 0x9E3779B97F4A7C15ULL;
@@ -1565,8 +1571,11 @@ int RESearch::StateSets::StateOf(const uint64_t *row) {
   for (; slots[i]; i = (i + 1) & mask) {
     const int id = slots[i] - 1;
     const uint64_t *held = stateRows.data() + static_cast<size_t>(id) * W;
-    if (W == 1 ? *held == *row : std::equal(row, row + W, held))
+    if (W == 1 ? *held == *row : std::equal(row, row + W, held)) {
+      recentRow = *row;
+      recentState = id;
       return id;
+    }
   }
   if (states >= maxStates)
     return -1;
@@ -1629,6 +1638,7 @@ void RESearch::StateSets::LimitStates(int states) {
   stateRows.clear();
   transitions.clear();
   accepting.clear();
+  recentState = -1;
   pairMoves.clear();
   pairMiddle.clear();
   pairAccepts.clear();
