@@ -555,6 +555,8 @@ private:
   // tells them) and the literal every match holds.
   unsigned programGeneration = 0;
   bool skipLines = false;
+  // A match is one byte of startBytes: the engine is not needed to find it.
+  bool oneByte = false;
   ByteSetFinder startBytes;
   char literal[64] = {};
   bool literalFolded = false;
@@ -591,6 +593,7 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
     unsigned char set[32];
     skipLines = search.StartBytes(set);
     startBytes.Assign(set);
+    oneByte = skipLines && search.MatchesOneByteOfSet();
     literalLength = search.RequiredLiteral(literal, sizeof literal, &literalFolded);
   }
   int pos = -1;
@@ -650,6 +653,12 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
         line = std::max(doc->LineFromPosition(next), line + 1) - increment;
         continue;
       }
+      if (oneByte) {
+        search.MatchOneByteAt(next);
+        pos = next;
+        lenRet = 1;
+        break;
+      }
     } else if (increment == -1 && (literalLength > 0 || skipLines)) {
       const int last = literalLength > 0
                            ? FindLiteral(*doc, endPos, endOfLine, literal, literalLength, literalFolded, false)
@@ -659,6 +668,12 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
       if (last < startOfLine) {
         line = doc->LineFromPosition(last) - increment;
         continue;
+      }
+      if (oneByte) {
+        search.MatchOneByteAt(last);
+        pos = last;
+        lenRet = 1;
+        break;
       }
     }
     if (bounded && stepsLeft <= 0) {

@@ -165,7 +165,20 @@ struct RESearch::StateSets {
   std::vector<int> transitions;
   std::vector<unsigned char> accepting; // the state's row holds item 0
   std::vector<int> slots;               // the states by their rows: id + 1, or 0
-  std::vector<uint64_t> spare;          // a row being worked out
+  // Two bytes at a time, for a program without conditions and few columns:
+  // for each state and pair of columns (that of the byte read first, the
+  // later one, in the high bits) the state two bytes on, as the start of
+  // its pairs, or -1 until it is first needed; the state between them; and
+  // whether that one accepts (bit 0) and the last one (bit 1).
+  bool pairs = false;
+  // The one-word row StateOf was asked for last and its state (-1: none):
+  // the row a search of a range begins from is mostly the same.
+  uint64_t recentRow = 0;
+  int recentState = -1;
+  std::vector<int> pairMoves;
+  std::vector<int> pairMiddle;
+  std::vector<unsigned char> pairAccepts;
+  std::vector<uint64_t> spare; // a row being worked out
 
   unsigned char At(int p) const { return p < endp ? body[p - lp] : tail[p - endp]; }
   static bool InSet(const unsigned char *set, unsigned char c) { return (set[c >> 3] >> (c & 7)) & 1; }
@@ -256,9 +269,10 @@ struct RESearch::StateSets {
       std::copy_n(from, W, row);
   }
   // The transition of state on column (the byte c), worked out and kept,
-  // or -1: the start of the next state's transitions, with whether its row
-  // holds item 0 in the lowest bit.
+  // or -1: the start of the next state's transitions.
   int Transit(int state, unsigned c, unsigned column);
+  // The same for the two bytes c1 then c0 (pairs), kept at index, or -1.
+  int TransitPair(int state, unsigned c1, unsigned c0, size_t index);
   void LimitStates(int states);
   template <int Passes> int ScanBody(uint64_t row, int p, int &stored, bool lastStart, int found);
   const uint64_t *Row(int p);
@@ -444,20 +458,24 @@ bool RESearch::KeepsProgram(const char *pattern, int length, bool caseSensitive,
   // The word characters make part of the program where it ignores case or
   // names them ("\\w", "\\W", "\\<", "\\>"; a NUL byte stands for a
   // backslash).
+  // The same pattern compiled again is told at once by its length and
+  // bytes.
+  const bool samePattern = compiled && caseSensitive == compiledCaseSensitive && posix == compiledPosix &&
+                           compiledPattern.size() == static_cast<size_t>(length) &&
+                           std::memcmp(compiledPattern.data(), pattern, static_cast<size_t>(length)) == 0;
   bool wordsMatter = !caseSensitive;
   for (int i = 0; i + 1 < length && !wordsMatter; i++) {
     if ((pattern[i] == '\\' || pattern[i] == 0) && std::strchr("wW<>", pattern[i + 1]) && pattern[i + 1])
       wordsMatter = true;
   }
+  if (samePattern && !wordsMatter)
+    return true;
   bool words[256];
   if (wordsMatter) {
     for (int c = 0; c < 256; c++)
       words[c] = IsWordChar(static_cast<unsigned char>(c));
   }
-  if (compiled && caseSensitive == compiledCaseSensitive && posix == compiledPosix &&
-      compiledPattern.size() == static_cast<size_t>(length) &&
-      std::memcmp(compiledPattern.data(), pattern, static_cast<size_t>(length)) == 0 &&
-      (!wordsMatter || std::memcmp(words, compiledWords, sizeof words) == 0))
+  if (samePattern && std::memcmp(words, compiledWords, sizeof words) == 0)
     return true;
   compiledPattern.assign(pattern, static_cast<size_t>(length));
   compiledCaseSensitive = caseSensitive;
@@ -1037,6 +1055,21 @@ template <typename Text> int RESearch::RunEnd(Text &text, int lp, int endp, int 
   return lp;
 }
 
+bool RESearch::MatchesOneByteOfSet() const {
+  if (!compiled)
+    return false;
+  const int width = OperandLength(program, 0);
+  return width > 0 && program[width] == OpEnd && (program[0] == OpSet || (program[0] == OpChar && program[1] != 0));
+}
+
+void RESearch::MatchOneByteAt(int pos) {
+  searchStart = pos;
+  failed = false;
+  Clear();
+  matchStart[0] = pos;
+  matchEnd[0] = pos + 1;
+}
+
 bool RESearch::StartBytes(unsigned char *set) const {
   std::memset(set, 0, BITBLK);
   if (!compiled)
@@ -1446,32 +1479,77 @@ int RESearch::StateSets::ScanStates(uint64_t *row, int p, int lo, int &stored, b
   if (state < 0)
     return p;
   const unsigned char *text = body - lp; // text[q] is the byte at q
+  // One load a byte on the path from state to state: whether a state
+  // accepts is read beside it.
   const int *moves = transitions.data();
-  int at = state << shift; // where the state's transitions begin
+  const unsigned char *accepts = accepting.data();
+  size_t at = static_cast<size_t>(state) << shift; // where the state's transitions begin
   int untilStored = blockRows - (hi - p) % blockRows;
+  const int pairShift = 2 * shift;
   while (p > lo) {
+    if (pairs && untilStored > 2 && p - 2 >= lo) {
+      // Two bytes a step while neither is due to be kept as a checkpoint.
+      const int *pairTo = pairMoves.data();
+      const unsigned char *pairAccept = pairAccepts.data();
+      size_t pairAt = at << shift;
+      bool stop = false;
+      while (untilStored > 2 && p - 2 >= lo) {
+        const size_t index = pairAt + ((static_cast<size_t>(classOf[text[p - 1]]) << shift) | classOf[text[p - 2]]);
+        int to = pairTo[index];
+        if (to < 0) {
+          to = TransitPair(static_cast<int>(pairAt >> pairShift), text[p - 1], text[p - 2], index);
+          if (to < 0)
+            break;
+          pairTo = pairMoves.data();
+          pairAccept = pairAccepts.data();
+        }
+        pairAt = static_cast<size_t>(to);
+        p -= 2;
+        untilStored -= 2;
+        const unsigned char accepted = pairAccept[index];
+        if (accepted) {
+          if (lastStart) {
+            // The highest start: the byte between when it accepts.
+            if (accepted & 1) {
+              p++;
+              pairAt = static_cast<size_t>(pairMiddle[index]) << pairShift;
+            }
+            found = p;
+            stop = true;
+            break;
+          }
+          found = (accepted & 2) ? p : p + 1;
+        }
+      }
+      moves = transitions.data();
+      accepts = accepting.data();
+      at = pairAt >> shift;
+      if (stop || p <= lo)
+        break;
+    }
     const int q = p - 1;
     const unsigned column = Column(text, q);
-    int to = moves[at + static_cast<int>(column)];
+    int to = moves[at + column];
     if (to < 0) {
-      to = Transit(at >> shift, text[q], column);
+      to = Transit(static_cast<int>(at >> shift), text[q], column);
       if (to < 0)
         break;
       moves = transitions.data();
+      accepts = accepting.data();
     }
-    at = to & ~1;
+    at = static_cast<size_t>(to);
     p = q;
     if (--untilStored == 0) {
-      StateRow(at >> shift, checkpoints.data() + static_cast<size_t>(stored++) * W);
+      StateRow(static_cast<int>(at >> shift), checkpoints.data() + static_cast<size_t>(stored++) * W);
       untilStored = blockRows;
     }
-    if (to & 1) {
+    if (accepts[at >> shift]) {
       found = p;
       if (lastStart)
         break;
     }
   }
-  StateRow(at >> shift, row);
+  StateRow(static_cast<int>(at >> shift), row);
   return p;
 }
 
@@ -1482,6 +1560,8 @@ int RESearch::StateSets::StateOf(const uint64_t *row) {
       size *= 2;
     slots.assign(size, 0);
   }
+  if (W == 1 && recentState >= 0 && *row == recentRow)
+    return recentState;
   uint64_t h = 0;
   for (int w = 0; w < W; w++)
     h = (h ^ row[w]) * 0x9E3779B97F4A7C15ULL;
@@ -1491,8 +1571,11 @@ int RESearch::StateSets::StateOf(const uint64_t *row) {
   for (; slots[i]; i = (i + 1) & mask) {
     const int id = slots[i] - 1;
     const uint64_t *held = stateRows.data() + static_cast<size_t>(id) * W;
-    if (W == 1 ? *held == *row : std::equal(row, row + W, held))
+    if (W == 1 ? *held == *row : std::equal(row, row + W, held)) {
+      recentRow = *row;
+      recentState = id;
       return id;
+    }
   }
   if (states >= maxStates)
     return -1;
@@ -1500,6 +1583,12 @@ int RESearch::StateSets::StateOf(const uint64_t *row) {
   stateRows.insert(stateRows.end(), row, row + W);
   transitions.resize(transitions.size() + (size_t{1} << shift), -1);
   accepting.push_back(Holds(row, 0));
+  if (pairs) {
+    const size_t pairColumns = size_t{1} << (2 * shift);
+    pairMoves.resize(pairMoves.size() + pairColumns, -1);
+    pairMiddle.resize(pairMiddle.size() + pairColumns, -1);
+    pairAccepts.resize(pairAccepts.size() + pairColumns, 0);
+  }
   return states;
 }
 
@@ -1520,11 +1609,28 @@ int RESearch::StateSets::Transit(int state, unsigned c, unsigned column) {
   const int to = StateOf(spare.data() + W);
   if (to < 0)
     return -1;
-  // Where the transitions of the state go begin, and whether its row holds
-  // item 0 in the lowest bit.
-  const int move = (to << shift) | accepting[static_cast<size_t>(to)];
+  // Where the transitions of the state go begin.
+  const int move = to << shift;
   transitions[(static_cast<size_t>(state) << shift) + column] = move;
   return move;
+}
+
+int RESearch::StateSets::TransitPair(int state, unsigned c1, unsigned c0, size_t index) {
+  int middle = transitions[(static_cast<size_t>(state) << shift) + classOf[c1]];
+  if (middle < 0)
+    middle = Transit(state, c1, classOf[c1]);
+  if (middle < 0)
+    return -1;
+  int to = transitions[static_cast<size_t>(middle) + classOf[c0]];
+  if (to < 0)
+    to = Transit(middle >> shift, c0, classOf[c0]);
+  if (to < 0)
+    return -1;
+  pairMoves[index] = to << shift;
+  pairMiddle[index] = middle >> shift;
+  pairAccepts[index] = static_cast<unsigned char>(accepting[static_cast<size_t>(middle >> shift)] |
+                                                  (accepting[static_cast<size_t>(to >> shift)] << 1));
+  return pairMoves[index];
 }
 
 void RESearch::StateSets::LimitStates(int states) {
@@ -1532,6 +1638,10 @@ void RESearch::StateSets::LimitStates(int states) {
   stateRows.clear();
   transitions.clear();
   accepting.clear();
+  recentState = -1;
+  pairMoves.clear();
+  pairMiddle.clear();
+  pairAccepts.clear();
   slots.clear();
 }
 
@@ -1816,8 +1926,11 @@ void RESearch::BuildStateSets() {
   const int columns = ss.positional ? 2 * ss.classes : ss.classes;
   while ((1 << ss.shift) < columns)
     ss.shift++;
+  // Two bytes a step where a state's pairs of columns are few.
+  ss.pairs = !ss.positional && ss.shift <= 3;
   // The states' transitions, rows and index within about a megabyte.
-  const size_t perState = (size_t{1} << ss.shift) * sizeof(int) + W * sizeof(uint64_t) + 9;
+  const size_t perState = (size_t{1} << ss.shift) * sizeof(int) + W * sizeof(uint64_t) + 9 +
+                          (ss.pairs ? (size_t{1} << (2 * ss.shift)) * (2 * sizeof(int) + 1) : 0);
   ss.LimitStates(stateLimit >= 0 ? stateLimit : static_cast<int>(std::min<size_t>(4096, (size_t{1} << 20) / perState)));
   stateSets = std::move(sets);
 }

@@ -89,6 +89,13 @@ public:
   // then written in lower case and *ignoreCase tells whether it must be
   // looked for ignoring the case of letters.
   int RequiredLiteral(char *literal, int size, bool *ignoreCase = nullptr) const;
+  // Whether the compiled pattern is one item taking one byte with a set of
+  // bytes (StartBytes tells it): a match is then one byte of that set, the
+  // first or the last one of a range.
+  bool MatchesOneByteOfSet() const;
+  // Records the match of such a pattern at pos, as an Execute call that
+  // found it there would.
+  void MatchOneByteAt(int pos);
   // Tells programs apart: a new one is compiled when this changes.
   unsigned Generation() const { return generation; }
   // Whether a call since StartSteps stopped at the step bound.

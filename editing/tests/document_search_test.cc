@@ -464,6 +464,16 @@ TEST(DocumentFind, StartByteSetsOfEveryKindFindTheNearestByte) {
                     : doc.FindText(doc.Length(), 0, set.pattern, true, false, false, true, 0, &length, nullptr);
         ASSERT_EQ(found, forward ? first : last)
             << set.pattern << (forward ? " forward" : " backward") << " over " << ::testing::PrintToString(text);
+        if (found < 0)
+          continue;
+        // The match is that one byte, and what a replacement takes of it.
+        EXPECT_EQ(length, 1) << set.pattern;
+        int replacementLength = 6;
+        const char *replaced = doc.SubstituteByPosition("<\\0\\1>", &replacementLength);
+        ASSERT_NE(replaced, nullptr);
+        EXPECT_EQ(std::string(replaced, static_cast<size_t>(replacementLength)),
+                  "<" + text.substr(static_cast<size_t>(found), 1) + ">")
+            << set.pattern;
       }
     }
   }
