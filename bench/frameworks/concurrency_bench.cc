@@ -11,7 +11,10 @@
 // GObject per item costs on those threads whatever a runtime does with it.
 // The sides alternate round by round (BENCH_ROUNDS, 7 by default); best
 // and median compared.  Every run waits until each of its items has been
-// worked.
+// worked, and checks that the sum of what its items computed is the one
+// the work gives; the rows of context switches count those of the whole
+// process (voluntary and involuntary) during a run, which are mostly
+// workers going to sleep for want of work and being woken for it.
 //
 //     xepradel_bench [items]
 #include <xepradel/lomeca.h>
@@ -26,21 +29,36 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "rounds.h"
 
 namespace {
 
 std::atomic<int> done{ 0 };
 std::atomic<unsigned long> sink{ 0 };
+// The count the current run waits for, and the wait.
+int target;
+std::mutex finished_lock;
+std::condition_variable finished;
+
+unsigned long
+compute (unsigned long x)
+{
+  for (int i = 0; i < 200; i++)
+    x = x * 6364136223846793005ul + 1442695040888963407ul;
+  return x;
+}
 
 void
 work (gpointer data)
 {
-  unsigned long x = GPOINTER_TO_UINT (data);
-  for (int i = 0; i < 200; i++)
-    x = x * 6364136223846793005ul + 1442695040888963407ul;
-  sink += x;
-  done++;
+  sink += compute (GPOINTER_TO_UINT (data));
+  if (++done == target)
+    {
+      std::lock_guard<std::mutex> guard (finished_lock);
+      finished.notify_one ();
+    }
 }
 
 void
@@ -49,57 +67,104 @@ pool_work (gpointer data, gpointer)
   work (data);
 }
 
-double
-seconds_since (std::chrono::steady_clock::time_point start)
+long
+context_switches ()
 {
-  return std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ();
+  struct rusage usage;
+  getrusage (RUSAGE_SELF, &usage);
+  return usage.ru_nvcsw + usage.ru_nivcsw;
 }
 
+// One run of N items (data 1 .. N): its rate in items per second and the
+// context switches it took, checked to have done the items' work.
+class Run {
+public:
+  explicit Run (int n) : n (n)
+  {
+    done = 0;
+    sink = 0;
+    target = n;
+    switches = context_switches ();
+    start = std::chrono::steady_clock::now ();
+  }
+
+  // Waits for the items, and adds the run's figures to RATE and SWITCHES.
+  void
+  finish (BenchSamples *rate, BenchSamples *switched)
+  {
+    {
+      std::unique_lock<std::mutex> guard (finished_lock);
+      finished.wait (guard, [] { return done.load () >= target; });
+    }
+    double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ();
+    bench_samples_add (rate, n / seconds);
+    bench_samples_add (switched, static_cast<double> (context_switches () - switches));
+    if (sink.load () != expected_sum (n))
+      {
+        fprintf (stderr, "a run of %d items computed %lu, not %lu\n", n, sink.load (), expected_sum (n));
+        exit (1);
+      }
+  }
+
+private:
+  static unsigned long
+  expected_sum (int n)
+  {
+    static int counted;
+    static unsigned long sum;
+    if (counted != n)
+      {
+        sum = 0;
+        for (int i = 1; i <= n; i++)
+          sum += compute (static_cast<unsigned long> (i));
+        counted = n;
+      }
+    return sum;
+  }
+
+  int n;
+  long switches;
+  std::chrono::steady_clock::time_point start;
+};
+
+// What one side of a row measured, round by round.
+struct Side {
+  BenchSamples rate = BENCH_SAMPLES_INIT;
+  BenchSamples switches = BENCH_SAMPLES_INIT;
+};
+
+// Items through the pool.
 void
-wait_for (int n)
+run_pool (GThreadPool *pool, int n, Side *side)
 {
-  while (done.load () < n)
-    g_usleep (100);
-}
-
-// Items per second through the pool.
-double
-run_pool (GThreadPool *pool, int n)
-{
-  done = 0;
-  auto start = std::chrono::steady_clock::now ();
+  Run run (n);
   for (int i = 0; i < n; i++)
     g_thread_pool_push (pool, GUINT_TO_POINTER (i + 1), nullptr);
-  wait_for (n);
-  return n / seconds_since (start);
+  run.finish (&side->rate, &side->switches);
 }
 
-// Items per second queued straight on the scheduler.
-double
-run_scheduler (LomecaScheduler *scheduler, int n)
+// Items queued straight on the scheduler.
+void
+run_scheduler (LomecaScheduler *scheduler, int n, Side *side)
 {
-  done = 0;
-  auto start = std::chrono::steady_clock::now ();
+  Run run (n);
   for (int i = 0; i < n; i++)
     lomeca_scheduler_queue (scheduler, work, GUINT_TO_POINTER (i + 1), nullptr);
-  wait_for (n);
-  return n / seconds_since (start);
+  run.finish (&side->rate, &side->switches);
 }
 
-// Tasks per second run as task objects on the default scheduler.
-double
-run_tasks (int n)
+// Task objects run on the default scheduler.
+void
+run_tasks (int n, Side *side)
 {
-  done = 0;
-  auto start = std::chrono::steady_clock::now ();
+  Run run (n);
   for (int i = 0; i < n; i++)
     {
       LomecaTask *task = lomeca_task_new_with_func (work, GUINT_TO_POINTER (i + 1), nullptr);
       lomeca_task_run (task);
       g_object_unref (task);
     }
-  wait_for (n);
-  return n / seconds_since (start);
+  run.finish (&side->rate, &side->switches);
 }
 
 // The plain pool: one deque under one mutex, a push notifies one waiting
@@ -167,31 +232,35 @@ private:
   std::vector<std::thread> workers;
 };
 
-// Items per second through the plain pool.
-double
-run_plain (PlainPool *pool, int n)
+// Items through the plain pool.
+void
+run_plain (PlainPool *pool, int n, Side *side)
 {
-  done = 0;
-  auto start = std::chrono::steady_clock::now ();
+  Run run (n);
   for (int i = 0; i < n; i++)
     pool->push (GUINT_TO_POINTER (i + 1));
-  wait_for (n);
-  return n / seconds_since (start);
+  run.finish (&side->rate, &side->switches);
 }
 
-// Items per second through the plain pool, each with a task object made
-// for it here and dropped by the worker: the object's own cost, the floor
-// of task objects on these threads.
-double
-run_plain_objects (PlainPool *pool, int n)
+// Items through the plain pool, each with a task object made for it here
+// and dropped by the worker: the object's own cost, the floor of task
+// objects on these threads.
+void
+run_plain_objects (PlainPool *pool, int n, Side *side)
 {
-  done = 0;
-  auto start = std::chrono::steady_clock::now ();
+  Run run (n);
   for (int i = 0; i < n; i++)
     pool->push (
         GUINT_TO_POINTER (i + 1), lomeca_task_new_with_func (work, GUINT_TO_POINTER (i + 1), nullptr));
-  wait_for (n);
-  return n / seconds_since (start);
+  run.finish (&side->rate, &side->switches);
+}
+
+// A row of rates and one of the context switches they took.
+void
+print_rows (const char *what, const Side &ours, const Side &anchor)
+{
+  bench_print_row (stdout, what, &ours.rate, &anchor.rate, BENCH_HIGHER_IS_BETTER);
+  bench_print_row (stdout, "  context switches", &ours.switches, &anchor.switches, BENCH_LOWER_IS_BETTER);
 }
 
 } // namespace
@@ -200,58 +269,53 @@ int
 main (int argc, char **argv)
 {
   int n = argc > 1 ? atoi (argv[1]) : 100000;
-  int tasks = n / 10;
   int threads = 4;
 
   GThreadPool *pool = g_thread_pool_new (pool_work, nullptr, threads, TRUE, nullptr);
   LomecaScheduler *scheduler = lomeca_wsscheduler_new_full (threads, threads);
   lomeca_scheduler_set_default (scheduler);
 
-  BenchSamples sched = BENCH_SAMPLES_INIT, pool_items = BENCH_SAMPLES_INIT;
-  BenchSamples task = BENCH_SAMPLES_INIT, pool_tasks = BENCH_SAMPLES_INIT;
-  BenchSamples sched2 = BENCH_SAMPLES_INIT, plain_items = BENCH_SAMPLES_INIT;
-  BenchSamples task2 = BENCH_SAMPLES_INIT, plain_tasks = BENCH_SAMPLES_INIT;
-  BenchSamples task3 = BENCH_SAMPLES_INIT, plain_objects = BENCH_SAMPLES_INIT;
-  BenchSamples objects = BENCH_SAMPLES_INIT, plain_tasks2 = BENCH_SAMPLES_INIT;
+  Side sched, pool_items, task, pool_tasks;
+  Side sched2, plain_items, task2, plain_tasks, task3, plain_objects, objects, plain_tasks2;
   const int rounds = bench_rounds (BENCH_DEFAULT_ROUNDS);
   for (int r = 0; r < rounds; r++)
     {
-      bench_samples_add (&sched, run_scheduler (scheduler, n));
-      bench_samples_add (&pool_items, run_pool (pool, n));
-      bench_samples_add (&task, run_tasks (tasks));
-      bench_samples_add (&pool_tasks, run_pool (pool, tasks));
+      run_scheduler (scheduler, n, &sched);
+      run_pool (pool, n, &pool_items);
+      run_tasks (n, &task);
+      run_pool (pool, n, &pool_tasks);
     }
   g_thread_pool_free (pool, FALSE, TRUE);
   {
     PlainPool plain (threads);
     for (int r = 0; r < rounds; r++)
       {
-        bench_samples_add (&sched2, run_scheduler (scheduler, n));
-        bench_samples_add (&plain_items, run_plain (&plain, n));
-        bench_samples_add (&task2, run_tasks (tasks));
-        bench_samples_add (&plain_tasks, run_plain (&plain, tasks));
-        bench_samples_add (&task3, run_tasks (tasks));
-        bench_samples_add (&plain_objects, run_plain_objects (&plain, tasks));
-        bench_samples_add (&objects, run_plain_objects (&plain, tasks));
-        bench_samples_add (&plain_tasks2, run_plain (&plain, tasks));
+        run_scheduler (scheduler, n, &sched2);
+        run_plain (&plain, n, &plain_items);
+        run_tasks (n, &task2);
+        run_plain (&plain, n, &plain_tasks);
+        run_tasks (n, &task3);
+        run_plain_objects (&plain, n, &plain_objects);
+        run_plain_objects (&plain, n, &objects);
+        run_plain (&plain, n, &plain_tasks2);
       }
   }
 
-  printf ("items: %d, tasks: %d, on %d threads; %d rounds; anchor: "
+  printf ("items: %d of 200 steps each, on %d threads; %d rounds; anchor: "
           "GThreadPool with the same count\n",
-      n, tasks, threads, rounds);
+      n, threads, rounds);
   bench_print_header (stdout, "items/s");
-  bench_print_row (stdout, "work-stealing scheduler", &sched, &pool_items, BENCH_HIGHER_IS_BETTER);
-  bench_print_row (stdout, "tasks", &task, &pool_tasks, BENCH_HIGHER_IS_BETTER);
+  print_rows ("work-stealing scheduler", sched, pool_items);
+  print_rows ("tasks", task, pool_tasks);
   printf ("\nanchor: %d threads of the standard library on one queue under one lock\n", threads);
   bench_print_header (stdout, "items/s");
-  bench_print_row (stdout, "work-stealing scheduler", &sched2, &plain_items, BENCH_HIGHER_IS_BETTER);
-  bench_print_row (stdout, "tasks", &task2, &plain_tasks, BENCH_HIGHER_IS_BETTER);
+  print_rows ("work-stealing scheduler", sched2, plain_items);
+  print_rows ("tasks", task2, plain_tasks);
   printf ("\nthe floor: the same pool making a task object per item and its worker "
           "freeing it\n");
   bench_print_header (stdout, "items/s");
-  bench_print_row (stdout, "tasks vs the floor", &task3, &plain_objects, BENCH_HIGHER_IS_BETTER);
-  bench_print_row (stdout, "floor vs plain pool", &objects, &plain_tasks2, BENCH_HIGHER_IS_BETTER);
+  print_rows ("tasks vs the floor", task3, plain_objects);
+  print_rows ("floor vs plain pool", objects, plain_tasks2);
   g_object_unref (scheduler);
-  return sink.load () == 0;
+  return 0;
 }

@@ -224,6 +224,12 @@ public:
     pthread_mutex_lock (&mutex);
   }
 
+  bool
+  try_lock ()
+  {
+    return pthread_mutex_trylock (&mutex) == 0;
+  }
+
   void
   unlock ()
   {
@@ -278,24 +284,34 @@ private:
 
 // The base queue: a FIFO whose pops wait for an item.
 //
-// Producers and consumers do not share a lock: the items are a linked
-// list behind a dummy node, pushes link at the tail under the tail's lock
-// and pops unlink at the head under the head's lock, so a thread posting
-// work never waits for the workers taking it (a queue that every idle
-// worker and every producer locked alike spent most of an item's cost on
-// that lock).  Each side counts what it moved, on a line of its own, which
-// tells without a lock whether items are there.
+// Producers take no lock: a push swaps its item in as the new tail of a
+// linked list behind a dummy node and then links the old tail to it, so a
+// thread posting work never waits for another poster nor for the workers
+// taking it.  Pops unlink at the head under the head's lock.  Each side
+// counts what it moved, on a line of its own, which tells without a lock
+// whether items are there.  (Between the swap and the link a push's item,
+// and those pushed after it, are not yet at the head: a pop that comes
+// then finds none, and is woken as for any push that comes after it.)
 //
 // A producer posting one item at a time to idle workers would wake one
-// for each, paying the wake on every post.  A pop that finds the queue
-// empty therefore looks again for a short while before it sleeps, and a
-// push wakes a sleeper only when more sleep than have been woken and have
-// not yet come back; while no one sleeps, a push takes no lock but the
-// tail's.  A pop about to sleep counts itself among the sleepers and then
-// looks at the list again, and a push links its item and then reads the
-// sleepers, both in one total order: either the pop sees the item or the
-// push sees the sleeper, and its wake, made under the head's lock that
-// the sleeper holds until it waits, cannot come before the wait.
+// for each, paying the wake on every post, and most of those woken would
+// find the item gone to a worker that was looking anyway.  A pop that
+// finds the queue empty therefore looks again for a short while before it
+// sleeps, counted among the threads `looking`, and a push wakes a sleeper
+// only when none is looking: those woken count as looking until they are
+// back.  A looker that takes an item and leaves others behind, with no
+// one else looking, wakes a sleeper for them, so that work pushed faster
+// than one thread takes it is spread over more.
+//
+// No wake-up is lost: a pop about to sleep counts itself among the
+// sleepers, stops looking and then looks at the list again, and a push
+// links its item and then reads the sleepers and the lookers, all in one
+// total order.  Either the pop sees the item, or the
+// push sees the sleeper, and then either wakes it (under the head's lock,
+// which the sleeper holds until it waits, so the wake cannot come before
+// the wait) or saw a looker, which in turn stops looking and looks again
+// after, the same way, before it sleeps, or takes an item and looks for
+// more.
 struct BlockingQueue {
   struct Link {
     gpointer item;
@@ -310,11 +326,11 @@ struct BlockingQueue {
   gint waiting = 0;                // threads blocked in a pop (under head_lock)
   gint woken = 0;                  // of them, those a push woke that are not back yet
   std::atomic<gint> sleepers{ 0 }; // waiting, read by pushes without the lock
+  std::atomic<gint> looking{ 0 };  // threads looking for an item without sleeping, and those woken
   std::atomic<guint64> popped{ 0 };
 
   // The producers' side.
-  alignas (64) QueueLock tail_lock;
-  Link *tail;
+  alignas (64) std::atomic<Link *> tail;
   std::atomic<guint64> pushed{ 0 };
 
   static Link *
@@ -328,7 +344,8 @@ struct BlockingQueue {
 
   BlockingQueue ()
   {
-    head = tail = new_link (nullptr);
+    head = new_link (nullptr);
+    tail.store (head, std::memory_order_relaxed);
   }
 
   ~BlockingQueue ()
@@ -348,23 +365,32 @@ struct BlockingQueue {
   push (gpointer item)
   {
     Link *link = new_link (item);
-    {
-      std::lock_guard<QueueLock> guard (tail_lock);
-      tail->next.store (link, std::memory_order_seq_cst);
-      tail = link;
-      pushed.store (pushed.load (std::memory_order_relaxed) + 1, std::memory_order_release);
-    }
-    if (sleepers.load (std::memory_order_seq_cst) == 0)
+    // Counted before it can be taken, so that no more are taken than
+    // pushed.
+    pushed.fetch_add (1, std::memory_order_seq_cst);
+    // The old tail is not let go of before it links to the new one: a pop
+    // frees a dummy only once it has a next.
+    Link *prev = tail.exchange (link, std::memory_order_acq_rel);
+    prev->next.store (link, std::memory_order_seq_cst);
+    if (sleepers.load (std::memory_order_seq_cst) == 0 || looking.load (std::memory_order_seq_cst) > 0)
       return;
-    bool wake;
-    {
-      std::lock_guard<QueueLock> guard (head_lock);
-      wake = waiting > woken;
-      if (wake)
+    wake_one ();
+  }
+
+  // Wakes a sleeper that no push has woken yet, if there is one; it counts
+  // as looking from now on.  The wake is made under the lock: once the
+  // sleeper is back, nothing of the queue is used by the waker any more,
+  // and the queue may go.
+  void
+  wake_one ()
+  {
+    std::lock_guard<QueueLock> guard (head_lock);
+    if (waiting > woken)
+      {
         woken++;
-    }
-    if (wake)
-      ready.notify_one ();
+        looking.fetch_add (1, std::memory_order_seq_cst);
+        ready.notify_one ();
+      }
   }
 
   // Whether an item is there, for a holder of head_lock.
@@ -378,7 +404,7 @@ struct BlockingQueue {
   bool
   may_have_items () const
   {
-    return pushed.load (std::memory_order_acquire) != popped.load (std::memory_order_relaxed);
+    return pushed.load (std::memory_order_seq_cst) != popped.load (std::memory_order_seq_cst);
   }
 
   // The first item, for a holder of head_lock that saw one.
@@ -394,72 +420,125 @@ struct BlockingQueue {
     return item;
   }
 
+  // A looker that stops looking other than to sleep: the last one wakes
+  // a sleeper for items that pushes left to it.
   void
-  start_sleeping ()
+  stop_looking ()
   {
-    waiting++;
-    sleepers.fetch_add (1, std::memory_order_seq_cst);
+    if (looking.fetch_sub (1, std::memory_order_seq_cst) == 1 && may_have_items ()
+        && sleepers.load (std::memory_order_seq_cst) > 0)
+      wake_one ();
   }
 
-  void
-  stop_sleeping ()
+  // Takes the item GUARD's holder saw; a looker stops looking.
+  gpointer
+  take_and_pass_on (std::unique_lock<QueueLock> &guard, bool looker)
   {
-    waiting--;
-    sleepers.fetch_sub (1, std::memory_order_relaxed);
+    gpointer item = take ();
+    guard.unlock ();
+    if (looker)
+      stop_looking ();
+    return item;
   }
 
-  // Back from a wait, woken by a push or not (a spurious or timed-out
-  // wake only makes later pushes wake one more than needed).
-  void
-  back_from_wait ()
-  {
-    if (woken > 0)
-      woken--;
-  }
-
-  // Whether an item came within LOOK_AGAIN_USEC, looked for without the
-  // lock.
+  // Looks for an item without the lock until the monotonic time UNTIL:
+  // false once it has passed with none seen.
   bool
-  look_again ()
+  look_again (gint64 until) const
   {
-    gint64 until = 0;
     for (guint i = 0;; i++)
       {
         if (may_have_items ())
           return true;
-        if ((i & 63) == 0)
-          {
-            gint64 now = g_get_monotonic_time ();
-            if (!until)
-              until = now + LOOK_AGAIN_USEC;
-            else if (now >= until)
-              return false;
-          }
+        if ((i & 63) == 0 && g_get_monotonic_time () >= until)
+          return false;
         relax ();
       }
+  }
+
+  // The first item if one is seen and no other consumer holds the lock:
+  // a thread that finds another taking an item looks on instead of
+  // sleeping on the lock, and the holder, on its way out, wakes no one.
+  gpointer
+  try_take (std::unique_lock<QueueLock> &guard, bool looker)
+  {
+    if (!may_have_items () || !guard.try_lock ())
+      return nullptr;
+    if (has_item ())
+      return take_and_pass_on (guard, looker);
+    guard.unlock ();
+    return nullptr;
+  }
+
+  // The first item, waiting for one until the monotonic time DEADLINE
+  // (none with G_MAXINT64); none once it has passed.
+  gpointer
+  pop_until (gint64 deadline)
+  {
+    std::unique_lock<QueueLock> guard (head_lock, std::defer_lock);
+    if (gpointer item = try_take (guard, false))
+      return item;
+    bool looker = false;
+    bool timed_out = false;
+    for (;;)
+      {
+        if (!looker)
+          {
+            looking.fetch_add (1, std::memory_order_seq_cst);
+            looker = true;
+          }
+        // Items seen counted but not yet at the head, or taken by
+        // another: on looking until the time is up.
+        const gint64 until = MIN (g_get_monotonic_time () + LOOK_AGAIN_USEC, deadline);
+        while (look_again (until))
+          {
+            if (gpointer item = try_take (guard, true))
+              return item;
+            if (g_get_monotonic_time () >= until)
+              break;
+            relax ();
+          }
+        guard.lock ();
+        if (has_item ())
+          return take_and_pass_on (guard, true);
+        if (timed_out || g_get_monotonic_time () >= deadline)
+          break;
+        // To sleep: counted among the sleepers before it stops looking,
+        // then one more look.
+        waiting++;
+        sleepers.fetch_add (1, std::memory_order_seq_cst);
+        looking.fetch_sub (1, std::memory_order_seq_cst);
+        looker = false;
+        if (!has_item ())
+          {
+            if (deadline == G_MAXINT64)
+              ready.wait (head_lock);
+            else
+              timed_out = !ready.wait_until (head_lock, deadline);
+            // Woken by a push, or for no reason, or by the time: the first
+            // back takes over the count of a woken thread as a looker.
+            if (woken > 0)
+              {
+                woken--;
+                looker = true;
+              }
+          }
+        waiting--;
+        sleepers.fetch_sub (1, std::memory_order_seq_cst);
+        if (has_item ())
+          return take_and_pass_on (guard, looker);
+        guard.unlock ();
+      }
+    guard.unlock ();
+    if (looker)
+      stop_looking ();
+    return nullptr;
   }
 
   gpointer
   pop ()
   {
-    std::unique_lock<QueueLock> guard (head_lock);
-    if (!has_item ())
-      {
-        guard.unlock ();
-        look_again ();
-        guard.lock ();
-      }
-    if (!has_item ())
-      {
-        start_sleeping ();
-        while (!has_item ())
-          {
-            ready.wait (head_lock);
-            back_from_wait ();
-          }
-        stop_sleeping ();
-      }
-    return take ();
+    return pop_until (G_MAXINT64);
   }
 
   gpointer
@@ -468,28 +547,14 @@ struct BlockingQueue {
     // Idle workers try the queue in turn; seen empty, it is not locked.
     if (!may_have_items ())
       return nullptr;
-    std::lock_guard<QueueLock> guard (head_lock);
-    return has_item () ? take () : nullptr;
+    std::unique_lock<QueueLock> guard (head_lock);
+    return has_item () ? take_and_pass_on (guard, false) : nullptr;
   }
 
   gpointer
   timed_pop (gint64 usec)
   {
-    std::lock_guard<QueueLock> guard (head_lock);
-    if (!has_item ())
-      {
-        const gint64 deadline = g_get_monotonic_time () + usec;
-        start_sleeping ();
-        while (!has_item ())
-          {
-            bool timed_out = !ready.wait_until (head_lock, deadline);
-            back_from_wait ();
-            if (timed_out)
-              break;
-          }
-        stop_sleeping ();
-      }
-    return has_item () ? take () : nullptr;
+    return pop_until (g_get_monotonic_time () + usec);
   }
 
   // Items minus blocked threads: negative while threads wait for items.
@@ -533,6 +598,17 @@ static gpointer
 base_try_pop (LomecaQueue *q)
 {
   return QUEUE_PRIV (q)->queue->try_pop ();
+}
+
+// An item of QUEUE if one is there to take at once: a locked queue held
+// by another consumer gives none (that consumer is taking one).
+static gpointer
+try_pop_uncontended (LomecaQueue *q)
+{
+  if (G_OBJECT_TYPE (q) != LOMECA_TYPE_QUEUE)
+    return lomeca_queue_try_pop (q);
+  std::unique_lock<QueueLock> guard (QUEUE_PRIV (q)->queue->head_lock, std::defer_lock);
+  return QUEUE_PRIV (q)->queue->try_take (guard, false);
 }
 
 static gpointer
@@ -1048,6 +1124,11 @@ gpointer
 lomeca_wsqueue_try_steal (LomecaWSQueue *q, guint timeout)
 {
   g_return_val_if_fail (LOMECA_IS_WSQUEUE (q), NULL);
+  // Idle workers try every peer in turn before they look elsewhere: a
+  // deque seen empty is not locked (an item its owner pushes meanwhile is
+  // one the steal could as well have come just before).
+  if (q->head.load () >= q->tail.load ())
+    return NULL;
   gint64 deadline = g_get_real_time () + static_cast<gint64> (timeout) * 1000;
   std::unique_lock<std::mutex> guard (q->lock, std::try_to_lock);
   while (!guard.owns_lock ())
@@ -1106,7 +1187,7 @@ wsqueue_timed_pop (LomecaQueue *base, LomecaTimeVal *deadline)
   LomecaWSQueue *self = LOMECA_WSQUEUE (base);
   gpointer item = lomeca_wsqueue_local_pop (self);
   if (!item)
-    item = lomeca_queue_try_pop (self->global);
+    item = try_pop_uncontended (self->global);
   if (!item)
     item = steal_pass (self);
   if (!item)
@@ -1117,17 +1198,18 @@ wsqueue_timed_pop (LomecaQueue *base, LomecaTimeVal *deadline)
 }
 
 // The thread's own items, then the global queue's, then a peer's, and
-// then a wait on the global queue.  The global queue is one lock that
-// every idle worker and every outside producer share: each look at it
-// costs under contention, so an idle worker looks twice (a try, then the
-// wait), not once more with a wait for no time in between.
+// then a wait on the global queue.  Every idle worker takes from the
+// global queue under one lock: the first look takes an item only when
+// that lock is free (a worker holding it is taking one), and the wait
+// looks on before it sleeps; an idle worker looks twice, not once more
+// with a wait for no time in between.
 static gpointer
 wsqueue_pop (LomecaQueue *base)
 {
   LomecaWSQueue *self = LOMECA_WSQUEUE (base);
   gpointer item = lomeca_wsqueue_local_pop (self);
   if (!item)
-    item = lomeca_queue_try_pop (self->global);
+    item = try_pop_uncontended (self->global);
   if (!item)
     item = steal_pass (self);
   return item ? item : lomeca_queue_pop (self->global);

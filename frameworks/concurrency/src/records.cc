@@ -7,53 +7,43 @@
 #include <mutex>
 
 namespace {
-struct Record {
-  Record *next;
-};
-
 // Records move between threads in batches of this many.
 constexpr guint BATCH = 32;
 // Batches kept for any thread; past these, records go back to the
 // allocator.
 constexpr guint MAX_SPARE = 64;
 
+// Records are kept as arrays of their addresses, not chained through
+// themselves: a record a thread takes was mostly let go of on another
+// thread, and reading a link out of it would wait for its memory to come
+// over, where writing into it, as its new user does next, need not.
 std::mutex spare_lock;
-Record *spare[MAX_SPARE];
+gpointer spare[MAX_SPARE][BATCH];
 guint spare_count;
 
 // Plain data, so that it stays usable however late in a thread's exit a
 // record goes (GLib's own thread data is released after C++'s).
 struct Kept {
-  Record *first;
+  gpointer records[2 * BATCH];
   guint count;
   bool registered;
   bool gone;
 };
 LOMECA_THREAD_DATA Kept kept;
 
-void
-release (Record *chain)
-{
-  while (chain)
-    {
-      Record *next = chain->next;
-      g_free (chain);
-      chain = next;
-    }
-}
-
-/* Hands a batch of records to the shared spares, or frees it when they
+/* Hands the batch at BATCH to the shared spares, or frees it when they
  * are full. */
 void
-give_to_spares (Record *batch)
+give_to_spares (gpointer *batch)
 {
   spare_lock.lock ();
   bool taken = spare_count < MAX_SPARE;
   if (taken)
-    spare[spare_count++] = batch;
+    memcpy (spare[spare_count++], batch, sizeof spare[0]);
   spare_lock.unlock ();
   if (!taken)
-    release (batch);
+    for (guint i = 0; i < BATCH; i++)
+      g_free (batch[i]);
 }
 
 // At the thread's exit its records become spares, or go.
@@ -61,18 +51,15 @@ struct Exit {
   ~Exit ()
   {
     kept.gone = true;
-    Record *chain = kept.first;
-    kept.first = NULL;
+    guint n = kept.count;
     kept.count = 0;
-    while (chain)
+    while (n >= BATCH)
       {
-        Record *batch = chain, *last = chain;
-        for (guint i = 1; i < BATCH && last->next; i++)
-          last = last->next;
-        chain = last->next;
-        last->next = NULL;
-        give_to_spares (batch);
+        n -= BATCH;
+        give_to_spares (kept.records + n);
       }
+    for (guint i = 0; i < n; i++)
+      g_free (kept.records[i]);
   }
 };
 thread_local Exit exit_hook;
@@ -91,7 +78,7 @@ gpointer
 lomeca_record_alloc (void)
 {
   Kept &k = kept;
-  if (G_UNLIKELY (!k.first))
+  if (G_UNLIKELY (k.count == 0))
     {
       if (G_UNLIKELY (k.gone))
         return g_malloc (LOMECA_RECORD_SIZE);
@@ -100,17 +87,14 @@ lomeca_record_alloc (void)
       spare_lock.lock ();
       if (spare_count)
         {
-          k.first = spare[--spare_count];
+          memcpy (k.records, spare[--spare_count], sizeof spare[0]);
           k.count = BATCH;
         }
       spare_lock.unlock ();
-      if (!k.first)
+      if (k.count == 0)
         return g_malloc (LOMECA_RECORD_SIZE);
     }
-  Record *record = k.first;
-  k.first = record->next;
-  k.count--;
-  return record;
+  return k.records[--k.count];
 }
 
 gpointer
@@ -132,18 +116,11 @@ lomeca_record_free (gpointer data)
     }
   if (G_UNLIKELY (!k.registered))
     enroll ();
-  auto *record = static_cast<Record *> (data);
-  record->next = k.first;
-  k.first = record;
-  if (G_LIKELY (++k.count < 2 * BATCH))
-    return;
-  // Keep one batch; the other goes to the spares.
-  Record *last = k.first;
-  for (guint i = 1; i < BATCH; i++)
-    last = last->next;
-  Record *batch = k.first;
-  k.first = last->next;
-  last->next = NULL;
-  k.count -= BATCH;
-  give_to_spares (batch);
+  if (G_UNLIKELY (k.count == 2 * BATCH))
+    {
+      // Keep one batch; the other goes to the spares.
+      k.count = BATCH;
+      give_to_spares (k.records + BATCH);
+    }
+  k.records[k.count++] = data;
 }

@@ -4,6 +4,7 @@
 #include "receiver-private.h"
 #include "records-private.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -416,6 +417,14 @@ lomeca_scheduler_manager_print_stat (void)
 typedef struct {
   std::mutex mutex;
   LomecaRRobin *rrobin;
+  // Items being handed to a queue of `rrobin`, counted on one of two
+  // counts, the one `epoch` names when the hand-off starts: a thread that
+  // takes a queue out of the table moves the epoch on and waits for the
+  // count of the epoch before, after which no one still hands an item to
+  // that queue (see pushes_drain).
+  std::atomic<guint> epoch;
+  std::atomic<gint> pushing[2];
+  std::mutex epoch_lock;
   gint min_threads;
   gint max_threads;
   gint has_leader;
@@ -480,11 +489,42 @@ drop_unrun (LomecaThreadWork *work)
   lomeca_thread_work_free (work);
 }
 
+// Hands WORK to the next queue of the table: false when there is none.
+// The queue is the table's, not held: it stays until the hand-off is
+// done, for the thread taking it out waits for that (pushes_drain).
+static gboolean
+push_to_table (LomecaSchedulerPrivate *priv, LomecaThreadWork *work)
+{
+  guint e;
+  for (;;)
+    {
+      e = priv->epoch.load () & 1;
+      priv->pushing[e].fetch_add (1);
+      if ((priv->epoch.load () & 1) == e)
+        break;
+      priv->pushing[e].fetch_sub (1);
+    }
+  gboolean pushed = lomeca_rrobin_apply (priv->rrobin, push_work, work);
+  priv->pushing[e].fetch_sub (1);
+  return pushed;
+}
+
+// Waits until every hand-off that may have found a queue just taken out
+// of the table is done: those that start now find the table without it.
+static void
+pushes_drain (LomecaSchedulerPrivate *priv)
+{
+  std::lock_guard<std::mutex> guard (priv->epoch_lock);
+  guint old = priv->epoch.fetch_add (1) & 1;
+  while (priv->pushing[old].load () != 0)
+    g_thread_yield ();
+}
+
 static void
 base_queue_work (LomecaScheduler *scheduler, LomecaThreadWork *work)
 {
   LomecaSchedulerPrivate *priv = SCHED_PRIV (scheduler);
-  if (!priv->rrobin || !lomeca_rrobin_apply (priv->rrobin, push_work, work))
+  if (!priv->rrobin || !push_to_table (priv, work))
     drop_unrun (work); // a scheduler without threads runs nothing
 }
 
@@ -529,8 +569,11 @@ base_remove_thread (LomecaScheduler *scheduler, LomecaThread *thread)
   thread->work_queue = NULL;
   LomecaSchedulerPrivate *priv = SCHED_PRIV (scheduler);
   lomeca_rrobin_remove (priv->rrobin, queue);
+  // Items handed to the queue while it was being taken out are moved with
+  // the others, not dropped with it.
+  pushes_drain (priv);
   while (gpointer work = lomeca_queue_try_pop (queue))
-    if (!lomeca_rrobin_apply (priv->rrobin, push_work, work))
+    if (!push_to_table (priv, static_cast<LomecaThreadWork *> (work)))
       drop_unrun (static_cast<LomecaThreadWork *> (work));
   g_object_unref (queue);
 }
@@ -543,6 +586,7 @@ scheduler_finalize (GObject *object)
     lomeca_rrobin_unref (priv->rrobin);
   g_clear_object (&priv->global);
   std::destroy_at (&priv->mutex);
+  std::destroy_at (&priv->epoch_lock);
   G_OBJECT_CLASS (lomeca_scheduler_parent_class)->finalize (object);
 }
 
@@ -560,7 +604,12 @@ lomeca_scheduler_class_init (LomecaSchedulerClass *klass)
 static void
 lomeca_scheduler_init (LomecaScheduler *scheduler)
 {
-  new (&SCHED_PRIV (scheduler)->mutex) std::mutex;
+  LomecaSchedulerPrivate *priv = SCHED_PRIV (scheduler);
+  new (&priv->mutex) std::mutex;
+  new (&priv->epoch_lock) std::mutex;
+  new (&priv->epoch) std::atomic<guint> (0);
+  for (auto &count : priv->pushing)
+    new (&count) std::atomic<gint> (0);
 }
 
 static LomecaScheduler *

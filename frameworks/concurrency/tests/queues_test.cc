@@ -155,6 +155,122 @@ TEST (Queues, LockedQueueUnderConcurrentProducersAndConsumers)
   g_object_unref (q);
 }
 
+// Many producers post in bursts while the consumers go to sleep between
+// them, or are still looking for work, or are just being woken: every
+// item comes out exactly once and none is left in the queue with every
+// consumer asleep.  After each burst the producers wait for the items to
+// come out (the test's time limit catches one that never does) and, in
+// some rounds, for every consumer to sleep again.
+TEST (Queues, ProducersPostingWhileConsumersFallAsleepLoseNoItem)
+{
+  LomecaQueue *q = lomeca_queue_new ();
+  constexpr int producers = 6, consumers = 4, rounds = 90;
+  std::atomic<int> taken{ 0 };
+  std::atomic<gint64> sum{ 0 };
+  std::vector<std::thread> threads;
+  for (int c = 0; c < consumers; c++)
+    threads.emplace_back ([q, c, &taken, &sum] {
+      for (;;)
+        {
+          gpointer v;
+          if (c % 2 == 0)
+            v = lomeca_queue_pop (q);
+          else
+            {
+              LomecaTimeVal soon = after_us (c == 1 ? 50 : 5000);
+              v = lomeca_queue_timed_pop (q, &soon);
+            }
+          if (v == item (-1))
+            return;
+          if (v)
+            {
+              sum += GPOINTER_TO_INT (v);
+              taken++;
+            }
+        }
+    });
+  std::atomic<int> posted{ 0 };
+  for (int r = 0; r < rounds; r++)
+    {
+      // The blocking consumers asleep (the timed ones may be or not).
+      if (r % 3 == 0)
+        while (lomeca_queue_length (q) > -consumers / 2)
+          g_usleep (50);
+      const int burst = 1 + r % 4;
+      std::vector<std::thread> pushers;
+      for (int p = 0; p < producers; p++)
+        pushers.emplace_back ([q, p, r, burst, &posted] {
+          for (int i = 0; i < burst; i++)
+            lomeca_queue_push (q, item ((r * producers + p) * 4 + i + 1));
+          posted += burst;
+        });
+      for (auto &t : pushers)
+        t.join ();
+      while (taken.load () < posted.load ())
+        g_usleep (20);
+    }
+  gint64 expected = 0;
+  for (int r = 0; r < rounds; r++)
+    for (int p = 0; p < producers; p++)
+      for (int i = 0; i < 1 + r % 4; i++)
+        expected += (r * producers + p) * 4 + i + 1;
+  EXPECT_EQ (taken.load (), posted.load ());
+  EXPECT_EQ (sum.load (), expected);
+  // Stopped while they look for work: each takes its stop item and ends.
+  for (int c = 0; c < consumers; c++)
+    lomeca_queue_push (q, item (-1));
+  for (auto &t : threads)
+    t.join ();
+  EXPECT_EQ (lomeca_queue_length (q), 0);
+  g_object_unref (q);
+}
+
+// Consumers stopped at every point of their wait: just after an item, as
+// they look for the next, and asleep; the stop items pushed at once from
+// several threads reach every consumer, blocking and timed alike.
+TEST (Queues, ConsumersStopWhereverTheyWait)
+{
+  constexpr int consumers = 5;
+  for (gint64 pause_us : { 0, 5, 40, 2000 })
+    {
+      SCOPED_TRACE (testing::Message () << "pause " << pause_us << " us");
+      LomecaQueue *q = lomeca_queue_new ();
+      std::atomic<int> stopped{ 0 };
+      std::vector<std::thread> threads;
+      for (int c = 0; c < consumers; c++)
+        threads.emplace_back ([q, c, &stopped] {
+          for (;;)
+            {
+              gpointer v;
+              if (c < 3)
+                v = lomeca_queue_pop (q);
+              else
+                {
+                  LomecaTimeVal later = after_us (G_USEC_PER_SEC);
+                  v = lomeca_queue_timed_pop (q, &later);
+                }
+              if (v == item (-1))
+                break;
+            }
+          stopped++;
+        });
+      for (int i = 1; i <= 100; i++)
+        lomeca_queue_push (q, item (i));
+      if (pause_us)
+        g_usleep (pause_us);
+      std::vector<std::thread> stoppers;
+      for (int c = 0; c < consumers; c++)
+        stoppers.emplace_back ([q] { lomeca_queue_push (q, item (-1)); });
+      for (auto &t : stoppers)
+        t.join ();
+      for (auto &t : threads)
+        t.join ();
+      EXPECT_EQ (stopped.load (), consumers);
+      EXPECT_EQ (lomeca_queue_length (q), 0);
+      g_object_unref (q);
+    }
+}
+
 TEST (Queues, LockFreeQueueUnderConcurrentProducersAndConsumers)
 {
   LomecaQueue *q = lomeca_lfqueue_new ();

@@ -12,6 +12,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -318,6 +319,52 @@ TEST (Task, RunAsyncCompletesInTheMainContextWithCallbacksThere)
   EXPECT_EQ (callback_thread, g_thread_self ());
   g_main_context_pop_thread_default (context);
   g_main_context_unref (context);
+}
+
+// Tasks made and run on several threads at once, in bursts that come
+// while the workers are busy, looking for work or asleep, on the default
+// scheduler and on a work-stealing one of four threads: every task's work
+// runs.
+TEST (Task, TasksRunFromManyThreadsAllRun)
+{
+  for (bool work_stealing : { false, true })
+    {
+      SCOPED_TRACE (work_stealing ? "work-stealing" : "default");
+      LomecaScheduler *scheduler = work_stealing ? lomeca_wsscheduler_new_full (4, 4) : nullptr;
+      constexpr int posters = 4, rounds = 60, per_round = 25;
+      std::atomic<int> ran{ 0 };
+      // Registered here first: the thread checker does not see how GLib
+      // lets the other threads wait for a type being registered.
+      g_type_ensure (LOMECA_TYPE_TASK);
+      for (int r = 0; r < rounds; r++)
+        {
+          std::vector<std::thread> threads;
+          for (int p = 0; p < posters; p++)
+            threads.emplace_back ([scheduler, &ran] {
+              for (int i = 0; i < per_round; i++)
+                {
+                  LomecaTask *t = lomeca_task_new_with_func (
+                      [] (gpointer data) { static_cast<std::atomic<int> *> (data)->fetch_add (1); }, &ran,
+                      nullptr);
+                  if (scheduler)
+                    lomeca_task_set_scheduler (t, scheduler);
+                  lomeca_task_run (t);
+                  g_object_unref (t);
+                }
+            });
+          for (auto &t : threads)
+            t.join ();
+          // Now and then the workers are left time to fall asleep.
+          if (r % 4 == 0)
+            {
+              const int expected = (r + 1) * posters * per_round;
+              EXPECT_TRUE (eventually ([&ran, expected] { return ran.load () == expected; }));
+            }
+        }
+      EXPECT_TRUE (eventually ([&ran] { return ran.load () == rounds * posters * per_round; }));
+      if (scheduler)
+        g_object_unref (scheduler);
+    }
 }
 
 TEST (Task, ResultValues)
