@@ -936,6 +936,26 @@ struct eh_frame_index
 
 static const struct objfile_registry_key *cfi_index_data;
 
+/* The contents of SECT for the index, or null when it has none or they
+   cannot be had as they lie in the file.  */
+static const kez_byte *
+mapped_frame_section (asection *sect, bfd_size_type *size)
+{
+  if (sect == nullptr
+      || (bfd_section_flags (sect) & (SEC_HAS_CONTENTS | SEC_RELOC))
+	   != SEC_HAS_CONTENTS
+      || bfd_section_size (sect) == 0)
+    return nullptr;
+  const kez_byte *contents = nullptr;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    contents = kez_bfd_map_section (sect, size);
+  });
+  if (rec.reason == EXC_REASON_QUIT)
+    exception_raise (rec);
+  return rec.reason < 0 ? nullptr : contents;
+}
+
 /* The index of OBJFILE's .eh_frame, or null when the whole table is to be
    built instead.  */
 static struct eh_frame_index *
@@ -948,14 +968,17 @@ make_eh_frame_index (struct objfile *objfile)
   if (dbg != nullptr && (bfd_section_flags (dbg) & SEC_HAS_CONTENTS) != 0
       && bfd_section_size (dbg) != 0)
     return nullptr;
-  asection *hdr_sect;
-  ULONGEST hdr_size;
-  const kez_byte *hdr
-    = frame_section_contents (objfile, ".eh_frame_hdr", &hdr_sect, &hdr_size);
+  asection *hdr_sect = bfd_get_section_by_name (abfd, ".eh_frame_hdr");
+  asection *sect = bfd_get_section_by_name (abfd, ".eh_frame");
+  /* Both are mapped from the file where they can be: only the pages that
+     a search touches are then read.  */
+  bfd_size_type hdr_size = 0, size = 0;
+  const kez_byte *hdr = mapped_frame_section (hdr_sect, &hdr_size);
+  const kez_byte *buffer = mapped_frame_section (sect, &size);
   /* Version 1 with the encodings every linker writes: a pc-relative
      4-byte pointer to .eh_frame, a 4-byte count and a table of 4-byte
      values relative to the header.  */
-  if (hdr == nullptr || hdr_size < 12 || hdr[0] != 1
+  if (hdr == nullptr || buffer == nullptr || hdr_size < 12 || hdr[0] != 1
       || hdr[1] != (DW_EH_PE_pcrel | DW_EH_PE_sdata4)
       || hdr[2] != DW_EH_PE_udata4
       || hdr[3] != (DW_EH_PE_datarel | DW_EH_PE_sdata4))
@@ -964,14 +987,8 @@ make_eh_frame_index (struct objfile *objfile)
   CORE_ADDR eh_frame_vma
     = hdr_vma + 4 + (CORE_ADDR) (LONGEST) (int32_t) bfd_get_32 (abfd, hdr + 4);
   ULONGEST count = bfd_get_32 (abfd, hdr + 8);
-  if (count == 0 || count > (hdr_size - 12) / 8)
-    return nullptr;
-
-  asection *sect;
-  ULONGEST size;
-  const kez_byte *buffer
-    = frame_section_contents (objfile, ".eh_frame", &sect, &size);
-  if (buffer == nullptr || bfd_section_vma (sect) != eh_frame_vma)
+  if (count == 0 || count > (hdr_size - 12) / 8
+      || bfd_section_vma (sect) != eh_frame_vma)
     return nullptr;
 
   struct frame_comp_unit *unit = (struct frame_comp_unit *) obstack_alloc (
@@ -1005,6 +1022,9 @@ make_eh_frame_index (struct objfile *objfile)
       if (index->fde_address (i) - eh_frame_vma >= size)
 	return nullptr;
     }
+  /* The check read the whole table: a search reads back the few pages it
+     needs.  */
+  kez_bfd_section_release_pages (hdr_sect, 0, hdr_size);
   return index.release ();
 }
 
