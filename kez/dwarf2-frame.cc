@@ -24,6 +24,7 @@
 #include "common/common-utils.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <string>
 
 /* Pointer encodings of the exception-handling frame format.  */
@@ -706,6 +707,22 @@ frame_section_contents (struct objfile *objfile, const char *name,
   if (sect == nullptr || (bfd_section_flags (sect) & SEC_HAS_CONTENTS) == 0
       || bfd_section_size (sect) == 0)
     return nullptr;
+  /* An uncompressed section is read straight onto the obstack: a
+     temporary copy would double what a large .eh_frame costs.  */
+  if (sect->compress_status == 0)
+    {
+      ULONGEST n = bfd_section_size (sect);
+      kez_byte *buf
+	= (kez_byte *) obstack_alloc (&objfile->objfile_obstack, n);
+      if (!bfd_get_section_contents (objfile->obfd, sect, buf, 0, n))
+	{
+	  emit_warning ("Can't read data for section '%s' in file '%s'", name,
+			bfd_get_filename (objfile->obfd));
+	  return nullptr;
+	}
+      *size = n;
+      return buf;
+    }
   bfd_byte *contents = nullptr;
   if (!bfd_malloc_and_get_section (objfile->obfd, sect, &contents))
     {
@@ -878,6 +895,221 @@ cfi_objfile_fde_table (struct objfile *objfile)
   return table;
 }
 
+/* The .eh_frame of an object file found through the sorted search table
+   of its .eh_frame_hdr: an FDE is decoded only when a pc in it is asked
+   for, instead of the whole table being built.  Used only where it gives
+   the same answers as the whole table: no .debug_frame, a table of
+   strictly increasing starts, each entry naming an FDE of that start.  */
+struct eh_frame_index
+{
+  struct frame_comp_unit *unit = nullptr;
+  /* Pairs of 4-byte signed values relative to HDR_VMA: the start of the
+     FDE's code and the address of the FDE.  */
+  const kez_byte *table = nullptr;
+  size_t count = 0;
+  CORE_ADDR hdr_vma = 0;
+  /* The CIEs decoded so far.  */
+  struct cie_table cies = { 0, nullptr };
+  /* The FDEs decoded so far, by their offset in the section.  */
+  std::unordered_map<ULONGEST, struct frame_fde *> fdes;
+
+  ~eh_frame_index ()
+  {
+    free (cies.entries);
+  }
+
+  CORE_ADDR
+  start (size_t i) const
+  {
+    return hdr_vma
+	   + (CORE_ADDR) (LONGEST) (int32_t) bfd_get_32 (unit->abfd,
+							 table + i * 8);
+  }
+  CORE_ADDR
+  fde_address (size_t i) const
+  {
+    return hdr_vma
+	   + (CORE_ADDR) (LONGEST) (int32_t) bfd_get_32 (unit->abfd,
+							 table + i * 8 + 4);
+  }
+};
+
+static const struct objfile_registry_key *cfi_index_data;
+
+/* The contents of SECT for the index, or null when it has none or they
+   cannot be had as they lie in the file.  */
+static const kez_byte *
+mapped_frame_section (asection *sect, bfd_size_type *size)
+{
+  if (sect == nullptr
+      || (bfd_section_flags (sect) & (SEC_HAS_CONTENTS | SEC_RELOC))
+	   != SEC_HAS_CONTENTS
+      || bfd_section_size (sect) == 0)
+    return nullptr;
+  const kez_byte *contents = nullptr;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    contents = kez_bfd_map_section (sect, size);
+  });
+  if (rec.reason == EXC_REASON_QUIT)
+    exception_raise (rec);
+  return rec.reason < 0 ? nullptr : contents;
+}
+
+/* The index of OBJFILE's .eh_frame, or null when the whole table is to be
+   built instead.  */
+static struct eh_frame_index *
+make_eh_frame_index (struct objfile *objfile)
+{
+  bfd *abfd = objfile->obfd;
+  if (abfd == nullptr || objfile->separate_debug_objfile_backlink != nullptr)
+    return nullptr;
+  asection *dbg = bfd_get_section_by_name (abfd, ".debug_frame");
+  if (dbg != nullptr && (bfd_section_flags (dbg) & SEC_HAS_CONTENTS) != 0
+      && bfd_section_size (dbg) != 0)
+    return nullptr;
+  asection *hdr_sect = bfd_get_section_by_name (abfd, ".eh_frame_hdr");
+  asection *sect = bfd_get_section_by_name (abfd, ".eh_frame");
+  /* Both are mapped from the file where they can be: only the pages that
+     a search touches are then read.  */
+  bfd_size_type hdr_size = 0, size = 0;
+  const kez_byte *hdr = mapped_frame_section (hdr_sect, &hdr_size);
+  const kez_byte *buffer = mapped_frame_section (sect, &size);
+  /* Version 1 with the encodings every linker writes: a pc-relative
+     4-byte pointer to .eh_frame, a 4-byte count and a table of 4-byte
+     values relative to the header.  */
+  if (hdr == nullptr || buffer == nullptr || hdr_size < 12 || hdr[0] != 1
+      || hdr[1] != (DW_EH_PE_pcrel | DW_EH_PE_sdata4)
+      || hdr[2] != DW_EH_PE_udata4
+      || hdr[3] != (DW_EH_PE_datarel | DW_EH_PE_sdata4))
+    return nullptr;
+  CORE_ADDR hdr_vma = bfd_section_vma (hdr_sect);
+  CORE_ADDR eh_frame_vma
+    = hdr_vma + 4 + (CORE_ADDR) (LONGEST) (int32_t) bfd_get_32 (abfd, hdr + 4);
+  ULONGEST count = bfd_get_32 (abfd, hdr + 8);
+  if (count == 0 || count > (hdr_size - 12) / 8
+      || bfd_section_vma (sect) != eh_frame_vma)
+    return nullptr;
+
+  struct frame_comp_unit *unit = (struct frame_comp_unit *) obstack_alloc (
+    &objfile->objfile_obstack, sizeof (*unit));
+  memset (unit, 0, sizeof (*unit));
+  unit->abfd = abfd;
+  unit->objfile = objfile;
+  unit->dwarf_frame_buffer = buffer;
+  unit->dwarf_frame_size = size;
+  unit->dwarf_frame_section = sect;
+  asection *got = bfd_get_section_by_name (abfd, ".got");
+  if (got != nullptr)
+    unit->dbase = bfd_section_vma (got);
+  asection *txt = bfd_get_section_by_name (abfd, ".text");
+  if (txt != nullptr)
+    unit->tbase = bfd_section_vma (txt);
+
+  std::unique_ptr<eh_frame_index> index (new eh_frame_index);
+  index->unit = unit;
+  index->table = hdr + 12;
+  index->count = count;
+  index->hdr_vma = hdr_vma;
+  /* The whole table drops FDEs at address 0 and keeps one FDE for each
+     start: only a table that needs neither is used.  */
+  if (index->start (0) == 0)
+    return nullptr;
+  for (size_t i = 0; i < count; i++)
+    {
+      if (i > 0 && index->start (i) <= index->start (i - 1))
+	return nullptr;
+      if (index->fde_address (i) - eh_frame_vma >= size)
+	return nullptr;
+    }
+  /* The check read the whole table: a search reads back the few pages it
+     needs.  */
+  kez_bfd_section_release_pages (hdr_sect, 0, hdr_size);
+  return index.release ();
+}
+
+/* The marker of an object file whose index was tried and not usable.  */
+static struct eh_frame_index no_eh_frame_index;
+
+static void
+free_eh_frame_index (struct objfile *, void *data)
+{
+  if (data != &no_eh_frame_index)
+    delete (struct eh_frame_index *) data;
+}
+
+/* Look PC (unrelocated) up in INDEX: true with *FDE the FDE covering it
+   (or null for none), false when the index cannot answer and the whole
+   table must.  */
+static bool
+eh_frame_index_find (struct eh_frame_index *index, CORE_ADDR pc,
+		     struct frame_fde **fde)
+{
+  *fde = nullptr;
+  size_t lo = 0, hi = index->count;
+  /* The last entry starting at or below the pc.  */
+  while (lo < hi)
+    {
+      size_t mid = lo + (hi - lo) / 2;
+      if (pc < index->start (mid))
+	hi = mid;
+      else
+	lo = mid + 1;
+    }
+  if (lo == 0)
+    return true;
+  size_t i = lo - 1;
+  CORE_ADDR start = index->start (i);
+  ULONGEST offset = index->fde_address (i)
+		    - bfd_section_vma (index->unit->dwarf_frame_section);
+  auto it = index->fdes.find (offset);
+  struct frame_fde *found;
+  if (it != index->fdes.end ())
+    found = it->second;
+  else
+    {
+      struct fde_table one = { 0, nullptr };
+      struct exception_record rec;
+      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+	decode_frame_entry (index->unit,
+			    index->unit->dwarf_frame_buffer + offset, 1,
+			    &index->cies, &one, EH_FDE_TYPE_ID);
+      });
+      found = one.num_entries == 1 ? one.entries[0] : nullptr;
+      free (one.entries);
+      if (rec.reason == EXC_REASON_QUIT)
+	exception_raise (rec);
+      /* An entry that is not an FDE of the start the table gives (or one
+	 of no range, which the whole table leaves out): the table is not
+	 to be trusted.  */
+      if (rec.reason < 0 || found == nullptr
+	  || found->initial_location != start)
+	return false;
+      index->fdes.emplace (offset, found);
+    }
+  if (pc - found->initial_location < found->address_range)
+    *fde = found;
+  return true;
+}
+
+/* The index of OBJFILE, or null when its whole table is used.  */
+static struct eh_frame_index *
+cfi_objfile_index (struct objfile *objfile)
+{
+  if (objfile_registry_get (objfile, cfi_objfile_data) != nullptr)
+    return nullptr;
+  struct eh_frame_index *index
+    = (struct eh_frame_index *) objfile_registry_get (objfile, cfi_index_data);
+  if (index == nullptr)
+    {
+      index = make_eh_frame_index (objfile);
+      if (index == nullptr)
+	index = &no_eh_frame_index;
+      objfile_registry_set (objfile, cfi_index_data, index);
+    }
+  return index == &no_eh_frame_index ? nullptr : index;
+}
+
 struct frame_fde *
 dwarf2_frame_find_fde (CORE_ADDR *pc, CORE_ADDR *out_offset)
 {
@@ -886,6 +1118,29 @@ dwarf2_frame_find_fde (CORE_ADDR *pc, CORE_ADDR *out_offset)
   for (struct objfile *objfile = current_program_space->objfiles;
        objfile != nullptr; objfile = objfile->next)
     {
+      struct eh_frame_index *index = cfi_objfile_index (objfile);
+      if (index != nullptr)
+	{
+	  kez_assert (objfile->section_offsets);
+	  if (objfile->sect_index_text < 0)
+	    raise_internal_error (__FILE__, __LINE__,
+				  "sect_index_text not initialized");
+	  CORE_ADDR offset = (CORE_ADDR) objfile_section_offset (
+	    objfile, objfile->sect_index_text);
+	  if (*pc < offset)
+	    continue;
+	  struct frame_fde *fde;
+	  if (eh_frame_index_find (index, *pc - offset, &fde))
+	    {
+	      if (fde == nullptr)
+		continue;
+	      *pc = fde->initial_location + offset;
+	      if (out_offset != nullptr)
+		*out_offset = offset;
+	      return fde;
+	    }
+	}
+
       const struct fde_table *fde_table = cfi_objfile_fde_table (objfile);
       kez_assert (fde_table != NULL);
 
@@ -1846,4 +2101,5 @@ _initialize_dwarf2_frame (void)
 {
   cfi_arch_data = kezarch_data_register_pre (cfi_arch_ops_init);
   cfi_objfile_data = objfile_registry_key_new_simple ();
+  cfi_index_data = objfile_registry_key_new (nullptr, free_eh_frame_index);
 }

@@ -430,6 +430,91 @@ TEST_F (Dwarf2FrameTest, TablesOfBothSectionsAreSortedAndFound)
   EXPECT_EQ (dwarf2_frame_find_fde (&pc, nullptr), nullptr);
 }
 
+/* What dwarf2_frame_find_fde gives at every byte of the text of the
+   loaded object file and a little around it.  */
+std::vector<std::string>
+fde_answers (struct objfile *objfile)
+{
+  asection *text = bfd_get_section_by_name (objfile->obfd, ".text");
+  EXPECT_NE (text, nullptr);
+  std::vector<std::string> answers;
+  if (text == nullptr)
+    return answers;
+  CORE_ADDR lo = bfd_section_vma (text) - 16;
+  CORE_ADDR hi = bfd_section_vma (text) + bfd_section_size (text) + 16;
+  for (CORE_ADDR at = lo; at < hi; at++)
+    {
+      CORE_ADDR pc = at;
+      CORE_ADDR offset = 1;
+      struct frame_fde *fde = dwarf2_frame_find_fde (&pc, &offset);
+      std::ostringstream line;
+      line << std::hex << at << ": ";
+      if (fde != nullptr)
+	line << pc << " " << offset << " " << fde->initial_location << "+"
+	     << fde->address_range << " " << (fde->end - fde->instructions)
+	     << " " << fde->cie->cie_pointer << " "
+	     << fde->cie->code_alignment_factor << " "
+	     << fde->cie->data_alignment_factor << " "
+	     << fde->cie->return_address_register << " "
+	     << (fde->instructions - fde->cie->unit->dwarf_frame_buffer);
+      answers.push_back (line.str ());
+    }
+  return answers;
+}
+
+/* The FDEs found through the search table of .eh_frame_hdr are those of
+   the whole table, also when the search table is out of order or names
+   the wrong entry.  */
+TEST_F (Dwarf2FrameTest, SearchTableFindsWhatTheWholeTableFinds)
+{
+  for (const char *variant : { "O0", "O2", "O2-omit-fp", "pie", "eh" })
+    {
+      SCOPED_TRACE (variant);
+      std::string original = file_text (fixture (variant));
+      ASSERT_FALSE (original.empty ());
+      load (fixture (variant));
+      asection *hdr = bfd_get_section_by_name (objfile->obfd, ".eh_frame_hdr");
+      ASSERT_NE (hdr, nullptr);
+      file_ptr hdr_pos = hdr->filepos;
+      std::vector<std::string> by_search = fde_answers (objfile);
+      cfi_objfile_fde_table (objfile);
+      std::vector<std::string> whole = fde_answers (objfile);
+      EXPECT_EQ (by_search, whole);
+      size_t found = 0;
+      for (const std::string &answer : whole)
+	found += answer.back () != ' ';
+      EXPECT_GT (found, 0u);
+
+      uint32_t count;
+      memcpy (&count, original.data () + hdr_pos + 8, 4);
+      ASSERT_GE (count, 2u);
+      const char *mutations[] = { "swapped starts", "wrong entry" };
+      for (const char *mutation : mutations)
+	{
+	  SCOPED_TRACE (mutation);
+	  std::string bytes = original;
+	  size_t first = hdr_pos + 12, second = hdr_pos + 20;
+	  if (mutation == mutations[0])
+	    for (int i = 0; i < 4; i++)
+	      std::swap (bytes[first + i], bytes[second + i]);
+	  else
+	    /* The first start names the second FDE.  */
+	    for (int i = 0; i < 4; i++)
+	      bytes[first + 4 + i] = bytes[second + 4 + i];
+	  std::string path = std::string (KEZ_CFI_FIXTURES) + "/search-table-"
+			     + std::to_string (getpid ());
+	  {
+	    std::ofstream out (path, std::ios::binary);
+	    out << bytes;
+	  }
+	  load (path);
+	  std::vector<std::string> answers = fde_answers (objfile);
+	  remove (path.c_str ());
+	  EXPECT_EQ (answers, whole);
+	}
+    }
+}
+
 /* The fixture's own stack, recorded at the entry of snapshot.  */
 struct stack_image
 {
