@@ -1,7 +1,8 @@
 """The declaration check's rules (.ci/check-parameter-names), run on a small
-tree of its own: a declaration whose parameter name is a shortening of the
-definition's (a finding of the strict mode only), a name declared twice in
-two headers, and a tree where each is declared once and named alike."""
+tree of its own, in a folder that takes the strict mode (kez/): a
+declaration whose parameter name is a shortening of the definition's (a
+finding of the strict mode only), a name declared twice in two headers,
+and a tree where each is declared once and named alike."""
 import json
 import os
 import shutil
@@ -42,7 +43,7 @@ class ParameterNamesCheckTest(unittest.TestCase):
                 check = os.path.join(into, ".ci", "check-parameter-names")
                 shutil.copy(os.path.join(TOP, ".ci", "check-parameter-names"),
                             check)
-                source = os.path.join(into, "src")
+                source = os.path.join(into, "kez")
                 os.makedirs(source)
                 for rel, text in {**ALIKE, **changes}.items():
                     with open(os.path.join(source, rel), "w",
