@@ -4,6 +4,7 @@
 #include "utils.h"
 
 int sync_quit_force_pending;
+std::atomic<int> interrupts_since_resume;
 
 void
 raise_quit (void)

@@ -8,6 +8,8 @@
 
 #include "defs.h"
 
+#include <atomic>
+
 /* Whether an interrupt is pending (the answer consumes it); long
    operations poll it.  */
 int quit_requested (void);
@@ -17,6 +19,13 @@ void quit_flag_clear (void);
 /* Set by a termination request to the signal that made it (SIGTERM, or
    SIGHUP when the terminal went away); the next quit check exits.  */
 extern int sync_quit_force_pending;
+
+/* The interrupts the debugger took since the program was last resumed
+   for a command, counted by each handler that takes one: the interrupt
+   signal's and a native target's console handler while it waits for the
+   program.  A front end that cannot ask whether to give up lets an
+   interrupt after the first do nothing.  */
+extern std::atomic<int> interrupts_since_resume;
 
 /* Leave the running command after an interrupt (QUIT).  */
 [[noreturn]] void raise_quit (void);

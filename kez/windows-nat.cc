@@ -1677,6 +1677,7 @@ windows_console_ctrl_handler (DWORD event_type)
 {
   if (event_type != CTRL_C_EVENT && event_type != CTRL_BREAK_EVENT)
     return FALSE;
+  interrupts_since_resume++;
   struct inferior *inf = inferior_current ();
   if ((inf != nullptr && inf->attach_flag) || new_console)
     {

@@ -146,10 +146,11 @@ mi_input_ready (int, void *)
    debugger's own handler takes the signal.  */
 static struct async_signal_handler *mi_background_interrupt_token;
 
-/* The interrupt signals since the program was resumed last, and whether
-   one after the first is to do nothing: no one is there to ask whether
-   to give up, and the first one already stops the program.  */
-static std::atomic<int> mi_interrupts_since_resume;
+/* Whether an interrupt after the first since the program was resumed
+   last (interrupts_since_resume, which the first may also have reached
+   through the native target's console handler) is to do nothing: no one
+   is there to ask whether to give up, and the first one already stops
+   the program.  */
 static std::atomic<bool> mi_interrupt_once;
 
 static void
@@ -159,7 +160,7 @@ mi_sigint_handler (int sig)
   if (state == MI_PROGRAM_IN_BACKGROUND && !non_stop)
     async_signal_handler_mark (mi_background_interrupt_token);
   else if (!(state == MI_PROGRAM_WAITED_FOR && !non_stop
-	     && mi_interrupts_since_resume++ > 0 && mi_interrupt_once.load ()))
+	     && interrupts_since_resume++ > 0 && mi_interrupt_once.load ()))
     sigint_handler (sig);
   signal (sig, mi_sigint_handler);
 }
@@ -558,7 +559,7 @@ mi_on_resume (struct ptid ptid)
       return;
     }
 
-  mi_interrupts_since_resume.store (0);
+  interrupts_since_resume.store (0);
   mi_interrupt_once.store (!input_is_interactive ());
   mi_target_running.store (mi_proceeding_in_background
 			     ? MI_PROGRAM_IN_BACKGROUND
