@@ -1110,6 +1110,19 @@ cfi_objfile_index (struct objfile *objfile)
   return index == &no_eh_frame_index ? nullptr : index;
 }
 
+/* How far OBJFILE's text section was moved from where its file puts it:
+   the offset of every FDE's initial location.  */
+static CORE_ADDR
+text_offset (struct objfile *objfile)
+{
+  kez_assert (objfile->section_offsets);
+  if (objfile->sect_index_text < 0)
+    raise_internal_error (__FILE__, __LINE__,
+			  "sect_index_text not initialized");
+  return (CORE_ADDR) objfile_section_offset (objfile,
+					     objfile->sect_index_text);
+}
+
 struct frame_fde *
 dwarf2_frame_find_fde (CORE_ADDR *pc, CORE_ADDR *out_offset)
 {
@@ -1121,12 +1134,7 @@ dwarf2_frame_find_fde (CORE_ADDR *pc, CORE_ADDR *out_offset)
       struct eh_frame_index *index = cfi_objfile_index (objfile);
       if (index != nullptr)
 	{
-	  kez_assert (objfile->section_offsets);
-	  if (objfile->sect_index_text < 0)
-	    raise_internal_error (__FILE__, __LINE__,
-				  "sect_index_text not initialized");
-	  CORE_ADDR offset = (CORE_ADDR) objfile_section_offset (
-	    objfile, objfile->sect_index_text);
+	  CORE_ADDR offset = text_offset (objfile);
 	  if (*pc < offset)
 	    continue;
 	  struct frame_fde *fde;
@@ -1147,12 +1155,7 @@ dwarf2_frame_find_fde (CORE_ADDR *pc, CORE_ADDR *out_offset)
       if (fde_table->num_entries == 0)
 	continue;
 
-      kez_assert (objfile->section_offsets);
-      if (objfile->sect_index_text < 0)
-	raise_internal_error (__FILE__, __LINE__,
-			      "sect_index_text not initialized");
-      CORE_ADDR offset = (CORE_ADDR) objfile_section_offset (
-	objfile, objfile->sect_index_text);
+      CORE_ADDR offset = text_offset (objfile);
 
       if (*pc < offset + fde_table->entries[0]->initial_location)
 	continue;
