@@ -1007,6 +1007,30 @@ pipe_close (struct serial_device *dev)
   dev->state = nullptr;
 }
 
+/* A write to a socket whose peer (the pipe's command, the remote host)
+   has closed its end: that is an error of the write, not a signal that
+   ends the debugger.  */
+static int
+socket_raw_write (struct serial_device *dev, const void *buf, size_t count)
+{
+  ssize_t n;
+  do
+    n = send (dev->fd, buf, count, MSG_NOSIGNAL);
+  while (n < 0 && errno == EINTR);
+  return (int) n;
+}
+
+/* The same for the command's socket; the two ends of a pair made by
+   serial_pipe_pair are a pipe of the system's.  */
+static int
+pipe_raw_write (struct serial_device *dev, const void *buf, size_t count)
+{
+  int n = socket_raw_write (dev, buf, count);
+  if (n < 0 && errno == ENOTSOCK)
+    return fd_raw_write (dev, buf, count);
+  return n;
+}
+
 static int
 pipe_send_break (struct serial_device *)
 {
@@ -1034,7 +1058,7 @@ const struct serial_device_ops pipe_ops = {
   fd_noop,
   fd_async_mode,
   fd_raw_read,
-  fd_raw_write,
+  pipe_raw_write,
   fd_bytes_available,
   nullptr,
   nullptr,
@@ -1217,16 +1241,6 @@ tcp_open (struct serial_device *dev, const char *name)
 }
 
 static int
-tcp_raw_write (struct serial_device *dev, const void *buf, size_t count)
-{
-  ssize_t n;
-  do
-    n = send (dev->fd, buf, count, MSG_NOSIGNAL);
-  while (n < 0 && errno == EINTR);
-  return (int) n;
-}
-
-static int
 tcp_send_break (struct serial_device *dev)
 {
   /* A Telnet "break".  */
@@ -1255,7 +1269,7 @@ const struct serial_device_ops tcp_ops = {
   fd_noop,
   fd_async_mode,
   fd_raw_read,
-  tcp_raw_write,
+  socket_raw_write,
   fd_bytes_available,
   nullptr,
   nullptr,

@@ -350,6 +350,18 @@ class Commands(KezTestCase):
         self.assertTrue(text.startswith("$1 = 1063822\nP\n"), text)
         self.assertTrue(text.endswith("\n$2 = 2\n"), text)
 
+    def test_pipe_command_that_closes_its_end(self):
+        """A pipe's command that answers and closes its end before the
+        debugger's next write: the write fails with an error and the
+        session goes on."""
+        p = self.run_kez("-batch", "-nx", "-ex",
+                         "target remote | head -c 1 >/dev/null; "
+                         "printf '$#00'; exec 1>&- 0<&-",
+                         "-ex", "print 2")
+        self.assertEqual(p.returncode, 0, p.stderr)
+        self.assertIn("Remote communication error", p.stderr)
+        self.assertEqual(p.stdout, "$1 = 2\n")
+
     def test_alias(self):
         p = self.run_kez("-batch", "-nx",
                          "-ex", "alias sw = show width", "-ex", "sw",
