@@ -1,11 +1,16 @@
 /* Value objects: creation, the chain and its marks, lazy contents through
    computed locations, unavailable ranges, bit comparison, optimized-out
-   values, memory values and the double conversion.  */
+   values, memory values and the double conversion; releasing against
+   marks that left the chain; and types and values on a real architecture
+   vector.  */
 #include "test-support.h"
-
 #include "keztypes.h"
 #include "utils.h"
 #include "value.h"
+#include "test-arch.h"
+#include "dfp.h"
+#include "language.h"
+#include "ui-file.h"
 
 #include <climits>
 #include <cmath>
@@ -405,6 +410,686 @@ TEST_F (ValueTest, DoublesOutsideTheIntegerRangeConvertToTheHardwareValue)
   };
   for (const auto &c : cases)
     EXPECT_EQ (double_to_longest (c.d), c.expected) << c.d;
+}
+
+} // namespace
+
+/* Releasing and freeing values against marks that are no longer on the
+   chain of values.  */
+namespace
+{
+
+class ValueChainTest : public ::testing::Test
+{
+protected:
+  void
+  SetUp () override
+  {
+    test_streams_init ();
+    int32 = arch_integer_type_new (fake_arch, 32, 0, "int");
+  }
+  /* Whatever is left on the chain goes.  */
+  void
+  TearDown () override
+  {
+    value_free_back_to_mark (nullptr);
+  }
+
+  struct type *int32;
+};
+
+TEST_F (ValueChainTest, ReleasingAfterAMarkThatLeftTheChain)
+{
+  /* A value the test owns, off the chain, serves as a stale mark.  */
+  struct value *stale = value_new (int32);
+  value_detach_from_chain (stale);
+  value_free_back_to_mark (nullptr);
+  ASSERT_EQ (value_chain_mark (), nullptr);
+
+  /* On an empty chain there is nothing to release.  */
+  EXPECT_EQ (values_release_after_mark (stale), nullptr);
+  EXPECT_EQ (value_chain_mark (), nullptr);
+
+  /* Otherwise the whole chain is released, newest first.  */
+  struct value *a = value_new (int32);
+  struct value *b = value_new (int32);
+  struct value *list = values_release_after_mark (stale);
+  EXPECT_EQ (list, b);
+  EXPECT_EQ (value_next_of (b), a);
+  EXPECT_EQ (value_next_of (a), nullptr);
+  EXPECT_EQ (value_chain_mark (), nullptr);
+
+  value_free (a);
+  value_free (b);
+  value_free (stale);
+}
+
+} // namespace
+
+/* Types and values on a real architecture vector (the tests' small
+   architecture, in both byte orders): built-in types, pointer types,
+   conversions between target bytes and host numbers, bit-fields, member
+   values, casts, assignment through computed locations and aggregates.  */
+namespace
+{
+
+class ValueArchTest : public ::testing::Test
+{
+protected:
+  void
+  SetUp () override
+  {
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    test_arch::setup ();
+    test_streams_init ();
+    mark = value_chain_mark ();
+    le = test_arch::get ();
+    be = test_arch::get (KEZ_OSABI_SVR4, BFD_ENDIAN_BIG);
+    ASSERT_NE (le, nullptr);
+    set_target_kezarch (le);
+    ASSERT_NE (be, nullptr);
+  }
+  void
+  TearDown () override
+  {
+    value_free_back_to_mark (mark);
+  }
+
+  struct value *mark;
+  struct kezarch *le;
+  struct kezarch *be;
+
+  const struct builtin_type *
+  bt (struct kezarch *arch = nullptr)
+  {
+    return builtin_type (arch != nullptr ? arch : le);
+  }
+
+  std::string
+  error_of (function_view<void ()> body)
+  {
+    std::string message;
+    struct exception_record rec = test_run_caught (body, &message);
+    return rec.reason < 0 ? message : std::string ();
+  }
+
+  /* A struct of SIZE bytes with one bit-field of BITSIZE bits at BITPOS
+     of type FIELD_TYPE.  */
+  struct type *
+  bitfield_struct (struct type *field_type, int bitpos, int bitsize, int size)
+  {
+    struct type *s = arch_composite_type (le, "bits", TYPE_CODE_STRUCT);
+    struct type_field *f
+      = composite_type_append_raw_field (s, "f", field_type);
+    f->loc.bitpos = bitpos;
+    f->bitsize = bitsize;
+    s->length = size;
+    return s;
+  }
+};
+
+TEST_F (ValueArchTest, BuiltinTypesOfAnArchitecture)
+{
+  const struct builtin_type *t = bt ();
+  EXPECT_EQ (builtin_type (le), t);
+  EXPECT_NE (builtin_type (be), t);
+  EXPECT_EQ (TYPE_LENGTH (t->int_type), 4u);
+  EXPECT_EQ (TYPE_LENGTH (t->long_long_type), 8u);
+  EXPECT_EQ (TYPE_LENGTH (t->long_double_type), 10u);
+  EXPECT_TRUE (TYPE_NOSIGN (t->char_type));
+  EXPECT_EQ ((bool) TYPE_UNSIGNED (t->char_type), !kezarch_char_signed (le));
+  EXPECT_TRUE (TYPE_UNSIGNED (t->unsigned_long_long_type));
+  EXPECT_TRUE (TYPE_NOTTEXT_FLAG (t->int8_type));
+  EXPECT_TRUE (TYPE_NOTTEXT_FLAG (t->uint8_type));
+  EXPECT_EQ (TYPE_CODE (t->decimal64_type), TYPE_CODE_DECFLOAT);
+  EXPECT_EQ (TYPE_TARGET_TYPE (t->data_pointer_type), t->void_type);
+  EXPECT_EQ (TYPE_LENGTH (t->data_pointer_type), 4u);
+  EXPECT_EQ (TYPE_CODE (TYPE_TARGET_TYPE (t->function_pointer_type)),
+	     TYPE_CODE_FUNC);
+  EXPECT_EQ (TYPE_TARGET_TYPE (t->function_returning_function_pointer_type),
+	     t->function_pointer_type);
+  EXPECT_EQ (TYPE_CODE (t->xmethod_type), TYPE_CODE_XMETHOD);
+  EXPECT_EQ (TYPE_LENGTH (t->complex_type), 8u);
+}
+
+TEST_F (ValueArchTest, PointerAndReferenceTypesAreCachedPerVariant)
+{
+  struct type *i = bt ()->int_type;
+  struct type *p = pointer_type_to (i);
+  EXPECT_EQ (pointer_type_to (i), p);
+  EXPECT_EQ (TYPE_CODE (p), TYPE_CODE_PTR);
+  EXPECT_TRUE (TYPE_UNSIGNED (p));
+  EXPECT_EQ (TYPE_LENGTH (p), 4u);
+  struct type *ci = make_cv_type (1, 0, i, nullptr);
+  EXPECT_NE (pointer_type_to (ci), p);
+  struct type *r = reference_type_to (i);
+  EXPECT_EQ (TYPE_CODE (r), TYPE_CODE_REF);
+  EXPECT_FALSE (TYPE_UNSIGNED (r));
+  EXPECT_EQ (reference_type_to (i), r);
+
+  struct type *arr = array_type_for_range (i, 0, -1);
+  EXPECT_EQ (TYPE_LENGTH (arr), 0u);
+  EXPECT_TRUE (TYPE_TARGET_STUB (arr));
+  struct type *vec = vector_type_new (bt ()->char_type, 16);
+  EXPECT_EQ (TYPE_LENGTH (vec), 16u);
+  EXPECT_TRUE (TYPE_NOTTEXT_FLAG (TYPE_TARGET_TYPE (vec)));
+  EXPECT_FALSE (TYPE_NOTTEXT_FLAG (bt ()->char_type));
+
+  struct type *mp = member_pointer_type_to (
+    i, arch_composite_type (le, "C", TYPE_CODE_STRUCT));
+  EXPECT_EQ (TYPE_LENGTH (mp), 4u);
+  EXPECT_EQ (TYPE_CODE (mp), TYPE_CODE_MEMBERPTR);
+}
+
+struct bytes_case
+{
+  const char *what;
+  bool big;
+  int which; /* 0 int, 1 unsigned int, 2 signed char,
+				   3 long long, 4 pointer */
+  std::vector<kez_byte> bytes;
+  LONGEST expected;
+};
+
+TEST_F (ValueArchTest, TargetBytesToIntegersInBothByteOrders)
+{
+  const bytes_case cases[] = {
+    { "int -2 little", false, 0, { 0xfe, 0xff, 0xff, 0xff }, -2 },
+    { "int -2 big", true, 0, { 0xff, 0xff, 0xff, 0xfe }, -2 },
+    { "unsigned max", false, 1, { 0xff, 0xff, 0xff, 0xff }, 4294967295LL },
+    { "signed char", true, 2, { 0x80 }, -128 },
+    { "long long big", true, 3, { 0, 0, 0, 1, 0, 0, 0, 2 }, 0x100000002LL },
+    { "pointer little", false, 4, { 0x78, 0x56, 0x34, 0x12 }, 0x12345678 },
+  };
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (c.what);
+      const struct builtin_type *t = bt (c.big ? be : le);
+      struct type *types[]
+	= { t->int_type, t->unsigned_int_type, t->signed_char_type,
+	    t->long_long_type, t->data_pointer_type };
+      struct type *type = types[c.which];
+      EXPECT_EQ (typed_bytes_to_long (type, c.bytes.data ()), c.expected);
+      std::vector<kez_byte> back (c.bytes.size ());
+      long_to_typed_bytes (back.data (), type, c.expected);
+      EXPECT_EQ (back, c.bytes);
+      struct value *v = value_from_integer (type, c.expected);
+      EXPECT_EQ (value_to_long (v), c.expected);
+    }
+
+  struct type *s = arch_composite_type (le, "s", TYPE_CODE_STRUCT);
+  kez_byte zero[4] = {};
+  EXPECT_EQ (error_of ([&] () { typed_bytes_to_long (s, zero); }),
+	     "Value can't be converted to integer.");
+  EXPECT_EQ (error_of ([&] () { long_to_typed_bytes (zero, s, 1); }),
+	     "Unexpected type (3) encountered for integer constant.");
+}
+
+TEST_F (ValueArchTest, FloatingConversions)
+{
+  const struct builtin_type *t = bt ();
+  struct value *d = value_from_float (t->double_type, -2.7);
+  EXPECT_EQ (value_to_long (d), -2);
+  EXPECT_DOUBLE_EQ (value_to_double (d), -2.7);
+  struct value *huge = value_from_float (t->double_type, 1e30);
+  EXPECT_EQ (value_to_long (huge), INT64_MIN);
+  struct value *f = value_from_float (t->float_type, 0.5);
+  EXPECT_DOUBLE_EQ (value_to_double (f), 0.5);
+  EXPECT_EQ (error_of ([&] () { value_from_float (t->int_type, 1.0); }),
+	     "Unexpected type encountered for floating constant.");
+
+  kez_byte top[8] = { 0, 0, 0, 0, 0, 0, 0, 0x80 };
+  int invalid;
+  EXPECT_EQ (typed_bytes_as_double (t->unsigned_long_long_type, top, &invalid),
+	     9223372036854775808.0);
+  EXPECT_EQ (typed_bytes_as_double (t->long_long_type, top, &invalid),
+	     -9223372036854775808.0);
+  EXPECT_EQ (invalid, 0);
+
+  kez_byte dec[8];
+  decimal_from_text (dec, 8, BFD_ENDIAN_LITTLE, "-12.75");
+  struct value *dv = value_from_decimal_bytes (t->decimal64_type, dec);
+  EXPECT_EQ (value_to_long (dv), -12);
+  EXPECT_DOUBLE_EQ (value_to_double (dv), -12.75);
+}
+
+TEST_F (ValueArchTest, DecimalFromIntegersAndDoubles)
+{
+  const struct builtin_type *t = bt ();
+  kez_byte dec[8];
+  char text[DECIMAL_TEXT_BUFFER_SIZE];
+  decimal_from_integer_value (value_from_integer (t->int_type, -5), dec, 8,
+			      BFD_ENDIAN_LITTLE);
+  decimal_to_text (dec, 8, BFD_ENDIAN_LITTLE, text);
+  EXPECT_STREQ (text, "-5");
+  decimal_from_integer_value (
+    value_from_unsigned (t->unsigned_int_type, 4000000000u), dec, 8,
+    BFD_ENDIAN_LITTLE);
+  decimal_to_text (dec, 8, BFD_ENDIAN_LITTLE, text);
+  EXPECT_STREQ (text, "4000000000");
+  EXPECT_EQ (error_of ([&] () {
+	       decimal_from_integer_value (
+		 value_from_integer (t->long_long_type, 1), dec, 8,
+		 BFD_ENDIAN_LITTLE);
+	     }),
+	     "Conversion of large integer to a decimal floating type is not "
+	     "supported.");
+  decimal_from_double_value (value_from_float (t->double_type, 0.1), dec, 8,
+			     BFD_ENDIAN_BIG);
+  decimal_to_text (dec, 8, BFD_ENDIAN_BIG, text);
+  EXPECT_STREQ (text, "0.1000000000000000");
+}
+
+struct bitfield_case
+{
+  const char *what;
+  bool is_unsigned;
+  int bitpos;
+  int bitsize;
+  LONGEST stored;
+  LONGEST read_back;
+  bool warns;
+};
+
+TEST_F (ValueArchTest, BitFieldStoreAndExtractRoundTrips)
+{
+  const bitfield_case cases[] = {
+    { "3-bit signed 0b101", false, 2, 3, 5, -3, false },
+    { "3-bit unsigned 0b101", true, 2, 3, 5, 5, false },
+    { "-1 into 4 bits", false, 9, 4, -1, -1, false },
+    { "16 into 4 bits", true, 9, 4, 16, 0, true },
+    { "across bytes", true, 6, 7, 0x55, 0x55, false },
+    { "whole word", false, 0, 32, -123456, -123456, false },
+    { "top bits", true, 27, 5, 31, 31, false },
+  };
+  for (struct kezarch *arch : { le, be })
+    for (const auto &c : cases)
+      {
+	SCOPED_TRACE (std::string (c.what)
+		      + (arch == be ? " big-endian" : " little-endian"));
+	const struct builtin_type *t = builtin_type (arch);
+	struct type *ft = c.is_unsigned ? t->unsigned_int_type : t->int_type;
+	kez_byte buf[4];
+	memset (buf, 0xa5, sizeof buf);
+	kez_byte before[4];
+	memcpy (before, buf, 4);
+	bitfield_store (ft, buf, c.stored, c.bitpos, c.bitsize);
+	std::string err = test_stderr_take ();
+	EXPECT_EQ (err.find ("Value does not fit in") != std::string::npos,
+		   c.warns)
+	  << err;
+	struct value *holder = value_from_bytes (ft, buf);
+	LONGEST got;
+	ASSERT_TRUE (unpack_value_bits_as_long (ft, buf, 0, c.bitpos,
+						c.bitsize, holder, &got));
+	EXPECT_EQ (got, c.read_back);
+	/* The bits around the field are untouched.  */
+	for (int bit = 0; bit < 32; bit++)
+	  {
+	    if (bit >= c.bitpos && bit < c.bitpos + c.bitsize)
+	      continue;
+	    LONGEST a, b;
+	    struct type *u1 = t->unsigned_char_type;
+	    unpack_value_bits_as_long (u1, before, 0, bit, 1, holder, &a);
+	    unpack_value_bits_as_long (u1, buf, 0, bit, 1, holder, &b);
+	    EXPECT_EQ (a, b) << "bit " << bit;
+	  }
+      }
+
+  /* Unavailable bits fail the extraction.  */
+  const struct builtin_type *t = bt ();
+  struct value *v = value_new (t->int_type);
+  value_mark_bits_unavailable (v, 4, 2);
+  LONGEST got;
+  EXPECT_FALSE (unpack_value_bits_as_long (
+    t->int_type, value_contents_for_display (v), 0, 3, 3, v, &got));
+  EXPECT_TRUE (unpack_value_bits_as_long (
+    t->int_type, value_contents_for_display (v), 0, 6, 3, v, &got));
+}
+
+TEST_F (ValueArchTest, BitFieldMembers)
+{
+  const struct builtin_type *t = bt ();
+  struct type *s = bitfield_struct (t->unsigned_int_type, 14, 5, 4);
+  struct value *v = value_new (s);
+  kez_byte *c = value_contents_raw_ptr (v);
+  bitfield_store (t->unsigned_int_type, c, 21, 14, 5);
+  struct value *f = value_field_at (v, 0);
+  EXPECT_EQ (value_bitpos_of (f), 14);
+  EXPECT_EQ (value_offset (f), 0);
+  EXPECT_EQ (value_bitsize_of (f), 5);
+  EXPECT_FALSE (value_lazy (f));
+  EXPECT_EQ (value_to_long (f), 21);
+  EXPECT_EQ (field_bits_to_long (s, c, 0), 21);
+
+  struct type *crossing = bitfield_struct (t->unsigned_int_type, 30, 5, 8);
+  struct value *w = value_new (crossing);
+  bitfield_store (t->unsigned_int_type, value_contents_raw_ptr (w), 17, 30, 5);
+  struct value *g = value_field_at (w, 0);
+  EXPECT_EQ (value_bitpos_of (g), 6);
+  EXPECT_EQ (value_offset (g), 3);
+  EXPECT_EQ (value_to_long (g), 17);
+
+  struct value *o = value_new_optimized_out (s);
+  EXPECT_TRUE (value_optimized_out_flag (value_field_at (o, 0)));
+
+  struct value *u = value_new (s);
+  value_mark_bytes_unavailable (u, 1, 2);
+  struct value *bf
+    = value_from_bitfield (s, 0, value_contents_for_display (u), 0, u);
+  EXPECT_TRUE (value_wholly_unavailable (bf));
+}
+
+TEST_F (ValueArchTest, PlainMembersOfLazyAndFetchedValues)
+{
+  const struct builtin_type *t = bt ();
+  struct type *s = arch_composite_type (le, "pair", TYPE_CODE_STRUCT);
+  composite_type_append_field (s, "a", t->short_type);
+  composite_type_append_field (s, "b", t->int_type);
+  struct value *v = value_new (s);
+  long_to_typed_bytes (value_contents_raw_ptr (v) + 2, t->int_type, 77);
+  value_mark_bytes_unavailable (v, 0, 1);
+  struct value *b = value_field_at (v, 1);
+  EXPECT_EQ (value_to_long (b), 77);
+  EXPECT_EQ (value_offset (b), 2);
+  struct value *a = value_field_at (v, 0);
+  EXPECT_FALSE (value_bytes_available (a, 0, 1));
+
+  struct value *lazy = value_at_address_lazy (s, 0x4000);
+  value_set_offset (lazy, 8);
+  struct value *lb = value_field_at (lazy, 1);
+  EXPECT_TRUE (value_lazy (lb));
+  EXPECT_EQ (value_lval_const (lb), lval_memory);
+  EXPECT_EQ (value_offset (lb), 10);
+}
+
+TEST_F (ValueArchTest, Casts)
+{
+  const struct builtin_type *t = bt ();
+  struct value *big = value_from_integer (t->int_type, 300);
+  EXPECT_EQ (value_to_long (value_cast (t->char_type, big)), 44);
+  EXPECT_EQ (value_to_long (
+	       value_cast (t->bool_type, value_from_integer (t->int_type, 2))),
+	     1);
+  EXPECT_DOUBLE_EQ (value_to_double (value_cast (t->double_type, big)), 300.0);
+  EXPECT_EQ (value_to_long (value_cast (
+	       t->int_type, value_from_float (t->double_type, -7.9))),
+	     -7);
+
+  value_cast (t->data_pointer_type,
+	      value_from_integer (t->long_long_type, 4294967296LL));
+  EXPECT_NE (test_stderr_take ().find ("value truncated"), std::string::npos);
+
+  /* An int array without upper bound takes its length from the value.  */
+  struct dynamic_prop low = {}, high = {};
+  low.kind = BOUND_CONST;
+  struct type *open = array_type_create (
+    nullptr, t->int_type,
+    range_type_create_with_bounds (nullptr, t->int_type, &low, &high));
+  struct value *eight = value_from_integer (t->long_long_type, 1);
+  struct value *as_array = value_cast (open, eight);
+  LONGEST lo, hi;
+  ASSERT_TRUE (array_type_bounds (value_type (as_array), &lo, &hi));
+  EXPECT_EQ (hi - lo + 1, 2);
+  struct type *six = arch_composite_type (le, "six", TYPE_CODE_STRUCT);
+  six->length = 6;
+  struct value *as_one = value_cast (open, value_new (six));
+  ASSERT_TRUE (array_type_bounds (value_type (as_one), &lo, &hi));
+  EXPECT_EQ (hi - lo + 1, 1);
+  EXPECT_NE (test_stderr_take ().find ("array element type size does not "
+				       "divide object size in cast"),
+	     std::string::npos);
+
+  /* A cast to a longer type re-reads a memory value and refuses others.  */
+  struct type *eight_bytes = arch_composite_type (le, "e", TYPE_CODE_STRUCT);
+  eight_bytes->length = 8;
+  struct value *mem = value_at_address_lazy (t->int_type, 0x2000);
+  struct value *wide = value_cast (eight_bytes, mem);
+  EXPECT_TRUE (value_lazy (wide));
+  EXPECT_EQ (value_location_address (wide), 0x2000u);
+  EXPECT_EQ (TYPE_LENGTH (value_type (wide)), 8u);
+  struct value *reg = value_from_integer (t->int_type, 1);
+  *value_lval_ref (reg) = lval_register;
+  EXPECT_EQ (error_of ([&] () { value_cast (six, reg); }), "Invalid cast.");
+  EXPECT_EQ (value_lval_const (value_cast (t->void_type, big)), not_lval);
+}
+
+/* A computed location over a host buffer, for assignments.  */
+kez_byte computed_store[8];
+
+void
+store_read (struct value *v)
+{
+  memcpy (value_contents_raw_ptr (v), computed_store + value_offset (v),
+	  check_typedef (value_type (v))->length);
+}
+
+void
+store_write (struct value *toval, struct value *fromval)
+{
+  if (value_bitsize_of (toval) != 0)
+    {
+      struct value *parent = value_parent_of (toval);
+      bitfield_store (value_type (toval),
+		      computed_store + value_offset (toval),
+		      value_to_long (fromval), value_bitpos_of (toval),
+		      value_bitsize_of (toval));
+      (void) parent;
+      return;
+    }
+  memcpy (computed_store + value_offset (toval),
+	  value_contents_available (fromval),
+	  check_typedef (value_type (toval))->length);
+}
+
+const struct computed_location_ops store_ops = {
+  store_read, store_write, nullptr, nullptr, nullptr,
+  nullptr,    nullptr,	   nullptr, nullptr,
+};
+
+TEST_F (ValueArchTest, AssignmentThroughComputedLocations)
+{
+  const struct builtin_type *t = bt ();
+  memset (computed_store, 0, sizeof computed_store);
+  struct value *target = value_new_computed (t->int_type, &store_ops, nullptr);
+  struct value *result
+    = value_assign (target, value_from_float (t->double_type, 41.9));
+  EXPECT_EQ (value_to_long (result), 41);
+  EXPECT_FALSE (value_lazy (result));
+  EXPECT_EQ (value_lval_const (result), lval_computed);
+  EXPECT_EQ (typed_bytes_to_long (t->int_type, computed_store), 41);
+
+  /* A 3-bit signed field given 7 reads back as -1.  */
+  struct type *s = bitfield_struct (t->int_type, 4, 3, 4);
+  struct value *whole = value_new_computed (s, &store_ops, nullptr);
+  struct value *field = value_field_at (whole, 0);
+  struct value *r = value_assign (field, value_from_integer (t->int_type, 7));
+  EXPECT_EQ (value_to_long (r), -1);
+  /* Bits 4 to 6 of 41 (0x29) replaced by 7.  */
+  EXPECT_EQ (computed_store[0], 0x79);
+
+  struct value *plain = value_from_integer (t->int_type, 1);
+  EXPECT_EQ (error_of ([&] () { value_assign (plain, plain); }),
+	     "Left operand of assignment is not an lvalue.");
+  value_set_modifiable (plain, 0);
+  EXPECT_EQ (error_of ([&] () { value_assign (plain, plain); }),
+	     "Left operand of assignment is not a modifiable lvalue.");
+}
+
+TEST_F (ValueArchTest, AggregatesMadeByTheDebugger)
+{
+  const struct builtin_type *t = bt ();
+  struct value *elems[] = { value_from_integer (t->int_type, 1),
+			    value_from_integer (t->int_type, 2),
+			    value_from_integer (t->int_type, 3) };
+  struct value *arr = value_array_of (1, 3, elems);
+  EXPECT_EQ (TYPE_LENGTH (value_type (arr)), 12u);
+  struct value *slice = value_slice_of (arr, 2, 2);
+  EXPECT_EQ (
+    typed_bytes_to_long (t->int_type, value_contents_for_display (slice)), 2);
+  EXPECT_EQ (TYPE_LENGTH (value_type (slice)), 8u);
+  EXPECT_EQ (TYPE_LENGTH (value_type (value_slice_of (arr, 1, 0))), 0u);
+  EXPECT_EQ (error_of ([&] () { value_slice_of (arr, 1, -1); }),
+	     "slice out of range");
+  EXPECT_EQ (error_of ([&] () { value_slice_of (arr, 0, 1); }),
+	     "slice out of range");
+  EXPECT_EQ (error_of ([&] () { value_slice_of (elems[0], 0, 1); }),
+	     "cannot take slice of non-array");
+  EXPECT_EQ (error_of ([&] () { value_array_of (2, 1, elems); }),
+	     "bad array bounds (2, 1)");
+
+  struct value *mixed[] = { elems[0], value_from_integer (t->short_type, 1) };
+  EXPECT_EQ (error_of ([&] () { value_array_of (0, 1, mixed); }),
+	     "array elements must all be the same size");
+
+  struct type *fvec = vector_type_new (t->float_type, 4);
+  struct value *ones = value_one (fvec);
+  for (int i = 0; i < 4; i++)
+    EXPECT_DOUBLE_EQ (
+      typed_bytes_to_double (value_contents_for_display (ones) + 4 * i,
+			     t->float_type),
+      1.0);
+  EXPECT_EQ (error_of ([&] () {
+	       value_one (arch_composite_type (le, "s", TYPE_CODE_STRUCT));
+	     }),
+	     "Not a numeric type.");
+
+  struct value *cpx = value_complex_from_parts (
+    value_from_integer (t->int_type, 3),
+    value_from_float (t->double_type, -0.5), t->double_complex_type);
+  const kez_byte *cc = value_contents_for_display (cpx);
+  EXPECT_DOUBLE_EQ (typed_bytes_to_double (cc, t->double_type), 3.0);
+  EXPECT_DOUBLE_EQ (typed_bytes_to_double (cc + 8, t->double_type), -0.5);
+
+  struct value *str = value_from_char_string ("abc", 3, t->char_type);
+  EXPECT_EQ (TYPE_CODE (value_type (str)), TYPE_CODE_STRING);
+  EXPECT_EQ (TYPE_LENGTH (value_type (str)), 3u);
+  EXPECT_EQ (memcmp (value_contents_for_display (str), "abc", 3), 0);
+  EXPECT_EQ (error_of ([&] () { value_repeat_from_memory (str, 2); }),
+	     "Only values in memory can be extended with '@'.");
+}
+
+TEST_F (ValueArchTest, AddressOfAndDereferenceWithoutReadingMemory)
+{
+  const struct builtin_type *t = bt ();
+  struct value *mem = value_at_address_lazy (t->int_type, 0x3000);
+  struct value *ptr = value_address_of (mem);
+  EXPECT_EQ (TYPE_CODE (value_type (ptr)), TYPE_CODE_PTR);
+  EXPECT_EQ (TYPE_TARGET_TYPE (value_type (ptr)), t->int_type);
+  EXPECT_EQ (value_to_address (ptr), 0x3000u);
+  EXPECT_TRUE (value_lazy (mem));
+
+  struct value *back = value_dereference (ptr);
+  EXPECT_TRUE (value_lazy (back));
+  EXPECT_EQ (value_lval_const (back), lval_memory);
+  EXPECT_EQ (value_location_address (back), 0x3000u);
+  EXPECT_EQ (value_type (back), t->int_type);
+
+  struct value *ref = value_make_reference (mem);
+  EXPECT_EQ (TYPE_CODE (value_type (ref)), TYPE_CODE_REF);
+  struct value *through = value_deref_reference (ref);
+  EXPECT_EQ (value_location_address (through), 0x3000u);
+  EXPECT_EQ (value_type (through), t->int_type);
+
+  std::string message;
+  test_run_caught (
+    [&] () { value_dereference (value_from_integer (t->int_type, 1)); },
+    &message);
+  EXPECT_EQ (message, "Attempt to take contents of a non-pointer value.");
+  test_run_caught (
+    [&] () { value_address_of (value_from_integer (t->int_type, 1)); },
+    &message);
+  EXPECT_EQ (message, "Attempt to take address of value not located in "
+		      "memory.");
+  EXPECT_EQ (value_to_long (value_cast (t->int_type, ptr)), 0x3000);
+}
+
+TEST_F (ValueArchTest, RanksThatLookAtTheArgumentValue)
+{
+  const struct builtin_type *t = bt ();
+  struct type *char_ptr = pointer_type_to (t->char_type);
+  struct value *zero = value_from_integer (t->int_type, 0);
+  struct value *five = value_from_integer (t->int_type, 5);
+  struct rank r = type_conversion_rank (char_ptr, t->int_type, zero);
+  EXPECT_EQ (r.rank, 2);
+  strict_type_checking = 1;
+  EXPECT_EQ (type_conversion_rank (char_ptr, t->int_type, five).rank, 100);
+  strict_type_checking = 0;
+  EXPECT_EQ (type_conversion_rank (char_ptr, t->int_type, five).rank, 3);
+  strict_type_checking = 1;
+
+  struct type *parms[] = { t->int_type, t->double_type };
+  struct value *args[] = { zero, five, five };
+  struct badness_vector *bv = candidate_badness_vector (parms, 2, args, 3);
+  ASSERT_EQ (bv->length, 4);
+  EXPECT_EQ (bv->rank[0].rank, 100);
+  EXPECT_EQ (bv->rank[1].rank, 0);
+  EXPECT_EQ (bv->rank[2].rank, 2);
+  EXPECT_EQ (bv->rank[3].rank, 100);
+  badness_vector_free (bv);
+
+  overload_debug = 1;
+  type_conversion_rank (t->long_type, t->int_type, nullptr);
+  overload_debug = 0;
+  EXPECT_EQ (test_stderr_take (), "------ Arg is int [8], parm is long [8]\n");
+}
+
+TEST_F (ValueArchTest, LanguageTypesOfAnArchitecture)
+{
+  const struct language_descriptor *unknown
+    = language_definition (language_unknown);
+  ASSERT_NE (unknown, nullptr);
+  EXPECT_EQ (language_string_char_type_of (unknown, le), bt ()->char_type);
+  EXPECT_EQ (language_bool_type_of (unknown, le), bt ()->int_type);
+  EXPECT_EQ (language_primitive_type_by_name (unknown, le, "int"), nullptr);
+  std::string message;
+  test_run_caught (
+    [&] () { type_lookup_by_name (unknown, le, "frob", nullptr, 0); },
+    &message);
+  EXPECT_EQ (message, "No type named frob.");
+  EXPECT_EQ (type_lookup_by_name (unknown, le, "frob", nullptr, 1), nullptr);
+}
+
+TEST_F (ValueArchTest, DynamicCastArgumentChecks)
+{
+  const struct builtin_type *t = bt ();
+  struct type *base = arch_composite_type (le, "Base", TYPE_CODE_STRUCT);
+  base->length = 4;
+  struct type *derived = arch_composite_type (le, "Derived", TYPE_CODE_STRUCT);
+  type_cplus_part_alloc (derived);
+  TYPE_CPLUS_SPECIFIC (derived)->n_baseclasses = 1;
+  composite_type_append_field (derived, "Base", base);
+  struct type *derived_ptr = pointer_type_to (derived);
+
+  /* A null pointer casts to a null pointer without reading memory.  */
+  struct value *null_base = value_from_pointer (pointer_type_to (base), 0);
+  struct value *r = value_dynamic_cast_to (derived_ptr, null_base);
+  EXPECT_EQ (value_type (r), derived_ptr);
+  EXPECT_EQ (value_to_address (r), 0u);
+
+  struct value *one = value_from_integer (t->int_type, 1);
+  EXPECT_EQ (error_of ([&] () { value_dynamic_cast_to (t->int_type, one); }),
+	     "Argument to dynamic_cast must be a pointer or reference type");
+  EXPECT_EQ (error_of ([&] () {
+	       value_dynamic_cast_to (pointer_type_to (t->int_type), one);
+	     }),
+	     "Argument to dynamic_cast must be pointer to class or `void *'");
+  EXPECT_EQ (error_of ([&] () { value_dynamic_cast_to (derived_ptr, one); }),
+	     "Argument to dynamic_cast does not have pointer type");
+  struct value *int_ptr
+    = value_from_pointer (pointer_type_to (t->int_type), 0x10);
+  EXPECT_EQ (
+    error_of ([&] () { value_dynamic_cast_to (derived_ptr, int_ptr); }),
+    "Argument to dynamic_cast does not have pointer to class type");
+  EXPECT_EQ (error_of ([&] () {
+	       value_dynamic_cast_to (reference_type_to (derived), one);
+	     }),
+	     "Argument to dynamic_cast does not have class type");
+  EXPECT_EQ (error_of ([&] () { value_reinterpret_as (t->double_type, one); }),
+	     "Invalid reinterpret_cast");
+  struct value *as_ptr = value_reinterpret_as (
+    pointer_type_to (t->int_type), value_from_integer (t->int_type, 0x44));
+  EXPECT_EQ (value_to_address (as_ptr), 0x44u);
 }
 
 } // namespace
