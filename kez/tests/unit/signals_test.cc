@@ -1,32 +1,16 @@
-/* The debugger's signal numbers and the printf-format splitter.  */
-#include "test-support.h"
-#include "utils.h"
+/* The debugger's signal numbers: their table, names, the host's numbers
+   and the errors of numbers out of range.  */
+#include "signals-format-fixture.h"
 #include "ui-file.h"
-
-#include "common/format.h"
 #include "common/signals.h"
-#include "filesystem-kind.h"
 
 #include <csignal>
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
-#include <vector>
 
 namespace
 {
-
-class SignalsFormatTest : public ::testing::Test
-{
-protected:
-  void
-  SetUp () override
-  {
-    test_streams_init ();
-  }
-};
 
 TEST_F (SignalsFormatTest, TableRows)
 {
@@ -145,177 +129,4 @@ TEST_F (SignalsFormatTest, SymbolOfOutOfRangeIsInternalError)
     "\\(int\\) sig >= KEZ_SIGNAL_FIRST");
 }
 
-/* The printf-format splitter.  */
-
-struct piece
-{
-  std::string text;
-  int argclass;
-  bool
-  operator== (const piece &o) const
-  {
-    return text == o.text && argclass == o.argclass;
-  }
-};
-
-std::ostream &
-operator<< (std::ostream &os, const piece &p)
-{
-  return os << "{\"" << p.text << "\", " << p.argclass << "}";
-}
-
-std::vector<piece>
-parse (const char *format, std::string *rest = nullptr)
-{
-  const char *cursor = format;
-  struct format_piece *pieces = printf_format_parse (&cursor);
-  std::vector<piece> result;
-  for (int i = 0; pieces[i].string != nullptr; i++)
-    result.push_back ({ pieces[i].string, pieces[i].argclass });
-  owned_pointer_free (pieces);
-  if (rest != nullptr)
-    *rest = cursor;
-  return result;
-}
-
-TEST_F (SignalsFormatTest, FormatPieces)
-{
-  struct format_case
-  {
-    const char *format;
-    std::vector<piece> pieces;
-  };
-  static const format_case cases[] = {
-    { "%5.2f word %ls 100%%",
-      { { "", 0 },
-	{ "%5.2f", double_arg },
-	{ " word ", 0 },
-	{ "%s", wide_string_arg },
-	{ " 100%%", 0 } } },
-    { "plain", { { "plain", 0 } } },
-    { "%hx%Hd",
-      { { "", 0 },
-	{ "%hx", int_arg },
-	{ "", 0 },
-	{ "%Hd", int_arg },
-	{ "", 0 } } },
-    { "%ld %lld %u",
-      { { "", 0 },
-	{ "%ld", long_arg },
-	{ " ", 0 },
-	{ "%lld", long_long_arg },
-	{ " ", 0 },
-	{ "%u", int_arg },
-	{ "", 0 } } },
-    { "%-10lc|", { { "", 0 }, { "%-10s", wide_char_arg }, { "|", 0 } } },
-    { "%p%s%c",
-      { { "", 0 },
-	{ "%p", ptr_arg },
-	{ "", 0 },
-	{ "%s", string_arg },
-	{ "", 0 },
-	{ "%c", int_arg },
-	{ "", 0 } } },
-    { "%Lg %Hf %Df %DDe",
-      { { "", 0 },
-	{ "%Lg", long_double_arg },
-	{ " ", 0 },
-	{ "%Hf", decfloat_arg },
-	{ " ", 0 },
-	{ "%Df", decfloat_arg },
-	{ " ", 0 },
-	{ "%DDe", decfloat_arg },
-	{ "", 0 } } },
-    { "tab\\there\\n", { { "tab\there\n", 0 } } },
-    { "q\\\"uote", { { "q\"uote", 0 } } },
-  };
-  for (const auto &c : cases)
-    EXPECT_EQ (parse (c.format), c.pieces) << c.format;
-}
-
-TEST_F (SignalsFormatTest, FormatStopsAtClosingQuote)
-{
-  std::string rest;
-  EXPECT_EQ (parse ("a%d\", x", &rest),
-	     (std::vector<piece>{ { "a", 0 }, { "%d", int_arg }, { "", 0 } }));
-  EXPECT_EQ (rest, "\", x");
-}
-
-TEST_F (SignalsFormatTest, FormatErrors)
-{
-  struct error_case
-  {
-    const char *format, *message;
-  };
-  static const error_case cases[] = {
-    { "%lp", "Inappropriate modifiers to format specifier 'p' in printf" },
-    { "%+s", "Inappropriate modifiers to format specifier 's' in printf" },
-    { "%#u", "Inappropriate modifiers to format specifier 'u' in printf" },
-    { "%lf", "Inappropriate modifiers to format specifier 'f' in printf" },
-    { "%.3c", "Inappropriate modifiers to format specifier 'c' in printf" },
-    { "%Ld", "Inappropriate modifiers to format specifier 'd' in printf" },
-    { "%Hp", "Inappropriate modifiers to format specifier 'p' in printf" },
-    { "%*d", "`*' not supported for precision or width in printf" },
-    { "%n", "Format specifier `n' not supported in printf" },
-    { "abc%", "Incomplete format specifier at end of format string" },
-    { "%y", "Unrecognized format specifier 'y' in printf" },
-    { "\\q", "Unrecognized escape character \\q in format string." },
-  };
-  for (const auto &c : cases)
-    {
-      std::string message;
-      struct exception_record rec
-	= test_run_caught ([&] () { parse (c.format); }, &message);
-      EXPECT_EQ (rec.reason, EXC_REASON_ERROR) << c.format;
-      EXPECT_EQ (message, c.message) << c.format;
-    }
-}
-
-/* File-system kinds and descriptor bookkeeping.  */
-
-TEST_F (SignalsFormatTest, PathBasename)
-{
-  EXPECT_STREQ (target_path_basename ("dos-based", "c:\\dir\\lib.dll"),
-		"lib.dll");
-  EXPECT_STREQ (target_path_basename ("dos-based", "c:lib.dll"), "lib.dll");
-  EXPECT_STREQ (target_path_basename ("unix", "c:\\dir\\lib.dll"),
-		"c:\\dir\\lib.dll");
-  EXPECT_STREQ (target_path_basename ("unix", "/usr/lib/libc.so"), "libc.so");
-}
-
-TEST_F (SignalsFormatTest, InheritableDescriptors)
-{
-  unsigned before = fd_no_cloexec_count ();
-  fd_no_cloexec_add (1000);
-  fd_no_cloexec_add (1001);
-  EXPECT_EQ (fd_no_cloexec_count (), before + 2);
-  unmark_fd_no_cloexec (1000);
-  EXPECT_EQ (fd_no_cloexec_count (), before + 1);
-  EXPECT_DEATH (
-    {
-      stderr_stream = stderr_stream_create ();
-      stdout_stream = stderr_stream;
-      unmark_fd_no_cloexec (1000);
-    },
-    "unmark_fd_no_cloexec: fd not found in open_fds");
-  unmark_fd_no_cloexec (1001);
-}
-
-TEST_F (SignalsFormatTest, CloexecWrappers)
-{
-  FILE *f = fopen_cloexec ("/dev/null", "r");
-  ASSERT_NE (f, nullptr);
-  EXPECT_NE (fcntl (fileno (f), F_GETFD) & FD_CLOEXEC, 0);
-  fclose (f);
-  int fds[2];
-  ASSERT_EQ (kez_pipe_cloexec (fds), 0);
-  EXPECT_NE (fcntl (fds[0], F_GETFD) & FD_CLOEXEC, 0);
-  close (fds[0]);
-  close (fds[1]);
-  int s = socket_cloexec (AF_INET, SOCK_STREAM, 0);
-  ASSERT_GE (s, 0);
-  EXPECT_NE (fcntl (s, F_GETFD) & FD_CLOEXEC, 0);
-  close (s);
-}
-
-}
+} // namespace
