@@ -1,5 +1,6 @@
-/* The linkage names of Go: the unpacking and demangling of its symbol
-   names.  */
+/* The linkage names of Go, their unpacking and demangling, and the
+   printing of Go strings by the shape of their type.  */
+#include "langs-print-fixture.h"
 #include "test-support.h"
 #include "go-lang.h"
 #include "utils.h"
@@ -70,6 +71,53 @@ TEST (GoNames, UnpackAndDemangle)
 	<< c.mangled;
     }
   EXPECT_EQ (go_demangle_name (nullptr, 0), nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F (LangsPrintTest, GoStringsByShape)
+{
+  language_select (language_go);
+  struct type *text = pointer_type_to (char_type ());
+  static const struct
+  {
+    const char *tag;
+    bool text_first;
+    int fields;
+    LONGEST first;
+    LONGEST second;
+    const char *expected;
+  } cases[] = {
+    /* A string of the other compiler's shape with a bad length.  */
+    { "string", true, 2, 0, -1, "0x0 <invalid length: -1>" },
+    { "string", true, 2, 0, 0, "0x0 \"\"" },
+    /* Structs named "string" that hold no address and count are
+       printed as structs.  */
+    { "string", false, 1, 5, 0, "{only = 5}" },
+    { "string", false, 2, 1, 2, "{only = 1, more = 2}" },
+    { "other", true, 2, 0, -1, "{only = 0x0, more = -1}" },
+  };
+  for (const auto &c : cases)
+    {
+      std::vector<std::pair<const char *, struct type *>> fields;
+      fields.emplace_back ("only", c.text_first ? text : int_type ());
+      if (c.fields > 1)
+	fields.emplace_back ("more", int_type ());
+      struct type *t = record (c.tag, fields);
+      struct value *v = value_new (t);
+      kez_byte *contents = value_contents_raw_ptr (v);
+      memset (contents, 0, TYPE_LENGTH (t));
+      signed_to_bytes (contents, TYPE_LENGTH (TYPE_FIELD_TYPE (t, 0)),
+		       kezarch_byte_order (arch), c.first);
+      if (c.fields > 1)
+	signed_to_bytes (contents + TYPE_FIELD_BITPOS (t, 1) / 8,
+			 TYPE_LENGTH (int_type ()), kezarch_byte_order (arch),
+			 c.second);
+      EXPECT_EQ (print_value (v), c.expected) << c.tag << " " << c.fields;
+    }
 }
 
 } // namespace
