@@ -13,6 +13,7 @@
 #include "ui-file.h"
 #include "ui-out.h"
 #include "utils.h"
+#include "no-program-fixture.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -245,6 +246,23 @@ TEST_F (LanguageTest, WrongMagicIsAnInternalError)
   bad.magic = 1;
   EXPECT_DEATH (language_register (&bad), "");
   EXPECT_EQ (language_code_by_name ("bad"), language_unknown);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F (NoProgramTest, RangeErrorsFollowTheCheckingMode)
+{
+  enum range_check saved = range_check_mode;
+  range_check_mode = range_check_off;
+  range_error_report ("index %d out of bounds", 7);
+  EXPECT_EQ (test_stderr_take (), "index 7 out of bounds\n");
+  range_check_mode = range_check_on;
+  EXPECT_EQ (error_of ([] () { range_error_report ("index %d", 8); }),
+	     "index 8");
+  range_check_mode = saved;
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 /* The target stack: pushing and unpushing by stratum, the merged view and
    its forwarding to the targets beneath, the dummy target's answers, the
    permission checks of the call wrappers, the look-ups of a target that
-   can run, the target commands, and the transfer of memory and objects
-   through the stack.  */
+   can run, the target commands, the transfer of memory and objects
+   through the stack, and what a session without a program is answered.  */
 #include "test-arch.h"
 #include "test-target.h"
 #include "common/thread-identity.h"
@@ -16,6 +16,17 @@
 #include "utils.h"
 #include "windows-nat.h"
 #include "cleanups.h"
+#include "no-program-fixture.h"
+#include "auto-load.h"
+#include "breakpoint.h"
+#include "corefile.h"
+#include "expression.h"
+#include "findvar.h"
+#include "frame.h"
+#include "language-setting.h"
+#include "source.h"
+#include "symtab.h"
+#include "tracepoint.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -867,6 +878,99 @@ TEST_F (MemoryTransferTest, ShowMemoryBreakpointsIsRestoredByItsCleanup)
   EXPECT_EQ (show_memory_breakpoints, 1);
   cleanup_run_to (old);
   EXPECT_EQ (show_memory_breakpoints, 0);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F (NoProgramTest, MemoryOfTheDummyTargetIsUnreadable)
+{
+  kez_byte buf[4];
+  EXPECT_NE (target_memory_read (0x1000, buf, sizeof buf), 0);
+  EXPECT_EQ (target_stack_read (0x1000, buf, sizeof buf), -1);
+  ULONGEST moved = 99;
+  EXPECT_EQ (target_xfer_partial (target_current_object, TARGET_OBJECT_MEMORY,
+				  nullptr, buf, nullptr, 0x1000, 4, &moved),
+	     TARGET_XFER_E_IO);
+  EXPECT_EQ (moved, 0u);
+  char *text = nullptr;
+  int err = 0;
+  EXPECT_EQ (target_read_string (0x1000, &text, 10, &err), 0);
+  EXPECT_NE (text, nullptr);
+  EXPECT_NE (err, 0);
+  mem_free (text);
+}
+
+TEST_F (NoProgramTest, WhatNeedsAProgramRaisesOrdinaryErrors)
+{
+  test_in_fresh_process ([&] () {
+    EXPECT_EQ (error_of ([] () { current_arch (); }),
+	       "No architecture is selected.");
+    EXPECT_EQ (error_of ([] () { default_source_location_select (); }),
+	       "No symbol table is loaded.  Use the \"file\" command.");
+    EXPECT_EQ (error_of ([] () { raise_no_process (); }),
+	       "You can't do that without a process to debug.");
+    EXPECT_EQ (error_of ([] () { get_selected_frame ("No frame selected."); }),
+	       "No frame selected.");
+    /* The dummy target's answers.  */
+    EXPECT_EQ (error_of ([] () { target_kill (); }),
+	       "You can't do that without a process to debug.");
+    EXPECT_EQ (
+      error_of ([] () { target_async (inferior_event_callback, nullptr); }),
+      "You can't do that when your target is `None'");
+
+    std::string message;
+    struct exception_record rec
+      = test_run_caught ([] () { raise_value_optimized_out (); }, &message);
+    EXPECT_EQ (rec.error, ERR_OPTIMIZED_OUT);
+    EXPECT_EQ (message, "value has been optimized out");
+  });
+}
+
+TEST_F (NoProgramTest, StartUpServicesAnswerAsWithoutAProgram)
+{
+  struct exception_record rec = test_run_caught ([] () {
+    current_architecture_init ();
+    target_terminal_ours ();
+    run_breakpoint_commands ();
+    query_disconnect_tracing (1);
+    reset_trace_frame_context ();
+    target_command_log ("print 1");
+    target_detach (nullptr, 0);
+    /* Detaching a missing core file is no error.  */
+    core_file_command (nullptr, 0);
+    expected_language = current_language;
+    language_select (language_c);
+    language_info_print (1);
+    source_cache_forget ();
+    source_directory_add ("/usr/src", 0);
+  });
+  EXPECT_EQ (rec.reason, 0);
+  EXPECT_EQ (test_stdout_take (), "");
+  EXPECT_EQ (test_stderr_take (), "");
+  target_terminal_info (nullptr, 1);
+  EXPECT_EQ (test_stdout_take (), "No saved terminal information.\n");
+
+  EXPECT_EQ (inferiors_count_live (), 0);
+  EXPECT_EQ (target_has_execution_current (), 0);
+  EXPECT_EQ (target_terminal_ours_available (), 0);
+  EXPECT_EQ (frames_available (), 0);
+  EXPECT_EQ (selected_frame_language (), language_unknown);
+  EXPECT_EQ (child_exit_code, -1);
+  EXPECT_EQ (non_stop, 0);
+  EXPECT_EQ (auto_load_global, 1);
+  EXPECT_EQ (auto_load_local_kezinit, 1);
+  /* The default safe path holds only the debug and data directories.  */
+  EXPECT_EQ (auto_load_file_is_safe ("/tmp/.kezinit", "%s", "x"), 0);
+  EXPECT_NE (test_stderr_take ().find ("File \"/tmp/.kezinit\" auto-loading "
+				       "has been declined"),
+	     std::string::npos);
+  test_stdout_take ();
+  EXPECT_STREQ (target_pid_to_str (4242), "process 4242");
+  EXPECT_EQ (value_chain_mark (), nullptr);
+  value_free_to_mark (nullptr);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 /* Value objects: creation, the chain and its marks, lazy contents through
    computed locations, unavailable ranges, bit comparison, optimized-out
-   values, memory values and the double conversion; releasing against
+   values, memory values, the double conversion and the narrowing to an
+   int; releasing against
    marks that left the chain; and types and values on a real architecture
    vector.  */
 #include "test-support.h"
@@ -11,6 +12,8 @@
 #include "dfp.h"
 #include "language.h"
 #include "ui-file.h"
+#include "no-program-fixture.h"
+#include "target.h"
 
 #include <climits>
 #include <cmath>
@@ -1090,6 +1093,28 @@ TEST_F (ValueArchTest, DynamicCastArgumentChecks)
   struct value *as_ptr = value_reinterpret_as (
     pointer_type_to (t->int_type), value_from_integer (t->int_type, 0x44));
   EXPECT_EQ (value_to_address (as_ptr), 0x44u);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F (NoProgramTest, NarrowingAndTransferStatusNames)
+{
+  EXPECT_EQ (long_to_int_checked (INT32_MAX), INT32_MAX);
+  EXPECT_EQ (long_to_int_checked (INT32_MIN), INT32_MIN);
+  for (LONGEST outside : { (LONGEST) INT32_MAX + 1, (LONGEST) INT32_MIN - 1,
+			   (LONGEST) INT64_MIN })
+    EXPECT_EQ (error_of ([=] () { long_to_int_checked (outside); }),
+	       "Value out of range.")
+      << outside;
+
+  EXPECT_STREQ (target_xfer_status_name (TARGET_XFER_E_IO),
+		"TARGET_XFER_E_IO");
+  EXPECT_STREQ (target_xfer_status_name (TARGET_XFER_UNAVAILABLE),
+		"TARGET_XFER_UNAVAILABLE");
+  EXPECT_STREQ (target_xfer_status_name (TARGET_XFER_OK), "<unknown>");
 }
 
 } // namespace
