@@ -1,9 +1,8 @@
 /* Value objects: creation, the chain and its marks, lazy contents through
    computed locations, unavailable ranges, bit comparison, optimized-out
    values, memory values, the double conversion and the narrowing to an
-   int; releasing against
-   marks that left the chain; and types and values on a real architecture
-   vector.  */
+   int; releasing against marks that left the chain; and types and values
+   on a real architecture vector.  */
 #include "test-support.h"
 #include "keztypes.h"
 #include "utils.h"
