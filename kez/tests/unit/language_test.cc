@@ -14,6 +14,7 @@
 #include "ui-out.h"
 #include "utils.h"
 #include "no-program-fixture.h"
+#include "names-paths-fixture.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -263,6 +264,24 @@ TEST_F (NoProgramTest, RangeErrorsFollowTheCheckingMode)
   EXPECT_EQ (error_of ([] () { range_error_report ("index %d", 8); }),
 	     "index 8");
   range_check_mode = saved;
+}
+
+} // namespace
+
+/* Names equal but for blanks, and their case.  */
+namespace
+{
+
+TEST_F (NamesPathsTest, NamesIgnoringSpace)
+{
+  EXPECT_EQ (names_equal_ignoring_space ("foo (int)", "foo"), 0);
+  EXPECT_NE (names_equal_ignoring_space ("foo", "foo (int)"), 0);
+  EXPECT_EQ (names_equal_ignoring_space ("a :: b", "a::b"), 0);
+  EXPECT_NE (names_equal_ignoring_space ("ab", "abc"), 0);
+  EXPECT_NE (names_equal_ignoring_space ("abc", "ab"), 0);
+  EXPECT_NE (names_equal_ignoring_space ("Foo", "foo"), 0);
+  case_sensitivity = case_sensitive_off;
+  EXPECT_EQ (names_equal_ignoring_space ("Foo", "foo"), 0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
-/* The general utilities: symbol-name comparison, process ids, paths, BFD
-   messages, dynamic libraries, error texts, escape sequences and the
-   regular expressions of the commands.  */
+/* The general utilities: symbol-name ordering, process ids, paths,
+   dynamic libraries, error texts, escape sequences and the regular
+   expressions of the commands.  */
+#include "names-paths-fixture.h"
 #include "test-support.h"
 #include "utils.h"
 #include "ui-file.h"
@@ -24,41 +25,6 @@
 
 namespace
 {
-
-class NamesPathsTest : public ::testing::Test
-{
-protected:
-  void
-  SetUp () override
-  {
-    test_streams_init ();
-  }
-  void
-  TearDown () override
-  {
-    case_sensitivity = case_sensitive_on;
-  }
-};
-
-std::string
-take (char *text)
-{
-  std::string s (text != nullptr ? text : "(null)");
-  mem_free (text);
-  return s;
-}
-
-TEST_F (NamesPathsTest, NamesIgnoringSpace)
-{
-  EXPECT_EQ (names_equal_ignoring_space ("foo (int)", "foo"), 0);
-  EXPECT_NE (names_equal_ignoring_space ("foo", "foo (int)"), 0);
-  EXPECT_EQ (names_equal_ignoring_space ("a :: b", "a::b"), 0);
-  EXPECT_NE (names_equal_ignoring_space ("ab", "abc"), 0);
-  EXPECT_NE (names_equal_ignoring_space ("abc", "ab"), 0);
-  EXPECT_NE (names_equal_ignoring_space ("Foo", "foo"), 0);
-  case_sensitivity = case_sensitive_off;
-  EXPECT_EQ (names_equal_ignoring_space ("Foo", "foo"), 0);
-}
 
 TEST_F (NamesPathsTest, NamesOrdering)
 {
@@ -134,21 +100,6 @@ TEST_F (NamesPathsTest, AbsolutePaths)
 	     "/usr/lib/x.so");
   EXPECT_EQ (take (path_real_keep_file ("sub/link")),
 	     std::string (cwd) + "/sub/link");
-}
-
-TEST_F (NamesPathsTest, BfdErrorText)
-{
-  EXPECT_EQ (take (bfd_error_text (bfd_error_no_memory, nullptr)),
-	     bfd_errmsg (bfd_error_no_memory));
-  char **matching = (char **) malloc (3 * sizeof (char *));
-  matching[0] = (char *) "pe-x86-64";
-  matching[1] = (char *) "pei-x86-64";
-  matching[2] = nullptr;
-  EXPECT_EQ (
-    take (bfd_error_text (bfd_error_file_ambiguously_recognized, matching)),
-    std::string (bfd_errmsg (bfd_error_file_ambiguously_recognized))
-      + ".\nMatching formats: pe-x86-64 pei-x86-64.\n"
-	"Use \"set zorvtarget format-name\" to specify the format.");
 }
 
 TEST_F (NamesPathsTest, DynamicLibraries)
