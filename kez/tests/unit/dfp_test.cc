@@ -7,6 +7,7 @@
 
 #include "dfp.h"
 #include "expression.h"
+#include "value-arch-fixture.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -229,6 +230,40 @@ TEST_F (DecimalTest, ZeroDoubleAndConversion)
   decimal_convert (wide.data (), 16, BFD_ENDIAN_LITTLE, narrow, 4,
 		   BFD_ENDIAN_BIG);
   EXPECT_EQ (text_of (narrow, 4, BFD_ENDIAN_BIG), "2.500000");
+}
+
+} // namespace
+
+/* Decimal values made from integers and doubles on a real architecture
+   vector.  */
+namespace
+{
+
+TEST_F (ValueArchTest, DecimalFromIntegersAndDoubles)
+{
+  const struct builtin_type *t = bt ();
+  kez_byte dec[8];
+  char text[DECIMAL_TEXT_BUFFER_SIZE];
+  decimal_from_integer_value (value_from_integer (t->int_type, -5), dec, 8,
+			      BFD_ENDIAN_LITTLE);
+  decimal_to_text (dec, 8, BFD_ENDIAN_LITTLE, text);
+  EXPECT_STREQ (text, "-5");
+  decimal_from_integer_value (
+    value_from_unsigned (t->unsigned_int_type, 4000000000u), dec, 8,
+    BFD_ENDIAN_LITTLE);
+  decimal_to_text (dec, 8, BFD_ENDIAN_LITTLE, text);
+  EXPECT_STREQ (text, "4000000000");
+  EXPECT_EQ (error_of ([&] () {
+	       decimal_from_integer_value (
+		 value_from_integer (t->long_long_type, 1), dec, 8,
+		 BFD_ENDIAN_LITTLE);
+	     }),
+	     "Conversion of large integer to a decimal floating type is not "
+	     "supported.");
+  decimal_from_double_value (value_from_float (t->double_type, 0.1), dec, 8,
+			     BFD_ENDIAN_BIG);
+  decimal_to_text (dec, 8, BFD_ENDIAN_BIG, text);
+  EXPECT_STREQ (text, "0.1000000000000000");
 }
 
 } // namespace

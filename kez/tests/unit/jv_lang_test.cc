@@ -3,7 +3,9 @@
    grouped by name, superclasses, array classes and subscripts, the class
    symbols of "<java-classes>" and their freeing with the object file.
    The runtime's records are described by types built here as the DWARF
-   reader would build them from the runtime's debug information.  */
+   reader would build them from the runtime's debug information.  Java's
+   signatures, type printer and characters on hand-built types.  */
+#include "langs-print-fixture.h"
 #include "test-arch.h"
 #include "test-support.h"
 #include "test-target.h"
@@ -562,6 +564,79 @@ TEST_F (JavaClassesTest, ObjectsPrintWithTheirRuntimeClass)
   EXPECT_EQ (printed, expected);
   EXPECT_NE (lookup_symbol ("geo.Point", nullptr, STRUCT_DOMAIN, nullptr),
 	     nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F (LangsPrintTest, JavaSignaturesTypesAndCharacters)
+{
+  static const struct
+  {
+    const char *signature;
+    const char *display;
+  } signatures[] = {
+    { "[[I", "int[][]" },
+    { "Z", "boolean" },
+    { "[Ljava/lang/String;", "java.lang.String[]" },
+    { "J", "long" },
+  };
+  for (const auto &c : signatures)
+    EXPECT_EQ (java_signature_to_display (arch, c.signature), c.display)
+      << c.signature;
+  EXPECT_EQ (capture ([&] (struct ui_file *) {
+	       java_primitive_type_of_signature (arch, 'Q');
+	     }),
+	     "error: unknown signature 'Q' for primitive type");
+  EXPECT_EQ (java_primitive_type_by_name (arch, "shortcut", 5),
+	     java_builtin_type (arch, java_type_short));
+  EXPECT_EQ (java_primitive_type_by_name (arch, "string", 6), nullptr);
+
+  language_select (language_java);
+  struct type *jint = java_builtin_type (arch, java_type_int);
+  struct type *base = record ("java.lang.Number", { { "value", jint } });
+  struct type *cls
+    = record ("Counter", { { "count", jint }, { "classLoader", jint } });
+  /* Counter extends java.lang.Number.  */
+  struct type *derived = arch_composite_type (arch, nullptr, TYPE_CODE_STRUCT);
+  composite_type_append_field (derived, nullptr, base);
+  composite_type_append_field (derived, "count", jint);
+  composite_type_append_field (derived, "classLoader", jint);
+  TYPE_TAG_NAME (derived) = "Counter";
+  type_cplus_part_alloc (derived);
+  TYPE_CPLUS_SPECIFIC (derived)->n_baseclasses = 1;
+  TYPE_NAME (base) = "java.lang.Number";
+  EXPECT_EQ (capture ([&] (struct ui_file *s) {
+	       java_type_print (cls, "", s, 1, 0, nullptr);
+	     }),
+	     "class Counter {\n    int count;\n}");
+  EXPECT_EQ (capture ([&] (struct ui_file *s) {
+	       java_type_print (derived, "", s, 1, 0, nullptr);
+	     }),
+	     "class Counter  extends java.lang.Number {\n"
+	     "    public int count;\n}");
+  EXPECT_EQ (capture ([&] (struct ui_file *s) {
+	       java_type_print (cls, "c", s, -1, 0, nullptr);
+	     }),
+	     "Counter c");
+
+  /* A Java char prints as a character, a short as a number.  */
+  struct value *c
+    = value_from_integer (java_builtin_type (arch, java_type_char), 0x41);
+  EXPECT_EQ (print_value (c), "'A'");
+  struct value *sh
+    = value_from_integer (java_builtin_type (arch, java_type_short), 0x41);
+  EXPECT_EQ (print_value (sh), "65");
+  /* A null reference.  */
+  struct value *p = value_from_pointer (pointer_type_to (cls), 0);
+  EXPECT_EQ (print_value (p), "null");
+  EXPECT_FALSE (java_is_object_reference (pointer_type_to (cls)));
+  struct type *object
+    = record ("java.lang.Object", { { "vtable", pointer_type_to (jint) } });
+  EXPECT_TRUE (java_is_object_reference (pointer_type_to (object)));
+  EXPECT_FALSE (java_is_object_reference (object));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
-/* The binary-file libraries link and read this machine's executables.  */
+/* The binary-file libraries link and read this machine's executables; the
+   texts of their errors.  */
 #include "kez_bfd.h"
+#include "names-paths-fixture.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -58,3 +60,24 @@ TEST (BinaryFiles, MessagesPrintedWithoutEndingTheProcess)
     }
   bfd_close (abfd);
 }
+
+/* The text of a BFD error, with the formats an ambiguous file matches.  */
+namespace
+{
+
+TEST_F (NamesPathsTest, BfdErrorText)
+{
+  EXPECT_EQ (take (bfd_error_text (bfd_error_no_memory, nullptr)),
+	     bfd_errmsg (bfd_error_no_memory));
+  char **matching = (char **) malloc (3 * sizeof (char *));
+  matching[0] = (char *) "pe-x86-64";
+  matching[1] = (char *) "pei-x86-64";
+  matching[2] = nullptr;
+  EXPECT_EQ (
+    take (bfd_error_text (bfd_error_file_ambiguously_recognized, matching)),
+    std::string (bfd_errmsg (bfd_error_file_ambiguously_recognized))
+      + ".\nMatching formats: pe-x86-64 pei-x86-64.\n"
+	"Use \"set zorvtarget format-name\" to specify the format.");
+}
+
+} // namespace

@@ -8,6 +8,8 @@
 #include "top.h"
 #include "ui-file.h"
 #include "utils.h"
+#include "no-program-fixture.h"
+#include "objfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -455,6 +457,21 @@ TEST_F (KezarchTest, UpdateSelectsAndKeepsTheArchitecture)
   info.osabi = KEZ_OSABI_QNXNTO;
   EXPECT_EQ (kezarch_update_p (info), 0);
   EXPECT_EQ (target_kezarch (), arch);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F (NoProgramTest, RegistrationKeysAreDistinct)
+{
+  const kezarch_data_key *a = kezarch_data_register_post (nullptr);
+  const kezarch_data_key *b = kezarch_data_register_post (nullptr);
+  EXPECT_NE (a, nullptr);
+  EXPECT_NE (a, b);
+  EXPECT_NE (objfile_registry_key_new_simple (),
+	     objfile_registry_key_new_simple ());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "objfiles.h"
 #include "ui-file.h"
 #include "utils.h"
+#include "value-arch-fixture.h"
 
 #include <floatformat.h>
 
@@ -841,6 +842,113 @@ TEST_F (TypesTest, StructFieldCompletion)
   std::sort (names.begin (), names.end ());
   EXPECT_EQ (names, (std::vector<std::string>{ "color", "count" }));
   EXPECT_EQ (struct_field_completion (i, "", &list), 0);
+}
+
+} // namespace
+
+/* Types on a real architecture vector (the tests' small architecture, in
+   both byte orders): built-in types, pointer and reference types, ranks
+   that look at the argument value, and the languages' types.  */
+namespace
+{
+
+TEST_F (ValueArchTest, BuiltinTypesOfAnArchitecture)
+{
+  const struct builtin_type *t = bt ();
+  EXPECT_EQ (builtin_type (le), t);
+  EXPECT_NE (builtin_type (be), t);
+  EXPECT_EQ (TYPE_LENGTH (t->int_type), 4u);
+  EXPECT_EQ (TYPE_LENGTH (t->long_long_type), 8u);
+  EXPECT_EQ (TYPE_LENGTH (t->long_double_type), 10u);
+  EXPECT_TRUE (TYPE_NOSIGN (t->char_type));
+  EXPECT_EQ ((bool) TYPE_UNSIGNED (t->char_type), !kezarch_char_signed (le));
+  EXPECT_TRUE (TYPE_UNSIGNED (t->unsigned_long_long_type));
+  EXPECT_TRUE (TYPE_NOTTEXT_FLAG (t->int8_type));
+  EXPECT_TRUE (TYPE_NOTTEXT_FLAG (t->uint8_type));
+  EXPECT_EQ (TYPE_CODE (t->decimal64_type), TYPE_CODE_DECFLOAT);
+  EXPECT_EQ (TYPE_TARGET_TYPE (t->data_pointer_type), t->void_type);
+  EXPECT_EQ (TYPE_LENGTH (t->data_pointer_type), 4u);
+  EXPECT_EQ (TYPE_CODE (TYPE_TARGET_TYPE (t->function_pointer_type)),
+	     TYPE_CODE_FUNC);
+  EXPECT_EQ (TYPE_TARGET_TYPE (t->function_returning_function_pointer_type),
+	     t->function_pointer_type);
+  EXPECT_EQ (TYPE_CODE (t->xmethod_type), TYPE_CODE_XMETHOD);
+  EXPECT_EQ (TYPE_LENGTH (t->complex_type), 8u);
+}
+
+TEST_F (ValueArchTest, PointerAndReferenceTypesAreCachedPerVariant)
+{
+  struct type *i = bt ()->int_type;
+  struct type *p = pointer_type_to (i);
+  EXPECT_EQ (pointer_type_to (i), p);
+  EXPECT_EQ (TYPE_CODE (p), TYPE_CODE_PTR);
+  EXPECT_TRUE (TYPE_UNSIGNED (p));
+  EXPECT_EQ (TYPE_LENGTH (p), 4u);
+  struct type *ci = make_cv_type (1, 0, i, nullptr);
+  EXPECT_NE (pointer_type_to (ci), p);
+  struct type *r = reference_type_to (i);
+  EXPECT_EQ (TYPE_CODE (r), TYPE_CODE_REF);
+  EXPECT_FALSE (TYPE_UNSIGNED (r));
+  EXPECT_EQ (reference_type_to (i), r);
+
+  struct type *arr = array_type_for_range (i, 0, -1);
+  EXPECT_EQ (TYPE_LENGTH (arr), 0u);
+  EXPECT_TRUE (TYPE_TARGET_STUB (arr));
+  struct type *vec = vector_type_new (bt ()->char_type, 16);
+  EXPECT_EQ (TYPE_LENGTH (vec), 16u);
+  EXPECT_TRUE (TYPE_NOTTEXT_FLAG (TYPE_TARGET_TYPE (vec)));
+  EXPECT_FALSE (TYPE_NOTTEXT_FLAG (bt ()->char_type));
+
+  struct type *mp = member_pointer_type_to (
+    i, arch_composite_type (le, "C", TYPE_CODE_STRUCT));
+  EXPECT_EQ (TYPE_LENGTH (mp), 4u);
+  EXPECT_EQ (TYPE_CODE (mp), TYPE_CODE_MEMBERPTR);
+}
+
+TEST_F (ValueArchTest, RanksThatLookAtTheArgumentValue)
+{
+  const struct builtin_type *t = bt ();
+  struct type *char_ptr = pointer_type_to (t->char_type);
+  struct value *zero = value_from_integer (t->int_type, 0);
+  struct value *five = value_from_integer (t->int_type, 5);
+  struct rank r = type_conversion_rank (char_ptr, t->int_type, zero);
+  EXPECT_EQ (r.rank, 2);
+  strict_type_checking = 1;
+  EXPECT_EQ (type_conversion_rank (char_ptr, t->int_type, five).rank, 100);
+  strict_type_checking = 0;
+  EXPECT_EQ (type_conversion_rank (char_ptr, t->int_type, five).rank, 3);
+  strict_type_checking = 1;
+
+  struct type *parms[] = { t->int_type, t->double_type };
+  struct value *args[] = { zero, five, five };
+  struct badness_vector *bv = candidate_badness_vector (parms, 2, args, 3);
+  ASSERT_EQ (bv->length, 4);
+  EXPECT_EQ (bv->rank[0].rank, 100);
+  EXPECT_EQ (bv->rank[1].rank, 0);
+  EXPECT_EQ (bv->rank[2].rank, 2);
+  EXPECT_EQ (bv->rank[3].rank, 100);
+  badness_vector_free (bv);
+
+  overload_debug = 1;
+  type_conversion_rank (t->long_type, t->int_type, nullptr);
+  overload_debug = 0;
+  EXPECT_EQ (test_stderr_take (), "------ Arg is int [8], parm is long [8]\n");
+}
+
+TEST_F (ValueArchTest, LanguageTypesOfAnArchitecture)
+{
+  const struct language_descriptor *unknown
+    = language_definition (language_unknown);
+  ASSERT_NE (unknown, nullptr);
+  EXPECT_EQ (language_string_char_type_of (unknown, le), bt ()->char_type);
+  EXPECT_EQ (language_bool_type_of (unknown, le), bt ()->int_type);
+  EXPECT_EQ (language_primitive_type_by_name (unknown, le, "int"), nullptr);
+  std::string message;
+  test_run_caught (
+    [&] () { type_lookup_by_name (unknown, le, "frob", nullptr, 0); },
+    &message);
+  EXPECT_EQ (message, "No type named frob.");
+  EXPECT_EQ (type_lookup_by_name (unknown, le, "frob", nullptr, 1), nullptr);
 }
 
 } // namespace

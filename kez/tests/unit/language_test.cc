@@ -13,6 +13,8 @@
 #include "ui-file.h"
 #include "ui-out.h"
 #include "utils.h"
+#include "no-program-fixture.h"
+#include "names-paths-fixture.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -245,6 +247,41 @@ TEST_F (LanguageTest, WrongMagicIsAnInternalError)
   bad.magic = 1;
   EXPECT_DEATH (language_register (&bad), "");
   EXPECT_EQ (language_code_by_name ("bad"), language_unknown);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F (NoProgramTest, RangeErrorsFollowTheCheckingMode)
+{
+  enum range_check saved = range_check_mode;
+  range_check_mode = range_check_off;
+  range_error_report ("index %d out of bounds", 7);
+  EXPECT_EQ (test_stderr_take (), "index 7 out of bounds\n");
+  range_check_mode = range_check_on;
+  EXPECT_EQ (error_of ([] () { range_error_report ("index %d", 8); }),
+	     "index 8");
+  range_check_mode = saved;
+}
+
+} // namespace
+
+/* Names equal but for blanks, and their case.  */
+namespace
+{
+
+TEST_F (NamesPathsTest, NamesIgnoringSpace)
+{
+  EXPECT_EQ (names_equal_ignoring_space ("foo (int)", "foo"), 0);
+  EXPECT_NE (names_equal_ignoring_space ("foo", "foo (int)"), 0);
+  EXPECT_EQ (names_equal_ignoring_space ("a :: b", "a::b"), 0);
+  EXPECT_NE (names_equal_ignoring_space ("ab", "abc"), 0);
+  EXPECT_NE (names_equal_ignoring_space ("abc", "ab"), 0);
+  EXPECT_NE (names_equal_ignoring_space ("Foo", "foo"), 0);
+  case_sensitivity = case_sensitive_off;
+  EXPECT_EQ (names_equal_ignoring_space ("Foo", "foo"), 0);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 /* Expressions built element by element: layout, prefix conversion,
    lengths, printing with precedence, dumps, evaluation of the leaf and
    structural operators, the declarator type stack and the grammar
-   helpers.  */
+   helpers; and the errors of the other languages' lexers and grammars at
+   the end of the text and on what they refuse.  */
+#include "langs-print-fixture.h"
 #include "test-arch.h"
 #include "test-support.h"
 #include "expression.h"
@@ -1078,6 +1080,83 @@ TEST (GrammarHelpers, FloatTextAndTokens)
   parse_arglist_len++;
   EXPECT_EQ (arglist_end (), 1);
   EXPECT_EQ (arglist_end (), 2);
+}
+
+} // namespace
+
+namespace
+{
+
+/* The message of the error that parsing TEXT in LANGUAGE raised, or ""
+   when it parsed.  */
+std::string
+parse_error (enum language language, const std::string &text)
+{
+  language_select (language);
+  std::string msg;
+  struct exception_record rec = test_run_caught (
+    [&] () { mem_free (expression_parse (text.c_str ())); }, &msg);
+  return rec.reason != 0 ? msg : "";
+}
+
+TEST_F (LangsPrintTest, LexersStopAtTheEndOfTheText)
+{
+  /* Each text is followed, after its terminating NUL, by what would
+     complete it: the lexer must stop at the NUL.  */
+  static const struct
+  {
+    enum language language;
+    const char *text;
+    const char *beyond;
+    const char *expected;
+  } cases[] = {
+    { language_go, "\"ab\\", "\"", "Unterminated string in expression." },
+    { language_go, "'\\", "'", "Unmatched single quote." },
+    /* "thread" and its abbreviations end the expression only when a
+       blank and a number follow.  */
+    { language_go, "t", " 5",
+      "No symbol table is loaded.  Use the \"file\" command." },
+    { language_java, "'", "a'", "Unmatched single quote" },
+    { language_java, "1 + '", "'", "Unmatched single quote" },
+    { language_pascal, "'", "a'", "Unmatched single quote." },
+    { language_m2, "'\\", "'", "Unterminated string or character constant." },
+    { language_m2, "\"ab\\1", "\"",
+      "Unterminated string or character constant." },
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ (
+      parse_error (c.language, std::string (c.text) + '\0' + c.beyond),
+      c.expected)
+      << language_name_by_code (c.language) << ": " << c.text;
+}
+
+TEST_F (LangsPrintTest, GrammarErrorsOfTheOtherLanguages)
+{
+  static const struct
+  {
+    enum language language;
+    const char *text;
+    const char *expected;
+  } cases[] = {
+    /* A name abbreviating "thread" before a parenthesis is a name.  */
+    { language_go, "t(5)",
+      "No symbol table is loaded.  Use the \"file\" command." },
+    /* A backslash keeps the character or up to three digits after it
+       from ending a Modula-2 text, and no more.  */
+    { language_m2, "'\\1'", "" },
+    { language_m2, "'\\12'", "" },
+    { language_m2, "'\\123'", "" },
+    { language_m2, "'\\''", "" },
+    { language_m2, "'\\1", "Unterminated string or character constant." },
+    /* Creating Java objects is refused as an error of the expression.  */
+    { language_java, "new int[3]", "Creating arrays is not implemented." },
+    { language_java, "new int[2][]", "Creating arrays is not implemented." },
+    { language_java, "new java.lang.Object()",
+      "No class named `java.lang.Object'" },
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ (parse_error (c.language, c.text), c.expected)
+      << language_name_by_code (c.language) << ": " << c.text;
 }
 
 } // namespace

@@ -133,6 +133,16 @@ test_stderr_take (void)
   return take (test_stderr);
 }
 
+std::string
+test_take_text (char *text)
+{
+  if (text == nullptr)
+    return "<none>";
+  std::string result (text);
+  mem_free (text);
+  return result;
+}
+
 struct exception_record
 test_run_caught (function_view<void ()> body, std::string *message)
 {

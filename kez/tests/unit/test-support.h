@@ -60,6 +60,8 @@ private:
    call, each collected and cleared.  */
 std::string test_stdout_take (void);
 std::string test_stderr_take (void);
+/* TEXT, freed with mem_free; "<none>" for a null pointer.  */
+std::string test_take_text (char *text);
 /* What BODY writes straight to the process's standard output and error
    (file descriptors 1 and 2), as a warning does once it handed the
    terminal back.  */

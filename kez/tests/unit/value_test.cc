@@ -1,11 +1,19 @@
 /* Value objects: creation, the chain and its marks, lazy contents through
    computed locations, unavailable ranges, bit comparison, optimized-out
-   values, memory values and the double conversion.  */
+   values, memory values, the double conversion and the narrowing to an
+   int; releasing against marks that left the chain; and values on a real
+   architecture vector.  */
 #include "test-support.h"
-
 #include "keztypes.h"
 #include "utils.h"
 #include "value.h"
+#include "test-arch.h"
+#include "dfp.h"
+#include "language.h"
+#include "ui-file.h"
+#include "no-program-fixture.h"
+#include "target.h"
+#include "value-arch-fixture.h"
 
 #include <climits>
 #include <cmath>
@@ -405,6 +413,283 @@ TEST_F (ValueTest, DoublesOutsideTheIntegerRangeConvertToTheHardwareValue)
   };
   for (const auto &c : cases)
     EXPECT_EQ (double_to_longest (c.d), c.expected) << c.d;
+}
+
+} // namespace
+
+/* Releasing and freeing values against marks that are no longer on the
+   chain of values.  */
+namespace
+{
+
+class ValueChainTest : public ::testing::Test
+{
+protected:
+  void
+  SetUp () override
+  {
+    test_streams_init ();
+    int32 = arch_integer_type_new (fake_arch, 32, 0, "int");
+  }
+  /* Whatever is left on the chain goes.  */
+  void
+  TearDown () override
+  {
+    value_free_back_to_mark (nullptr);
+  }
+
+  struct type *int32;
+};
+
+TEST_F (ValueChainTest, ReleasingAfterAMarkThatLeftTheChain)
+{
+  /* A value the test owns, off the chain, serves as a stale mark.  */
+  struct value *stale = value_new (int32);
+  value_detach_from_chain (stale);
+  value_free_back_to_mark (nullptr);
+  ASSERT_EQ (value_chain_mark (), nullptr);
+
+  /* On an empty chain there is nothing to release.  */
+  EXPECT_EQ (values_release_after_mark (stale), nullptr);
+  EXPECT_EQ (value_chain_mark (), nullptr);
+
+  /* Otherwise the whole chain is released, newest first.  */
+  struct value *a = value_new (int32);
+  struct value *b = value_new (int32);
+  struct value *list = values_release_after_mark (stale);
+  EXPECT_EQ (list, b);
+  EXPECT_EQ (value_next_of (b), a);
+  EXPECT_EQ (value_next_of (a), nullptr);
+  EXPECT_EQ (value_chain_mark (), nullptr);
+
+  value_free (a);
+  value_free (b);
+  value_free (stale);
+}
+
+} // namespace
+
+/* Values on a real architecture vector (the tests' small architecture, in
+   both byte orders): conversions between target bytes and host numbers,
+   bit-fields and member values.  */
+namespace
+{
+
+struct bytes_case
+{
+  const char *what;
+  bool big;
+  int which; /* 0 int, 1 unsigned int, 2 signed char,
+				   3 long long, 4 pointer */
+  std::vector<kez_byte> bytes;
+  LONGEST expected;
+};
+
+TEST_F (ValueArchTest, TargetBytesToIntegersInBothByteOrders)
+{
+  const bytes_case cases[] = {
+    { "int -2 little", false, 0, { 0xfe, 0xff, 0xff, 0xff }, -2 },
+    { "int -2 big", true, 0, { 0xff, 0xff, 0xff, 0xfe }, -2 },
+    { "unsigned max", false, 1, { 0xff, 0xff, 0xff, 0xff }, 4294967295LL },
+    { "signed char", true, 2, { 0x80 }, -128 },
+    { "long long big", true, 3, { 0, 0, 0, 1, 0, 0, 0, 2 }, 0x100000002LL },
+    { "pointer little", false, 4, { 0x78, 0x56, 0x34, 0x12 }, 0x12345678 },
+  };
+  for (const auto &c : cases)
+    {
+      SCOPED_TRACE (c.what);
+      const struct builtin_type *t = bt (c.big ? be : le);
+      struct type *types[]
+	= { t->int_type, t->unsigned_int_type, t->signed_char_type,
+	    t->long_long_type, t->data_pointer_type };
+      struct type *type = types[c.which];
+      EXPECT_EQ (typed_bytes_to_long (type, c.bytes.data ()), c.expected);
+      std::vector<kez_byte> back (c.bytes.size ());
+      long_to_typed_bytes (back.data (), type, c.expected);
+      EXPECT_EQ (back, c.bytes);
+      struct value *v = value_from_integer (type, c.expected);
+      EXPECT_EQ (value_to_long (v), c.expected);
+    }
+
+  struct type *s = arch_composite_type (le, "s", TYPE_CODE_STRUCT);
+  kez_byte zero[4] = {};
+  EXPECT_EQ (error_of ([&] () { typed_bytes_to_long (s, zero); }),
+	     "Value can't be converted to integer.");
+  EXPECT_EQ (error_of ([&] () { long_to_typed_bytes (zero, s, 1); }),
+	     "Unexpected type (3) encountered for integer constant.");
+}
+
+TEST_F (ValueArchTest, FloatingConversions)
+{
+  const struct builtin_type *t = bt ();
+  struct value *d = value_from_float (t->double_type, -2.7);
+  EXPECT_EQ (value_to_long (d), -2);
+  EXPECT_DOUBLE_EQ (value_to_double (d), -2.7);
+  struct value *huge = value_from_float (t->double_type, 1e30);
+  EXPECT_EQ (value_to_long (huge), INT64_MIN);
+  struct value *f = value_from_float (t->float_type, 0.5);
+  EXPECT_DOUBLE_EQ (value_to_double (f), 0.5);
+  EXPECT_EQ (error_of ([&] () { value_from_float (t->int_type, 1.0); }),
+	     "Unexpected type encountered for floating constant.");
+
+  kez_byte top[8] = { 0, 0, 0, 0, 0, 0, 0, 0x80 };
+  int invalid;
+  EXPECT_EQ (typed_bytes_as_double (t->unsigned_long_long_type, top, &invalid),
+	     9223372036854775808.0);
+  EXPECT_EQ (typed_bytes_as_double (t->long_long_type, top, &invalid),
+	     -9223372036854775808.0);
+  EXPECT_EQ (invalid, 0);
+
+  kez_byte dec[8];
+  decimal_from_text (dec, 8, BFD_ENDIAN_LITTLE, "-12.75");
+  struct value *dv = value_from_decimal_bytes (t->decimal64_type, dec);
+  EXPECT_EQ (value_to_long (dv), -12);
+  EXPECT_DOUBLE_EQ (value_to_double (dv), -12.75);
+}
+
+struct bitfield_case
+{
+  const char *what;
+  bool is_unsigned;
+  int bitpos;
+  int bitsize;
+  LONGEST stored;
+  LONGEST read_back;
+  bool warns;
+};
+
+TEST_F (ValueArchTest, BitFieldStoreAndExtractRoundTrips)
+{
+  const bitfield_case cases[] = {
+    { "3-bit signed 0b101", false, 2, 3, 5, -3, false },
+    { "3-bit unsigned 0b101", true, 2, 3, 5, 5, false },
+    { "-1 into 4 bits", false, 9, 4, -1, -1, false },
+    { "16 into 4 bits", true, 9, 4, 16, 0, true },
+    { "across bytes", true, 6, 7, 0x55, 0x55, false },
+    { "whole word", false, 0, 32, -123456, -123456, false },
+    { "top bits", true, 27, 5, 31, 31, false },
+  };
+  for (struct kezarch *arch : { le, be })
+    for (const auto &c : cases)
+      {
+	SCOPED_TRACE (std::string (c.what)
+		      + (arch == be ? " big-endian" : " little-endian"));
+	const struct builtin_type *t = builtin_type (arch);
+	struct type *ft = c.is_unsigned ? t->unsigned_int_type : t->int_type;
+	kez_byte buf[4];
+	memset (buf, 0xa5, sizeof buf);
+	kez_byte before[4];
+	memcpy (before, buf, 4);
+	bitfield_store (ft, buf, c.stored, c.bitpos, c.bitsize);
+	std::string err = test_stderr_take ();
+	EXPECT_EQ (err.find ("Value does not fit in") != std::string::npos,
+		   c.warns)
+	  << err;
+	struct value *holder = value_from_bytes (ft, buf);
+	LONGEST got;
+	ASSERT_TRUE (unpack_value_bits_as_long (ft, buf, 0, c.bitpos,
+						c.bitsize, holder, &got));
+	EXPECT_EQ (got, c.read_back);
+	/* The bits around the field are untouched.  */
+	for (int bit = 0; bit < 32; bit++)
+	  {
+	    if (bit >= c.bitpos && bit < c.bitpos + c.bitsize)
+	      continue;
+	    LONGEST a, b;
+	    struct type *u1 = t->unsigned_char_type;
+	    unpack_value_bits_as_long (u1, before, 0, bit, 1, holder, &a);
+	    unpack_value_bits_as_long (u1, buf, 0, bit, 1, holder, &b);
+	    EXPECT_EQ (a, b) << "bit " << bit;
+	  }
+      }
+
+  /* Unavailable bits fail the extraction.  */
+  const struct builtin_type *t = bt ();
+  struct value *v = value_new (t->int_type);
+  value_mark_bits_unavailable (v, 4, 2);
+  LONGEST got;
+  EXPECT_FALSE (unpack_value_bits_as_long (
+    t->int_type, value_contents_for_display (v), 0, 3, 3, v, &got));
+  EXPECT_TRUE (unpack_value_bits_as_long (
+    t->int_type, value_contents_for_display (v), 0, 6, 3, v, &got));
+}
+
+TEST_F (ValueArchTest, BitFieldMembers)
+{
+  const struct builtin_type *t = bt ();
+  struct type *s = bitfield_struct (t->unsigned_int_type, 14, 5, 4);
+  struct value *v = value_new (s);
+  kez_byte *c = value_contents_raw_ptr (v);
+  bitfield_store (t->unsigned_int_type, c, 21, 14, 5);
+  struct value *f = value_field_at (v, 0);
+  EXPECT_EQ (value_bitpos_of (f), 14);
+  EXPECT_EQ (value_offset (f), 0);
+  EXPECT_EQ (value_bitsize_of (f), 5);
+  EXPECT_FALSE (value_lazy (f));
+  EXPECT_EQ (value_to_long (f), 21);
+  EXPECT_EQ (field_bits_to_long (s, c, 0), 21);
+
+  struct type *crossing = bitfield_struct (t->unsigned_int_type, 30, 5, 8);
+  struct value *w = value_new (crossing);
+  bitfield_store (t->unsigned_int_type, value_contents_raw_ptr (w), 17, 30, 5);
+  struct value *g = value_field_at (w, 0);
+  EXPECT_EQ (value_bitpos_of (g), 6);
+  EXPECT_EQ (value_offset (g), 3);
+  EXPECT_EQ (value_to_long (g), 17);
+
+  struct value *o = value_new_optimized_out (s);
+  EXPECT_TRUE (value_optimized_out_flag (value_field_at (o, 0)));
+
+  struct value *u = value_new (s);
+  value_mark_bytes_unavailable (u, 1, 2);
+  struct value *bf
+    = value_from_bitfield (s, 0, value_contents_for_display (u), 0, u);
+  EXPECT_TRUE (value_wholly_unavailable (bf));
+}
+
+TEST_F (ValueArchTest, PlainMembersOfLazyAndFetchedValues)
+{
+  const struct builtin_type *t = bt ();
+  struct type *s = arch_composite_type (le, "pair", TYPE_CODE_STRUCT);
+  composite_type_append_field (s, "a", t->short_type);
+  composite_type_append_field (s, "b", t->int_type);
+  struct value *v = value_new (s);
+  long_to_typed_bytes (value_contents_raw_ptr (v) + 2, t->int_type, 77);
+  value_mark_bytes_unavailable (v, 0, 1);
+  struct value *b = value_field_at (v, 1);
+  EXPECT_EQ (value_to_long (b), 77);
+  EXPECT_EQ (value_offset (b), 2);
+  struct value *a = value_field_at (v, 0);
+  EXPECT_FALSE (value_bytes_available (a, 0, 1));
+
+  struct value *lazy = value_at_address_lazy (s, 0x4000);
+  value_set_offset (lazy, 8);
+  struct value *lb = value_field_at (lazy, 1);
+  EXPECT_TRUE (value_lazy (lb));
+  EXPECT_EQ (value_lval_const (lb), lval_memory);
+  EXPECT_EQ (value_offset (lb), 10);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F (NoProgramTest, NarrowingAndTransferStatusNames)
+{
+  EXPECT_EQ (long_to_int_checked (INT32_MAX), INT32_MAX);
+  EXPECT_EQ (long_to_int_checked (INT32_MIN), INT32_MIN);
+  for (LONGEST outside : { (LONGEST) INT32_MAX + 1, (LONGEST) INT32_MIN - 1,
+			   (LONGEST) INT64_MIN })
+    EXPECT_EQ (error_of ([=] () { long_to_int_checked (outside); }),
+	       "Value out of range.")
+      << outside;
+
+  EXPECT_STREQ (target_xfer_status_name (TARGET_XFER_E_IO),
+		"TARGET_XFER_E_IO");
+  EXPECT_STREQ (target_xfer_status_name (TARGET_XFER_UNAVAILABLE),
+		"TARGET_XFER_UNAVAILABLE");
+  EXPECT_STREQ (target_xfer_status_name (TARGET_XFER_OK), "<unknown>");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
-/* The linkage names of D and Go: the D demangler (with the back
-   references of the compiler on this system) and the unpacking and
-   demangling of Go symbol names.  */
-#include "d-lang.h"
+/* The linkage names of Go, their unpacking and demangling, and the
+   printing of Go strings by the shape of their type.  */
+#include "langs-print-fixture.h"
+#include "test-support.h"
 #include "go-lang.h"
 #include "utils.h"
 
@@ -11,65 +11,6 @@
 
 namespace
 {
-
-std::string
-owned (char *text)
-{
-  if (text == nullptr)
-    return "<none>";
-  std::string result (text);
-  mem_free (text);
-  return result;
-}
-
-TEST (DDemangle, Table)
-{
-  static const struct
-  {
-    const char *mangled;
-    const char *demangled;
-  } cases[] = {
-    { "_Dmain", "D main" },
-    { "main", "<none>" },
-    { "", "<none>" },
-    { "_D", "<none>" },
-    { "_D4test3fooFiZv", "test.foo(int)" },
-    { "_D3Foo6__ctorMFiZC3Foo", "Foo.this(int)" },
-    { "_D3Foo6__dtorMFZv", "Foo.~this()" },
-    { "_D3Foo10__postblitMFZv", "Foo.this(this)()" },
-    { "_D3Foo6__initZ", "Foo.init$" },
-    { "_D3Foo7__ClassZ", "Foo.classinfo$" },
-    { "_D3Foo6__vtblZ", "Foo.vtbl$" },
-    { "_D3Foo12__ModuleInfoZ", "Foo.moduleinfo$" },
-    /* The variable's own type is not shown.  */
-    { "_D7langs_d6dsliceAi", "langs_d.dslice" },
-    { "_D7langs_d4dstrAya", "langs_d.dstr" },
-    /* Parameters of each kind.  */
-    { "_D1a1fFAiPxaHiaG4kZv", "a.f(int[], const(char)*, char[int], uint[4])" },
-    { "_D1a1fFJiKlLbMmZv", "a.f(out int, ref long, lazy bool, scope ulong)" },
-    { "_D1a1fFiXv", "a.f(int...)" },
-    { "_D1a1fFiYv", "a.f(int, ...)" },
-    { "_D1a1fFNaNbNfiZv", "a.f(int)" },
-    { "_D1a1fFDFiZvZv", "a.f(void(int) delegate)" },
-    { "_D1a1fFPFZiZv", "a.f(int() function*)" },
-    { "_D1a1fFOyNgwZv", "a.f(shared(immutable(inout(dchar))))" },
-    /* Back references to an identifier, as this system's compiler
-       writes them.  */
-    { "_D7langs_d5dfuncFiSQr5PointZi", "langs_d.dfunc(int, langs_d.Point)" },
-    /* Template instances, tuples and unknown letters are not shown.  */
-    { "_D3foo8__T3barZ3bazFZv", "<none>" },
-    { "_D1a1fFBZv", "<none>" },
-    { "_D1a1fFzZv", "<none>" },
-    /* Broken lengths.  */
-    { "_D9short", "<none>" },
-    { "_D0x", "<none>" },
-    /* A back reference before the start.  */
-    { "_D1a1fFQzZv", "<none>" },
-  };
-  for (const auto &c : cases)
-    EXPECT_EQ (owned (d_demangle_name (c.mangled, 0)), c.demangled)
-      << c.mangled;
-}
 
 TEST (GoNames, UnpackAndDemangle)
 {
@@ -126,10 +67,57 @@ TEST (GoNames, UnpackAndDemangle)
 	}
       EXPECT_EQ (pointer, c.pointer) << c.mangled;
       mem_free (buf);
-      EXPECT_EQ (owned (go_demangle_name (c.mangled, 0)), c.demangled)
+      EXPECT_EQ (test_take_text (go_demangle_name (c.mangled, 0)), c.demangled)
 	<< c.mangled;
     }
   EXPECT_EQ (go_demangle_name (nullptr, 0), nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F (LangsPrintTest, GoStringsByShape)
+{
+  language_select (language_go);
+  struct type *text = pointer_type_to (char_type ());
+  static const struct
+  {
+    const char *tag;
+    bool text_first;
+    int fields;
+    LONGEST first;
+    LONGEST second;
+    const char *expected;
+  } cases[] = {
+    /* A string of the other compiler's shape with a bad length.  */
+    { "string", true, 2, 0, -1, "0x0 <invalid length: -1>" },
+    { "string", true, 2, 0, 0, "0x0 \"\"" },
+    /* Structs named "string" that hold no address and count are
+       printed as structs.  */
+    { "string", false, 1, 5, 0, "{only = 5}" },
+    { "string", false, 2, 1, 2, "{only = 1, more = 2}" },
+    { "other", true, 2, 0, -1, "{only = 0x0, more = -1}" },
+  };
+  for (const auto &c : cases)
+    {
+      std::vector<std::pair<const char *, struct type *>> fields;
+      fields.emplace_back ("only", c.text_first ? text : int_type ());
+      if (c.fields > 1)
+	fields.emplace_back ("more", int_type ());
+      struct type *t = record (c.tag, fields);
+      struct value *v = value_new (t);
+      kez_byte *contents = value_contents_raw_ptr (v);
+      memset (contents, 0, TYPE_LENGTH (t));
+      signed_to_bytes (contents, TYPE_LENGTH (TYPE_FIELD_TYPE (t, 0)),
+		       kezarch_byte_order (arch), c.first);
+      if (c.fields > 1)
+	signed_to_bytes (contents + TYPE_FIELD_BITPOS (t, 1) / 8,
+			 TYPE_LENGTH (int_type ()), kezarch_byte_order (arch),
+			 c.second);
+      EXPECT_EQ (print_value (v), c.expected) << c.tag << " " << c.fields;
+    }
 }
 
 } // namespace

@@ -1,18 +1,184 @@
+/* The general utilities: symbol-name ordering, process ids, paths,
+   dynamic libraries, error texts, escape sequences and the regular
+   expressions of the commands.  */
+#include "names-paths-fixture.h"
+#include "test-support.h"
+#include "utils.h"
+#include "ui-file.h"
+#include "kez_bfd.h"
+#include "language.h"
+#include "test-arch.h"
+
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <libiberty.h>
+#include <obstack.h>
+#include <regex.h>
+#include <string>
+#include <unistd.h>
+
+#define obstack_chunk_alloc xmalloc
+#define obstack_chunk_free free
+
+namespace
+{
+
+TEST_F (NamesPathsTest, NamesOrdering)
+{
+  struct order_case
+  {
+    const char *a, *b;
+    int result;
+  };
+  static const order_case cases[] = {
+    { "abc", "abc", 0 },
+    { "a b c", "abc", 0 },
+    { "abc", "abd", -1 },
+    { "abd", "abc", 1 },
+    { "ab", "abc", -1 },
+    { "abc", "ab", 1 },
+    { "foo(int)", "foo", 1 },
+    { "foo(int)", "foo(int)", 0 },
+    { "foo", "foo(int)", -1 },
+    { "foox", "foo(int)", 1 },
+    /* Case decides only between names equal without it.  */
+    { "ABC", "abd", -1 },
+    { "ABC", "abc", -1 },
+    { "abc", "ABC", 1 },
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ (names_compare_ignoring_space (c.a, c.b), c.result)
+      << c.a << " vs " << c.b;
+}
+
+TEST_F (NamesPathsTest, AttachPid)
+{
+  EXPECT_EQ (attach_pid_parse ("1234"), 1234);
+  EXPECT_EQ (attach_pid_parse ("0x10"), 16);
+  struct error_case
+  {
+    const char *text, *message;
+  };
+  static const error_case cases[] = {
+    { "12x", "Illegal process-id: 12x." },
+    { "abc", "Illegal process-id: abc." },
+    { "", "Argument required (process-id to attach)." },
+  };
+  for (const auto &c : cases)
+    {
+      std::string message;
+      test_run_caught ([&] () { attach_pid_parse (c.text); }, &message);
+      EXPECT_EQ (message, c.message) << c.text;
+    }
+}
+
+TEST_F (NamesPathsTest, AbsolutePaths)
+{
+  char cwd[4096];
+  ASSERT_NE (getcwd (cwd, sizeof cwd), nullptr);
+  EXPECT_EQ (take (kez_abspath ("rel/file")), std::string (cwd) + "/rel/file");
+  EXPECT_EQ (take (kez_abspath ("/abs/file")), "/abs/file");
+  EXPECT_EQ (take (kez_abspath ("c:\\dir")), "c:\\dir");
+  EXPECT_EQ (take (kez_abspath ("\\dir")), "\\dir");
+  const char *home = getenv ("HOME");
+  if (home != nullptr)
+    {
+      EXPECT_EQ (take (kez_abspath ("~/x")), std::string (home) + "/x");
+    }
+
+  EXPECT_EQ (take (path_full_copy ("/a/./b/../c")), "/a/c");
+  EXPECT_EQ (take (path_full_copy ("x/../y")), std::string (cwd) + "/y");
+  std::string long_name (300, 'n');
+  EXPECT_EQ (take (path_full_copy (("/" + long_name).c_str ())),
+	     "/" + long_name);
+
+  EXPECT_EQ (take (path_real_keep_file ("file.c")), "file.c");
+  EXPECT_EQ (take (path_real_keep_file ("/usr/./lib/../lib/x.so")),
+	     "/usr/lib/x.so");
+  EXPECT_EQ (take (path_real_keep_file ("sub/link")),
+	     std::string (cwd) + "/sub/link");
+}
+
+TEST_F (NamesPathsTest, DynamicLibraries)
+{
+  EXPECT_EQ (dynlib_available (), 1);
+  void *handle = dynlib_open_or_error ("libm.so.6");
+  ASSERT_NE (handle, nullptr);
+  EXPECT_NE (dynlib_symbol (handle, "cos"), nullptr);
+  EXPECT_EQ (dynlib_symbol (handle, "no_such_symbol_here"), nullptr);
+  dynlib_close (handle);
+
+  std::string message;
+  test_run_caught ([] () { dynlib_open_or_error ("/nonexistent/lib.so"); },
+		   &message);
+  EXPECT_EQ (message.rfind ("Could not load /nonexistent/lib.so: ", 0), 0u)
+    << message;
+}
+
+TEST_F (NamesPathsTest, ObstackHashAllocation)
+{
+  struct obstack ob;
+  obstack_init (&ob);
+  int *p = (int *) obstack_hash_alloc (&ob, 10, sizeof (int));
+  for (int i = 0; i < 10; i++)
+    EXPECT_EQ (p[i], 0);
+  obstack_hash_free_nothing (&ob, p);
+  obstack_free (&ob, nullptr);
+}
+
+} // namespace
+
+/* Error texts: the C library's for its own numbers, the system message
+   without its final ".\r\n" for the system's error codes, and a fixed text
+   for codes without a message.  */
+namespace
+{
+
+TEST (DescribeErrnoTest, TextsByKindOfNumber)
+{
+  EXPECT_STREQ (describe_errno (ENOENT), strerror (ENOENT));
+  /* A system error code beyond the C library's table.  */
+  std::string partial = describe_errno (299);
+  EXPECT_FALSE (partial.empty ());
+  EXPECT_EQ (partial.find ('\r'), std::string::npos);
+  EXPECT_NE (partial.back (), '.');
+  EXPECT_STREQ (describe_errno (987654), "(undocumented errno 987654)");
+  EXPECT_STREQ (describe_errno (-5), "(undocumented errno -5)");
+}
+
+} // namespace
+
+/* Escape sequences after a backslash.  */
+TEST (EscapeSequence, Table)
+{
+  const struct
+  {
+    const char *text;
+    int value;
+    int consumed;
+  } cases[] = {
+    { "101", 65, 3 }, { "1017", 65, 3 }, { "08", 0, 1 },   { "8", '8', 1 },
+    { "n", 10, 1 },   { "t", 9, 1 },	 { "a", 7, 1 },	   { "v", 11, 1 },
+    { "e", 'e', 1 },  { "\\", '\\', 1 }, { "\"", '"', 1 }, { "\n", -2, 1 },
+    { "", 0, 0 },
+  };
+  for (const auto &c : cases)
+    {
+      const char *p = c.text;
+      EXPECT_EQ (escape_sequence_parse (nullptr, &p), c.value) << c.text;
+      EXPECT_EQ (p - c.text, c.consumed) << c.text;
+    }
+}
+
 /* Regular expressions of the commands that take one: patterns whose
    repetitions of repetitions would take the library's memory by the
    gigabyte, or its time by the second, are refused with REG_ESIZE before
    it compiles them, those whose back-references it would match by trying
    way after way for minutes with REGEX_BACKREFERENCE_REFUSED, and every
    other pattern compiles and matches as regcomp's own.  */
-#include "test-arch.h"
-#include "test-support.h"
-#include "utils.h"
-
-#include <gtest/gtest.h>
-#include <clocale>
-#include <regex.h>
-#include <string>
-
 namespace
 {
 
