@@ -256,6 +256,11 @@ public:
     });
   }
 
+  // Whether the set holds a byte that ends a line.
+  bool HoldsLineEnds() const {
+    return member[static_cast<unsigned char>('\r')] || member[static_cast<unsigned char>('\n')];
+  }
+
   // The last position in [from, end) whose byte is in the set, or -1.
   int FindLast(const Document &doc, int from, int end) const {
     if (method == None)
@@ -557,6 +562,8 @@ private:
   bool skipLines = false;
   // A match is one byte of startBytes: the engine is not needed to find it.
   bool oneByte = false;
+  // ... and the set holds no byte that ends a line.
+  bool oneByteOnLines = false;
   ByteSetFinder startBytes;
   char literal[64] = {};
   bool literalFolded = false;
@@ -574,6 +581,32 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
   if (errmsg)
     return -1;
 
+  // The lines not holding the literal every match holds are passed over
+  // in one scan of the text, forward or from the end, and so are those
+  // holding no byte that can start a match.
+  if (programGeneration != search.Generation()) {
+    programGeneration = search.Generation();
+    unsigned char set[32];
+    skipLines = search.StartBytes(set);
+    startBytes.Assign(set);
+    oneByte = skipLines && search.MatchesOneByteOfSet();
+    oneByteOnLines = oneByte && !startBytes.HoldsLineEnds();
+    literalLength = search.RequiredLiteral(literal, sizeof literal, &literalFolded);
+  }
+  const char searchEnd = (*length > 0) ? s[*length - 1] : '\0';
+  const char searchEndPrev = (*length > 1) ? s[*length - 2] : '\0';
+  const bool startsWithCaret = (*length > 0) && s[0] == '^';
+  const bool endsWithDollar = (searchEnd == '$') && (searchEndPrev != '\\');
+  if (increment == 1 && oneByteOnLines && !startsWithCaret && !endsWithDollar) {
+    // A match of one byte lies on a line wherever the byte is, when the
+    // set holds no line end: the first such byte in the range is the match,
+    // with no line looked up.
+    const int pos = startBytes.Find(*doc, startPos, endPos);
+    if (pos >= 0)
+      search.MatchOneByteAt(pos);
+    *length = pos >= 0 ? 1 : 0;
+    return pos;
+  }
   int lineRangeStart = doc->LineFromPosition(startPos);
   const int lineRangeEnd = doc->LineFromPosition(endPos);
   // A start at the end of a line that holds text begins at the next line;
@@ -585,23 +618,8 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
     lineRangeStart++;
     startPos = doc->LineStart(lineRangeStart);
   }
-  // The lines not holding the literal every match holds are passed over
-  // in one scan of the text, forward or from the end, and so are those
-  // holding no byte that can start a match.
-  if (programGeneration != search.Generation()) {
-    programGeneration = search.Generation();
-    unsigned char set[32];
-    skipLines = search.StartBytes(set);
-    startBytes.Assign(set);
-    oneByte = skipLines && search.MatchesOneByteOfSet();
-    literalLength = search.RequiredLiteral(literal, sizeof literal, &literalFolded);
-  }
   int pos = -1;
   int lenRet = 0;
-  const char searchEnd = (*length > 0) ? s[*length - 1] : '\0';
-  const char searchEndPrev = (*length > 1) ? s[*length - 2] : '\0';
-  const bool startsWithCaret = (*length > 0) && s[0] == '^';
-  const bool endsWithDollar = (searchEnd == '$') && (searchEndPrev != '\\');
   const int lineRangeBreak = lineRangeEnd + increment;
   // With a back-reference, the steps of a line and of the whole search are
   // bounded (RESearch), so that many lines that each backtrack nearly to a

@@ -455,21 +455,21 @@ struct RESearch::Compiling {
 };
 
 bool RESearch::KeepsProgram(const char *pattern, int length, bool caseSensitive, bool posix) {
-  // The word characters make part of the program where it ignores case or
-  // names them ("\\w", "\\W", "\\<", "\\>"; a NUL byte stands for a
-  // backslash).
   // The same pattern compiled again is told at once by its length and
   // bytes.
   const bool samePattern = compiled && caseSensitive == compiledCaseSensitive && posix == compiledPosix &&
                            compiledPattern.size() == static_cast<size_t>(length) &&
                            std::memcmp(compiledPattern.data(), pattern, static_cast<size_t>(length)) == 0;
+  if (samePattern && !compiledWordsMatter)
+    return true;
+  // The word characters make part of the program where it ignores case or
+  // names them ("\\w", "\\W", "\\<", "\\>"; a NUL byte stands for a
+  // backslash).
   bool wordsMatter = !caseSensitive;
   for (int i = 0; i + 1 < length && !wordsMatter; i++) {
     if ((pattern[i] == '\\' || pattern[i] == 0) && std::strchr("wW<>", pattern[i + 1]) && pattern[i + 1])
       wordsMatter = true;
   }
-  if (samePattern && !wordsMatter)
-    return true;
   bool words[256];
   if (wordsMatter) {
     for (int c = 0; c < 256; c++)
@@ -480,6 +480,7 @@ bool RESearch::KeepsProgram(const char *pattern, int length, bool caseSensitive,
   compiledPattern.assign(pattern, static_cast<size_t>(length));
   compiledCaseSensitive = caseSensitive;
   compiledPosix = posix;
+  compiledWordsMatter = wordsMatter;
   if (wordsMatter)
     std::memcpy(compiledWords, words, sizeof words);
   return false;

@@ -196,6 +196,8 @@ private:
   std::string compiledPattern;
   bool compiledCaseSensitive = false;
   bool compiledPosix = false;
+  // Whether the word characters make part of the program (compiledWords).
+  bool compiledWordsMatter = false;
   bool compiledWords[256] = {};
   unsigned generation = 0;
   // The program as state sets (RunsOnStateSets), built by Compile.

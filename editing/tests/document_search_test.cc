@@ -423,8 +423,9 @@ TEST(DocumentFind, RegexSearchMatchesTheEngineTriedAtEachStart) {
 // A pattern of one set finds the first (forward) or last (backward) byte of
 // the set, whichever way the search looks for the bytes a match begins
 // with: one byte, a range (also one at the top of the byte values, and
-// ranges met sixteen bytes at a time), or a scattered set; over texts with
-// the gap anywhere, tabs, line ends and bytes above 127.
+// ranges met sixteen bytes at a time), or a scattered set, also one that
+// holds the bytes ending lines; over texts with the gap anywhere, tabs, line
+// ends of every kind and bytes above 127.
 TEST(DocumentFind, StartByteSetsOfEveryKindFindTheNearestByte) {
   const struct {
     const char *pattern;
@@ -436,9 +437,12 @@ TEST(DocumentFind, StartByteSetsOfEveryKindFindTheNearestByte) {
       {"[\\x80-\\xff]", [](unsigned char c) { return c >= 0x80; }},
       {"[\\x01-\\x08]", [](unsigned char c) { return c >= 1 && c <= 8; }},
       {"[aeq\\xe9]", [](unsigned char c) { return c == 'a' || c == 'e' || c == 'q' || c == 0xe9; }},
+      // Sets holding the bytes that end lines, which no line holds.
+      {"\\s", [](unsigned char c) { return c == '\t' || c == '\v' || c == '\f' || c == ' '; }},
+      {"[^a-z]", [](unsigned char c) { return (c < 'a' || c > 'z') && c != '\n' && c != '\r'; }},
   };
   const char alphabet[] = "\t\n\x01\x07\x80\xe9\xff"
-                          "aekmpqz ~";
+                          "aekmpqz ~\r";
   std::mt19937 rng(17);
   for (int round = 0; round < 600; round++) {
     std::string text(static_cast<size_t>(rng() % 90), '\t');
