@@ -541,6 +541,23 @@ public:
   }
 };
 
+// The position of the first byte in [from, end) on which a match of the
+// compiled pattern ends (RESearch::FindMatchEnd), the text read forward
+// from from as from a line's start, or -1.
+int FindMatchEnd(RESearch &search, const Document &doc, int from, int end) {
+  uint64_t row = 0;
+  while (from < end) {
+    int runEnd = 0;
+    const char *run = doc.TextRunAt(from, runEnd);
+    const int stop = std::min(runEnd, end);
+    const int at = search.FindMatchEnd(run, stop - from, row);
+    if (at >= 0)
+      return from + at;
+    from = stop;
+  }
+  return -1;
+}
+
 class BuiltinRegex : public RegexSearchBase {
 public:
   explicit BuiltinRegex(CharClassify *charClassTable) : search(charClassTable) {}
@@ -564,6 +581,8 @@ private:
   bool oneByte = false;
   // ... and the set holds no byte that ends a line.
   bool oneByteOnLines = false;
+  // Lines without a match are told by one forward pass (FindMatchEnd).
+  bool linesForward = false;
   ByteSetFinder startBytes;
   char literal[64] = {};
   bool literalFolded = false;
@@ -592,6 +611,7 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
     oneByte = skipLines && search.MatchesOneByteOfSet();
     oneByteOnLines = oneByte && !startBytes.HoldsLineEnds();
     literalLength = search.RequiredLiteral(literal, sizeof literal, &literalFolded);
+    linesForward = search.FindsLinesForward();
   }
   const char searchEnd = (*length > 0) ? s[*length - 1] : '\0';
   const char searchEndPrev = (*length > 1) ? s[*length - 2] : '\0';
@@ -676,6 +696,18 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
         pos = next;
         lenRet = 1;
         break;
+      }
+    }
+    if (increment == 1 && linesForward) {
+      // The lines on which no match ends are passed over by one forward
+      // pass that works out no match; the match is worked out on the line
+      // where one ends.
+      const int matchEnd = FindMatchEnd(search, *doc, startOfLine, endPos);
+      if (matchEnd < 0)
+        break;
+      if (matchEnd >= endOfLine) {
+        line = std::max(doc->LineFromPosition(matchEnd), line + 1) - increment;
+        continue;
       }
     } else if (increment == -1 && (literalLength > 0 || skipLines)) {
       const int last = literalLength > 0

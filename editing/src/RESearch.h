@@ -4,6 +4,7 @@
 #ifndef JARNEL_RESEARCH_H
 #define JARNEL_RESEARCH_H
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +97,16 @@ public:
   // Records the match of such a pattern at pos, as an Execute call that
   // found it there would.
   void MatchOneByteAt(int pos);
+  // Whether FindMatchEnd tells where matches of the compiled pattern end:
+  // a pattern without back-references, anchors or word edges that matches
+  // no empty text and reads no byte past its range.
+  bool FindsLinesForward() const;
+  // Reads text[0, length) forward, on from row (0 at the start of a line:
+  // each '\n' and '\r' ends one), and returns the offset of the first byte
+  // on which a match lying within a line ends, without working out where
+  // it begins; or -1 with row holding what the bytes that follow go on
+  // from.
+  int FindMatchEnd(const char *text, int length, uint64_t &row);
   // Tells programs apart: a new one is compiled when this changes.
   unsigned Generation() const { return generation; }
   // Whether a call since StartSteps stopped at the step bound.

@@ -1012,6 +1012,69 @@ TEST(DocumentFind, StateSetsAgreeWithBacktracking) {
   EXPECT_GE(compared, 10000);
 }
 
+// The forward pass that tells where matches end, against the engine run on
+// each line: random patterns (a fixed seed) without anchors or word edges
+// over texts of lines ended by "\n", "\r" and "\r\n", read in two pieces;
+// the first byte on which a match ends is the one where the engine first
+// finds a match in the line up to and with that byte and not before it.
+// An engine keeping a few states lets them go in the middle of the text.
+TEST(DocumentFind, ForwardPassFindsTheFirstByteAMatchEndsOn) {
+  const char *const atoms[] = {"a",  "b",  " ",     ".",  "[ab]", "[^a]",    "\\w", "\\W", "a*",
+                               "b+", ".*", "[ab]*", "a?", "b*?",  "\\(a\\)", "ab",  "\\s", "[^b]*"};
+  std::mt19937 rng(4242);
+  CharClassify cc;
+  RESearch reference(&cc), many(&cc), few(&cc);
+  RESearchTesting::UseBacktracking(reference, true);
+  int compared = 0;
+  for (int round = 0; round < 4000; round++) {
+    std::string pattern;
+    const int items = 1 + static_cast<int>(rng() % 5);
+    for (int i = 0; i < items; i++)
+      pattern += atoms[rng() % (sizeof atoms / sizeof atoms[0])];
+    const bool caseSensitive = rng() % 4 != 0;
+    const int length = static_cast<int>(pattern.size());
+    ASSERT_EQ(reference.Compile(pattern.c_str(), length, caseSensitive, false), nullptr) << pattern;
+    RESearchTesting::LimitStates(few, 1 + static_cast<int>(rng() % 4));
+    ASSERT_EQ(few.Compile(pattern.c_str(), length, caseSensitive, false), nullptr) << pattern;
+    ASSERT_EQ(many.Compile(pattern.c_str(), length, caseSensitive, false), nullptr) << pattern;
+    ASSERT_EQ(many.FindsLinesForward(), few.FindsLinesForward()) << pattern;
+    if (!many.FindsLinesForward())
+      continue;
+    std::string text;
+    const int textLength = static_cast<int>(rng() % 50);
+    for (int i = 0; i < textLength; i++)
+      text += rng() % 6 ? std::string(1, "abAB _"[rng() % 6]) : std::string(rng() % 2 ? "\r\n" : "\n\r");
+    // The byte a match ends on first, line by line.
+    long expected = -1;
+    for (size_t lineStart = 0; lineStart < text.size() && expected < 0;) {
+      size_t lineEnd = text.find_first_of("\r\n", lineStart);
+      if (lineEnd == std::string::npos)
+        lineEnd = text.size();
+      for (size_t end = lineStart + 1; end <= lineEnd && expected < 0; end++) {
+        reference.StartSteps();
+        if (reference.ExecuteInBudget(text.data(), 0, static_cast<int>(lineStart), static_cast<int>(end)))
+          expected = static_cast<long>(end) - 1;
+      }
+      lineStart = lineEnd + 1;
+    }
+    const size_t cut = rng() % (text.size() + 1);
+    for (RESearch *engine : {&many, &few}) {
+      uint64_t row = 0;
+      long found = engine->FindMatchEnd(text.data(), static_cast<int>(cut), row);
+      if (found < 0) {
+        found = engine->FindMatchEnd(text.data() + cut, static_cast<int>(text.size() - cut), row);
+        if (found >= 0)
+          found += static_cast<long>(cut);
+      }
+      ASSERT_EQ(found, expected) << pattern << (caseSensitive ? "" : " ignoring case") << " over "
+                                 << ::testing::PrintToString(text) << " cut at " << cut
+                                 << (engine == &few ? " with few states" : "");
+    }
+    compared++;
+  }
+  EXPECT_GE(compared, 2000);
+}
+
 TEST(CaseFolderTable, FoldsThroughTable) {
   CaseFolderASCII folder;
   char out[8];
