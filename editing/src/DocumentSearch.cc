@@ -583,6 +583,8 @@ private:
   bool oneByteOnLines = false;
   // Lines without a match are told by one forward pass (FindMatchEnd).
   bool linesForward = false;
+  // The bytes looked for first showed the last lines in a row.
+  bool filterDense = false;
   ByteSetFinder startBytes;
   char literal[64] = {};
   bool literalFolded = false;
@@ -611,7 +613,10 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
     oneByte = skipLines && search.MatchesOneByteOfSet();
     oneByteOnLines = oneByte && !startBytes.HoldsLineEnds();
     literalLength = search.RequiredLiteral(literal, sizeof literal, &literalFolded);
-    linesForward = search.FindsLinesForward();
+    // A pattern without closures whose match may begin with any byte is
+    // tried at each start of a line as cheaply.
+    linesForward = search.FindsLinesForward() && (skipLines || literalLength > 0 || search.HasClosures());
+    filterDense = false;
   }
   const char searchEnd = (*length > 0) ? s[*length - 1] : '\0';
   const char searchEndPrev = (*length > 1) ? s[*length - 2] : '\0';
@@ -652,6 +657,9 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
   long stepsLeft = RESearch::searchSteps + RESearch::stepsPerByte * std::abs(endPos - startPos);
   bool gaveUp = false;
   std::vector<char> lineCopy;
+  int matchLine = -1;
+  // The line the bytes looked for first showed last.
+  int lastFiltered = -2;
   for (int line = lineRangeStart; line != lineRangeBreak; line += increment) {
     int startOfLine = doc->LineStart(line);
     // The line's end where the range does not clip it, or where "$" asks.
@@ -681,7 +689,10 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
       }
     }
 
-    if (increment == 1 && (literalLength > 0 || skipLines)) {
+    // The forward pass found a match ending on this line: nothing is to be
+    // looked for before the match is worked out.
+    const bool matchEndsHere = line == matchLine;
+    if (increment == 1 && !matchEndsHere && (literalLength > 0 || skipLines)) {
       const int next = literalLength > 0
                            ? FindLiteral(*doc, startOfLine, endPos, literal, literalLength, literalFolded, true)
                            : startBytes.Find(*doc, startOfLine, endPos);
@@ -701,12 +712,34 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
     if (increment == 1 && linesForward) {
       // The lines on which no match ends are passed over by one forward
       // pass that works out no match; the match is worked out on the line
-      // where one ends.
-      const int matchEnd = FindMatchEnd(search, *doc, startOfLine, endPos);
-      if (matchEnd < 0)
+      // where one ends.  Where the bytes looked for first (the literal or
+      // the start bytes) tell lines apart, the pass reads the lines they
+      // show; while they show lines in a row, it reads on over the next few
+      // kilobytes.
+      const bool filtered = literalLength > 0 || skipLines;
+      if (filtered && !matchEndsHere) {
+        if (line == lastFiltered + 1)
+          filterDense = true;
+        else if (lastFiltered >= 0)
+          filterDense = false;
+        lastFiltered = line;
+      }
+      const int scanEnd = !filtered ? endPos : filterDense ? std::min(endPos, endOfLine + 4096) : endOfLine;
+      const int matchEnd = matchEndsHere ? startOfLine : FindMatchEnd(search, *doc, startOfLine, scanEnd);
+      if (matchEnd < 0 && !filtered)
         break;
+      if (matchEnd < 0 && scanEnd > endOfLine) {
+        // On from the line where the pass stopped.
+        const int stopped = std::max(doc->LineFromPosition(scanEnd), line + 1);
+        lastFiltered = stopped - 1;
+        line = stopped - increment;
+        continue;
+      }
+      if (matchEnd < 0)
+        continue;
       if (matchEnd >= endOfLine) {
-        line = std::max(doc->LineFromPosition(matchEnd), line + 1) - increment;
+        matchLine = doc->LineFromPosition(matchEnd);
+        line = std::max(matchLine, line + 1) - increment;
         continue;
       }
     } else if (increment == -1 && (literalLength > 0 || skipLines)) {

@@ -209,6 +209,9 @@ struct RESearch::StateSets {
   std::vector<unsigned> linePairs;
   std::unordered_map<uint64_t, int> lineStates;
   unsigned lineLets = 0; // the times every state was let go of
+  // The state of lineRow, while lineStartLets is lineLets + 1.
+  int lineStartState = 0;
+  unsigned lineStartLets = 0;
   uint64_t LineClose(uint64_t row) const {
     for (;;) {
       const uint64_t closed = row | ((row & linePass) << 1);
@@ -1741,7 +1744,12 @@ int RESearch::StateSets::LineMove(int state, unsigned char c) {
 }
 
 int RESearch::StateSets::ScanLines(const unsigned char *text, int length, uint64_t &row) {
-  int state = LineState(row ? row : lineRow);
+  // A line's start is the state met most: it is kept at hand.
+  if (!row && lineStartLets != lineLets + 1) {
+    lineStartState = LineState(lineRow);
+    lineStartLets = lineLets + 1;
+  }
+  int state = row ? LineState(row) : lineStartState;
   int i = 0;
   const unsigned pairColumns = static_cast<unsigned>(lineClasses * lineClasses);
   while (i < length) {

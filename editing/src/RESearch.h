@@ -107,6 +107,7 @@ public:
   // it begins; or -1 with row holding what the bytes that follow go on
   // from.
   int FindMatchEnd(const char *text, int length, uint64_t &row);
+  bool HasClosures() const { return closures > 0; }
   // Tells programs apart: a new one is compiled when this changes.
   unsigned Generation() const { return generation; }
   // Whether a call since StartSteps stopped at the step bound.
