@@ -236,19 +236,12 @@ public:
     return FindInRuns(doc, from, end, 1, [&](const char *first, const char *last) -> const char * {
       if (method == OneByte)
         return static_cast<const char *>(std::memchr(first, low, static_cast<size_t>(last - first)));
-      const char *p = first;
-#ifdef __SSE2__
       if (method == Range) {
-        const __m128i base = _mm_set1_epi8(static_cast<char>(low));
-        const __m128i span = _mm_set1_epi8(static_cast<char>(high - low));
-        for (; last - p >= 16; p += 16) {
-          const __m128i v = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), base);
-          const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, span), v)));
-          if (mask)
-            return p + __builtin_ctz(mask);
-        }
+        const auto *end = reinterpret_cast<const unsigned char *>(last);
+        const unsigned char *hit = FindByteInRange(reinterpret_cast<const unsigned char *>(first), end, low, high);
+        return hit == end ? nullptr : reinterpret_cast<const char *>(hit);
       }
-#endif
+      const char *p = first;
       for (; p < last; p++)
         if (member[static_cast<unsigned char>(*p)])
           return p;
@@ -714,8 +707,8 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
       // pass that works out no match; the match is worked out on the line
       // where one ends.  Where the bytes looked for first (the literal or
       // the start bytes) tell lines apart, the pass reads the lines they
-      // show; while they show lines in a row, it reads on over the next few
-      // kilobytes.
+      // show; while they show lines in a row, it reads on over the next
+      // half kilobyte.
       const bool filtered = literalLength > 0 || skipLines;
       if (filtered && !matchEndsHere) {
         if (line == lastFiltered + 1)
@@ -724,7 +717,7 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
           filterDense = false;
         lastFiltered = line;
       }
-      const int scanEnd = !filtered ? endPos : filterDense ? std::min(endPos, endOfLine + 4096) : endOfLine;
+      const int scanEnd = !filtered ? endPos : filterDense ? std::min(endPos, endOfLine + 512) : endOfLine;
       const int matchEnd = matchEndsHere ? startOfLine : FindMatchEnd(search, *doc, startOfLine, scanEnd);
       if (matchEnd < 0 && !filtered)
         break;

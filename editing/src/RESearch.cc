@@ -8,6 +8,10 @@
 #include <string>
 #include <unordered_map>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr unsigned char blkBit[8] = {1, 2, 4, 8, 16, 32, 64, 128};
@@ -67,6 +71,24 @@ public:
 };
 
 } // namespace
+
+const unsigned char *FindByteInRange(const unsigned char *p, const unsigned char *end, unsigned char low,
+                                     unsigned char high) {
+#ifdef __SSE2__
+  const __m128i base = _mm_set1_epi8(static_cast<char>(low));
+  const __m128i span = _mm_set1_epi8(static_cast<char>(high - low));
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), base);
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, span), v)));
+    if (mask)
+      return p + __builtin_ctz(mask);
+  }
+#endif
+  for (; p < end; p++)
+    if (static_cast<unsigned char>(*p - low) <= static_cast<unsigned char>(high - low))
+      return p;
+  return end;
+}
 
 // ---- State sets ------------------------------------------------------------
 //
@@ -232,6 +254,19 @@ struct RESearch::StateSets {
   int LineMove(int state, unsigned char c);
   // See RESearch::FindMatchEnd.
   int ScanLines(const unsigned char *text, int length, uint64_t &row);
+  // The bytes that leave lineRow, when they make one range (lineSkip):
+  // from a line's start the pass goes straight on to the next of them.
+  // It gives that up where it passes over few bytes.
+  bool lineSkip = false;
+  unsigned char lineLeaveLow = 0, lineLeaveHigh = 0;
+  long skips = 0, skipped = 0;
+  int SkipStart(const unsigned char *text, int i, int length) {
+    const int to = static_cast<int>(FindByteInRange(text + i, text + length, lineLeaveLow, lineLeaveHigh) - text);
+    skipped += to - i;
+    if (++skips == 1024 && skipped < 16 * 1024)
+      lineSkip = false;
+    return to;
+  }
 
   unsigned char At(int p) const { return p < endp ? body[p - lp] : tail[p - endp]; }
   static bool InSet(const unsigned char *set, unsigned char c) { return (set[c >> 3] >> (c & 7)) & 1; }
@@ -1757,8 +1792,14 @@ int RESearch::StateSets::ScanLines(const unsigned char *text, int length, uint64
       // Two bytes a load from state to state while the pairs are known.
       const unsigned *pairs = linePairs.data();
       unsigned at = static_cast<unsigned>(state) * pairColumns;
+      const unsigned startAt =
+          lineSkip && lineStartLets == lineLets + 1 ? static_cast<unsigned>(lineStartState) * pairColumns : lineUnknown;
       unsigned to;
-      while (i + 1 < length && (to = pairs[at + lineHigh[text[i]] + lineClassOf[text[i + 1]]]) < lineAccept) {
+      while (i + 1 < length) {
+        if (at == startAt && (i = SkipStart(text, i, length)) + 1 >= length)
+          break;
+        if ((to = pairs[at + lineHigh[text[i]] + lineClassOf[text[i + 1]]]) >= lineAccept)
+          break;
         at = to;
         i += 2;
       }
@@ -1784,8 +1825,14 @@ int RESearch::StateSets::ScanLines(const unsigned char *text, int length, uint64
       // One load a byte while the transitions are known.
       const unsigned *moves = lineMoves.data();
       unsigned at = static_cast<unsigned>(state * lineClasses);
+      const unsigned startAt =
+          lineSkip && lineStartLets == lineLets + 1 ? static_cast<unsigned>(lineStartState * lineClasses) : lineUnknown;
       unsigned to;
-      while (i < length && (to = moves[at + lineClassOf[text[i]]]) < lineAccept) {
+      while (i < length) {
+        if (at == startAt && (i = SkipStart(text, i, length)) >= length)
+          break;
+        if ((to = moves[at + lineClassOf[text[i]]]) >= lineAccept)
+          break;
         at = to;
         i++;
       }
@@ -2119,6 +2166,15 @@ void RESearch::BuildStateSets() {
         lineRepresentative[ss.lineClasses++] = c;
       ss.lineClassOf[c] = static_cast<unsigned char>(k);
     }
+    int leaving = 0;
+    for (int c = 255; c >= 0; c--) {
+      if (ss.LineStep(ss.lineRow, static_cast<unsigned char>(c)) == ss.lineRow)
+        continue;
+      if (leaving++ == 0)
+        ss.lineLeaveHigh = static_cast<unsigned char>(c);
+      ss.lineLeaveLow = static_cast<unsigned char>(c);
+    }
+    ss.lineSkip = leaving > 0 && leaving == ss.lineLeaveHigh - ss.lineLeaveLow + 1;
     ss.linePairing = ss.lineClasses <= 16;
     for (int c = 0; c < 256; c++)
       ss.lineHigh[c] = static_cast<unsigned>(ss.lineClassOf[c] * ss.lineClasses);

@@ -20,6 +20,11 @@ protected:
   ~CharacterIndexer() = default;
 };
 
+// The first byte of [p, end) in the range low ... high, or end; sixteen at a
+// time where the processor has SSE2.
+const unsigned char *FindByteInRange(const unsigned char *p, const unsigned char *end, unsigned char low,
+                                     unsigned char high);
+
 class RESearch {
 public:
   enum {
