@@ -231,6 +231,7 @@ struct RESearch::StateSets {
   std::vector<unsigned> linePairs;
   std::unordered_map<uint64_t, int> lineStates;
   unsigned lineLets = 0; // the times every state was let go of
+  int lineMaxStates = 0;
   // The state of lineRow, while lineStartLets is lineLets + 1.
   int lineStartState = 0;
   unsigned lineStartLets = 0;
@@ -1742,7 +1743,7 @@ int RESearch::StateSets::LineState(uint64_t row) {
   const auto known = lineStates.find(row);
   if (known != lineStates.end())
     return known->second;
-  if (static_cast<int>(lineRows.size()) >= std::max(1, maxStates)) {
+  if (static_cast<int>(lineRows.size()) >= std::max(1, std::min(maxStates, lineMaxStates))) {
     lineRows.clear();
     lineMoves.clear();
     linePairs.clear();
@@ -2176,6 +2177,10 @@ void RESearch::BuildStateSets() {
     }
     ss.lineSkip = leaving > 0 && leaving == ss.lineLeaveHigh - ss.lineLeaveLow + 1;
     ss.linePairing = ss.lineClasses <= 16;
+    // The states' transitions, rows and index within about a megabyte too.
+    const size_t perLineState =
+        static_cast<size_t>(ss.lineClasses) * sizeof(unsigned) * (ss.linePairing ? 1 + ss.lineClasses : 1) + 64;
+    ss.lineMaxStates = static_cast<int>((size_t{1} << 20) / perLineState);
     for (int c = 0; c < 256; c++)
       ss.lineHigh[c] = static_cast<unsigned>(ss.lineClassOf[c] * ss.lineClasses);
   }
