@@ -1075,6 +1075,55 @@ TEST(DocumentFind, ForwardPassFindsTheFirstByteAMatchEndsOn) {
   EXPECT_GE(compared, 2000);
 }
 
+// Every match of the lines of a longer document, counted forward line by
+// line as a line count does it (each search going on from the next line),
+// against std::regex on each line: patterns whose literal or first bytes
+// stand on most lines or on few, over lines of every kind of end with the
+// gap in the middle, so that the forward pass reads lines one by one and
+// reads on past them.
+TEST(DocumentFind, LineCountMatchesAnIndependentMatcherOnEveryLine) {
+  const char *const patterns[] = {"[A-Z][a-z]+ [A-Z][a-z]+", "[^ ]*[0-9][0-9]", "\\w+[0-9]=", "a.*=", "[A-Z]x*[0-9]"};
+  std::mt19937 rng(808);
+  for (int round = 0; round < 40; round++) {
+    // Lines holding a space and a letter nearly always; the other bytes
+    // more or less often from round to round.
+    const int rare = 2 + round % 5;
+    std::string text;
+    std::vector<std::pair<long, long>> lines; // start and end of each line
+    for (int line = 0; line < 400; line++) {
+      const long start = static_cast<long>(text.size());
+      const int length = static_cast<int>(rng() % 30);
+      for (int i = 0; i < length; i++)
+        text += rng() % rare ? "a b"[rng() % 3] : "AZbx09= "[rng() % 8];
+      lines.emplace_back(start, static_cast<long>(text.size()));
+      text += std::vector<std::string>{"\n", "\r\n", "\r"}[rng() % 3];
+    }
+    lines.emplace_back(static_cast<long>(text.size()), static_cast<long>(text.size()));
+    Document doc;
+    const size_t half = text.size() / 2;
+    Load(doc, text.substr(half));
+    doc.InsertString(0, text.data(), static_cast<int>(half));
+    for (const char *pattern : patterns) {
+      const std::regex re(pattern);
+      std::vector<std::pair<long, long>> expected, found;
+      for (const auto &[start, end] : lines) {
+        std::smatch m;
+        if (std::regex_search(text.cbegin() + start, text.cbegin() + end, m, re))
+          expected.emplace_back(start + m.position(0), m.length(0));
+      }
+      for (int from = 0; from < doc.Length();) {
+        int length = static_cast<int>(std::strlen(pattern));
+        const long at = doc.FindText(from, doc.Length(), pattern, true, false, false, true, 0, &length, nullptr);
+        if (at < 0)
+          break;
+        found.emplace_back(at, length);
+        from = doc.LineStart(doc.LineFromPosition(static_cast<int>(at)) + 1);
+      }
+      ASSERT_EQ(found, expected) << pattern << " with one byte in " << rare << " of the rarer kind";
+    }
+  }
+}
+
 TEST(CaseFolderTable, FoldsThroughTable) {
   CaseFolderASCII folder;
   char out[8];
