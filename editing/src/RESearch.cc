@@ -210,8 +210,9 @@ struct RESearch::StateSets {
   // ends there.  A byte that ends a line brings back lineRow, the row at a
   // line's start.  The rows met are kept as states, with their transitions
   // by the class of the byte (lineClassOf): the start of the next state's
-  // transitions, -1 until first needed, or -2 when a match ends on the
-  // byte.  Past maxStates states they are all let go and met anew.
+  // transitions, lineUnknown until first needed, or lineAccept when a match
+  // ends on the byte.  Past maxStates states, or lineMaxStates, they are
+  // all let go and met anew.
   bool lines = false;
   uint64_t lineRow = 0;
   uint64_t lineTake[256] = {}; // items of one byte whose set holds the byte
@@ -1737,6 +1738,7 @@ void RESearch::StateSets::LimitStates(int states) {
   lineMoves.clear();
   linePairs.clear();
   lineStates.clear();
+  lineLets++;
 }
 
 int RESearch::StateSets::LineState(uint64_t row) {
