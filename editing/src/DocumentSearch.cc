@@ -236,24 +236,22 @@ public:
     return FindInRuns(doc, from, end, 1, [&](const char *first, const char *last) -> const char * {
       if (method == OneByte)
         return static_cast<const char *>(std::memchr(first, low, static_cast<size_t>(last - first)));
-      const char *p = first;
-#ifdef __SSE2__
       if (method == Range) {
-        const __m128i base = _mm_set1_epi8(static_cast<char>(low));
-        const __m128i span = _mm_set1_epi8(static_cast<char>(high - low));
-        for (; last - p >= 16; p += 16) {
-          const __m128i v = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), base);
-          const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, span), v)));
-          if (mask)
-            return p + __builtin_ctz(mask);
-        }
+        const auto *end = reinterpret_cast<const unsigned char *>(last);
+        const unsigned char *hit = FindByteInRange(reinterpret_cast<const unsigned char *>(first), end, low, high);
+        return hit == end ? nullptr : reinterpret_cast<const char *>(hit);
       }
-#endif
+      const char *p = first;
       for (; p < last; p++)
         if (member[static_cast<unsigned char>(*p)])
           return p;
       return nullptr;
     });
+  }
+
+  // Whether the set holds a byte that ends a line.
+  bool HoldsLineEnds() const {
+    return member[static_cast<unsigned char>('\r')] || member[static_cast<unsigned char>('\n')];
   }
 
   // The last position in [from, end) whose byte is in the set, or -1.
@@ -536,6 +534,23 @@ public:
   }
 };
 
+// The position of the first byte in [from, end) on which a match of the
+// compiled pattern ends (RESearch::FindMatchEnd), the text read forward
+// from from as from a line's start, or -1.
+int FindMatchEnd(RESearch &search, const Document &doc, int from, int end) {
+  uint64_t row = 0;
+  while (from < end) {
+    int runEnd = 0;
+    const char *run = doc.TextRunAt(from, runEnd);
+    const int stop = std::min(runEnd, end);
+    const int at = search.FindMatchEnd(run, stop - from, row);
+    if (at >= 0)
+      return from + at;
+    from = stop;
+  }
+  return -1;
+}
+
 class BuiltinRegex : public RegexSearchBase {
 public:
   explicit BuiltinRegex(CharClassify *charClassTable) : search(charClassTable) {}
@@ -557,6 +572,12 @@ private:
   bool skipLines = false;
   // A match is one byte of startBytes: the engine is not needed to find it.
   bool oneByte = false;
+  // ... and the set holds no byte that ends a line.
+  bool oneByteOnLines = false;
+  // Lines without a match are told by one forward pass (FindMatchEnd).
+  bool linesForward = false;
+  // The bytes looked for first showed the last lines in a row.
+  bool filterDense = false;
   ByteSetFinder startBytes;
   char literal[64] = {};
   bool literalFolded = false;
@@ -574,6 +595,36 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
   if (errmsg)
     return -1;
 
+  // The lines not holding the literal every match holds are passed over
+  // in one scan of the text, forward or from the end, and so are those
+  // holding no byte that can start a match.
+  if (programGeneration != search.Generation()) {
+    programGeneration = search.Generation();
+    unsigned char set[32];
+    skipLines = search.StartBytes(set);
+    startBytes.Assign(set);
+    oneByte = skipLines && search.MatchesOneByteOfSet();
+    oneByteOnLines = oneByte && !startBytes.HoldsLineEnds();
+    literalLength = search.RequiredLiteral(literal, sizeof literal, &literalFolded);
+    // A pattern without closures whose match may begin with any byte is
+    // tried at each start of a line as cheaply.
+    linesForward = search.FindsLinesForward() && (skipLines || literalLength > 0 || search.HasClosures());
+    filterDense = false;
+  }
+  const char searchEnd = (*length > 0) ? s[*length - 1] : '\0';
+  const char searchEndPrev = (*length > 1) ? s[*length - 2] : '\0';
+  const bool startsWithCaret = (*length > 0) && s[0] == '^';
+  const bool endsWithDollar = (searchEnd == '$') && (searchEndPrev != '\\');
+  if (increment == 1 && oneByteOnLines && !startsWithCaret && !endsWithDollar) {
+    // A match of one byte lies on a line wherever the byte is, when the
+    // set holds no line end: the first such byte in the range is the match,
+    // with no line looked up.
+    const int pos = startBytes.Find(*doc, startPos, endPos);
+    if (pos >= 0)
+      search.MatchOneByteAt(pos);
+    *length = pos >= 0 ? 1 : 0;
+    return pos;
+  }
   int lineRangeStart = doc->LineFromPosition(startPos);
   const int lineRangeEnd = doc->LineFromPosition(endPos);
   // A start at the end of a line that holds text begins at the next line;
@@ -585,23 +636,8 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
     lineRangeStart++;
     startPos = doc->LineStart(lineRangeStart);
   }
-  // The lines not holding the literal every match holds are passed over
-  // in one scan of the text, forward or from the end, and so are those
-  // holding no byte that can start a match.
-  if (programGeneration != search.Generation()) {
-    programGeneration = search.Generation();
-    unsigned char set[32];
-    skipLines = search.StartBytes(set);
-    startBytes.Assign(set);
-    oneByte = skipLines && search.MatchesOneByteOfSet();
-    literalLength = search.RequiredLiteral(literal, sizeof literal, &literalFolded);
-  }
   int pos = -1;
   int lenRet = 0;
-  const char searchEnd = (*length > 0) ? s[*length - 1] : '\0';
-  const char searchEndPrev = (*length > 1) ? s[*length - 2] : '\0';
-  const bool startsWithCaret = (*length > 0) && s[0] == '^';
-  const bool endsWithDollar = (searchEnd == '$') && (searchEndPrev != '\\');
   const int lineRangeBreak = lineRangeEnd + increment;
   // With a back-reference, the steps of a line and of the whole search are
   // bounded (RESearch), so that many lines that each backtrack nearly to a
@@ -614,6 +650,9 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
   long stepsLeft = RESearch::searchSteps + RESearch::stepsPerByte * std::abs(endPos - startPos);
   bool gaveUp = false;
   std::vector<char> lineCopy;
+  int matchLine = -1;
+  // The line the bytes looked for first showed last.
+  int lastFiltered = -2;
   for (int line = lineRangeStart; line != lineRangeBreak; line += increment) {
     int startOfLine = doc->LineStart(line);
     // The line's end where the range does not clip it, or where "$" asks.
@@ -643,7 +682,10 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
       }
     }
 
-    if (increment == 1 && (literalLength > 0 || skipLines)) {
+    // The forward pass found a match ending on this line: nothing is to be
+    // looked for before the match is worked out.
+    const bool matchEndsHere = line == matchLine;
+    if (increment == 1 && !matchEndsHere && (literalLength > 0 || skipLines)) {
       const int next = literalLength > 0
                            ? FindLiteral(*doc, startOfLine, endPos, literal, literalLength, literalFolded, true)
                            : startBytes.Find(*doc, startOfLine, endPos);
@@ -658,6 +700,40 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
         pos = next;
         lenRet = 1;
         break;
+      }
+    }
+    if (increment == 1 && linesForward) {
+      // The lines on which no match ends are passed over by one forward
+      // pass that works out no match; the match is worked out on the line
+      // where one ends.  Where the bytes looked for first (the literal or
+      // the start bytes) tell lines apart, the pass reads the lines they
+      // show; while they show lines in a row, it reads on over the next
+      // half kilobyte.
+      const bool filtered = literalLength > 0 || skipLines;
+      if (filtered && !matchEndsHere) {
+        if (line == lastFiltered + 1)
+          filterDense = true;
+        else if (lastFiltered >= 0)
+          filterDense = false;
+        lastFiltered = line;
+      }
+      const int scanEnd = !filtered ? endPos : filterDense ? std::min(endPos, endOfLine + 512) : endOfLine;
+      const int matchEnd = matchEndsHere ? startOfLine : FindMatchEnd(search, *doc, startOfLine, scanEnd);
+      if (matchEnd < 0 && !filtered)
+        break;
+      if (matchEnd < 0 && scanEnd > endOfLine) {
+        // On from the line where the pass stopped.
+        const int stopped = std::max(doc->LineFromPosition(scanEnd), line + 1);
+        lastFiltered = stopped - 1;
+        line = stopped - increment;
+        continue;
+      }
+      if (matchEnd < 0)
+        continue;
+      if (matchEnd >= endOfLine) {
+        matchLine = doc->LineFromPosition(matchEnd);
+        line = std::max(matchLine, line + 1) - increment;
+        continue;
       }
     } else if (increment == -1 && (literalLength > 0 || skipLines)) {
       const int last = literalLength > 0

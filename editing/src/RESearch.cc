@@ -6,6 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -66,6 +71,24 @@ public:
 };
 
 } // namespace
+
+const unsigned char *FindByteInRange(const unsigned char *p, const unsigned char *end, unsigned char low,
+                                     unsigned char high) {
+#ifdef __SSE2__
+  const __m128i base = _mm_set1_epi8(static_cast<char>(low));
+  const __m128i span = _mm_set1_epi8(static_cast<char>(high - low));
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), base);
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, span), v)));
+    if (mask)
+      return p + __builtin_ctz(mask);
+  }
+#endif
+  for (; p < end; p++)
+    if (static_cast<unsigned char>(*p - low) <= static_cast<unsigned char>(high - low))
+      return p;
+  return end;
+}
 
 // ---- State sets ------------------------------------------------------------
 //
@@ -179,6 +202,73 @@ struct RESearch::StateSets {
   std::vector<int> pairMiddle;
   std::vector<unsigned char> pairAccepts;
   std::vector<uint64_t> spare; // a row being worked out
+
+  // Forward over lines, for a program of one-word rows without conditions
+  // that matches no empty text (lines): bit k of a row holds item k when
+  // the items before it match the text just before the position for a
+  // match beginning anywhere on its line, and bit K when a whole match
+  // ends there.  A byte that ends a line brings back lineRow, the row at a
+  // line's start.  The rows met are kept as states, with their transitions
+  // by the class of the byte (lineClassOf): the start of the next state's
+  // transitions, lineUnknown until first needed, or lineAccept when a match
+  // ends on the byte.  Past maxStates states, or lineMaxStates, they are
+  // all let go and met anew.
+  bool lines = false;
+  uint64_t lineRow = 0;
+  uint64_t lineTake[256] = {}; // items of one byte whose set holds the byte
+  uint64_t lineStay[256] = {}; // closures whose set holds it
+  uint64_t linePass = 0;       // items a match may pass over without a byte
+  unsigned char lineClassOf[256] = {};
+  int lineClasses = 0;
+  std::vector<uint64_t> lineRows;
+  static constexpr unsigned lineAccept = 0xfffffffe, lineUnknown = 0xffffffff;
+  std::vector<unsigned> lineMoves;
+  // Two bytes a step where the classes are few (linePairing): for each
+  // state and pair of classes (that of the first byte in lineHigh, the
+  // class times lineClasses) the start of the pairs of the state two bytes
+  // on, or lineAccept where a match ends on either byte.
+  bool linePairing = false;
+  unsigned lineHigh[256] = {};
+  std::vector<unsigned> linePairs;
+  std::unordered_map<uint64_t, int> lineStates;
+  unsigned lineLets = 0; // the times every state was let go of
+  int lineMaxStates = 0;
+  // The state of lineRow, while lineStartLets is lineLets + 1.
+  int lineStartState = 0;
+  unsigned lineStartLets = 0;
+  uint64_t LineClose(uint64_t row) const {
+    for (;;) {
+      const uint64_t closed = row | ((row & linePass) << 1);
+      if (closed == row)
+        return row;
+      row = closed;
+    }
+  }
+  uint64_t LineStep(uint64_t row, unsigned char c) const {
+    if (c == '\n' || c == '\r')
+      return lineRow;
+    return LineClose(((row & lineTake[c]) << 1) | (row & lineStay[c]) | 1);
+  }
+  // The state of row, made when it is new, letting every state go first
+  // when there are maxStates already.
+  int LineState(uint64_t row);
+  // The state after the byte c from state, or -1 when a match ends on it.
+  int LineMove(int state, unsigned char c);
+  // See RESearch::FindMatchEnd.
+  int ScanLines(const unsigned char *text, int length, uint64_t &row);
+  // The bytes that leave lineRow, when they make one range (lineSkip):
+  // from a line's start the pass goes straight on to the next of them.
+  // It gives that up where it passes over few bytes.
+  bool lineSkip = false;
+  unsigned char lineLeaveLow = 0, lineLeaveHigh = 0;
+  long skips = 0, skipped = 0;
+  int SkipStart(const unsigned char *text, int i, int length) {
+    const int to = static_cast<int>(FindByteInRange(text + i, text + length, lineLeaveLow, lineLeaveHigh) - text);
+    skipped += to - i;
+    if (++skips == 1024 && skipped < 16 * 1024)
+      lineSkip = false;
+    return to;
+  }
 
   unsigned char At(int p) const { return p < endp ? body[p - lp] : tail[p - endp]; }
   static bool InSet(const unsigned char *set, unsigned char c) { return (set[c >> 3] >> (c & 7)) & 1; }
@@ -455,21 +545,21 @@ struct RESearch::Compiling {
 };
 
 bool RESearch::KeepsProgram(const char *pattern, int length, bool caseSensitive, bool posix) {
-  // The word characters make part of the program where it ignores case or
-  // names them ("\\w", "\\W", "\\<", "\\>"; a NUL byte stands for a
-  // backslash).
   // The same pattern compiled again is told at once by its length and
   // bytes.
   const bool samePattern = compiled && caseSensitive == compiledCaseSensitive && posix == compiledPosix &&
                            compiledPattern.size() == static_cast<size_t>(length) &&
                            std::memcmp(compiledPattern.data(), pattern, static_cast<size_t>(length)) == 0;
+  if (samePattern && !compiledWordsMatter)
+    return true;
+  // The word characters make part of the program where it ignores case or
+  // names them ("\\w", "\\W", "\\<", "\\>"; a NUL byte stands for a
+  // backslash).
   bool wordsMatter = !caseSensitive;
   for (int i = 0; i + 1 < length && !wordsMatter; i++) {
     if ((pattern[i] == '\\' || pattern[i] == 0) && std::strchr("wW<>", pattern[i + 1]) && pattern[i + 1])
       wordsMatter = true;
   }
-  if (samePattern && !wordsMatter)
-    return true;
   bool words[256];
   if (wordsMatter) {
     for (int c = 0; c < 256; c++)
@@ -480,6 +570,7 @@ bool RESearch::KeepsProgram(const char *pattern, int length, bool caseSensitive,
   compiledPattern.assign(pattern, static_cast<size_t>(length));
   compiledCaseSensitive = caseSensitive;
   compiledPosix = posix;
+  compiledWordsMatter = wordsMatter;
   if (wordsMatter)
     std::memcpy(compiledWords, words, sizeof words);
   return false;
@@ -1643,6 +1734,122 @@ void RESearch::StateSets::LimitStates(int states) {
   pairMiddle.clear();
   pairAccepts.clear();
   slots.clear();
+  lineRows.clear();
+  lineMoves.clear();
+  linePairs.clear();
+  lineStates.clear();
+  lineLets++;
+}
+
+int RESearch::StateSets::LineState(uint64_t row) {
+  const auto known = lineStates.find(row);
+  if (known != lineStates.end())
+    return known->second;
+  if (static_cast<int>(lineRows.size()) >= std::max(1, std::min(maxStates, lineMaxStates))) {
+    lineRows.clear();
+    lineMoves.clear();
+    linePairs.clear();
+    lineStates.clear();
+    lineLets++;
+  }
+  const int state = static_cast<int>(lineRows.size());
+  lineRows.push_back(row);
+  lineMoves.resize(lineMoves.size() + static_cast<size_t>(lineClasses), lineUnknown);
+  if (linePairing)
+    linePairs.resize(linePairs.size() + static_cast<size_t>(lineClasses * lineClasses), lineUnknown);
+  lineStates.emplace(row, state);
+  return state;
+}
+
+int RESearch::StateSets::LineMove(int state, unsigned char c) {
+  const size_t index = static_cast<size_t>(state * lineClasses + lineClassOf[c]);
+  const unsigned to = lineMoves[index];
+  if (to < lineAccept)
+    return static_cast<int>(to) / lineClasses;
+  if (to == lineAccept)
+    return -1;
+  const uint64_t next = LineStep(lineRows[static_cast<size_t>(state)], c);
+  if ((next >> K) & 1) {
+    lineMoves[index] = lineAccept;
+    return -1;
+  }
+  const unsigned lets = lineLets;
+  const int made = LineState(next);
+  // Where the states were let go of, the one the byte left is gone.
+  if (lets == lineLets)
+    lineMoves[index] = static_cast<unsigned>(made * lineClasses);
+  return made;
+}
+
+int RESearch::StateSets::ScanLines(const unsigned char *text, int length, uint64_t &row) {
+  // A line's start is the state met most: it is kept at hand.
+  if (!row && lineStartLets != lineLets + 1) {
+    lineStartState = LineState(lineRow);
+    lineStartLets = lineLets + 1;
+  }
+  int state = row ? LineState(row) : lineStartState;
+  int i = 0;
+  const unsigned pairColumns = static_cast<unsigned>(lineClasses * lineClasses);
+  while (i < length) {
+    if (linePairing && i + 1 < length) {
+      // Two bytes a load from state to state while the pairs are known.
+      const unsigned *pairs = linePairs.data();
+      unsigned at = static_cast<unsigned>(state) * pairColumns;
+      const unsigned startAt =
+          lineSkip && lineStartLets == lineLets + 1 ? static_cast<unsigned>(lineStartState) * pairColumns : lineUnknown;
+      unsigned to;
+      while (i + 1 < length) {
+        if (at == startAt && (i = SkipStart(text, i, length)) + 1 >= length)
+          break;
+        if ((to = pairs[at + lineHigh[text[i]] + lineClassOf[text[i + 1]]]) >= lineAccept)
+          break;
+        at = to;
+        i += 2;
+      }
+      state = static_cast<int>(at / pairColumns);
+      if (i + 1 >= length)
+        continue;
+      // A pair not known yet, or one on which a match ends: byte by byte.
+      const unsigned lets = lineLets;
+      const size_t index = at + lineHigh[text[i]] + lineClassOf[text[i + 1]];
+      const int middle = LineMove(state, text[i]);
+      if (middle < 0)
+        return i;
+      const int to2 = LineMove(middle, text[i + 1]);
+      if (to2 < 0)
+        return i + 1;
+      if (lets == lineLets)
+        linePairs[index] = static_cast<unsigned>(to2) * pairColumns;
+      state = to2;
+      i += 2;
+      continue;
+    }
+    if (!linePairing) {
+      // One load a byte while the transitions are known.
+      const unsigned *moves = lineMoves.data();
+      unsigned at = static_cast<unsigned>(state * lineClasses);
+      const unsigned startAt =
+          lineSkip && lineStartLets == lineLets + 1 ? static_cast<unsigned>(lineStartState * lineClasses) : lineUnknown;
+      unsigned to;
+      while (i < length) {
+        if (at == startAt && (i = SkipStart(text, i, length)) >= length)
+          break;
+        if ((to = moves[at + lineClassOf[text[i]]]) >= lineAccept)
+          break;
+        at = to;
+        i++;
+      }
+      state = static_cast<int>(at) / lineClasses;
+      if (i >= length)
+        break;
+    }
+    state = LineMove(state, text[i]);
+    if (state < 0)
+      return i;
+    i++;
+  }
+  row = lineRows[static_cast<size_t>(state)];
+  return -1;
 }
 
 const uint64_t *RESearch::StateSets::Row(int p) {
@@ -1932,7 +2139,62 @@ void RESearch::BuildStateSets() {
   const size_t perState = (size_t{1} << ss.shift) * sizeof(int) + W * sizeof(uint64_t) + 9 +
                           (ss.pairs ? (size_t{1} << (2 * ss.shift)) * (2 * sizeof(int) + 1) : 0);
   ss.LimitStates(stateLimit >= 0 ? stateLimit : static_cast<int>(std::min<size_t>(4096, (size_t{1} << 20) / perState)));
+  if (W == 1 && !ss.never && !ss.positional && ss.plainZeros == 0) {
+    for (int k = 0; k < K; k++) {
+      const StateSets::Item &item = ss.items[static_cast<size_t>(k)];
+      const uint64_t bit = uint64_t{1} << k;
+      if (item.kind == StateSets::Plain || item.kind == StateSets::Optional) {
+        for (int c = 0; c < 256; c++)
+          ss.lineTake[c] |= StateSets::InSet(item.set, static_cast<unsigned char>(c)) ? bit : 0;
+      } else if (item.kind == StateSets::Star || item.kind == StateSets::Lazy) {
+        for (int c = 0; c < 256; c++)
+          ss.lineStay[c] |= StateSets::InSet(item.set, static_cast<unsigned char>(c)) ? bit : 0;
+      }
+      if (item.kind != StateSets::Plain)
+        ss.linePass |= bit;
+    }
+    ss.lineRow = ss.LineClose(1);
+    ss.lines = !((ss.lineRow >> K) & 1);
+    // The classes of bytes by their items, the bytes that end lines apart.
+    int lineRepresentative[256];
+    for (int c = 0; c < 256; c++) {
+      const bool ends = c == '\n' || c == '\r';
+      int k = 0;
+      for (; k < ss.lineClasses; k++) {
+        const int r = lineRepresentative[k];
+        if ((r == '\n' || r == '\r') == ends && ss.lineTake[r] == ss.lineTake[c] && ss.lineStay[r] == ss.lineStay[c])
+          break;
+      }
+      if (k == ss.lineClasses)
+        lineRepresentative[ss.lineClasses++] = c;
+      ss.lineClassOf[c] = static_cast<unsigned char>(k);
+    }
+    int leaving = 0;
+    for (int c = 255; c >= 0; c--) {
+      if (ss.LineStep(ss.lineRow, static_cast<unsigned char>(c)) == ss.lineRow)
+        continue;
+      if (leaving++ == 0)
+        ss.lineLeaveHigh = static_cast<unsigned char>(c);
+      ss.lineLeaveLow = static_cast<unsigned char>(c);
+    }
+    ss.lineSkip = leaving > 0 && leaving == ss.lineLeaveHigh - ss.lineLeaveLow + 1;
+    ss.linePairing = ss.lineClasses <= 16;
+    // The states' transitions, rows and index within about a megabyte too.
+    const size_t perLineState =
+        static_cast<size_t>(ss.lineClasses) * sizeof(unsigned) * (ss.linePairing ? 1 + ss.lineClasses : 1) + 64;
+    ss.lineMaxStates = static_cast<int>((size_t{1} << 20) / perLineState);
+    for (int c = 0; c < 256; c++)
+      ss.lineHigh[c] = static_cast<unsigned>(ss.lineClassOf[c] * ss.lineClasses);
+  }
   stateSets = std::move(sets);
+}
+
+bool RESearch::FindsLinesForward() const {
+  return compiled && !hasBackRef && stateSets && stateSets->lines;
+}
+
+int RESearch::FindMatchEnd(const char *text, int length, uint64_t &row) {
+  return stateSets->ScanLines(reinterpret_cast<const unsigned char *>(text), length, row);
 }
 
 bool RESearch::RunsOnStateSets() const {

@@ -4,6 +4,7 @@
 #ifndef JARNEL_RESEARCH_H
 #define JARNEL_RESEARCH_H
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@ public:
 protected:
   ~CharacterIndexer() = default;
 };
+
+// The first byte of [p, end) in the range low ... high, or end; sixteen at a
+// time where the processor has SSE2.
+const unsigned char *FindByteInRange(const unsigned char *p, const unsigned char *end, unsigned char low,
+                                     unsigned char high);
 
 class RESearch {
 public:
@@ -96,6 +102,17 @@ public:
   // Records the match of such a pattern at pos, as an Execute call that
   // found it there would.
   void MatchOneByteAt(int pos);
+  // Whether FindMatchEnd tells where matches of the compiled pattern end:
+  // a pattern without back-references, anchors or word edges that matches
+  // no empty text and reads no byte past its range.
+  bool FindsLinesForward() const;
+  // Reads text[0, length) forward, on from row (0 at the start of a line:
+  // each '\n' and '\r' ends one), and returns the offset of the first byte
+  // on which a match lying within a line ends, without working out where
+  // it begins; or -1 with row holding what the bytes that follow go on
+  // from.
+  int FindMatchEnd(const char *text, int length, uint64_t &row);
+  bool HasClosures() const { return closures > 0; }
   // Tells programs apart: a new one is compiled when this changes.
   unsigned Generation() const { return generation; }
   // Whether a call since StartSteps stopped at the step bound.
@@ -196,6 +213,8 @@ private:
   std::string compiledPattern;
   bool compiledCaseSensitive = false;
   bool compiledPosix = false;
+  // Whether the word characters make part of the program (compiledWords).
+  bool compiledWordsMatter = false;
   bool compiledWords[256] = {};
   unsigned generation = 0;
   // The program as state sets (RunsOnStateSets), built by Compile.

@@ -423,8 +423,9 @@ TEST(DocumentFind, RegexSearchMatchesTheEngineTriedAtEachStart) {
 // A pattern of one set finds the first (forward) or last (backward) byte of
 // the set, whichever way the search looks for the bytes a match begins
 // with: one byte, a range (also one at the top of the byte values, and
-// ranges met sixteen bytes at a time), or a scattered set; over texts with
-// the gap anywhere, tabs, line ends and bytes above 127.
+// ranges met sixteen bytes at a time), or a scattered set, also one that
+// holds the bytes ending lines; over texts with the gap anywhere, tabs, line
+// ends of every kind and bytes above 127.
 TEST(DocumentFind, StartByteSetsOfEveryKindFindTheNearestByte) {
   const struct {
     const char *pattern;
@@ -436,9 +437,12 @@ TEST(DocumentFind, StartByteSetsOfEveryKindFindTheNearestByte) {
       {"[\\x80-\\xff]", [](unsigned char c) { return c >= 0x80; }},
       {"[\\x01-\\x08]", [](unsigned char c) { return c >= 1 && c <= 8; }},
       {"[aeq\\xe9]", [](unsigned char c) { return c == 'a' || c == 'e' || c == 'q' || c == 0xe9; }},
+      // Sets holding the bytes that end lines, which no line holds.
+      {"\\s", [](unsigned char c) { return c == '\t' || c == '\v' || c == '\f' || c == ' '; }},
+      {"[^a-z]", [](unsigned char c) { return (c < 'a' || c > 'z') && c != '\n' && c != '\r'; }},
   };
   const char alphabet[] = "\t\n\x01\x07\x80\xe9\xff"
-                          "aekmpqz ~";
+                          "aekmpqz ~\r";
   std::mt19937 rng(17);
   for (int round = 0; round < 600; round++) {
     std::string text(static_cast<size_t>(rng() % 90), '\t');
@@ -1006,6 +1010,118 @@ TEST(DocumentFind, StateSetsAgreeWithBacktracking) {
     }
   }
   EXPECT_GE(compared, 10000);
+}
+
+// The forward pass that tells where matches end, against the engine run on
+// each line: random patterns (a fixed seed) without anchors or word edges
+// over texts of lines ended by "\n", "\r" and "\r\n", read in two pieces;
+// the first byte on which a match ends is the one where the engine first
+// finds a match in the line up to and with that byte and not before it.
+// An engine keeping a few states lets them go in the middle of the text.
+TEST(DocumentFind, ForwardPassFindsTheFirstByteAMatchEndsOn) {
+  const char *const atoms[] = {"a",  "b",  " ",     ".",  "[ab]", "[^a]",    "\\w", "\\W", "a*",
+                               "b+", ".*", "[ab]*", "a?", "b*?",  "\\(a\\)", "ab",  "\\s", "[^b]*"};
+  std::mt19937 rng(4242);
+  CharClassify cc;
+  RESearch reference(&cc), many(&cc), few(&cc);
+  RESearchTesting::UseBacktracking(reference, true);
+  int compared = 0;
+  for (int round = 0; round < 4000; round++) {
+    std::string pattern;
+    const int items = 1 + static_cast<int>(rng() % 5);
+    for (int i = 0; i < items; i++)
+      pattern += atoms[rng() % (sizeof atoms / sizeof atoms[0])];
+    const bool caseSensitive = rng() % 4 != 0;
+    const int length = static_cast<int>(pattern.size());
+    ASSERT_EQ(reference.Compile(pattern.c_str(), length, caseSensitive, false), nullptr) << pattern;
+    RESearchTesting::LimitStates(few, 1 + static_cast<int>(rng() % 4));
+    ASSERT_EQ(few.Compile(pattern.c_str(), length, caseSensitive, false), nullptr) << pattern;
+    ASSERT_EQ(many.Compile(pattern.c_str(), length, caseSensitive, false), nullptr) << pattern;
+    ASSERT_EQ(many.FindsLinesForward(), few.FindsLinesForward()) << pattern;
+    if (!many.FindsLinesForward())
+      continue;
+    std::string text;
+    const int textLength = static_cast<int>(rng() % 50);
+    for (int i = 0; i < textLength; i++)
+      text += rng() % 6 ? std::string(1, "abAB _"[rng() % 6]) : std::string(rng() % 2 ? "\r\n" : "\n\r");
+    // The byte a match ends on first, line by line.
+    long expected = -1;
+    for (size_t lineStart = 0; lineStart < text.size() && expected < 0;) {
+      size_t lineEnd = text.find_first_of("\r\n", lineStart);
+      if (lineEnd == std::string::npos)
+        lineEnd = text.size();
+      for (size_t end = lineStart + 1; end <= lineEnd && expected < 0; end++) {
+        reference.StartSteps();
+        if (reference.ExecuteInBudget(text.data(), 0, static_cast<int>(lineStart), static_cast<int>(end)))
+          expected = static_cast<long>(end) - 1;
+      }
+      lineStart = lineEnd + 1;
+    }
+    const size_t cut = rng() % (text.size() + 1);
+    for (RESearch *engine : {&many, &few}) {
+      uint64_t row = 0;
+      long found = engine->FindMatchEnd(text.data(), static_cast<int>(cut), row);
+      if (found < 0) {
+        found = engine->FindMatchEnd(text.data() + cut, static_cast<int>(text.size() - cut), row);
+        if (found >= 0)
+          found += static_cast<long>(cut);
+      }
+      ASSERT_EQ(found, expected) << pattern << (caseSensitive ? "" : " ignoring case") << " over "
+                                 << ::testing::PrintToString(text) << " cut at " << cut
+                                 << (engine == &few ? " with few states" : "");
+    }
+    compared++;
+  }
+  EXPECT_GE(compared, 2000);
+}
+
+// Every match of the lines of a longer document, counted forward line by
+// line as a line count does it (each search going on from the next line),
+// against std::regex on each line: patterns whose literal or first bytes
+// stand on most lines or on few, over lines of every kind of end with the
+// gap in the middle, so that the forward pass reads lines one by one and
+// reads on past them.
+TEST(DocumentFind, LineCountMatchesAnIndependentMatcherOnEveryLine) {
+  const char *const patterns[] = {"[A-Z][a-z]+ [A-Z][a-z]+", "[^ ]*[0-9][0-9]", "\\w+[0-9]=", "a.*=", "[A-Z]x*[0-9]"};
+  std::mt19937 rng(808);
+  for (int round = 0; round < 40; round++) {
+    // Lines holding a space and a letter nearly always; the other bytes
+    // more or less often from round to round.
+    const int rare = 2 + round % 5;
+    std::string text;
+    std::vector<std::pair<long, long>> lines; // start and end of each line
+    for (int line = 0; line < 400; line++) {
+      const long start = static_cast<long>(text.size());
+      const int length = static_cast<int>(rng() % 30);
+      for (int i = 0; i < length; i++)
+        text += rng() % rare ? "a b"[rng() % 3] : "AZbx09= "[rng() % 8];
+      lines.emplace_back(start, static_cast<long>(text.size()));
+      text += std::vector<std::string>{"\n", "\r\n", "\r"}[rng() % 3];
+    }
+    lines.emplace_back(static_cast<long>(text.size()), static_cast<long>(text.size()));
+    Document doc;
+    const size_t half = text.size() / 2;
+    Load(doc, text.substr(half));
+    doc.InsertString(0, text.data(), static_cast<int>(half));
+    for (const char *pattern : patterns) {
+      const std::regex re(pattern);
+      std::vector<std::pair<long, long>> expected, found;
+      for (const auto &[start, end] : lines) {
+        std::smatch m;
+        if (std::regex_search(text.cbegin() + start, text.cbegin() + end, m, re))
+          expected.emplace_back(start + m.position(0), m.length(0));
+      }
+      for (int from = 0; from < doc.Length();) {
+        int length = static_cast<int>(std::strlen(pattern));
+        const long at = doc.FindText(from, doc.Length(), pattern, true, false, false, true, 0, &length, nullptr);
+        if (at < 0)
+          break;
+        found.emplace_back(at, length);
+        from = doc.LineStart(doc.LineFromPosition(static_cast<int>(at)) + 1);
+      }
+      ASSERT_EQ(found, expected) << pattern << " with one byte in " << rare << " of the rarer kind";
+    }
+  }
 }
 
 TEST(CaseFolderTable, FoldsThroughTable) {
