@@ -114,15 +114,6 @@ static enum bfd_endian default_byte_order = BFD_ENDIAN_UNKNOWN;
 
 static enum bfd_endian configured_byte_order (void);
 
-void
-kezarch_info_init (struct kezarch_info *info)
-{
-  memset (info, 0, sizeof (*info));
-  info->byte_order = BFD_ENDIAN_UNKNOWN;
-  info->byte_order_for_code = BFD_ENDIAN_UNKNOWN;
-  info->osabi = KEZ_OSABI_UNINITIALIZED;
-}
-
 /* The architecture of a request reconciled with that of its target
    description.  */
 static const struct bfd_arch_info *
@@ -247,15 +238,6 @@ kezarch_update_p (struct kezarch_info info)
 		   kezarch_bfd_arch_info (new_kezarch)->printable_name);
   set_target_kezarch (new_kezarch);
   return 1;
-}
-
-struct kezarch *
-kezarch_for_bfd (struct bfd *abfd)
-{
-  struct kezarch_info info;
-  kezarch_info_init (&info);
-  info.abfd = abfd;
-  return kezarch_find_by_info (info);
 }
 
 void

@@ -121,8 +121,6 @@ void breakpoint_shadow_transfer (kez_byte *readbuf, kez_byte *writebuf,
 				 const kez_byte *writebuf_org,
 				 CORE_ADDR memaddr, LONGEST len);
 
-/* The address at which a breakpoint instruction was placed.  */
-CORE_ADDR bp_placed_address (const struct bp_target_info *placement);
 /* The number the user sees of B; 0 and below for internal breakpoints.  */
 int breakpoint_number_of (const struct breakpoint *b);
 

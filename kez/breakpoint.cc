@@ -1766,12 +1766,6 @@ inserted_software_breakpoints_iterate (
 	fn (&loc->target_info);
 }
 
-CORE_ADDR
-bp_placed_address (const struct bp_target_info *placement)
-{
-  return placement->placed_address;
-}
-
 int
 breakpoint_number_of (const struct breakpoint *b)
 {

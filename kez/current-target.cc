@@ -6,6 +6,7 @@
 #include "exceptions.h"
 #include "ui-out.h"
 #include "kezarch.h"
+#include "progspace.h"
 #include "target-bytes.h"
 #include "common/print-utils.h"
 
@@ -35,6 +36,50 @@ target_xfer_status_name (enum target_xfer_status status)
 }
 
 /* Section tables.  */
+
+struct target_section_table *
+program_space_section_table (struct program_space *pspace)
+{
+  if (pspace->target_sections == nullptr)
+    pspace->target_sections
+      = (struct target_section_table *) mem_zalloc_checked (
+	sizeof (struct target_section_table));
+  return pspace->target_sections;
+}
+
+int
+section_table_count (const struct target_section_table *table)
+{
+  return table == nullptr ? 0 : table->sections_end - table->sections;
+}
+
+void
+target_section_table_free (struct target_section_table *table)
+{
+  if (table == nullptr)
+    return;
+  mem_free (table->sections);
+  mem_free (table);
+}
+
+int
+resize_section_table (struct target_section_table *table, int change)
+{
+  int old_count = section_table_count (table);
+  int new_count = old_count + change;
+  if (new_count > 0)
+    {
+      table->sections = (struct target_section *) mem_realloc_checked (
+	table->sections, sizeof (struct target_section) * new_count);
+      table->sections_end = table->sections + new_count;
+    }
+  else
+    {
+      mem_free (table->sections);
+      table->sections = table->sections_end = nullptr;
+    }
+  return old_count;
+}
 
 int
 build_section_table (struct bfd *abfd, struct target_section **start,

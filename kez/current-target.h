@@ -83,6 +83,19 @@ struct target_section_table
   struct target_section *sections_end;
 };
 
+struct program_space;
+
+/* PSPACE's section table, made empty on first use.  */
+struct target_section_table *
+program_space_section_table (struct program_space *pspace);
+/* The number of entries of TABLE (0 for none).  */
+int section_table_count (const struct target_section_table *table);
+/* Grow (or, with a negative CHANGE, shrink) TABLE by CHANGE entries;
+   returns the old count.  */
+int resize_section_table (struct target_section_table *table, int change);
+/* Free a program space's section table.  */
+void target_section_table_free (struct target_section_table *table);
+
 /* A table with one entry per allocated section of ABFD, in [*START,
    *END), freeing what *START held; returns 0.  */
 int build_section_table (struct bfd *abfd, struct target_section **start,

@@ -48,52 +48,8 @@ exec_owner (struct program_space *pspace)
   return &pspace->ebfd;
 }
 
-static struct target_section_table *
-pspace_table (struct program_space *pspace)
-{
-  if (pspace->target_sections == nullptr)
-    pspace->target_sections
-      = (struct target_section_table *) mem_zalloc_checked (
-	sizeof (struct target_section_table));
-  return pspace->target_sections;
-}
-
-static int
-table_count (const struct target_section_table *table)
-{
-  return table == nullptr ? 0 : table->sections_end - table->sections;
-}
-
-void
-target_section_table_free (struct target_section_table *table)
-{
-  if (table == nullptr)
-    return;
-  mem_free (table->sections);
-  mem_free (table);
-}
-
 /* ------------------------------------------------------------------ */
 /* Section tables.  */
-
-int
-resize_section_table (struct target_section_table *table, int change)
-{
-  int old_count = table_count (table);
-  int new_count = old_count + change;
-  if (new_count > 0)
-    {
-      table->sections = (struct target_section *) mem_realloc_checked (
-	table->sections, sizeof (struct target_section) * new_count);
-      table->sections_end = table->sections + new_count;
-    }
-  else
-    {
-      mem_free (table->sections);
-      table->sections = table->sections_end = nullptr;
-    }
-  return old_count;
-}
 
 void
 add_target_sections (void *owner, struct target_section *start,
@@ -102,7 +58,8 @@ add_target_sections (void *owner, struct target_section *start,
   int count = end - start;
   if (count <= 0)
     return;
-  struct target_section_table *table = pspace_table (current_program_space);
+  struct target_section_table *table
+    = program_space_section_table (current_program_space);
   int space = resize_section_table (table, count);
   for (int i = 0; i < count; i++)
     {
@@ -116,49 +73,11 @@ add_target_sections (void *owner, struct target_section *start,
     }
 }
 
-void
-add_target_sections_of_objfile (struct objfile *objfile)
-{
-  int count = 0;
-  for (struct obj_section *osect = objfile->sections;
-       osect < objfile->sections_end; osect++)
-    if (osect->the_bfd_section != nullptr
-	&& bfd_section_size (osect->the_bfd_section) != 0)
-      count++;
-  if (count == 0)
-    return;
-
-  struct target_section_table *table = pspace_table (current_program_space);
-  int space = resize_section_table (table, count);
-  struct target_section *ts = table->sections + space;
-  for (struct obj_section *osect = objfile->sections;
-       osect < objfile->sections_end; osect++)
-    {
-      if (osect->the_bfd_section == nullptr
-	  || bfd_section_size (osect->the_bfd_section) == 0)
-	continue;
-      kez_assert (ts < table->sections + space + count);
-      int index
-	= kez_bfd_section_index (objfile->obfd, osect->the_bfd_section);
-      /* After a file is read again its kept offsets may cover fewer
-	 sections than the new image has.  */
-      CORE_ADDR offset = (objfile->section_offsets != nullptr && index >= 0
-			  && index < objfile->num_sections)
-			   ? (CORE_ADDR) objfile->section_offsets[index]
-			   : 0;
-      ts->addr = bfd_section_vma (osect->the_bfd_section) + offset;
-      ts->endaddr = ts->addr + bfd_section_size (osect->the_bfd_section);
-      ts->the_bfd_section = osect->the_bfd_section;
-      ts->owner = objfile;
-      ts++;
-    }
-}
-
 static int
 all_tables_empty (void)
 {
   for (struct program_space *p = program_spaces; p != nullptr; p = p->next)
-    if (table_count (p->target_sections) != 0)
+    if (section_table_count (p->target_sections) != 0)
       return 0;
   return 1;
 }
@@ -183,7 +102,8 @@ remove_target_sections (void *owner)
   if (removed == 0)
     return;
   resize_section_table (table, -removed);
-  if (table_count (table) == 0 && all_tables_empty () && using_exec_ops)
+  if (section_table_count (table) == 0 && all_tables_empty ()
+      && using_exec_ops)
     target_unpush (&exec_ops);
 }
 
@@ -289,22 +209,6 @@ section_table_read_available_memory (kez_byte *readbuf, ULONGEST offset,
 					xfered_len);
   *xfered_len = r.first - offset;
   return TARGET_XFER_UNAVAILABLE;
-}
-
-void
-exec_section_address_set (const char *filename, int index, CORE_ADDR address)
-{
-  struct target_section_table *table = current_program_space->target_sections;
-  if (table == nullptr)
-    return;
-  for (struct target_section *p = table->sections; p < table->sections_end;
-       p++)
-    if (strcmp (filename, bfd_get_filename (p->the_bfd_section->owner)) == 0
-	&& index == (int) p->the_bfd_section->index)
-      {
-	p->endaddr += address - p->addr;
-	p->addr = address;
-      }
 }
 
 /* The width of addresses in the listing.  */
@@ -602,7 +506,7 @@ exec_get_section_table (struct target_vector *)
 static int
 exec_has_memory (struct target_vector *)
 {
-  return table_count (current_program_space->target_sections) != 0;
+  return section_table_count (current_program_space->target_sections) != 0;
 }
 
 static char *

@@ -1,6 +1,7 @@
 /* The executable target and the section tables of program spaces.  The
-   entry of a table and building one are in current-target.h, where the
-   shared libraries reach adding and removing entries through hooks.  */
+   entry of a table, building, growing and freeing one are in
+   current-target.h, where the shared libraries reach adding and removing
+   entries through hooks; objfiles.h adds an object file's sections.  */
 #ifndef KEZ_EXEC_H
 #define KEZ_EXEC_H
 
@@ -15,17 +16,12 @@ extern struct target_vector exec_ops;
 /* Drop the current program space's executable.  */
 void exec_close (void);
 
-/* Grow (or, with a negative CHANGE, shrink) TABLE by CHANGE entries;
-   returns the old count.  */
-int resize_section_table (struct target_section_table *table, int change);
 /* Append copies of [START, END) with OWNER to the current program space's
    table, pushing the executable target when needed.  */
 void add_target_sections (void *owner, struct target_section *start,
 			  struct target_section *end);
 /* Remove OWNER's entries from the current program space's table.  */
 void remove_target_sections (void *owner);
-/* Free a program space's section table.  */
-void target_section_table_free (struct target_section_table *table);
 
 enum target_xfer_status section_table_xfer_memory_partial (
   kez_byte *readbuf, const kez_byte *writebuf, ULONGEST offset, ULONGEST len,

@@ -21,6 +21,7 @@
 #define obstack_chunk_free free
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -714,6 +715,24 @@ kezarch_find_by_info (struct kezarch_info info)
 {
   kezarch_info_fill (&info);
   return find_arch_by_info (info);
+}
+
+void
+kezarch_info_init (struct kezarch_info *info)
+{
+  memset (info, 0, sizeof (*info));
+  info->byte_order = BFD_ENDIAN_UNKNOWN;
+  info->byte_order_for_code = BFD_ENDIAN_UNKNOWN;
+  info->osabi = KEZ_OSABI_UNINITIALIZED;
+}
+
+struct kezarch *
+kezarch_for_bfd (struct bfd *abfd)
+{
+  struct kezarch_info info;
+  kezarch_info_init (&info);
+  info.abfd = abfd;
+  return kezarch_find_by_info (info);
 }
 
 /* ------------------------------------------------------------------ */

@@ -39,6 +39,12 @@ memory_breakpoint_remove_default (struct kezarch *,
 				  bp_tgt->shadow_contents, bp_tgt->shadow_len);
 }
 
+CORE_ADDR
+bp_placed_address (const struct bp_target_info *placement)
+{
+  return placement->placed_address;
+}
+
 int
 memory_breakpoint_present (struct kezarch *arch, struct bp_target_info *bp_tgt)
 {

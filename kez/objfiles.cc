@@ -236,6 +236,64 @@ objfile_section_table_build (struct objfile *objfile)
   add_to_objfile_sections (abfd, bfd_ind_section_ptr, objfile, 1);
 }
 
+/* The entries of OBJFILE's sections in the current program space's
+   section table, and the address of a section of the table.  */
+
+void
+add_target_sections_of_objfile (struct objfile *objfile)
+{
+  int count = 0;
+  for (struct obj_section *osect = objfile->sections;
+       osect < objfile->sections_end; osect++)
+    if (osect->the_bfd_section != nullptr
+	&& bfd_section_size (osect->the_bfd_section) != 0)
+      count++;
+  if (count == 0)
+    return;
+
+  struct target_section_table *table
+    = program_space_section_table (current_program_space);
+  int space = resize_section_table (table, count);
+  struct target_section *ts = table->sections + space;
+  for (struct obj_section *osect = objfile->sections;
+       osect < objfile->sections_end; osect++)
+    {
+      if (osect->the_bfd_section == nullptr
+	  || bfd_section_size (osect->the_bfd_section) == 0)
+	continue;
+      kez_assert (ts < table->sections + space + count);
+      int index
+	= kez_bfd_section_index (objfile->obfd, osect->the_bfd_section);
+      /* After a file is read again its kept offsets may cover fewer
+	 sections than the new image has.  */
+      CORE_ADDR offset = (objfile->section_offsets != nullptr && index >= 0
+			  && index < objfile->num_sections)
+			   ? (CORE_ADDR) objfile->section_offsets[index]
+			   : 0;
+      ts->addr = bfd_section_vma (osect->the_bfd_section) + offset;
+      ts->endaddr = ts->addr + bfd_section_size (osect->the_bfd_section);
+      ts->the_bfd_section = osect->the_bfd_section;
+      ts->owner = objfile;
+      ts++;
+    }
+}
+
+void
+exec_section_address_set (const char *filename, int index, CORE_ADDR address)
+{
+  struct target_section_table *table = current_program_space->target_sections;
+  if (table == nullptr)
+    return;
+  for (struct target_section *p = table->sections; p < table->sections_end;
+       p++)
+    if (strcmp (filename, bfd_get_filename (p->the_bfd_section->owner)) == 0
+	&& index == (int) p->the_bfd_section->index)
+      {
+	p->endaddr += address - p->addr;
+	p->addr = address;
+      }
+}
+
 /* ------------------------------------------------------------------ */
 /* Shared per-BFD storage.  */
 

@@ -219,7 +219,9 @@ void block_symbols_relocate (struct objfile *objfile, struct block *block,
 void symbol_chain_relocate (struct objfile *objfile, struct symbol *chain,
 			    const LONGEST *delta);
 
-/* Services of the executable target that object files use.  */
+/* The entries of OBJFILE's sections in the current program space's
+   section table (the executable target reads memory through them), and
+   the new ADDRESS of section INDEX of FILENAME in the table.  */
 void exec_section_address_set (const char *filename, int index,
 			       CORE_ADDR address);
 void add_target_sections_of_objfile (struct objfile *objfile);

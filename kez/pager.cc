@@ -25,7 +25,6 @@ unsigned int page_height = UINT_MAX;
 unsigned int page_width = UINT_MAX;
 int pagination_enabled = 1;
 int sevenbit_strings = 0;
-int debug_timestamp = 0;
 
 static unsigned int pager_lines_printed;
 static unsigned int pager_chars_printed;
@@ -406,25 +405,6 @@ start_fresh_line (void)
 }
 
 /* Unpaged printing.  */
-
-void
-stream_vprintf (struct ui_file *stream, const char *fmt, va_list ap)
-{
-  char *text = format_to_new_string_va (fmt, ap);
-  if (debug_timestamp && stream == stdlog_stream)
-    {
-      struct timeval tv;
-      gettimeofday (&tv, nullptr);
-      size_t length = strlen (text);
-      const char *newline = length > 0 && text[length - 1] != '\n' ? "\n" : "";
-      char *stamped = format_to_new_string ("%ld:%ld %s%s", (long) tv.tv_sec,
-					    (long) tv.tv_usec, text, newline);
-      mem_free (text);
-      text = stamped;
-    }
-  stream_puts (text, stream);
-  mem_free (text);
-}
 
 void
 stdout_puts (const char *text)

@@ -13,7 +13,6 @@ extern unsigned int page_height;
 extern unsigned int page_width;
 extern int pagination_enabled;
 extern int sevenbit_strings;
-extern int debug_timestamp;
 
 /* The "set print" and "show print" lists (pager.cc defines them), which
    the value printer fills; the pager puts "sevenbit-strings" there.  */

@@ -274,12 +274,6 @@ remote_fileio_fill (struct target_vector *t)
   t->to_fileio_readlink = remote_fileio_readlink;
 }
 
-int
-remote_filename_p (const char *name)
-{
-  return strncmp (name, "remote:", 7) == 0;
-}
-
 [[noreturn]] static void
 remote_hostio_error (int errnum)
 {

@@ -1,6 +1,7 @@
 /* The files of the remote stub's side that the symbol tables open: names
-   starting with "remote:".  remote.cc defines them; remote.h declares the
-   rest of the remote protocol.  */
+   starting with "remote:".  remote-files.cc tells such a name and
+   remote-file.cc opens the file; remote.h declares the rest of the remote
+   protocol.  */
 #ifndef KEZ_REMOTE_FILES_H
 #define KEZ_REMOTE_FILES_H
 

@@ -142,6 +142,8 @@ int target_insert_breakpoint (struct kezarch *arch,
 int target_remove_breakpoint (struct kezarch *arch,
 			      struct bp_target_info *placement);
 void target_stop (struct ptid ptid);
+/* The address at which a breakpoint instruction was placed.  */
+CORE_ADDR bp_placed_address (const struct bp_target_info *placement);
 /* The insertion and removal slots of a process target that writes
    software breakpoints into the program's memory.  */
 int target_memory_insert_breakpoint (struct target_vector *self,

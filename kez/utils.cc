@@ -883,6 +883,27 @@ emit_internal_warning (const char *file, int line, const char *fmt, ...)
 /* Printing.  The paged forms go through stream_puts_paged, which the
    pager provides.  */
 
+int debug_timestamp = 0;
+
+void
+stream_vprintf (struct ui_file *stream, const char *fmt, va_list ap)
+{
+  char *text = format_to_new_string_va (fmt, ap);
+  if (debug_timestamp && stream == stdlog_stream)
+    {
+      struct timeval tv;
+      gettimeofday (&tv, nullptr);
+      size_t length = strlen (text);
+      const char *newline = length > 0 && text[length - 1] != '\n' ? "\n" : "";
+      char *stamped = format_to_new_string ("%ld:%ld %s%s", (long) tv.tv_sec,
+					    (long) tv.tv_usec, text, newline);
+      mem_free (text);
+      text = stamped;
+    }
+  stream_puts (text, stream);
+  mem_free (text);
+}
+
 void
 stream_printf (struct ui_file *stream, const char *fmt, ...)
 {

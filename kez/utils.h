@@ -142,6 +142,9 @@ void stream_printf (struct ui_file *stream, const char *fmt, ...)
   ATTRIBUTE_PRINTF (2, 3);
 void stream_vprintf (struct ui_file *stream, const char *fmt, va_list ap)
   ATTRIBUTE_PRINTF (2, 0);
+/* Whether what goes to the debugging log is stamped with the time (the
+   "set debug timestamp" setting of the pager).  */
+extern int debug_timestamp;
 void stdout_printf (const char *fmt, ...) ATTRIBUTE_PRINTF (1, 2);
 void stream_printf_paged (struct ui_file *stream, const char *fmt, ...)
   ATTRIBUTE_PRINTF (2, 3);
