@@ -26,20 +26,26 @@ struct bstring
   struct bstring *next;
   unsigned short length;
   unsigned short half_hash;
-  /* One bit (of the low five bits of the half hash) for this entry and
-     each one after it in its chain, kept in what would be padding before
-     the data.  An offer whose bit is clear in the head of its chain
-     matches no half hash there, and is added without walking the chain:
-     in a large cache every entry walked is a cache miss.  */
+  /* One bit (of the half hash modulo 31) for this entry and each one
+     after it in its chain, kept in what would be padding before the data.
+     An offer whose bit is clear in the head of its chain matches no half
+     hash there, and is added without walking the chain: in a large cache
+     every entry walked is a cache miss.  The top bit is the entry's own
+     claim, in a cache that keeps claims.  */
   uint32_t chain_halves;
+  /* The data is aligned for the pointers, integers and doubles the
+     callers store: a wider alignment would pad each of a cache's many
+     small entries.  */
   union
   {
     char data[1];
     double dummy_align;
-    long double dummy_align2;
     void *dummy_align3;
+    uint64_t dummy_align4;
   } d;
 };
+
+#define BSTRING_CLAIMED ((uint32_t) 1 << 31)
 
 struct bcache_shared;
 struct bcache_thread_area;
@@ -92,13 +98,34 @@ struct bcache_shared
   bool claimed = false;
 };
 
-/* The claim of the entry of the LENGTH bytes of DATA, in a cache that
-   keeps claims.  */
-static bool *
-bcache_claim_of (const void *data, int length)
+/* The entry whose data is DATA.  */
+static struct bstring *
+bstring_of (const void *data)
 {
-  size_t at = ((size_t) length + 7) & ~(size_t) 7;
-  return (bool *) ((char *) data + at);
+  return (struct bstring *) ((char *) data - offsetof (struct bstring, d));
+}
+
+/* The chain bits of entry S, which a claim may be setting meanwhile.  */
+static uint32_t
+chain_halves_of (const struct bstring *s)
+{
+  return __atomic_load_n (&s->chain_halves, __ATOMIC_RELAXED);
+}
+
+/* The chain bits of a new entry of BIT put before HEAD.  */
+static uint32_t
+chain_halves_before (const struct bstring *head, uint32_t bit)
+{
+  return (head != nullptr ? chain_halves_of (head) & ~BSTRING_CLAIMED : 0)
+	 | bit;
+}
+
+/* An obstack of a cache's entries.  */
+static void
+bstring_obstack_begin (struct obstack *storage, size_t chunk_size)
+{
+  obstack_specify_allocation (storage, chunk_size, alignof (struct bstring),
+			      xmalloc, free);
 }
 
 static std::atomic<unsigned long> bcache_sessions;
@@ -124,7 +151,7 @@ bcache_thread_area_of (struct bcache_shared *shared)
      helpers of one reader after another share their heaps, where larger
      chunks fit none of the room an earlier reader's helpers left between
      the chunks they keep.  */
-  obstack_begin (&area->storage, 64 * 1024);
+  bstring_obstack_begin (&area->storage, 64 * 1024);
   {
     std::lock_guard<std::mutex> hold (shared->areas_lock);
     shared->areas.emplace_back (area);
@@ -139,7 +166,7 @@ bcache_thread_area_of (struct bcache_shared *shared)
 static uint32_t
 half_hash_bit (unsigned short half_hash)
 {
-  return (uint32_t) 1 << (half_hash & 31);
+  return (uint32_t) 1 << (half_hash % 31);
 }
 
 /* The entry of the chain from HEAD that holds the LENGTH bytes at ADDR, or
@@ -151,8 +178,8 @@ chain_find (struct bcache *bcache, struct bstring *head,
 	    unsigned short half_hash, uint32_t bit, const void *addr,
 	    int length, unsigned long *misses)
 {
-  for (struct bstring *s = head; s != nullptr && (s->chain_halves & bit) != 0;
-       s = s->next)
+  for (struct bstring *s = head;
+       s != nullptr && (chain_halves_of (s) & bit) != 0; s = s->next)
     if (s->half_hash == half_hash)
       {
 	if (s->length == length
@@ -245,7 +272,7 @@ expand_hash_table (struct bcache *bcache)
 	  *new_bucket = s;
 	  uint32_t &halves = new_halves[h % new_num_buckets];
 	  halves |= half_hash_bit (s->half_hash);
-	  s->chain_halves = halves;
+	  s->chain_halves = halves | (s->chain_halves & BSTRING_CLAIMED);
 	}
     }
 
@@ -286,15 +313,9 @@ bcache_insert_shared (const void *addr, int length, unsigned long full_hash,
 				      length, &area->half_hash_miss_count))
     return found;
 
-  size_t size = BSTRING_HEADER_SIZE + length;
-  if (shared->claimed)
-    size = BSTRING_HEADER_SIZE + (((size_t) length + 7) & ~(size_t) 7)
-	   + sizeof (bool);
-  struct bstring *newobj
-    = (struct bstring *) obstack_alloc (&area->storage, size);
+  struct bstring *newobj = (struct bstring *) obstack_alloc (
+    &area->storage, BSTRING_HEADER_SIZE + length);
   memcpy (&newobj->d.data, addr, length);
-  if (shared->claimed)
-    *bcache_claim_of (&newobj->d.data, length) = false;
   newobj->length = (unsigned short) length;
   newobj->half_hash = half_hash;
   /* The entries from SEEN on were compared already.  */
@@ -302,7 +323,7 @@ bcache_insert_shared (const void *addr, int length, unsigned long full_hash,
   while (true)
     {
       newobj->next = head;
-      newobj->chain_halves = (head != nullptr ? head->chain_halves : 0) | bit;
+      newobj->chain_halves = chain_halves_before (head, bit);
       if (__atomic_compare_exchange_n (slot, &head, newobj, false,
 				       __ATOMIC_RELEASE, __ATOMIC_ACQUIRE))
 	break;
@@ -323,8 +344,6 @@ bcache_insert_shared (const void *addr, int length, unsigned long full_hash,
 
   area->unique_count++;
   area->unique_size += length;
-  /* The claim is not counted: the figures stay those of the same offers
-     made one by one.  */
   area->structure_size += BSTRING_HEADER_SIZE + length;
   if (added != nullptr)
     *added = 1;
@@ -354,10 +373,11 @@ bcache_is_claimed (struct bcache *cache)
 bool
 bcache_claim (const void *stored, int length)
 {
-  bool *claim = bcache_claim_of (stored, length);
-  if (*claim)
+  (void) length;
+  struct bstring *s = bstring_of (stored);
+  if ((chain_halves_of (s) & BSTRING_CLAIMED) != 0)
     return false;
-  *claim = true;
+  __atomic_fetch_or (&s->chain_halves, BSTRING_CLAIMED, __ATOMIC_RELAXED);
   return true;
 }
 
@@ -387,7 +407,7 @@ bcache_end_concurrent (struct bcache *cache)
 	 shared->areas)
       if (area->total_count != 0)
 	{
-	  obstack_init (&cache->cache);
+	  bstring_obstack_begin (&cache->cache, 0);
 	  break;
 	}
   for (std::unique_ptr<struct bcache_thread_area> &area : shared->areas)
@@ -422,7 +442,7 @@ bcache_insert_hashed (const void *addr, int length, unsigned long full_hash,
     return bcache_insert_shared (addr, length, full_hash, bcache, added);
 
   if (bcache->total_count == 0)
-    obstack_init (&bcache->cache);
+    bstring_obstack_begin (&bcache->cache, 0);
 
   if (bcache->unique_count >= bcache->num_buckets * 5)
     expand_hash_table (bcache);
@@ -445,7 +465,7 @@ bcache_insert_hashed (const void *addr, int length, unsigned long full_hash,
   newobj->length = (unsigned short) length;
   newobj->next = bcache->bucket[hash_index];
   newobj->half_hash = half_hash;
-  newobj->chain_halves = (head != nullptr ? head->chain_halves : 0) | bit;
+  newobj->chain_halves = chain_halves_before (head, bit);
   bcache->bucket[hash_index] = newobj;
 
   bcache->unique_count++;

@@ -810,6 +810,9 @@ abbrev_table_read (struct dwarf2_section_info *section, ULONGEST offset)
 			 code, objfile_module_name ());
 	  info.attrs.push_back (attr);
 	}
+      /* The tables of every unit read stay: none keeps the room its
+	 growing left.  */
+      info.attrs.shrink_to_fit ();
       /* The first definition of a code wins.  */
       table->abbrevs.emplace (code, std::move (info));
     }

@@ -28,7 +28,9 @@
 #include <vector>
 
 /* One minimal symbol, packed: names live in the storage's byte cache, and
-   the hash chains are offsets between entries of the installed table.  */
+   the hash chains are offsets between entries of the installed table (the
+   demangled-name chains in an array beside it, as few programs have
+   demangled names).  */
 struct minimal_symbol
 {
   const char *linkage_name;
@@ -37,7 +39,8 @@ struct minimal_symbol
   /* The demangled name, or null.  */
   const char *demangled_name;
   const char *filename;
-  unsigned long size;
+  /* The size when known, a 32-bit count (a larger one is not known).  */
+  uint32_t size;
   /* The section index, -1 for none; a full int, as files may have more
      sections than a short can number.  */
   int section;
@@ -54,8 +57,9 @@ struct minimal_symbol
   /* The next entry of the same name hash, as an offset from this one in
      the installed table; 0 for none.  */
   int hash_next;
-  int demangled_hash_next;
 };
+static_assert (sizeof (void *) != 8 || sizeof (struct minimal_symbol) == 48,
+	       "the records of a large table stay small");
 
 /* The next entries of MSYM's hash chains, or null.  */
 static inline struct minimal_symbol *
@@ -64,11 +68,14 @@ hash_next_of (struct minimal_symbol *msym)
   return msym->hash_next != 0 ? msym + msym->hash_next : nullptr;
 }
 
+/* The same for the demangled-name chain of MSYM, an entry of PB's
+   table.  */
 static inline struct minimal_symbol *
-demangled_hash_next_of (struct minimal_symbol *msym)
+demangled_hash_next_of (struct objfile_per_bfd *pb,
+			struct minimal_symbol *msym)
 {
-  return msym->demangled_hash_next != 0 ? msym + msym->demangled_hash_next
-					: nullptr;
+  int next = pb->msymbol_demangled_next[msym - pb->minsyms];
+  return next != 0 ? msym + next : nullptr;
 }
 
 /* The first entry of the chain of full hash HASH in the name table
@@ -214,7 +221,13 @@ minsym_created_by_debugger (const struct minimal_symbol *msym)
 void
 minsym_size_set (struct minimal_symbol *msym, unsigned long size)
 {
-  msym->size = size;
+  if (size > UINT32_MAX)
+    {
+      msym->size = 0;
+      msym->has_size = 0;
+      return;
+    }
+  msym->size = (uint32_t) size;
   msym->has_size = 1;
 }
 
@@ -356,7 +369,7 @@ minsym_lookup_by_name (const char *name, const char *sfile,
 					     : demangled_chain (pb, dem_hash);
 	  for (; msymbol != nullptr && found_symbol.minsym == nullptr;
 	       msymbol = pass == 1 ? hash_next_of (msymbol)
-				   : demangled_hash_next_of (msymbol))
+				   : demangled_hash_next_of (pb, msymbol))
 	    {
 	      int match
 		= pass == 1
@@ -518,7 +531,7 @@ minsym_iterate_by_name (struct objfile *objf, const char *name,
 
   for (struct minimal_symbol *iter
        = demangled_chain (pb, minsym_hash_ignoring_space (name));
-       iter != nullptr; iter = demangled_hash_next_of (iter))
+       iter != nullptr; iter = demangled_hash_next_of (pb, iter))
     if (names_equal_ignoring_space (minsym_search_name (iter), name) == 0)
       callback (iter, user_data);
 }
@@ -1006,7 +1019,6 @@ minsym_fill (struct minimal_symbol *msymbol, const char *name, int name_len,
   msymbol->has_size = 0;
   msymbol->filename = nullptr;
   msymbol->hash_next = 0;
-  msymbol->demangled_hash_next = 0;
 }
 
 /* Make sure the newest bunch has room for one more record.  */
@@ -1353,8 +1365,8 @@ static void
 build_minimal_symbol_hash_tables (struct objfile_per_bfd *pb)
 {
   /* The full hashes of the names first, on several threads for a large
-     table, each kept in the entry's links until the chains are made (the
-     demangled one: whether the entry is in that table at all).  */
+     table, each kept in the entry's link until the chains are made, and
+     whether the entry is in the demangled table at all.  */
   std::atomic<int> demangled_count (0);
   minsyms_in_parallel (
     pb->minsym_count, [pb, &demangled_count] (int first, int end) {
@@ -1363,18 +1375,28 @@ build_minimal_symbol_hash_tables (struct objfile_per_bfd *pb)
 	{
 	  struct minimal_symbol *msym = &pb->minsyms[i];
 	  msym->hash_next = (int) minsym_hash (msym->linkage_name);
-	  msym->demangled_hash_next = 0;
 	  msym->in_demangled_table
 	    = strcmp (minsym_search_name (msym), msym->linkage_name) != 0;
-	  if (msym->in_demangled_table)
-	    {
-	      msym->demangled_hash_next
-		= (int) minsym_hash_ignoring_space (minsym_search_name (msym));
-	      demangled++;
-	    }
+	  demangled += msym->in_demangled_table;
 	}
       demangled_count += demangled;
     });
+
+  /* The demangled chains, only where some entry has one: first the
+     hashes of the demangled names, in the same way.  */
+  mem_free (pb->msymbol_demangled_next);
+  pb->msymbol_demangled_next = nullptr;
+  if (demangled_count > 0)
+    {
+      int *next = (int *) mem_calloc_checked (pb->minsym_count, sizeof (int));
+      pb->msymbol_demangled_next = next;
+      minsyms_in_parallel (pb->minsym_count, [pb, next] (int first, int end) {
+	for (int i = first; i < end; i++)
+	  if (pb->minsyms[i].in_demangled_table)
+	    next[i] = (int) minsym_hash_ignoring_space (
+	      minsym_search_name (&pb->minsyms[i]));
+      });
+    }
 
   mem_free (pb->msymbol_hash);
   mem_free (pb->msymbol_demangled_hash);
@@ -1398,12 +1420,13 @@ build_minimal_symbol_hash_tables (struct objfile_per_bfd *pb)
 
       if (msym->in_demangled_table)
 	{
-	  unsigned int dem_hash = (unsigned int) msym->demangled_hash_next
-				  % pb->msymbol_demangled_hash_size;
-	  msym->demangled_hash_next = 0;
+	  int &next = pb->msymbol_demangled_next[i];
+	  unsigned int dem_hash
+	    = (unsigned int) next % pb->msymbol_demangled_hash_size;
+	  next = 0;
 	  unsigned int &dem_head = pb->msymbol_demangled_hash[dem_hash];
 	  if (dem_head != 0)
-	    msym->demangled_hash_next = (int) (dem_head - 1) - i;
+	    next = (int) (dem_head - 1) - i;
 	  dem_head = (unsigned int) i + 1;
 	}
     }

@@ -78,6 +78,10 @@ struct objfile_per_bfd
   unsigned int msymbol_hash_size;
   unsigned int *msymbol_demangled_hash;
   unsigned int msymbol_demangled_hash_size;
+  /* For each entry of MINSYMS in the demangled table, the next entry of
+     its chain there as an offset from it, 0 for none; null when no entry
+     is.  */
+  int *msymbol_demangled_next;
 };
 
 /* A growable array of partial-symbol pointers.  */

@@ -698,6 +698,71 @@ TEST_F (MinsymTableTest, LookupByNameInALargeTable)
   EXPECT_EQ (minsym_lookup_name ("FN_1").minsym, nullptr);
 }
 
+/* In a table where only some names are mangled, each of those is found
+   by its demangled name, and nothing by one that no entry has.  */
+TEST_F (MinsymTableTest, DemangledNamesInALargeTable)
+{
+  const int n = 30000;
+  auto mangled = [] (int i) {
+    std::string base = "fn_" + std::to_string (i);
+    return "_Z" + std::to_string (base.size ()) + base + "i";
+  };
+  for (int i = 0; i < n; i++)
+    {
+      std::string name
+	= i % 3 == 0 ? mangled (i) : "plain_" + std::to_string (i);
+      add (name.c_str (), 0x1000 + i * 0x10, 4);
+    }
+  minsym_install (objfile);
+  ASSERT_EQ (objfile->per_bfd->minsym_count, n);
+
+  for (int i = 0; i < n; i += 3 * 7)
+    {
+      std::string demangled = "fn_" + std::to_string (i) + "(int)";
+      struct bound_minimal_symbol b = minsym_lookup_name (demangled.c_str ());
+      ASSERT_NE (b.minsym, nullptr) << demangled;
+      EXPECT_STREQ (minsym_linkage_name (b.minsym), mangled (i).c_str ());
+      std::vector<struct minimal_symbol *> found;
+      minsym_iterate_by_name (objfile, demangled.c_str (), collect_symbol,
+			      &found);
+      ASSERT_EQ (found.size (), 1u) << demangled;
+      EXPECT_EQ (found[0], b.minsym);
+    }
+  EXPECT_EQ (minsym_lookup_name ("fn_1(int)").minsym, nullptr);
+  EXPECT_NE (minsym_lookup_name ("plain_1").minsym, nullptr);
+}
+
+/* A size is kept when it fits the record's 32 bits; a larger one is not
+   known rather than cut short.  */
+TEST_F (MinsymTableTest, SizesTooLargeForTheRecordAreNotKnown)
+{
+  struct case_row
+  {
+    const char *name;
+    long size;
+    bool known;
+  };
+  static const case_row rows[] = {
+    { "small", 0x10, true },
+    { "largest", 0xffffffffL, true },
+    { "too_large", 0x100000000L, false },
+    { "far_too_large", 0x500000010L, false },
+  };
+  CORE_ADDR at = 0x100;
+  for (const case_row &row : rows)
+    add (row.name, at += 0x100, row.size, MINSYM_DATA);
+  minsym_install (objfile);
+  for (const case_row &row : rows)
+    {
+      std::vector<struct minimal_symbol *> m
+	= symbols_named (objfile, row.name);
+      ASSERT_EQ (m.size (), 1u) << row.name;
+      EXPECT_EQ (minsym_has_size (m[0]) != 0, row.known) << row.name;
+      EXPECT_EQ (minsym_size (m[0]), row.known ? (unsigned long) row.size : 0)
+	<< row.name;
+    }
+}
+
 static bool
 wanted_w_name (const char *name)
 {
@@ -2168,6 +2233,39 @@ TEST (BcacheTest, ConcurrentOffersStoreEachEntryOnceAndClaimsTellTheOrder)
 			  + std::to_string (distinct + 6 * 1021) + "\n"),
 	     std::string::npos)
     << report;
+  bcache_free (cache);
+}
+
+TEST (BcacheTest, ClaimsMadeWhileOthersOfferHideNoEntry)
+{
+  /* The claims are made while helpers still offer, into the chains they
+     walk: each offer still finds the one copy, and each claim is told
+     once.  */
+  struct bcache *cache = bcache_create (nullptr, nullptr);
+  const int distinct = 20000, threads = 6, rounds = 4;
+  std::vector<const void *> stored (distinct);
+  bcache_begin_claimed (cache);
+  for (int v = 0; v < distinct; v++)
+    stored[v] = bcache_insert (&v, sizeof v, cache, nullptr);
+  std::atomic<int> wrong (0);
+  std::vector<std::thread> offering;
+  for (int t = 0; t < threads; t++)
+    offering.emplace_back ([&, t] () {
+      for (int r = 0; r < rounds; r++)
+	for (int v = t; v < distinct; v += threads)
+	  if (bcache_insert (&v, sizeof v, cache, nullptr) != stored[v])
+	    wrong++;
+    });
+  int claimed = 0;
+  for (int r = 0; r < 2; r++)
+    for (int v = 0; v < distinct; v++)
+      claimed += bcache_claim (stored[v], sizeof v);
+  for (std::thread &t : offering)
+    t.join ();
+  bcache_end_concurrent (cache);
+  EXPECT_EQ (wrong.load (), 0);
+  EXPECT_EQ (claimed, distinct);
+  EXPECT_EQ (bcache_unique_count (cache), (unsigned int) distinct);
   bcache_free (cache);
 }
 
