@@ -872,6 +872,24 @@ void handle_exec(Process *p, pid_t tid) {
   p->started = false;
 }
 
+// Reads into *MSG the message of the event stop EVENT that thread T
+// reported (the id of the thread or process it created).  The end of the
+// process can kill the thread out of that stop before the message is
+// read, which is then another stop's or none: false, with T no longer
+// counted as stopped, so that its end is waited for as any thread's; the
+// thread it created is found as one that no event told of (see
+// take_unheard_threads).
+bool event_message(Thread &t, int event, unsigned long *msg) {
+  siginfo_t si;
+  // The message first: a thread still in that stop once it was read had
+  // not left it.
+  if (ptrace(PTRACE_GETEVENTMSG, t.tid, nullptr, msg) == 0 && ptrace(PTRACE_GETSIGINFO, t.tid, nullptr, &si) == 0 &&
+      si.si_code == (SIGTRAP | (event << 8)))
+    return true;
+  t.stopped = false;
+  return false;
+}
+
 // Turns a stop of a thread into events (queued) or nothing.
 void translate_stop(Process *p, Thread &t, int status) {
   int sig = WSTOPSIG(status);
@@ -881,10 +899,11 @@ void translate_stop(Process *p, Thread &t, int status) {
   switch (event) {
   case PTRACE_EVENT_CLONE: {
     unsigned long msg = 0;
-    ptrace(PTRACE_GETEVENTMSG, tid, nullptr, &msg);
+    if (!event_message(t, event, &msg))
+      return;
     pid_t child = static_cast<pid_t>(msg);
     // Found already by its own statuses (see take_unheard_threads).
-    if (known_thread(p, child))
+    if (child <= 0 || known_thread(p, child))
       return;
     Thread &n = add_thread(p, child);
     n.options_current = true;
@@ -919,8 +938,11 @@ void translate_stop(Process *p, Thread &t, int status) {
     // inherited (a vforked child shares the memory, which must keep
     // them).
     unsigned long msg = 0;
-    ptrace(PTRACE_GETEVENTMSG, tid, nullptr, &msg);
+    if (!event_message(t, event, &msg))
+      return;
     pid_t child = static_cast<pid_t>(msg);
+    if (child <= 0)
+      return;
     int st;
     pid_t r;
     do {

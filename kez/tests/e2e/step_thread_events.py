@@ -362,7 +362,7 @@ class StepsToTheProgramsEnd(SessionsMixin, KezTestCase):
     threads call a function and one waits in a read.  Whatever the threads
     are doing when the process ends (one being created, one ending, the
     last one), the end is reported and the session goes on: started and
-    attached natively, and started over kezstub."""
+    attached, natively and over kezstub."""
 
     ROUNDS = 20
     # Threads creating threads: the more there are, the likelier a thread
@@ -377,7 +377,7 @@ class StepsToTheProgramsEnd(SessionsMixin, KezTestCase):
         if os.path.exists(go):
             os.unlink(go)
         p = stub = None
-        if mode == "attached":
+        if mode in ("attached", "stub-attached"):
             p = subprocess.Popen([program, self.CREATORS],
                                  stdout=subprocess.PIPE,
                                  stderr=subprocess.STDOUT, cwd=self.cwd)
@@ -388,8 +388,12 @@ class StepsToTheProgramsEnd(SessionsMixin, KezTestCase):
         elif mode == "attached":
             start = ["attach %d" % pid, "continue"]
         else:
-            port, stub = self.start_stub(program, self.CREATORS,
-                                         options=["--once"])
+            if mode == "stub":
+                port, stub = self.start_stub(program, self.CREATORS,
+                                             options=["--once"])
+            else:
+                port, stub = self.start_stub(str(pid),
+                                             options=["--once", "--attach"])
             start = ["target remote 127.0.0.1:%d" % port, "continue"]
         commands = ["tbreak hit"] + start + ["next", "shell touch go",
                                              "next"]
@@ -424,6 +428,9 @@ class StepsToTheProgramsEnd(SessionsMixin, KezTestCase):
 
     def test_next_to_the_end_over_the_stub(self):
         self.check("stub")
+
+    def test_next_to_the_end_over_the_stub_attached(self):
+        self.check("stub-attached")
 
     def test_termination_while_the_stub_never_answers(self):
         # The stub stops answering (it is stopped itself) while kez waits
