@@ -2,7 +2,10 @@
 // (the anchor) doing the same work (a short computation per item) on the
 // same number of threads: items queued on the work-stealing scheduler, and
 // task objects run on it as the default scheduler, each against the pool
-// given the same count; then the items again against the plainest pool
+// given the same count, and the task objects against the same pool handed
+// a task object with each item, made on the queuing thread and dropped by
+// the pool's worker after the item's work (the floor of task objects on
+// that pool); then the items again against the plainest pool
 // there is, threads of the standard library taking items from one queue
 // under one lock, woken through one condition variable.  Against that pool
 // the task objects also meet their floor: the same pool given, with each
@@ -65,6 +68,19 @@ void
 pool_work (gpointer data, gpointer)
 {
   work (data);
+}
+
+// The task objects that go with the items of a pool run, by item.
+std::vector<LomecaTask *> item_objects;
+
+// An item of the pool that comes with a task object: its work, then the
+// object dropped.
+void
+pool_object_work (gpointer data, gpointer)
+{
+  LomecaTask *object = item_objects[GPOINTER_TO_UINT (data) - 1];
+  work (data);
+  g_object_unref (object);
 }
 
 long
@@ -140,6 +156,21 @@ run_pool (GThreadPool *pool, int n, Side *side)
   Run run (n);
   for (int i = 0; i < n; i++)
     g_thread_pool_push (pool, GUINT_TO_POINTER (i + 1), nullptr);
+  run.finish (&side->rate, &side->switches);
+}
+
+// Items through the pool, each with a task object made for it here and
+// dropped by the pool's worker.
+void
+run_pool_objects (GThreadPool *pool, int n, Side *side)
+{
+  item_objects.assign (n, nullptr);
+  Run run (n);
+  for (int i = 0; i < n; i++)
+    {
+      item_objects[i] = lomeca_task_new_with_func (work, GUINT_TO_POINTER (i + 1), nullptr);
+      g_thread_pool_push (pool, GUINT_TO_POINTER (i + 1), nullptr);
+    }
   run.finish (&side->rate, &side->switches);
 }
 
@@ -272,10 +303,11 @@ main (int argc, char **argv)
   int threads = 4;
 
   GThreadPool *pool = g_thread_pool_new (pool_work, nullptr, threads, TRUE, nullptr);
+  GThreadPool *object_pool = g_thread_pool_new (pool_object_work, nullptr, threads, TRUE, nullptr);
   LomecaScheduler *scheduler = lomeca_wsscheduler_new_full (threads, threads);
   lomeca_scheduler_set_default (scheduler);
 
-  Side sched, pool_items, task, pool_tasks;
+  Side sched, pool_items, task, pool_tasks, task_floor, pool_floor, floor_items, pool_items2;
   Side sched2, plain_items, task2, plain_tasks, task3, plain_objects, objects, plain_tasks2;
   const int rounds = bench_rounds (BENCH_DEFAULT_ROUNDS);
   for (int r = 0; r < rounds; r++)
@@ -284,8 +316,13 @@ main (int argc, char **argv)
       run_pool (pool, n, &pool_items);
       run_tasks (n, &task);
       run_pool (pool, n, &pool_tasks);
+      run_tasks (n, &task_floor);
+      run_pool_objects (object_pool, n, &pool_floor);
+      run_pool_objects (object_pool, n, &floor_items);
+      run_pool (pool, n, &pool_items2);
     }
   g_thread_pool_free (pool, FALSE, TRUE);
+  g_thread_pool_free (object_pool, FALSE, TRUE);
   {
     PlainPool plain (threads);
     for (int r = 0; r < rounds; r++)
@@ -307,6 +344,11 @@ main (int argc, char **argv)
   bench_print_header (stdout, "items/s");
   print_rows ("work-stealing scheduler", sched, pool_items);
   print_rows ("tasks", task, pool_tasks);
+  printf ("\nthe floor: the same pool given a task object with each item, made here "
+          "and dropped by its worker\n");
+  bench_print_header (stdout, "items/s");
+  print_rows ("tasks vs the floor", task_floor, pool_floor);
+  print_rows ("floor vs the pool", floor_items, pool_items2);
   printf ("\nanchor: %d threads of the standard library on one queue under one lock\n", threads);
   bench_print_header (stdout, "items/s");
   print_rows ("work-stealing scheduler", sched2, plain_items);

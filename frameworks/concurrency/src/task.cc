@@ -5,9 +5,15 @@
 #include "receiver-private.h"
 #include "records-private.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <type_traits>
+
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <gobject/gvaluecollector.h>
 
@@ -102,28 +108,54 @@ std::mutex gmain_schedulers_lock;
 GList *gmain_schedulers;
 } // namespace
 
-typedef struct {
-  // The task's messages, handled one at a time and in the order they came
-  // on the task's scheduler: NEXT is the first waiting, LATER those after
-  // it; DRAINING while a round of handling is queued or running.
-  std::mutex mailbox_lock;
-  LomecaMessage *next;
-  GQueue *later;
-  bool draining;
-  // The scheduler the task's messages and its work run on (a reference).
-  LomecaScheduler *scheduler;
-  // Raised before each reference the library drops (see task_unref).
-  gint released;
+namespace {
+// A lock of one word for the task's own short sections (a few
+// instructions under it): a thread that finds it taken spins briefly,
+// then sleeps on the word until the holder lets go and wakes it.
+class TaskLock {
+public:
+  void
+  lock ()
+  {
+    int c = 0;
+    if (G_LIKELY (state.compare_exchange_strong (c, 1, std::memory_order_acquire)))
+      return;
+    for (int i = 0; i < 100; i++)
+      {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause ();
+#endif
+        c = 0;
+        if (state.load (std::memory_order_relaxed) == 0
+            && state.compare_exchange_strong (c, 1, std::memory_order_acquire))
+          return;
+      }
+    // 2: taken, and someone may be asleep on it.
+    while (state.exchange (2, std::memory_order_acquire) != 0)
+      syscall (SYS_futex, reinterpret_cast<int *> (&state), FUTEX_WAIT_PRIVATE, 2, nullptr, nullptr, 0);
+  }
+
+  void
+  unlock ()
+  {
+    if (state.exchange (0, std::memory_order_release) == 2)
+      syscall (SYS_futex, reinterpret_cast<int *> (&state), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+  }
+
+private:
+  std::atomic<int> state{ 0 };
+};
+static_assert (sizeof (TaskLock) == sizeof (int));
+
+// What a task has beyond running its work once: a result or an error, a
+// closure, handlers, dependencies, observers, a main context, an
+// asynchronous result.  Most tasks have none of it, and a task makes it
+// the first time it needs any of it; it then stays until the task goes.
+struct TaskExtra {
   std::mutex mutex;
   GValue result;
   GError *error;
   GClosure *closure;
-  // The function of a task made from one, kept as it is rather than in a
-  // closure: called with its data when the task executes, then NOTIFY on
-  // the data, at once or, never executed, when the task goes.
-  LomecaTaskFunc func;
-  gpointer func_data;
-  GDestroyNotify func_notify;
   GList *handlers;
   // Handlers added by callers and not yet taken into `handlers`, in the
   // order they were added: the port lets its held messages out newest
@@ -132,16 +164,72 @@ typedef struct {
   GList *added;
   GList *dependencies;
   GList *observers;
-  guint flags;
   GMainContext *context;
   LomecaScheduler *context_scheduler;
   GTask *async_result;
+};
+
+// What a task without the above reads in its place.
+const TaskExtra no_extra{};
+} // namespace
+
+typedef struct {
+  // The task's messages, handled one at a time and in the order they came
+  // on the task's scheduler: NEXT is the first waiting, LATER those after
+  // it; DRAINING while a round of handling is queued or running.
+  LomecaMessage *next;
+  GQueue *later;
+  // The scheduler the task's messages and its work run on (a reference).
+  LomecaScheduler *scheduler;
+  // The function of a task made from one, kept as it is rather than in a
+  // closure: called with its data when the task executes, then NOTIFY on
+  // the data, at once or, never executed, when the task goes.
+  LomecaTaskFunc func;
+  gpointer func_data;
+  GDestroyNotify func_notify;
+  // Made when first needed (see task_extra).
+  TaskExtra *extra;
+  guint flags;
+  // Raised before each reference the library drops (see task_unref).
+  gint released;
+  TaskLock mailbox_lock;
+  bool draining;
 } LomecaTaskPrivate;
 
 G_DEFINE_TYPE_WITH_PRIVATE (LomecaTask, lomeca_task, G_TYPE_OBJECT)
 
 #define TASK_PRIV(t) static_cast<LomecaTaskPrivate *> (lomeca_task_get_instance_private (t))
 #define FLAG_IS_ON(priv, flag) ((g_atomic_int_get (&(priv)->flags) & (flag)) != 0)
+
+// The task's extra state, or none while it has not needed it.
+static TaskExtra *
+extra_of (LomecaTaskPrivate *priv)
+{
+  return static_cast<TaskExtra *> (g_atomic_pointer_get (&priv->extra));
+}
+
+// The task's extra state, to read: all empty while it has none.
+static const TaskExtra &
+peek (LomecaTaskPrivate *priv)
+{
+  TaskExtra *x = extra_of (priv);
+  return x ? *x : no_extra;
+}
+
+// The task's extra state, made now if it has none; any thread may be the
+// first to need it.
+static TaskExtra &
+task_extra (LomecaTaskPrivate *priv)
+{
+  TaskExtra *x = extra_of (priv);
+  if (G_LIKELY (x))
+    return *x;
+  auto *made = new TaskExtra ();
+  if (g_atomic_pointer_compare_and_exchange (&priv->extra, NULL, made))
+    return *made;
+  delete made;
+  return *extra_of (priv);
+}
 
 static void
 set_flag (LomecaTaskPrivate *priv, guint flag)
@@ -404,10 +492,11 @@ run_callbacks (gpointer data)
   LomecaTask *task = LOMECA_TASK (data);
   LomecaTaskPrivate *priv = TASK_PRIV (task);
   gboolean failed = lomeca_task_has_error (task);
-  while (priv->handlers)
+  TaskExtra *x = extra_of (priv);
+  while (x && x->handlers)
     {
-      auto *h = static_cast<Handler *> (priv->handlers->data);
-      priv->handlers = g_list_delete_link (priv->handlers, priv->handlers);
+      auto *h = static_cast<Handler *> (x->handlers->data);
+      x->handlers = g_list_delete_link (x->handlers, x->handlers);
       GClosure *chosen = failed ? h->errback : h->callback;
       if (chosen)
         {
@@ -424,8 +513,9 @@ static void
 progress_callbacks (LomecaTask *task)
 {
   LomecaTaskPrivate *priv = TASK_PRIV (task);
-  if (priv->context)
-    lomeca_scheduler_queue (priv->context_scheduler, run_callbacks, g_object_ref (task), task_unref);
+  const TaskExtra &x = peek (priv);
+  if (x.context)
+    lomeca_scheduler_queue (x.context_scheduler, run_callbacks, g_object_ref (task), task_unref);
   else
     run_callbacks (task);
 }
@@ -434,7 +524,8 @@ static void
 progress_or_finish (LomecaTask *task)
 {
   LomecaTaskPrivate *priv = TASK_PRIV (task);
-  if (!priv->dependencies && !priv->handlers && FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CALLBACKS))
+  const TaskExtra &x = peek (priv);
+  if (!x.dependencies && !x.handlers && FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CALLBACKS))
     post_to (task, FINISH);
   else
     progress_callbacks (task);
@@ -445,22 +536,24 @@ notify_observers (LomecaTask *task)
 {
   LomecaTaskPrivate *priv = TASK_PRIV (task);
   guint32 what = FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CANCELED) ? DEP_CANCELED : DEP_FINISHED;
-  if (!priv->observers)
+  TaskExtra *x = extra_of (priv);
+  if (!x || !x->observers)
     return;
-  for (GList *l = priv->observers; l; l = l->next)
+  for (GList *l = x->observers; l; l = l->next)
     post_to (LOMECA_TASK (l->data), what, G_OBJECT (task));
-  g_list_free_full (priv->observers, task_unref);
-  priv->observers = NULL;
+  g_list_free_full (x->observers, task_unref);
+  x->observers = NULL;
 }
 
 static void
 complete_async_result (LomecaTask *task)
 {
   LomecaTaskPrivate *priv = TASK_PRIV (task);
-  if (!priv->async_result)
+  TaskExtra *x = extra_of (priv);
+  if (!x || !x->async_result)
     return;
-  GTask *result = priv->async_result;
-  priv->async_result = NULL;
+  GTask *result = x->async_result;
+  x->async_result = NULL;
   // GTask delivers its callback in the context it was created in.
   g_task_return_boolean (result, !FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CANCELED));
   g_object_unref (result);
@@ -472,7 +565,8 @@ handlers_waiting (LomecaTaskPrivate *priv)
 {
   // Set under the lock, read without it: a handler added after the read
   // finds the task finished and runs, as it does after the finish.
-  return g_atomic_pointer_get (&priv->added) != NULL;
+  TaskExtra *x = extra_of (priv);
+  return x && g_atomic_pointer_get (&x->added) != NULL;
 }
 
 // The end of a task whose callbacks all ran: it is finished, and those
@@ -489,7 +583,7 @@ static void
 progress_check (LomecaTask *task)
 {
   LomecaTaskPrivate *priv = TASK_PRIV (task);
-  if (priv->dependencies && !FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CANCELED))
+  if (peek (priv).dependencies && !FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CANCELED))
     return;
   if (FLAG_IS_ON (priv, LOMECA_TASK_FLAG_NEED_EXECUTE))
     schedule (task);
@@ -502,11 +596,11 @@ lomeca_task_remove_dependency_sync (LomecaTask *task, LomecaTask *dependency)
 {
   g_return_if_fail (LOMECA_IS_TASK (task));
   FAIL_UNLESS (LOMECA_IS_TASK (dependency), "LOMECA_IS_TASK (dep)");
-  LomecaTaskPrivate *priv = TASK_PRIV (task);
-  GList *link = g_list_find (priv->dependencies, dependency);
+  TaskExtra *x = extra_of (TASK_PRIV (task));
+  GList *link = x ? g_list_find (x->dependencies, dependency) : NULL;
   if (link)
     {
-      priv->dependencies = g_list_delete_link (priv->dependencies, link);
+      x->dependencies = g_list_delete_link (x->dependencies, link);
       task_unref (dependency);
     }
   progress_check (task);
@@ -524,8 +618,9 @@ task_handle_message (LomecaTask *task, LomecaMessage *message)
         GObject *result = data_object (message);
         if (result)
           {
-            g_clear_object (&priv->async_result);
-            priv->async_result = G_TASK (g_object_ref (result));
+            TaskExtra &x = task_extra (priv);
+            g_clear_object (&x.async_result);
+            x.async_result = G_TASK (g_object_ref (result));
           }
         if (FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CANCELED))
           {
@@ -533,7 +628,7 @@ task_handle_message (LomecaTask *task, LomecaMessage *message)
             return;
           }
         set_flag (priv, LOMECA_TASK_FLAG_NEED_EXECUTE);
-        if (!priv->dependencies)
+        if (!peek (priv).dependencies)
           schedule (task);
         break;
       }
@@ -546,10 +641,13 @@ task_handle_message (LomecaTask *task, LomecaMessage *message)
       break;
       case ADD_HANDLER: {
         // The first of the messages takes every handler added so far.
-        priv->added_lock.lock ();
-        GList *added = priv->added;
-        g_atomic_pointer_set (&priv->added, NULL);
-        priv->added_lock.unlock ();
+        TaskExtra *x = extra_of (priv);
+        if (!x)
+          return;
+        x->added_lock.lock ();
+        GList *added = x->added;
+        g_atomic_pointer_set (&x->added, NULL);
+        x->added_lock.unlock ();
         if (!added)
           return;
         if (FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CANCELED))
@@ -557,7 +655,7 @@ task_handle_message (LomecaTask *task, LomecaMessage *message)
             g_list_free_full (added, reinterpret_cast<GDestroyNotify> (handler_free));
             return;
           }
-        priv->handlers = g_list_concat (priv->handlers, added);
+        x->handlers = g_list_concat (x->handlers, added);
         if (FLAG_IS_ON (priv, LOMECA_TASK_FLAG_FINISHED))
           {
             clear_flag (priv, LOMECA_TASK_FLAG_FINISHED);
@@ -568,7 +666,8 @@ task_handle_message (LomecaTask *task, LomecaMessage *message)
       }
       case ADD_DEPENDENCY: {
         auto *dependency = LOMECA_TASK (data_object (message));
-        priv->dependencies = g_list_prepend (priv->dependencies, g_object_ref (dependency));
+        TaskExtra &x = task_extra (priv);
+        x.dependencies = g_list_prepend (x.dependencies, g_object_ref (dependency));
         if (FLAG_IS_ON (priv, LOMECA_TASK_FLAG_FINISHED))
           {
             clear_flag (priv, LOMECA_TASK_FLAG_FINISHED);
@@ -591,32 +690,36 @@ task_handle_message (LomecaTask *task, LomecaMessage *message)
         return;
       clear_flag (priv, LOMECA_TASK_FLAG_EXECUTING);
       set_flag (priv, LOMECA_TASK_FLAG_CALLBACKS);
-      if (priv->dependencies)
+      if (peek (priv).dependencies)
         break;
       // With no callback to run, none added and waiting, and none to run
       // in a main context, the task finishes here, as the round of
       // callbacks and the finish it would post to itself would: a handler
       // added later finds the task finished and runs, as it does after the
       // finish.
-      if (!priv->handlers && !priv->context && !handlers_waiting (priv))
+      if (!peek (priv).handlers && !peek (priv).context && !handlers_waiting (priv))
         finish (task);
       else
         progress_callbacks (task);
       break;
       case CONTEXT: {
         auto *context = static_cast<GMainContext *> (data_pointer (message));
-        priv->context_scheduler = NULL;
-        priv->context = context;
+        // A task without a context that is given none stays as it is.
+        if (!context && !extra_of (priv))
+          break;
+        TaskExtra &x = task_extra (priv);
+        x.context_scheduler = NULL;
+        x.context = context;
         if (context)
           {
             gmain_schedulers_lock.lock ();
             for (GList *l = gmain_schedulers; l; l = l->next)
               if (lomeca_gmainscheduler_get_context (LOMECA_SCHEDULER (l->data)) == context)
-                priv->context_scheduler = LOMECA_SCHEDULER (l->data);
-            if (!priv->context_scheduler)
+                x.context_scheduler = LOMECA_SCHEDULER (l->data);
+            if (!x.context_scheduler)
               {
-                priv->context_scheduler = lomeca_gmainscheduler_new (context);
-                gmain_schedulers = g_list_prepend (gmain_schedulers, priv->context_scheduler);
+                x.context_scheduler = lomeca_gmainscheduler_new (context);
+                gmain_schedulers = g_list_prepend (gmain_schedulers, x.context_scheduler);
               }
             gmain_schedulers_lock.unlock ();
           }
@@ -627,7 +730,7 @@ task_handle_message (LomecaTask *task, LomecaMessage *message)
           FLAG_IS_ON (priv, LOMECA_TASK_FLAG_EXECUTING) || FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CALLBACKS),
           "FLAG_IS_ON (task, LOMECA_TASK_FLAG_EXECUTING) || FLAG_IS_ON (task, "
           "LOMECA_TASK_FLAG_CALLBACKS)");
-      if (!priv->dependencies || FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CANCELED))
+      if (!peek (priv).dependencies || FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CANCELED))
         progress_or_finish (task);
       break;
     case FINISH:
@@ -637,9 +740,9 @@ task_handle_message (LomecaTask *task, LomecaMessage *message)
           "LOMECA_TASK_FLAG_CALLBACKS)");
       if (FLAG_IS_ON (priv, LOMECA_TASK_FLAG_FINISHED))
         return;
-      if (priv->dependencies && !FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CANCELED))
+      if (peek (priv).dependencies && !FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CANCELED))
         return;
-      if (priv->handlers)
+      if (peek (priv).handlers)
         {
           progress_or_finish (task);
           return;
@@ -648,8 +751,8 @@ task_handle_message (LomecaTask *task, LomecaMessage *message)
       break;
     case DEP_FINISHED:
       case DEP_CANCELED: {
-        FAIL_UNLESS (
-            priv->dependencies && !FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CANCELED), "PROGRESS_BLOCKED (task)");
+        FAIL_UNLESS (peek (priv).dependencies && !FLAG_IS_ON (priv, LOMECA_TASK_FLAG_CANCELED),
+            "PROGRESS_BLOCKED (task)");
         auto *dependency = LOMECA_TASK (data_object (message));
         if (message->what == DEP_FINISHED)
           LOMECA_TASK_GET_CLASS (task)->dependency_finished (task, dependency);
@@ -658,11 +761,13 @@ task_handle_message (LomecaTask *task, LomecaMessage *message)
         progress_check (task);
         break;
       }
-    case ADD_OBSERVER:
-      priv->observers = g_list_prepend (priv->observers, g_object_ref (data_object (message)));
-      if (FLAG_IS_ON (priv, LOMECA_TASK_FLAG_FINISHED))
-        notify_observers (task);
-      break;
+      case ADD_OBSERVER: {
+        TaskExtra &x = task_extra (priv);
+        x.observers = g_list_prepend (x.observers, g_object_ref (data_object (message)));
+        if (FLAG_IS_ON (priv, LOMECA_TASK_FLAG_FINISHED))
+          notify_observers (task);
+        break;
+      }
     default:
       UNEXPECTED_BRANCH ();
     }
@@ -672,10 +777,11 @@ static void
 task_execute (LomecaTask *task)
 {
   LomecaTaskPrivate *priv = TASK_PRIV (task);
-  GClosure *closure = priv->closure;
-  priv->closure = NULL;
+  TaskExtra *x = extra_of (priv);
+  GClosure *closure = x ? x->closure : NULL;
   if (closure)
     {
+      x->closure = NULL;
       invoke_with_task (closure, task);
       g_closure_invalidate (closure);
       g_closure_unref (closure);
@@ -724,35 +830,39 @@ task_finalize (GObject *object)
 {
   LomecaTaskPrivate *priv = TASK_PRIV (reinterpret_cast<LomecaTask *> (object));
   (void) g_atomic_int_get (&priv->released);
+  TaskExtra *x = extra_of (priv);
 #if defined(__SANITIZE_THREAD__)
-  for (std::mutex *lock : { &priv->mailbox_lock, &priv->mutex, &priv->added_lock })
-    {
-      lock->lock ();
-      lock->unlock ();
-    }
+  priv->mailbox_lock.lock ();
+  priv->mailbox_lock.unlock ();
+  if (x)
+    for (std::mutex *lock : { &x->mutex, &x->added_lock })
+      {
+        lock->lock ();
+        lock->unlock ();
+      }
 #endif
-  if (G_VALUE_TYPE (&priv->result) != G_TYPE_INVALID)
-    g_value_unset (&priv->result);
-  g_clear_error (&priv->error);
-  if (priv->closure)
-    g_closure_unref (priv->closure);
   if (priv->func_notify)
     priv->func_notify (priv->func_data);
-  // Most tasks go with every list empty.
-  for (GList *list : { priv->handlers, priv->added })
-    if (list)
-      g_list_free_full (list, reinterpret_cast<GDestroyNotify> (handler_free));
-  for (GList *list : { priv->dependencies, priv->observers })
-    if (list)
-      g_list_free_full (list, task_unref);
-  g_clear_object (&priv->async_result);
+  if (x)
+    {
+      if (G_VALUE_TYPE (&x->result) != G_TYPE_INVALID)
+        g_value_unset (&x->result);
+      g_clear_error (&x->error);
+      if (x->closure)
+        g_closure_unref (x->closure);
+      for (GList *list : { x->handlers, x->added })
+        if (list)
+          g_list_free_full (list, reinterpret_cast<GDestroyNotify> (handler_free));
+      for (GList *list : { x->dependencies, x->observers })
+        if (list)
+          g_list_free_full (list, task_unref);
+      g_clear_object (&x->async_result);
+      delete x;
+    }
   g_clear_pointer (&priv->next, lomeca_message_unref);
   if (priv->later)
     g_queue_free_full (priv->later, reinterpret_cast<GDestroyNotify> (lomeca_message_unref));
   g_clear_object (&priv->scheduler);
-  std::destroy_at (&priv->mailbox_lock);
-  std::destroy_at (&priv->mutex);
-  std::destroy_at (&priv->added_lock);
   reinterpret_cast<GObjectClass *> (lomeca_task_parent_class)->finalize (object);
 }
 
@@ -771,13 +881,12 @@ static void
 lomeca_task_init (LomecaTask *task)
 {
   LomecaTaskPrivate *priv = TASK_PRIV (task);
-  new (&priv->mailbox_lock) std::mutex;
-  new (&priv->mutex) std::mutex;
-  new (&priv->added_lock) std::mutex;
+  // The instance comes zeroed, which is an unlocked lock; no closure until
+  // one is given: executing a task without one runs nothing, as an empty
+  // closure would.
+  static_assert (std::is_trivially_destructible_v<TaskLock>);
+  new (&priv->mailbox_lock) TaskLock;
   priv->scheduler = static_cast<LomecaScheduler *> (g_object_ref (lomeca_scheduler_default ()));
-  // No closure until one is given: executing a task without one runs
-  // nothing, as an empty closure would.
-  priv->closure = NULL;
 }
 
 // ---- Any-of tasks ---------------------------------------------------------
@@ -789,20 +898,22 @@ G_DEFINE_TYPE (LomecaAnyTask, lomeca_any_task, LOMECA_TYPE_TASK)
 static void
 any_dependency_finished (LomecaTask *task, LomecaTask *dependency)
 {
-  LomecaTaskPrivate *priv = TASK_PRIV (task);
-  if (!g_list_find (priv->dependencies, dependency))
+  TaskExtra *x = extra_of (TASK_PRIV (task));
+  if (!x || !g_list_find (x->dependencies, dependency))
     return;
   g_object_ref (dependency);
-  g_list_free_full (priv->dependencies, task_unref);
-  priv->dependencies = g_list_prepend (NULL, dependency);
+  g_list_free_full (x->dependencies, task_unref);
+  x->dependencies = g_list_prepend (NULL, dependency);
   lomeca_task_remove_dependency_sync (task, dependency);
 }
 
 static void
 any_dependency_canceled (LomecaTask *task, LomecaTask *dependency)
 {
-  LomecaTaskPrivate *priv = TASK_PRIV (task);
-  if (priv->dependencies && !priv->dependencies->next && priv->dependencies->data == dependency)
+  TaskExtra *x = extra_of (TASK_PRIV (task));
+  if (!x)
+    return;
+  if (x->dependencies && !x->dependencies->next && x->dependencies->data == dependency)
     {
       // The last dependency stays listed until the cancel posted here is
       // handled, as a plain task's do: with none left and the cancel not
@@ -810,10 +921,10 @@ any_dependency_canceled (LomecaTask *task, LomecaTask *dependency)
       lomeca_task_cancel (task);
       return;
     }
-  GList *link = g_list_find (priv->dependencies, dependency);
+  GList *link = g_list_find (x->dependencies, dependency);
   if (link)
     {
-      priv->dependencies = g_list_delete_link (priv->dependencies, link);
+      x->dependencies = g_list_delete_link (x->dependencies, link);
       task_unref (dependency);
     }
 }
@@ -843,8 +954,7 @@ lomeca_task_new_with_closure (GClosure *closure)
 {
   g_return_val_if_fail (closure != NULL, NULL);
   LomecaTask *task = lomeca_task_new ();
-  LomecaTaskPrivate *priv = TASK_PRIV (task);
-  priv->closure = g_closure_ref (closure);
+  task_extra (TASK_PRIV (task)).closure = g_closure_ref (closure);
   g_closure_sink (closure);
   return task;
 }
@@ -974,10 +1084,10 @@ add_owned_handler (LomecaTask *task, GClosure *callback, GClosure *errback)
   auto *h = g_new0 (Handler, 1);
   h->callback = callback;
   h->errback = errback;
-  LomecaTaskPrivate *priv = TASK_PRIV (task);
-  priv->added_lock.lock ();
-  g_atomic_pointer_set (&priv->added, g_list_append (priv->added, h));
-  priv->added_lock.unlock ();
+  TaskExtra &x = task_extra (TASK_PRIV (task));
+  x.added_lock.lock ();
+  g_atomic_pointer_set (&x.added, g_list_append (x.added, h));
+  x.added_lock.unlock ();
   post_to (task, ADD_HANDLER);
 }
 
@@ -1070,7 +1180,7 @@ GMainContext *
 lomeca_task_get_main_context (LomecaTask *task)
 {
   g_return_val_if_fail (LOMECA_IS_TASK (task), NULL);
-  return TASK_PRIV (task)->context;
+  return peek (TASK_PRIV (task)).context;
 }
 
 void
@@ -1085,14 +1195,14 @@ lomeca_task_set_scheduler (LomecaTask *task, LomecaScheduler *scheduler)
     g_object_unref (old);
 }
 
-// Read under the task's mutex, which its finalization takes: a reader
+// Read under the task's lock, which its finalization takes: a reader
 // that then lets the task go is seen to have read before it went.
 #define FLAG_QUERY(name, flag)                           \
   gboolean lomeca_task_is_##name (LomecaTask *task)      \
   {                                                      \
     g_return_val_if_fail (LOMECA_IS_TASK (task), FALSE); \
     LomecaTaskPrivate *priv = TASK_PRIV (task);          \
-    std::lock_guard<std::mutex> hold (priv->mutex);      \
+    std::lock_guard<TaskLock> hold (priv->mailbox_lock); \
     return FLAG_IS_ON (priv, flag);                      \
   }
 FLAG_QUERY (executing, LOMECA_TASK_FLAG_EXECUTING)
@@ -1100,14 +1210,19 @@ FLAG_QUERY (canceled, LOMECA_TASK_FLAG_CANCELED)
 FLAG_QUERY (finished, LOMECA_TASK_FLAG_FINISHED)
 FLAG_QUERY (async, LOMECA_TASK_FLAG_ASYNC)
 
+// A task that never had a result or an error has nothing to lock: the
+// call that would set one makes the task's extra state first, so a reader
+// that is to see the value finds that state too.
 gboolean
 lomeca_task_has_error (LomecaTask *task)
 {
   g_return_val_if_fail (LOMECA_IS_TASK (task), FALSE);
-  LomecaTaskPrivate *priv = TASK_PRIV (task);
-  priv->mutex.lock ();
-  gboolean has = priv->error != NULL;
-  priv->mutex.unlock ();
+  TaskExtra *x = extra_of (TASK_PRIV (task));
+  if (!x)
+    return FALSE;
+  x->mutex.lock ();
+  gboolean has = x->error != NULL;
+  x->mutex.unlock ();
   return has;
 }
 
@@ -1116,10 +1231,13 @@ lomeca_task_get_error (LomecaTask *task, GError **error)
 {
   g_return_val_if_fail (LOMECA_IS_TASK (task), FALSE);
   g_return_val_if_fail (error != NULL, FALSE);
-  LomecaTaskPrivate *priv = TASK_PRIV (task);
-  priv->mutex.lock ();
-  *error = priv->error ? g_error_copy (priv->error) : NULL;
-  priv->mutex.unlock ();
+  TaskExtra *x = extra_of (TASK_PRIV (task));
+  *error = NULL;
+  if (!x)
+    return FALSE;
+  x->mutex.lock ();
+  *error = x->error ? g_error_copy (x->error) : NULL;
+  x->mutex.unlock ();
   return *error != NULL;
 }
 
@@ -1134,11 +1252,11 @@ void
 lomeca_task_take_error (LomecaTask *task, GError *error)
 {
   TASK_CHECK ();
-  LomecaTaskPrivate *priv = TASK_PRIV (task);
-  priv->mutex.lock ();
-  g_clear_error (&priv->error);
-  priv->error = error;
-  priv->mutex.unlock ();
+  TaskExtra &x = task_extra (TASK_PRIV (task));
+  x.mutex.lock ();
+  g_clear_error (&x.error);
+  x.error = error;
+  x.mutex.unlock ();
 }
 
 void
@@ -1146,16 +1264,22 @@ lomeca_task_get_result (LomecaTask *task, GValue *value)
 {
   TASK_CHECK ();
   g_return_if_fail (value != NULL);
-  LomecaTaskPrivate *priv = TASK_PRIV (task);
-  priv->mutex.lock ();
+  TaskExtra *x = extra_of (TASK_PRIV (task));
+  if (!x)
+    {
+      if (G_IS_VALUE (value))
+        g_value_unset (value);
+      return;
+    }
+  x->mutex.lock ();
   if (G_IS_VALUE (value))
     g_value_unset (value);
-  if (G_IS_VALUE (&priv->result))
+  if (G_IS_VALUE (&x->result))
     {
-      g_value_init (value, G_VALUE_TYPE (&priv->result));
-      g_value_copy (&priv->result, value);
+      g_value_init (value, G_VALUE_TYPE (&x->result));
+      g_value_copy (&x->result, value);
     }
-  priv->mutex.unlock ();
+  x->mutex.unlock ();
 }
 
 void
@@ -1163,35 +1287,35 @@ lomeca_task_set_result (LomecaTask *task, const GValue *value)
 {
   TASK_CHECK ();
   g_return_if_fail (value != NULL);
-  LomecaTaskPrivate *priv = TASK_PRIV (task);
-  priv->mutex.lock ();
-  if (G_IS_VALUE (&priv->result))
-    g_value_unset (&priv->result);
-  g_value_init (&priv->result, G_VALUE_TYPE (value));
-  g_value_copy (value, &priv->result);
-  priv->mutex.unlock ();
+  TaskExtra &x = task_extra (TASK_PRIV (task));
+  x.mutex.lock ();
+  if (G_IS_VALUE (&x.result))
+    g_value_unset (&x.result);
+  g_value_init (&x.result, G_VALUE_TYPE (value));
+  g_value_copy (value, &x.result);
+  x.mutex.unlock ();
 }
 
 void
 lomeca_task_set_result_gtype (LomecaTask *task, GType type, ...)
 {
   TASK_CHECK ();
-  LomecaTaskPrivate *priv = TASK_PRIV (task);
+  TaskExtra &x = task_extra (TASK_PRIV (task));
   va_list ap;
   va_start (ap, type);
-  priv->mutex.lock ();
-  if (G_IS_VALUE (&priv->result))
-    g_value_unset (&priv->result);
+  x.mutex.lock ();
+  if (G_IS_VALUE (&x.result))
+    g_value_unset (&x.result);
   char *error = NULL;
-  G_VALUE_COLLECT_INIT (&priv->result, type, ap, 0, &error);
+  G_VALUE_COLLECT_INIT (&x.result, type, ap, 0, &error);
   if (error)
     {
       g_warning ("%s: %s", "lomeca_task_set_result_gtype", error);
       g_free (error);
-      if (G_IS_VALUE (&priv->result))
-        g_value_unset (&priv->result);
-      priv->result = G_VALUE_INIT;
+      if (G_IS_VALUE (&x.result))
+        g_value_unset (&x.result);
+      x.result = G_VALUE_INIT;
     }
-  priv->mutex.unlock ();
+  x.mutex.unlock ();
   va_end (ap);
 }

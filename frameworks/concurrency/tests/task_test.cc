@@ -367,6 +367,50 @@ TEST (Task, TasksRunFromManyThreadsAllRun)
     }
 }
 
+// A task's work sets its result and error on a worker while the caller
+// adds a callback, so both threads may be the first to give the task
+// something beyond its work: the callback runs, and sees the result and
+// the error, each time.
+TEST (Task, ResultAndCallbackGivenOnTwoThreadsAtOnceAreBothKept)
+{
+  g_type_ensure (LOMECA_TYPE_TASK);
+  for (int i = 0; i < 300; i++)
+    {
+      struct Seen {
+        std::atomic<int> calls{ 0 };
+        std::atomic<int> result{ 0 };
+        std::atomic<bool> error{ false };
+        LomecaTask *task;
+      } seen;
+      LomecaTask *t = lomeca_task_new_full (
+          [] (gpointer data) {
+            auto *s = static_cast<Seen *> (data);
+            lomeca_task_set_result_gtype (s->task, G_TYPE_INT, 7);
+            lomeca_task_take_error (s->task, g_error_new_literal (G_IO_ERROR, G_IO_ERROR_FAILED, "failed"));
+          },
+          &seen, nullptr, FALSE, nullptr, nullptr);
+      seen.task = t;
+      lomeca_task_run (t);
+      lomeca_task_add_both (
+          t, [] (gpointer data) { static_cast<Seen *> (data)->calls.fetch_add (1); },
+          [] (gpointer data) {
+            auto *s = static_cast<Seen *> (data);
+            GValue v = G_VALUE_INIT;
+            lomeca_task_get_result (s->task, &v);
+            s->result = G_VALUE_HOLDS_INT (&v) ? g_value_get_int (&v) : -1;
+            s->error = lomeca_task_has_error (s->task) != FALSE;
+            g_value_unset (&v);
+            s->calls.fetch_add (1);
+          },
+          &seen, nullptr);
+      ASSERT_TRUE (eventually ([&seen] { return seen.calls.load () == 1; }));
+      ASSERT_TRUE (finished (t));
+      EXPECT_EQ (seen.result.load (), 7);
+      EXPECT_TRUE (seen.error.load ());
+      g_object_unref (t);
+    }
+}
+
 TEST (Task, ResultValues)
 {
   LomecaTask *t = lomeca_task_new ();
