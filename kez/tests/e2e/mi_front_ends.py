@@ -135,13 +135,9 @@ class FrontEndSessions(KezTestCase):
                 self.assertEqual(rec[2], "done", (form, rec))
                 token = None
         stop = [r for r in seen if r[0] == "*" and r[2] == "stopped"][0]
-        # Natively the interrupt may also be reported as the stop of a
-        # thread that was being created just then.
-        if how != "native" or "reason" in fields(stop):
-            self.assertEqual(fields(stop).get("reason"), "signal-received",
-                             (form, seen))
-            self.assertEqual(fields(stop).get("signal-name"), "SIGINT",
-                             stop)
+        self.assertEqual(fields(stop).get("reason"), "signal-received",
+                         (form, how, seen))
+        self.assertEqual(fields(stop).get("signal-name"), "SIGINT", stop)
         self.assertNotIn(("&", "", "", "Quit\n"), seen)
         return stop
 
