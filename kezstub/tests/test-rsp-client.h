@@ -33,12 +33,13 @@ public:
   }
 
   void send_raw (const std::string &bytes);
-  /* One byte, or -1 on end of file or after TIMEOUT_MS.  */
-  int read_byte (int timeout_ms = 10000);
+  /* One byte, or -1 on end of file or after TIMEOUT_MS (long enough for
+     a stub on a machine busy with other tests: it only bounds a failure).  */
+  int read_byte (int timeout_ms = 60000);
   /* Whether no byte arrives within TIMEOUT_MS.  */
   bool quiet_for (int timeout_ms);
   /* Whether the stub closed the connection (within TIMEOUT_MS).  */
-  bool wait_closed (int timeout_ms = 10000);
+  bool wait_closed (int timeout_ms = 60000);
 
   /* Sends a packet; in acknowledgement mode waits for '+' and returns
      false when anything else (or nothing) arrives.  */
