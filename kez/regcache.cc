@@ -352,7 +352,7 @@ regcache_for_thread_arch (struct ptid ptid, struct kezarch *kezarch)
 {
   struct address_space *aspace = nullptr;
   if (!thread_id_equal (ptid, null_ptid))
-    aspace = target_stack_ops->thread_address_space (ptid);
+    aspace = target_thread_address_space (ptid);
   return regcache_for_thread_arch_aspace (ptid, kezarch, aspace);
 }
 
@@ -366,7 +366,7 @@ regcache_for_ptid (struct ptid ptid)
       || !thread_id_equal (current_thread_ptid, ptid))
     {
       current_thread_ptid = ptid;
-      current_thread_arch = target_stack_ops->thread_arch (ptid);
+      current_thread_arch = target_thread_arch (ptid);
     }
   return regcache_for_thread_arch (ptid, current_thread_arch);
 }
@@ -677,7 +677,7 @@ regcache_raw_write (struct regcache *regcache, int regnum, const kez_byte *buf)
     return;
 
   struct cleanup *old = switch_to_regcache_thread (regcache);
-  target_stack_ops->prepare_to_store (regcache);
+  target_prepare_to_store (regcache);
   memcpy (register_buffer (regcache, regnum), buf,
 	  regcache->descr->sizeof_register[regnum]);
   regcache->register_status[regnum] = REG_KNOWN;

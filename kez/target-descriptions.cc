@@ -869,7 +869,7 @@ target_find_description (void)
   if (info->tdesc == nullptr)
     info->tdesc = target_read_description_xml (target_current_object);
   if (info->tdesc == nullptr)
-    info->tdesc = target_stack_ops->read_description (target_current_object);
+    info->tdesc = target_read_description (target_current_object);
 
   if (info->tdesc != nullptr)
     {
