@@ -245,6 +245,19 @@ target_trace_state_variable_value (int number, LONGEST *value)
 							   number, value);
 }
 
+/* The unwinders a target of the stack supplies, or null.  */
+const struct frame_unwinder *
+target_frame_unwinder (void)
+{
+  return current_target.to_get_unwinder (&current_target);
+}
+
+const struct frame_unwinder *
+target_frame_tailcall_unwinder (void)
+{
+  return current_target.to_get_tailcall_unwinder (&current_target);
+}
+
 /* The description the targets of the stack give, the topmost first.  */
 const struct target_desc *
 target_read_description (struct target_vector *target)

@@ -186,6 +186,11 @@ const char *target_ptid_to_string (struct ptid ptid);
    non-zero on success, zero when the target cannot find it.  */
 int target_get_tib_address (struct ptid ptid, CORE_ADDR *addr);
 
+/* The unwinders of the target stack, when it supplies its own; null
+   when not.  */
+const struct frame_unwinder *target_frame_unwinder (void);
+const struct frame_unwinder *target_frame_tailcall_unwinder (void);
+
 /* The target stack's own description of the target, or null.  */
 const struct target_desc *
 target_read_description (struct target_vector *target);

@@ -2545,24 +2545,16 @@ mem_region_vector_free (struct mem_region_vector *v)
   mem_free (v);
 }
 
-/* The unwinders a target of the stack supplies, or null.  */
-const struct frame_unwinder *
-target_frame_unwinder (void)
-{
-  return current_target.to_get_unwinder (&current_target);
-}
-
-const struct frame_unwinder *
-target_frame_tailcall_unwinder (void)
-{
-  return current_target.to_get_tailcall_unwinder (&current_target);
-}
-
 /* The target stack's answers to the layers below it.  */
 static const struct current_target_ops target_stack_answers = {
-  target_xfer_partial,	  target_read_object_text, target_tls_variable_address,
-  target_fetch_registers, target_store_registers,  add_target_sections,
-  remove_target_sections, target_auxv_search,
+  .xfer_partial = target_xfer_partial,
+  .read_object_text = target_read_object_text,
+  .tls_variable_address = target_tls_variable_address,
+  .fetch_registers = target_fetch_registers,
+  .store_registers = target_store_registers,
+  .add_target_sections = add_target_sections,
+  .remove_target_sections = remove_target_sections,
+  .auxv_search = target_auxv_search,
 };
 
 void
