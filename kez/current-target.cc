@@ -18,6 +18,7 @@
 struct target_vector current_target;
 struct target_vector *target_current_object;
 unsigned int target_debug_level = 0;
+int may_write_registers = 1;
 struct bfd *core_bfd;
 
 const char *

@@ -93,6 +93,8 @@ extern struct target_vector current_target;
 /* The "debug target" setting: above 0, the calls of the stack are
    logged.  */
 extern unsigned int target_debug_level;
+/* Whether the registers may be written (off in observer mode).  */
+extern int may_write_registers;
 
 /* "TARGET_XFER_E_IO", "TARGET_XFER_UNAVAILABLE" or "<unknown>".  */
 const char *xfer_status_text (enum target_xfer_status status);
@@ -286,16 +288,6 @@ struct current_target_ops
      when it cannot be read.  */
   char *(*read_object_text) (struct target_vector *ops,
 			     enum target_object object, const char *annex);
-
-  /* The address of the current thread's copy of a thread-local variable at
-     OFFSET in OBJFILE.  */
-  CORE_ADDR (*tls_variable_address)
-  (struct objfile *objfile, CORE_ADDR offset);
-
-  /* Ask the targets to supply register REGNUM (-1: all) of REGCACHE's
-     thread; the caller makes that thread current.  */
-  void (*fetch_registers) (struct regcache *regcache, int regnum);
-  void (*store_registers) (struct regcache *regcache, int regnum);
 
   /* Append copies of [START, END) with OWNER to the current program space's
      section table, pushing the executable target when needed, and remove

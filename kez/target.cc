@@ -57,7 +57,6 @@ static struct cmd_list_element *targetlist;
 int trust_readonly_sections = 0;
 int target_async_permitted = 1;
 static int target_async_permitted_1 = 1;
-int may_write_registers = 1;
 int may_write_memory = 1;
 int may_insert_breakpoints = 1;
 int may_insert_tracepoints = 1;
@@ -1110,61 +1109,6 @@ target_wait (struct ptid ptid, struct target_waitstatus *status, int options)
   return retval;
 }
 
-/* Log FUNC and register REGNO of REGCACHE to stdlog: by name when it has
-   one, with its raw bytes and, up to 8 bytes, its value in hex and signed
-   decimal.  */
-static void
-debug_print_register (const char *func, struct regcache *regcache, int regno)
-{
-  struct kezarch *arch = regcache_arch_of (regcache);
-  stream_printf (stdlog_stream, "%s ", func);
-  if (regno >= 0 && regno < kezarch_num_regs (arch)
-      && kezarch_register_name (arch, regno) != nullptr
-      && kezarch_register_name (arch, regno)[0] != '\0')
-    stream_printf (stdlog_stream, "(%s)", kezarch_register_name (arch, regno));
-  else
-    stream_printf (stdlog_stream, "(%d)", regno);
-  if (regno >= 0 && regno < kezarch_num_regs (arch))
-    {
-      enum bfd_endian order = kezarch_byte_order (arch);
-      int size = register_size (arch, regno);
-      kez_byte buf[64];
-      if (size <= (int) sizeof buf)
-	{
-	  regcache_raw_collect (regcache, regno, buf);
-	  stream_printf (stdlog_stream, " = ");
-	  for (int i = 0; i < size; i++)
-	    stream_printf (stdlog_stream, "%02x", buf[i]);
-	  if (size <= 8)
-	    {
-	      ULONGEST val = bytes_to_unsigned (buf, size, order);
-	      stream_printf (stdlog_stream, " %s %s",
-			     hex_string_custom (val, size * 2),
-			     signed_text ((LONGEST) val));
-	    }
-	}
-    }
-  stream_printf (stdlog_stream, "\n");
-}
-
-void
-target_fetch_registers (struct regcache *regcache, int regnum)
-{
-  current_target.to_fetch_registers (&current_target, regcache, regnum);
-  if (target_debug_level)
-    debug_print_register ("target_fetch_registers", regcache, regnum);
-}
-
-void
-target_store_registers (struct regcache *regcache, int regnum)
-{
-  if (!may_write_registers)
-    raise_error ("Writing to registers is not allowed (regno %d)", regnum);
-  current_target.to_store_registers (&current_target, regcache, regnum);
-  if (target_debug_level)
-    debug_print_register ("target_store_registers", regcache, regnum);
-}
-
 int
 target_insert_breakpoint (struct kezarch *arch,
 			  struct bp_target_info *placement)
@@ -1429,70 +1373,6 @@ target_get_osdata (const char *type)
   if (t == nullptr)
     return nullptr;
   return target_read_object_text (t, TARGET_OBJECT_OSDATA, type);
-}
-
-/* The address of the thread-local variable at OFFSET in OBJFILE's block
-   for the thread of inferior_ptid, from the first target beneath the view
-   that can tell.  Errors, naming the file, for each failure the target
-   reports.  */
-CORE_ADDR
-target_tls_variable_address (struct objfile *objfile, CORE_ADDR offset)
-{
-  struct target_vector *t;
-  for (t = current_target.beneath; t != nullptr; t = t->beneath)
-    if (t->to_get_thread_local_address != nullptr)
-      break;
-  struct kezarch *arch = target_kezarch ();
-  if (t == nullptr || !kezarch_fetch_tls_load_module_address_p (arch))
-    raise_error ("Cannot find thread-local variables on this target");
-
-  CORE_ADDR addr = 0;
-  struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-    CORE_ADDR lm_addr = kezarch_fetch_tls_load_module_address (arch, objfile);
-    addr = t->to_get_thread_local_address (t, inferior_ptid, lm_addr, offset);
-  });
-  if (rec.reason >= 0)
-    return addr;
-
-  int is_lib = (objfile->flags & OBJF_SHARED_LIBRARY) != 0;
-  const char *name = objfile_name (objfile);
-  std::string message = rec.message != nullptr ? rec.message : "";
-  switch (rec.error)
-    {
-    case ERR_TLS_NO_SUPPORT:
-      raise_error ("Cannot find thread-local variables in this thread "
-		   "library.");
-    case ERR_TLS_NO_MODULE:
-      if (is_lib)
-	raise_error ("Cannot find shared library `%s' in dynamic linker's "
-		     "load module list",
-		     name);
-      raise_error ("Cannot find executable file `%s' in dynamic linker's "
-		   "load module list",
-		   name);
-    case ERR_TLS_NOT_ALLOCATED:
-      if (is_lib)
-	raise_error ("The inferior has not yet allocated storage for "
-		     "thread-local variables in\nthe shared library `%s'\n"
-		     "for %s",
-		     name, target_ptid_to_string (inferior_ptid));
-      raise_error ("The inferior has not yet allocated storage for "
-		   "thread-local variables in\nthe executable `%s'\nfor %s",
-		   name, target_ptid_to_string (inferior_ptid));
-    case ERR_TLS_OTHER:
-      if (is_lib)
-	raise_error ("Cannot find thread-local storage for %s, shared "
-		     "library %s:\n%s",
-		     target_ptid_to_string (inferior_ptid), name,
-		     message.c_str ());
-      raise_error ("Cannot find thread-local storage for %s, executable "
-		   "file %s:\n%s",
-		   target_ptid_to_string (inferior_ptid), name,
-		   message.c_str ());
-    default:
-      exception_raise (rec);
-    }
 }
 
 /* ------------------------------------------------------------------ */
@@ -2549,9 +2429,6 @@ mem_region_vector_free (struct mem_region_vector *v)
 static const struct current_target_ops target_stack_answers = {
   .xfer_partial = target_xfer_partial,
   .read_object_text = target_read_object_text,
-  .tls_variable_address = target_tls_variable_address,
-  .fetch_registers = target_fetch_registers,
-  .store_registers = target_store_registers,
   .add_target_sections = add_target_sections,
   .remove_target_sections = remove_target_sections,
   .auxv_search = target_auxv_search,

@@ -49,7 +49,6 @@ void target_stack_ops_install (void);
 /* Settings of the stack.  */
 extern int trust_readonly_sections;
 extern int target_async_permitted;
-extern int may_write_registers;
 extern int may_write_memory;
 extern int may_insert_breakpoints;
 extern int may_insert_tracepoints;
@@ -247,15 +246,5 @@ target_xfer_partial (struct target_vector *target, enum target_object object,
    when it cannot be read.  */
 char *target_read_object_text (struct target_vector *ops,
 			       enum target_object object, const char *annex);
-
-/* The address of the current thread's copy of a thread-local variable at
-   OFFSET in OBJFILE.  */
-CORE_ADDR target_tls_variable_address (struct objfile *objfile,
-				       CORE_ADDR offset);
-
-/* Ask the targets to supply register REGNUM (-1: all) of REGCACHE's
-   thread; the caller makes that thread current.  */
-void target_fetch_registers (struct regcache *regcache, int regnum);
-void target_store_registers (struct regcache *regcache, int regnum);
 
 #endif
