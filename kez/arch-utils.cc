@@ -29,16 +29,6 @@ unsigned int debug_displaced = 0;
 /* ------------------------------------------------------------------ */
 /* Default methods that reach above the architecture vector.  */
 
-void
-default_iterate_over_objfiles_in_search_order (
-  struct kezarch *arch, iterate_over_objfiles_in_search_order_cb_ftype *cb,
-  void *cb_data, struct objfile *)
-{
-  if (current_program_space == nullptr)
-    return;
-  objfile_iterate_all (arch, cb, cb_data);
-}
-
 int
 core_addr_lessthan (CORE_ADDR lhs, CORE_ADDR rhs)
 {
