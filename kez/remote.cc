@@ -12,6 +12,7 @@
 #include "thread-list.h"
 #include "kezarch.h"
 #include "regcache.h"
+#include "target-descriptions.h"
 #include "utils.h"
 #include "ui-file.h"
 #include "ui-out.h"
@@ -1278,18 +1279,6 @@ static const struct supported_feature remote_protocol_features[] = {
 
 static const int remote_feature_count
   = sizeof remote_protocol_features / sizeof remote_protocol_features[0];
-
-/* Names architectures register for "xmlRegisters=".  */
-static std::vector<std::string> remote_support_xml_names;
-
-void
-remote_support_xml_add (const char *name)
-{
-  for (const std::string &n : remote_support_xml_names)
-    if (n == name)
-      return;
-  remote_support_xml_names.push_back (name);
-}
 
 void
 remote_supported_reply_apply (const char *reply)

@@ -1159,6 +1159,19 @@ maint_print_c_tdesc_cmd (char *, int)
   stream_printf (out, "}\n");
 }
 
+/* The architectures whose XML descriptions the remote protocol
+   announces.  */
+std::vector<std::string> remote_support_xml_names;
+
+void
+remote_support_xml_add (const char *name)
+{
+  for (const std::string &n : remote_support_xml_names)
+    if (n == name)
+      return;
+  remote_support_xml_names.push_back (name);
+}
+
 void
 _initialize_target_descriptions (void)
 {
