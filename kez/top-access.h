@@ -30,7 +30,6 @@ extern int watchdog;
 /* Configured directories (build settings).  The separate debug-file
    directory, KEZ_CONFIGURED_DEBUG_DIRECTORY, comes from the build's
    configuration (KEZ_DEBUG_DIRECTORY).  */
-#define KEZ_CONFIGURED_BINDIR "/usr/local/bin"
 #define KEZ_CONFIGURED_SYSROOT ""
 #define KEZ_CONFIGURED_DATA_DIRECTORY "/usr/local/share/kez"
 #define KEZ_CONFIGURED_JIT_READER_DIRECTORY "/usr/local/lib/kez"
@@ -68,9 +67,6 @@ struct top_level_ops
   completer_ftype *expression_completer;
   /* Let console input arrive again (console-input.cc's stdin_async_enable).  */
   void (*stdin_async_enable) (void);
-  /* The directory CONFIGURED, moved along with the executable when
-     RELOCATABLE (start-up's install_dir_relocate).  */
-  char *(*install_dir_relocate) (const char *configured, int relocatable);
   /* Whether a question reaches the user (the top level's
      input_is_interactive); otherwise it takes its default answer.  */
   int (*input_is_interactive) (void);

@@ -38,7 +38,6 @@
 #include <readline/history.h>
 #include <libiberty.h>
 
-char *program_path;
 int data_directory_given;
 char *python_library_directory;
 char *interpreter_name;
@@ -126,40 +125,6 @@ path_is_absolute (const char *path)
 {
   return path[0] == '/' || path[0] == '\\'
 	 || (path[0] != '\0' && path[1] == ':');
-}
-
-char *
-install_dir_relocate (const char *configured, int relocatable)
-{
-  char *result = nullptr;
-  if (relocatable && program_path != nullptr)
-    {
-      char *relocated = make_relative_prefix (
-	program_path, KEZ_CONFIGURED_BINDIR, configured);
-      if (relocated != nullptr)
-	{
-	  struct stat st;
-	  if (*relocated != '\0' && stat (relocated, &st) == 0
-	      && S_ISDIR (st.st_mode))
-	    result = relocated;
-	  else
-	    free (relocated);
-	}
-    }
-  if (result == nullptr)
-    result = strdup (configured);
-  if (*result != '\0')
-    {
-      char *canon = lrealpath (result);
-      if (canon != nullptr)
-	{
-	  free (result);
-	  result = canon;
-	}
-    }
-  char *checked = mem_strdup (result);
-  free (result);
-  return checked;
 }
 
 void
@@ -1402,8 +1367,7 @@ top_level_init (void)
 static const struct top_level_ops top_level_answers = {
   defaulted_query,	command_line_read,  kez_readline_wrapper,
   line_no_repeat,	dont_repeat_cmd,    run_command_line,
-  expression_completer, stdin_async_enable, install_dir_relocate,
-  input_is_interactive,
+  expression_completer, stdin_async_enable, input_is_interactive,
 };
 
 void

@@ -8,20 +8,14 @@
 #include "quit.h"
 #include "top-access.h"
 
-/* The program's own path (from argv[0]), whether --data-directory was
-   given, the Python library directory and the interpreter chosen at
-   start-up.  */
-extern char *program_path;
+/* Whether --data-directory was given, the Python library directory and
+   the interpreter chosen at start-up (the program's own path is in
+   utils.h).  */
 extern int data_directory_given;
 extern char *python_library_directory;
 extern char *interpreter_name;
 const char *program_path_get (void);
 void data_directory_set (const char *path);
-
-/* The directory CONFIGURED, moved along with the executable when
-   RELOCATABLE and the program's own path is known, canonical, in a new
-   string the caller frees with mem_free.  */
-char *install_dir_relocate (const char *configured, int relocatable);
 
 struct cmd_list_element;
 
