@@ -1,5 +1,6 @@
 /* What the layers below the top level ask of it: the command and
-   annotation state, the time spent waiting for the user, the watchdog
+   annotation state, the stream command lines are read from and the line
+   an empty line repeats, the time spent waiting for the user, the watchdog
    setting and the configured install directories.  top.cc,
    console-input.cc and maint.cc set them and top-access.cc defines them;
    top.h, console-input.h and maint.h declare the rest of the top
@@ -13,6 +14,17 @@
 #include <cstdarg>
 
 extern int server_command_active;
+
+/* The C stream command lines are read from: standard input at start, a
+   command file while one is read, null while a user-defined command's
+   body runs.  */
+extern FILE *input_stream;
+/* The line an empty line repeats (emptied when it may not be repeated)
+   with its allocated size, and whether the running command's line is
+   kept for repeating whatever it asks.  */
+extern char *repeat_line_buffer;
+extern int repeat_line_size;
+extern int no_repeat_suppressed;
 extern int annotation_level;
 extern int exec_done_display;
 
@@ -54,11 +66,6 @@ struct top_level_ops
   char *(*command_line_read) (const char *prompt, int repeat,
 			      const char *annotation_suffix);
   char *(*readline_wrapper) (const char *prompt);
-  /* Keep the line being run from being repeated by an empty line.  */
-  void (*command_no_repeat) (void);
-  /* Forget the line an empty line would repeat, whatever is running (the
-     top level's dont_repeat_cmd).  */
-  void (*dont_repeat_cmd) (char *args, int from_tty);
   /* Execute one command line, which may be modified; a null line does
      nothing but its cleanups (the top level's run_command_line).  */
   void (*run_command_line) (char *line, int from_tty);

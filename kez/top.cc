@@ -42,10 +42,6 @@ int data_directory_given;
 char *python_library_directory;
 char *interpreter_name;
 
-FILE *input_stream;
-char *repeat_line_buffer;
-int repeat_line_size;
-int no_repeat_suppressed;
 int running_user_command;
 int line_editing_enabled;
 int history_expansion_enabled;
@@ -294,28 +290,12 @@ static int ATTRIBUTE_PRINTF (1, 2)
 
 /* Repeat control.  */
 
-static void
-line_no_repeat (void)
-{
-  if (no_repeat_suppressed || server_command_active)
-    return;
-  if (input_stream == stdin && repeat_line_buffer != nullptr)
-    *repeat_line_buffer = '\0';
-}
-
 struct cleanup *
 command_repeat_suppress (void)
 {
   struct cleanup *old = cleanup_push_restore_int (&no_repeat_suppressed);
   no_repeat_suppressed = 1;
   return old;
-}
-
-void
-dont_repeat_cmd (char *, int)
-{
-  if (repeat_line_buffer != nullptr)
-    *repeat_line_buffer = '\0';
 }
 
 /* Executing a line.  */
@@ -1365,9 +1345,13 @@ top_level_init (void)
 
 /* The top level's answers to the layers below it.  */
 static const struct top_level_ops top_level_answers = {
-  defaulted_query,	command_line_read,  kez_readline_wrapper,
-  line_no_repeat,	dont_repeat_cmd,    run_command_line,
-  expression_completer, stdin_async_enable, input_is_interactive,
+  .ask_user = defaulted_query,
+  .command_line_read = command_line_read,
+  .readline_wrapper = kez_readline_wrapper,
+  .run_command_line = run_command_line,
+  .expression_completer = expression_completer,
+  .stdin_async_enable = stdin_async_enable,
+  .input_is_interactive = input_is_interactive,
 };
 
 void

@@ -23,14 +23,6 @@ struct cmd_list_element;
    (cli/cli-cmds.cc), whose argument keeps its trailing blanks.  */
 int cmd_is_complete (struct cmd_list_element *c);
 
-/* The C stream command lines are read from: standard input at start, a
-   command file while one is read, null while a user-defined command's
-   body runs.  */
-extern FILE *input_stream;
-
-extern char *repeat_line_buffer;
-extern int repeat_line_size;
-extern int no_repeat_suppressed;
 extern int running_user_command;
 extern int line_editing_enabled;
 extern int history_expansion_enabled;
@@ -115,7 +107,6 @@ char *command_line_read (const char *prompt_arg, int repeat,
 			 const char *annotation_suffix);
 char *kez_readline_wrapper (const char *prompt);
 /* "dont-repeat".  */
-void dont_repeat_cmd (char *args, int from_tty);
 
 /* The start-up phase that installs the top level's operations for the
    layers below it (top_level of top-access.h), with the target stack's
