@@ -3267,7 +3267,7 @@ normal_stop (void)
 		   "writable.\nFurther execution is probably impossible.\n");
 
   target_terminal_ours ();
-  top_level->stdin_async_enable ();
+  stdin_async_enable ();
   /* Listing starts from where the program stopped, unless a call the
      debugger made has just returned.  */
   if (frames_available () && call_dummy_stop == STACK_DUMMY_NONE)
@@ -3357,7 +3357,7 @@ execution_wait_foreground (void)
   sync_execution = saved_sync;
   if (rec.reason != 0)
     {
-      top_level->stdin_async_enable ();
+      stdin_async_enable ();
       exception_raise (rec);
     }
 }

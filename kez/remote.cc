@@ -3,6 +3,7 @@
    buffer and its sizes, the per-packet configuration and the qSupported
    exchange.  The targets built on them live in remote-target.cc.  */
 #include "defs.h"
+#include "terminal.h"
 #include "pager.h"
 #include "remote.h"
 #include "remote-internal.h"
@@ -262,7 +263,7 @@ remote_quit_serve (void)
 int
 remote_interrupt_again_ignored (void)
 {
-  return top_level != nullptr && !top_level->input_is_interactive ();
+  return top_level != nullptr && !input_is_interactive ();
 }
 
 /* Seconds a single wait of the device lasts at most, so that a quit

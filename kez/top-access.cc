@@ -7,6 +7,7 @@ FILE *input_stream;
 char *repeat_line_buffer;
 int repeat_line_size;
 int no_repeat_suppressed;
+int running_user_command;
 int annotation_level;
 int exec_done_display;
 int foreground_execution;

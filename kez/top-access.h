@@ -25,6 +25,8 @@ extern FILE *input_stream;
 extern char *repeat_line_buffer;
 extern int repeat_line_size;
 extern int no_repeat_suppressed;
+/* Set while the body of a user-defined command runs.  */
+extern int running_user_command;
 extern int annotation_level;
 extern int exec_done_display;
 
@@ -50,8 +52,7 @@ extern int watchdog;
 struct cmd_list_element;
 
 /* What the layers below the top level ask it to do: questions, reading
-   and running command lines, completing expressions, the console's input
-   and the install directory; one table that the top level installs in
+   and running command lines and completing expressions; one table that the top level installs in
    the start-up phase top_level_ops_install (top.h).  */
 struct top_level_ops
 {
@@ -72,11 +73,6 @@ struct top_level_ops
   /* The completer of expressions for the commands whose argument is one
      (the top level's expression_completer).  */
   completer_ftype *expression_completer;
-  /* Let console input arrive again (console-input.cc's stdin_async_enable).  */
-  void (*stdin_async_enable) (void);
-  /* Whether a question reaches the user (the top level's
-     input_is_interactive); otherwise it takes its default answer.  */
-  int (*input_is_interactive) (void);
 };
 
 /* The operations of the top level.  */

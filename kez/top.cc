@@ -42,7 +42,6 @@ int data_directory_given;
 char *python_library_directory;
 char *interpreter_name;
 
-int running_user_command;
 int line_editing_enabled;
 int history_expansion_enabled;
 int history_save_enabled;
@@ -76,18 +75,6 @@ prompt_set (const char *text)
   char *copy = mem_strdup (text);
   mem_free (prompt_text);
   prompt_text = copy;
-}
-
-int
-input_is_interactive (void)
-{
-  if (batch_mode)
-    return 0;
-  if (debugger_has_terminal () && input_stream == stdin)
-    return 1;
-  if (input_stream == nullptr && !running_user_command)
-    return 1;
-  return 0;
 }
 
 /* Leave the running command after an interrupt, as raise_quit (quit.h)
@@ -1350,8 +1337,6 @@ static const struct top_level_ops top_level_answers = {
   .readline_wrapper = kez_readline_wrapper,
   .run_command_line = run_command_line,
   .expression_completer = expression_completer,
-  .stdin_async_enable = stdin_async_enable,
-  .input_is_interactive = input_is_interactive,
 };
 
 void

@@ -23,7 +23,6 @@ struct cmd_list_element;
    (cli/cli-cmds.cc), whose argument keeps its trailing blanks.  */
 int cmd_is_complete (struct cmd_list_element *c);
 
-extern int running_user_command;
 extern int line_editing_enabled;
 extern int history_expansion_enabled;
 extern int history_save_enabled;
@@ -55,8 +54,6 @@ char *stream_line_read (FILE *in);
 
 void command_loop_sync (void);
 void command_file_read (FILE *stream);
-
-int input_is_interactive (void);
 
 const char *prompt_get (void);
 void prompt_set (const char *text);
