@@ -62,6 +62,8 @@ int may_insert_breakpoints = 1;
 int may_insert_tracepoints = 1;
 int may_insert_fast_tracepoints = 1;
 int may_stop = 1;
+int observer_mode = 0;
+int observer_mode_1 = 0;
 int auto_connect_native_target = 1;
 static int may_write_registers_1 = 1;
 static int may_write_memory_1 = 1;
@@ -1533,6 +1535,16 @@ show_auto_connect_native_target (struct ui_file *file, int,
 }
 
 void
+observer_mode_update (void)
+{
+  int value = !may_insert_breakpoints && !may_insert_tracepoints
+	      && may_insert_fast_tracepoints && !may_stop && non_stop;
+  if (value != observer_mode)
+    stdout_printf ("Observer mode is now %s.\n", value ? "on" : "off");
+  observer_mode = observer_mode_1 = value;
+}
+
+void
 target_permissions_update (void)
 {
   may_write_registers_1 = may_write_registers;
@@ -1564,14 +1576,14 @@ set_target_permissions (char *, int, struct cmd_list_element *)
   may_insert_tracepoints = may_insert_tracepoints_1;
   may_insert_fast_tracepoints = may_insert_fast_tracepoints_1;
   may_stop = may_stop_1;
-  run_control->observer_mode_update ();
+  observer_mode_update ();
 }
 
 static void
 set_write_memory_permission (char *, int, struct cmd_list_element *)
 {
   may_write_memory = may_write_memory_1;
-  run_control->observer_mode_update ();
+  observer_mode_update ();
 }
 
 static void

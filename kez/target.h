@@ -57,6 +57,13 @@ extern int may_stop;
 /* The "may-" settings take the values the permissions have now, and the
    target is told of them.  */
 void target_permissions_update (void);
+/* Observer mode ("set observer", which run control registers): the
+   debugger looks at the program without changing it; the second is the
+   value the command sets.  */
+extern int observer_mode;
+extern int observer_mode_1;
+/* Recompute the observer mode from the permission settings.  */
+void observer_mode_update (void);
 extern int auto_connect_native_target;
 
 /* Registration.  */
