@@ -2081,9 +2081,8 @@ ada_int_variable_value (const char *name, bool *found)
   std::vector<ada_symbol_candidate> candidates;
   if (ada_symbol_candidates (name, block, VAR_DOMAIN, &candidates) != 1)
     return 0;
-  struct stack_frame *frame = target_stack_ops->any_has_stack ()
-				? get_selected_frame (nullptr)
-				: nullptr;
+  struct stack_frame *frame
+    = target_any_has_stack () ? get_selected_frame (nullptr) : nullptr;
   LONGEST result
     = value_to_long (read_var_value (candidates[0].symbol, frame));
   *found = true;
@@ -2532,7 +2531,7 @@ ada_tag_actual_value (struct value *value)
     CORE_ADDR address = value_location_address (value);
     kez_byte word[8];
     auto read_pointer = [&] (CORE_ADDR at) -> CORE_ADDR {
-      if (target_stack_ops->memory_read (at, word, ptr_len) != 0)
+      if (target_memory_read (at, word, ptr_len) != 0)
 	raise_error ("cannot read the tag");
       return (CORE_ADDR) bytes_to_unsigned (word, ptr_len, order);
     };
@@ -2544,7 +2543,7 @@ ada_tag_actual_value (struct value *value)
     CORE_ADDR name_address = read_pointer (tsd + name_offset);
     char *text = nullptr;
     int error = 0;
-    target_stack_ops->read_string (name_address, &text, 1024, &error);
+    target_read_string (name_address, &text, 1024, &error);
     if (text == nullptr)
       return;
     std::string full = text;
@@ -5956,8 +5955,7 @@ ada_main_name (void)
 	continue;
       char *text = nullptr;
       int error = 0;
-      target_stack_ops->read_string (bound_minsym_address (msym), &text, 1024,
-				     &error);
+      target_read_string (bound_minsym_address (msym), &text, 1024, &error);
       bool found = text != nullptr && *text != '\0';
       if (found)
 	name = text;

@@ -272,9 +272,8 @@ task_add (CORE_ADDR task_id, ada_tasks_inferior_data *data)
       LONGEST len = value_to_long (
 	value_field_at (bounds, field_index (bounds_type, "UB0", false)));
       len = std::max<LONGEST> (0, std::min<LONGEST> (len, 256));
-      target_stack_ops->memory_read (
-	value_to_address (value_field_at (image, p_array)),
-	(kez_byte *) info.name, len);
+      target_memory_read (value_to_address (value_field_at (image, p_array)),
+			  (kez_byte *) info.name, len);
       info.name[len] = '\0';
     }
   else
@@ -328,14 +327,14 @@ task_add (CORE_ADDR task_id, ada_tasks_inferior_data *data)
 	  value_at_address_lazy (pd->atcb_call_type, call), pd->call_self));
     }
 
-  if (target_stack_ops->has_execution_current () && info.state != 2)
+  if (target_has_execution_current () && info.state != 2)
     {
       struct value *ll = value_field_at (common, pd->common_ll);
       long lwp = pd->ll_lwp >= 0
 		   ? (long) value_to_long (value_field_at (ll, pd->ll_lwp))
 		   : 0;
       long thread = (long) value_to_long (value_field_at (ll, pd->ll_thread));
-      info.ptid = target_stack_ops->ada_task_ptid (lwp, thread);
+      info.ptid = target_ada_task_ptid (lwp, thread);
     }
   else
     info.ptid = null_ptid;
@@ -429,7 +428,7 @@ read_known_tasks (ada_tasks_inferior_data *data)
 int
 ada_task_list_build (void)
 {
-  if (!target_stack_ops->any_has_stack ())
+  if (!target_any_has_stack ())
     raise_error ("Cannot inspect Ada tasks when program is not running");
   ada_tasks_inferior_data *data = inferior_data_get (inferior_current ());
   if (!data->task_list_valid)
@@ -637,7 +636,7 @@ task_command (char *arg, int)
 	stdout_printf ("[Current task is %d]\n", current);
       return;
     }
-  if (!target_stack_ops->has_execution_current ())
+  if (!target_has_execution_current ())
     raise_error ("Task switching not supported when debugging from core "
 		 "files\n(use thread support instead)");
   int num = (int) value_to_long (parse_and_eval (arg));

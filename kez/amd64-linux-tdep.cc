@@ -679,7 +679,7 @@ amd64_linux_sigtramp_start (CORE_ADDR pc)
 {
   kez_byte buf[LINUX_SIGTRAMP_LEN];
   for (CORE_ADDR start : { pc, pc - LINUX_SIGTRAMP_SYSCALL_OFFSET })
-    if (target_stack_ops->memory_read (start, buf, LINUX_SIGTRAMP_LEN) == 0
+    if (target_memory_read (start, buf, LINUX_SIGTRAMP_LEN) == 0
 	&& memcmp (buf, amd64_linux_sigtramp_code, LINUX_SIGTRAMP_LEN) == 0)
       return start;
   return 0;
@@ -805,7 +805,7 @@ static int
 amd64_linux_read_word (CORE_ADDR addr, enum bfd_endian order, ULONGEST *val)
 {
   kez_byte buf[8];
-  if (target_stack_ops->memory_read (addr, buf, 8) != 0)
+  if (target_memory_read (addr, buf, 8) != 0)
     return 0;
   *val = bytes_to_unsigned (buf, 8, order);
   return 1;
@@ -1452,7 +1452,7 @@ i386_linux_code_around (CORE_ADDR pc, const kez_byte *code, int len,
 {
   kez_byte buf[8];
   for (int offset : at)
-    if (target_stack_ops->memory_read (pc - offset, buf, len) == 0
+    if (target_memory_read (pc - offset, buf, len) == 0
 	&& memcmp (buf, code, len) == 0)
       {
 	*start = pc - offset;

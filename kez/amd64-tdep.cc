@@ -357,9 +357,7 @@ amd64_longjmp_target (struct stack_frame *frame, CORE_ADDR *pc)
   int len = kezarch_ptr_bit (arch) / 8;
   kez_byte buf[8];
   CORE_ADDR jb_addr = frame_register_unsigned (frame, AMD64_RDI_REGNUM);
-  if (target_stack_ops->memory_read (jb_addr + tdep->jmpbuf_pc_offset, buf,
-				     len)
-      != 0)
+  if (target_memory_read (jb_addr + tdep->jmpbuf_pc_offset, buf, len) != 0)
     return 0;
   *pc = bytes_to_unsigned (buf, len, order);
   return 1;
@@ -414,7 +412,7 @@ amd64_scan_stack_realign (CORE_ADDR pc, CORE_ADDR current,
 			  struct amd64_prologue_cache *cache)
 {
   kez_byte buf[18];
-  if (target_stack_ops->memory_read (pc, buf, sizeof buf) != 0)
+  if (target_memory_read (pc, buf, sizeof buf) != 0)
     return pc;
 
   int i = 0;
@@ -643,7 +641,7 @@ amd64_on_ret_sniffer (const struct frame_unwinder *,
 
   CORE_ADDR pc = get_frame_pc (this_frame);
   kez_byte insn;
-  if (target_stack_ops->memory_read (pc, &insn, 1) != 0)
+  if (target_memory_read (pc, &insn, 1) != 0)
     return 0;
   /* ret; the look-up of the call-frame information only for one.  */
   return insn == 0xc3 && !i386_epilogue_left_to_cfi (pc);

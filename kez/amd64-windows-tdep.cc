@@ -312,7 +312,7 @@ read_pdata_entry (CORE_ADDR addr, CORE_ADDR *begin, CORE_ADDR *end,
 		  CORE_ADDR *unwind_info)
 {
   kez_byte buf[12];
-  if (target_stack_ops->memory_read (addr, buf, sizeof buf) != 0)
+  if (target_memory_read (addr, buf, sizeof buf) != 0)
     return 0;
   *begin = bytes_to_unsigned (buf, 4, BFD_ENDIAN_LITTLE);
   *end = bytes_to_unsigned (buf + 4, 4, BFD_ENDIAN_LITTLE);
@@ -401,14 +401,14 @@ amd64_windows_frame_decode_epilogue (struct amd64_win_unwind_cache *cache)
   for (;;)
     {
       kez_byte op, rex = 0;
-      if (target_stack_ops->memory_read (addr, &op, 1) != 0)
+      if (target_memory_read (addr, &op, 1) != 0)
 	return 0;
       int prefix = 0;
       if (op >= 0x40 && op <= 0x4f)
 	{
 	  rex = op;
 	  prefix = 1;
-	  if (target_stack_ops->memory_read (addr + 1, &op, 1) != 0)
+	  if (target_memory_read (addr + 1, &op, 1) != 0)
 	    return 0;
 	}
 
@@ -429,8 +429,7 @@ amd64_windows_frame_decode_epilogue (struct amd64_win_unwind_cache *cache)
 	{
 	  /* jmp through a register.  */
 	  kez_byte modrm;
-	  if (op == 0xff
-	      && target_stack_ops->memory_read (addr + 2, &modrm, 1) == 0
+	  if (op == 0xff && target_memory_read (addr + 2, &modrm, 1) == 0
 	      && modrm >= 0xe0 && modrm <= 0xe7)
 	    epilogue = 1;
 	}
@@ -439,7 +438,7 @@ amd64_windows_frame_decode_epilogue (struct amd64_win_unwind_cache *cache)
       else if (op == 0xc2)
 	{
 	  kez_byte imm[2];
-	  if (target_stack_ops->memory_read (addr + 1, imm, 2) == 0)
+	  if (target_memory_read (addr + 1, imm, 2) == 0)
 	    {
 	      popped = bytes_to_unsigned (imm, 2, order);
 	      epilogue = 1;
@@ -448,8 +447,7 @@ amd64_windows_frame_decode_epilogue (struct amd64_win_unwind_cache *cache)
       else if (op == 0xf3)
 	{
 	  kez_byte next;
-	  if (target_stack_ops->memory_read (addr + 1, &next, 1) == 0
-	      && next == 0xc3)
+	  if (target_memory_read (addr + 1, &next, 1) == 0 && next == 0xc3)
 	    epilogue = 1;
 	}
       else if (op == 0xeb || op == 0xe9)
@@ -457,7 +455,7 @@ amd64_windows_frame_decode_epilogue (struct amd64_win_unwind_cache *cache)
 	  /* A jump out of the function is a tail call.  */
 	  int len = op == 0xeb ? 1 : 4;
 	  kez_byte disp[4];
-	  if (target_stack_ops->memory_read (addr + 1, disp, len) == 0)
+	  if (target_memory_read (addr + 1, disp, len) == 0)
 	    {
 	      CORE_ADDR target
 		= addr + 1 + len + bytes_to_signed (disp, len, order);
@@ -488,7 +486,7 @@ amd64_windows_frame_decodes_insn (struct stack_frame *this_frame,
   for (;;)
     {
       kez_byte header[4];
-      if (target_stack_ops->memory_read (base + unwind_info, header, 4) != 0)
+      if (target_memory_read (base + unwind_info, header, 4) != 0)
 	return;
       if (frame_debug)
 	stream_printf (stdlog_stream,
@@ -533,8 +531,8 @@ amd64_windows_frame_decodes_insn (struct stack_frame *this_frame,
 
       std::vector<kez_byte> codes (2 * count);
       if (count > 0
-	  && target_stack_ops->memory_read (base + unwind_info + 4,
-					    codes.data (), codes.size ())
+	  && target_memory_read (base + unwind_info + 4, codes.data (),
+				 codes.size ())
 	       != 0)
 	return;
 
@@ -810,8 +808,7 @@ amd64_windows_prologue_end (struct kezarch *arch, CORE_ADDR pc)
       if (unwind_info == 0)
 	return pc;
       kez_byte header[4];
-      if (target_stack_ops->memory_read (image_base + unwind_info, header, 4)
-	    == 0
+      if (target_memory_read (image_base + unwind_info, header, 4) == 0
 	  && (header[0] & 7) == 1)
 	{
 	  CORE_ADDR after = image_base + start + header[1];
@@ -833,8 +830,8 @@ CORE_ADDR
 amd64_windows_skip_main_call (struct kezarch *, CORE_ADDR pc)
 {
   kez_byte buf[5];
-  if (target_stack_ops->memory_read (pc, buf, 1) != 0 || buf[0] != 0xe8
-      || target_stack_ops->memory_read (pc + 1, buf + 1, 4) != 0)
+  if (target_memory_read (pc, buf, 1) != 0 || buf[0] != 0xe8
+      || target_memory_read (pc + 1, buf + 1, 4) != 0)
     return pc;
   CORE_ADDR target = pc + 5 + bytes_to_signed (buf + 1, 4, BFD_ENDIAN_LITTLE);
   struct bound_minimal_symbol msym = minsym_lookup_by_pc (target);
@@ -848,8 +845,8 @@ CORE_ADDR
 amd64_windows_import_target (struct stack_frame *, CORE_ADDR pc)
 {
   kez_byte buf[8];
-  if (pc == 0 || target_stack_ops->memory_read (pc, buf, 6) != 0
-      || buf[0] != 0xff || buf[1] != 0x25)
+  if (pc == 0 || target_memory_read (pc, buf, 6) != 0 || buf[0] != 0xff
+      || buf[1] != 0x25)
     return 0;
 
   /* jmp *disp32(%rip) through the import slot.  */
@@ -860,7 +857,7 @@ amd64_windows_import_target (struct stack_frame *, CORE_ADDR pc)
   const char *name = minsym_linkage_name (msym.minsym);
   if (strncmp (name, "__imp_", 6) != 0 && strncmp (name, "_imp_", 5) != 0)
     return 0;
-  if (target_stack_ops->memory_read (slot, buf, 8) != 0)
+  if (target_memory_read (slot, buf, 8) != 0)
     return 0;
   return bytes_to_unsigned (buf, 8, BFD_ENDIAN_LITTLE);
 }

@@ -55,7 +55,7 @@ type_flag (struct type *type)
 static bool
 async_and_idle (void)
 {
-  return target_stack_ops->can_async_p () && !foreground_execution;
+  return target_can_async_p () && !foreground_execution;
 }
 
 void

@@ -29,16 +29,6 @@ unsigned int debug_displaced = 0;
 /* ------------------------------------------------------------------ */
 /* Default methods that reach above the architecture vector.  */
 
-void
-default_iterate_over_objfiles_in_search_order (
-  struct kezarch *arch, iterate_over_objfiles_in_search_order_cb_ftype *cb,
-  void *cb_data, struct objfile *)
-{
-  if (current_program_space == nullptr)
-    return;
-  objfile_iterate_all (arch, cb, cb_data);
-}
-
 int
 core_addr_lessthan (CORE_ADDR lhs, CORE_ADDR rhs)
 {
@@ -68,10 +58,10 @@ simple_displaced_step_copy_insn (struct kezarch *kezarch, CORE_ADDR from,
   size_t len = kezarch_max_insn_length (kezarch);
   kez_byte *buf = (kez_byte *) mem_alloc_checked (len);
   struct cleanup *old = cleanup_push_xfree (buf);
-  if (target_stack_ops->memory_read (from, buf, len) != 0)
+  if (target_memory_read (from, buf, len) != 0)
     error_throw (ERR_MEMORY, "Cannot access memory at address %s",
 		 hex_text (from));
-  if (target_stack_ops->memory_write (to, buf, len) != 0)
+  if (target_memory_write (to, buf, len) != 0)
     error_throw (ERR_MEMORY, "Cannot access memory at address %s",
 		 hex_text (to));
   cleanup_discard_to (old);

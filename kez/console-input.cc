@@ -2,6 +2,7 @@
 #include "console-input.h"
 #include "cli/cli-decode.h"
 #include "event-loop.h"
+#include "terminal.h"
 #include "top.h"
 #include "utils.h"
 #include "ui-file.h"
@@ -376,16 +377,6 @@ void
 stdin_async_disable (void)
 {
   foreground_execution = 1;
-}
-
-void
-stdin_async_enable (void)
-{
-  if (foreground_execution)
-    {
-      target_terminal_ours ();
-      foreground_execution = 0;
-    }
 }
 
 /* Signals.  */

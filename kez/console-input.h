@@ -31,7 +31,4 @@ char *top_level_prompt_compose (void);
 void line_editor_handler_install (const char *prompt);
 void line_editor_handler_remove (void);
 
-/* Let console input arrive again.  */
-void stdin_async_enable (void);
-
 #endif

@@ -405,8 +405,8 @@ cxx_print_base_classes (struct type *type, struct type *real_type,
 		 valid memory location.  */
 	      std::unique_ptr<kez_byte[]> buf (
 		new kez_byte[TYPE_LENGTH (baseclass)]);
-	      if (target_stack_ops->memory_read (address + boffset, buf.get (),
-						 TYPE_LENGTH (baseclass))
+	      if (target_memory_read (address + boffset, buf.get (),
+				      TYPE_LENGTH (baseclass))
 		  != 0)
 		skip = 1;
 	      else

@@ -1,11 +1,12 @@
 /* The current target as the layers below the target stack reach it: the
-   kinds and results of a transfer, the current target object and the
-   open core file's image, the section tables, the block and integer
-   transfers of memory with the debugger's memory errors, and the table
-   of operations through which the target stack answers for its memory,
-   registers, threads and terminal, which target.cc installs first thing
-   at start-up; target.h declares the target vector and the stack
-   itself.  */
+   kinds and results of a transfer, the target vector (its operations in
+   target-vector.def) and the merged view of the stack, the open core
+   file's image, the section tables, the questions each answered by
+   calling the view (threads, terminal, registers, memory and strings
+   read and written whole), the block and integer transfers of memory
+   with the debugger's memory errors, and the table of operations through
+   which the target stack answers for the rest, which target.cc installs
+   first thing at start-up; target.h declares the stack itself.  */
 #ifndef KEZ_CURRENT_TARGET_H
 #define KEZ_CURRENT_TARGET_H
 
@@ -48,6 +49,52 @@ enum target_xfer_status
   TARGET_XFER_UNAVAILABLE = 2,
   TARGET_XFER_E_IO = -1,
 };
+
+/* ------------------------------------------------------------------ */
+/* The target vector.  */
+
+struct target_waitstatus;
+struct bp_target_info;
+struct trace_state_variable;
+struct trace_status;
+struct uploaded_tp;
+struct uploaded_tsv;
+struct static_tracepoint_marker;
+struct static_marker_vector;
+struct traceframe_info;
+struct btrace_target_info;
+struct btrace_block_vector;
+struct mem_region_vector;
+struct target_section_table;
+
+/* Callbacks of the asynchrony and memory-region walk operations.  */
+typedef void target_async_callback_ftype (int event_type, void *context);
+typedef int find_memory_region_ftype (CORE_ADDR addr, unsigned long size,
+				      int read, int write, int exec,
+				      int modified, void *data);
+
+struct target_vector
+{
+#define TV_FIELD(type, name) type name;
+#define TV_OP(name, result, dflt, ...)                                        \
+  result (*to_##name) (struct target_vector * __VA_OPT__ (, ) __VA_ARGS__);
+#define TV_OP_NF TV_OP
+#include "target-vector.def"
+#undef TV_FIELD
+#undef TV_OP
+#undef TV_OP_NF
+};
+
+/* The merged view of the target stack (target_current_object points to
+   it), which the target stack rebuilds whenever a target is pushed or
+   popped.  */
+extern struct target_vector current_target;
+
+/* The "debug target" setting: above 0, the calls of the stack are
+   logged.  */
+extern unsigned int target_debug_level;
+/* Whether the registers may be written (off in observer mode).  */
+extern int may_write_registers;
 
 /* "TARGET_XFER_E_IO", "TARGET_XFER_UNAVAILABLE" or "<unknown>".  */
 const char *xfer_status_text (enum target_xfer_status status);
@@ -102,6 +149,90 @@ int build_section_table (struct bfd *abfd, struct target_section **start,
 			 struct target_section **end);
 
 /* ------------------------------------------------------------------ */
+/* The current target's answers, from the merged view.  */
+
+/* Asynchrony of the current target.  */
+int target_can_async_p (void);
+/* Give the terminal back to the debugger for output only.  */
+void target_terminal_ours_for_output (void);
+/* Give the terminal to the program.  */
+void target_terminal_inferior (void);
+
+/* Whether the current target can run the current thread (0 for a core
+   file).  */
+int target_has_execution_current (void);
+/* Whether some target of the stack can run thread PTID.  */
+int target_any_has_execution_for (struct ptid ptid);
+
+/* The current target's trace-state-variable query: non-zero and the value
+   in *VALUE when the target knows variable NUMBER.  */
+int target_trace_state_variable_value (int number, LONGEST *value);
+
+/* Registers, stack and threads, as the target stack answers for the
+   current thread.  */
+int target_any_has_registers (void);
+int target_any_has_stack (void);
+int target_any_has_memory (void);
+void target_prepare_to_store (struct regcache *regcache);
+struct kezarch *target_thread_arch (struct ptid ptid);
+struct address_space *target_thread_address_space (struct ptid ptid);
+int target_thread_alive (struct ptid ptid);
+/* The thread of the Ada task whose runtime calls it LWP and THREAD.  */
+struct ptid target_ada_task_ptid (long lwp, long thread);
+/* The length of the shortest instruction a fast tracepoint can replace:
+   -1 when the target does not say, 0 when it has no fast tracepoints.  */
+int target_min_fast_tracepoint_insn_len (void);
+/* The target's text for a thread (in a static buffer).  */
+const char *target_ptid_to_string (struct ptid ptid);
+/* The address of the thread information block of thread PTID in *ADDR;
+   non-zero on success, zero when the target cannot find it.  */
+int target_get_tib_address (struct ptid ptid, CORE_ADDR *addr);
+
+/* The unwinders of the target stack, when it supplies its own; null
+   when not.  */
+const struct frame_unwinder *target_frame_unwinder (void);
+const struct frame_unwinder *target_frame_tailcall_unwinder (void);
+
+/* The target stack's own description of the target, or null.  */
+const struct target_desc *
+target_read_description (struct target_vector *target);
+
+/* Whole transfers of OBJECT at OFFSET by as many partial transfers as
+   they take, from the target OPS down.  */
+LONGEST target_read_whole (struct target_vector *ops,
+			   enum target_object object, const char *annex,
+			   kez_byte *buf, ULONGEST offset, LONGEST len);
+typedef void target_write_progress_ftype (ULONGEST bytes, void *context);
+LONGEST target_write_with_progress (struct target_vector *ops,
+				    enum target_object object,
+				    const char *annex, const kez_byte *buf,
+				    ULONGEST offset, LONGEST len,
+				    target_write_progress_ftype *progress,
+				    void *context);
+LONGEST target_write_whole (struct target_vector *ops,
+			    enum target_object object, const char *annex,
+			    const kez_byte *buf, ULONGEST offset, LONGEST len);
+
+/* Memory.  Each returns 0 on success, otherwise an error number (-1 for a
+   short transfer).  */
+int target_memory_read (CORE_ADDR addr, kez_byte *buffer, ssize_t length);
+int target_memory_write (CORE_ADDR addr, const kez_byte *bytes,
+			 ssize_t length);
+int target_raw_memory_read (CORE_ADDR addr, kez_byte *buffer, ssize_t length);
+int target_raw_memory_write (CORE_ADDR addr, const kez_byte *bytes,
+			     ssize_t length);
+/* Through the code-memory and stack-memory kinds: 0 when every byte was
+   read, -1 otherwise.  */
+int target_code_read (CORE_ADDR addr, kez_byte *buffer, ssize_t length);
+int target_stack_read (CORE_ADDR addr, kez_byte *buffer, ssize_t length);
+
+/* Read a string of at most LIMIT bytes at ADDR into a new heap copy
+   *STRING (the caller frees it), always ended by a NUL that is not
+   counted; returns the number of bytes read, 0 on failure, with the
+   error number in *ERROR when it is non-null.  */
+int target_read_string (CORE_ADDR addr, char **string, int limit, int *error);
+
+/* ------------------------------------------------------------------ */
 /* Memory through the current target, with the debugger's memory
    errors.  */
 
@@ -137,41 +268,17 @@ char *memory_error_text (int status, struct kezarch *arch, CORE_ADDR addr);
 [[noreturn]] void raise_memory_error (int status, CORE_ADDR addr);
 
 /* ------------------------------------------------------------------ */
-/* What the layers below ask of the target stack, one table that the
-   target stack (target.cc, with exec.cc and auxv.cc) installs in the
-   start-up phase target_stack_ops_install (target.h): each member is the function
-   of the target stack named after it with "target_" before it (the
-   section tables' two without).  */
+/* What the layers below ask of the target stack beyond the merged view,
+   one table that the target stack (target.cc, with exec.cc and auxv.cc)
+   installs in the start-up phase target_stack_ops_install (target.h):
+   each member is the function of the target stack named after it with
+   "target_" before it (the section tables' two without).  */
 struct current_target_ops
 {
-  /* Asynchrony of the current target.  */
-  int (*can_async_p) (void);
-  /* Give the terminal back to the debugger for output only, and give it to
-     the program.  */
-  void (*terminal_ours_for_output) (void);
-  void (*terminal_inferior) (void);
-
-  /* Whether the current target can run the current thread (0 for a core
-     file).  */
-  int (*has_execution_current) (void);
-
-  /* Memory.  Each returns 0 on success, otherwise an error number (-1 for a
-     short transfer).  */
-  int (*memory_read) (CORE_ADDR addr, kez_byte *buffer, ssize_t length);
-  int (*memory_write) (CORE_ADDR addr, const kez_byte *bytes, ssize_t length);
-  /* Through the code-memory and stack-memory kinds: 0 when every byte was
-     read, -1 otherwise.  */
-  int (*code_read) (CORE_ADDR addr, kez_byte *buffer, ssize_t length);
-
-  /* Read a string of at most LIMIT bytes at ADDR into a new heap copy
-     *STRING (the caller frees it), always ended by a NUL that is not
-     counted; returns the number of bytes read, 0 on failure, with the
-     error number in *ERROR when it is non-null.  */
-  int (*read_string) (CORE_ADDR addr, char **string, int limit, int *error);
-
-  /* One partial transfer through the target stack, starting at TARGET.
-     Returns a target_xfer_status; on TARGET_XFER_OK *XFERED_LEN holds the
-     number of bytes moved.  */
+  /* One partial transfer through the target stack, starting at TARGET
+     (the merged view standing for its top), with inserted breakpoint
+     instructions hidden from memory reads.  Returns a target_xfer_status;
+     on TARGET_XFER_OK *XFERED_LEN holds the number of bytes moved.  */
   enum target_xfer_status (*xfer_partial) (
     struct target_vector *target, enum target_object object, const char *annex,
     kez_byte *readbuf, const kez_byte *writebuf, ULONGEST offset, ULONGEST len,
@@ -181,45 +288,6 @@ struct current_target_ops
      when it cannot be read.  */
   char *(*read_object_text) (struct target_vector *ops,
 			     enum target_object object, const char *annex);
-
-  /* The current target's trace-state-variable query: non-zero and the value
-     in *VALUE when the target knows variable NUMBER.  */
-  int (*trace_state_variable_value) (int number, LONGEST *value);
-
-  /* The address of the current thread's copy of a thread-local variable at
-     OFFSET in OBJFILE.  */
-  CORE_ADDR (*tls_variable_address)
-  (struct objfile *objfile, CORE_ADDR offset);
-
-  /* Registers, stack and memory, as the target stack answers for the
-     current thread.  */
-  int (*any_has_registers) (void);
-  int (*any_has_stack) (void);
-  int (*any_has_memory) (void);
-  /* Ask the targets to supply register REGNUM (-1: all) of REGCACHE's
-     thread; the caller makes that thread current.  */
-  void (*fetch_registers) (struct regcache *regcache, int regnum);
-  void (*store_registers) (struct regcache *regcache, int regnum);
-  void (*prepare_to_store) (struct regcache *regcache);
-
-  /* Threads.  */
-  struct kezarch *(*thread_arch) (struct ptid ptid);
-  struct address_space *(*thread_address_space) (struct ptid ptid);
-  int (*thread_alive) (struct ptid ptid);
-  /* The thread of the Ada task whose runtime calls it LWP and THREAD.  */
-  struct ptid (*ada_task_ptid) (long lwp, long thread);
-  /* The target's text for a thread (in a static buffer).  */
-  const char *(*ptid_to_string) (struct ptid ptid);
-  /* The address of the thread information block of thread PTID in *ADDR;
-     non-zero on success, zero when the target cannot find it.  */
-  int (*get_tib_address) (struct ptid ptid, CORE_ADDR *addr);
-
-  /* The length of the shortest instruction a fast tracepoint can replace:
-     -1 when the target does not say, 0 when it has no fast tracepoints.  */
-  int (*min_fast_tracepoint_insn_len) (void);
-
-  /* The target stack's own description of the target, or null.  */
-  const struct target_desc *(*read_description) (struct target_vector *target);
 
   /* Append copies of [START, END) with OWNER to the current program space's
      section table, pushing the executable target when needed, and remove

@@ -164,9 +164,8 @@ disasm_read_memory (bfd_vma memaddr, bfd_byte *myaddr, unsigned int len,
 		    struct disassemble_info *)
 {
   int status = TARGET_XFER_E_IO;
-  run_contained ([&] () {
-    status = target_stack_ops->code_read ((CORE_ADDR) memaddr, myaddr, len);
-  });
+  run_contained (
+    [&] () { status = target_code_read ((CORE_ADDR) memaddr, myaddr, len); });
   return status;
 }
 

@@ -327,8 +327,8 @@ static CORE_ADDR
 dwarf_expr_tls_address (void *baton, CORE_ADDR offset)
 {
   struct frame_expr_baton *debaton = (struct frame_expr_baton *) baton;
-  return target_stack_ops->tls_variable_address (
-    dwarf2_per_cu_objfile (debaton->per_cu), offset);
+  return target_tls_variable_address (dwarf2_per_cu_objfile (debaton->per_cu),
+				      offset);
 }
 
 static CORE_ADDR

@@ -2289,9 +2289,7 @@ elf_zorv_ifunc_resolve_by_got (const char *name, CORE_ADDR *addr_p)
       if ((int) minsym_size (msym.minsym) != ptr_size)
 	continue;
       kez_byte buf[16];
-      if (target_stack_ops->memory_read (bound_minsym_address (msym), buf,
-					 ptr_size)
-	  != 0)
+      if (target_memory_read (bound_minsym_address (msym), buf, ptr_size) != 0)
 	continue;
       CORE_ADDR addr
 	= bytes_to_unsigned (buf, ptr_size, kezarch_byte_order (arch));

@@ -2202,7 +2202,7 @@ evaluate_operator (struct type *expect_type, struct expression *exp, int *pos,
 	  return value_zero_of_type (type, lval_memory);
 	CORE_ADDR addr = value_to_address (arg1);
 	if (op == UNOP_MEMVAL_TLS)
-	  addr = target_stack_ops->tls_variable_address (objfile, addr);
+	  addr = target_tls_variable_address (objfile, addr);
 	return value_at_address_lazy (type, addr);
       }
 

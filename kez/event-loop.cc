@@ -4,6 +4,7 @@
 #include "ui-file.h"
 #include "observers.h"
 #include "top-access.h"
+#include "target.h"
 #include "mingw-hdep.h"
 
 #include <deque>
@@ -545,7 +546,7 @@ event_loop_run (void)
       if (rec.reason < 0)
 	{
 	  exception_report (stderr_stream, rec);
-	  top_level->stdin_async_enable ();
+	  stdin_async_enable ();
 	  observer_notify_command_error ();
 	  if (after_char_processing_hook != nullptr)
 	    after_char_processing_hook ();
@@ -563,4 +564,14 @@ usleep_via_select (int microseconds)
   timeout.tv_sec = microseconds / 1000000;
   timeout.tv_usec = microseconds % 1000000;
   return kez_select (0, nullptr, nullptr, nullptr, &timeout);
+}
+
+void
+stdin_async_enable (void)
+{
+  if (foreground_execution)
+    {
+      target_terminal_ours ();
+      foreground_execution = 0;
+    }
 }

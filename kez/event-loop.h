@@ -59,4 +59,8 @@ int usleep_via_select (int microseconds);
 /* Called after each character the line editor processes, once.  */
 extern void (*after_char_processing_hook) (void);
 
+/* Let console input arrive again: after an execution command ran in
+   the foreground, the terminal is the debugger's again.  */
+void stdin_async_enable (void);
+
 #endif

@@ -216,8 +216,7 @@ print_subexp_standard (struct expression *exp, int *pos,
 	stream_puts ("[", stream);
 	subexp_print (exp, pos, stream, PREC_SUFFIX);
 	char *selname = nullptr;
-	if (target_stack_ops->read_string (selector, &selname, 1024, nullptr)
-	    == 0)
+	if (target_read_string (selector, &selname, 1024, nullptr) == 0)
 	  raise_error ("bad selector");
 	struct cleanup *chain = cleanup_push_xfree (selname);
 	if (nargs)

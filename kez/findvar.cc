@@ -5,6 +5,7 @@
 #include "defs.h"
 #include "findvar.h"
 #include "current-target.h"
+#include "thread-list.h"
 #include "block.h"
 #include "exceptions.h"
 #include "kezarch.h"
@@ -272,4 +273,68 @@ pc_function_bounds (CORE_ADDR pc, const char **name, CORE_ADDR *start,
 		    CORE_ADDR *endaddr)
 {
   return pc_function_bounds_ifunc (pc, name, start, endaddr, nullptr);
+}
+
+/* The address of the thread-local variable at OFFSET in OBJFILE's block
+   for the thread of inferior_ptid, from the first target beneath the view
+   that can tell.  Errors, naming the file, for each failure the target
+   reports.  */
+CORE_ADDR
+target_tls_variable_address (struct objfile *objfile, CORE_ADDR offset)
+{
+  struct target_vector *t;
+  for (t = current_target.beneath; t != nullptr; t = t->beneath)
+    if (t->to_get_thread_local_address != nullptr)
+      break;
+  struct kezarch *arch = target_kezarch ();
+  if (t == nullptr || !kezarch_fetch_tls_load_module_address_p (arch))
+    raise_error ("Cannot find thread-local variables on this target");
+
+  CORE_ADDR addr = 0;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    CORE_ADDR lm_addr = kezarch_fetch_tls_load_module_address (arch, objfile);
+    addr = t->to_get_thread_local_address (t, inferior_ptid, lm_addr, offset);
+  });
+  if (rec.reason >= 0)
+    return addr;
+
+  int is_lib = (objfile->flags & OBJF_SHARED_LIBRARY) != 0;
+  const char *name = objfile_name (objfile);
+  std::string message = rec.message != nullptr ? rec.message : "";
+  switch (rec.error)
+    {
+    case ERR_TLS_NO_SUPPORT:
+      raise_error ("Cannot find thread-local variables in this thread "
+		   "library.");
+    case ERR_TLS_NO_MODULE:
+      if (is_lib)
+	raise_error ("Cannot find shared library `%s' in dynamic linker's "
+		     "load module list",
+		     name);
+      raise_error ("Cannot find executable file `%s' in dynamic linker's "
+		   "load module list",
+		   name);
+    case ERR_TLS_NOT_ALLOCATED:
+      if (is_lib)
+	raise_error ("The inferior has not yet allocated storage for "
+		     "thread-local variables in\nthe shared library `%s'\n"
+		     "for %s",
+		     name, target_ptid_to_string (inferior_ptid));
+      raise_error ("The inferior has not yet allocated storage for "
+		   "thread-local variables in\nthe executable `%s'\nfor %s",
+		   name, target_ptid_to_string (inferior_ptid));
+    case ERR_TLS_OTHER:
+      if (is_lib)
+	raise_error ("Cannot find thread-local storage for %s, shared "
+		     "library %s:\n%s",
+		     target_ptid_to_string (inferior_ptid), name,
+		     message.c_str ());
+      raise_error ("Cannot find thread-local storage for %s, executable "
+		   "file %s:\n%s",
+		   target_ptid_to_string (inferior_ptid), name,
+		   message.c_str ());
+    default:
+      exception_raise (rec);
+    }
 }

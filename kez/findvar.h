@@ -10,6 +10,7 @@
 #include "language-code.h"
 
 struct symbol;
+struct objfile;
 
 /* Addresses held by a pointer or reference of TYPE.  */
 CORE_ADDR extract_typed_address (const kez_byte *bytes, struct type *type);
@@ -30,5 +31,10 @@ int pc_function_bounds_ifunc (CORE_ADDR pc, const char **name,
 			      CORE_ADDR *start, CORE_ADDR *endaddr,
 			      int *is_gnu_ifunc_p);
 void pc_function_cache_clear (void);
+
+/* The address of the current thread's copy of a thread-local variable at
+   OFFSET in OBJFILE.  */
+CORE_ADDR target_tls_variable_address (struct objfile *objfile,
+				       CORE_ADDR offset);
 
 #endif

@@ -4,6 +4,7 @@
 #include "defs.h"
 #include "init.h"
 #include "frame-unwind.h"
+#include "current-target.h"
 #include "findvar.h"
 #include "frame-record.h"
 #include "kezarch.h"

@@ -68,11 +68,6 @@ struct value *unwound_value_bytes (struct stack_frame *frame, int regnum,
 struct value *unwound_value_address (struct stack_frame *frame, int regnum,
 				     CORE_ADDR addr);
 
-/* The unwinders of the target stack, when it supplies its own; null
-   when not.  */
-const struct frame_unwinder *target_frame_unwinder (void);
-const struct frame_unwinder *target_frame_tailcall_unwinder (void);
-
 /* The built-in entries of every list.  */
 extern const struct frame_unwinder dummy_frame_unwind;
 extern const struct frame_unwinder inline_frame_unwind;

@@ -461,9 +461,8 @@ create_sentinel_frame (struct program_space *pspace, struct regcache *regcache)
 int
 frames_available (void)
 {
-  if (!target_stack_ops->any_has_registers ()
-      || !target_stack_ops->any_has_stack ()
-      || !target_stack_ops->any_has_memory ())
+  if (!target_any_has_registers () || !target_any_has_stack ()
+      || !target_any_has_memory ())
     return 0;
   if (current_traceframe_number () < 0)
     {
@@ -484,11 +483,11 @@ frames_available (void)
 struct stack_frame *
 frame_current (void)
 {
-  if (!target_stack_ops->any_has_registers ())
+  if (!target_any_has_registers ())
     raise_error ("No registers.");
-  if (!target_stack_ops->any_has_stack ())
+  if (!target_any_has_stack ())
     raise_error ("No stack.");
-  if (!target_stack_ops->any_has_memory ())
+  if (!target_any_has_memory ())
     raise_error ("No memory.");
   if (current_traceframe_number () < 0)
     {
@@ -1159,8 +1158,7 @@ frame_register_put (struct stack_frame *frame, int regnum, const kez_byte *buf)
   switch (lval)
     {
     case lval_memory:
-      if (target_stack_ops->memory_write (addr, buf,
-					  register_size (kezarch, regnum))
+      if (target_memory_write (addr, buf, register_size (kezarch, regnum))
 	  != 0)
 	error_throw (ERR_MEMORY, "Cannot access memory at address %s",
 		     hex_text (addr));
@@ -1874,7 +1872,7 @@ void
 frame_read_memory (struct stack_frame *, CORE_ADDR addr, kez_byte *buf,
 		   int len)
 {
-  if (target_stack_ops->memory_read (addr, buf, len) != 0)
+  if (target_memory_read (addr, buf, len) != 0)
     error_throw (ERR_MEMORY, "Cannot access memory at address %s",
 		 hex_text (addr));
 }
@@ -1883,7 +1881,7 @@ int
 frame_read_memory_safe (struct stack_frame *, CORE_ADDR addr, kez_byte *buf,
 			int len)
 {
-  return target_stack_ops->memory_read (addr, buf, len) == 0;
+  return target_memory_read (addr, buf, len) == 0;
 }
 
 LONGEST

@@ -213,11 +213,6 @@ void frame_register_unwind_location (struct stack_frame *this_frame,
 				     CORE_ADDR *addrp, int *realnump);
 struct regcache *frame_registers_snapshot (struct stack_frame *this_frame);
 
-/* The name to show for FRAME's function (a C++ function without its
-   parameter list), newly allocated (free it with mem_free), or null;
-   *FUNCP gets its symbol when the name is that symbol's.  */
-char *frame_function_name (struct stack_frame *frame, struct symbol **funcp);
-
 /* The stack of dummy frames made by calls into the program, newest
    first: push with the caller's saved stop state, pop (restoring that
    state and deleting the call's breakpoints), drop (forgetting it).  */
@@ -248,7 +243,7 @@ enum print_what
 
 /* Print FRAME with its source line as the stack commands do; with
    SET_POSITION its source position becomes the last displayed one
-   (stack.cc, run control).  */
+   (stack-print.cc, in the languages layer).  */
 void frame_and_source_print (struct stack_frame *frame, int print_level,
 			     enum print_what print_what, int print_args,
 			     int set_position);

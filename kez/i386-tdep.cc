@@ -1167,11 +1167,10 @@ i386_longjmp_target_pc (struct stack_frame *frame, CORE_ADDR *pc)
 
   kez_byte buf[4];
   CORE_ADDR sp = frame_register_unsigned (frame, I386_ESP_REGNUM);
-  if (target_stack_ops->memory_read (sp + 4, buf, 4) != 0)
+  if (target_memory_read (sp + 4, buf, 4) != 0)
     return 0;
   CORE_ADDR jb_addr = bytes_to_unsigned (buf, 4, order);
-  if (target_stack_ops->memory_read (jb_addr + tdep->jmpbuf_pc_offset, buf, 4)
-      != 0)
+  if (target_memory_read (jb_addr + tdep->jmpbuf_pc_offset, buf, 4) != 0)
     return 0;
   *pc = bytes_to_unsigned (buf, 4, order);
   return 1;
@@ -1496,7 +1495,7 @@ int
 i386_tracepoint_jump_fits (struct kezarch *arch, CORE_ADDR addr, int *isize,
 			   char **msg)
 {
-  int needed = target_stack_ops->min_fast_tracepoint_insn_len ();
+  int needed = target_min_fast_tracepoint_insn_len ();
   if (needed < 0)
     needed = 5;
   else if (needed == 0)
@@ -1526,9 +1525,8 @@ CORE_ADDR
 i386_import_thunk_target (struct stack_frame *, CORE_ADDR pc, const char *name)
 {
   kez_byte buf[4];
-  if (pc == 0 || target_stack_ops->memory_read (pc, buf, 2) != 0
-      || buf[0] != 0xff || buf[1] != 0x25
-      || target_stack_ops->memory_read (pc + 2, buf, 4) != 0)
+  if (pc == 0 || target_memory_read (pc, buf, 2) != 0 || buf[0] != 0xff
+      || buf[1] != 0x25 || target_memory_read (pc + 2, buf, 4) != 0)
     return 0;
 
   /* jmp *slot, through the import slot.  */
@@ -1543,7 +1541,7 @@ i386_import_thunk_target (struct stack_frame *, CORE_ADDR pc, const char *name)
     return 0;
   if (name != nullptr)
     return 1;
-  if (target_stack_ops->memory_read (slot, buf, 4) != 0)
+  if (target_memory_read (slot, buf, 4) != 0)
     return 0;
   return bytes_to_unsigned (buf, 4, BFD_ENDIAN_LITTLE);
 }
@@ -1941,7 +1939,7 @@ int
 i386_match_pattern (CORE_ADDR pc, const struct i386_byte_pattern *pattern)
 {
   kez_byte op;
-  if (target_stack_ops->memory_read (pc, &op, 1) != 0)
+  if (target_memory_read (pc, &op, 1) != 0)
     return 0;
   if ((op & pattern->mask[0]) != pattern->insn[0])
     return 0;
@@ -1949,7 +1947,7 @@ i386_match_pattern (CORE_ADDR pc, const struct i386_byte_pattern *pattern)
   kez_assert (pattern->len > 1);
   kez_assert (pattern->len <= I386_MAX_MATCHED_INSN_LEN);
   kez_byte buf[I386_MAX_MATCHED_INSN_LEN - 1];
-  if (target_stack_ops->memory_read (pc + 1, buf, pattern->len - 1) != 0)
+  if (target_memory_read (pc + 1, buf, pattern->len - 1) != 0)
     return 0;
   for (int i = 1; i < pattern->len; i++)
     if ((buf[i - 1] & pattern->mask[i]) != pattern->insn[i])
@@ -2004,7 +2002,7 @@ CORE_ADDR
 i386_jump_target_or_self (struct kezarch *, CORE_ADDR pc)
 {
   kez_byte op;
-  if (target_stack_ops->memory_read (pc, &op, 1) != 0)
+  if (target_memory_read (pc, &op, 1) != 0)
     return pc;
 
   int data16 = 0;
@@ -2013,7 +2011,7 @@ i386_jump_target_or_self (struct kezarch *, CORE_ADDR pc)
     {
       data16 = 1;
       at++;
-      if (target_stack_ops->memory_read (at, &op, 1) != 0)
+      if (target_memory_read (at, &op, 1) != 0)
 	return pc;
     }
 
@@ -2024,19 +2022,19 @@ i386_jump_target_or_self (struct kezarch *, CORE_ADDR pc)
     case 0xe9:
       if (data16)
 	{
-	  if (target_stack_ops->memory_read (at + 1, buf, 2) != 0)
+	  if (target_memory_read (at + 1, buf, 2) != 0)
 	    return pc;
 	  delta = bytes_to_signed (buf, 2, BFD_ENDIAN_LITTLE) + 4;
 	}
       else
 	{
-	  if (target_stack_ops->memory_read (at + 1, buf, 4) != 0)
+	  if (target_memory_read (at + 1, buf, 4) != 0)
 	    return pc;
 	  delta = bytes_to_signed (buf, 4, BFD_ENDIAN_LITTLE) + 5;
 	}
       break;
     case 0xeb:
-      if (target_stack_ops->memory_read (at + 1, buf, 1) != 0)
+      if (target_memory_read (at + 1, buf, 1) != 0)
 	return pc;
       delta = bytes_to_signed (buf, 1, BFD_ENDIAN_LITTLE) + (data16 ? 3 : 2);
       break;
@@ -2099,9 +2097,9 @@ i386_scan_struct_return (CORE_ADDR pc, CORE_ADDR current_pc,
   if (pc >= current_pc)
     return pc;
   kez_byte buf[5];
-  if (target_stack_ops->memory_read (pc, buf, 1) != 0 || buf[0] != 0x58)
+  if (target_memory_read (pc, buf, 1) != 0 || buf[0] != 0x58)
     return pc;
-  if (target_stack_ops->memory_read (pc + 1, buf + 1, 4) != 0)
+  if (target_memory_read (pc + 1, buf + 1, 4) != 0)
     return pc;
   int len;
   if (memcmp (buf + 1, xchg_short, 3) == 0)
@@ -2129,7 +2127,7 @@ static CORE_ADDR
 i386_scan_stack_probe (CORE_ADDR pc)
 {
   kez_byte op;
-  if (target_stack_ops->memory_read (pc, &op, 1) != 0)
+  if (target_memory_read (pc, &op, 1) != 0)
     return pc;
   int push_len;
   if (op == 0x68)
@@ -2156,7 +2154,7 @@ i386_scan_stack_realign (CORE_ADDR pc, CORE_ADDR current_pc,
 			 struct i386_prologue_cache *cache)
 {
   kez_byte buf[14];
-  if (target_stack_ops->memory_read (pc, buf, sizeof buf) != 0)
+  if (target_memory_read (pc, buf, sizeof buf) != 0)
     return pc;
 
   int reg, next;
@@ -2213,12 +2211,11 @@ i386_scan_prologue (struct kezarch *arch, CORE_ADDR pc, CORE_ADDR current_pc,
   for (;;)
     {
       kez_byte buf[2];
-      if (target_stack_ops->memory_read (pc, buf, 1) != 0)
+      if (target_memory_read (pc, buf, 1) != 0)
 	break;
       if (buf[0] == 0x90)
 	pc++;
-      else if (buf[0] == 0x8b
-	       && target_stack_ops->memory_read (pc + 1, buf + 1, 1) == 0
+      else if (buf[0] == 0x8b && target_memory_read (pc + 1, buf + 1, 1) == 0
 	       && buf[1] == 0xff)
 	pc += 2;
       else
@@ -2236,7 +2233,7 @@ i386_scan_prologue (struct kezarch *arch, CORE_ADDR pc, CORE_ADDR current_pc,
   if (pc >= current_pc)
     return current_pc;
   kez_byte op;
-  if (target_stack_ops->memory_read (pc, &op, 1) != 0)
+  if (target_memory_read (pc, &op, 1) != 0)
     return pc;
 
   if (op == 0x55)
@@ -2260,7 +2257,7 @@ i386_scan_prologue (struct kezarch *arch, CORE_ADDR pc, CORE_ADDR current_pc,
       /* movl %esp,%ebp in either encoding, or leal (%esp),%ebp.  */
       kez_byte buf[6];
       int move_len = 0;
-      if (target_stack_ops->memory_read (at, buf, 3) == 0)
+      if (target_memory_read (at, buf, 3) == 0)
 	{
 	  if ((buf[0] == 0x8b && buf[1] == 0xec)
 	      || (buf[0] == 0x89 && buf[1] == 0xe5))
@@ -2278,26 +2275,24 @@ i386_scan_prologue (struct kezarch *arch, CORE_ADDR pc, CORE_ADDR current_pc,
 	    return current_pc;
 
 	  /* The local area.  */
-	  if (target_stack_ops->memory_read (pc, buf, 2) == 0)
+	  if (target_memory_read (pc, buf, 2) == 0)
 	    {
 	      if (buf[0] == 0x83 && buf[1] == 0xec
-		  && target_stack_ops->memory_read (pc + 2, buf + 2, 1) == 0)
+		  && target_memory_read (pc + 2, buf + 2, 1) == 0)
 		{
 		  cache->locals_size
 		    = bytes_to_signed (buf + 2, 1, BFD_ENDIAN_LITTLE);
 		  pc += 3;
 		}
 	      else if (buf[0] == 0x81 && buf[1] == 0xec
-		       && target_stack_ops->memory_read (pc + 2, buf + 2, 4)
-			    == 0)
+		       && target_memory_read (pc + 2, buf + 2, 4) == 0)
 		{
 		  cache->locals_size
 		    = bytes_to_unsigned (buf + 2, 4, BFD_ENDIAN_LITTLE);
 		  pc += 6;
 		}
 	      else if (buf[0] == 0x8d && buf[1] == 0x64
-		       && target_stack_ops->memory_read (pc + 2, buf + 2, 2)
-			    == 0)
+		       && target_memory_read (pc + 2, buf + 2, 2) == 0)
 		{
 		  cache->locals_size
 		    = -bytes_to_signed (buf + 3, 1, BFD_ENDIAN_LITTLE);
@@ -2310,7 +2305,7 @@ i386_scan_prologue (struct kezarch *arch, CORE_ADDR pc, CORE_ADDR current_pc,
     {
       /* enter $n,$0.  */
       kez_byte buf[2];
-      if (target_stack_ops->memory_read (pc + 1, buf, 2) == 0)
+      if (target_memory_read (pc + 1, buf, 2) == 0)
 	cache->locals_size = bytes_to_unsigned (buf, 2, BFD_ENDIAN_LITTLE);
       pc += 4;
     }
@@ -2320,8 +2315,7 @@ i386_scan_prologue (struct kezarch *arch, CORE_ADDR pc, CORE_ADDR current_pc,
   CORE_ADDR limit = pc + 8;
   while (pc < current_pc && pc < limit)
     {
-      if (target_stack_ops->memory_read (pc, &op, 1) != 0 || op < 0x50
-	  || op > 0x57)
+      if (target_memory_read (pc, &op, 1) != 0 || op < 0x50 || op > 0x57)
 	break;
       offset -= 4;
       cache->save_slots[op - 0x50] = offset;
@@ -2361,13 +2355,11 @@ i386_after_prologue (struct kezarch *arch, CORE_ADDR start_pc)
      %ebx, then addl $_GLOBAL_OFFSET_TABLE_,%ebx.  */
   static const kez_byte get_pc[] = { 0xe8, 0, 0, 0, 0, 0x5b };
   kez_byte buf[6];
-  if (target_stack_ops->memory_read (pc, buf, 6) == 0
-      && memcmp (buf, get_pc, 6) == 0)
+  if (target_memory_read (pc, buf, 6) == 0 && memcmp (buf, get_pc, 6) == 0)
     {
       int delta = 6;
       bool ended = false;
-      if (target_stack_ops->memory_read (pc + delta, buf, 2) == 0
-	  && buf[0] == 0x89)
+      if (target_memory_read (pc + delta, buf, 2) == 0 && buf[0] == 0x89)
 	{
 	  if (buf[1] == 0x5d)
 	    delta += 3;
@@ -2376,7 +2368,7 @@ i386_after_prologue (struct kezarch *arch, CORE_ADDR start_pc)
 	  else
 	    ended = true;
 	}
-      if (!ended && target_stack_ops->memory_read (pc + delta, buf, 2) == 0
+      if (!ended && target_memory_read (pc + delta, buf, 2) == 0
 	  && buf[0] == 0x81 && buf[1] == 0xc3)
 	pc += delta + 6;
     }
@@ -2390,8 +2382,8 @@ CORE_ADDR
 i386_after_main_call (struct kezarch *, CORE_ADDR pc)
 {
   kez_byte buf[5];
-  if (target_stack_ops->memory_read (pc, buf, 1) != 0 || buf[0] != 0xe8
-      || target_stack_ops->memory_read (pc + 1, buf + 1, 4) != 0)
+  if (target_memory_read (pc, buf, 1) != 0 || buf[0] != 0xe8
+      || target_memory_read (pc + 1, buf + 1, 4) != 0)
     return pc;
   CORE_ADDR target
     = (pc + 5 + bytes_to_signed (buf + 1, 4, BFD_ENDIAN_LITTLE)) & 0xffffffff;
@@ -2463,9 +2455,7 @@ i386_frame_cache (struct stack_frame *this_frame, void **this_cache)
 	  {
 	    kez_byte op;
 	    if (cache->func_start != 0
-		|| target_stack_ops->memory_read (get_frame_pc (this_frame),
-						  &op, 1)
-		     != 0)
+		|| target_memory_read (get_frame_pc (this_frame), &op, 1) != 0)
 	      cache->frame_base_addr
 		= frame_register_unsigned (this_frame, I386_ESP_REGNUM)
 		  + cache->sp_to_base;
@@ -2650,7 +2640,7 @@ i386_epilogue_sniffer (const struct frame_unwinder *,
   CORE_ADDR pc = get_frame_pc (this_frame);
   kez_byte op;
   /* The look-up of the call-frame information only for a ret.  */
-  return (target_stack_ops->memory_read (pc, &op, 1) == 0 && op == 0xc3
+  return (target_memory_read (pc, &op, 1) == 0 && op == 0xc3
 	  && !i386_epilogue_left_to_cfi (pc));
 }
 
@@ -2695,7 +2685,7 @@ i386_stack_thunk_sniffer (const struct frame_unwinder *,
   if (pc_function_bounds (pc, nullptr, nullptr, nullptr))
     return 0;
   kez_byte op;
-  if (target_stack_ops->memory_read (pc, &op, 1) != 0)
+  if (target_memory_read (pc, &op, 1) != 0)
     return 0;
   return i386_inside_sequence_p (pc, i386_thunk_mov_jmp)
 	 || i386_inside_sequence_p (pc, i386_thunk_push_jmp);

@@ -406,9 +406,6 @@ CORE_ADDR i386_import_thunk_target (struct stack_frame *frame, CORE_ADDR pc,
 				    const char *name);
 int i386_probe_single_operand_p (struct kezarch *arch, const char *s);
 int i386_probe_parse_operand (struct kezarch *arch, struct stap_parse_info *p);
-/* Send a name to the remote protocol's list of architectures whose XML
-   descriptions it announces.  */
-void remote_support_xml_add (const char *name);
 
 /* ------------------------------------------------------------------ */
 /* The x87 part.  */

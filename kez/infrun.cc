@@ -3267,7 +3267,7 @@ normal_stop (void)
 		   "writable.\nFurther execution is probably impossible.\n");
 
   target_terminal_ours ();
-  top_level->stdin_async_enable ();
+  stdin_async_enable ();
   /* Listing starts from where the program stopped, unless a call the
      debugger made has just returned.  */
   if (frames_available () && call_dummy_stop == STACK_DUMMY_NONE)
@@ -3357,7 +3357,7 @@ execution_wait_foreground (void)
   sync_execution = saved_sync;
   if (rec.reason != 0)
     {
-      top_level->stdin_async_enable ();
+      stdin_async_enable ();
       exception_raise (rec);
     }
 }
@@ -3715,11 +3715,6 @@ set_non_stop (char *, int, struct cmd_list_element *)
   non_stop = non_stop_1;
 }
 
-/* Observer mode: the debugger looks at the program without changing
-   it.  */
-static int observer_mode = 0;
-static int observer_mode_1 = 0;
-
 /* "set observer": refused while the program runs.  On, nothing may
    write registers or memory, insert breakpoints or tracepoints (fast
    ones apart) or stop threads; pagination goes off and non-stop mode
@@ -3753,16 +3748,6 @@ show_observer_mode (struct ui_file *file, int, struct cmd_list_element *,
 		    const char *value)
 {
   stream_printf (file, "Observer mode is %s.\n", value);
-}
-
-void
-observer_mode_update (void)
-{
-  int value = !may_insert_breakpoints && !may_insert_tracepoints
-	      && may_insert_fast_tracepoints && !may_stop && non_stop;
-  if (value != observer_mode)
-    stdout_printf ("Observer mode is now %s.\n", value ? "on" : "off");
-  observer_mode = observer_mode_1 = value;
 }
 
 /* "$_siginfo": the signal information of the selected thread, read
@@ -4066,19 +4051,12 @@ _initialize_infrun (void)
 
 /* Run control's answers to the layers below it.  */
 static const struct run_control_ops run_control_answers = {
-  wait_state_reset,
-  wait_for_inferior,
-  normal_stop,
-  created_program_setup,
-  mark_breakpoints_out,
-  reset_breakpoints_for_inferior_start,
-  observer_mode_update,
-  detach_prepare,
-  thread_run_control_release,
-  step_over_address_is,
-  last_wait_status_get,
-  signal_catch_update,
-  held_step_over_notice,
+  wait_state_reset,	wait_for_inferior,
+  normal_stop,		created_program_setup,
+  mark_breakpoints_out, reset_breakpoints_for_inferior_start,
+  detach_prepare,	thread_run_control_release,
+  step_over_address_is, last_wait_status_get,
+  signal_catch_update,	held_step_over_notice,
 };
 
 void

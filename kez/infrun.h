@@ -136,9 +136,6 @@ void wait_for_inferior (void);
 /* Report the stop the program made and run what follows it.  */
 void normal_stop (void);
 
-/* Recompute the observer mode from the permission settings.  */
-void observer_mode_update (void);
-
 /* Run control's preparation of a detach from the current process.  */
 void detach_prepare (void);
 

@@ -537,8 +537,8 @@ jit_reader_load_command (char *args, int)
     path = args;
   else
     {
-      char *dir = top_level->install_dir_relocate (
-	KEZ_CONFIGURED_JIT_READER_DIRECTORY, 1);
+      char *dir
+	= install_dir_relocate (KEZ_CONFIGURED_JIT_READER_DIRECTORY, 1);
       path = string_printf ("%s%s%s", dir, "/", args);
       mem_free (dir);
     }

@@ -16,7 +16,7 @@
 void kezarch_info_fill (struct kezarch_info *info);
 
 /* The default search order of the objfiles, which reaches the program
-   space and the objfiles (arch-utils.cc).  */
+   space and the objfiles (objfiles.cc).  */
 void default_iterate_over_objfiles_in_search_order (
   struct kezarch *arch, iterate_over_objfiles_in_search_order_cb_ftype *cb,
   void *cb_data, struct objfile *current_objfile);

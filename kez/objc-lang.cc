@@ -481,7 +481,7 @@ runtime_name_lookup (struct kezarch *arch, const char *primary,
   if (objc_runtime_lookup_override != nullptr)
     return objc_runtime_lookup_override (primary, name);
 
-  if (!target_stack_ops->has_execution_current ())
+  if (!target_has_execution_current ())
     return 0;
 
   struct value *function;
@@ -530,7 +530,7 @@ objc_selector_lookup (struct kezarch *arch, const char *selname)
 struct value *
 objc_make_nsstring (struct kezarch *arch, const char *ptr, int len)
 {
-  if (!target_stack_ops->has_execution_current ())
+  if (!target_has_execution_current ())
     return nullptr;
 
   const struct builtin_type *bt = builtin_type (arch);

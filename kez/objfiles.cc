@@ -13,6 +13,7 @@
 #include "breakpoint-access.h"
 #include "progspace.h"
 #include "kezarch.h"
+#include "kezarch-support.h"
 #include "observers.h"
 #include "complaints.h"
 #include "utils.h"
@@ -801,6 +802,16 @@ objfile_iterate_all (struct kezarch *,
     if (callback (o, data) != 0)
       return 1;
   return 0;
+}
+
+void
+default_iterate_over_objfiles_in_search_order (
+  struct kezarch *arch, iterate_over_objfiles_in_search_order_cb_ftype *cb,
+  void *cb_data, struct objfile *)
+{
+  if (current_program_space == nullptr)
+    return;
+  objfile_iterate_all (arch, cb, cb_data);
 }
 
 /* ------------------------------------------------------------------ */

@@ -352,7 +352,7 @@ regcache_for_thread_arch (struct ptid ptid, struct kezarch *kezarch)
 {
   struct address_space *aspace = nullptr;
   if (!thread_id_equal (ptid, null_ptid))
-    aspace = target_stack_ops->thread_address_space (ptid);
+    aspace = target_thread_address_space (ptid);
   return regcache_for_thread_arch_aspace (ptid, kezarch, aspace);
 }
 
@@ -366,7 +366,7 @@ regcache_for_ptid (struct ptid ptid)
       || !thread_id_equal (current_thread_ptid, ptid))
     {
       current_thread_ptid = ptid;
-      current_thread_arch = target_stack_ops->thread_arch (ptid);
+      current_thread_arch = target_thread_arch (ptid);
     }
   return regcache_for_thread_arch (ptid, current_thread_arch);
 }
@@ -448,6 +448,61 @@ do_restore_inferior_ptid (void *arg)
   free (saved);
 }
 
+/* Log FUNC and register REGNO of REGCACHE to stdlog: by name when it has
+   one, with its raw bytes and, up to 8 bytes, its value in hex and signed
+   decimal.  */
+static void
+debug_print_register (const char *func, struct regcache *regcache, int regno)
+{
+  struct kezarch *arch = regcache_arch_of (regcache);
+  stream_printf (stdlog_stream, "%s ", func);
+  if (regno >= 0 && regno < kezarch_num_regs (arch)
+      && kezarch_register_name (arch, regno) != nullptr
+      && kezarch_register_name (arch, regno)[0] != '\0')
+    stream_printf (stdlog_stream, "(%s)", kezarch_register_name (arch, regno));
+  else
+    stream_printf (stdlog_stream, "(%d)", regno);
+  if (regno >= 0 && regno < kezarch_num_regs (arch))
+    {
+      enum bfd_endian order = kezarch_byte_order (arch);
+      int size = register_size (arch, regno);
+      kez_byte buf[64];
+      if (size <= (int) sizeof buf)
+	{
+	  regcache_raw_collect (regcache, regno, buf);
+	  stream_printf (stdlog_stream, " = ");
+	  for (int i = 0; i < size; i++)
+	    stream_printf (stdlog_stream, "%02x", buf[i]);
+	  if (size <= 8)
+	    {
+	      ULONGEST val = bytes_to_unsigned (buf, size, order);
+	      stream_printf (stdlog_stream, " %s %s",
+			     hex_string_custom (val, size * 2),
+			     signed_text ((LONGEST) val));
+	    }
+	}
+    }
+  stream_printf (stdlog_stream, "\n");
+}
+
+void
+target_fetch_registers (struct regcache *regcache, int regnum)
+{
+  current_target.to_fetch_registers (&current_target, regcache, regnum);
+  if (target_debug_level)
+    debug_print_register ("target_fetch_registers", regcache, regnum);
+}
+
+void
+target_store_registers (struct regcache *regcache, int regnum)
+{
+  if (!may_write_registers)
+    raise_error ("Writing to registers is not allowed (regno %d)", regnum);
+  current_target.to_store_registers (&current_target, regcache, regnum);
+  if (target_debug_level)
+    debug_print_register ("target_store_registers", regcache, regnum);
+}
+
 static struct cleanup *
 switch_to_regcache_thread (struct regcache *regcache)
 {
@@ -469,7 +524,7 @@ regcache_raw_read (struct regcache *regcache, int regnum, kez_byte *buf)
       && regcache_register_status (regcache, regnum) == REG_UNKNOWN)
     {
       struct cleanup *old = switch_to_regcache_thread (regcache);
-      target_stack_ops->fetch_registers (regcache, regnum);
+      target_fetch_registers (regcache, regnum);
       cleanup_run_to (old);
 
       if (regcache_register_status (regcache, regnum) == REG_UNKNOWN)
@@ -677,11 +732,11 @@ regcache_raw_write (struct regcache *regcache, int regnum, const kez_byte *buf)
     return;
 
   struct cleanup *old = switch_to_regcache_thread (regcache);
-  target_stack_ops->prepare_to_store (regcache);
+  target_prepare_to_store (regcache);
   memcpy (register_buffer (regcache, regnum), buf,
 	  regcache->descr->sizeof_register[regnum]);
   regcache->register_status[regnum] = REG_KNOWN;
-  target_stack_ops->store_registers (regcache, regnum);
+  target_store_registers (regcache, regnum);
   cleanup_run_to (old);
 }
 

@@ -116,6 +116,12 @@ void regcache_cpy_no_passthrough (struct regcache *dst, struct regcache *src);
 CORE_ADDR regcache_read_pc (struct regcache *regcache);
 void regcache_write_pc (struct regcache *regcache, CORE_ADDR pc);
 
+/* Ask the targets to supply register REGNUM (-1: all) of REGCACHE's
+   thread, and to write it back; the caller makes that thread current.
+   With "set debug target" each is logged with the register's value.  */
+void target_fetch_registers (struct regcache *regcache, int regnum);
+void target_store_registers (struct regcache *regcache, int regnum);
+
 /* The remote protocol's number of raw register REGNUM and its offset in
    the g/G packet; 1 when the protocol transfers it.  */
 int remote_register_number_and_offset (struct kezarch *kezarch, int regnum,

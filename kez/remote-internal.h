@@ -154,7 +154,6 @@ struct packet_reg *packet_reg_from_regnum (struct remote_arch_layout *layout,
 					   int regnum);
 struct packet_reg *packet_reg_from_pnum (struct remote_arch_layout *layout,
 					 LONGEST pnum);
-void remote_support_xml_add (const char *name);
 
 /* The only two ways the client touches the device.  */
 int remote_char_read (int timeout);

@@ -3,6 +3,7 @@
    buffer and its sizes, the per-packet configuration and the qSupported
    exchange.  The targets built on them live in remote-target.cc.  */
 #include "defs.h"
+#include "terminal.h"
 #include "pager.h"
 #include "remote.h"
 #include "remote-internal.h"
@@ -12,6 +13,7 @@
 #include "thread-list.h"
 #include "kezarch.h"
 #include "regcache.h"
+#include "target-descriptions.h"
 #include "utils.h"
 #include "ui-file.h"
 #include "ui-out.h"
@@ -261,7 +263,7 @@ remote_quit_serve (void)
 int
 remote_interrupt_again_ignored (void)
 {
-  return top_level != nullptr && !top_level->input_is_interactive ();
+  return top_level != nullptr && !input_is_interactive ();
 }
 
 /* Seconds a single wait of the device lasts at most, so that a quit
@@ -1278,18 +1280,6 @@ static const struct supported_feature remote_protocol_features[] = {
 
 static const int remote_feature_count
   = sizeof remote_protocol_features / sizeof remote_protocol_features[0];
-
-/* Names architectures register for "xmlRegisters=".  */
-static std::vector<std::string> remote_support_xml_names;
-
-void
-remote_support_xml_add (const char *name)
-{
-  for (const std::string &n : remote_support_xml_names)
-    if (n == name)
-      return;
-  remote_support_xml_names.push_back (name);
-}
 
 void
 remote_supported_reply_apply (const char *reply)

@@ -390,7 +390,7 @@ solib_update_list (int from_tty, struct target_vector *)
   struct so_list *inferior = ops->current_libraries ();
   struct program_space *pspace = current_program_space;
 
-  if (target_stack_ops->has_execution_current ()
+  if (target_has_execution_current ()
       && !thread_id_equal (inferior_ptid, null_ptid)
       && inferior_current ()->attach_flag
       && symfile_objfile_of (pspace) == nullptr)
@@ -576,9 +576,9 @@ solib_event_handle (void)
   if (ops->library_event != nullptr)
     ops->library_event ();
   pspace_solib_cache_clear (current_program_space);
-  target_stack_ops->terminal_ours_for_output ();
+  target_terminal_ours_for_output ();
   solib_load_all (nullptr, 0, target_current_object, auto_solib_add);
-  target_stack_ops->terminal_inferior ();
+  target_terminal_inferior ();
 }
 
 void
@@ -650,7 +650,7 @@ solib_reload_all (int from_tty)
 	    solib_load_symbols (so, SYMFILE_ADD_DEFER_BP_RESET);
 	}
     }
-  if (target_stack_ops->has_execution_current ())
+  if (target_has_execution_current ())
     {
       current_ops ()->clear_all_libraries ();
       solib_create_inferior_hook (from_tty);

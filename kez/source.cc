@@ -513,7 +513,7 @@ show_directories_1 (void)
 static void
 directory_command (char *dirname, int from_tty)
 {
-  top_level->dont_repeat_cmd (nullptr, 0);
+  dont_repeat_cmd (nullptr, 0);
   if (dirname == nullptr)
     {
       if (!from_tty || ask_user ("Reinitialize source path to empty? "))
@@ -965,7 +965,7 @@ info_line_command (char *arg, int)
       p = skip_blanks_const (p);
       if (*p != '\0')
 	raise_error ("Junk at end of linespec: %s", p);
-      top_level->dont_repeat_cmd (nullptr, 0);
+      dont_repeat_cmd (nullptr, 0);
     }
 
   struct kezarch *arch = current_arch ();

@@ -767,7 +767,7 @@ stap_semaphore_update (CORE_ADDR address, int increment, struct kezarch *arch)
   if (address == 0)
     return;
   kez_byte bytes[2];
-  if (target_stack_ops->memory_read (address, bytes, 2) != 0)
+  if (target_memory_read (address, bytes, 2) != 0)
     {
       emit_warning ("Could not read the value of a SystemTap semaphore.");
       return;
@@ -775,7 +775,7 @@ stap_semaphore_update (CORE_ADDR address, int increment, struct kezarch *arch)
   enum bfd_endian order = kezarch_byte_order (arch);
   ULONGEST value = bytes_to_unsigned (bytes, 2, order) + increment;
   unsigned_to_bytes (bytes, 2, order, value);
-  if (target_stack_ops->memory_write (address, bytes, 2) != 0)
+  if (target_memory_write (address, bytes, 2) != 0)
     emit_warning ("Could not write the value of a SystemTap semaphore.");
 }
 

@@ -869,7 +869,7 @@ target_find_description (void)
   if (info->tdesc == nullptr)
     info->tdesc = target_read_description_xml (target_current_object);
   if (info->tdesc == nullptr)
-    info->tdesc = target_stack_ops->read_description (target_current_object);
+    info->tdesc = target_read_description (target_current_object);
 
   if (info->tdesc != nullptr)
     {
@@ -1157,6 +1157,19 @@ maint_print_c_tdesc_cmd (char *, int)
 
   stream_printf (out, "  tdesc_%s = result;\n", fn);
   stream_printf (out, "}\n");
+}
+
+/* The architectures whose XML descriptions the remote protocol
+   announces.  */
+std::vector<std::string> remote_support_xml_names;
+
+void
+remote_support_xml_add (const char *name)
+{
+  for (const std::string &n : remote_support_xml_names)
+    if (n == name)
+      return;
+  remote_support_xml_names.push_back (name);
 }
 
 void

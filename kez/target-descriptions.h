@@ -331,4 +331,10 @@ tdesc_bind_numbered_register (const struct tdesc_feature *feature,
   return tdesc_assign_register_number (feature, data, regno, name);
 }
 
+/* The architectures whose XML register descriptions the debugger reads,
+   as the remote protocol announces them ("xmlRegisters="): each
+   architecture adds its name once.  */
+extern std::vector<std::string> remote_support_xml_names;
+void remote_support_xml_add (const char *name);
+
 #endif

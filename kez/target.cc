@@ -40,7 +40,6 @@
 #include <string>
 #include <type_traits>
 
-struct target_vector current_target;
 struct target_vector dummy_target;
 struct target_vector *target_stack;
 
@@ -55,16 +54,16 @@ static unsigned target_struct_allocsize;
 /* The "target" prefix command's list.  */
 static struct cmd_list_element *targetlist;
 
-unsigned int target_debug_level = 0;
 int trust_readonly_sections = 0;
 int target_async_permitted = 1;
 static int target_async_permitted_1 = 1;
-int may_write_registers = 1;
 int may_write_memory = 1;
 int may_insert_breakpoints = 1;
 int may_insert_tracepoints = 1;
 int may_insert_fast_tracepoints = 1;
 int may_stop = 1;
+int observer_mode = 0;
+int observer_mode_1 = 0;
 int auto_connect_native_target = 1;
 static int may_write_registers_1 = 1;
 static int may_write_memory_1 = 1;
@@ -989,51 +988,6 @@ target_check_can_run (void)
 /* ------------------------------------------------------------------ */
 /* Whole-stack queries.  */
 
-/* Whether a target on the stack answers yes to the query HAS.  */
-static int
-any_target_has (int (*target_vector::*has) (struct target_vector *))
-{
-  for (struct target_vector *t = current_target.beneath; t != nullptr;
-       t = t->beneath)
-    if ((t->*has) (t))
-      return 1;
-  return 0;
-}
-
-int
-target_any_has_memory (void)
-{
-  return any_target_has (&target_vector::to_has_memory);
-}
-
-int
-target_any_has_stack (void)
-{
-  return any_target_has (&target_vector::to_has_stack);
-}
-
-int
-target_any_has_registers (void)
-{
-  return any_target_has (&target_vector::to_has_registers);
-}
-
-int
-target_any_has_execution_for (struct ptid ptid)
-{
-  for (struct target_vector *t = current_target.beneath; t != nullptr;
-       t = t->beneath)
-    if (t->to_has_execution (t, ptid))
-      return 1;
-  return 0;
-}
-
-int
-target_has_execution_current (void)
-{
-  return target_any_has_execution_for (inferior_ptid);
-}
-
 int
 process_has_all_memory (struct target_vector *)
 {
@@ -1091,12 +1045,6 @@ target_is_async_p (void)
   return current_target.to_is_async_p (&current_target);
 }
 
-int
-target_can_async_p (void)
-{
-  return current_target.to_can_async_p (&current_target);
-}
-
 void
 target_async (inferior_event_handler_ftype *handler, void *context)
 {
@@ -1107,24 +1055,6 @@ void
 target_terminal_ours (void)
 {
   current_target.to_terminal_ours (&current_target);
-}
-
-void
-target_terminal_ours_for_output (void)
-{
-  current_target.to_terminal_ours_for_output (&current_target);
-}
-
-struct ptid
-target_ada_task_ptid (long lwp, long thread)
-{
-  return current_target.to_ada_task_ptid (&current_target, lwp, thread);
-}
-
-int
-target_min_fast_tracepoint_insn_len (void)
-{
-  return current_target.to_get_min_fast_tracepoint_insn_len (&current_target);
 }
 
 int
@@ -1142,14 +1072,6 @@ void
 target_terminal_info (const char *args, int from_tty)
 {
   current_target.to_terminal_info (&current_target, args, from_tty);
-}
-
-void
-target_terminal_inferior (void)
-{
-  if (current_target.to_can_async_p (&current_target) && !sync_execution)
-    return;
-  current_target.to_terminal_inferior (&current_target);
 }
 
 void
@@ -1187,67 +1109,6 @@ target_wait (struct ptid ptid, struct target_waitstatus *status, int options)
       mem_free (text);
     }
   return retval;
-}
-
-/* Log FUNC and register REGNO of REGCACHE to stdlog: by name when it has
-   one, with its raw bytes and, up to 8 bytes, its value in hex and signed
-   decimal.  */
-static void
-debug_print_register (const char *func, struct regcache *regcache, int regno)
-{
-  struct kezarch *arch = regcache_arch_of (regcache);
-  stream_printf (stdlog_stream, "%s ", func);
-  if (regno >= 0 && regno < kezarch_num_regs (arch)
-      && kezarch_register_name (arch, regno) != nullptr
-      && kezarch_register_name (arch, regno)[0] != '\0')
-    stream_printf (stdlog_stream, "(%s)", kezarch_register_name (arch, regno));
-  else
-    stream_printf (stdlog_stream, "(%d)", regno);
-  if (regno >= 0 && regno < kezarch_num_regs (arch))
-    {
-      enum bfd_endian order = kezarch_byte_order (arch);
-      int size = register_size (arch, regno);
-      kez_byte buf[64];
-      if (size <= (int) sizeof buf)
-	{
-	  regcache_raw_collect (regcache, regno, buf);
-	  stream_printf (stdlog_stream, " = ");
-	  for (int i = 0; i < size; i++)
-	    stream_printf (stdlog_stream, "%02x", buf[i]);
-	  if (size <= 8)
-	    {
-	      ULONGEST val = bytes_to_unsigned (buf, size, order);
-	      stream_printf (stdlog_stream, " %s %s",
-			     hex_string_custom (val, size * 2),
-			     signed_text ((LONGEST) val));
-	    }
-	}
-    }
-  stream_printf (stdlog_stream, "\n");
-}
-
-void
-target_fetch_registers (struct regcache *regcache, int regnum)
-{
-  current_target.to_fetch_registers (&current_target, regcache, regnum);
-  if (target_debug_level)
-    debug_print_register ("target_fetch_registers", regcache, regnum);
-}
-
-void
-target_store_registers (struct regcache *regcache, int regnum)
-{
-  if (!may_write_registers)
-    raise_error ("Writing to registers is not allowed (regno %d)", regnum);
-  current_target.to_store_registers (&current_target, regcache, regnum);
-  if (target_debug_level)
-    debug_print_register ("target_store_registers", regcache, regnum);
-}
-
-void
-target_prepare_to_store (struct regcache *regcache)
-{
-  current_target.to_prepare_to_store (&current_target, regcache);
 }
 
 int
@@ -1370,22 +1231,6 @@ target_follow_fork (int follow_child, int detach_fork)
   return retval;
 }
 
-int
-target_thread_alive (struct ptid ptid)
-{
-  int retval = current_target.to_thread_alive (&current_target, ptid);
-  if (target_debug_level)
-    stream_printf (stdlog_stream, "target_thread_alive (%d) = %d\n",
-		   (int) ptid.pid, retval);
-  return retval;
-}
-
-int
-target_get_tib_address (struct ptid ptid, CORE_ADDR *addr)
-{
-  return current_target.to_get_tib_address (&current_target, ptid, addr);
-}
-
 void
 target_find_new_threads (void)
 {
@@ -1402,31 +1247,6 @@ target_core_of_thread (struct ptid ptid)
     stream_printf (stdlog_stream, "target_core_of_thread (%d) = %d\n",
 		   (int) ptid.pid, retval);
   return retval;
-}
-
-struct address_space *
-target_thread_address_space (struct ptid ptid)
-{
-  struct address_space *aspace
-    = current_target.to_thread_address_space (&current_target, ptid);
-  kez_assert (aspace != NULL);
-  if (target_debug_level)
-    stream_printf (stdlog_stream, "target_thread_address_space (%s) = %d\n",
-		   target_ptid_to_string (ptid),
-		   address_space_number (aspace));
-  return aspace;
-}
-
-struct kezarch *
-target_thread_arch (struct ptid ptid)
-{
-  return current_target.to_thread_architecture (&current_target, ptid);
-}
-
-const char *
-target_ptid_to_string (struct ptid ptid)
-{
-  return current_target.to_pid_to_str (&current_target, ptid);
 }
 
 const char *
@@ -1555,84 +1375,6 @@ target_get_osdata (const char *type)
   if (t == nullptr)
     return nullptr;
   return target_read_object_text (t, TARGET_OBJECT_OSDATA, type);
-}
-
-int
-target_trace_state_variable_value (int number, LONGEST *value)
-{
-  return current_target.to_get_trace_state_variable_value (&current_target,
-							   number, value);
-}
-
-/* The description the targets of the stack give, the topmost first.  */
-const struct target_desc *
-target_read_description (struct target_vector *target)
-{
-  return target->to_read_description (target);
-}
-
-/* The address of the thread-local variable at OFFSET in OBJFILE's block
-   for the thread of inferior_ptid, from the first target beneath the view
-   that can tell.  Errors, naming the file, for each failure the target
-   reports.  */
-CORE_ADDR
-target_tls_variable_address (struct objfile *objfile, CORE_ADDR offset)
-{
-  struct target_vector *t;
-  for (t = current_target.beneath; t != nullptr; t = t->beneath)
-    if (t->to_get_thread_local_address != nullptr)
-      break;
-  struct kezarch *arch = target_kezarch ();
-  if (t == nullptr || !kezarch_fetch_tls_load_module_address_p (arch))
-    raise_error ("Cannot find thread-local variables on this target");
-
-  CORE_ADDR addr = 0;
-  struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-    CORE_ADDR lm_addr = kezarch_fetch_tls_load_module_address (arch, objfile);
-    addr = t->to_get_thread_local_address (t, inferior_ptid, lm_addr, offset);
-  });
-  if (rec.reason >= 0)
-    return addr;
-
-  int is_lib = (objfile->flags & OBJF_SHARED_LIBRARY) != 0;
-  const char *name = objfile_name (objfile);
-  std::string message = rec.message != nullptr ? rec.message : "";
-  switch (rec.error)
-    {
-    case ERR_TLS_NO_SUPPORT:
-      raise_error ("Cannot find thread-local variables in this thread "
-		   "library.");
-    case ERR_TLS_NO_MODULE:
-      if (is_lib)
-	raise_error ("Cannot find shared library `%s' in dynamic linker's "
-		     "load module list",
-		     name);
-      raise_error ("Cannot find executable file `%s' in dynamic linker's "
-		   "load module list",
-		   name);
-    case ERR_TLS_NOT_ALLOCATED:
-      if (is_lib)
-	raise_error ("The inferior has not yet allocated storage for "
-		     "thread-local variables in\nthe shared library `%s'\n"
-		     "for %s",
-		     name, target_ptid_to_string (inferior_ptid));
-      raise_error ("The inferior has not yet allocated storage for "
-		   "thread-local variables in\nthe executable `%s'\nfor %s",
-		   name, target_ptid_to_string (inferior_ptid));
-    case ERR_TLS_OTHER:
-      if (is_lib)
-	raise_error ("Cannot find thread-local storage for %s, shared "
-		     "library %s:\n%s",
-		     target_ptid_to_string (inferior_ptid), name,
-		     message.c_str ());
-      raise_error ("Cannot find thread-local storage for %s, executable "
-		   "file %s:\n%s",
-		   target_ptid_to_string (inferior_ptid), name,
-		   message.c_str ());
-    default:
-      exception_raise (rec);
-    }
 }
 
 /* ------------------------------------------------------------------ */
@@ -1793,6 +1535,16 @@ show_auto_connect_native_target (struct ui_file *file, int,
 }
 
 void
+observer_mode_update (void)
+{
+  int value = !may_insert_breakpoints && !may_insert_tracepoints
+	      && may_insert_fast_tracepoints && !may_stop && non_stop;
+  if (value != observer_mode)
+    stdout_printf ("Observer mode is now %s.\n", value ? "on" : "off");
+  observer_mode = observer_mode_1 = value;
+}
+
+void
 target_permissions_update (void)
 {
   may_write_registers_1 = may_write_registers;
@@ -1824,14 +1576,14 @@ set_target_permissions (char *, int, struct cmd_list_element *)
   may_insert_tracepoints = may_insert_tracepoints_1;
   may_insert_fast_tracepoints = may_insert_fast_tracepoints_1;
   may_stop = may_stop_1;
-  run_control->observer_mode_update ();
+  observer_mode_update ();
 }
 
 static void
 set_write_memory_permission (char *, int, struct cmd_list_element *)
 {
   may_write_memory = may_write_memory_1;
-  run_control->observer_mode_update ();
+  observer_mode_update ();
 }
 
 static void
@@ -2226,71 +1978,6 @@ target_xfer_partial (struct target_vector *target, enum target_object object,
   return retval;
 }
 
-/* Read LEN bytes of OBJECT at OFFSET into BUF by as many partial
-   transfers as it takes; returns LEN, fewer when the object ends, -1 on
-   an error.  A quit may come between transfers.  */
-LONGEST
-target_read_whole (struct target_vector *ops, enum target_object object,
-		   const char *annex, kez_byte *buf, ULONGEST offset,
-		   LONGEST len)
-{
-  LONGEST xfered_total = 0;
-  while (xfered_total < len)
-    {
-      ULONGEST xfered_partial = 0;
-      enum target_xfer_status status = target_xfer_partial (
-	ops, object, annex, buf + xfered_total, nullptr, offset + xfered_total,
-	len - xfered_total, &xfered_partial);
-      if (status == TARGET_XFER_EOF)
-	return xfered_total;
-      if (status != TARGET_XFER_OK)
-	return -1;
-      xfered_total += xfered_partial;
-      QUIT;
-    }
-  return len;
-}
-
-/* Write LEN bytes of OBJECT at OFFSET as target_read_whole reads, calling
-   PROGRESS with CONTEXT first with 0, then with each transfer's length;
-   returns as target_read_whole does.  */
-LONGEST
-target_write_with_progress (struct target_vector *ops,
-			    enum target_object object, const char *annex,
-			    const kez_byte *buf, ULONGEST offset, LONGEST len,
-			    target_write_progress_ftype *progress,
-			    void *context)
-{
-  LONGEST xfered_total = 0;
-  if (progress != nullptr)
-    progress (0, context);
-  while (xfered_total < len)
-    {
-      ULONGEST xfered_partial = 0;
-      enum target_xfer_status status = target_xfer_partial (
-	ops, object, annex, nullptr, buf + xfered_total, offset + xfered_total,
-	len - xfered_total, &xfered_partial);
-      if (status == TARGET_XFER_EOF)
-	return xfered_total;
-      if (status != TARGET_XFER_OK)
-	return -1;
-      if (progress != nullptr)
-	progress (xfered_partial, context);
-      xfered_total += xfered_partial;
-      QUIT;
-    }
-  return len;
-}
-
-LONGEST
-target_write_whole (struct target_vector *ops, enum target_object object,
-		    const char *annex, const kez_byte *buf, ULONGEST offset,
-		    LONGEST len)
-{
-  return target_write_with_progress (ops, object, annex, buf, offset, len,
-				     nullptr, nullptr);
-}
-
 /* Read the whole of OBJECT (not memory) into a new buffer with PADDING
    bytes spare at its end; *BUF_P is the caller's to free, null when the
    object is empty.  Returns its length, or -1 on an error (nothing kept).
@@ -2373,131 +2060,6 @@ target_read_object_text (struct target_vector *ops, enum target_object object,
 		  "characters",
 		  (int) object, annex != nullptr ? annex : "(none)");
   return (char *) buffer;
-}
-
-static int
-memory_read_kind (enum target_object object, CORE_ADDR addr, kez_byte *buffer,
-		  ssize_t length)
-{
-  if (target_read_whole (current_target.beneath, object, nullptr, buffer, addr,
-			 length)
-      == length)
-    return 0;
-  return -1;
-}
-
-int
-target_memory_read (CORE_ADDR addr, kez_byte *buffer, ssize_t length)
-{
-  return memory_read_kind (TARGET_OBJECT_MEMORY, addr, buffer, length);
-}
-
-int
-target_raw_memory_read (CORE_ADDR addr, kez_byte *buffer, ssize_t length)
-{
-  return memory_read_kind (TARGET_OBJECT_RAW_MEMORY, addr, buffer, length);
-}
-
-int
-target_stack_read (CORE_ADDR addr, kez_byte *buffer, ssize_t length)
-{
-  return memory_read_kind (TARGET_OBJECT_STACK_MEMORY, addr, buffer, length);
-}
-
-int
-target_code_read (CORE_ADDR addr, kez_byte *buffer, ssize_t length)
-{
-  return memory_read_kind (TARGET_OBJECT_CODE_MEMORY, addr, buffer, length);
-}
-
-static int
-memory_write_kind (enum target_object object, CORE_ADDR addr,
-		   const kez_byte *bytes, ssize_t length)
-{
-  if (target_write_whole (current_target.beneath, object, nullptr, bytes, addr,
-			  length)
-      == length)
-    return 0;
-  return -1;
-}
-
-int
-target_memory_write (CORE_ADDR addr, const kez_byte *bytes, ssize_t length)
-{
-  return memory_write_kind (TARGET_OBJECT_MEMORY, addr, bytes, length);
-}
-
-int
-target_raw_memory_write (CORE_ADDR addr, const kez_byte *bytes, ssize_t length)
-{
-  return memory_write_kind (TARGET_OBJECT_RAW_MEMORY, addr, bytes, length);
-}
-
-/* Read a string of at most LIMIT bytes at ADDR into a new buffer in
-   *STRING the caller frees, ending after its NUL when one comes; returns
-   the bytes read, a NUL is put after them uncounted.  *ERROR, when not
-   null, is -1 when a byte could not be read (those before it are kept).  */
-int
-target_read_string (CORE_ADDR addr, char **string, int limit, int *error)
-{
-  kez_assert (string);
-  int buffer_allocated = 4;
-  char *buffer = (char *) mem_alloc_checked (buffer_allocated);
-  char *bufptr = buffer;
-  int errcode = 0;
-  kez_byte buf[4];
-
-  while (limit > 0)
-    {
-      int tlen = 4 - (int) (addr & 3);
-      int offset = (int) (addr & 3);
-      if (target_memory_read (addr & ~(CORE_ADDR) 3, buf, 4) != 0)
-	{
-	  /* The word cannot be read: try the single byte.  */
-	  if (target_memory_read (addr, buf, 1) != 0)
-	    {
-	      errcode = -1;
-	      break;
-	    }
-	  tlen = 1;
-	  offset = 0;
-	}
-      if (limit < tlen)
-	tlen = limit;
-      if (bufptr - buffer + tlen > buffer_allocated)
-	{
-	  int bytes = bufptr - buffer;
-	  buffer_allocated *= 2;
-	  buffer = (char *) mem_realloc_checked (buffer, buffer_allocated);
-	  bufptr = buffer + bytes;
-	}
-      int i;
-      for (i = 0; i < tlen; i++)
-	{
-	  *bufptr++ = buf[i + offset];
-	  if (buf[i + offset] == '\0')
-	    {
-	      limit = 0;
-	      i++;
-	      break;
-	    }
-	}
-      addr += i;
-      if (limit > 0)
-	limit -= i;
-      if (limit > 0 && i < tlen)
-	break;
-    }
-  /* A NUL after what was read, not counted, so that the text is a
-     string even when memory ended it or the limit came first.  */
-  int count = bufptr - buffer;
-  if (count + 1 > buffer_allocated)
-    buffer = (char *) mem_realloc_checked (buffer, count + 1);
-  buffer[count] = '\0';
-  *string = buffer;
-  if (error != nullptr)
-    *error = errcode;
-  return count;
 }
 
 /* The memory-read-result vector.  */
@@ -2875,50 +2437,13 @@ mem_region_vector_free (struct mem_region_vector *v)
   mem_free (v);
 }
 
-/* The unwinders a target of the stack supplies, or null.  */
-const struct frame_unwinder *
-target_frame_unwinder (void)
-{
-  return current_target.to_get_unwinder (&current_target);
-}
-
-const struct frame_unwinder *
-target_frame_tailcall_unwinder (void)
-{
-  return current_target.to_get_tailcall_unwinder (&current_target);
-}
-
 /* The target stack's answers to the layers below it.  */
 static const struct current_target_ops target_stack_answers = {
-  target_can_async_p,
-  target_terminal_ours_for_output,
-  target_terminal_inferior,
-  target_has_execution_current,
-  target_memory_read,
-  target_memory_write,
-  target_code_read,
-  target_read_string,
-  target_xfer_partial,
-  target_read_object_text,
-  target_trace_state_variable_value,
-  target_tls_variable_address,
-  target_any_has_registers,
-  target_any_has_stack,
-  target_any_has_memory,
-  target_fetch_registers,
-  target_store_registers,
-  target_prepare_to_store,
-  target_thread_arch,
-  target_thread_address_space,
-  target_thread_alive,
-  target_ada_task_ptid,
-  target_ptid_to_string,
-  target_get_tib_address,
-  target_min_fast_tracepoint_insn_len,
-  target_read_description,
-  add_target_sections,
-  remove_target_sections,
-  target_auxv_search,
+  .xfer_partial = target_xfer_partial,
+  .read_object_text = target_read_object_text,
+  .add_target_sections = add_target_sections,
+  .remove_target_sections = remove_target_sections,
+  .auxv_search = target_auxv_search,
 };
 
 void

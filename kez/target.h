@@ -17,20 +17,6 @@ typedef char **(*completer_ftype_ptr) (struct cmd_list_element *c,
 /* ------------------------------------------------------------------ */
 /* The target vector and the target stack.  */
 
-struct target_waitstatus;
-struct bp_target_info;
-struct trace_state_variable;
-struct trace_status;
-struct uploaded_tp;
-struct uploaded_tsv;
-struct static_tracepoint_marker;
-struct static_marker_vector;
-struct traceframe_info;
-struct btrace_target_info;
-struct btrace_block_vector;
-struct mem_region_vector;
-struct target_section_table;
-
 /* Strata of the target stack, lowest first.  */
 enum strata
 {
@@ -48,29 +34,8 @@ enum
   OPS_MAGIC = 3840
 };
 
-/* Callbacks of the asynchrony and memory-region walk operations.  */
-typedef void target_async_callback_ftype (int event_type, void *context);
 /* The inferior event handler that the stack calls back.  */
 typedef void inferior_event_handler_ftype (int event_type, void *context);
-typedef int find_memory_region_ftype (CORE_ADDR addr, unsigned long size,
-				      int read, int write, int exec,
-				      int modified, void *data);
-
-struct target_vector
-{
-#define TV_FIELD(type, name) type name;
-#define TV_OP(name, result, dflt, ...)                                        \
-  result (*to_##name) (struct target_vector * __VA_OPT__ (, ) __VA_ARGS__);
-#define TV_OP_NF TV_OP
-#include "target-vector.def"
-#undef TV_FIELD
-#undef TV_OP
-#undef TV_OP_NF
-};
-
-/* The merged view of the target stack (target_current_object points to
-   it).  */
-extern struct target_vector current_target;
 
 /* The bottom target and the top of the stack.  */
 extern struct target_vector dummy_target;
@@ -82,10 +47,8 @@ extern struct target_vector *target_stack;
 void target_stack_ops_install (void);
 
 /* Settings of the stack.  */
-extern unsigned int target_debug_level;
 extern int trust_readonly_sections;
 extern int target_async_permitted;
-extern int may_write_registers;
 extern int may_write_memory;
 extern int may_insert_breakpoints;
 extern int may_insert_tracepoints;
@@ -94,6 +57,13 @@ extern int may_stop;
 /* The "may-" settings take the values the permissions have now, and the
    target is told of them.  */
 void target_permissions_update (void);
+/* Observer mode ("set observer", which run control registers): the
+   debugger looks at the program without changing it; the second is the
+   value the command sets.  */
+extern int observer_mode;
+extern int observer_mode_1;
+/* Recompute the observer mode from the permission settings.  */
+void observer_mode_update (void);
 extern int auto_connect_native_target;
 
 /* Registration.  */
@@ -185,28 +155,12 @@ void inferior_mourn_common (void);
 extern int show_memory_breakpoints;
 struct cleanup *show_memory_breakpoints_set (int show);
 
-LONGEST target_read_whole (struct target_vector *ops,
-			   enum target_object object, const char *annex,
-			   kez_byte *buf, ULONGEST offset, LONGEST len);
-typedef void target_write_progress_ftype (ULONGEST bytes, void *context);
-LONGEST target_write_with_progress (struct target_vector *ops,
-				    enum target_object object,
-				    const char *annex, const kez_byte *buf,
-				    ULONGEST offset, LONGEST len,
-				    target_write_progress_ftype *progress,
-				    void *context);
-LONGEST target_write_whole (struct target_vector *ops,
-			    enum target_object object, const char *annex,
-			    const kez_byte *buf, ULONGEST offset, LONGEST len);
 LONGEST target_read_alloc_1 (struct target_vector *ops,
 			     enum target_object object, const char *annex,
 			     kez_byte **buf_p, int padding);
 LONGEST target_read_alloc (struct target_vector *ops,
 			   enum target_object object, const char *annex,
 			   kez_byte **buf_p);
-int target_raw_memory_read (CORE_ADDR addr, kez_byte *buffer, ssize_t length);
-int target_raw_memory_write (CORE_ADDR addr, const kez_byte *bytes,
-			     ssize_t length);
 
 /* The raw transfer beneath the regions and the cache.  */
 enum target_xfer_status raw_memory_xfer_partial (struct target_vector *ops,
@@ -273,50 +227,19 @@ void target_kill (void);
 const char *target_pid_to_str (int pid);
 /* Raise "You can't do that without a process to debug.".  */
 [[noreturn]] void raise_no_process (void);
-/* Through the stack-memory kind: 0 when every byte was read, -1
-   otherwise.  */
-int target_stack_read (CORE_ADDR addr, kez_byte *buffer, ssize_t length);
 void target_find_new_threads (void);
-/* Whether some target of the stack can run thread PTID.  */
-int target_any_has_execution_for (struct ptid ptid);
 /* Load the program into the target ("load").  */
 void target_load (const char *args, int from_tty);
 
 /* ------------------------------------------------------------------ */
-/* The current target as the stack answers for it; each of these is also
-   the hook of current-target.h of the same name with "_hook" for the
-   layers below.  */
+/* The current target as the stack answers for it, for the layers below
+   through target_stack_ops of current-target.h.  */
 
-/* Asynchrony of the current target.  */
-int target_can_async_p (void);
 /* The handler of inferior events (infrun.cc, run control), given to a
    target when asynchrony is switched on.  */
 void inferior_event_callback (int event_type, void *context);
 /* Give the terminal back to the debugger.  */
 void target_terminal_ours (void);
-/* Give the terminal back to the debugger for output only.  */
-void target_terminal_ours_for_output (void);
-/* Give the terminal to the program.  */
-void target_terminal_inferior (void);
-
-/* Whether the current target can run the current thread (0 for a core
-   file).  */
-int target_has_execution_current (void);
-
-/* Memory.  Each returns 0 on success, otherwise an error number (-1 for a
-   short transfer).  */
-int target_memory_read (CORE_ADDR addr, kez_byte *buffer, ssize_t length);
-int target_memory_write (CORE_ADDR addr, const kez_byte *bytes,
-			 ssize_t length);
-/* Through the code-memory and stack-memory kinds: 0 when every byte was
-   read, -1 otherwise.  */
-int target_code_read (CORE_ADDR addr, kez_byte *buffer, ssize_t length);
-
-/* Read a string of at most LIMIT bytes at ADDR into a new heap copy
-   *STRING (the caller frees it), always ended by a NUL that is not
-   counted; returns the number of bytes read, 0 on failure, with the
-   error number in *ERROR when it is non-null.  */
-int target_read_string (CORE_ADDR addr, char **string, int limit, int *error);
 
 /* One partial transfer through the target stack, starting at TARGET.
    Returns a target_xfer_status; on TARGET_XFER_OK *XFERED_LEN holds the
@@ -330,42 +253,5 @@ target_xfer_partial (struct target_vector *target, enum target_object object,
    when it cannot be read.  */
 char *target_read_object_text (struct target_vector *ops,
 			       enum target_object object, const char *annex);
-
-/* The current target's trace-state-variable query: non-zero and the value
-   in *VALUE when the target knows variable NUMBER.  */
-int target_trace_state_variable_value (int number, LONGEST *value);
-
-/* The address of the current thread's copy of a thread-local variable at
-   OFFSET in OBJFILE.  */
-CORE_ADDR target_tls_variable_address (struct objfile *objfile,
-				       CORE_ADDR offset);
-
-/* Registers, stack and threads, as the target stack answers for the
-   current thread.  */
-int target_any_has_registers (void);
-int target_any_has_stack (void);
-int target_any_has_memory (void);
-/* Ask the targets to supply register REGNUM (-1: all) of REGCACHE's
-   thread; the caller makes that thread current.  */
-void target_fetch_registers (struct regcache *regcache, int regnum);
-void target_store_registers (struct regcache *regcache, int regnum);
-void target_prepare_to_store (struct regcache *regcache);
-struct kezarch *target_thread_arch (struct ptid ptid);
-struct address_space *target_thread_address_space (struct ptid ptid);
-int target_thread_alive (struct ptid ptid);
-/* The thread of the Ada task whose runtime calls it LWP and THREAD.  */
-struct ptid target_ada_task_ptid (long lwp, long thread);
-/* The length of the shortest instruction a fast tracepoint can replace:
-   -1 when the target does not say, 0 when it has no fast tracepoints.  */
-int target_min_fast_tracepoint_insn_len (void);
-/* The target's text for a thread (in a static buffer).  */
-const char *target_ptid_to_string (struct ptid ptid);
-/* The address of the thread information block of thread PTID in *ADDR;
-   non-zero on success, zero when the target cannot find it.  */
-int target_get_tib_address (struct ptid ptid, CORE_ADDR *addr);
-
-/* The target stack's own description of the target, or null.  */
-const struct target_desc *
-target_read_description (struct target_vector *target);
 
 #endif

@@ -3,6 +3,7 @@
 #include "init.h"
 #include "serial.h"
 #include "utils.h"
+#include "top-access.h"
 #include "ui-file.h"
 #include "inferior-list.h"
 #include "target.h"
@@ -259,4 +260,16 @@ _initialize_terminal (void)
   debugger_terminal_active = 1;
   observer_attach_inferior_exit (terminal_record_on_inferior_exit);
   terminal_record_key = inferior_slot_register (nullptr, terminal_record_free);
+}
+
+int
+input_is_interactive (void)
+{
+  if (batch_mode)
+    return 0;
+  if (debugger_has_terminal () && input_stream == stdin)
+    return 1;
+  if (input_stream == nullptr && !running_user_command)
+    return 1;
+  return 0;
 }

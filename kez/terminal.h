@@ -22,4 +22,9 @@ void terminal_debugger_take_for_output (void);
 void our_terminal_state_save (void);
 void terminal_info_print (const char *args, int from_tty);
 
+/* Whether a question reaches the user: not in batch mode, and the
+   commands come from the terminal or, with no command file read, from
+   no user-defined command; otherwise it takes its default answer.  */
+int input_is_interactive (void);
+
 #endif

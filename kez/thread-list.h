@@ -214,9 +214,6 @@ struct run_control_ops
   /* Reset the breakpoints for an inferior that exited (the breakpoints'
      reset_breakpoints_for_inferior_start).  */
   void (*reset_breakpoints_for_inferior_start) (void);
-  /* Recompute the observer mode from the permission settings (run control's
-     observer_mode_update).  */
-  void (*observer_mode_update) (void);
   /* Run control's preparation of a detach from the current process
      (detach_prepare).  */
   void (*detach_prepare) (void);

@@ -3,6 +3,11 @@
 #include "top-access.h"
 
 int server_command_active;
+FILE *input_stream;
+char *repeat_line_buffer;
+int repeat_line_size;
+int no_repeat_suppressed;
+int running_user_command;
 int annotation_level;
 int exec_done_display;
 int foreground_execution;

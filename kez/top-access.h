@@ -1,5 +1,6 @@
 /* What the layers below the top level ask of it: the command and
-   annotation state, the time spent waiting for the user, the watchdog
+   annotation state, the stream command lines are read from and the line
+   an empty line repeats, the time spent waiting for the user, the watchdog
    setting and the configured install directories.  top.cc,
    console-input.cc and maint.cc set them and top-access.cc defines them;
    top.h, console-input.h and maint.h declare the rest of the top
@@ -13,6 +14,19 @@
 #include <cstdarg>
 
 extern int server_command_active;
+
+/* The C stream command lines are read from: standard input at start, a
+   command file while one is read, null while a user-defined command's
+   body runs.  */
+extern FILE *input_stream;
+/* The line an empty line repeats (emptied when it may not be repeated)
+   with its allocated size, and whether the running command's line is
+   kept for repeating whatever it asks.  */
+extern char *repeat_line_buffer;
+extern int repeat_line_size;
+extern int no_repeat_suppressed;
+/* Set while the body of a user-defined command runs.  */
+extern int running_user_command;
 extern int annotation_level;
 extern int exec_done_display;
 
@@ -30,7 +44,6 @@ extern int watchdog;
 /* Configured directories (build settings).  The separate debug-file
    directory, KEZ_CONFIGURED_DEBUG_DIRECTORY, comes from the build's
    configuration (KEZ_DEBUG_DIRECTORY).  */
-#define KEZ_CONFIGURED_BINDIR "/usr/local/bin"
 #define KEZ_CONFIGURED_SYSROOT ""
 #define KEZ_CONFIGURED_DATA_DIRECTORY "/usr/local/share/kez"
 #define KEZ_CONFIGURED_JIT_READER_DIRECTORY "/usr/local/lib/kez"
@@ -39,8 +52,7 @@ extern int watchdog;
 struct cmd_list_element;
 
 /* What the layers below the top level ask it to do: questions, reading
-   and running command lines, completing expressions, the console's input
-   and the install directory; one table that the top level installs in
+   and running command lines and completing expressions; one table that the top level installs in
    the start-up phase top_level_ops_install (top.h).  */
 struct top_level_ops
 {
@@ -55,25 +67,12 @@ struct top_level_ops
   char *(*command_line_read) (const char *prompt, int repeat,
 			      const char *annotation_suffix);
   char *(*readline_wrapper) (const char *prompt);
-  /* Keep the line being run from being repeated by an empty line.  */
-  void (*command_no_repeat) (void);
-  /* Forget the line an empty line would repeat, whatever is running (the
-     top level's dont_repeat_cmd).  */
-  void (*dont_repeat_cmd) (char *args, int from_tty);
   /* Execute one command line, which may be modified; a null line does
      nothing but its cleanups (the top level's run_command_line).  */
   void (*run_command_line) (char *line, int from_tty);
   /* The completer of expressions for the commands whose argument is one
      (the top level's expression_completer).  */
   completer_ftype *expression_completer;
-  /* Let console input arrive again (console-input.cc's stdin_async_enable).  */
-  void (*stdin_async_enable) (void);
-  /* The directory CONFIGURED, moved along with the executable when
-     RELOCATABLE (start-up's install_dir_relocate).  */
-  char *(*install_dir_relocate) (const char *configured, int relocatable);
-  /* Whether a question reaches the user (the top level's
-     input_is_interactive); otherwise it takes its default answer.  */
-  int (*input_is_interactive) (void);
 };
 
 /* The operations of the top level.  */

@@ -38,16 +38,10 @@
 #include <readline/history.h>
 #include <libiberty.h>
 
-char *program_path;
 int data_directory_given;
 char *python_library_directory;
 char *interpreter_name;
 
-FILE *input_stream;
-char *repeat_line_buffer;
-int repeat_line_size;
-int no_repeat_suppressed;
-int running_user_command;
 int line_editing_enabled;
 int history_expansion_enabled;
 int history_save_enabled;
@@ -83,18 +77,6 @@ prompt_set (const char *text)
   prompt_text = copy;
 }
 
-int
-input_is_interactive (void)
-{
-  if (batch_mode)
-    return 0;
-  if (debugger_has_terminal () && input_stream == stdin)
-    return 1;
-  if (input_stream == nullptr && !running_user_command)
-    return 1;
-  return 0;
-}
-
 /* Leave the running command after an interrupt, as raise_quit (quit.h)
    asks through the ground floor: exit on a pending termination request,
    else a quit whose wording tells whether the program will see the
@@ -126,40 +108,6 @@ path_is_absolute (const char *path)
 {
   return path[0] == '/' || path[0] == '\\'
 	 || (path[0] != '\0' && path[1] == ':');
-}
-
-char *
-install_dir_relocate (const char *configured, int relocatable)
-{
-  char *result = nullptr;
-  if (relocatable && program_path != nullptr)
-    {
-      char *relocated = make_relative_prefix (
-	program_path, KEZ_CONFIGURED_BINDIR, configured);
-      if (relocated != nullptr)
-	{
-	  struct stat st;
-	  if (*relocated != '\0' && stat (relocated, &st) == 0
-	      && S_ISDIR (st.st_mode))
-	    result = relocated;
-	  else
-	    free (relocated);
-	}
-    }
-  if (result == nullptr)
-    result = strdup (configured);
-  if (*result != '\0')
-    {
-      char *canon = lrealpath (result);
-      if (canon != nullptr)
-	{
-	  free (result);
-	  result = canon;
-	}
-    }
-  char *checked = mem_strdup (result);
-  free (result);
-  return checked;
 }
 
 void
@@ -329,28 +277,12 @@ static int ATTRIBUTE_PRINTF (1, 2)
 
 /* Repeat control.  */
 
-static void
-line_no_repeat (void)
-{
-  if (no_repeat_suppressed || server_command_active)
-    return;
-  if (input_stream == stdin && repeat_line_buffer != nullptr)
-    *repeat_line_buffer = '\0';
-}
-
 struct cleanup *
 command_repeat_suppress (void)
 {
   struct cleanup *old = cleanup_push_restore_int (&no_repeat_suppressed);
   no_repeat_suppressed = 1;
   return old;
-}
-
-void
-dont_repeat_cmd (char *, int)
-{
-  if (repeat_line_buffer != nullptr)
-    *repeat_line_buffer = '\0';
 }
 
 /* Executing a line.  */
@@ -1400,10 +1332,11 @@ top_level_init (void)
 
 /* The top level's answers to the layers below it.  */
 static const struct top_level_ops top_level_answers = {
-  defaulted_query,	command_line_read,  kez_readline_wrapper,
-  line_no_repeat,	dont_repeat_cmd,    run_command_line,
-  expression_completer, stdin_async_enable, install_dir_relocate,
-  input_is_interactive,
+  .ask_user = defaulted_query,
+  .command_line_read = command_line_read,
+  .readline_wrapper = kez_readline_wrapper,
+  .run_command_line = run_command_line,
+  .expression_completer = expression_completer,
 };
 
 void

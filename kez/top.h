@@ -8,20 +8,14 @@
 #include "quit.h"
 #include "top-access.h"
 
-/* The program's own path (from argv[0]), whether --data-directory was
-   given, the Python library directory and the interpreter chosen at
-   start-up.  */
-extern char *program_path;
+/* Whether --data-directory was given, the Python library directory and
+   the interpreter chosen at start-up (the program's own path is in
+   utils.h).  */
 extern int data_directory_given;
 extern char *python_library_directory;
 extern char *interpreter_name;
 const char *program_path_get (void);
 void data_directory_set (const char *path);
-
-/* The directory CONFIGURED, moved along with the executable when
-   RELOCATABLE and the program's own path is known, canonical, in a new
-   string the caller frees with mem_free.  */
-char *install_dir_relocate (const char *configured, int relocatable);
 
 struct cmd_list_element;
 
@@ -29,15 +23,6 @@ struct cmd_list_element;
    (cli/cli-cmds.cc), whose argument keeps its trailing blanks.  */
 int cmd_is_complete (struct cmd_list_element *c);
 
-/* The C stream command lines are read from: standard input at start, a
-   command file while one is read, null while a user-defined command's
-   body runs.  */
-extern FILE *input_stream;
-
-extern char *repeat_line_buffer;
-extern int repeat_line_size;
-extern int no_repeat_suppressed;
-extern int running_user_command;
 extern int line_editing_enabled;
 extern int history_expansion_enabled;
 extern int history_save_enabled;
@@ -69,8 +54,6 @@ char *stream_line_read (FILE *in);
 
 void command_loop_sync (void);
 void command_file_read (FILE *stream);
-
-int input_is_interactive (void);
 
 const char *prompt_get (void);
 void prompt_set (const char *text);
@@ -121,7 +104,6 @@ char *command_line_read (const char *prompt_arg, int repeat,
 			 const char *annotation_suffix);
 char *kez_readline_wrapper (const char *prompt);
 /* "dont-repeat".  */
-void dont_repeat_cmd (char *args, int from_tty);
 
 /* The start-up phase that installs the top level's operations for the
    layers below it (top_level of top-access.h), with the target stack's

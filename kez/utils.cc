@@ -1093,6 +1093,8 @@ path_full_copy (const char *path)
   return mem_strdup (out.c_str ());
 }
 
+char *program_path;
+
 char *
 program_path_absolute (const char *argv0)
 {
@@ -1102,6 +1104,40 @@ program_path_absolute (const char *argv0)
     return mem_strdup (argv0);
   buffer[n] = '\0';
   return mem_strdup (buffer);
+}
+
+char *
+install_dir_relocate (const char *configured, int relocatable)
+{
+  char *result = nullptr;
+  if (relocatable && program_path != nullptr)
+    {
+      char *relocated = make_relative_prefix (
+	program_path, KEZ_CONFIGURED_BINDIR, configured);
+      if (relocated != nullptr)
+	{
+	  struct stat st;
+	  if (*relocated != '\0' && stat (relocated, &st) == 0
+	      && S_ISDIR (st.st_mode))
+	    result = relocated;
+	  else
+	    free (relocated);
+	}
+    }
+  if (result == nullptr)
+    result = strdup (configured);
+  if (*result != '\0')
+    {
+      char *canon = lrealpath (result);
+      if (canon != nullptr)
+	{
+	  free (result);
+	  result = canon;
+	}
+    }
+  char *checked = mem_strdup (result);
+  free (result);
+  return checked;
 }
 
 /* Symbol names compared without white space.  */

@@ -206,6 +206,14 @@ char *kez_abspath (const char *path);
 /* The full path of the running executable as a new string, or a copy of
    ARGV0 when it cannot be found.  */
 char *program_path_absolute (const char *argv0);
+/* The program's own path (from argv[0]), set at start-up.  */
+extern char *program_path;
+/* The directory the executable is configured to be installed in.  */
+#define KEZ_CONFIGURED_BINDIR "/usr/local/bin"
+/* The directory CONFIGURED, moved along with the executable when
+   RELOCATABLE and the program's own path is known, canonical, in a new
+   string the caller frees with mem_free.  */
+char *install_dir_relocate (const char *configured, int relocatable);
 /* The full-path form of PATH's directory joined to its file name.  */
 char *path_real_keep_file (const char *path);
 

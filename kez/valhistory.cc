@@ -327,8 +327,8 @@ internalvar_value (struct kezarch *arch, struct internalvar *var)
   struct trace_state_variable *tsv = trace_variable_find (var->name);
   if (tsv != nullptr)
     {
-      tsv->value_known = target_stack_ops->trace_state_variable_value (
-	tsv->number, &tsv->value);
+      tsv->value_known
+	= target_trace_state_variable_value (tsv->number, &tsv->value);
       if (tsv->value_known)
 	return value_from_integer (builtin_type (arch)->int64_type,
 				   tsv->value);

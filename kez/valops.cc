@@ -204,7 +204,7 @@ inferior_function_value (const char *name, struct objfile **objf_p)
 	*objf_p = objfile;
       return value_from_pointer (type, bound_minsym_address (msym));
     }
-  if (!target_stack_ops->has_execution_current ())
+  if (!target_has_execution_current ())
     raise_error ("evaluation of this expression requires the target program "
 		 "to be active");
   raise_error ("evaluation of this expression requires the program to have "
@@ -224,7 +224,7 @@ inferior_allocate_space (int len)
   val = call_function_by_hand (val, 1, &blocklen);
   if (value_is_false (val))
     {
-      if (!target_stack_ops->has_execution_current ())
+      if (!target_has_execution_current ())
 	raise_error ("No memory available to program now: you need to start "
 		     "the target first");
       raise_error ("No memory available to program: call to malloc failed");
@@ -1524,8 +1524,8 @@ struct_method_search (const char *name, struct value **arg1p,
 	    {
 	      std::vector<kez_byte> tmp (baseclass->length);
 	      CORE_ADDR address = value_location_address (*arg1p);
-	      if (target_stack_ops->memory_read (address + offset, tmp.data (),
-						 baseclass->length)
+	      if (target_memory_read (address + offset, tmp.data (),
+				      baseclass->length)
 		  != 0)
 		raise_error ("virtual baseclass botch");
 	      base_val = value_from_bytes (baseclass, tmp.data ());

@@ -1444,11 +1444,11 @@ memory_read_partial (CORE_ADDR addr, kez_byte *buffer, int len, int *error)
   *error = 0;
   if (len <= 0)
     return 0;
-  if (target_stack_ops->memory_read (addr, buffer, len) == 0)
+  if (target_memory_read (addr, buffer, len) == 0)
     return len;
   for (int i = 0; i < len; i++)
     {
-      int status = target_stack_ops->memory_read (addr + i, buffer + i, 1);
+      int status = target_memory_read (addr + i, buffer + i, 1);
       if (status != 0)
 	{
 	  *error = status;
@@ -1559,7 +1559,7 @@ print_string_from_memory (struct type *elttype, const char *encoding,
       if (len == -1 && !found_nul)
 	{
 	  std::vector<kez_byte> peek (width);
-	  if (target_stack_ops->memory_read (addr, peek.data (), width) == 0
+	  if (target_memory_read (addr, peek.data (), width) == 0
 	      && bytes_to_unsigned (peek.data (), width, byte_order) != 0)
 	    force_ellipsis = 1;
 	}

@@ -268,7 +268,7 @@ static void
 windows_tlb_read (struct value *val)
 {
   CORE_ADDR tlb;
-  if (!target_stack_ops->get_tib_address (inferior_ptid, &tlb))
+  if (!target_get_tib_address (inferior_ptid, &tlb))
     raise_error ("Unable to read tlb");
   store_typed_address (value_contents_raw_ptr (val),
 		       check_typedef (value_type (val)), tlb);
@@ -288,8 +288,7 @@ static const struct computed_location_ops windows_tlb_funcs = {
 struct value *
 windows_tlb_make_value (struct kezarch *arch, struct internalvar *, void *)
 {
-  if (target_stack_ops->any_has_stack ()
-      && !thread_id_equal (inferior_ptid, null_ptid))
+  if (target_any_has_stack () && !thread_id_equal (inferior_ptid, null_ptid))
     return value_new_computed (windows_tib_ptr_type (arch), &windows_tlb_funcs,
 			       nullptr);
   return value_new (builtin_type (arch)->void_type);
@@ -309,10 +308,10 @@ display_tib (struct thread_record *tp)
   enum bfd_endian order = kezarch_byte_order (arch);
   int size = kezarch_ptr_bit (arch) == 64 ? 8 : 4;
   int max = maint_show_all_tib ? 4096 / size : 14;
-  const char *thread_name = target_stack_ops->ptid_to_string (tp->ptid);
+  const char *thread_name = target_ptid_to_string (tp->ptid);
 
   CORE_ADDR tlb;
-  if (!target_stack_ops->get_tib_address (tp->ptid, &tlb))
+  if (!target_get_tib_address (tp->ptid, &tlb))
     {
       stdout_printf_paged ("Unable to get thread local base for %s\n",
 			   thread_name);
@@ -320,7 +319,7 @@ display_tib (struct thread_record *tp)
     }
 
   std::vector<kez_byte> tib (max * size);
-  if (target_stack_ops->memory_read (tlb, tib.data (), max * size) != 0)
+  if (target_memory_read (tlb, tib.data (), max * size) != 0)
     {
       stdout_printf_paged ("Unable to read thread information block for %s "
 			   "at address %s\n",
@@ -352,7 +351,7 @@ display_tib_command (char *args, int)
       struct thread_record *tp = thread_by_number (num);
       if (tp == nullptr)
 	raise_error ("Thread ID %d not known.", num);
-      if (!target_stack_ops->thread_alive (tp->ptid))
+      if (!target_thread_alive (tp->ptid))
 	raise_error ("Thread ID %d has terminated.", num);
       display_tib (tp);
     }

@@ -33,8 +33,17 @@ struct cmd_list_element *delete_subcommands;
 void
 command_no_repeat (void)
 {
-  if (top_level->command_no_repeat != nullptr)
-    top_level->command_no_repeat ();
+  if (no_repeat_suppressed || server_command_active)
+    return;
+  if (input_stream == stdin && repeat_line_buffer != nullptr)
+    *repeat_line_buffer = '\0';
+}
+
+void
+dont_repeat_cmd (char *, int)
+{
+  if (repeat_line_buffer != nullptr)
+    *repeat_line_buffer = '\0';
 }
 
 static void

@@ -142,10 +142,13 @@ extern struct cmd_list_element *enable_subcommands;
 extern struct cmd_list_element *disable_subcommands;
 extern struct cmd_list_element *delete_subcommands;
 
-/* Keep the command that is running from being repeated by an empty line;
-   the top level, which reads the lines, answers it (top_level of
-   top-access.h).  */
+/* Keep the command that is running from being repeated by an empty line
+   read from standard input, unless the line is kept for repeating or a
+   server command runs.  */
 void command_no_repeat (void);
+/* Forget the line an empty line would repeat, whatever is running (the
+   "dont-repeat" command).  */
+void dont_repeat_cmd (char *args, int from_tty);
 
 /* Registration.  */
 struct cmd_list_element *install_cmd (const char *name, int command_class,

@@ -5,6 +5,7 @@
    arguments of the user-defined command being run.  */
 #include "cli/cli-script.h"
 #include "pager.h"
+#include "terminal.h"
 #include "init.h"
 #include "cli/cli-decode.h"
 #include "top.h"

@@ -1,6 +1,7 @@
 /* The machine-interface interpreters ("mi1", "mi2", "mi3" and "mi") and
    the asynchronous and notification records they write.  */
 #include "mi/mi-main.h"
+#include "terminal.h"
 #include "mi/mi-cmds.h"
 #include "mi/mi-out.h"
 #include "init.h"

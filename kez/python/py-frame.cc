@@ -4,6 +4,7 @@
 #include "utils.h"
 #include "cleanups.h"
 #include "frame.h"
+#include "stack-print.h"
 #include "target.h"
 #include "findvar.h"
 #include "symtab.h"
