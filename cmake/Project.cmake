@@ -75,6 +75,28 @@ function(add_enum_types target)
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
 
+# The dbus-glib server glue of the D-Bus interface XML (a path relative to
+# the calling folder) into OUTPUT, its functions named after PREFIX.  The
+# binding tool runs glib-genmarshal found on the search path; a stand-in
+# from cmake/genmarshal comes first and hands it today's spelling of the
+# options the tool passes.
+function(add_dbus_glib_server_glue output prefix xml)
+  find_program(DBUS_BINDING_TOOL dbus-binding-tool REQUIRED)
+  find_program(GLIB_GENMARSHAL glib-genmarshal REQUIRED)
+  get_filename_component(dir ${output} DIRECTORY)
+  file(MAKE_DIRECTORY ${dir})
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E env
+            "PATH=${PROJECT_SOURCE_DIR}/cmake/genmarshal:$ENV{PATH}"
+            GLIB_GENMARSHAL_PROGRAM=${GLIB_GENMARSHAL}
+            ${DBUS_BINDING_TOOL} --mode=glib-server --prefix=${prefix}
+            --output=${output} ${CMAKE_CURRENT_SOURCE_DIR}/${xml}
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${xml}
+            ${PROJECT_SOURCE_DIR}/cmake/genmarshal/glib-genmarshal
+    VERBATIM)
+endfunction()
+
 # Declares the other deliverable directories (as ALL_SUBDIRS of the top
 # level names them) whose targets the calling deliverable builds on, so that
 # a subset build (-DBUILD_SUBDIRS=...) that leaves one of them out stops at
