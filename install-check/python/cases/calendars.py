@@ -35,7 +35,7 @@ class Rezez(Case):
         date = self.lib.Azor.new()
         with self.assertRaises(GLib.Error) as raised:
             date.set_solar_date(2024, 13, 1, 0)
-        self.assertGError(raised.exception, GLib.quark_to_string(self.lib.azor_error_quark()),
+        self.assertGError(raised.exception, self.lib.azor_error_quark(),
                           self.lib.AzorError.MONTH)
 
 

@@ -86,7 +86,7 @@ class Lopryx(Case):
         self.assertTrue(node.add_source(source))
         with self.assertRaises(GLib.Error) as raised:
             node.add_source(source)
-        self.assertGError(raised.exception, GLib.quark_to_string(self.lib.node_error_quark()),
+        self.assertGError(raised.exception, self.lib.node_error_quark(),
                           self.lib.NodeError.ALREADY_BOUND)
 
 

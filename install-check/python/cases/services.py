@@ -39,7 +39,7 @@ class Lowarth(Case):
         # The keys are checked before any request is made.
         with self.assertRaises(GLib.Error) as raised:
             ean.lookup_sync("0123456789012")
-        self.assertGError(raised.exception, GLib.quark_to_string(self.lib.error_quark()),
+        self.assertGError(raised.exception, self.lib.error_quark(),
                           self.lib.Error.MISSING_PARAMETERS)
 
 

@@ -61,7 +61,7 @@ class Jaskel(Case):
         database = self.lib.Database.new(None, self.lib.FileMode.READ | self.lib.FileMode.WRITE)
         with self.assertRaises(GLib.Error) as raised:
             database.prepare("SELEKT 1")
-        self.assertGError(raised.exception, GLib.quark_to_string(self.lib.error_quark()), self.lib.Error.SQL)
+        self.assertGError(raised.exception, self.lib.error_quark(), self.lib.Error.SQL)
 
 
 def bson(*elements):
@@ -153,7 +153,7 @@ class Couchdb(Case):
             self.assertEqual(created, ["letters"])
             with self.assertRaises(GLib.Error) as raised:
                 session.send_message("GET", f"http://127.0.0.1:{port}/status/409", None, None)
-            self.assertGError(raised.exception, GLib.quark_to_string(self.lib.error_quark()), 409)
+            self.assertGError(raised.exception, self.lib.error_quark(), 409)
             self.assertEqual(raised.exception.message, "Peer says 409")
 
 
@@ -183,7 +183,7 @@ class Redis(Case):
         client = self.lib.Client.new()
         with self.assertRaises(GLib.Error) as raised:
             finish(lambda done: client.publish_async("news", "hello", -1, done), client.publish_finish)
-        self.assertGError(raised.exception, GLib.quark_to_string(self.lib.client_error_quark()),
+        self.assertGError(raised.exception, self.lib.client_error_quark(),
                           self.lib.ClientError.HIREDIS)
         self.assertEqual(raised.exception.message, "Not connected to redis.")
 
@@ -257,7 +257,7 @@ class Lokett(Case):
         context = self.lib.Context.new()
         with self.assertRaises(GLib.Error) as raised:
             context.open_database("/nonexistent/folder/db")
-        self.assertGError(raised.exception, GLib.quark_to_string(self.lib.error_quark()), -3)
+        self.assertGError(raised.exception, self.lib.error_quark(), -3)
         self.assertTrue(context.create_database(os.path.join(os.getcwd(), "lokett.db")))
         self.assertIn("version", json.loads(context.execute_command("status")))
         self.assertIs(json.loads(context.execute_command("table_create Users TABLE_HASH_KEY ShortText")), True)

@@ -82,6 +82,9 @@ class Case(unittest.TestCase):
         cls.lib = load(cls.namespace)
 
     def assertGError(self, error, domain, code):
-        """ERROR (a GLib.Error) is of DOMAIN (a quark's name) and CODE."""
+        """ERROR (a GLib.Error) is of DOMAIN (a quark or its name) and
+        CODE."""
+        if isinstance(domain, int):
+            domain = GLib.quark_to_string(domain)
         self.assertIsInstance(error, GLib.Error)
         self.assertEqual((error.domain, error.code), (domain, int(code)), error.message)

@@ -113,7 +113,7 @@ class Lonbir(Case):
         program = self.lib.Program.new()
         with self.assertRaises(GLib.Error) as raised:
             program.load("[[")
-        self.assertGError(raised.exception, GLib.quark_to_string(self.lib.error_quark()),
+        self.assertGError(raised.exception, self.lib.error_quark(),
                           self.lib.Error.UNBALANCED_BRACKETS)
 
 
