@@ -99,12 +99,6 @@ extern struct breakpoint *breakpoint_list;
    were added, relocated or dropped.  */
 void reset_all_breakpoints (void);
 
-/* The stops of the breakpoints on an indirect function's selector and
-   on its return (breakpoint-ifunc.cc), for the ELF reader's table of
-   indirect-function operations.  */
-void elf_zorv_ifunc_resolver_stop (struct breakpoint *b);
-void elf_zorv_ifunc_resolver_return_stop (struct breakpoint *b);
-
 /* Whether an enabled hardware, read or access watchpoint exists
    (watchpoint.cc).  */
 int hardware_watchpoints_exist (void);

@@ -1,7 +1,7 @@
 /* The breakpoints on the selectors of indirect functions: the stop at a
    selector catches its return, and the return turns the selector's
-   breakpoint into one on the function it chose.  elfread.cc's table of
-   indirect-function operations holds them.  */
+   breakpoint into one on the function it chose.  The stop decision of
+   breakpoint.cc makes them.  */
 
 #include "defs.h"
 #include "breakpoint.h"

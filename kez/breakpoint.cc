@@ -3238,9 +3238,9 @@ bpstat_what (struct bpstat *chain)
       if (b == nullptr)
 	continue;
       if (b->type == bp_zorv_ifunc_resolver)
-	ifunc_fns_p->ifunc_resolver_stop (b);
+	elf_zorv_ifunc_resolver_stop (b);
       else if (b->type == bp_zorv_ifunc_resolver_return && bs->stop)
-	ifunc_fns_p->ifunc_resolver_return_stop (b);
+	elf_zorv_ifunc_resolver_return_stop (b);
     }
   return result;
 }

@@ -258,6 +258,12 @@ void breakpoint_enable_with (struct breakpoint *b, enum bpdisp disposition,
 /* Remove B from the list and free it.  */
 void breakpoint_delete (struct breakpoint *b);
 
+/* The stops of the breakpoints on an indirect function's selector and
+   on its return (breakpoint-ifunc.cc), made once the stop action is
+   decided.  */
+void elf_zorv_ifunc_resolver_stop (struct breakpoint *b);
+void elf_zorv_ifunc_resolver_return_stop (struct breakpoint *b);
+
 /* Apply one placement INFO, placed with ARCH, to a transfer as
    breakpoint_shadow_transfer does.  */
 void one_breakpoint_xfer_memory (kez_byte *readbuf, kez_byte *writebuf,

@@ -26,7 +26,6 @@
 #include "utils.h"
 #include "ui-file.h"
 #include "init.h"
-#include "breakpoint-access.h"
 #include "objfiles.h"
 #include "regcache.h"
 #include "worker-pool.h"
@@ -2349,8 +2348,6 @@ elf_zorv_ifunc_resolve_addr (struct kezarch *arch, CORE_ADDR pc)
 static const struct kez_ifunc_fns elf_ifunc_fns = {
   elf_zorv_ifunc_resolve_name,
   elf_zorv_ifunc_resolve_addr,
-  elf_zorv_ifunc_resolver_stop,
-  elf_zorv_ifunc_resolver_return_stop,
 };
 
 static void

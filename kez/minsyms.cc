@@ -1565,26 +1565,9 @@ stub_ifunc_resolve_addr (struct kezarch *, CORE_ADDR pc)
 	       hex_text (pc));
 }
 
-static void
-stub_ifunc_resolver_stop (struct breakpoint *)
-{
-  raise_internal_error (__FILE__, __LINE__,
-			"elf_zorv_ifunc_resolver_stop cannot be reached.");
-}
-
-static void
-stub_ifunc_resolver_return_stop (struct breakpoint *)
-{
-  raise_internal_error (__FILE__, __LINE__,
-			"elf_zorv_ifunc_resolver_return_stop cannot be "
-			"reached.");
-}
-
 static const struct kez_ifunc_fns stub_ifunc_fns = {
   stub_ifunc_resolve_name,
   stub_ifunc_resolve_addr,
-  stub_ifunc_resolver_stop,
-  stub_ifunc_resolver_return_stop,
 };
 
 const struct kez_ifunc_fns *ifunc_fns_p = &stub_ifunc_fns;

@@ -78,7 +78,6 @@ struct objfile;
 struct obj_section;
 struct stack_frame;
 struct kezarch;
-struct breakpoint;
 
 /* More accessors.  */
 /* The name look-ups by demangled name compare with.  */
@@ -180,8 +179,6 @@ struct kez_ifunc_fns
   int (*ifunc_resolve_name) (const char *function_name,
 			     CORE_ADDR *function_address);
   CORE_ADDR (*ifunc_resolve_addr) (struct kezarch *arch, CORE_ADDR pc);
-  void (*ifunc_resolver_stop) (struct breakpoint *b);
-  void (*ifunc_resolver_return_stop) (struct breakpoint *b);
 };
 extern const struct kez_ifunc_fns *ifunc_fns_p;
 
