@@ -11,7 +11,7 @@
 #include "objfiles.h"
 #include "observers.h"
 #include "current-target.h"
-#include "breakpoint-access.h"
+#include "breakpoint-table.h"
 #include "exceptions.h"
 #include "common/print-utils.h"
 #include "kezarch.h"
@@ -86,7 +86,7 @@ annotate_frames_invalid (void)
 static void
 annotate_breakpoint_changed (struct breakpoint *b)
 {
-  if (breakpoint_number_of (b) > 0)
+  if (b->number > 0)
     annotate_breakpoints_invalid ();
 }
 

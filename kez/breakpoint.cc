@@ -1,6 +1,5 @@
-/* Breakpoints: the list of breakpoints with their code locations, their
-   insertion into the program and the hiding of the inserted instructions
-   from memory reads, the stop-status chain and the stop decision,
+/* Breakpoints: making their code locations, their insertion into the
+   program and their removal, the stop-status chain and the stop decision,
    momentary breakpoints, creation from location text, and the commands
    that create breakpoints or act on them by number.  */
 
@@ -11,6 +10,7 @@
 #include "arch-utils.h"
 #include "init.h"
 #include "breakpoint.h"
+#include "single-step-breakpoints.h"
 #include "break-catch.h"
 #include "tracepoint.h"
 #include "valprint.h"
@@ -55,8 +55,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-struct breakpoint *breakpoint_list = nullptr;
 
 static struct cmd_list_element *enable_breakpoints_subcommands = nullptr;
 
@@ -518,12 +516,6 @@ breakpoint_count_set (int num)
   internalvar_set_integer (internalvar_lookup_or_create ("bpnum"), num);
 }
 
-static int
-breakpoint_enabled_or_permanent (const struct breakpoint *b)
-{
-  return (b->enable_state & ~2) == 1;
-}
-
 /* Locations detached from deleted breakpoints while a stop chain still
    names them.  */
 static void
@@ -743,12 +735,6 @@ catchpoint_init (struct breakpoint *b, struct kezarch *arch, int temporary,
   b->loc = bl;
 }
 
-static struct address_space *
-location_aspace (const struct bp_location *bl)
-{
-  return bl->pspace != nullptr ? bl->pspace->aspace : nullptr;
-}
-
 /* Parse the owner's condition at BL's address and in its block; a text
    that does not parse there is left to fail when it is evaluated.  */
 static void
@@ -776,12 +762,6 @@ breakpoint_conditions_parse (struct breakpoint *b)
 {
   for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
     location_condition_parse (bl);
-}
-
-static int
-aspace_match (struct address_space *a, struct address_space *b)
-{
-  return a == nullptr || b == nullptr || a == b;
 }
 
 /* ------------------------------------------------------------------ */
@@ -959,16 +939,6 @@ breakpoint_presence_at (struct address_space *aspace, CORE_ADDR pc)
 	}
     }
   return presence;
-}
-
-/* Every location of every breakpoint, in list order.  */
-template <typename F>
-static void
-for_each_location (F f)
-{
-  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
-    for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
-      f (bl);
 }
 
 /* The inserted location (not a duplicate) of kind TYPE at ADDR of
@@ -1712,119 +1682,10 @@ update_locations (int should_insert, int forced)
 }
 
 int
-breakpoint_here_p (struct address_space *aspace, CORE_ADDR pc)
-{
-  int found = 0;
-  for_each_location ([&] (struct bp_location *bl) {
-    if (bl->owner != nullptr && breakpoint_enabled_or_permanent (bl->owner)
-	&& bl->enabled && bl->loc_type != bp_loc_other && bl->address == pc
-	&& aspace_match (location_aspace (bl), aspace))
-      found = 1;
-  });
-  return found;
-}
-
-int
 breakpoint_inserted_here_p (struct address_space *aspace, CORE_ADDR pc)
 {
   return inserted_location_at (aspace, pc, bp_loc_software_breakpoint)
 	 != nullptr;
-}
-
-int
-breakpoint_location_enabled_at (CORE_ADDR pc)
-{
-  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
-    for (struct bp_location *loc = b->loc; loc != nullptr; loc = loc->next)
-      if (loc->enabled && loc->address == pc
-	  && (loc->loc_type == bp_loc_software_breakpoint
-	      || loc->loc_type == bp_loc_hardware_breakpoint))
-	return 1;
-  return 0;
-}
-
-int
-hardware_watchpoint_inserted_in_range (struct address_space *, CORE_ADDR addr,
-				       ULONGEST len)
-{
-  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
-    for (struct bp_location *loc = b->loc; loc != nullptr; loc = loc->next)
-      if (loc->loc_type == bp_loc_hardware_watchpoint && loc->inserted
-	  && loc->address < addr + len
-	  && addr < loc->address + (CORE_ADDR) loc->length)
-	return 1;
-  return 0;
-}
-
-void
-inserted_software_breakpoints_iterate (
-  function_view<void (const struct bp_target_info *placement)> fn)
-{
-  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
-    for (struct bp_location *loc = b->loc; loc != nullptr; loc = loc->next)
-      if (loc->loc_type == bp_loc_software_breakpoint && loc->inserted)
-	fn (&loc->target_info);
-}
-
-int
-breakpoint_number_of (const struct breakpoint *b)
-{
-  return b->number;
-}
-
-/* Reads see the saved bytes instead of the breakpoint instructions; writes
-   update the saved bytes and keep the instructions in place.  */
-void
-one_breakpoint_xfer_memory (kez_byte *readbuf, kez_byte *writebuf,
-			    const kez_byte *writebuf_org, CORE_ADDR memaddr,
-			    LONGEST len, struct bp_target_info *info,
-			    struct kezarch *arch)
-{
-  if (info->shadow_len == 0)
-    return;
-  CORE_ADDR bp_addr = info->placed_address;
-  int bp_size = info->shadow_len;
-  if (bp_addr + bp_size <= memaddr || bp_addr >= memaddr + len)
-    return;
-  /* The overlap of [bp_addr, bp_addr + bp_size) with the transfer.  */
-  int bptoffset = 0;
-  if (bp_addr < memaddr)
-    {
-      bptoffset = memaddr - bp_addr;
-      bp_size -= bptoffset;
-      bp_addr = memaddr;
-    }
-  if (bp_addr + bp_size > memaddr + len)
-    bp_size = memaddr + len - bp_addr;
-  LONGEST offset = bp_addr - memaddr;
-  if (readbuf != nullptr)
-    memcpy (readbuf + offset, info->shadow_contents + bptoffset, bp_size);
-  else
-    {
-      memcpy (info->shadow_contents + bptoffset, writebuf_org + offset,
-	      bp_size);
-      int insn_len = 0;
-      CORE_ADDR placed = info->placed_address;
-      const kez_byte *insn
-	= kezarch_breakpoint_from_pc (arch, &placed, &insn_len);
-      if (insn != nullptr && insn_len >= bptoffset + bp_size)
-	memcpy (writebuf + offset, insn + bptoffset, bp_size);
-    }
-}
-
-void
-breakpoint_shadow_transfer (kez_byte *readbuf, kez_byte *writebuf,
-			    const kez_byte *writebuf_org, CORE_ADDR memaddr,
-			    LONGEST len)
-{
-  for_each_location ([&] (struct bp_location *bl) {
-    if (bl->inserted && !bl->duplicate
-	&& bl->loc_type == bp_loc_software_breakpoint)
-      one_breakpoint_xfer_memory (readbuf, writebuf, writebuf_org, memaddr,
-				  len, &bl->target_info, bl->arch);
-  });
-  single_step_breakpoints_shadow (readbuf, writebuf, writebuf_org, memaddr,
-				  len);
 }
 
 /* A new process starts: every location is marked out, and the momentary
@@ -4191,19 +4052,6 @@ location_lives_in_its_library (const struct bp_location *bl)
 	   || type == bp_dprintf || type == bp_jit_event)
 	  && (bl->loc_type == bp_loc_software_breakpoint
 	      || bl->loc_type == bp_loc_hardware_breakpoint));
-}
-
-void
-shlib_breakpoints_mark_disabled (void)
-{
-  for_each_location ([] (struct bp_location *bl) {
-    enum bptype type = bl->owner->type;
-    if (!bl->shlib_disabled && bl->pspace == current_program_space
-	&& (type == bp_breakpoint || type == bp_hardware_breakpoint
-	    || type == bp_dprintf || type == bp_jit_event)
-	&& solib_name_at_address (bl->pspace, bl->address) != nullptr)
-      bl->shlib_disabled = 1;
-  });
 }
 
 /* Mark the code locations in OBJFILE, an object file going away, as

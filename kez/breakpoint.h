@@ -1,12 +1,14 @@
-/* Breakpoints: their records, locations and stop-status chain, and what
-   run control and the command language ask of them.  What the layers
-   below the breakpoints use of them is in breakpoint-access.h.  */
+/* Breakpoints: their kinds and stop-status chain, and what run control
+   and the command language ask of them.  Their records and locations,
+   with what the layers below read of them, are in breakpoint-table.h;
+   what those layers ask them to do, in breakpoint-access.h.  */
 #ifndef KEZ_BREAKPOINT_H
 #define KEZ_BREAKPOINT_H
 
 #include "defs.h"
 #include "frame.h"
 #include "breakpoint-access.h"
+#include "breakpoint-table.h"
 
 #include <string>
 #include <vector>
@@ -46,66 +48,6 @@ int breakpoint_commands_from_control (const char *args,
    static tracepoints), other breakpoints no tracepoint action.  */
 void breakpoint_commands_validate (struct breakpoint *b,
 				   struct command_line *lines);
-
-/* What happens to a breakpoint once it is hit.  */
-enum bpdisp
-{
-  disp_del = 0,
-  disp_del_at_next_stop = 1,
-  disp_disable = 2,
-  disp_keep = 3,
-};
-
-enum bp_loc_type
-{
-  bp_loc_software_breakpoint = 0,
-  bp_loc_hardware_breakpoint = 1,
-  bp_loc_hardware_watchpoint = 2,
-  bp_loc_other = 3,
-};
-
-/* One code or data address of a breakpoint.  */
-struct bp_location
-{
-  struct bp_location *next;
-  int refc;
-  enum bp_loc_type loc_type;
-  /* Null once the location is detached from its breakpoint.  */
-  struct breakpoint *owner;
-  /* The owner's condition parsed at this address, or null.  */
-  struct expression *cond;
-  /* COND compiled for a target that evaluates conditions, or null.  */
-  struct agent_expr *cond_bytecode;
-  /* A dynamic printf's format and arguments compiled for a target that
-     runs breakpoint commands, or null.  */
-  struct agent_expr *cmd_bytecode;
-  unsigned char shlib_disabled;
-  unsigned char enabled;
-  unsigned char inserted;
-  unsigned char duplicate;
-  struct kezarch *arch;
-  struct program_space *pspace;
-  CORE_ADDR address;
-  CORE_ADDR requested_address;
-  int length;
-  /* How a watched region is placed (write, read or access).  */
-  int watchpoint_type;
-  struct obj_section *section;
-  struct symtab *symtab;
-  int line_number;
-  char *function_name;
-  /* On the selector of an indirect function (bp_zorv_ifunc_resolver):
-     the selector's start.  */
-  CORE_ADDR related_address;
-  struct bp_target_info target_info;
-  /* The static probe the location is on, with its object file, or
-     null.  */
-  struct probe *probe;
-  struct objfile *probe_objfile;
-  /* For a retiring location of a deleted breakpoint (non-stop mode): the
-     events it still waits for.  */
-  int events_till_retirement;
-};
 
 /* Where the kind's print_it leaves the stop printer.  */
 enum print_stop_action
@@ -203,43 +145,6 @@ struct breakpoint_kind_ops
   void (*print_recreate) (struct breakpoint *b, struct ui_file *fp);
 };
 
-/* One breakpoint.  */
-struct breakpoint
-{
-  const struct breakpoint_kind_ops *ops;
-  struct breakpoint *next;
-  enum bptype type;
-  enum enable_state enable_state;
-  enum bpdisp disposition;
-  /* The number the user sees; 0 and below for internal breakpoints.  */
-  int number;
-  struct bp_location *loc;
-  unsigned char silent;
-  int ignore_count;
-  /* Hits left before a breakpoint enabled with a count disables itself.  */
-  int enable_count;
-  struct counted_command_list *commands;
-  /* When valid, the breakpoint stops only in this frame.  */
-  struct frame_id frame_id;
-  struct program_space *pspace;
-  char *location_text;
-  struct kezarch *arch;
-  char *condition_text;
-  char *extra_text;
-  /* The text of a ranged breakpoint's last location, or null.  */
-  char *range_end_text;
-  /* The ring of breakpoints that act as one (a watchpoint and its scope
-     breakpoint); a breakpoint alone points to itself or is null.  */
-  struct breakpoint *related_breakpoint;
-  int thread;
-  int task;
-  int hit_count;
-  int condition_pending;
-  /* A user's breakpoint whose number was taken away when its thread
-     went; its deletion is still announced to those that track it.  */
-  int number_hidden = 0;
-};
-
 /* Call FUNCTION with DATA for the breakpoint of each number and range in
    TEXT; see breakpoint.cc for the messages.  */
 void for_each_breakpoint_number (const char *text,
@@ -263,54 +168,6 @@ void breakpoint_delete (struct breakpoint *b);
    decided.  */
 void elf_zorv_ifunc_resolver_stop (struct breakpoint *b);
 void elf_zorv_ifunc_resolver_return_stop (struct breakpoint *b);
-
-/* Apply one placement INFO, placed with ARCH, to a transfer as
-   breakpoint_shadow_transfer does.  */
-void one_breakpoint_xfer_memory (kez_byte *readbuf, kez_byte *writebuf,
-				 const kez_byte *writebuf_org,
-				 CORE_ADDR memaddr, LONGEST len,
-				 struct bp_target_info *info,
-				 struct kezarch *arch);
-
-/* Single-step breakpoints: up to two breakpoint instructions that run
-   control places to step by software, outside the breakpoint list.
-   Inserting takes the first free slot (raising "Could not insert
-   single-step breakpoint at ADDR" when the target refuses); removing
-   takes both out of the program; cancelling forgets them without
-   touching it.  */
-void insert_single_step_breakpoint (struct kezarch *arch,
-				    struct address_space *aspace,
-				    CORE_ADDR addr);
-int single_step_breakpoints_present (void);
-void remove_single_step_breakpoints (void);
-void single_step_breakpoints_cancel (void);
-/* Take the single-step breakpoints' instructions out of the process of
-   inferior_ptid, keeping the placements (0 on success).  */
-int single_step_breakpoints_remove_from_process (void);
-int single_step_breakpoint_at (struct address_space *aspace, CORE_ADDR addr);
-/* The placement of the single-step breakpoint at ADDR, or null.  */
-const struct bp_target_info *
-single_step_placement_at (struct address_space *aspace, CORE_ADDR addr);
-/* Hide (or keep over writes) the single-step breakpoints of the current
-   program space in a memory transfer.  */
-void single_step_breakpoints_shadow (kez_byte *readbuf, kez_byte *writebuf,
-				     const kez_byte *writebuf_org,
-				     CORE_ADDR memaddr, LONGEST len);
-/* A breakpoint instruction at ADDR outside the breakpoint list; an
-   unconditional user breakpoint inserted there lends its placement.
-   Null when the target refuses.  Removing it leaves a user breakpoint's
-   instruction in place (giving back its target-side condition) and
-   frees PLACEMENT.  */
-struct bp_target_info *raw_breakpoint_insert (struct kezarch *arch,
-					      struct address_space *aspace,
-					      CORE_ADDR addr);
-int raw_breakpoint_remove (struct kezarch *arch,
-			   struct bp_target_info *placement);
-/* Whether a software breakpoint of the list or a single-step breakpoint
-   is inserted at ADDR; and the same for any inserted breakpoint.  */
-int software_breakpoint_inserted_at (struct address_space *aspace,
-				     CORE_ADDR addr);
-int any_breakpoint_inserted_at (struct address_space *aspace, CORE_ADDR addr);
 
 /* Take the inserted breakpoints out of the memory of PTID's process, a
    fork child, while they stay inserted in the current process (0 on
@@ -589,6 +446,7 @@ void stop_actions_clear (void);
 /* Drop the breakpoints of PSPACE.  */
 void program_space_breakpoints_drop (struct program_space *pspace);
 
+/* Whether a software breakpoint instruction is inserted at PC in ASPACE.  */
 int breakpoint_inserted_here_p (struct address_space *aspace, CORE_ADDR pc);
 /* The first tracepoint numbered NUMBER, or null.  */
 struct tracepoint *find_tracepoint_by_number (int number);

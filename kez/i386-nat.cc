@@ -4,7 +4,7 @@
 
 #include "i386-nat.h"
 
-#include "breakpoint-access.h"
+#include "breakpoint-table.h"
 #include "cli/cli-decode.h"
 #include "common/print-utils.h"
 #include "common/thread-identity.h"

@@ -14,6 +14,7 @@
 #include "expression.h"
 #include "break-catch.h"
 #include "breakpoint.h"
+#include "single-step-breakpoints.h"
 #include "infcmd.h"
 #include "continuations.h"
 #include "frame.h"

@@ -4,7 +4,6 @@
 #include "defs.h"
 #include "pager.h"
 #include "memattr.h"
-#include "breakpoint-access.h"
 #include "expression.h"
 #include "init.h"
 #include "kezarch.h"

@@ -1,7 +1,7 @@
 /* Software breakpoints written into the program's memory.  */
 
 #include "defs.h"
-#include "breakpoint-access.h"
+#include "breakpoint-table.h"
 #include "cleanups.h"
 #include "arch-utils.h"
 #include "kezarch.h"

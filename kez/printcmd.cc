@@ -4,7 +4,6 @@
    addresses.  */
 #include "defs.h"
 #include "init.h"
-#include "breakpoint-access.h"
 #include "valprint.h"
 
 #include "annotate.h"

@@ -6,7 +6,7 @@
 #include "defs.h"
 #include "init.h"
 #include "btrace.h"
-#include "breakpoint-access.h"
+#include "breakpoint-table.h"
 #include "byte-order.h"
 #include "disassembly.h"
 #include "frame.h"

@@ -10,7 +10,7 @@
 #include "init.h"
 #include "record.h"
 #include "record-full.h"
-#include "breakpoint-access.h"
+#include "breakpoint-table.h"
 #include "corefile.h"
 #include "exec.h"
 #include "frame.h"

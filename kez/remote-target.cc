@@ -10,7 +10,7 @@
 #include "common/signals.h"
 #include "common/thread-identity.h"
 #include "common/wait-status-text.h"
-#include "breakpoint-access.h"
+#include "breakpoint-table.h"
 #include "cli/cli-decode.h"
 #include "corefile.h"
 #include "exceptions.h"

@@ -5,7 +5,6 @@
 #include "defs.h"
 #include "pager.h"
 #include "init.h"
-#include "breakpoint-access.h"
 #include "frame.h"
 #include "inferior-list.h"
 #include "kezarch.h"

@@ -1,10 +1,12 @@
 /* Single-step breakpoints and raw breakpoints: breakpoint instructions
    that run control and other subsystems place directly, outside the
    breakpoint list, sharing the placement of a user breakpoint that is
-   already at the same address.  */
+   already at the same address.  Also the hiding of the placed
+   instructions, of the list and these, in memory transfers.  */
 
 #include "defs.h"
-#include "breakpoint.h"
+#include "single-step-breakpoints.h"
+#include "breakpoint-table.h"
 #include "progspace.h"
 #include "kezarch.h"
 #include "target.h"
@@ -20,12 +22,6 @@ namespace
 struct bp_target_info *single_step_breakpoints[2];
 struct kezarch *single_step_kezarch[2];
 
-int
-aspaces_match (struct address_space *a, struct address_space *b)
-{
-  return a == nullptr || b == nullptr || a == b;
-}
-
 /* The inserted code location of kind TYPE of the breakpoint list at
    ADDR of ASPACE (the one that holds the instruction, not a duplicate),
    or null.  */
@@ -37,7 +33,7 @@ inserted_location_of_type_at (struct address_space *aspace, CORE_ADDR addr,
     for (struct bp_location *bl = b->loc; bl != nullptr; bl = bl->next)
       if (bl->loc_type == type && bl->inserted && !bl->duplicate
 	  && bl->address == addr
-	  && aspaces_match (
+	  && aspace_match (
 	    bl->pspace != nullptr ? bl->pspace->aspace : nullptr, aspace))
 	return bl;
   return nullptr;
@@ -196,7 +192,7 @@ single_step_placement_at (struct address_space *aspace, CORE_ADDR addr)
     {
       const struct bp_target_info *p = single_step_breakpoints[i];
       if (p != nullptr && p->placed_address == addr
-	  && aspaces_match (p->placed_address_space, aspace))
+	  && aspace_match (p->placed_address_space, aspace))
 	return p;
     }
   return nullptr;
@@ -236,8 +232,63 @@ single_step_breakpoints_shadow (kez_byte *readbuf, kez_byte *writebuf,
   for (int i = 0; i < 2; i++)
     {
       struct bp_target_info *p = single_step_breakpoints[i];
-      if (p != nullptr && aspaces_match (p->placed_address_space, aspace))
+      if (p != nullptr && aspace_match (p->placed_address_space, aspace))
 	one_breakpoint_xfer_memory (readbuf, writebuf, writebuf_org, memaddr,
 				    len, p, single_step_kezarch[i]);
     }
+}
+
+/* Reads see the saved bytes instead of the breakpoint instructions; writes
+   update the saved bytes and keep the instructions in place.  */
+void
+one_breakpoint_xfer_memory (kez_byte *readbuf, kez_byte *writebuf,
+			    const kez_byte *writebuf_org, CORE_ADDR memaddr,
+			    LONGEST len, struct bp_target_info *info,
+			    struct kezarch *arch)
+{
+  if (info->shadow_len == 0)
+    return;
+  CORE_ADDR bp_addr = info->placed_address;
+  int bp_size = info->shadow_len;
+  if (bp_addr + bp_size <= memaddr || bp_addr >= memaddr + len)
+    return;
+  /* The overlap of [bp_addr, bp_addr + bp_size) with the transfer.  */
+  int bptoffset = 0;
+  if (bp_addr < memaddr)
+    {
+      bptoffset = memaddr - bp_addr;
+      bp_size -= bptoffset;
+      bp_addr = memaddr;
+    }
+  if (bp_addr + bp_size > memaddr + len)
+    bp_size = memaddr + len - bp_addr;
+  LONGEST offset = bp_addr - memaddr;
+  if (readbuf != nullptr)
+    memcpy (readbuf + offset, info->shadow_contents + bptoffset, bp_size);
+  else
+    {
+      memcpy (info->shadow_contents + bptoffset, writebuf_org + offset,
+	      bp_size);
+      int insn_len = 0;
+      CORE_ADDR placed = info->placed_address;
+      const kez_byte *insn
+	= kezarch_breakpoint_from_pc (arch, &placed, &insn_len);
+      if (insn != nullptr && insn_len >= bptoffset + bp_size)
+	memcpy (writebuf + offset, insn + bptoffset, bp_size);
+    }
+}
+
+void
+breakpoint_shadow_transfer (kez_byte *readbuf, kez_byte *writebuf,
+			    const kez_byte *writebuf_org, CORE_ADDR memaddr,
+			    LONGEST len)
+{
+  for_each_location ([&] (struct bp_location *bl) {
+    if (bl->inserted && !bl->duplicate
+	&& bl->loc_type == bp_loc_software_breakpoint)
+      one_breakpoint_xfer_memory (readbuf, writebuf, writebuf_org, memaddr,
+				  len, &bl->target_info, bl->arch);
+  });
+  single_step_breakpoints_shadow (readbuf, writebuf, writebuf_org, memaddr,
+				  len);
 }

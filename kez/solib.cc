@@ -6,6 +6,7 @@
 #include "solib.h"
 #include "remote-files.h"
 #include "breakpoint-access.h"
+#include "breakpoint-table.h"
 
 #include "cleanups.h"
 #include "cli/cli-decode.h"
@@ -362,6 +363,19 @@ solib_name_at_address (struct program_space *pspace, CORE_ADDR address)
     if (solib_contains_address (so, address))
       return so->so_name;
   return nullptr;
+}
+
+void
+shlib_breakpoints_mark_disabled (void)
+{
+  for_each_location ([] (struct bp_location *bl) {
+    enum bptype type = bl->owner->type;
+    if (!bl->shlib_disabled && bl->pspace == current_program_space
+	&& (type == bp_breakpoint || type == bp_hardware_breakpoint
+	    || type == bp_dprintf || type == bp_jit_event)
+	&& solib_name_at_address (bl->pspace, bl->address) != nullptr)
+      bl->shlib_disabled = 1;
+  });
 }
 
 struct so_list *

@@ -102,6 +102,10 @@ struct symbol *solib_global_symbol (struct objfile *objfile, const char *name,
 int solib_contains_address (const struct so_list *so, CORE_ADDR address);
 const char *solib_name_at_address (struct program_space *pspace,
 				   CORE_ADDR address);
+/* Take every code breakpoint location that lies in a shared library of
+   the current program space out of insertion, until the libraries are
+   read again.  */
+void shlib_breakpoints_mark_disabled (void);
 struct so_list *solib_list_head (void);
 /* Whether any shared library of the current program space still has an
    object file.  */

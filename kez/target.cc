@@ -28,6 +28,8 @@
 #include "exec.h"
 #include "memattr.h"
 #include "breakpoint-access.h"
+#include "breakpoint-table.h"
+#include "single-step-breakpoints.h"
 #include "findvar.h"
 #include "trace-state.h"
 #include "kez_bfd.h"

@@ -3,7 +3,7 @@
    of packets, one for the definitions and one per trace frame.  */
 
 #include "defs.h"
-#include "breakpoint-access.h"
+#include "breakpoint-table.h"
 #include "tracepoint.h"
 #include "tracefile.h"
 #include "utils.h"

@@ -39,17 +39,6 @@
 /* Whether hardware watchpoints may be used.  */
 static int can_use_hw_watchpoints = 1;
 
-int
-hardware_watchpoints_exist (void)
-{
-  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
-    if ((b->type == bp_hardware_watchpoint || b->type == bp_read_watchpoint
-	 || b->type == bp_access_watchpoint)
-	&& b->enable_state == bp_enabled)
-      return 1;
-  return 0;
-}
-
 /* What a watchpoint keeps besides its breakpoint record.  */
 struct watch_state
 {

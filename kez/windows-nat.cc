@@ -7,6 +7,7 @@
 
 #include "amd64-tdep.h"
 #include "breakpoint-access.h"
+#include "breakpoint-table.h"
 #include "cli/cli-decode.h"
 #include "common/byte-buffer.h"
 #include "common/print-utils.h"
@@ -29,6 +30,7 @@
 #include "objfiles.h"
 #include "observers.h"
 #include "regcache.h"
+#include "solib.h"
 #include "symfile.h"
 #include "target.h"
 #include "terminal.h"

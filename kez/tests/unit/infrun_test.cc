@@ -9,6 +9,7 @@
 #include "top.h"
 #include "test-symtab.h"
 #include "breakpoint.h"
+#include "single-step-breakpoints.h"
 #include "buildsym.h"
 #include "infrun.h"
 #include "interps.h"

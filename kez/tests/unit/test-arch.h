@@ -8,6 +8,7 @@
 #include "defs.h"
 #include "arch-utils.h"
 #include "breakpoint.h"
+#include "single-step-breakpoints.h"
 #include "doublest.h"
 #include "findvar.h"
 #include "frame.h"
