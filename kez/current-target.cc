@@ -208,6 +208,14 @@ target_thread_alive (struct ptid ptid)
   return retval;
 }
 
+void
+target_find_new_threads (void)
+{
+  current_target.to_find_new_threads (&current_target);
+  if (target_debug_level)
+    stream_printf (stdlog_stream, "target_find_new_threads ()\n");
+}
+
 int
 target_get_tib_address (struct ptid ptid, CORE_ADDR *addr)
 {

@@ -177,6 +177,8 @@ void target_prepare_to_store (struct regcache *regcache);
 struct kezarch *target_thread_arch (struct ptid ptid);
 struct address_space *target_thread_address_space (struct ptid ptid);
 int target_thread_alive (struct ptid ptid);
+/* Ask the target for the threads it has that the thread list lacks.  */
+void target_find_new_threads (void);
 /* The thread of the Ada task whose runtime calls it LWP and THREAD.  */
 struct ptid target_ada_task_ptid (long lwp, long thread);
 /* The length of the shortest instruction a fast tracepoint can replace:

@@ -1233,14 +1233,6 @@ target_follow_fork (int follow_child, int detach_fork)
   return retval;
 }
 
-void
-target_find_new_threads (void)
-{
-  current_target.to_find_new_threads (&current_target);
-  if (target_debug_level)
-    stream_printf (stdlog_stream, "target_find_new_threads ()\n");
-}
-
 int
 target_core_of_thread (struct ptid ptid)
 {

@@ -227,7 +227,6 @@ void target_kill (void);
 const char *target_pid_to_str (int pid);
 /* Raise "You can't do that without a process to debug.".  */
 [[noreturn]] void raise_no_process (void);
-void target_find_new_threads (void);
 /* Load the program into the target ("load").  */
 void target_load (const char *args, int from_tty);
 

@@ -2,6 +2,7 @@
    the change of a thread's identity and the selected thread.  */
 
 #include "thread-list.h"
+#include "current-target.h"
 #include "inferior-list.h"
 #include "common/thread-identity.h"
 #include "observers.h"
@@ -580,3 +581,33 @@ execution_direction_set (int reverse)
 }
 
 const struct run_control_ops *run_control;
+
+int
+thread_alive (struct thread_record *tp)
+{
+  if (tp->state == THREAD_EXITED)
+    return 0;
+  if (!target_thread_alive (tp->ptid))
+    return 0;
+  return 1;
+}
+
+void
+threads_prune (void)
+{
+  struct thread_record *tp, *next;
+  for (tp = thread_list; tp != nullptr; tp = next)
+    {
+      next = tp->next;
+      if (!thread_alive (tp))
+	thread_delete (tp->ptid);
+    }
+}
+
+/* Drop the threads that died and ask the target for new ones.  */
+void
+thread_list_update (void)
+{
+  threads_prune ();
+  target_find_new_threads ();
+}

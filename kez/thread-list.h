@@ -141,8 +141,11 @@ void thread_ptid_change (struct ptid old_ptid, struct ptid new_ptid);
 /* Make PTID the selected thread; the frames of the old one go.  */
 void switch_to_thread (struct ptid ptid);
 
-/* Drop the threads that died and add the ones the target has (thread.cc,
-   run control).  */
+/* Delete the threads the target no longer has.  */
+void threads_prune (void);
+/* Whether TP has not exited and the target has it.  */
+int thread_alive (struct thread_record *tp);
+/* Drop the threads that died and add the ones the target has.  */
 void thread_list_update (void);
 /* Drop the frame cache (frame.cc); the thread switch, the object files and
    the shared libraries call it.  */

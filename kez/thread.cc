@@ -29,35 +29,6 @@
 
 #include <libiberty.h>
 
-int
-thread_alive (struct thread_record *tp)
-{
-  if (tp->state == THREAD_EXITED)
-    return 0;
-  if (!target_thread_alive (tp->ptid))
-    return 0;
-  return 1;
-}
-
-void
-threads_prune (void)
-{
-  struct thread_record *tp, *next;
-  for (tp = thread_list; tp != nullptr; tp = next)
-    {
-      next = tp->next;
-      if (!thread_alive (tp))
-	thread_delete (tp->ptid);
-    }
-}
-
-/* Drop the threads that died and ask the target for new ones.  */
-void
-thread_list_update (void)
-{
-  threads_prune ();
-  target_find_new_threads ();
-}
 
 /* "$_thread": the current thread's number, 0 without one.  */
 static struct value *

@@ -26,9 +26,5 @@ private:
   int m_level = -1;
 };
 
-/* Delete the threads the target no longer has.  */
-void threads_prune (void);
-/* Whether TP has not exited and the target has it.  */
-int thread_alive (struct thread_record *tp);
 
 #endif
