@@ -1,8 +1,7 @@
 /* What the architecture vector calls of the modules that support it: the
-   completion of a request, the flush of the register caches when the
-   current architecture changes.  The vector sits below those modules, so
-   they define these functions (arch-utils.cc, regcache.cc) and this header
-   declares them, for the vector and for every other caller.  */
+   completion of a request.  The vector sits below those modules, so they
+   define these functions (arch-utils.cc) and this header declares them,
+   for the vector and for every other caller.  */
 #ifndef KEZ_KEZARCH_SUPPORT_H
 #define KEZ_KEZARCH_SUPPORT_H
 
@@ -12,8 +11,5 @@
 /* Complete INFO from the user's choices, the executable and the target
    description (arch-utils.cc).  */
 void kezarch_info_fill (struct kezarch_info *info);
-
-/* Forget every register cache (regcache.cc).  */
-void invalidate_all_regcaches (void);
 
 #endif
