@@ -193,6 +193,13 @@ kezarch_info_fill (struct kezarch_info *info)
   kez_assert (info->bfd_arch_info != NULL);
 }
 
+void
+set_target_kezarch (struct kezarch *new_kezarch)
+{
+  kezarch_make_current (new_kezarch);
+  invalidate_all_regcaches ();
+}
+
 int
 kezarch_update_p (struct kezarch_info info)
 {

@@ -8,6 +8,8 @@
 #include "kezarch-support.h"
 
 /* Selection.  */
+/* Make NEW_KEZARCH the architecture of the current inferior.  */
+void set_target_kezarch (struct kezarch *new_kezarch);
 /* Find the architecture for INFO (completed from the executable, the core
    file and the target description) and make it current; 1 when one was
    found.  */

@@ -50,13 +50,32 @@ address_to_pointer_signed (struct kezarch *arch, struct type *type,
 }
 
 CORE_ADDR
+arch_pointer_to_address (struct kezarch *arch, struct type *type,
+			 const kez_byte *buf)
+{
+  if (kezarch_pointer_to_address_p (arch))
+    return kezarch_pointer_to_address (arch, type, buf);
+  return pointer_to_address_unsigned (arch, type, buf);
+}
+
+void
+arch_address_to_pointer (struct kezarch *arch, struct type *type,
+			 kez_byte *buf, CORE_ADDR addr)
+{
+  if (kezarch_address_to_pointer_p (arch))
+    kezarch_address_to_pointer (arch, type, buf, addr);
+  else
+    address_to_pointer_unsigned (arch, type, buf, addr);
+}
+
+CORE_ADDR
 extract_typed_address (const kez_byte *bytes, struct type *type)
 {
   if (TYPE_CODE (type) != TYPE_CODE_PTR && TYPE_CODE (type) != TYPE_CODE_REF)
     raise_internal_error (__FILE__, __LINE__,
 			  "extract_typed_address: "
 			  "type is not a pointer or reference");
-  return kezarch_pointer_to_address (type_owner_arch (type), type, bytes);
+  return arch_pointer_to_address (type_owner_arch (type), type, bytes);
 }
 
 CORE_ADDR
@@ -75,7 +94,7 @@ store_typed_address (kez_byte *bytes, struct type *type, CORE_ADDR addr)
     raise_internal_error (__FILE__, __LINE__,
 			  "store_typed_address: "
 			  "type is not a pointer or reference");
-  kezarch_address_to_pointer (type_owner_arch (type), type, bytes, addr);
+  arch_address_to_pointer (type_owner_arch (type), type, bytes, addr);
 }
 
 /* ------------------------------------------------------------------ */

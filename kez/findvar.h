@@ -4,13 +4,31 @@
 #define KEZ_FINDVAR_H
 
 #include "defs.h"
-#include "kezarch-support.h"
+#include "kezarch.h"
 #include "kez_bfd.h"
 #include "byte-order.h"
 #include "language-code.h"
 
 struct symbol;
 struct objfile;
+
+/* Pointer conversions that architectures install.  */
+CORE_ADDR pointer_to_address_unsigned (struct kezarch *arch, struct type *type,
+				       const kez_byte *buf);
+CORE_ADDR pointer_to_address_signed (struct kezarch *arch, struct type *type,
+				     const kez_byte *buf);
+void address_to_pointer_unsigned (struct kezarch *arch, struct type *type,
+				  kez_byte *buf, CORE_ADDR addr);
+void address_to_pointer_signed (struct kezarch *arch, struct type *type,
+				kez_byte *buf, CORE_ADDR addr);
+
+/* The address that the pointer BUF of TYPE holds, and the pointer of TYPE
+   to ADDR written to BUF, by ARCH's conversion, or as an unsigned integer
+   of the type's length when ARCH has none.  */
+CORE_ADDR arch_pointer_to_address (struct kezarch *arch, struct type *type,
+				   const kez_byte *buf);
+void arch_address_to_pointer (struct kezarch *arch, struct type *type,
+			      kez_byte *buf, CORE_ADDR addr);
 
 /* Addresses held by a pointer or reference of TYPE.  */
 CORE_ADDR extract_typed_address (const kez_byte *bytes, struct type *type);

@@ -253,8 +253,8 @@ unwound_value_address (struct stack_frame *frame, int regnum, CORE_ADDR addr)
 {
   struct kezarch *kezarch = frame_unwind_arch (frame);
   struct value *reg_val = value_new (register_type (kezarch, regnum));
-  kezarch_address_to_pointer (kezarch, register_type (kezarch, regnum),
-			      value_contents_raw_ptr (reg_val), addr);
+  arch_address_to_pointer (kezarch, register_type (kezarch, regnum),
+			   value_contents_raw_ptr (reg_val), addr);
   return reg_val;
 }
 

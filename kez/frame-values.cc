@@ -81,6 +81,17 @@ value_from_register_default (struct kezarch *kezarch, struct type *type,
   return value;
 }
 
+/* Register REGNUM of the frame FRAME_ID taken as TYPE by KEZARCH's
+   conversion, or by the default when it has none.  */
+static struct value *
+arch_value_from_register (struct kezarch *kezarch, struct type *type,
+			  int regnum, struct frame_id frame_id)
+{
+  if (kezarch_value_from_register_p (kezarch))
+    return kezarch_value_from_register (kezarch, type, regnum, frame_id);
+  return value_from_register_default (kezarch, type, regnum, frame_id);
+}
+
 void
 read_frame_register_value (struct value *value, struct stack_frame *frame)
 {
@@ -147,8 +158,8 @@ value_from_frame_register (struct type *type, int regnum,
     }
   else
     {
-      v = kezarch_value_from_register (kezarch, type, regnum,
-				       get_frame_id (frame));
+      v = arch_value_from_register (kezarch, type, regnum,
+				    get_frame_id (frame));
       read_frame_register_value (v, frame);
     }
   return v;
@@ -180,7 +191,7 @@ address_from_register (int regnum, struct stack_frame *frame)
 
   /* The null identity: the frame's own may still be being computed.  */
   struct value *value
-    = kezarch_value_from_register (kezarch, type, regnum, null_frame_id);
+    = arch_value_from_register (kezarch, type, regnum, null_frame_id);
   read_frame_register_value (value, frame);
   /* Freed here: the value chain must not keep it.  */
   value_detach_from_chain (value);
@@ -367,8 +378,8 @@ default_read_var_value (struct symbol *symbol, struct stack_frame *frame)
 	struct kezarch *arch = objfile != nullptr
 				 ? objfile_architecture (objfile)
 				 : target_kezarch ();
-	kezarch_iterate_over_objfiles_in_search_order (
-	  arch, minsym_lookup_iterator_cb, &lookup_data, objfile);
+	iterate_over_objfiles_in_search_order (arch, minsym_lookup_iterator_cb,
+					       &lookup_data, objfile);
 	struct bound_minimal_symbol msym = lookup_data.result;
 	if (msym.minsym == nullptr)
 	  raise_error ("No global symbol \"%s\".",

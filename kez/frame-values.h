@@ -7,6 +7,8 @@
 #include "language-code.h"
 
 struct block;
+struct frame_id;
+struct kezarch;
 struct stack_frame;
 struct symbol;
 struct type;
@@ -30,6 +32,13 @@ struct value *value_from_frame_register (struct type *type, int regnum,
 /* Fill the register value VALUE from FRAME.  */
 void read_frame_register_value (struct value *value,
 				struct stack_frame *frame);
+/* A new value of TYPE for register REGNUM of the frame FRAME_ID, not yet
+   read, at the end of the register when the register is big-endian and
+   longer than the type: what a register taken as a type is when KEZARCH
+   has no conversion of its own.  */
+struct value *value_from_register_default (struct kezarch *kezarch,
+					   struct type *type, int regnum,
+					   struct frame_id frame_id);
 /* The address held in register REGNUM of FRAME.  */
 CORE_ADDR address_from_register (int regnum, struct stack_frame *frame);
 

@@ -85,10 +85,10 @@ float_info_command (char *args, int)
   int printed = 0;
   int total = kezarch_num_regs (arch) + kezarch_num_pseudo_regs (arch);
   for (int regnum = 0; regnum < total; regnum++)
-    if (kezarch_register_reggroup_p (arch, regnum, float_reggroup))
+    if (register_in_group (arch, regnum, float_reggroup))
       {
 	printed = 1;
-	kezarch_print_registers_info (arch, stdout_stream, frame, regnum, 1);
+	registers_info_print (arch, stdout_stream, frame, regnum, 1);
       }
   if (!printed)
     stdout_printf_paged ("No floating-point info available for this "
@@ -106,10 +106,10 @@ vector_info_command (char *, int)
   int printed = 0;
   int total = kezarch_num_regs (arch) + kezarch_num_pseudo_regs (arch);
   for (int regnum = 0; regnum < total; regnum++)
-    if (kezarch_register_reggroup_p (arch, regnum, vector_reggroup))
+    if (register_in_group (arch, regnum, vector_reggroup))
       {
 	printed = 1;
-	kezarch_print_registers_info (arch, stdout_stream, frame, regnum, 1);
+	registers_info_print (arch, stdout_stream, frame, regnum, 1);
       }
   if (!printed)
     stdout_printf_paged ("No vector information\n");
@@ -1486,7 +1486,7 @@ registers_info_1 (char *args, int all)
   struct kezarch *arch = frame_get_arch (frame);
   if (args == nullptr || *skip_blanks (args) == '\0')
     {
-      kezarch_print_registers_info (arch, stdout_stream, frame, -1, all);
+      registers_info_print (arch, stdout_stream, frame, -1, all);
       return;
     }
   const char *p = skip_blanks (args);
@@ -1511,7 +1511,7 @@ registers_info_1 (char *args, int all)
 			       value_of_user_reg (regnum, frame));
 	}
       else if (regnum >= 0)
-	kezarch_print_registers_info (arch, stdout_stream, frame, regnum, 1);
+	registers_info_print (arch, stdout_stream, frame, regnum, 1);
       else
 	{
 	  struct reggroup *group = nullptr;
@@ -1526,8 +1526,8 @@ registers_info_1 (char *args, int all)
 	    raise_error ("Invalid register `%.*s'", len, word);
 	  int total = kezarch_num_regs (arch) + kezarch_num_pseudo_regs (arch);
 	  for (int r = 0; r < total; r++)
-	    if (kezarch_register_reggroup_p (arch, r, group))
-	      kezarch_print_registers_info (arch, stdout_stream, frame, r, 1);
+	    if (register_in_group (arch, r, group))
+	      registers_info_print (arch, stdout_stream, frame, r, 1);
 	}
       p = skip_blanks_const (p);
     }
@@ -1595,8 +1595,8 @@ registers_info_print_default (struct kezarch *arch, struct ui_file *file,
     {
       if (regnum == -1)
 	{
-	  if (!kezarch_register_reggroup_p (
-		arch, r, all ? all_reggroup : general_reggroup))
+	  if (!register_in_group (arch, r,
+				  all ? all_reggroup : general_reggroup))
 	    continue;
 	}
       else if (r != regnum)
@@ -1606,6 +1606,16 @@ registers_info_print_default (struct kezarch *arch, struct ui_file *file,
 	continue;
       register_line_print (file, name, frame_register_value (frame, r));
     }
+}
+
+void
+registers_info_print (struct kezarch *arch, struct ui_file *file,
+		      struct stack_frame *frame, int regnum, int all)
+{
+  if (kezarch_print_registers_info_p (arch))
+    kezarch_print_registers_info (arch, file, frame, regnum, all);
+  else
+    registers_info_print_default (arch, file, frame, regnum, all);
 }
 
 void

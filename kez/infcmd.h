@@ -14,4 +14,18 @@ struct environment_vector *inferior_environment (void);
    inferior-created notification.  */
 void created_program_setup (struct target_vector *target, int from_tty);
 
+struct kezarch;
+struct stack_frame;
+struct ui_file;
+
+/* The default "info registers" printer: register REGNUM of FRAME, or with
+   REGNUM -1 every register of the general group (of every group when
+   ALL), one line each to FILE.  */
+void registers_info_print_default (struct kezarch *arch, struct ui_file *file,
+				   struct stack_frame *frame, int regnum,
+				   int all);
+/* The same by ARCH's own printer, or by the default when it has none.  */
+void registers_info_print (struct kezarch *arch, struct ui_file *file,
+			   struct stack_frame *frame, int regnum, int all);
+
 #endif

@@ -4,7 +4,6 @@
 #include "defs.h"
 #include "kezarch-defaults.h"
 #include "kezarch.h"
-#include "language-code.h"
 #include "utils.h"
 
 #include <floatformat.h>
@@ -51,12 +50,6 @@ int
 generic_convert_register_p (struct kezarch *, int, struct type *)
 {
   return 0;
-}
-
-int
-default_return_in_first_hidden_param_p (struct kezarch *, struct type *type)
-{
-  return language_passes_by_reference (type);
 }
 
 void

@@ -15,8 +15,6 @@ int legacy_register_sim_regno (struct kezarch *kezarch, int regnum);
 int cannot_register_not (struct kezarch *arch, int regnum);
 int generic_convert_register_p (struct kezarch *arch, int regnum,
 				struct type *type);
-int default_return_in_first_hidden_param_p (struct kezarch *arch,
-					    struct type *type);
 void default_remote_breakpoint_from_pc (struct kezarch *kezarch,
 					CORE_ADDR *pcptr, int *kindptr);
 int default_remote_register_number (struct kezarch *arch, int regno);

@@ -741,13 +741,12 @@ kezarch_for_bfd (struct bfd *abfd)
 static struct kezarch *current_inferior_arch;
 
 void
-set_target_kezarch (struct kezarch *new_kezarch)
+kezarch_make_current (struct kezarch *new_kezarch)
 {
   kez_assert (new_kezarch != NULL);
   kez_assert (new_kezarch->initialized_p);
   current_inferior_arch = new_kezarch;
   observer_notify_architecture_changed (new_kezarch);
-  invalidate_all_regcaches ();
 }
 
 struct kezarch *

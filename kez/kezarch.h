@@ -113,8 +113,10 @@ const char **kezarch_architecture_names (void);
 /* Whether ARCH has been validated.  */
 int kezarch_initialized_p (struct kezarch *arch);
 
-/* Make NEW_KEZARCH the architecture of the current inferior.  */
-void set_target_kezarch (struct kezarch *new_kezarch);
+/* Record NEW_KEZARCH as the architecture of the current inferior and tell
+   the observers; set_target_kezarch (arch-utils.h) also drops the register
+   caches made for the architecture before.  */
+void kezarch_make_current (struct kezarch *new_kezarch);
 /* The architecture of the current inferior.  */
 struct kezarch *target_kezarch (void);
 /* The same, or null before any architecture was selected.  */

@@ -37,8 +37,6 @@ typedef int symbol_compare_ftype (const char *string1, const char *string2);
    registry (language.cc) answers for the current language, the C++ ABI
    (cp-abi.cc) for its classes.  */
 struct type;
-/* Nonzero when the current language passes a value of TYPE by reference.  */
-int language_passes_by_reference (struct type *type);
 /* Nonzero when the C++ ABI passes a value of class TYPE by reference
    (a class it cannot copy bit by bit).  */
 int cxx_pass_by_reference (struct type *type);

@@ -417,14 +417,6 @@ language_follow_frame (enum language code)
     language_select (code);
 }
 
-int
-language_passes_by_reference (struct type *type)
-{
-  if (current_language->pass_by_reference == nullptr)
-    return 0;
-  return current_language->pass_by_reference (type);
-}
-
 const char *
 default_word_break_chars (void)
 {

@@ -10,8 +10,6 @@
 
 #include <cstring>
 
-/* The default software breakpoint: the architecture's instruction is
-   written over the code, whose bytes are kept in the placement.  */
 int
 memory_breakpoint_insert_default (struct kezarch *arch,
 				  struct bp_target_info *bp_tgt)
@@ -65,12 +63,16 @@ int
 target_memory_insert_breakpoint (struct target_vector *, struct kezarch *arch,
 				 struct bp_target_info *placement)
 {
-  return kezarch_memory_insert_breakpoint (arch, placement);
+  if (kezarch_memory_insert_breakpoint_p (arch))
+    return kezarch_memory_insert_breakpoint (arch, placement);
+  return memory_breakpoint_insert_default (arch, placement);
 }
 
 int
 target_memory_remove_breakpoint (struct target_vector *, struct kezarch *arch,
 				 struct bp_target_info *placement)
 {
-  return kezarch_memory_remove_breakpoint (arch, placement);
+  if (kezarch_memory_remove_breakpoint_p (arch))
+    return kezarch_memory_remove_breakpoint (arch, placement);
+  return memory_breakpoint_remove_default (arch, placement);
 }

@@ -13,7 +13,6 @@
 #include "breakpoint-access.h"
 #include "progspace.h"
 #include "kezarch.h"
-#include "kezarch-support.h"
 #include "observers.h"
 #include "complaints.h"
 #include "utils.h"
@@ -812,6 +811,20 @@ default_iterate_over_objfiles_in_search_order (
   if (current_program_space == nullptr)
     return;
   objfile_iterate_all (arch, cb, cb_data);
+}
+
+void
+iterate_over_objfiles_in_search_order (
+  struct kezarch *arch, iterate_over_objfiles_in_search_order_cb_ftype *cb,
+  void *cb_data, struct objfile *current_objfile)
+{
+  if (arch != nullptr
+      && kezarch_iterate_over_objfiles_in_search_order_p (arch))
+    kezarch_iterate_over_objfiles_in_search_order (arch, cb, cb_data,
+						   current_objfile);
+  else
+    default_iterate_over_objfiles_in_search_order (arch, cb, cb_data,
+						   current_objfile);
 }
 
 /* ------------------------------------------------------------------ */

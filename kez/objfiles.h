@@ -4,6 +4,7 @@
 
 #include "defs.h"
 #include "kez_bfd.h"
+#include "kezarch.h"
 #include "registry.h"
 #include "language-code.h"
 
@@ -192,6 +193,16 @@ int shared_objfile_contains_address (struct program_space *pspace,
 int objfile_iterate_all (struct kezarch *arch,
 			 int (*callback) (struct objfile *objfile, void *data),
 			 void *data);
+/* The default search order of the objfiles: every objfile of the current
+   program space in turn, until CB returns non-zero.  */
+void default_iterate_over_objfiles_in_search_order (
+  struct kezarch *arch, iterate_over_objfiles_in_search_order_cb_ftype *cb,
+  void *cb_data, struct objfile *current_objfile);
+/* The objfiles in ARCH's search order starting from CURRENT_OBJFILE, or in
+   the default order when ARCH is null or has no order of its own.  */
+void iterate_over_objfiles_in_search_order (
+  struct kezarch *arch, iterate_over_objfiles_in_search_order_cb_ftype *cb,
+  void *cb_data, struct objfile *current_objfile);
 int pc_in_named_section (CORE_ADDR pc, const char *name);
 int pc_in_section_named (CORE_ADDR pc, const char *name);
 

@@ -221,7 +221,7 @@ regcache_save (struct regcache *dst, regcache_cooked_read_ftype *cooked_read,
   memset (dst->register_status, 0, dst->descr->sizeof_cooked_register_status);
   for (int regnum = 0; regnum < dst->descr->nr_cooked_registers; regnum++)
     {
-      if (kezarch_register_reggroup_p (kezarch, regnum, save_reggroup))
+      if (register_in_group (kezarch, regnum, save_reggroup))
 	{
 	  enum register_status status
 	    = cooked_read (src, regnum, register_buffer (dst, regnum));
@@ -243,7 +243,7 @@ regcache_restore (struct regcache *dst, struct regcache *src)
   kez_assert (!dst->readonly_p);
   for (int regnum = 0; regnum < dst->descr->nr_cooked_registers; regnum++)
     {
-      if (kezarch_register_reggroup_p (kezarch, regnum, restore_reggroup))
+      if (register_in_group (kezarch, regnum, restore_reggroup))
 	{
 	  if (regcache_cooked_read (src, regnum, buf) == REG_KNOWN)
 	    regcache_cooked_write (dst, regnum, buf);
@@ -1063,7 +1063,7 @@ regcache_dump (struct regcache *regcache, struct ui_file *file,
 	      const char *sep = "";
 	      for (struct reggroup *group = reggroup_next (kezarch, nullptr);
 		   group != nullptr; group = reggroup_next (kezarch, group))
-		if (kezarch_register_reggroup_p (kezarch, regnum, group))
+		if (register_in_group (kezarch, regnum, group))
 		  {
 		    stream_printf (file, "%s%s", sep,
 				   reggroup_name_of (group));

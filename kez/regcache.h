@@ -3,7 +3,7 @@
 #define KEZ_REGCACHE_H
 
 #include "defs.h"
-#include "kezarch-support.h"
+#include "kezarch.h"
 #include "frame-id.h"
 
 /* What a register read found.  */
@@ -58,6 +58,8 @@ regcache_for_thread_arch_aspace (struct ptid ptid, struct kezarch *kezarch,
 				 struct address_space *aspace);
 struct regcache *current_thread_regcache (void);
 void invalidate_regcaches_for_ptid (struct ptid ptid);
+/* Forget every register cache.  */
+void invalidate_all_regcaches (void);
 
 /* Reading and writing registers.  */
 enum register_status regcache_register_status (const struct regcache *regcache,

@@ -159,6 +159,14 @@ register_in_group_default (struct kezarch *arch, int regnum,
   return 0;
 }
 
+int
+register_in_group (struct kezarch *arch, int regnum, struct reggroup *group)
+{
+  if (kezarch_register_reggroup_p_p (arch))
+    return kezarch_register_reggroup_p (arch, regnum, group);
+  return register_in_group_default (arch, regnum, group);
+}
+
 static void
 reggroups_dump (struct kezarch *arch, struct ui_file *file)
 {

@@ -4,7 +4,7 @@
 #define KEZ_REGGROUPS_H
 
 #include "defs.h"
-#include "kezarch-support.h"
+#include "kezarch.h"
 
 struct reggroup;
 
@@ -31,5 +31,16 @@ enum reggroup_type reggroup_kind_of (const struct reggroup *group);
 void reggroup_append (struct kezarch *arch, struct reggroup *group);
 /* The group after LAST (null: the first), or null.  */
 struct reggroup *reggroup_next (struct kezarch *arch, struct reggroup *last);
+
+/* Whether REGNUM is in GROUP by default: no register without a name, all
+   in the "all" group, the vector and floating-point registers by their
+   type in theirs, the rest in the general group and the raw registers in
+   the save and restore groups.  */
+int register_in_group_default (struct kezarch *arch, int regnum,
+			       struct reggroup *group);
+/* Whether REGNUM is in GROUP by ARCH's own test, or by the default when it
+   has none.  */
+int register_in_group (struct kezarch *arch, int regnum,
+		       struct reggroup *group);
 
 #endif

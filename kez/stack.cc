@@ -656,7 +656,7 @@ info_frame_command (char *args, int)
   /* Only raw registers are saved by callees.  */
   int numregs = kezarch_num_regs (arch);
   for (int i = 0; i < numregs; i++)
-    if (i != sp_regnum && kezarch_register_reggroup_p (arch, i, all_reggroup))
+    if (i != sp_regnum && register_in_group (arch, i, all_reggroup))
       {
 	int optimized, unavailable, realnum, lval;
 	CORE_ADDR addr;

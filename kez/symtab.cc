@@ -15,7 +15,6 @@
 #include "dictionary.h"
 #include "progspace.h"
 #include "kezarch.h"
-#include "kezarch-support.h"
 #include "minsyms.h"
 #include "objfiles.h"
 #include "observers.h"
@@ -1532,12 +1531,8 @@ global_symbol_lookup (const char *name, const struct block *block,
     arch = objfile_arch_if_any (objfile);
   if (arch == nullptr)
     arch = target_kezarch_if_any ();
-  if (arch != nullptr)
-    kezarch_iterate_over_objfiles_in_search_order (
-      arch, lookup_symbol_global_iterator_cb, &data, objfile);
-  else
-    default_iterate_over_objfiles_in_search_order (
-      nullptr, lookup_symbol_global_iterator_cb, &data, objfile);
+  iterate_over_objfiles_in_search_order (
+    arch, lookup_symbol_global_iterator_cb, &data, objfile);
   return data.result;
 }
 

@@ -114,8 +114,16 @@ int target_remove_breakpoint (struct kezarch *arch,
 void target_stop (struct ptid ptid);
 /* The address at which a breakpoint instruction was placed.  */
 CORE_ADDR bp_placed_address (const struct bp_target_info *placement);
+/* The default software breakpoint: the architecture's instruction is
+   written over the code, whose bytes are kept in the placement; and its
+   removal, which writes them back.  */
+int memory_breakpoint_insert_default (struct kezarch *arch,
+				      struct bp_target_info *bp_tgt);
+int memory_breakpoint_remove_default (struct kezarch *arch,
+				      struct bp_target_info *bp_tgt);
 /* The insertion and removal slots of a process target that writes
-   software breakpoints into the program's memory.  */
+   software breakpoints into the program's memory: the architecture's own
+   insertion and removal, or the defaults when it has none.  */
 int target_memory_insert_breakpoint (struct target_vector *self,
 				     struct kezarch *arch,
 				     struct bp_target_info *placement);

@@ -165,8 +165,8 @@ value_of_builtin_frame_fp_reg (struct stack_frame *frame, const void *)
 				    frame);
   struct type *type = builtin_type (arch)->data_pointer_type;
   struct value *val = value_new (type);
-  kezarch_address_to_pointer (arch, type, value_contents_raw_ptr (val),
-			      frame_base_address (frame));
+  arch_address_to_pointer (arch, type, value_contents_raw_ptr (val),
+			   frame_base_address (frame));
   return val;
 }
 
@@ -178,8 +178,8 @@ value_of_builtin_frame_pc_reg (struct stack_frame *frame, const void *)
     return value_of_frame_register (kezarch_pc_regnum (arch), frame);
   struct type *type = builtin_type (arch)->function_pointer_type;
   struct value *val = value_new (type);
-  kezarch_address_to_pointer (arch, type, value_contents_raw_ptr (val),
-			      get_frame_pc (frame));
+  arch_address_to_pointer (arch, type, value_contents_raw_ptr (val),
+			   get_frame_pc (frame));
   return val;
 }
 

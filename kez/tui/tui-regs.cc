@@ -6,6 +6,7 @@
 #include "ui-file.h"
 #include "frame.h"
 #include "kezarch.h"
+#include "infcmd.h"
 #include "reggroups.h"
 #include "target.h"
 #include "pager.h"
@@ -31,7 +32,7 @@ register_text (struct kezarch *arch, struct stack_frame *frame, int regnum)
   std::string text;
   try
     {
-      kezarch_print_registers_info (arch, buf, frame, regnum, 1);
+      registers_info_print (arch, buf, frame, regnum, 1);
       text = tui_stream_text (buf);
     }
   catch (...)
@@ -280,7 +281,7 @@ tui_registers_show (struct reggroup *group)
       size_t k = 0;
       for (int regnum = 0; regnum < total; regnum++)
 	{
-	  if (!kezarch_register_reggroup_p (arch, regnum, group))
+	  if (!register_in_group (arch, regnum, group))
 	    continue;
 	  const char *name = kezarch_register_name (arch, regnum);
 	  if (name == nullptr || *name == '\0')

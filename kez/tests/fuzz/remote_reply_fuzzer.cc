@@ -53,6 +53,7 @@
 #include "inferior.h"
 #include "init.h"
 #include "kez_bfd.h"
+#include "arch-utils.h"
 #include "kezarch.h"
 #include "main.h"
 #include "maint.h"

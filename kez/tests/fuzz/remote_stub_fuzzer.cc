@@ -21,6 +21,7 @@
 #include "fuzz-remote.h"
 
 #include "serial.h"
+#include "arch-utils.h"
 #include "common/thread-identity.h"
 
 #include <cerrno>

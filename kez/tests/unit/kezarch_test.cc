@@ -10,6 +10,7 @@
 #include "utils.h"
 #include "no-program-fixture.h"
 #include "objfiles.h"
+#include "reggroups.h"
 
 #include <gtest/gtest.h>
 
@@ -295,6 +296,94 @@ TEST_F (KezarchTest, LateDefaultsFollowThePointerWidth)
   kezarch_virtual_frame_pointer (arch, 0, &regnum, &offset);
   EXPECT_EQ (regnum, test_arch::SP);
   EXPECT_EQ (offset, 0);
+}
+
+/* Methods whose default needs a layer above the vector start unset; the
+   module that calls each applies its own default unless the architecture
+   sets a method of its own.  */
+
+CORE_ADDR
+pointer_read_backwards (struct kezarch *, struct type *, const kez_byte *buf)
+{
+  return ((CORE_ADDR) buf[0] << 24) | ((CORE_ADDR) buf[1] << 16)
+	 | ((CORE_ADDR) buf[2] << 8) | buf[3];
+}
+
+int
+every_register_in_every_group (struct kezarch *, int, struct reggroup *)
+{
+  return 1;
+}
+
+void
+search_current_objfile_only (
+  struct kezarch *, iterate_over_objfiles_in_search_order_cb_ftype *cb,
+  void *cb_data, struct objfile *current_objfile)
+{
+  cb (current_objfile, cb_data);
+}
+
+int
+count_objfile (struct objfile *, void *data)
+{
+  ++*(int *) data;
+  return 0;
+}
+
+TEST_F (KezarchTest, UnsetMethodsFallBackOnTheCallersDefaults)
+{
+  struct kezarch *arch = test_arch::get ();
+  ASSERT_NE (arch, nullptr);
+  struct row
+  {
+    const char *name;
+    int set;
+  } rows[] = {
+    { "print_registers_info", kezarch_print_registers_info_p (arch) },
+    { "value_from_register", kezarch_value_from_register_p (arch) },
+    { "pointer_to_address", kezarch_pointer_to_address_p (arch) },
+    { "address_to_pointer", kezarch_address_to_pointer_p (arch) },
+    { "memory_insert_breakpoint", kezarch_memory_insert_breakpoint_p (arch) },
+    { "memory_remove_breakpoint", kezarch_memory_remove_breakpoint_p (arch) },
+    { "iterate_over_objfiles_in_search_order",
+      kezarch_iterate_over_objfiles_in_search_order_p (arch) },
+    { "register_reggroup_p", kezarch_register_reggroup_p_p (arch) },
+  };
+  for (const row &r : rows)
+    EXPECT_EQ (r.set, 0) << r.name;
+
+  /* Pointers: unsigned integers in the architecture's byte order.  */
+  struct type *ptr = builtin_type (arch)->data_pointer_type;
+  kez_byte buf[4];
+  arch_address_to_pointer (arch, ptr, buf, 0x12345678);
+  EXPECT_EQ (buf[0], 0x78);
+  EXPECT_EQ (buf[3], 0x12);
+  EXPECT_EQ (arch_pointer_to_address (arch, ptr, buf), (CORE_ADDR) 0x12345678);
+  set_kezarch_pointer_to_address (arch, pointer_read_backwards);
+  EXPECT_EQ (arch_pointer_to_address (arch, ptr, buf), (CORE_ADDR) 0x78563412);
+  set_kezarch_pointer_to_address (arch, nullptr);
+
+  /* Register groups: an unnamed register is in none.  */
+  EXPECT_EQ (register_in_group (arch, test_arch::R0, all_reggroup), 1);
+  EXPECT_EQ (register_in_group (arch, test_arch::R5_UNNAMED, all_reggroup), 0);
+  set_kezarch_register_reggroup_p (arch, every_register_in_every_group);
+  EXPECT_EQ (register_in_group (arch, test_arch::R5_UNNAMED, all_reggroup), 1);
+  set_kezarch_register_reggroup_p (arch, nullptr);
+
+  /* The search order: every objfile of the program space, also for no
+     architecture, unless the architecture has an order of its own.  */
+  int seen = 0;
+  iterate_over_objfiles_in_search_order (arch, count_objfile, &seen, nullptr);
+  int seen_without_arch = 0;
+  iterate_over_objfiles_in_search_order (nullptr, count_objfile,
+					 &seen_without_arch, nullptr);
+  EXPECT_EQ (seen_without_arch, seen);
+  set_kezarch_iterate_over_objfiles_in_search_order (
+    arch, search_current_objfile_only);
+  seen = 0;
+  iterate_over_objfiles_in_search_order (arch, count_objfile, &seen, nullptr);
+  EXPECT_EQ (seen, 1);
+  set_kezarch_iterate_over_objfiles_in_search_order (arch, nullptr);
 }
 
 TEST_F (KezarchTest, GettersCheckTheirSettings)
