@@ -597,16 +597,8 @@ value_cast (struct type *type, struct value *arg2)
     {
       /* A cast to a typedef converts as to the type it names, and the
 	 value keeps the name as written, as "whatis" shows it.  */
-      struct value *v = value_cast (rtype, arg2);
-      if (value_type (v) == rtype)
-	{
-	  if (v == arg2)
-	    v = value_duplicate (v);
-	  value_set_type (v, type);
-	  if (value_enclosing_type_of (v) == rtype)
-	    value_set_enclosing_type (v, type);
-	}
-      return v;
+      return value_named_by_typedef (value_cast (rtype, arg2), arg2, type,
+				     rtype);
     }
   if (TYPE_CODE (rtype) == TYPE_CODE_REF)
     {
@@ -675,14 +667,6 @@ value_cast (struct type *type, struct value *arg2)
       raise_error ("cannot cast non-number to complex");
     }
 
-  bool convert_to_boolean = false;
-  if (code1 == TYPE_CODE_BOOL)
-    {
-      code1 = TYPE_CODE_INT;
-      convert_to_boolean = true;
-    }
-  if (code1 == TYPE_CODE_CHAR)
-    code1 = TYPE_CODE_INT;
   if (code2 == TYPE_CODE_BOOL || code2 == TYPE_CODE_CHAR)
     code2 = TYPE_CODE_INT;
 
@@ -699,48 +683,9 @@ value_cast (struct type *type, struct value *arg2)
 	return v;
     }
 
-  if (code1 == TYPE_CODE_FLT && scalar)
-    return value_from_float (type, value_to_double (arg2));
-  if (code1 == TYPE_CODE_DECFLOAT && scalar)
-    {
-      enum bfd_endian order = type_byte_order (type);
-      kez_byte dec_buf[16];
-      if (code2 == TYPE_CODE_FLT)
-	decimal_from_double_value (arg2, dec_buf, type->length, order);
-      else if (code2 == TYPE_CODE_DECFLOAT)
-	decimal_convert (value_contents_available (arg2), type2->length,
-			 type_byte_order (type2), dec_buf, type->length,
-			 order);
-      else
-	decimal_from_integer_value (arg2, dec_buf, type->length, order);
-      return value_from_decimal_bytes (type, dec_buf);
-    }
-  if ((code1 == TYPE_CODE_INT || code1 == TYPE_CODE_ENUM
-       || code1 == TYPE_CODE_RANGE)
-      && (scalar || code2 == TYPE_CODE_PTR || code2 == TYPE_CODE_MEMBERPTR))
-    {
-      LONGEST longest;
-      if (code2 == TYPE_CODE_PTR)
-	longest = (LONGEST) bytes_to_unsigned (value_contents_available (arg2),
-					       type2->length,
-					       type_byte_order (type2));
-      else
-	longest = value_to_long (arg2);
-      return value_from_integer (
-	type, convert_to_boolean ? (LONGEST) (longest ? 1 : 0) : longest);
-    }
-  if (code1 == TYPE_CODE_PTR
-      && (code2 == TYPE_CODE_INT || code2 == TYPE_CODE_ENUM
-	  || code2 == TYPE_CODE_RANGE))
-    {
-      int addr_bit = kezarch_addr_bit (type_owner_arch (type2));
-      LONGEST longest = value_to_long (arg2);
-      if (addr_bit < 64
-	  && (longest >= ((LONGEST) 1 << addr_bit)
-	      || longest <= -((LONGEST) 1 << addr_bit)))
-	emit_warning ("value truncated");
-      return value_from_integer (type, longest);
-    }
+  struct value *number = value_cast_number (type, arg2);
+  if (number != nullptr)
+    return number;
   if (code1 == TYPE_CODE_METHODPTR && code2 == TYPE_CODE_INT
       && value_to_long (arg2) == 0)
     {

@@ -201,6 +201,25 @@ value_duplicate (const struct value *value)
   return val;
 }
 
+/* CONVERTED, ORIGINAL converted to RTYPE, the type that the typedef TYPE
+   names, with TYPE as its type, as a cast to a typedef keeps the name as
+   written (as "whatis" shows it): a copy where CONVERTED is ORIGINAL
+   itself, TYPE its enclosing type too where that was RTYPE.  A value of
+   another type than RTYPE is returned as it is.  */
+struct value *
+value_named_by_typedef (struct value *converted, const struct value *original,
+			struct type *type, struct type *rtype)
+{
+  if (value_type (converted) != rtype)
+    return converted;
+  if (converted == original)
+    converted = value_duplicate (converted);
+  value_set_type (converted, type);
+  if (value_enclosing_type_of (converted) == rtype)
+    value_set_enclosing_type (converted, type);
+  return converted;
+}
+
 struct value *
 value_to_non_lvalue (struct value *value)
 {
