@@ -567,7 +567,8 @@ base_types_equal_p (struct type *t1, struct type *t2)
 /* VAL converted to TYPE, a base type, as a cast converts it: a value of
    TYPE itself as it is, a typedef as the type it names with the value
    keeping the name, a reference through its target, numbers by
-   value_cast_number; "Invalid cast." for any other pair.  */
+   value_cast_number, any other pair of one length (an address between two
+   address types) by keeping its bits; "Invalid cast." for the rest.  */
 static struct value *
 expr_convert (struct type *type, struct value *val)
 {
@@ -580,8 +581,14 @@ expr_convert (struct type *type, struct value *val)
   if (TYPE_CODE (check_typedef (value_type (val))) == TYPE_CODE_REF)
     return expr_convert (type, value_deref_reference (val));
   struct value *result = value_cast_number (rtype, val);
-  if (result == nullptr)
+  if (result != nullptr)
+    return result;
+  if (rtype->length != check_typedef (value_type (val))->length)
     raise_error ("Invalid cast.");
+  result = value_duplicate (val);
+  value_set_type (result, rtype);
+  value_set_enclosing_type (result, rtype);
+  value_set_pointed_to_offset (result, 0);
   return result;
 }
 

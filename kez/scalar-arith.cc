@@ -1,9 +1,10 @@
-/* The arithmetic of scalars, which needs no language: binary operations,
-   comparisons, negation and complement of integers, booleans and binary
-   and decimal floats, the conversions between them, and the comparison of
-   strings as bytes.  The value arithmetic and operations of the languages
-   layer add vectors, pointers, classes and user-defined operators on top;
-   the DWARF stack machine, which holds only scalars, calls this directly.  */
+/* The arithmetic of scalars, which asks nothing of a language: the binary
+   operations, comparisons, negation and complement of integers, booleans
+   and binary and decimal floats, the conversions between them, and the
+   comparison of strings as bytes.  The value arithmetic and operations of
+   the languages layer add vectors, pointer arithmetic, classes and
+   user-defined operators on top; the DWARF stack machine, whose stack
+   holds only scalars, calls this directly.  */
 
 #include "defs.h"
 #include "value.h"
@@ -31,8 +32,9 @@ decimal_length_checked (struct type *type)
   return type->length;
 }
 
-/* Whether TYPE (without typedefs) is a number: a binary or decimal float,
-   an integer, a character, a boolean or an enumeration.  */
+/* Whether TYPE (without typedefs) is a number: a binary or decimal float
+   or an integral type (an integer, a character, a boolean, an enumeration,
+   a range or a set of flags).  */
 int
 is_number_type (struct type *type)
 {
