@@ -1,15 +1,14 @@
 /* Value arithmetic: the built-in binary and unary operators on values,
-   comparisons, pointer arithmetic, subscripts, string repetition and
-   concatenation, set membership, and the user-defined operators of
-   class objects.  */
+   which take vectors element by element and numbers through the
+   arithmetic of scalars (scalar-arith.cc), pointer arithmetic,
+   subscripts, string repetition and concatenation, set membership, and
+   the user-defined operators of class objects.  */
 
 #include "defs.h"
 #include "init.h"
 #include "value.h"
 
 #include "cleanups.h"
-#include "dfp.h"
-#include "doublest.h"
 #include "exceptions.h"
 #include "expression.h"
 #include "findvar.h"
@@ -21,9 +20,7 @@
 #include "byte-order.h"
 #include "frame-id.h"
 
-#include <cerrno>
 #include <climits>
-#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
