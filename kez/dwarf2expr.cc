@@ -564,6 +564,34 @@ base_types_equal_p (struct type *t1, struct type *t2)
   return TYPE_LENGTH (t1) == TYPE_LENGTH (t2);
 }
 
+/* VAL converted to TYPE, a base type, as a cast converts it: a value of
+   TYPE itself as it is, a typedef as the type it names with the value
+   keeping the name, a reference through its target, numbers by
+   value_cast_number, any other pair of one length (an address between two
+   address types) by keeping its bits; "Invalid cast." for the rest.  */
+static struct value *
+expr_convert (struct type *type, struct value *val)
+{
+  if (value_type (val) == type)
+    return val;
+  struct type *rtype = check_typedef (type);
+  if (rtype != type && TYPE_CODE (rtype) != TYPE_CODE_REF)
+    return value_named_by_typedef (expr_convert (rtype, val), val, type,
+				   rtype);
+  if (TYPE_CODE (check_typedef (value_type (val))) == TYPE_CODE_REF)
+    return expr_convert (type, value_deref_reference (val));
+  struct value *result = value_cast_number (rtype, val);
+  if (result != nullptr)
+    return result;
+  if (rtype->length != check_typedef (value_type (val))->length)
+    raise_error ("Invalid cast.");
+  result = value_duplicate (val);
+  value_set_type (result, rtype);
+  value_set_enclosing_type (result, rtype);
+  value_set_pointed_to_offset (result, 0);
+  return result;
+}
+
 /* The signed 2-byte branch offset at *OP_PTR applied after it; the
    target must lie inside [START, END].  */
 static const kez_byte *
@@ -921,14 +949,14 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 		if (value_less_than (
 		      result_val,
 		      value_zero_of_type (value_type (result_val), not_lval)))
-		  result_val = value_negate (result_val);
+		  result_val = value_number_negate (result_val);
 		break;
 	      case DW_OP_neg:
-		result_val = value_negate (result_val);
+		result_val = value_number_negate (result_val);
 		break;
 	      case DW_OP_not:
 		expr_require_integral (value_type (result_val));
-		result_val = value_bitwise_complement (result_val);
+		result_val = value_integer_complement (result_val);
 		break;
 	      case DW_OP_plus_uconst:
 		expr_require_integral (value_type (result_val));
@@ -980,13 +1008,13 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 		expr_require_integral (value_type (first));
 		expr_require_integral (value_type (second));
 		result_val
-		  = value_scalar_binop (first, second, BINOP_BITWISE_AND);
+		  = value_number_binop (first, second, BINOP_BITWISE_AND);
 		break;
 	      case DW_OP_div:
-		result_val = value_scalar_binop (first, second, BINOP_DIV);
+		result_val = value_number_binop (first, second, BINOP_DIV);
 		break;
 	      case DW_OP_minus:
-		result_val = value_scalar_binop (first, second, BINOP_SUB);
+		result_val = value_number_binop (first, second, BINOP_SUB);
 		break;
 	      case DW_OP_mod:
 		{
@@ -1001,30 +1029,30 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 			ctx->arch, TYPE_LENGTH (orig_type));
 
 		      cast_back = 1;
-		      first = value_cast (utype, first);
-		      second = value_cast (utype, second);
+		      first = expr_convert (utype, first);
+		      second = expr_convert (utype, second);
 		    }
-		  result_val = value_scalar_binop (first, second, BINOP_MOD);
+		  result_val = value_number_binop (first, second, BINOP_MOD);
 		  if (cast_back)
-		    result_val = value_cast (orig_type, result_val);
+		    result_val = expr_convert (orig_type, result_val);
 		}
 		break;
 	      case DW_OP_mul:
-		result_val = value_scalar_binop (first, second, BINOP_MUL);
+		result_val = value_number_binop (first, second, BINOP_MUL);
 		break;
 	      case DW_OP_or:
 		expr_require_integral (value_type (first));
 		expr_require_integral (value_type (second));
 		result_val
-		  = value_scalar_binop (first, second, BINOP_BITWISE_IOR);
+		  = value_number_binop (first, second, BINOP_BITWISE_IOR);
 		break;
 	      case DW_OP_plus:
-		result_val = value_scalar_binop (first, second, BINOP_ADD);
+		result_val = value_number_binop (first, second, BINOP_ADD);
 		break;
 	      case DW_OP_shl:
 		expr_require_integral (value_type (first));
 		expr_require_integral (value_type (second));
-		result_val = value_scalar_binop (first, second, BINOP_LSH);
+		result_val = value_number_binop (first, second, BINOP_LSH);
 		break;
 	      case DW_OP_shr:
 	      case DW_OP_shra:
@@ -1039,20 +1067,21 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 		      struct type *t = want_unsigned
 					 ? expr_unsigned_type (ctx->arch, len)
 					 : expr_signed_type (ctx->arch, len);
-		      first = value_cast (t, first);
+		      first = expr_convert (t, first);
 		    }
 
-		  result_val = value_scalar_binop (first, second, BINOP_RSH);
+		  result_val = value_number_binop (first, second, BINOP_RSH);
 		  /* The result keeps the operands' type.  */
 		  if (value_type (result_val) != value_type (second))
-		    result_val = value_cast (value_type (second), result_val);
+		    result_val
+		      = expr_convert (value_type (second), result_val);
 		}
 		break;
 	      case DW_OP_xor:
 		expr_require_integral (value_type (first));
 		expr_require_integral (value_type (second));
 		result_val
-		  = value_scalar_binop (first, second, BINOP_BITWISE_XOR);
+		  = value_number_binop (first, second, BINOP_BITWISE_XOR);
 		break;
 	      case DW_OP_le:
 		result = !value_less_than (second, first);
@@ -1291,7 +1320,7 @@ execute_stack_op (struct dwarf_expr_state *ctx, const kez_byte *op_ptr,
 	    expr_stack_pop (ctx);
 
 	    if (op == DW_OP_GNU_convert)
-	      result_val = value_cast (type, result_val);
+	      result_val = expr_convert (type, result_val);
 	    else if (type == value_type (result_val))
 	      ;
 	    else if (TYPE_LENGTH (type)

@@ -1,15 +1,14 @@
 /* Value arithmetic: the built-in binary and unary operators on values,
-   comparisons, pointer arithmetic, subscripts, string repetition and
-   concatenation, set membership, and the user-defined operators of
-   class objects.  */
+   which take vectors element by element and numbers through the
+   arithmetic of scalars (scalar-arith.cc), pointer arithmetic,
+   subscripts, string repetition and concatenation, set membership, and
+   the user-defined operators of class objects.  */
 
 #include "defs.h"
 #include "init.h"
 #include "value.h"
 
 #include "cleanups.h"
-#include "dfp.h"
-#include "doublest.h"
 #include "exceptions.h"
 #include "expression.h"
 #include "findvar.h"
@@ -21,29 +20,10 @@
 #include "byte-order.h"
 #include "frame-id.h"
 
-#include <cerrno>
 #include <climits>
-#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
-
-/* The length of the decimal floating-point type TYPE, which must be
-   one that fits the working buffers below.  */
-static int
-decimal_length_checked (struct type *type)
-{
-  if (type->length == 0 || type->length > 16)
-    raise_error ("Unknown decimal floating point type.");
-  return type->length;
-}
-
-static int
-is_number_type (struct type *type)
-{
-  return TYPE_CODE (type) == TYPE_CODE_FLT
-	 || TYPE_CODE (type) == TYPE_CODE_DECFLOAT || is_integral_type (type);
-}
 
 static int
 is_vector_type (struct type *type)
@@ -234,30 +214,6 @@ value_subscript_checked (struct value *array, LONGEST index)
 /* ------------------------------------------------------------------ */
 /* Strings and sets.  */
 
-/* -1, 0 or 1 as the bytes of the string ARG1 compare with those of ARG2,
-   unsigned, a proper prefix comparing less.  */
-int
-value_string_compare (struct value *arg1, struct value *arg2)
-{
-  int len1 = check_typedef (value_type (arg1))->length;
-  int len2 = check_typedef (value_type (arg2))->length;
-  const kez_byte *s1 = value_contents_available (arg1);
-  const kez_byte *s2 = value_contents_available (arg2);
-  int len = len1 < len2 ? len1 : len2;
-  for (int i = 0; i < len; i++)
-    {
-      if (s1[i] < s2[i])
-	return -1;
-      if (s1[i] > s2[i])
-	return 1;
-    }
-  if (len1 < len2)
-    return -1;
-  if (len1 > len2)
-    return 1;
-  return 0;
-}
-
 /* ARG1 joined with ARG2: an integer count and a string or character (in
    either order) repeat the string COUNT times; two strings or characters
    join into one string of the first one's character type.  An error for
@@ -399,54 +355,6 @@ value_set_contains (struct value *element, struct value *set)
 }
 
 /* ------------------------------------------------------------------ */
-/* Decimal operands.  */
-
-/* The operands ARG1 and ARG2 of a decimal floating-point operation, at
-   least one of them decimal, as decimal bytes: ARG1's into X with its
-   length in *LEN_X and byte order in *BYTE_ORDER_X, ARG2's into Y,
-   *LEN_Y and *BYTE_ORDER_Y, an integer taking the other operand's format.
-   An error when the other is a binary float or no integer.  */
-void
-value_args_as_decimal (struct value *arg1, struct value *arg2, kez_byte *x,
-		       int *len_x, enum bfd_endian *byte_order_x, kez_byte *y,
-		       int *len_y, enum bfd_endian *byte_order_y)
-{
-  struct type *type1 = check_typedef (value_type (arg1));
-  struct type *type2 = check_typedef (value_type (arg2));
-
-  if (TYPE_CODE (type1) != TYPE_CODE_DECFLOAT
-      && TYPE_CODE (type2) != TYPE_CODE_DECFLOAT)
-    raise_internal_error (__FILE__, __LINE__,
-			  "value_args_as_decimal: neither operand is a "
-			  "decimal float");
-  if (TYPE_CODE (type1) == TYPE_CODE_FLT || TYPE_CODE (type2) == TYPE_CODE_FLT)
-    raise_error ("Mixing decimal floating types with other floating types "
-		 "is not allowed.");
-
-  auto convert = [&] (struct value *arg, struct type *type, struct type *other,
-		      kez_byte *out, int *len, enum bfd_endian *order) {
-    if (TYPE_CODE (type) == TYPE_CODE_DECFLOAT)
-      {
-	*len = decimal_length_checked (type);
-	*order = type_byte_order (type);
-	memcpy (out, value_contents_available (arg), *len);
-      }
-    else if (is_integral_type (type))
-      {
-	*len = other->length;
-	*order = type_byte_order (other);
-	decimal_from_integer_value (arg, out, *len, *order);
-      }
-    else
-      raise_error ("Don't know how to convert from %s to %s.",
-		   TYPE_NAME (type1) ? TYPE_NAME (type1) : "",
-		   TYPE_NAME (type2) ? TYPE_NAME (type2) : "");
-  };
-  convert (arg1, type1, type2, x, len_x, byte_order_x);
-  convert (arg2, type2, type1, y, len_y, byte_order_y);
-}
-
-/* ------------------------------------------------------------------ */
 /* Vectors.  */
 
 /* A vector of type VECTOR_TYPE whose every element is SCALAR_VALUE cast
@@ -516,362 +424,6 @@ value_vector_binop (struct value *val1, struct value *val2, int op)
   return val;
 }
 
-/* ------------------------------------------------------------------ */
-/* Scalars.  */
-
-/* The longer of two types, the first on a tie.  */
-static struct type *
-longer_type (struct type *type1, struct type *type2)
-{
-  return type2->length > type1->length ? type2 : type1;
-}
-
-/* BASE raised to EXP, wrapping modulo 2^64.  */
-
-static ULONGEST
-uint_pow (ULONGEST base, ULONGEST exp)
-{
-  ULONGEST r = 1;
-  for (; exp != 0; exp >>= 1)
-    {
-      if (exp & 1)
-	r *= base;
-      base *= base;
-    }
-  return r;
-}
-
-/* Compute V1 OP V2 into *RESULT for the operations whose code reads the
-   same for signed and unsigned integers.  Return false when OP is not
-   one of them.  */
-
-template <typename T>
-static bool
-int_binop_same_for_sign (int op, T v1, T v2, T *result)
-{
-  switch (op)
-    {
-    case BINOP_BITWISE_AND:
-      *result = v1 & v2;
-      return true;
-    case BINOP_BITWISE_IOR:
-      *result = v1 | v2;
-      return true;
-    case BINOP_BITWISE_XOR:
-      *result = v1 ^ v2;
-      return true;
-    case BINOP_LOGICAL_AND:
-      *result = v1 && v2;
-      return true;
-    case BINOP_LOGICAL_OR:
-      *result = v1 || v2;
-      return true;
-    case BINOP_MIN:
-      *result = v1 < v2 ? v1 : v2;
-      return true;
-    case BINOP_MAX:
-      *result = v1 > v2 ? v1 : v2;
-      return true;
-    case BINOP_EQUAL:
-      *result = v1 == v2;
-      return true;
-    case BINOP_NOTEQUAL:
-      *result = v1 != v2;
-      return true;
-    case BINOP_LESS:
-      *result = v1 < v2;
-      return true;
-    case BINOP_GTR:
-      *result = v1 > v2;
-      return true;
-    case BINOP_LEQ:
-      *result = v1 <= v2;
-      return true;
-    case BINOP_GEQ:
-      *result = v1 >= v2;
-      return true;
-    default:
-      return false;
-    }
-}
-
-static struct value *
-integer_result (struct type *result_type, int is_unsigned, ULONGEST v)
-{
-  struct value *val = value_new (result_type);
-  enum bfd_endian order = type_byte_order (result_type);
-  int len = check_typedef (result_type)->length;
-  if (is_unsigned)
-    unsigned_to_bytes (value_contents_raw_ptr (val), len, order, v);
-  else
-    signed_to_bytes (value_contents_raw_ptr (val), len, order, (LONGEST) v);
-  return val;
-}
-
-/* ARG1 OP ARG2 for two numbers or booleans (references followed): in
-   decimal floating point when either is, else in binary floating point
-   when either is, else for a boolean the bitwise and equality operations,
-   else in integers of the longer type (the unsigned one on a tie, the left
-   operand's for shifts and powers), wrapping.  An error for other
-   operands, an operation the type lacks or a division by zero.  */
-static struct value *
-scalar_binop (struct value *arg1, struct value *arg2, int op)
-{
-  arg1 = value_deref_reference (arg1);
-  arg2 = value_deref_reference (arg2);
-  struct type *type1 = check_typedef (value_type (arg1));
-  struct type *type2 = check_typedef (value_type (arg2));
-
-  if (!is_number_type (type1) || !is_number_type (type2))
-    raise_error ("Argument to arithmetic operation not a number or "
-		 "boolean.");
-
-  if (TYPE_CODE (type1) == TYPE_CODE_DECFLOAT
-      || TYPE_CODE (type2) == TYPE_CODE_DECFLOAT)
-    {
-      struct type *result_type;
-      if (TYPE_CODE (type1) != TYPE_CODE_DECFLOAT)
-	result_type = type2;
-      else if (TYPE_CODE (type2) != TYPE_CODE_DECFLOAT)
-	result_type = type1;
-      else
-	result_type = longer_type (type1, type2);
-
-      kez_byte v1[16], v2[16], v[16];
-      int len_v1, len_v2;
-      enum bfd_endian order_v1, order_v2;
-      value_args_as_decimal (arg1, arg2, v1, &len_v1, &order_v1, v2, &len_v2,
-			     &order_v2);
-      switch (op)
-	{
-	case BINOP_ADD:
-	case BINOP_SUB:
-	case BINOP_MUL:
-	case BINOP_DIV:
-	case BINOP_EXP:
-	  decimal_binary_op (op, v1, len_v1, order_v1, v2, len_v2, order_v2, v,
-			     result_type->length,
-			     type_byte_order (result_type));
-	  break;
-	default:
-	  raise_error ("Operation not valid for decimal floating point "
-		       "number.");
-	}
-      return value_from_decimal_bytes (result_type, v);
-    }
-
-  if (TYPE_CODE (type1) == TYPE_CODE_FLT || TYPE_CODE (type2) == TYPE_CODE_FLT)
-    {
-      struct type *result_type;
-      if (TYPE_CODE (type1) != TYPE_CODE_FLT)
-	result_type = type2;
-      else if (TYPE_CODE (type2) != TYPE_CODE_FLT)
-	result_type = type1;
-      else
-	result_type = longer_type (type1, type2);
-
-      double v1 = value_to_double (arg1);
-      double v2 = value_to_double (arg2);
-      double v;
-      switch (op)
-	{
-	case BINOP_ADD:
-	  v = v1 + v2;
-	  break;
-	case BINOP_SUB:
-	  v = v1 - v2;
-	  break;
-	case BINOP_MUL:
-	  v = v1 * v2;
-	  break;
-	case BINOP_DIV:
-	  v = v1 / v2;
-	  break;
-	case BINOP_EXP:
-	  errno = 0;
-	  v = pow (v1, v2);
-	  if (errno != 0)
-	    raise_error ("Cannot perform exponentiation: %s",
-			 describe_errno (errno));
-	  break;
-	case BINOP_MIN:
-	  v = v1 < v2 ? v1 : v2;
-	  break;
-	case BINOP_MAX:
-	  v = v1 > v2 ? v1 : v2;
-	  break;
-	default:
-	  raise_error ("Integer-only operation on floating point number.");
-	}
-      struct value *val = value_new (result_type);
-      double_to_typed_bytes (value_contents_raw_ptr (val), result_type, v);
-      return val;
-    }
-
-  if (TYPE_CODE (type1) == TYPE_CODE_BOOL
-      || TYPE_CODE (type2) == TYPE_CODE_BOOL)
-    {
-      LONGEST v1 = value_to_long (arg1);
-      LONGEST v2 = value_to_long (arg2);
-      LONGEST v;
-      switch (op)
-	{
-	case BINOP_BITWISE_AND:
-	  v = v1 & v2;
-	  break;
-	case BINOP_BITWISE_IOR:
-	  v = v1 | v2;
-	  break;
-	case BINOP_BITWISE_XOR:
-	  v = v1 ^ v2;
-	  break;
-	case BINOP_EQUAL:
-	  v = v1 == v2;
-	  break;
-	case BINOP_NOTEQUAL:
-	  v = v1 != v2;
-	  break;
-	default:
-	  raise_error ("Invalid operation on booleans.");
-	}
-      return integer_result (type1, 0, (ULONGEST) v);
-    }
-
-  /* Integers.  */
-  struct type *result_type;
-  if (op == BINOP_LSH || op == BINOP_RSH || op == BINOP_EXP)
-    result_type = type1;
-  else if (type1->length > type2->length)
-    result_type = type1;
-  else if (type2->length > type1->length)
-    result_type = type2;
-  else if (TYPE_UNSIGNED (type1))
-    result_type = type1;
-  else if (TYPE_UNSIGNED (type2))
-    result_type = type2;
-  else
-    result_type = type1;
-
-  if (TYPE_UNSIGNED (result_type))
-    {
-      ULONGEST v2 = (ULONGEST) value_to_long (arg2);
-      ULONGEST v1 = (ULONGEST) value_to_long (arg1);
-      ULONGEST v = 0;
-      switch (op)
-	{
-	case BINOP_ADD:
-	  v = v1 + v2;
-	  break;
-	case BINOP_SUB:
-	  v = v1 - v2;
-	  break;
-	case BINOP_MUL:
-	  v = v1 * v2;
-	  break;
-	case BINOP_DIV:
-	case BINOP_INTDIV:
-	  if (v2 == 0)
-	    raise_error ("Division by zero");
-	  v = v1 / v2;
-	  break;
-	case BINOP_EXP:
-	  {
-	    /* The exponent keeps its sign even in unsigned arithmetic.  */
-	    LONGEST e = (LONGEST) v2;
-	    if (e < 0)
-	      {
-		if (v1 == 0)
-		  raise_error ("Attempt to raise 0 to negative power.");
-		v = 0;
-	      }
-	    else
-	      v = uint_pow (v1, (ULONGEST) e);
-	  }
-	  break;
-	case BINOP_REM:
-	  if (v2 == 0)
-	    raise_error ("Division by zero");
-	  v = v1 % v2;
-	  break;
-	case BINOP_MOD:
-	  v = v2 == 0 ? v1 : v1 % v2;
-	  break;
-	case BINOP_LSH:
-	  v = v1 << (v2 & 63);
-	  break;
-	case BINOP_RSH:
-	  v = v1 >> (v2 & 63);
-	  break;
-	default:
-	  if (!int_binop_same_for_sign (op, v1, v2, &v))
-	    raise_error ("Invalid binary operation on numbers.");
-	}
-      return integer_result (result_type, 1, v);
-    }
-
-  LONGEST v1 = value_to_long (arg1);
-  LONGEST v2 = value_to_long (arg2);
-  ULONGEST u1 = (ULONGEST) v1, u2 = (ULONGEST) v2;
-  LONGEST v = 0;
-  switch (op)
-    {
-    case BINOP_ADD:
-      v = (LONGEST) (u1 + u2);
-      break;
-    case BINOP_SUB:
-      v = (LONGEST) (u1 - u2);
-      break;
-    case BINOP_MUL:
-      v = (LONGEST) (u1 * u2);
-      break;
-    case BINOP_DIV:
-    case BINOP_INTDIV:
-      if (v2 == 0)
-	raise_error ("Division by zero");
-      /* The most negative number divided by -1 wraps to itself.  */
-      v = v2 == -1 ? (LONGEST) (0 - u1) : v1 / v2;
-      break;
-    case BINOP_EXP:
-      if (v2 < 0)
-	{
-	  if (v1 == 0)
-	    raise_error ("Attempt to raise 0 to negative power.");
-	  v = 0;
-	}
-      else
-	v = (LONGEST) uint_pow (u1, (ULONGEST) v2);
-      break;
-    case BINOP_REM:
-      if (v2 == 0)
-	raise_error ("Division by zero");
-      v = v2 == -1 ? 0 : v1 % v2;
-      break;
-    case BINOP_MOD:
-      if (v2 == 0)
-	v = v1;
-      else if (v2 == -1)
-	v = 0;
-      else
-	{
-	  LONGEST q = v1 / v2;
-	  if (q < 0 && v1 % v2 != 0)
-	    q--;
-	  v = (LONGEST) (u1 - (ULONGEST) v2 * (ULONGEST) q);
-	}
-      break;
-    case BINOP_LSH:
-      v = (LONGEST) (u1 << (u2 & 63));
-      break;
-    case BINOP_RSH:
-      v = v1 >> (u2 & 63);
-      break;
-    default:
-      if (!int_binop_same_for_sign (op, v1, v2, &v))
-	raise_error ("Invalid binary operation on numbers.");
-    }
-  return integer_result (result_type, 0, (ULONGEST) v);
-}
-
 /* ARG1 OP ARG2 for numbers, for vectors element by element, and for a
    vector and a number by widening the number to the vector's type.  */
 struct value *
@@ -883,7 +435,7 @@ value_scalar_binop (struct value *arg1, struct value *arg2, int op)
   int t2_is_vec = is_vector_type (type2);
 
   if (!t1_is_vec && !t2_is_vec)
-    return scalar_binop (arg1, arg2, op);
+    return value_number_binop (arg1, arg2, op);
   if (t1_is_vec && t2_is_vec)
     return value_vector_binop (arg1, arg2, op);
 
@@ -894,95 +446,6 @@ value_scalar_binop (struct value *arg1, struct value *arg2, int op)
     raise_error ("Argument to operation not a number or boolean.");
   *v = value_vector_widen (*v, t1_is_vec ? type1 : type2);
   return value_vector_binop (arg1, arg2, op);
-}
-
-/* ------------------------------------------------------------------ */
-/* Comparisons and truth.  */
-
-/* Whether ARG1 == ARG2 (arrays and functions coerced to pointers): as
-   numbers when both are, a pointer against an integer as addresses,
-   operands of the same kind and length by their bytes, and strings as
-   strings.  An error for any other pair.  */
-int
-value_equals (struct value *arg1, struct value *arg2)
-{
-  arg1 = value_coerce_array_or_function (arg1);
-  arg2 = value_coerce_array_or_function (arg2);
-  struct type *type1 = check_typedef (value_type (arg1));
-  struct type *type2 = check_typedef (value_type (arg2));
-  enum type_code code1 = TYPE_CODE (type1);
-  enum type_code code2 = TYPE_CODE (type2);
-  int is_int1 = is_integral_type (type1);
-  int is_int2 = is_integral_type (type2);
-
-  if (is_int1 && is_int2)
-    return value_to_long (value_scalar_binop (arg1, arg2, BINOP_EQUAL));
-  if ((code1 == TYPE_CODE_FLT || is_int1)
-      && (code2 == TYPE_CODE_FLT || is_int2))
-    return value_to_double (arg1) == value_to_double (arg2);
-  if ((code1 == TYPE_CODE_DECFLOAT || is_int1)
-      && (code2 == TYPE_CODE_DECFLOAT || is_int2))
-    {
-      kez_byte v1[16], v2[16];
-      int len_v1, len_v2;
-      enum bfd_endian order_v1, order_v2;
-      value_args_as_decimal (arg1, arg2, v1, &len_v1, &order_v1, v2, &len_v2,
-			     &order_v2);
-      return decimal_compare (v1, len_v1, order_v1, v2, len_v2, order_v2) == 0;
-    }
-  if (code1 == TYPE_CODE_PTR && is_int2)
-    return value_to_address (arg1) == (CORE_ADDR) value_to_long (arg2);
-  if (code2 == TYPE_CODE_PTR && is_int1)
-    return (CORE_ADDR) value_to_long (arg1) == value_to_address (arg2);
-  if (code1 == code2 && type1->length == type2->length)
-    return memcmp (value_contents_available (arg1),
-		   value_contents_available (arg2), type1->length)
-	   == 0;
-  if (code1 == TYPE_CODE_STRING && code2 == TYPE_CODE_STRING)
-    return value_string_compare (arg1, arg2) == 0;
-  raise_error ("Invalid type combination in equality test.");
-}
-
-/* Whether ARG1 < ARG2 (arrays and functions coerced to pointers): as
-   numbers when both are, pointers and a pointer against an integer as
-   addresses, and strings as strings.  An error for any other pair.  */
-int
-value_less_than (struct value *arg1, struct value *arg2)
-{
-  arg1 = value_coerce_array_or_function (arg1);
-  arg2 = value_coerce_array_or_function (arg2);
-  struct type *type1 = check_typedef (value_type (arg1));
-  struct type *type2 = check_typedef (value_type (arg2));
-  enum type_code code1 = TYPE_CODE (type1);
-  enum type_code code2 = TYPE_CODE (type2);
-  int is_int1 = is_integral_type (type1);
-  int is_int2 = is_integral_type (type2);
-
-  if (is_int1 && is_int2)
-    return value_to_long (value_scalar_binop (arg1, arg2, BINOP_LESS));
-  if ((code1 == TYPE_CODE_FLT || is_int1)
-      && (code2 == TYPE_CODE_FLT || is_int2))
-    return value_to_double (arg1) < value_to_double (arg2);
-  if ((code1 == TYPE_CODE_DECFLOAT || is_int1)
-      && (code2 == TYPE_CODE_DECFLOAT || is_int2))
-    {
-      kez_byte v1[16], v2[16];
-      int len_v1, len_v2;
-      enum bfd_endian order_v1, order_v2;
-      value_args_as_decimal (arg1, arg2, v1, &len_v1, &order_v1, v2, &len_v2,
-			     &order_v2);
-      return decimal_compare (v1, len_v1, order_v1, v2, len_v2, order_v2)
-	     == -1;
-    }
-  if (code1 == TYPE_CODE_PTR && code2 == TYPE_CODE_PTR)
-    return value_to_address (arg1) < value_to_address (arg2);
-  if (code1 == TYPE_CODE_PTR && is_int2)
-    return value_to_address (arg1) < (CORE_ADDR) value_to_long (arg2);
-  if (code2 == TYPE_CODE_PTR && is_int1)
-    return (CORE_ADDR) value_to_long (arg1) < value_to_address (arg2);
-  if (code1 == TYPE_CODE_STRING && code2 == TYPE_CODE_STRING)
-    return value_string_compare (arg1, arg2) < 0;
-  raise_error ("Invalid type combination in ordering comparison.");
 }
 
 /* ------------------------------------------------------------------ */
@@ -1030,45 +493,28 @@ value_unary_plus (struct value *arg1)
   raise_error ("Argument to positive operation not a number.");
 }
 
-/* -ARG1 (references followed) in its own type: a decimal float with its
-   sign flipped, a float negated, an integer negated modulo its size, a
-   vector element by element; an error for anything else.  */
+/* -ARG1 (references followed) in its own type: a vector element by
+   element, a number as value_number_negate negates it.  */
 struct value *
 value_negate (struct value *arg1)
 {
   arg1 = value_deref_reference (arg1);
   struct type *type = check_typedef (value_type (arg1));
-  if (TYPE_CODE (type) == TYPE_CODE_DECFLOAT)
-    {
-      int len = decimal_length_checked (type);
-      kez_byte decbytes[16];
-      memcpy (decbytes, value_contents_available (arg1), len);
-      if (type_byte_order (type) == BFD_ENDIAN_LITTLE)
-	decbytes[len - 1] ^= 0x80;
-      else
-	decbytes[0] ^= 0x80;
-      return value_from_decimal_bytes (type, decbytes);
-    }
-  if (TYPE_CODE (type) == TYPE_CODE_FLT)
-    return value_from_float (type, -value_to_double (arg1));
-  if (is_integral_type (type))
-    return value_from_integer (
-      type, (LONGEST) (0 - (ULONGEST) value_to_long (arg1)));
   if (is_vector_type (type))
     return vector_unop (arg1, type, value_negate);
-  raise_error ("Argument to negate operation not a number.");
+  return value_number_negate (arg1);
 }
 
+/* ~ARG1 (references followed) in its own type: a vector element by
+   element, an integer as value_integer_complement complements it.  */
 struct value *
 value_bitwise_complement (struct value *arg1)
 {
   arg1 = value_deref_reference (arg1);
   struct type *type = check_typedef (value_type (arg1));
-  if (is_integral_type (type))
-    return value_from_integer (type, ~value_to_long (arg1));
   if (is_vector_type (type))
     return vector_unop (arg1, type, value_bitwise_complement);
-  raise_error ("Argument to complement operation not an integer, boolean.");
+  return value_integer_complement (arg1);
 }
 
 /* ------------------------------------------------------------------ */

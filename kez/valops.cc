@@ -22,6 +22,7 @@
 #include "language.h"
 #include "minsyms.h"
 #include "objfiles.h"
+#include "print-options.h"
 #include "observers.h"
 #include "regcache.h"
 #include "symtab.h"
@@ -597,16 +598,8 @@ value_cast (struct type *type, struct value *arg2)
     {
       /* A cast to a typedef converts as to the type it names, and the
 	 value keeps the name as written, as "whatis" shows it.  */
-      struct value *v = value_cast (rtype, arg2);
-      if (value_type (v) == rtype)
-	{
-	  if (v == arg2)
-	    v = value_duplicate (v);
-	  value_set_type (v, type);
-	  if (value_enclosing_type_of (v) == rtype)
-	    value_set_enclosing_type (v, type);
-	}
-      return v;
+      return value_named_by_typedef (value_cast (rtype, arg2), arg2, type,
+				     rtype);
     }
   if (TYPE_CODE (rtype) == TYPE_CODE_REF)
     {
@@ -675,14 +668,6 @@ value_cast (struct type *type, struct value *arg2)
       raise_error ("cannot cast non-number to complex");
     }
 
-  bool convert_to_boolean = false;
-  if (code1 == TYPE_CODE_BOOL)
-    {
-      code1 = TYPE_CODE_INT;
-      convert_to_boolean = true;
-    }
-  if (code1 == TYPE_CODE_CHAR)
-    code1 = TYPE_CODE_INT;
   if (code2 == TYPE_CODE_BOOL || code2 == TYPE_CODE_CHAR)
     code2 = TYPE_CODE_INT;
 
@@ -699,48 +684,9 @@ value_cast (struct type *type, struct value *arg2)
 	return v;
     }
 
-  if (code1 == TYPE_CODE_FLT && scalar)
-    return value_from_float (type, value_to_double (arg2));
-  if (code1 == TYPE_CODE_DECFLOAT && scalar)
-    {
-      enum bfd_endian order = type_byte_order (type);
-      kez_byte dec_buf[16];
-      if (code2 == TYPE_CODE_FLT)
-	decimal_from_double_value (arg2, dec_buf, type->length, order);
-      else if (code2 == TYPE_CODE_DECFLOAT)
-	decimal_convert (value_contents_available (arg2), type2->length,
-			 type_byte_order (type2), dec_buf, type->length,
-			 order);
-      else
-	decimal_from_integer_value (arg2, dec_buf, type->length, order);
-      return value_from_decimal_bytes (type, dec_buf);
-    }
-  if ((code1 == TYPE_CODE_INT || code1 == TYPE_CODE_ENUM
-       || code1 == TYPE_CODE_RANGE)
-      && (scalar || code2 == TYPE_CODE_PTR || code2 == TYPE_CODE_MEMBERPTR))
-    {
-      LONGEST longest;
-      if (code2 == TYPE_CODE_PTR)
-	longest = (LONGEST) bytes_to_unsigned (value_contents_available (arg2),
-					       type2->length,
-					       type_byte_order (type2));
-      else
-	longest = value_to_long (arg2);
-      return value_from_integer (
-	type, convert_to_boolean ? (LONGEST) (longest ? 1 : 0) : longest);
-    }
-  if (code1 == TYPE_CODE_PTR
-      && (code2 == TYPE_CODE_INT || code2 == TYPE_CODE_ENUM
-	  || code2 == TYPE_CODE_RANGE))
-    {
-      int addr_bit = kezarch_addr_bit (type_owner_arch (type2));
-      LONGEST longest = value_to_long (arg2);
-      if (addr_bit < 64
-	  && (longest >= ((LONGEST) 1 << addr_bit)
-	      || longest <= -((LONGEST) 1 << addr_bit)))
-	emit_warning ("value truncated");
-      return value_from_integer (type, longest);
-    }
+  struct value *number = value_cast_number (type, arg2);
+  if (number != nullptr)
+    return number;
   if (code1 == TYPE_CODE_METHODPTR && code2 == TYPE_CODE_INT
       && value_to_long (arg2) == 0)
     {
@@ -1058,6 +1004,40 @@ value_rtti_target_type (struct value *v, int *full, int *top, int *using_enc)
     raise_internal_error (__FILE__, __LINE__, "Unexpected value type.");
   return make_cv_type (TYPE_CONST (value_type (v)),
 		       TYPE_VOLATILE (value_type (v)), real_type, nullptr);
+}
+
+struct type *
+value_runtime_type (struct value *value, int resolve_simple,
+		    int *real_type_found)
+{
+  if (real_type_found != nullptr)
+    *real_type_found = 0;
+  struct type *result = value_type (value);
+  struct value_print_options opts;
+  print_options_user (&opts);
+  if (!opts.object_print)
+    return result;
+  struct type *type = value_type (value);
+  if ((TYPE_CODE (type) == TYPE_CODE_PTR || TYPE_CODE (type) == TYPE_CODE_REF)
+      && TYPE_CODE (check_typedef (TYPE_TARGET_TYPE (type)))
+	   == TYPE_CODE_STRUCT)
+    {
+      struct type *real
+	= value_rtti_target_type (value, nullptr, nullptr, nullptr);
+      if (real != nullptr)
+	{
+	  if (real_type_found != nullptr)
+	    *real_type_found = 1;
+	  result = real;
+	}
+    }
+  else if (resolve_simple)
+    {
+      if (real_type_found != nullptr)
+	*real_type_found = 1;
+      result = value_enclosing_type_of (value);
+    }
+  return result;
 }
 
 /* ------------------------------------------------------------------ */
@@ -1658,6 +1638,73 @@ is_destructor_name_of (const char *name, struct type *type)
   if (strlen (name + 1) != len || strncmp (dname, name + 1, len) != 0)
     raise_error ("name of destructor must equal name of class");
   return 1;
+}
+
+struct value *
+value_static_field (struct type *type, int fieldno)
+{
+  struct type *ftype = TYPE_FIELD_TYPE (type, fieldno);
+  switch (TYPE_FIELD_LOC_KIND (type, fieldno))
+    {
+    case FIELD_LOC_PHYSADDR:
+      return value_at_address_lazy (ftype,
+				    TYPE_FIELD (type, fieldno).loc.physaddr);
+    case FIELD_LOC_PHYSNAME:
+      {
+	const char *phys = TYPE_FIELD (type, fieldno).loc.physname;
+	struct symbol *sym
+	  = lookup_symbol (phys, nullptr, VAR_DOMAIN, nullptr);
+	if (sym != nullptr)
+	  return variable_value_in_block (sym, nullptr);
+	struct bound_minimal_symbol msym
+	  = minsym_lookup_by_name (phys, nullptr, nullptr);
+	if (msym.minsym == nullptr)
+	  return value_new_optimized_out (ftype);
+	if (minsym_section_index (msym.minsym) == -1)
+	  raise_internal_error (__FILE__, __LINE__,
+				"Section index is uninitialized");
+	return value_at_address_lazy (ftype, bound_minsym_address (msym));
+      }
+    default:
+      raise_internal_error (__FILE__, __LINE__,
+			    "unexpected field location kind");
+    }
+}
+
+struct value *
+value_of_method_field (struct value **arg1p, struct type_method_list *list,
+		       int j, struct type *type)
+{
+  struct type_method *method = &list->fn_fields[j];
+  struct type *ftype = method->type;
+  struct symbol *sym
+    = lookup_symbol (method->physname, nullptr, VAR_DOMAIN, nullptr);
+  struct bound_minimal_symbol msym = {};
+  if (sym == nullptr)
+    {
+      msym = minsym_lookup_name (method->physname);
+      if (msym.minsym == nullptr)
+	return nullptr;
+    }
+
+  struct value *v = value_new (ftype);
+  if (sym != nullptr)
+    set_value_address (v, BLOCK_ENTRY_PC (symbol_block_value (sym)));
+  else
+    {
+      if (minsym_section_index (msym.minsym) == -1)
+	raise_internal_error (__FILE__, __LINE__,
+			      "Section index is uninitialized");
+      struct kezarch *arch = objfile_arch (msym.objfile);
+      set_value_address (
+	v, kezarch_convert_from_func_ptr_addr (
+	     arch, bound_minsym_address (msym), target_current_object));
+    }
+
+  if (arg1p != nullptr && type != value_type (*arg1p))
+    *arg1p = value_dereference (
+      value_cast (pointer_type_to (type), value_address_of (*arg1p)));
+  return v;
 }
 
 /* ------------------------------------------------------------------ */

@@ -13,11 +13,7 @@
 #include "kezarch.h"
 #include "language-code.h"
 #include "keztypes.h"
-#include "minsyms.h"
-#include "objfiles.h"
 #include "quit.h"
-#include "symtab.h"
-#include "block.h"
 #include "current-target.h"
 #include "ui-file.h"
 #include "utils.h"
@@ -199,6 +195,25 @@ value_duplicate (const struct value *value)
     val->location.computed.closure
       = val->location.computed.funcs->copy_closure (val);
   return val;
+}
+
+/* CONVERTED, ORIGINAL converted to RTYPE, the type that the typedef TYPE
+   names, with TYPE as its type, as a cast to a typedef keeps the name as
+   written (as "whatis" shows it): a copy where CONVERTED is ORIGINAL
+   itself, TYPE its enclosing type too where that was RTYPE.  A value of
+   another type than RTYPE is returned as it is.  */
+struct value *
+value_named_by_typedef (struct value *converted, const struct value *original,
+			struct type *type, struct type *rtype)
+{
+  if (value_type (converted) != rtype)
+    return converted;
+  if (converted == original)
+    converted = value_duplicate (converted);
+  value_set_type (converted, type);
+  if (value_enclosing_type_of (converted) == rtype)
+    value_set_enclosing_type (converted, type);
+  return converted;
 }
 
 struct value *
@@ -1216,43 +1231,6 @@ value_fetch_lazy (struct value *val)
 }
 
 /* ------------------------------------------------------------------ */
-/* Run-time type.  */
-
-struct type *
-value_runtime_type (struct value *value, int resolve_simple,
-		    int *real_type_found)
-{
-  if (real_type_found != nullptr)
-    *real_type_found = 0;
-  struct type *result = value_type (value);
-  struct value_print_options opts;
-  print_options_user (&opts);
-  if (!opts.object_print)
-    return result;
-  struct type *type = value_type (value);
-  if ((TYPE_CODE (type) == TYPE_CODE_PTR || TYPE_CODE (type) == TYPE_CODE_REF)
-      && TYPE_CODE (check_typedef (TYPE_TARGET_TYPE (type)))
-	   == TYPE_CODE_STRUCT)
-    {
-      struct type *real
-	= value_rtti_target_type (value, nullptr, nullptr, nullptr);
-      if (real != nullptr)
-	{
-	  if (real_type_found != nullptr)
-	    *real_type_found = 1;
-	  result = real;
-	}
-    }
-  else if (resolve_simple)
-    {
-      if (real_type_found != nullptr)
-	*real_type_found = 1;
-      result = value_enclosing_type_of (value);
-    }
-  return result;
-}
-
-/* ------------------------------------------------------------------ */
 /* Conversions between target bytes and host numbers.  */
 
 /* The double D truncated toward zero; NaN and doubles outside the 64-bit
@@ -1846,73 +1824,6 @@ struct value *
 value_field_at (struct value *value, int fieldno)
 {
   return value_field_extract (value, 0, fieldno, value_type (value));
-}
-
-struct value *
-value_static_field (struct type *type, int fieldno)
-{
-  struct type *ftype = TYPE_FIELD_TYPE (type, fieldno);
-  switch (TYPE_FIELD_LOC_KIND (type, fieldno))
-    {
-    case FIELD_LOC_PHYSADDR:
-      return value_at_address_lazy (ftype,
-				    TYPE_FIELD (type, fieldno).loc.physaddr);
-    case FIELD_LOC_PHYSNAME:
-      {
-	const char *phys = TYPE_FIELD (type, fieldno).loc.physname;
-	struct symbol *sym
-	  = lookup_symbol (phys, nullptr, VAR_DOMAIN, nullptr);
-	if (sym != nullptr)
-	  return variable_value_in_block (sym, nullptr);
-	struct bound_minimal_symbol msym
-	  = minsym_lookup_by_name (phys, nullptr, nullptr);
-	if (msym.minsym == nullptr)
-	  return value_new_optimized_out (ftype);
-	if (minsym_section_index (msym.minsym) == -1)
-	  raise_internal_error (__FILE__, __LINE__,
-				"Section index is uninitialized");
-	return value_at_address_lazy (ftype, bound_minsym_address (msym));
-      }
-    default:
-      raise_internal_error (__FILE__, __LINE__,
-			    "unexpected field location kind");
-    }
-}
-
-struct value *
-value_of_method_field (struct value **arg1p, struct type_method_list *list,
-		       int j, struct type *type)
-{
-  struct type_method *method = &list->fn_fields[j];
-  struct type *ftype = method->type;
-  struct symbol *sym
-    = lookup_symbol (method->physname, nullptr, VAR_DOMAIN, nullptr);
-  struct bound_minimal_symbol msym = {};
-  if (sym == nullptr)
-    {
-      msym = minsym_lookup_name (method->physname);
-      if (msym.minsym == nullptr)
-	return nullptr;
-    }
-
-  struct value *v = value_new (ftype);
-  if (sym != nullptr)
-    set_value_address (v, BLOCK_ENTRY_PC (symbol_block_value (sym)));
-  else
-    {
-      if (minsym_section_index (msym.minsym) == -1)
-	raise_internal_error (__FILE__, __LINE__,
-			      "Section index is uninitialized");
-      struct kezarch *arch = objfile_arch (msym.objfile);
-      set_value_address (
-	v, kezarch_convert_from_func_ptr_addr (
-	     arch, bound_minsym_address (msym), target_current_object));
-    }
-
-  if (arg1p != nullptr && type != value_type (*arg1p))
-    *arg1p = value_dereference (
-      value_cast (pointer_type_to (type), value_address_of (*arg1p)));
-  return v;
 }
 
 /* ------------------------------------------------------------------ */

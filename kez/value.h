@@ -71,6 +71,9 @@ struct value *value_new_computed (struct type *type,
 				  void *closure);
 struct value *value_zero_of_type (struct type *type, enum lval_type lv);
 struct value *value_duplicate (const struct value *value);
+struct value *value_named_by_typedef (struct value *converted,
+				      const struct value *original,
+				      struct type *type, struct type *rtype);
 struct value *value_new_repeated (struct type *type, int count);
 struct value *value_to_non_lvalue (struct value *value);
 /* The value standing for an xmethod worker (made once per worker), and
@@ -277,6 +280,9 @@ void bitfield_store (struct type *type, kez_byte *addr, LONGEST fieldval,
 
 struct value *value_scalar_binop (struct value *arg1, struct value *arg2,
 				  int op);
+struct value *value_number_binop (struct value *arg1, struct value *arg2,
+				  int op);
+int is_number_type (struct type *type);
 struct value *value_x_binop (struct value *arg1, struct value *arg2, int op,
 			     int otherop, enum noside noside);
 int binop_needs_user_operator (int op, struct type *type1, struct type *type2);
@@ -286,6 +292,8 @@ int value_equals (struct value *arg1, struct value *arg2);
 int value_less_than (struct value *arg1, struct value *arg2);
 struct value *value_negate (struct value *arg1);
 struct value *value_bitwise_complement (struct value *arg1);
+struct value *value_number_negate (struct value *arg1);
+struct value *value_integer_complement (struct value *arg1);
 struct value *value_pointer_add (struct value *arg1, LONGEST arg2);
 LONGEST value_ptrdiff (struct value *arg1, struct value *arg2);
 /* The size of one element for pointer arithmetic on PTR_TYPE.  */
@@ -330,6 +338,7 @@ struct value *find_user_operator_cpp (struct value **args, int nargs,
 /* Operations: casts, dereference, assignment, memory values.  */
 
 struct value *value_cast (struct type *type, struct value *arg2);
+struct value *value_cast_number (struct type *type, struct value *arg2);
 /* The struct or union ARG2 as TYPE through the class hierarchy, or null
    when no such conversion applies.  */
 struct value *value_cast_structs (struct type *type, struct value *arg2);

@@ -590,6 +590,83 @@ TEST_F (DwarfExprTest, AddressSizesAndTypes)
   EXPECT_EQ (out.stack, (std::vector<LONGEST>{ -2 }));
 }
 
+TEST_F (DwarfExprTest, ConversionsBetweenBaseTypes)
+{
+  struct dwarf_expr_client_ops typed = test_ops;
+  typed.base_type =
+    [](struct dwarf_expr_state * ctx, ULONGEST die) -> struct type *
+  {
+    const struct builtin_type *bt = builtin_type (ctx->arch);
+    switch (die)
+      {
+      case 1:
+	return bt->double_type;
+      case 2:
+	return bt->int32_type;
+      case 3:
+	return bt->uint8_type;
+      case 4:
+	return pointer_type_to (bt->void_type);
+      case 5:
+	return pointer_type_to (bt->char_type);
+      case 6:
+	return bt->bool_type;
+      default:
+	return nullptr;
+      }
+  };
+  const op_case cases[] = {
+    { "double quotient truncated to an int",
+      { LIT (7), DW_OP_GNU_convert, 1, LIT (2), DW_OP_GNU_convert, 1,
+	DW_OP_div, DW_OP_GNU_convert, 2 },
+      { 3 },
+      "" },
+    { "double negated",
+      { LIT (5), DW_OP_GNU_convert, 1, DW_OP_neg, DW_OP_GNU_convert, 2 },
+      { -5 },
+      "" },
+    { "doubles compared",
+      { DW_OP_lit1, DW_OP_GNU_convert, 1, LIT (2), DW_OP_GNU_convert, 1,
+	DW_OP_lt },
+      { 1 },
+      "" },
+    { "double abs",
+      { LIT (9), DW_OP_GNU_convert, 1, DW_OP_neg, DW_OP_abs, DW_OP_GNU_convert,
+	2 },
+      { 9 },
+      "" },
+    { "truncated to a byte",
+      cat ({ { DW_OP_const2u }, le (0x1ff, 2), { DW_OP_GNU_convert, 3 } }),
+      { 0xff },
+      "" },
+    { "to a boolean",
+      cat ({ { DW_OP_const2u }, le (0x100, 2), { DW_OP_GNU_convert, 6 } }),
+      { 1 },
+      "" },
+    { "integer to an address and between addresses",
+      cat ({ { DW_OP_const4u },
+	     le (0x12345678, 4),
+	     { DW_OP_GNU_convert, 4, DW_OP_GNU_convert, 5 } }),
+      { 0x12345678 },
+      "" },
+    { "address back to an integer",
+      cat ({ { DW_OP_const4u },
+	     le (0x12345678, 4),
+	     { DW_OP_GNU_convert, 5, DW_OP_GNU_convert, 2 } }),
+      { 0x12345678 },
+      "" },
+  };
+  for (const op_case &c : cases)
+    {
+      outcome out = run (c.expr, 8, &typed);
+      EXPECT_EQ (out.error, c.error) << c.what;
+      if (c.error[0] == '\0')
+	{
+	  EXPECT_EQ (out.stack, c.stack) << c.what;
+	}
+    }
+}
+
 TEST_F (DwarfExprTest, Pieces)
 {
   /* The literal piece points into the expression: it must outlive the
