@@ -1369,19 +1369,12 @@ find_frame_sal (struct stack_frame *frame)
   return find_pc_line (pc, notcurrent);
 }
 
-/* Pop THIS_FRAME: a dummy frame by dropping it, else by writing the
-   registers of the frame outside it (past tail-call frames) to the
-   current thread, then forget every frame.  An error for the outermost
-   frame.  */
+/* Pop THIS_FRAME, which is no dummy frame, by writing the registers of
+   the frame outside it (past tail-call frames) to the current thread,
+   then forget every frame.  An error for the outermost frame.  */
 void
 pop_frame_registers (struct stack_frame *this_frame)
 {
-  if (frame_kind_of (this_frame) == DUMMY_FRAME)
-    {
-      dummy_frame_pop (get_frame_id (this_frame));
-      return;
-    }
-
   struct stack_frame *prev_frame = get_prev_frame_always (this_frame);
   if (prev_frame == nullptr)
     raise_error ("Cannot pop the initial frame.");

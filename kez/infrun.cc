@@ -16,6 +16,7 @@
 #include "breakpoint.h"
 #include "infcmd.h"
 #include "continuations.h"
+#include "dummy-frame.h"
 #include "frame.h"
 #include "findvar.h"
 #include "inferior.h"
