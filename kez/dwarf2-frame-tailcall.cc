@@ -1,7 +1,8 @@
 /* Virtual frames for functions that were left by tail calls: between a
    frame unwound through call-frame information (the bottom frame) and
    its real caller, one frame for each function known to have made a tail
-   call on the way.  */
+   call on the way, as the call sites that the symbol tables record tell
+   them.  */
 
 #include "dwarf2-frame.h"
 #include "init.h"
