@@ -22,6 +22,7 @@
 #include "block.h"
 #include "cleanups.h"
 #include "expression.h"
+#include "dummy-frame.h"
 #include "frame.h"
 #include "inferior-list.h"
 #include "progspace.h"

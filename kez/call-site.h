@@ -64,10 +64,6 @@ struct call_site
   struct call_site_parameter parameter[1];
 };
 
-/* The chains of tail calls between functions, which the DWARF locations
-   (dwarf2loc.cc) work out from the call sites for the frames' tail-call
-   unwinder.  */
-
 struct kezarch;
 struct stack_frame;
 
@@ -78,32 +74,10 @@ call_site_return_pc (const struct call_site *site)
   return *(const CORE_ADDR *) site;
 }
 
-/* The tail calls that must have happened between a caller and a callee:
-   the first CALLERS entries are known to follow the caller, the last
-   CALLEES entries to precede the callee; both are LENGTH when the chain
-   is fully determined.  */
-struct tail_call_chain
-{
-  unsigned int callers;
-  unsigned int callees;
-  unsigned int length;
-  struct call_site *call_site[1];
-};
-
-/* The chain of tail calls from the call at CALLER_PC to the function
-   containing CALLEE_PC (heap, the caller frees it), or null when it
-   cannot be determined.  */
-struct tail_call_chain *find_tail_call_chain (struct kezarch *arch,
-					      CORE_ADDR caller_pc,
-					      CORE_ADDR callee_pc);
-
 /* The address of the function CALL_SITE calls; CALLER_FRAME (or null)
    is needed for targets given by a DWARF block.  */
 CORE_ADDR call_site_target_address (struct kezarch *call_site_arch,
 				    struct call_site *call_site,
 				    struct stack_frame *caller_frame);
-
-/* "set debug entry-values".  */
-extern unsigned int entry_value_debug_level;
 
 #endif

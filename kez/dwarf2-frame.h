@@ -219,6 +219,45 @@ void cfi_append_unwinders (struct kezarch *arch);
 extern const struct frame_unwinder cfi_frame_unwind;
 extern const struct frame_unwinder cfi_signal_frame_unwind;
 
+/* The chains of tail calls between functions, worked out from the call
+   sites the symbol tables record (dwarf2-frame-tailcall.cc).  */
+struct call_site;
+
+/* The tail calls that must have happened between a caller and a callee:
+   the first CALLERS entries are known to follow the caller, the last
+   CALLEES entries to precede the callee; both are LENGTH when the chain
+   is fully determined.  */
+struct tail_call_chain
+{
+  unsigned int callers;
+  unsigned int callees;
+  unsigned int length;
+  struct call_site *call_site[1];
+};
+
+/* The chain of tail calls from the call at CALLER_PC to the function
+   containing CALLEE_PC (heap, the caller frees it), or null when it
+   cannot be determined.  */
+struct tail_call_chain *find_tail_call_chain (struct kezarch *arch,
+					      CORE_ADDR caller_pc,
+					      CORE_ADDR callee_pc);
+
+/* The address of the function CALL_SITE calls where no frame is needed
+   to tell it (its target is no DWARF block); an error of kind
+   ERR_NO_ENTRY_VALUE otherwise.  */
+CORE_ADDR
+call_site_target_address_without_frame (struct kezarch *call_site_arch,
+					struct call_site *call_site);
+/* The tail-call sites of the function starting at ADDR; an error of kind
+   ERR_NO_ENTRY_VALUE when no function starts there.  */
+struct call_site *func_addr_to_tail_call_list (struct kezarch *arch,
+					       CORE_ADDR addr);
+/* The print name of the function at ADDR, or "???".  */
+const char *function_name_at (CORE_ADDR addr);
+
+/* "set debug entry-values".  */
+extern unsigned int entry_value_debug_level;
+
 /* Tail calls (dwarf2-frame-tailcall.cc).  Decide once whether THIS_FRAME
    is the bottom of a chain of tail calls, storing the chain's cache in
    *TAILCALL_CACHEP when it is.  */

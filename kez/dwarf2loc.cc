@@ -38,8 +38,6 @@
 #define obstack_chunk_free free
 #endif
 
-unsigned int entry_value_debug_level = 0;
-
 /* ------------------------------------------------------------------ */
 /* Location lists.  */
 
@@ -1424,24 +1422,8 @@ dwarf_bound_evaluate (const struct dynamic_prop *prop, CORE_ADDR *value)
   return evaluate_dynamic_property (prop, value);
 }
 
-static void
-show_entry_values_debug (struct ui_file *file, int, struct cmd_list_element *,
-			 const char *value)
-{
-  stream_printf (file, "Entry values and tail call frames debugging is %s.\n",
-		 value);
-}
-
 /* ------------------------------------------------------------------ */
-/* Call sites and chains of tail calls.  */
-
-/* The print name of the function at ADDR, or "???".  */
-static const char *
-function_name_at (CORE_ADDR addr)
-{
-  struct bound_minimal_symbol msym = minsym_lookup_by_pc (addr);
-  return msym.minsym == nullptr ? "???" : minsym_print_name (msym.minsym);
-}
+/* Call sites.  */
 
 /* The address of the function that CALL_SITE of CALL_SITE_ARCH calls: its
    DWARF block evaluated in CALLER_FRAME, the minimal symbol of its
@@ -1453,279 +1435,21 @@ call_site_target_address (struct kezarch *call_site_arch,
 			  struct call_site *call_site,
 			  struct stack_frame *caller_frame)
 {
-  switch (call_site->target_kind)
+  if (call_site->target_kind == CALL_SITE_TARGET_DWARF_BLOCK
+      && call_site->target.dwarf_block != nullptr && caller_frame != nullptr)
     {
-    case CALL_SITE_TARGET_DWARF_BLOCK:
-      {
-	struct locexpr_baton *dwarf_block = call_site->target.dwarf_block;
-	if (dwarf_block == nullptr)
-	  error_throw (
-	    ERR_NO_ENTRY_VALUE,
-	    "DW_AT_GNU_call_site_target is not specified at %s in %s",
-	    format_target_address (call_site_arch, call_site->pc),
-	    function_name_at (call_site->pc - 1));
-	if (caller_frame == nullptr)
-	  error_throw (ERR_NO_ENTRY_VALUE,
-		       "DW_AT_GNU_call_site_target DWARF block resolving "
-		       "requires known frame which is currently not "
-		       "available at %s in %s",
-		       format_target_address (call_site_arch, call_site->pc),
-		       function_name_at (call_site->pc - 1));
-	struct kezarch *caller_arch = frame_get_arch (caller_frame);
-	struct type *caller_core_addr_type
-	  = builtin_type (caller_arch)->function_pointer_type;
-	struct value *val = evaluate_location_expression (
-	  caller_core_addr_type, caller_frame, dwarf_block->data,
-	  dwarf_block->size, dwarf_block->per_cu);
-	if (value_lval_const (val) == lval_memory)
-	  return value_location_address (val);
-	return value_to_address (val);
-      }
-
-    case CALL_SITE_TARGET_PHYSNAME:
-      {
-	const char *physname = call_site->target.physname;
-	struct bound_minimal_symbol msym
-	  = minsym_lookup_by_name (physname, nullptr, nullptr);
-	if (msym.minsym == nullptr)
-	  error_throw (ERR_NO_ENTRY_VALUE,
-		       "Cannot find function \"%s\" for a call site target "
-		       "at %s in %s",
-		       physname,
-		       format_target_address (call_site_arch, call_site->pc),
-		       function_name_at (call_site->pc - 1));
-	return bound_minsym_address (msym);
-      }
-
-    case CALL_SITE_TARGET_PHYSADDR:
-      return call_site->target.physaddr;
-
-    default:
-      raise_internal_error (__FILE__, __LINE__,
-			    "invalid call site target kind");
+      struct locexpr_baton *dwarf_block = call_site->target.dwarf_block;
+      struct kezarch *caller_arch = frame_get_arch (caller_frame);
+      struct type *caller_core_addr_type
+	= builtin_type (caller_arch)->function_pointer_type;
+      struct value *val = evaluate_location_expression (
+	caller_core_addr_type, caller_frame, dwarf_block->data,
+	dwarf_block->size, dwarf_block->per_cu);
+      if (value_lval_const (val) == lval_memory)
+	return value_location_address (val);
+      return value_to_address (val);
     }
-}
-
-/* The tail-call sites of the function starting at ADDR.  */
-static struct call_site *
-func_addr_to_tail_call_list (struct kezarch *arch, CORE_ADDR addr)
-{
-  struct symbol *sym = function_symbol_at_pc (addr);
-  if (sym == nullptr || BLOCK_START (SYMBOL_BLOCK_VALUE (sym)) != addr)
-    error_throw (ERR_NO_ENTRY_VALUE,
-		 "DW_TAG_GNU_call_site resolving failed to find function "
-		 "name for address %s",
-		 format_target_address (arch, addr));
-
-  struct type *type = SYMBOL_TYPE (sym);
-  kez_assert (TYPE_CODE (type) == TYPE_CODE_FUNC);
-  kez_assert (TYPE_SPECIFIC_KIND (type) == TYPE_SPECIFIC_FUNC);
-  if (TYPE_FUNC_SPECIFIC (type) == nullptr)
-    return nullptr;
-  return (struct call_site *) TYPE_FUNC_SPECIFIC (type)->tail_call_list;
-}
-
-static void
-tailcall_dump (struct kezarch *arch, const struct call_site *call_site)
-{
-  stream_printf (stdlog_stream, " %s(%s)",
-		 format_target_address (arch, call_site->pc),
-		 function_name_at (call_site->pc - 1));
-}
-
-static struct tail_call_chain *
-chain_new (const std::vector<struct call_site *> &sites)
-{
-  size_t n = sites.size ();
-  struct tail_call_chain *chain = (struct tail_call_chain *) common_xzalloc (
-    sizeof (*chain) + (n > 0 ? n - 1 : 0) * sizeof (struct call_site *));
-  chain->length = n;
-  chain->callers = chain->callees = n;
-  for (size_t i = 0; i < n; i++)
-    chain->call_site[i] = sites[i];
-  return chain;
-}
-
-/* Intersect the candidate *RESULTP with the chain in CHAIN.  */
-static void
-chain_candidate (struct kezarch *arch, struct tail_call_chain **resultp,
-		 const std::vector<struct call_site *> &chain)
-{
-  unsigned int length = chain.size ();
-
-  if (*resultp == nullptr)
-    {
-      *resultp = chain_new (chain);
-      if (entry_value_debug_level)
-	{
-	  stream_printf (stdlog_stream, "tailcall: initial:");
-	  for (unsigned int idx = 0; idx < length; idx++)
-	    tailcall_dump (arch, chain[idx]);
-	  stream_printf (stdlog_stream, "\n");
-	}
-      return;
-    }
-
-  if (entry_value_debug_level)
-    {
-      stream_printf (stdlog_stream, "tailcall: compare:");
-      for (unsigned int idx = 0; idx < length; idx++)
-	tailcall_dump (arch, chain[idx]);
-      stream_printf (stdlog_stream, "\n");
-    }
-
-  struct tail_call_chain *result = *resultp;
-  unsigned int idx;
-  for (idx = 0; idx < length && idx < result->callers; idx++)
-    if (result->call_site[idx] != chain[idx])
-      break;
-  result->callers = idx;
-
-  for (idx = 0; idx < length && idx < result->callees; idx++)
-    if (result->call_site[result->length - 1 - idx] != chain[length - 1 - idx])
-      break;
-  result->callees = idx;
-
-  if (entry_value_debug_level)
-    {
-      stream_printf (stdlog_stream, "tailcall: reduced:");
-      for (idx = 0; idx < result->callers; idx++)
-	tailcall_dump (arch, result->call_site[idx]);
-      stream_printf (stdlog_stream, " |");
-      for (idx = 0; idx < result->callees; idx++)
-	tailcall_dump (
-	  arch, result->call_site[result->length - result->callees + idx]);
-      stream_printf (stdlog_stream, "\n");
-    }
-
-  if (result->callers == 0 && result->callees == 0)
-    {
-      /* No common part: the chain is ambiguous.  */
-      free (result);
-      *resultp = nullptr;
-      return;
-    }
-
-  kez_assert (result->callers + result->callees < result->length);
-}
-
-/* The chain of tail calls of ARCH from the call site at CALLER_PC to the
-   function containing CALLEE_PC: the call sites common to every way
-   there, a new chain the caller frees, null when no way is found.  An
-   error of kind ERR_NO_ENTRY_VALUE when CALLEE_PC is in no function or a
-   call site's target cannot be told.  */
-static struct tail_call_chain *
-call_site_find_chain_1 (struct kezarch *arch, CORE_ADDR caller_pc,
-			CORE_ADDR callee_pc)
-{
-  CORE_ADDR save_callee_pc = callee_pc;
-  struct tail_call_chain *retval = nullptr;
-  struct call_site *call_site;
-
-  callee_pc = function_start_at_pc (callee_pc);
-  if (callee_pc == 0)
-    error_throw (ERR_NO_ENTRY_VALUE, "Unable to find function for PC %s",
-		 format_target_address (arch, save_callee_pc));
-
-  std::unordered_set<CORE_ADDR> addr_hash;
-  std::vector<struct call_site *> chain;
-  struct cleanup *back = cleanup_push (
-    [] (void *p) { free (*(struct tail_call_chain **) p); }, &retval);
-
-  /* The first call site is the caller's own: it is not part of the
-     chain.  */
-  call_site = call_site_at_pc (arch, caller_pc);
-
-  while (1)
-    {
-      CORE_ADDR target_func_addr;
-      struct call_site *target_call_site;
-
-      QUIT;
-      target_func_addr = call_site_target_address (arch, call_site, nullptr);
-      if (target_func_addr == callee_pc)
-	{
-	  chain_candidate (arch, &retval, chain);
-	  if (retval == nullptr)
-	    break;
-
-	  /* Nothing is descended into from the callee.  */
-	  target_call_site = nullptr;
-	}
-      else
-	target_call_site
-	  = func_addr_to_tail_call_list (arch, target_func_addr);
-
-      /* Visit the first call site of the list not on the chain yet.  */
-      auto visit = [&] (struct call_site *site) {
-	for (; site != nullptr; site = site->tail_call_next)
-	  if (addr_hash.insert (site->pc).second)
-	    {
-	      chain.push_back (site);
-	      return true;
-	    }
-	return false;
-      };
-
-      /* Otherwise go back to the last call site whose function has
-	 another tail call.  */
-      if (!visit (target_call_site))
-	while (!chain.empty ())
-	  {
-	    struct call_site *last = chain.back ();
-	    chain.pop_back ();
-	    kez_assert (addr_hash.count (last->pc) != 0);
-	    addr_hash.erase (last->pc);
-	    if (visit (last->tail_call_next))
-	      break;
-	  }
-
-      if (chain.empty ())
-	call_site = nullptr;
-      else
-	call_site = chain.back ();
-
-      if (call_site == nullptr)
-	break;
-    }
-
-  if (retval == nullptr)
-    error_throw (
-      ERR_NO_ENTRY_VALUE,
-      "There are no unambiguously determinable intermediate "
-      "callers or callees between caller function \"%s\" at %s "
-      "and callee function \"%s\" at %s",
-      function_name_at (caller_pc), format_target_address (arch, caller_pc),
-      function_name_at (callee_pc), format_target_address (arch, callee_pc));
-
-  cleanup_discard_to (back);
-  return retval;
-}
-
-/* The chain of tail calls from CALLER_PC to CALLEE_PC as
-   call_site_find_chain_1 finds it, or null when it cannot be told (why
-   is told to the user when entry-value debugging is on); other errors
-   propagate.  */
-struct tail_call_chain *
-find_tail_call_chain (struct kezarch *arch, CORE_ADDR caller_pc,
-		      CORE_ADDR callee_pc)
-{
-  struct tail_call_chain *retval = nullptr;
-  struct exception_record rec;
-  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-    retval = call_site_find_chain_1 (arch, caller_pc, callee_pc);
-  });
-  if (rec.reason < 0)
-    {
-      if (rec.error == ERR_NO_ENTRY_VALUE)
-	{
-	  if (entry_value_debug_level)
-	    exception_report (stdout_stream, rec);
-	  return nullptr;
-	}
-      exception_raise (rec);
-    }
-  return retval;
+  return call_site_target_address_without_frame (call_site_arch, call_site);
 }
 
 /* ------------------------------------------------------------------ */
@@ -2053,22 +1777,6 @@ loclist_read_variable_at_entry (struct symbol *symbol,
     return value_new_optimized_out (SYMBOL_TYPE (symbol));
 
   return value_of_dwarf_block_entry (SYMBOL_TYPE (symbol), frame, data, size);
-}
-
-void
-_initialize_dwarf2loc (void)
-{
-  install_setshow_zuinteger_cmd ("entry-values", COMMAND_MAINTENANCE,
-				 &entry_value_debug_level,
-				 "Set entry values and tail call frames "
-				 "debugging.",
-				 "Show entry values and tail call frames "
-				 "debugging.",
-				 "When non-zero, the process of determining "
-				 "parameter values from function entry point "
-				 "and tail call frames will be printed.",
-				 nullptr, show_entry_values_debug,
-				 &set_debug_commands, &show_debug_commands);
 }
 
 /* ------------------------------------------------------------------ */

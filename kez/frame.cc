@@ -21,6 +21,7 @@
 #include "minsyms.h"
 #include "objfiles.h"
 #include "observers.h"
+#include "print-options.h"
 #include "regcache.h"
 #include "symtab.h"
 #include "current-target.h"
@@ -32,6 +33,7 @@
 #include "value.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"
+#include "common/print-utils.h"
 
 #include <climits>
 
@@ -1369,19 +1371,12 @@ find_frame_sal (struct stack_frame *frame)
   return find_pc_line (pc, notcurrent);
 }
 
-/* Pop THIS_FRAME: a dummy frame by dropping it, else by writing the
-   registers of the frame outside it (past tail-call frames) to the
-   current thread, then forget every frame.  An error for the outermost
-   frame.  */
+/* Pop THIS_FRAME, which is no dummy frame, by writing the registers of
+   the frame outside it (past tail-call frames) to the current thread,
+   then forget every frame.  An error for the outermost frame.  */
 void
 pop_frame_registers (struct stack_frame *this_frame)
 {
-  if (frame_kind_of (this_frame) == DUMMY_FRAME)
-    {
-      dummy_frame_pop (get_frame_id (this_frame));
-      return;
-    }
-
   struct stack_frame *prev_frame = get_prev_frame_always (this_frame);
   if (prev_frame == nullptr)
     raise_error ("Cannot pop the initial frame.");
@@ -1792,9 +1787,9 @@ frame_find_by_ident (struct frame_id id)
     }
 }
 
-/* The register values that value_fetch_lazy asks for.  */
-
-struct value *
+/* The value of register REGNUM, read as TYPE, in the frame with identity
+   ID, which must exist.  */
+static struct value *
 frame_register_value_by_ident (struct frame_id id, int regnum,
 			       struct type *type)
 {
@@ -1808,7 +1803,10 @@ frame_register_value_by_ident (struct frame_id id, int regnum,
   return frame_register_value (frame, regnum);
 }
 
-void
+/* For the "frame" debug output: the level of the frame with identity ID
+   (-1 when there is none), and the name (null when it has none) and the
+   size in bytes (0) of its register REGNUM.  */
+static void
 frame_register_describe (struct frame_id id, int regnum, int *level,
 			 const char **name, int *size)
 {
@@ -1817,6 +1815,73 @@ frame_register_describe (struct frame_id id, int regnum, int *level,
   *level = frame_level_of (frame);
   *name = arch != nullptr ? register_name_by_number (arch, regnum) : nullptr;
   *size = arch != nullptr ? register_size (arch, regnum) : 0;
+}
+
+void
+frame_register_value_fetch (struct value *val)
+{
+  struct value *mark = value_chain_mark ();
+  struct value *new_val = val;
+  struct type *type = check_typedef (value_type (val));
+  while (value_lval_const (new_val) == lval_register && value_lazy (new_val))
+    {
+      struct frame_id frame_id = *value_frame_id_ref (new_val);
+      new_val = frame_register_value_by_ident (
+	frame_id, *value_regnum_ref (new_val), type);
+      if (value_lval_const (new_val) == lval_register && value_lazy (new_val)
+	  && frame_id_eq (*value_frame_id_ref (new_val), frame_id))
+	raise_internal_error (__FILE__, __LINE__,
+			      "infinite loop while fetching a register");
+    }
+  if (value_lazy (new_val))
+    value_fetch_lazy (new_val);
+  if (value_optimized_out (new_val))
+    value_set_optimized_out (val, 1);
+  else
+    {
+      value_set_lazy (val, 0);
+      value_contents_copy_fetched (val, value_embedded_offset_of (val),
+				   new_val, value_embedded_offset_of (new_val),
+				   type->length);
+    }
+
+  if (frame_debug)
+    {
+      int level, size;
+      const char *rname;
+      frame_register_describe (*value_frame_id_ref (val),
+			       *value_regnum_ref (val), &level, &rname, &size);
+      stream_printf (stdlog_stream,
+		     "{ value_fetch_lazy "
+		     "(frame=%d,regnum=%d(%s),...) ",
+		     level, *value_regnum_ref (val),
+		     rname != nullptr ? rname : "");
+      stream_printf (stdlog_stream, "->");
+      if (value_optimized_out (new_val))
+	{
+	  stream_printf (stdlog_stream, " ");
+	  print_optimized_out_text (new_val, stdlog_stream);
+	}
+      else
+	{
+	  if (value_lval_const (new_val) == lval_register)
+	    stream_printf (stdlog_stream, " register=%d",
+			   *value_regnum_ref (new_val));
+	  else if (value_lval_const (new_val) == lval_memory)
+	    stream_printf (
+	      stdlog_stream, " address=%s",
+	      hex_string ((LONGEST) value_location_address (new_val)));
+	  else
+	    stream_printf (stdlog_stream, " computed");
+	  stream_printf (stdlog_stream, " bytes=[");
+	  const kez_byte *buf = value_contents_fetched (new_val);
+	  for (int i = 0; i < size; i++)
+	    stream_printf (stdlog_stream, "%02x", buf[i]);
+	  stream_printf (stdlog_stream, "]");
+	}
+      stream_printf (stdlog_stream, " }\n");
+    }
+  value_free_back_to_mark (mark);
 }
 
 enum unwind_stop_reason

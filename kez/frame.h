@@ -213,21 +213,6 @@ void frame_register_unwind_location (struct stack_frame *this_frame,
 				     CORE_ADDR *addrp, int *realnump);
 struct regcache *frame_registers_snapshot (struct stack_frame *this_frame);
 
-/* The stack of dummy frames made by calls into the program, newest
-   first: push with the caller's saved stop state, pop (restoring that
-   state and deleting the call's breakpoints), drop (forgetting it).  */
-struct call_stop_snapshot;
-void dummy_frame_add (struct call_stop_snapshot *caller, struct frame_id id);
-void dummy_frame_pop (struct frame_id id);
-void dummy_frame_drop (struct frame_id id);
-int dummy_frame_present (struct frame_id id);
-/* Undoes every call of a function of the program that was abandoned in a
-   thread of process PID, innermost first: each thread gets back the
-   registers it had before its first such call, so that a program left to
-   run on (detached) never returns into a frame that only the debugger
-   made.  The selected thread stays selected.  */
-void dummy_frames_undo (int pid);
-
 /* What a frame printer shows.  */
 enum print_what
 {

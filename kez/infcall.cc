@@ -1,5 +1,5 @@
-/* Calling functions of the program from expressions, and the dummy frames
-   those calls leave on the program's stack.  */
+/* Calling functions of the program from expressions, and popping the
+   dummy frames those calls leave on the program's stack.  */
 
 #include "defs.h"
 
@@ -17,9 +17,9 @@
 #include "common/thread-identity.h"
 #include "corefile.h"
 #include "cp-abi.h"
+#include "dummy-frame.h"
 #include "elfread.h"
 #include "exceptions.h"
-#include "frame-unwind.h"
 #include "frame.h"
 #include "inferior.h"
 #include "kez_bfd.h"
@@ -57,13 +57,6 @@ struct call_control_snapshot
   int call_dummy_stop;
   int random_signal_stop;
   struct frame_id selected_frame;
-};
-
-struct call_stop_snapshot
-{
-  int thread_signal;
-  CORE_ADDR stop_pc;
-  struct regcache *registers;
 };
 
 static void
@@ -152,19 +145,6 @@ call_stop_snapshot_save (void)
   return s;
 }
 
-struct regcache *
-call_stop_snapshot_registers (struct call_stop_snapshot *s)
-{
-  return s->registers;
-}
-
-void
-call_stop_snapshot_discard (struct call_stop_snapshot *s)
-{
-  regcache_release (s->registers);
-  delete s;
-}
-
 void
 call_stop_snapshot_restore (struct call_stop_snapshot *s)
 {
@@ -177,64 +157,13 @@ call_stop_snapshot_restore (struct call_stop_snapshot *s)
 }
 
 /* ------------------------------------------------------------------ */
-/* The dummy-frame stack.  */
-
-struct dummy_frame
-{
-  struct dummy_frame *next;
-  struct frame_id id;
-  struct call_stop_snapshot *caller;
-  /* The thread that made the call.  */
-  struct ptid ptid;
-};
-
-static struct dummy_frame *dummy_frame_stack = nullptr;
-
-void
-dummy_frame_add (struct call_stop_snapshot *caller, struct frame_id id)
-{
-  struct dummy_frame *d = new dummy_frame;
-  d->next = dummy_frame_stack;
-  d->id = id;
-  d->caller = caller;
-  d->ptid = inferior_ptid;
-  dummy_frame_stack = d;
-}
-
-static struct dummy_frame **
-dummy_frame_link (struct frame_id id)
-{
-  struct dummy_frame **link = &dummy_frame_stack;
-  while (*link != nullptr && !frame_id_eq ((*link)->id, id))
-    link = &(*link)->next;
-  return link;
-}
-
-static void
-dummy_frame_unlink (struct dummy_frame **link)
-{
-  struct dummy_frame *d = *link;
-  *link = d->next;
-  if (d->caller != nullptr)
-    call_stop_snapshot_discard (d->caller);
-  delete d;
-}
-
-int
-dummy_frame_present (struct frame_id id)
-{
-  return *dummy_frame_link (id) != nullptr;
-}
+/* Popping dummy frames.  */
 
 void
 dummy_frame_pop (struct frame_id id)
 {
-  struct dummy_frame **link = dummy_frame_link (id);
-  struct dummy_frame *d = *link;
-  if (d == nullptr)
-    raise_internal_error (__FILE__, __LINE__, "dp != NULL");
-  call_stop_snapshot_restore (d->caller);
-  d->caller = nullptr;
+  call_stop_snapshot_restore (dummy_frame_caller (id));
+  dummy_frame_caller_restored (id);
 
   /* The breakpoint of the call and every breakpoint related to it.  */
   int thread = thread_number_for_ptid (inferior_ptid);
@@ -247,143 +176,23 @@ dummy_frame_pop (struct frame_id id)
 	delete_breakpoint (b);
 	break;
       }
-  dummy_frame_unlink (link);
+  dummy_frame_drop (id);
   reinit_frame_cache ();
-}
-
-void
-dummy_frame_drop (struct frame_id id)
-{
-  struct dummy_frame **link = dummy_frame_link (id);
-  if (*link != nullptr)
-    dummy_frame_unlink (link);
 }
 
 void
 dummy_frames_undo (int pid)
 {
   struct ptid selected = inferior_ptid;
-  struct dummy_frame **link = &dummy_frame_stack;
-  while (*link != nullptr)
+  struct frame_id id;
+  struct ptid ptid;
+  while (dummy_frame_newest_of_process (pid, &id, &ptid))
     {
-      struct dummy_frame *d = *link;
-      if (d->ptid.pid != pid)
-	{
-	  link = &d->next;
-	  continue;
-	}
-      struct thread_record *tp = thread_by_ptid (d->ptid);
-      if (tp == nullptr || tp->state == THREAD_EXITED)
-	{
-	  dummy_frame_unlink (link);
-	  continue;
-	}
-      switch_to_thread (d->ptid);
-      dummy_frame_pop (d->id);
+      switch_to_thread (ptid);
+      dummy_frame_pop (id);
     }
   if (thread_by_ptid (selected) != nullptr)
     switch_to_thread (selected);
-}
-
-static void
-dummy_frames_clear (struct target_vector *, int)
-{
-  while (dummy_frame_stack != nullptr)
-    dummy_frame_unlink (&dummy_frame_stack);
-}
-
-/* The unwinder of dummy frames: the caller's registers come from the
-   snapshot taken before the call.  */
-
-struct dummy_frame_cache
-{
-  struct frame_id id;
-  struct regcache *registers;
-};
-
-static int
-dummy_frame_sniffer (const struct frame_unwinder *, struct stack_frame *frame,
-		     void **this_cache)
-{
-  if (dummy_frame_stack == nullptr)
-    return 0;
-  struct kezarch *arch = frame_get_arch (frame);
-  if (!kezarch_dummy_id_p (arch))
-    return 0;
-  struct frame_id id = kezarch_dummy_id (arch, frame);
-  for (struct dummy_frame *d = dummy_frame_stack; d != nullptr; d = d->next)
-    if (d->caller != nullptr && frame_id_eq (d->id, id))
-      {
-	struct dummy_frame_cache *cache = new dummy_frame_cache;
-	cache->id = id;
-	cache->registers = call_stop_snapshot_registers (d->caller);
-	*this_cache = cache;
-	return 1;
-      }
-  return 0;
-}
-
-static void
-dummy_frame_this_id (struct stack_frame *, void **this_cache,
-		     struct frame_id *this_id)
-{
-  if (*this_cache == nullptr)
-    raise_internal_error (__FILE__, __LINE__, "cache != NULL");
-  *this_id = static_cast<struct dummy_frame_cache *> (*this_cache)->id;
-}
-
-static struct value *
-dummy_frame_prev_register (struct stack_frame *frame, void **this_cache,
-			   int regnum)
-{
-  if (*this_cache == nullptr)
-    raise_internal_error (__FILE__, __LINE__, "cache != NULL");
-  struct dummy_frame_cache *cache
-    = static_cast<struct dummy_frame_cache *> (*this_cache);
-  struct kezarch *arch = frame_get_arch (frame);
-  std::vector<kez_byte> buf (register_size (arch, regnum));
-  regcache_cooked_read (cache->registers, regnum, buf.data ());
-  return unwound_value_bytes (frame, regnum, buf.data ());
-}
-
-static void
-dummy_frame_dealloc (struct stack_frame *, void *this_cache)
-{
-  delete static_cast<struct dummy_frame_cache *> (this_cache);
-}
-
-extern const struct frame_unwinder dummy_frame_unwind = {
-  DUMMY_FRAME,
-  frame_default_stop_reason,
-  dummy_frame_this_id,
-  dummy_frame_prev_register,
-  nullptr,
-  dummy_frame_sniffer,
-  dummy_frame_dealloc,
-  nullptr,
-};
-
-static void
-maintenance_print_dummy_frames (char *args, int)
-{
-  struct ui_file *file = stdout_stream;
-  struct cleanup *mark = nullptr;
-  if (args != nullptr && *args != '\0')
-    {
-      file = stream_open_file (args, "w");
-      if (file == nullptr)
-	raise_system_error ("maintenance print dummy-frames");
-      mark = cleanup_push_stream_delete (file);
-    }
-  for (struct dummy_frame *d = dummy_frame_stack; d != nullptr; d = d->next)
-    {
-      stream_printf (file, "%p:", (void *) d);
-      stream_printf (file, " id=");
-      frame_ident_print (file, d->id);
-      stream_printf (file, "\n");
-    }
-  if (mark != nullptr)
-    cleanup_run_to (mark);
 }
 
 /* ------------------------------------------------------------------ */
@@ -966,11 +775,6 @@ _initialize_infcall (void)
     "std::terminate call to proceed.",
     nullptr, show_unwind_on_terminating_exception, &set_commands,
     &show_commands);
-  install_cmd ("dummy-frames", COMMAND_MAINTENANCE,
-	       maintenance_print_dummy_frames,
-	       "Print the contents of the internal dummy-frame stack.",
-	       &maintenance_print_commands);
-  observer_attach_inferior_created (dummy_frames_clear);
 }
 
 /* The answers of the C++ ABI and the calls into the program to the

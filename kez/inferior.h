@@ -10,6 +10,7 @@
 #include "registry.h"
 #include "progspace.h"
 #include "inferior-list.h"
+#include "frame-id.h"
 
 /* Start-up: create inferior 1 on the first program space and register the
    inferior commands.  */
@@ -46,8 +47,16 @@ void call_control_snapshot_restore (struct call_control_snapshot *s);
 void call_control_snapshot_discard (struct call_control_snapshot *s);
 struct call_stop_snapshot *call_stop_snapshot_save (void);
 void call_stop_snapshot_restore (struct call_stop_snapshot *s);
-void call_stop_snapshot_discard (struct call_stop_snapshot *s);
-struct regcache *call_stop_snapshot_registers (struct call_stop_snapshot *s);
+
+/* Pops the dummy frame ID: puts back the stop state its caller had and
+   deletes the breakpoints of the call, then forgets every frame.  */
+void dummy_frame_pop (struct frame_id id);
+/* Undoes every call of a function of the program that was abandoned in a
+   thread of process PID, innermost first: each thread gets back the
+   registers it had before its first such call, so that a program left to
+   run on (detached) never returns into a frame that only the debugger
+   made.  The selected thread stays selected.  */
+void dummy_frames_undo (int pid);
 
 /* Stop reports on a structured output object.  */
 void report_end_stepping_range (struct ui_out *uiout);

@@ -17,6 +17,7 @@
 #include "single-step-breakpoints.h"
 #include "infcmd.h"
 #include "continuations.h"
+#include "dummy-frame.h"
 #include "frame.h"
 #include "findvar.h"
 #include "inferior.h"

@@ -680,6 +680,17 @@ info_frame_command (char *args, int)
 /* ------------------------------------------------------------------ */
 /* return.  */
 
+/* Pop FRAME: a dummy frame with the stop state of the call's caller,
+   any other with the registers of the frame outside it.  */
+static void
+pop_frame (struct stack_frame *frame)
+{
+  if (frame_kind_of (frame) == DUMMY_FRAME)
+    dummy_frame_pop (get_frame_id (frame));
+  else
+    pop_frame_registers (frame);
+}
+
 static void
 return_command (char *retval_exp, int from_tty)
 {
@@ -747,7 +758,7 @@ return_command (char *retval_exp, int from_tty)
 	raise_error ("Not confirmed");
     }
 
-  pop_frame_registers (get_selected_frame ("No selected frame."));
+  pop_frame (get_selected_frame ("No selected frame."));
 
   if (return_value != nullptr)
     {
@@ -761,7 +772,7 @@ return_command (char *retval_exp, int from_tty)
     }
 
   if (frame_kind_of (frame_current ()) == DUMMY_FRAME)
-    pop_frame_registers (frame_current ());
+    pop_frame (frame_current ());
 
   char zero[] = "0";
   if (from_tty)

@@ -1155,65 +1155,7 @@ value_fetch_lazy (struct value *val)
   else if (val->lval == lval_register)
     {
       kez_assert (val->offset == 0);
-      struct value *mark = value_chain_mark ();
-      struct value *new_val = val;
-      struct type *type = check_typedef (val->type);
-      while (new_val->lval == lval_register && new_val->lazy)
-	{
-	  struct frame_id frame_id = new_val->frame_ident;
-	  new_val
-	    = frame_register_value_by_ident (frame_id, new_val->regnum, type);
-	  if (new_val->lval == lval_register && new_val->lazy
-	      && frame_id_eq (new_val->frame_ident, frame_id))
-	    raise_internal_error (__FILE__, __LINE__,
-				  "infinite loop while fetching a register");
-	}
-      if (new_val->lazy)
-	value_fetch_lazy (new_val);
-      if (value_optimized_out (new_val))
-	val->optimized_out = 1;
-      else
-	{
-	  val->lazy = 0;
-	  value_contents_copy_fetched (val, val->embedded_offset, new_val,
-				       new_val->embedded_offset, type->length);
-	}
-
-      if (frame_debug)
-	{
-	  int level, size;
-	  const char *rname;
-	  frame_register_describe (val->frame_ident, val->regnum, &level,
-				   &rname, &size);
-	  stream_printf (stdlog_stream,
-			 "{ value_fetch_lazy "
-			 "(frame=%d,regnum=%d(%s),...) ",
-			 level, val->regnum, rname != nullptr ? rname : "");
-	  stream_printf (stdlog_stream, "->");
-	  if (value_optimized_out (new_val))
-	    {
-	      stream_printf (stdlog_stream, " ");
-	      print_optimized_out_text (new_val, stdlog_stream);
-	    }
-	  else
-	    {
-	      if (new_val->lval == lval_register)
-		stream_printf (stdlog_stream, " register=%d", new_val->regnum);
-	      else if (new_val->lval == lval_memory)
-		stream_printf (
-		  stdlog_stream, " address=%s",
-		  hex_string ((LONGEST) value_location_address (new_val)));
-	      else
-		stream_printf (stdlog_stream, " computed");
-	      stream_printf (stdlog_stream, " bytes=[");
-	      const kez_byte *buf = value_contents_fetched (new_val);
-	      for (int i = 0; i < size; i++)
-		stream_printf (stdlog_stream, "%02x", buf[i]);
-	      stream_printf (stdlog_stream, "]");
-	    }
-	  stream_printf (stdlog_stream, " }\n");
-	}
-      value_free_back_to_mark (mark);
+      frame_register_value_fetch (val);
     }
   else if (val->lval == lval_computed
 	   && val->location.computed.funcs->read != nullptr)

@@ -541,16 +541,12 @@ void symbol_language_ops_install (void);
 /* "$_" as the line number LINE, for the source listings (valhistory.cc).  */
 void last_line_variable_set (LONGEST line);
 
-/* What the values ask of the frames above them (frame.cc).  The value of
-   register REGNUM, read as TYPE, in the frame with identity ID, which must
-   exist.  */
-struct value *frame_register_value_by_ident (struct frame_id id, int regnum,
-					     struct type *type);
-/* For the "frame" debug output: the level of the frame with identity ID
-   (-1 when there is none), and the name (null when it has none) and the
-   size in bytes (0) of its register REGNUM.  */
-void frame_register_describe (struct frame_id id, int regnum, int *level,
-			      const char **name, int *size);
+/* What the values ask of the frames above them (frame.cc): the contents
+   of VAL, a lazy value of a register in the frame its identity names,
+   which must exist, read through the frames (past the registers the
+   register was saved in) and told in the "frame" debug output, or VAL
+   marked optimized out when the register is.  */
+void frame_register_value_fetch (struct value *val);
 
 /* What the values and types ask of the C++ ABI and of the calls into the
    program above them: one table that the calls into the program install
