@@ -1,7 +1,8 @@
 /* Command lines of scripts with their control blocks: reading, copying,
    printing and running them, the hooks and bodies of user-defined
    commands, and command files.  command-lines.cc defines the records'
-   building, copying, freeing and printing, cli/cli-script.cc the rest;
+   building, copying, freeing and printing and the reading of a list of
+   them from any source of lines, cli/cli-script.cc the rest;
    the breakpoint and tracepoint command lists, the extension languages
    and the top level use them.  */
 #ifndef KEZ_COMMAND_LINES_H
@@ -54,9 +55,21 @@ typedef char *script_line_reader_ftype (void);
 /* Checks a line before it is accepted; raises to refuse it.  */
 typedef void script_line_validator_ftype (const char *text, void *context);
 
+/* How deep the block being read is nested; drives the prompt indentation
+   of the lines read from the user.  */
+extern int control_read_depth;
+
 struct command_line *build_command_line (enum command_control_type kind,
 					 const char *args);
 
+enum misc_command_type
+classify_script_line (const char *line, struct command_line **command,
+		      int parse_commands,
+		      script_line_validator_ftype *validator, void *context);
+enum command_control_type
+read_control_body (script_line_reader_ftype *reader,
+		   struct command_line *current_cmd,
+		   script_line_validator_ftype *validator, void *context);
 struct command_line *
 command_lines_read_from (script_line_reader_ftype *reader, int parse_commands,
 			 script_line_validator_ftype *validator,

@@ -7,14 +7,6 @@
 #include "defs.h"
 #include "command-lines.h"
 
-enum misc_command_type
-classify_script_line (const char *line, struct command_line **command,
-		      int parse_commands,
-		      script_line_validator_ftype *validator, void *context);
-enum command_control_type
-read_control_body (script_line_reader_ftype *reader,
-		   struct command_line *current_cmd,
-		   script_line_validator_ftype *validator, void *context);
 char *read_next_script_line (void);
 
 /* TEXT with $argN and $argc replaced by the arguments of the user command
