@@ -325,9 +325,12 @@ completion_for_line (const char *text, const char *line_buffer, int point,
 	q--;
       arg_start = q;
     }
-  if (purpose == complete_word_break_only || c->completer == nullptr)
+  if (purpose == complete_word_break_only)
     return nullptr;
-  return c->completer (c, arg_start, word);
+  /* A command without a completer of its own completes symbols.  */
+  completer_ftype *complete
+    = c->completer != nullptr ? c->completer : symbol_completer;
+  return complete (c, arg_start, word);
 }
 
 char **

@@ -280,7 +280,6 @@ install_cmd (const char *name, int command_class, cmd_plain_ftype *handler,
   c->doc = doc;
   c->type = plain_cmd;
   c->var_type = 0;
-  c->completer = symbol_completer;
   return c;
 }
 

@@ -103,6 +103,7 @@ struct cmd_list_element
   struct cmd_list_element **prefixlist;
   const char *prefix_name;
   struct cmd_list_element *prefix;
+  /* Null for a command whose argument completes as symbols.  */
   completer_ftype *completer;
   cmd_destroyer_ftype *destroyer;
   void *var;
@@ -295,7 +296,7 @@ char **file_name_completer (struct cmd_list_element *c, const char *text,
 /* The names of the signals that start with WORD, in any case.  */
 char **signal_name_completer (struct cmd_list_element *c, const char *text,
 			      const char *word);
-/* The completer install_cmd gives every command: the symbols that
+/* The completer of a command that has none of its own: the symbols that
    complete TEXT (the symbol searches, symtab-search.cc).  */
 char **symbol_completer (struct cmd_list_element *c, const char *text,
 			 const char *word);
