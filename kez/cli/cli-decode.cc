@@ -1117,6 +1117,8 @@ completion_vector (std::vector<char *> &matches)
   return result;
 }
 
+const char file_name_break_characters[] = " \t\n*|\"';?><@";
+
 char **
 file_name_completer (struct cmd_list_element *, const char *text,
 		     const char *word)

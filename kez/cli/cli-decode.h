@@ -290,6 +290,8 @@ char **complete_from_enum_list (const char *const *enums, const char *text,
 				const char *word);
 char **complete_unlimited (struct cmd_list_element *c, const char *text,
 			   const char *word);
+/* The characters that end the file name being completed.  */
+extern const char file_name_break_characters[];
 /* The names of files and folders that complete TEXT.  */
 char **file_name_completer (struct cmd_list_element *c, const char *text,
 			    const char *word);
@@ -303,6 +305,9 @@ char **symbol_completer (struct cmd_list_element *c, const char *text,
 /* Completers that come with the completion facility.  */
 char **command_name_completer (struct cmd_list_element *c, const char *text,
 			       const char *word);
+/* The locations that complete TEXT: symbols and source files, or the
+   symbols of the file before a "FILE:" (the symbol searches,
+   symtab-search.cc).  */
 char **location_name_completer (struct cmd_list_element *c, const char *text,
 				const char *word);
 
