@@ -38,6 +38,7 @@
 #include "ui-out.h"
 #include "value.h"
 #include "cli/cli-args.h"
+#include "command-execute.h"
 #include "command-lines.h"
 #include "cli/cli-setshow.h"
 #include "common/signals.h"

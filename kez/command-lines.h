@@ -1,9 +1,10 @@
-/* Command lines of scripts with their control blocks: reading, copying,
-   printing and running them, the hooks and bodies of user-defined
-   commands, and command files.  command-lines.cc defines the records'
-   building, copying, freeing and printing, cli/cli-script.cc the rest;
-   the breakpoint and tracepoint command lists, the extension languages
-   and the top level use them.  */
+/* Command lines of scripts with their control blocks: reading, copying
+   and printing them, and command files.  command-lines.cc defines the
+   records' building, copying, freeing and printing and the reading of a
+   list of them from any source of lines, cli/cli-script.cc the reading
+   from the user and the command files; command-execute.h runs them.  The
+   breakpoint and tracepoint command lists, the extension languages and
+   the top level use them.  */
 #ifndef KEZ_COMMAND_LINES_H
 #define KEZ_COMMAND_LINES_H
 
@@ -54,9 +55,21 @@ typedef char *script_line_reader_ftype (void);
 /* Checks a line before it is accepted; raises to refuse it.  */
 typedef void script_line_validator_ftype (const char *text, void *context);
 
+/* How deep the block being read is nested; drives the prompt indentation
+   of the lines read from the user.  */
+extern int control_read_depth;
+
 struct command_line *build_command_line (enum command_control_type kind,
 					 const char *args);
 
+enum misc_command_type
+classify_script_line (const char *line, struct command_line **command,
+		      int parse_commands,
+		      script_line_validator_ftype *validator, void *context);
+enum command_control_type
+read_control_body (script_line_reader_ftype *reader,
+		   struct command_line *current_cmd,
+		   script_line_validator_ftype *validator, void *context);
 struct command_line *
 command_lines_read_from (script_line_reader_ftype *reader, int parse_commands,
 			 script_line_validator_ftype *validator,
@@ -67,19 +80,6 @@ command_lines_read (const char *prompt, int from_tty, int parse_commands,
 struct command_line *control_command_build (enum command_control_type kind,
 					    const char *arg);
 
-enum command_control_type control_command_execute (struct command_line *cmd);
-enum command_control_type
-control_command_run_untraced (struct command_line *cmd);
-
-/* Start-up: the maximum depth of nested user-defined command calls.  */
-void user_call_depth_init (void);
-
-/* Run the hooks around command C.  */
-void command_pre_hook_run (struct cmd_list_element *c);
-void command_post_hook_run (struct cmd_list_element *c);
-/* Run the body of the user-defined command C.  */
-void user_command_execute (struct cmd_list_element *c, const char *args);
-
 void print_command_block (struct ui_out *uiout, struct command_line *cmd,
 			  unsigned int depth);
 
@@ -87,10 +87,6 @@ void command_lines_free (struct command_line **lptr);
 struct cleanup *cleanup_push_free_command_lines (struct command_line **arg);
 struct command_line *command_lines_copy (struct command_line *cmds);
 
-/* Print LINE when command tracing is on.  */
-void command_trace_print (const char *line);
-/* Reset the nesting depth of traced commands (at each prompt).  */
-void command_nest_depth_reset (void);
 /* Advance the line number of the command file being read.  */
 void command_file_line_advance (void);
 

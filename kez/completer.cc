@@ -10,26 +10,15 @@
 #include "cli/cli-decode.h"
 #include "extension.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <string>
 #include <vector>
 #include <readline/readline.h>
 
 static const char command_word_break_characters[]
   = " \t\n!@#$%^&*()+=|~`}{[]\"';:?/>.<,";
-static const char file_name_break_characters[] = " \t\n*|\"';?><@";
-
-/* Vectors of new strings.  */
-
-static void
-list_append (std::vector<char *> &v, char **list)
-{
-  if (list == nullptr)
-    return;
-  for (char **p = list; *p != nullptr; p++)
-    v.push_back (*p);
-  mem_free (list);
-}
 
 /* Argument completers.  */
 
@@ -37,121 +26,6 @@ char **
 no_completer (struct cmd_list_element *, const char *, const char *)
 {
   return nullptr;
-}
-
-char **
-location_name_completer (struct cmd_list_element *, const char *text,
-			 const char *word)
-{
-  const char *breaks = language_word_break_characters ();
-  const char *symbol_start = text;
-  const char *colon = nullptr;
-  char quote_found = '\0';
-  bool quoted = false;
-
-  for (const char *p = text; *p != '\0'; p++)
-    {
-      if (*p == '\\' && p[1] == '\'')
-	{
-	  p++;
-	  continue;
-	}
-      if (*p == '\'' || *p == '"')
-	{
-	  quote_found = *p;
-	  quoted = true;
-	  const char *q = p + 1;
-	  while (*q != '\0' && *q != quote_found)
-	    {
-	      if (*q == '\\' && q[1] == quote_found)
-		q++;
-	      q++;
-	    }
-	  if (*q == '\0')
-	    break;
-	  p = q;
-	  continue;
-	}
-      /* An ABI tag, whole or begun, is part of the name, its colon
-	 too.  */
-      if (*p == '[')
-	{
-	  size_t rest = strlen (p);
-	  if (strncmp (p, "[abi:", rest < 5 ? rest : 5) == 0)
-	    {
-	      const char *close = strchr (p, ']');
-	      if (close == nullptr)
-		break;
-	      p = close;
-	      continue;
-	    }
-	}
-      /* Where a language's names hold colons (a C++ scope, a Fortran
-	 module entity), "::" joins the parts of one name.  */
-      if (*p == ':' && p[1] == ':'
-	  && (strchr (breaks, ':') == nullptr
-	      || (current_language != nullptr
-		  && current_language->code == language_cplus)))
-	{
-	  p++;
-	  continue;
-	}
-      if (*p == ':' && colon == nullptr)
-	{
-	  /* A drive letter's colon is not the file-and-symbol separator.  */
-	  size_t offset = p - text;
-	  if (offset == 1 || (quoted && offset == 2 && text[0] == quote_found))
-	    continue;
-	  colon = p;
-	  symbol_start = p + 1;
-	  continue;
-	}
-      if (strchr (breaks, *p) != nullptr)
-	symbol_start = p + 1;
-    }
-
-  const char *start = text;
-  if (*start == '\'' || *start == '"')
-    start++;
-
-  std::vector<char *> v;
-  if (colon != nullptr)
-    {
-      std::string file (start, colon - start);
-      while (!file.empty ()
-	     && (file.back () == ':' || file.back () == '\''
-		 || file.back () == '"'))
-	file.pop_back ();
-      list_append (
-	v, file_symbol_completion_list (symbol_start, word, file.c_str ()));
-      return completion_vector (v);
-    }
-
-  list_append (v, symbol_completion_list (symbol_start, word));
-  size_t symbols = v.size ();
-  if (strpbrk (text, file_name_break_characters) == nullptr)
-    {
-      char **files = source_file_completion_list (text, text);
-      if (files != nullptr)
-	{
-	  for (char **f = files; *f != nullptr; f++)
-	    {
-	      if (symbols == 0 && word > text)
-		{
-		  char *cut = mem_strdup (
-		    *f + std::min (strlen (*f), (size_t) (word - text)));
-		  mem_free (*f);
-		  v.push_back (cut);
-		}
-	      else
-		v.push_back (*f);
-	    }
-	  mem_free (files);
-	}
-    }
-  if (v.empty ())
-    list_append (v, symbol_completion_list (text, word));
-  return completion_vector (v);
 }
 
 char **
@@ -323,9 +197,12 @@ completion_for_line (const char *text, const char *line_buffer, int point,
 	q--;
       arg_start = q;
     }
-  if (purpose == complete_word_break_only || c->completer == nullptr)
+  if (purpose == complete_word_break_only)
     return nullptr;
-  return c->completer (c, arg_start, word);
+  /* A command without a completer of its own completes symbols.  */
+  completer_ftype *complete
+    = c->completer != nullptr ? c->completer : symbol_completer;
+  return complete (c, arg_start, word);
 }
 
 char **
@@ -396,4 +273,53 @@ completion_set_up_line_editor (void)
   rl_completer_word_break_characters
     = (char *) language_word_break_characters ();
   rl_completer_quote_characters = (char *) completer_quote_characters ();
+}
+
+void
+complete_command_run (char *arg, int)
+{
+  command_no_repeat ();
+  const char *line = arg != nullptr ? arg : "";
+  int length = (int) strlen (line);
+
+  /* The word being completed runs back from the end to the first
+     word-break character of this line (those of its command or of the
+     current language); what comes before it is printed unchanged.  */
+  char **none
+    = completion_for_line (line, line, length, complete_word_break_only);
+  if (none != nullptr)
+    {
+      for (char **p = none; *p != nullptr; p++)
+	mem_free (*p);
+      mem_free (none);
+    }
+  const char *breaks = rl_completer_word_break_characters != nullptr
+			 ? rl_completer_word_break_characters
+			 : rl_basic_word_break_characters;
+  int point = length;
+  while (point > 0 && strchr (breaks, line[point - 1]) == nullptr)
+    point--;
+  std::string kept (line, point);
+
+  char **completions = complete_line_text (line + point, line, length);
+  if (completions == nullptr)
+    return;
+
+  std::vector<char *> list;
+  for (int i = 0; completions[i] != nullptr; i++)
+    list.push_back (completions[i]);
+  std::sort (list.begin (), list.end (),
+	     [] (const char *a, const char *b) { return strcmp (a, b) < 0; });
+  for (size_t i = 0; i < list.size (); i++)
+    if (i == 0 || strcmp (list[i], list[i - 1]) != 0)
+      stdout_printf ("%s%s\n", kept.c_str (), list[i]);
+  for (char *item : list)
+    mem_free (item);
+  mem_free (completions);
+}
+
+int
+cmd_is_complete (struct cmd_list_element *c)
+{
+  return cmd_handler_is (c, complete_command_run);
 }

@@ -29,6 +29,13 @@ char **complete_line_text (const char *text, const char *line, int point);
 /* The line editor's word-break hook.  */
 char *kez_completion_word_break_characters (void);
 
+/* "complete": list the completions of the rest of the line ARG as a
+   command.  */
+void complete_command_run (char *arg, int);
+/* Whether C is the "complete" command, whose argument keeps its trailing
+   blanks.  */
+int cmd_is_complete (struct cmd_list_element *c);
+
 char **no_completer (struct cmd_list_element *c, const char *text,
 		     const char *word);
 /* Completes a field of the expression's value when TEXT ends in one,

@@ -15,6 +15,7 @@
 #include "tracepoint.h"
 #include "continuations.h"
 #include "mingw-hdep.h"
+#include "command-execute.h"
 #include "command-lines.h"
 #include "breakpoint.h"
 

@@ -48,6 +48,7 @@
 #include "value.h"
 #include "cli/cli-args.h"
 #include "cli/cli-decode.h"
+#include "command-execute.h"
 #include "command-lines.h"
 #include "common/signals.h"
 #include "common/thread-identity.h"

@@ -27,6 +27,7 @@
 #include "kez_bfd.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-cmds.h"
+#include "command-execute.h"
 #include "command-lines.h"
 #include "front-end-access.h"
 #include "breakpoint.h"

@@ -7,6 +7,7 @@
 #include "cleanups.h"
 #include "ui-file.h"
 #include "cli/cli-decode.h"
+#include "command-execute.h"
 #include "command-lines.h"
 #include "cli/cli-setshow.h"
 

@@ -1,6 +1,6 @@
 /* The state of the SystemTap probe argument parser that architectures
    see through their special-token hook, and the writes a hook makes to
-   the expression being built (defined in stap-probe.cc).  */
+   the expression being built.  */
 
 #ifndef KEZ_STAP_PARSE_H
 #define KEZ_STAP_PARSE_H

@@ -1053,6 +1053,133 @@ symbol_completion_list_of_type_code (const char *text, const char *word,
   return current_language->make_symbol_completion_list (text, word, code);
 }
 
+/* Locations: a file, a symbol, or a symbol of a file after "FILE:".  */
+
+static void
+list_append (std::vector<char *> &v, char **list)
+{
+  if (list == nullptr)
+    return;
+  for (char **p = list; *p != nullptr; p++)
+    v.push_back (*p);
+  mem_free (list);
+}
+
+char **
+location_name_completer (struct cmd_list_element *, const char *text,
+			 const char *word)
+{
+  const char *breaks = language_word_break_characters ();
+  const char *symbol_start = text;
+  const char *colon = nullptr;
+  char quote_found = '\0';
+  bool quoted = false;
+
+  for (const char *p = text; *p != '\0'; p++)
+    {
+      if (*p == '\\' && p[1] == '\'')
+	{
+	  p++;
+	  continue;
+	}
+      if (*p == '\'' || *p == '"')
+	{
+	  quote_found = *p;
+	  quoted = true;
+	  const char *q = p + 1;
+	  while (*q != '\0' && *q != quote_found)
+	    {
+	      if (*q == '\\' && q[1] == quote_found)
+		q++;
+	      q++;
+	    }
+	  if (*q == '\0')
+	    break;
+	  p = q;
+	  continue;
+	}
+      /* An ABI tag, whole or begun, is part of the name, its colon
+	 too.  */
+      if (*p == '[')
+	{
+	  size_t rest = strlen (p);
+	  if (strncmp (p, "[abi:", rest < 5 ? rest : 5) == 0)
+	    {
+	      const char *close = strchr (p, ']');
+	      if (close == nullptr)
+		break;
+	      p = close;
+	      continue;
+	    }
+	}
+      /* Where a language's names hold colons (a C++ scope, a Fortran
+	 module entity), "::" joins the parts of one name.  */
+      if (*p == ':' && p[1] == ':'
+	  && (strchr (breaks, ':') == nullptr
+	      || (current_language != nullptr
+		  && current_language->code == language_cplus)))
+	{
+	  p++;
+	  continue;
+	}
+      if (*p == ':' && colon == nullptr)
+	{
+	  /* A drive letter's colon is not the file-and-symbol separator.  */
+	  size_t offset = p - text;
+	  if (offset == 1 || (quoted && offset == 2 && text[0] == quote_found))
+	    continue;
+	  colon = p;
+	  symbol_start = p + 1;
+	  continue;
+	}
+      if (strchr (breaks, *p) != nullptr)
+	symbol_start = p + 1;
+    }
+
+  const char *start = text;
+  if (*start == '\'' || *start == '"')
+    start++;
+
+  std::vector<char *> v;
+  if (colon != nullptr)
+    {
+      std::string file (start, colon - start);
+      while (!file.empty ()
+	     && (file.back () == ':' || file.back () == '\''
+		 || file.back () == '"'))
+	file.pop_back ();
+      list_append (
+	v, file_symbol_completion_list (symbol_start, word, file.c_str ()));
+      return completion_vector (v);
+    }
+
+  list_append (v, symbol_completion_list (symbol_start, word));
+  size_t symbols = v.size ();
+  if (strpbrk (text, file_name_break_characters) == nullptr)
+    {
+      char **files = source_file_completion_list (text, text);
+      if (files != nullptr)
+	{
+	  for (char **f = files; *f != nullptr; f++)
+	    {
+	      if (symbols == 0 && word > text)
+		{
+		  char *cut = mem_strdup (
+		    *f + std::min (strlen (*f), (size_t) (word - text)));
+		  mem_free (*f);
+		  v.push_back (cut);
+		}
+	      else
+		v.push_back (*f);
+	    }
+	  mem_free (files);
+	}
+    }
+  if (v.empty ())
+    list_append (v, symbol_completion_list (text, word));
+  return completion_vector (v);
+}
+
 char **
 symbol_completer (struct cmd_list_element *, const char *text,
 		  const char *word)

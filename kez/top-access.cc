@@ -8,6 +8,7 @@ char *repeat_line_buffer;
 int repeat_line_size;
 int no_repeat_suppressed;
 int running_user_command;
+int commands_may_run_async;
 int annotation_level;
 int exec_done_display;
 int foreground_execution;

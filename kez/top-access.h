@@ -27,6 +27,8 @@ extern int repeat_line_size;
 extern int no_repeat_suppressed;
 /* Set while the body of a user-defined command runs.  */
 extern int running_user_command;
+/* 1 once the top level may run execution commands in the background.  */
+extern int commands_may_run_async;
 extern int annotation_level;
 extern int exec_done_display;
 

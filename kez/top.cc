@@ -24,6 +24,7 @@
 #include "completer.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"
+#include "command-execute.h"
 #include "command-lines.h"
 #include "front-end-access.h"
 #include "breakpoint.h"
@@ -49,7 +50,6 @@ unsigned int history_size_setting;
 char *history_file_name;
 int confirm_enabled = 1;
 char *staged_data_directory;
-int commands_may_run_async;
 query_hook_ftype *query_hook;
 
 struct cmd_list_element *set_history_commands;

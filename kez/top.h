@@ -19,10 +19,6 @@ void data_directory_set (const char *path);
 
 struct cmd_list_element;
 
-/* Whether C is the command-line interface's "complete" command
-   (cli/cli-cmds.cc), whose argument keeps its trailing blanks.  */
-int cmd_is_complete (struct cmd_list_element *c);
-
 extern int line_editing_enabled;
 extern int history_expansion_enabled;
 extern int history_save_enabled;
@@ -30,9 +26,6 @@ extern unsigned int history_size_setting;
 extern char *history_file_name;
 extern int confirm_enabled;
 extern char *staged_data_directory;
-
-/* 1 once the top level may run execution commands in the background.  */
-extern int commands_may_run_async;
 
 /* Installed by a front end that answers questions itself.  */
 struct cmd_list_element;

@@ -4,6 +4,7 @@
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"
 #include "cli/cli-script.h"
+#include "command-execute.h"
 #include "top.h"
 #include "utils.h"
 #include "extension.h"
@@ -50,55 +51,6 @@ static const char script_ext_strict[] = "strict";
 static const char *const script_ext_enums[]
   = { script_ext_off, script_ext_soft, script_ext_strict, nullptr };
 static const char *script_extension_mode = script_ext_soft;
-
-static void
-complete_command_run (char *arg, int)
-{
-  command_no_repeat ();
-  const char *line = arg != nullptr ? arg : "";
-  int length = (int) strlen (line);
-
-  /* The word being completed runs back from the end to the first
-     word-break character of this line (those of its command or of the
-     current language); what comes before it is printed unchanged.  */
-  char **none
-    = completion_for_line (line, line, length, complete_word_break_only);
-  if (none != nullptr)
-    {
-      for (char **p = none; *p != nullptr; p++)
-	mem_free (*p);
-      mem_free (none);
-    }
-  const char *breaks = rl_completer_word_break_characters != nullptr
-			 ? rl_completer_word_break_characters
-			 : rl_basic_word_break_characters;
-  int point = length;
-  while (point > 0 && strchr (breaks, line[point - 1]) == nullptr)
-    point--;
-  std::string kept (line, point);
-
-  char **completions = complete_line_text (line + point, line, length);
-  if (completions == nullptr)
-    return;
-
-  std::vector<char *> list;
-  for (int i = 0; completions[i] != nullptr; i++)
-    list.push_back (completions[i]);
-  std::sort (list.begin (), list.end (),
-	     [] (const char *a, const char *b) { return strcmp (a, b) < 0; });
-  for (size_t i = 0; i < list.size (); i++)
-    if (i == 0 || strcmp (list[i], list[i - 1]) != 0)
-      stdout_printf ("%s%s\n", kept.c_str (), list[i]);
-  for (char *item : list)
-    mem_free (item);
-  mem_free (completions);
-}
-
-int
-cmd_is_complete (struct cmd_list_element *c)
-{
-  return cmd_handler_is (c, complete_command_run);
-}
 
 int
 is_complete_command_path (const char *text)

@@ -280,7 +280,6 @@ install_cmd (const char *name, int command_class, cmd_plain_ftype *handler,
   c->doc = doc;
   c->type = plain_cmd;
   c->var_type = 0;
-  c->completer = symbol_completer;
   return c;
 }
 
@@ -1117,6 +1116,8 @@ completion_vector (std::vector<char *> &matches)
   result[matches.size ()] = nullptr;
   return result;
 }
+
+const char file_name_break_characters[] = " \t\n*|\"';?><@";
 
 char **
 file_name_completer (struct cmd_list_element *, const char *text,

@@ -103,6 +103,7 @@ struct cmd_list_element
   struct cmd_list_element **prefixlist;
   const char *prefix_name;
   struct cmd_list_element *prefix;
+  /* Null for a command whose argument completes as symbols.  */
   completer_ftype *completer;
   cmd_destroyer_ftype *destroyer;
   void *var;
@@ -289,19 +290,24 @@ char **complete_from_enum_list (const char *const *enums, const char *text,
 				const char *word);
 char **complete_unlimited (struct cmd_list_element *c, const char *text,
 			   const char *word);
+/* The characters that end the file name being completed.  */
+extern const char file_name_break_characters[];
 /* The names of files and folders that complete TEXT.  */
 char **file_name_completer (struct cmd_list_element *c, const char *text,
 			    const char *word);
 /* The names of the signals that start with WORD, in any case.  */
 char **signal_name_completer (struct cmd_list_element *c, const char *text,
 			      const char *word);
-/* The completer install_cmd gives every command: the symbols that
+/* The completer of a command that has none of its own: the symbols that
    complete TEXT (the symbol searches, symtab-search.cc).  */
 char **symbol_completer (struct cmd_list_element *c, const char *text,
 			 const char *word);
 /* Completers that come with the completion facility.  */
 char **command_name_completer (struct cmd_list_element *c, const char *text,
 			       const char *word);
+/* The locations that complete TEXT: symbols and source files, or the
+   symbols of the file before a "FILE:" (the symbol searches,
+   symtab-search.cc).  */
 char **location_name_completer (struct cmd_list_element *c, const char *text,
 				const char *word);
 

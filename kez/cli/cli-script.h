@@ -1,33 +1,19 @@
 /* User-defined commands, control blocks and command files.  The command
-   lines, reading and running them and the command files, which the layers
-   below the front ends use too, are in command-lines.h.  */
+   lines, reading them and the command files, which the layers below the
+   front ends use too, are in command-lines.h, running them in
+   command-execute.h.  */
 #ifndef KEZ_CLI_CLI_SCRIPT_H
 #define KEZ_CLI_CLI_SCRIPT_H
 
 #include "defs.h"
 #include "command-lines.h"
 
-enum misc_command_type
-classify_script_line (const char *line, struct command_line **command,
-		      int parse_commands,
-		      script_line_validator_ftype *validator, void *context);
-enum command_control_type
-read_control_body (script_line_reader_ftype *reader,
-		   struct command_line *current_cmd,
-		   script_line_validator_ftype *validator, void *context);
 char *read_next_script_line (void);
-
-/* TEXT with $argN and $argc replaced by the arguments of the user command
-   being run; a new string.  */
-char *insert_args (const char *text);
 
 void print_user_command_definitions (struct cmd_list_element *c,
 				     const char *prefix, const char *name,
 				     struct ui_file *stream);
 
-extern int trace_commands;
-extern unsigned int max_user_call_depth;
-extern int source_echo;
 extern int script_line_number;
 extern const char *script_file_name;
 

@@ -24,6 +24,7 @@
 #include "varobj.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-script.h"
+#include "command-execute.h"
 #include "cli/cli-setshow.h"
 #include "breakpoint.h"
 

@@ -924,6 +924,10 @@ class SourceCommands(KezTestCase):
                          ["break stack.c:" + f for f in functions]
                          + ["tbreak stack.c:level4"]
                          + ["break 'stack.c':" + f for f in functions])
+        # A command without a completer of its own completes symbols.
+        p = self.kez("complete info address lev")
+        self.assertEqual(p.stdout.splitlines(),
+                         ["info address " + f for f in functions])
 
     def test_completion_in_a_terminal(self):
         import pexpect

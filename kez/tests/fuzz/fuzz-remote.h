@@ -9,6 +9,7 @@
 
 #include "cli/cli-cmds.h"
 #include "cli/cli-script.h"
+#include "command-execute.h"
 #include "common/thread-identity.h"
 #include "event-loop.h"
 #include "inferior.h"

@@ -1,0 +1,43 @@
+/* Running command lines (command-execute.cc): the bodies of user-defined
+   commands, the hooks around a command, control blocks and the tracing
+   of the lines run, for the breakpoints' command lists, run control's
+   stop hook, the extension languages and the top level.  */
+#ifndef KEZ_COMMAND_EXECUTE_H
+#define KEZ_COMMAND_EXECUTE_H
+
+#include "defs.h"
+#include "command-lines.h"
+
+struct cmd_list_element;
+
+/* "set trace-commands": each line run is echoed, after one "+" a level of
+   nesting.  */
+extern int trace_commands;
+/* "set max-user-call-depth".  */
+extern unsigned int max_user_call_depth;
+/* Set while "source -v" runs a file: its lines are echoed as traced.  */
+extern int source_echo;
+
+enum command_control_type control_command_execute (struct command_line *cmd);
+enum command_control_type
+control_command_run_untraced (struct command_line *cmd);
+
+/* Start-up: the maximum depth of nested user-defined command calls.  */
+void user_call_depth_init (void);
+
+/* Run the hooks around command C.  */
+void command_pre_hook_run (struct cmd_list_element *c);
+void command_post_hook_run (struct cmd_list_element *c);
+/* Run the body of the user-defined command C.  */
+void user_command_execute (struct cmd_list_element *c, const char *args);
+
+/* TEXT with $argN and $argc replaced by the arguments of the user command
+   being run; a new string.  */
+char *insert_args (const char *text);
+
+/* Print LINE when command tracing is on.  */
+void command_trace_print (const char *line);
+/* Reset the nesting depth of traced commands (at each prompt).  */
+void command_nest_depth_reset (void);
+
+#endif
