@@ -69,8 +69,6 @@ struct regcache *finish_registers = nullptr;
 
 static const struct ptid all_threads_ptid = { -1, 0, 0 };
 static struct ptid announced_ptid = { 0, 0, 0 };
-static struct ptid last_ptid = { -1, 0, 0 };
-static struct target_waitstatus last_ws;
 static struct ptid wait_ptid = { -1, 0, 0 };
 static int random_signal_stop = 0;
 static int quiet_trap_stop = 0;
@@ -105,14 +103,6 @@ static const char follow_exec_mode_same[] = "same";
 static const char *const follow_exec_mode_names[]
   = { follow_exec_mode_new, follow_exec_mode_same, nullptr };
 static const char *follow_exec_mode_string = follow_exec_mode_same;
-
-/* The breakpoint being stepped over in place.  */
-static struct
-{
-  int set;
-  struct address_space *aspace;
-  CORE_ADDR address;
-} step_over_target;
 
 /* One event being handled.  */
 struct event_context
@@ -656,7 +646,7 @@ stop_event_print (void)
 {
   struct thread_run_control *tc = current_control ();
   enum print_stop_action bpstat_ret
-    = bpstat_print_chain (tc->stop_chain, last_ws.kind);
+    = bpstat_print_chain (tc->stop_chain, last_wait_ws.kind);
   enum print_what what = SRC_AND_LOC;
   switch (bpstat_ret)
     {
@@ -684,30 +674,6 @@ stop_event_print (void)
 
 /* ------------------------------------------------------------------ */
 /* Proceeding and resuming.  */
-
-int
-step_over_address_is (struct address_space *aspace, CORE_ADDR addr)
-{
-  return step_over_target.set && step_over_target.address == addr
-	 && (aspace == nullptr || step_over_target.aspace == nullptr
-	     || aspace == step_over_target.aspace);
-}
-
-static void
-step_over_target_set (struct address_space *aspace, CORE_ADDR addr)
-{
-  step_over_target.set = 1;
-  step_over_target.aspace = aspace;
-  step_over_target.address = addr;
-}
-
-static void
-step_over_target_clear (void)
-{
-  step_over_target.set = 0;
-  step_over_target.aspace = nullptr;
-  step_over_target.address = 0;
-}
 
 /* Forget TP's stepping state and stop chain before a new command runs
    it; the thread's signal to deliver is kept.  */
@@ -767,7 +733,7 @@ wait_state_reset (void)
 {
   reset_breakpoints_for_inferior_start ();
   proceed_status_clear ();
-  last_ptid = all_threads_ptid;
+  last_wait_ptid = all_threads_ptid;
   announced_ptid = inferior_ptid;
   wait_ptid = all_threads_ptid;
   inline_frame_state_clear (minus_one_ptid);
@@ -777,26 +743,19 @@ wait_state_reset (void)
 }
 
 void
-last_wait_status_get (struct ptid *ptid, struct target_waitstatus *ws)
-{
-  *ptid = last_ptid;
-  *ws = last_ws;
-}
-
-void
 attach_stop_record (struct ptid ptid)
 {
-  last_ptid = ptid;
-  memset (&last_ws, 0, sizeof last_ws);
-  last_ws.kind = TARGET_WAITKIND_STOPPED;
-  last_ws.value.sig = KEZ_SIGNAL_0;
+  last_wait_ptid = ptid;
+  memset (&last_wait_ws, 0, sizeof last_wait_ws);
+  last_wait_ws.kind = TARGET_WAITKIND_STOPPED;
+  last_wait_ws.value.sig = KEZ_SIGNAL_0;
   stop_frame_printing = 1;
 }
 
 void
 last_wait_ptid_forget (void)
 {
-  last_ptid = all_threads_ptid;
+  last_wait_ptid = all_threads_ptid;
 }
 
 int
@@ -1662,11 +1621,11 @@ proceed (CORE_ADDR addr, int siggnal, int step)
 
   /* A signal the last event's thread stopped with moves to the thread
      resumed now.  */
-  if (!non_stop && !thread_id_equal (last_ptid, all_threads_ptid)
-      && !thread_id_equal (last_ptid, null_ptid)
-      && !thread_id_equal (last_ptid, inferior_ptid))
+  if (!non_stop && !thread_id_equal (last_wait_ptid, all_threads_ptid)
+      && !thread_id_equal (last_wait_ptid, null_ptid)
+      && !thread_id_equal (last_wait_ptid, inferior_ptid))
     {
-      struct thread_record *last = thread_by_ptid (last_ptid);
+      struct thread_record *last = thread_by_ptid (last_wait_ptid);
       if (last != nullptr)
 	{
 	  tc->thread_signal = thread_control (last)->thread_signal;
@@ -2765,7 +2724,7 @@ handle_exec_event (struct event_context *ecs)
   int stops = event_stop_chain_build (ecs);
   mem_free (ecs->ws.value.execd_pathname);
   ecs->ws.value.execd_pathname = nullptr;
-  last_ws.value.execd_pathname = nullptr;
+  last_wait_ws.value.execd_pathname = nullptr;
   if (!stops)
     {
       thread_control (ecs->event_thread)->thread_signal = 0;
@@ -2811,8 +2770,8 @@ handle_inferior_event (struct event_context *ecs)
       prepare_to_wait (ecs);
       return;
     }
-  last_ptid = ecs->ptid;
-  last_ws = ecs->ws;
+  last_wait_ptid = ecs->ptid;
+  last_wait_ws = ecs->ws;
   call_dummy_stop = STACK_DUMMY_NONE;
   held_step_over.active = 0;
 
@@ -3825,7 +3784,7 @@ _initialize_infrun (void)
   internalvar_lazy_new ("_siginfo", &siginfo_funcs, nullptr);
   signal_table_defaults ();
   inferior_ptid = null_ptid;
-  last_ptid = all_threads_ptid;
+  last_wait_ptid = all_threads_ptid;
 
   install_cmd ("handle", COMMAND_RUNNING, handle_command,
 	       "Specify how to handle signals.\nUsage: handle SIGNAL "
@@ -4055,7 +4014,6 @@ static const struct run_control_ops run_control_answers = {
   normal_stop,		created_program_setup,
   mark_breakpoints_out, reset_breakpoints_for_inferior_start,
   detach_prepare,	thread_run_control_release,
-  step_over_address_is, last_wait_status_get,
   signal_catch_update,	held_step_over_notice,
 };
 
