@@ -6,6 +6,7 @@
 
 #include "defs.h"
 #include "common/common-types.h"
+#include "regcache.h"
 #include "target.h"
 
 #include <deque>
@@ -119,15 +120,6 @@ struct remote_connection
 };
 
 extern struct remote_connection remote_state;
-
-/* One raw register in the g packet.  */
-struct packet_reg
-{
-  int regnum;
-  LONGEST pnum;
-  long offset;
-  int in_g_packet;
-};
 
 struct remote_arch_layout
 {
