@@ -1335,71 +1335,6 @@ single_step_breakpoints_end (int remove)
   singlestep_breakpoints_inserted_p = 0;
 }
 
-/* A step over a breakpoint in place, with the other threads held, that
-   is under way: one over a system call that waits for another thread
-   never ends, and the user hears of it once when it has waited for
-   HELD_STEP_OVER_NOTICE_DELAY.  */
-static struct
-{
-  int active;
-  int told;
-  struct ptid ptid;
-  struct kezarch *arch;
-  CORE_ADDR pc;
-  std::chrono::steady_clock::time_point since;
-} held_step_over;
-
-static constexpr std::chrono::milliseconds held_step_over_notice_delay (2000);
-
-/* The current thread steps over the breakpoint at PC in place, alone: the
-   wait begins unless that is no system call (a resumption of the same
-   step goes on with the same wait).  */
-static void
-held_step_over_begin (struct regcache *regcache, CORE_ADDR pc)
-{
-  struct kezarch *arch = regcache_arch_of (regcache);
-  int syscall = 0;
-  if (kezarch_insn_is_syscall_p (arch))
-    {
-      struct exception_record rec;
-      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-	syscall = kezarch_insn_is_syscall (arch, pc);
-      });
-    }
-  if (!syscall)
-    return;
-  int same = held_step_over.told && held_step_over.arch == arch
-	     && held_step_over.pc == pc
-	     && thread_id_equal (held_step_over.ptid, inferior_ptid);
-  held_step_over.active = 1;
-  if (same)
-    return;
-  held_step_over.told = 0;
-  held_step_over.ptid = inferior_ptid;
-  held_step_over.arch = arch;
-  held_step_over.pc = pc;
-  held_step_over.since = std::chrono::steady_clock::now ();
-}
-
-/* The targets' call while they wait for the program with nothing to
-   report: a step over a breakpoint with the others held that has waited
-   long is told of, once.  */
-static void
-held_step_over_notice (void)
-{
-  if (!held_step_over.active || held_step_over.told
-      || (std::chrono::steady_clock::now () - held_step_over.since
-	  < held_step_over_notice_delay))
-    return;
-  held_step_over.told = 1;
-  stdout_printf (
-    "stepping over the breakpoint at %s waits for a system "
-    "call; Ctrl-C to interrupt; `set displaced-stepping on` "
-    "steps it while other threads run\n",
-    format_target_address (held_step_over.arch, held_step_over.pc));
-  stream_flush (stdout_stream);
-}
-
 /* Resume the current thread (and the others the scheduler lets run).  */
 static void
 resume_1 (int step, int sig)
@@ -1410,7 +1345,7 @@ resume_1 (int step, int sig)
      on, instead of the command failing half-way.  */
   if (tp->state != THREAD_STATE_RUNNING)
     QUIT;
-  held_step_over.active = 0;
+  held_step_over_end ();
   struct thread_run_control *tc = thread_control (tp);
   /* A vfork parent shares its memory with the child until the child
      leaves it: it runs with no breakpoint, so it cannot step.  */
@@ -1571,7 +1506,7 @@ proceed (CORE_ADDR addr, int siggnal, int step)
     quiet_trap_stop = 1;
   tc->needs_step_over = 0;
   tc->step_over_after_step_resume = 0;
-  held_step_over.told = 0;
+  held_step_over_told_forget ();
 
   struct address_space *aspace = target_thread_address_space (inferior_ptid);
   if (addr == (CORE_ADDR) -1)
@@ -2773,7 +2708,7 @@ handle_inferior_event (struct event_context *ecs)
   last_wait_ptid = ecs->ptid;
   last_wait_ws = ecs->ws;
   call_dummy_stop = STACK_DUMMY_NONE;
-  held_step_over.active = 0;
+  held_step_over_end ();
 
   if (ecs->ws.kind == TARGET_WAITKIND_NO_RESUMED)
     {
@@ -4014,7 +3949,7 @@ static const struct run_control_ops run_control_answers = {
   normal_stop,		created_program_setup,
   mark_breakpoints_out, reset_breakpoints_for_inferior_start,
   detach_prepare,	thread_run_control_release,
-  signal_catch_update,	held_step_over_notice,
+  signal_catch_update,
 };
 
 void

@@ -1334,8 +1334,7 @@ remote_wait_for_input (void)
       waited_ms += 100;
       if (watchdog > 0 && waited_ms >= watchdog * 1000)
 	return;
-      if (run_control != nullptr)
-	run_control->wait_idle ();
+      held_step_over_notice ();
       if (sync_quit_force_pending)
 	{
 	  /* A termination signal ends the session without waiting for a

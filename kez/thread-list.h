@@ -241,10 +241,6 @@ struct run_control_ops
      is above 0, so that it always reaches the debugger (run control's
      signal_catch_update).  */
   void (*signal_catch_update) (const unsigned int *counts);
-  /* Called by a target that waits for the program now and then while
-     nothing comes: tell the user of a wait that cannot end by itself (run
-     control's held_step_over_notice).  */
-  void (*wait_idle) (void);
 };
 
 /* The operations of run control.  */
