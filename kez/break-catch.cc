@@ -588,7 +588,7 @@ syscall_print_it (struct bpstat *bs)
   struct ui_out *uiout = current_uiout;
   struct ptid ptid;
   struct target_waitstatus ws;
-  run_control->last_wait_status_get (&ptid, &ws);
+  last_wait_status_get (&ptid, &ws);
   struct syscall s;
   syscall_by_number (ws.value.syscall_number, &s);
   int entry = ws.kind == TARGET_WAITKIND_SYSCALL_ENTRY;
@@ -1124,7 +1124,7 @@ signal_print_it (struct bpstat *bs)
   struct ptid ptid;
   struct target_waitstatus ws;
   annotate_catchpoint (b->number);
-  run_control->last_wait_status_get (&ptid, &ws);
+  last_wait_status_get (&ptid, &ws);
   out_text (current_uiout,
 	    string_printf ("\nCatchpoint %d (signal %s), ", b->number,
 			   signal_name_or_number (ws.value.sig).c_str ())

@@ -873,7 +873,7 @@ location_should_be_inserted (const struct bp_location *bl)
   if (bl->pspace != nullptr && bl->pspace->breakpoints_not_allowed)
     return 0;
   /* The breakpoint being stepped over in place stays out.  */
-  if (run_control->step_over_address_is (location_aspace (bl), bl->address))
+  if (step_over_address_is (location_aspace (bl), bl->address))
     return 0;
   return 1;
 }

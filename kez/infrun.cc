@@ -72,8 +72,6 @@ struct regcache *finish_registers = nullptr;
 
 static const struct ptid all_threads_ptid = { -1, 0, 0 };
 static struct ptid announced_ptid = { 0, 0, 0 };
-static struct ptid last_ptid = { -1, 0, 0 };
-static struct target_waitstatus last_ws;
 static struct ptid wait_ptid = { -1, 0, 0 };
 static int random_signal_stop = 0;
 static int quiet_trap_stop = 0;
@@ -108,14 +106,6 @@ static const char follow_exec_mode_same[] = "same";
 static const char *const follow_exec_mode_names[]
   = { follow_exec_mode_new, follow_exec_mode_same, nullptr };
 static const char *follow_exec_mode_string = follow_exec_mode_same;
-
-/* The breakpoint being stepped over in place.  */
-static struct
-{
-  int set;
-  struct address_space *aspace;
-  CORE_ADDR address;
-} step_over_target;
 
 /* One event being handled.  */
 struct event_context
@@ -659,7 +649,7 @@ stop_event_print (void)
 {
   struct thread_run_control *tc = current_control ();
   enum print_stop_action bpstat_ret
-    = bpstat_print_chain (tc->stop_chain, last_ws.kind);
+    = bpstat_print_chain (tc->stop_chain, last_wait_ws.kind);
   enum print_what what = SRC_AND_LOC;
   switch (bpstat_ret)
     {
@@ -687,30 +677,6 @@ stop_event_print (void)
 
 /* ------------------------------------------------------------------ */
 /* Proceeding and resuming.  */
-
-int
-step_over_address_is (struct address_space *aspace, CORE_ADDR addr)
-{
-  return step_over_target.set && step_over_target.address == addr
-	 && (aspace == nullptr || step_over_target.aspace == nullptr
-	     || aspace == step_over_target.aspace);
-}
-
-static void
-step_over_target_set (struct address_space *aspace, CORE_ADDR addr)
-{
-  step_over_target.set = 1;
-  step_over_target.aspace = aspace;
-  step_over_target.address = addr;
-}
-
-static void
-step_over_target_clear (void)
-{
-  step_over_target.set = 0;
-  step_over_target.aspace = nullptr;
-  step_over_target.address = 0;
-}
 
 /* Forget TP's stepping state and stop chain before a new command runs
    it; the thread's signal to deliver is kept.  */
@@ -770,7 +736,7 @@ wait_state_reset (void)
 {
   reset_breakpoints_for_inferior_start ();
   proceed_status_clear ();
-  last_ptid = all_threads_ptid;
+  last_wait_ptid = all_threads_ptid;
   announced_ptid = inferior_ptid;
   wait_ptid = all_threads_ptid;
   inline_frame_state_clear (minus_one_ptid);
@@ -780,26 +746,19 @@ wait_state_reset (void)
 }
 
 void
-last_wait_status_get (struct ptid *ptid, struct target_waitstatus *ws)
-{
-  *ptid = last_ptid;
-  *ws = last_ws;
-}
-
-void
 attach_stop_record (struct ptid ptid)
 {
-  last_ptid = ptid;
-  memset (&last_ws, 0, sizeof last_ws);
-  last_ws.kind = TARGET_WAITKIND_STOPPED;
-  last_ws.value.sig = KEZ_SIGNAL_0;
+  last_wait_ptid = ptid;
+  memset (&last_wait_ws, 0, sizeof last_wait_ws);
+  last_wait_ws.kind = TARGET_WAITKIND_STOPPED;
+  last_wait_ws.value.sig = KEZ_SIGNAL_0;
   stop_frame_printing = 1;
 }
 
 void
 last_wait_ptid_forget (void)
 {
-  last_ptid = all_threads_ptid;
+  last_wait_ptid = all_threads_ptid;
 }
 
 int
@@ -1379,71 +1338,6 @@ single_step_breakpoints_end (int remove)
   singlestep_breakpoints_inserted_p = 0;
 }
 
-/* A step over a breakpoint in place, with the other threads held, that
-   is under way: one over a system call that waits for another thread
-   never ends, and the user hears of it once when it has waited for
-   HELD_STEP_OVER_NOTICE_DELAY.  */
-static struct
-{
-  int active;
-  int told;
-  struct ptid ptid;
-  struct kezarch *arch;
-  CORE_ADDR pc;
-  std::chrono::steady_clock::time_point since;
-} held_step_over;
-
-static constexpr std::chrono::milliseconds held_step_over_notice_delay (2000);
-
-/* The current thread steps over the breakpoint at PC in place, alone: the
-   wait begins unless that is no system call (a resumption of the same
-   step goes on with the same wait).  */
-static void
-held_step_over_begin (struct regcache *regcache, CORE_ADDR pc)
-{
-  struct kezarch *arch = regcache_arch_of (regcache);
-  int syscall = 0;
-  if (kezarch_insn_is_syscall_p (arch))
-    {
-      struct exception_record rec;
-      catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
-	syscall = kezarch_insn_is_syscall (arch, pc);
-      });
-    }
-  if (!syscall)
-    return;
-  int same = held_step_over.told && held_step_over.arch == arch
-	     && held_step_over.pc == pc
-	     && thread_id_equal (held_step_over.ptid, inferior_ptid);
-  held_step_over.active = 1;
-  if (same)
-    return;
-  held_step_over.told = 0;
-  held_step_over.ptid = inferior_ptid;
-  held_step_over.arch = arch;
-  held_step_over.pc = pc;
-  held_step_over.since = std::chrono::steady_clock::now ();
-}
-
-/* The targets' call while they wait for the program with nothing to
-   report: a step over a breakpoint with the others held that has waited
-   long is told of, once.  */
-static void
-held_step_over_notice (void)
-{
-  if (!held_step_over.active || held_step_over.told
-      || (std::chrono::steady_clock::now () - held_step_over.since
-	  < held_step_over_notice_delay))
-    return;
-  held_step_over.told = 1;
-  stdout_printf (
-    "stepping over the breakpoint at %s waits for a system "
-    "call; Ctrl-C to interrupt; `set displaced-stepping on` "
-    "steps it while other threads run\n",
-    format_target_address (held_step_over.arch, held_step_over.pc));
-  stream_flush (stdout_stream);
-}
-
 /* Resume the current thread (and the others the scheduler lets run).  */
 static void
 resume_1 (int step, int sig)
@@ -1454,7 +1348,7 @@ resume_1 (int step, int sig)
      on, instead of the command failing half-way.  */
   if (tp->state != THREAD_STATE_RUNNING)
     QUIT;
-  held_step_over.active = 0;
+  held_step_over_end ();
   struct thread_run_control *tc = thread_control (tp);
   /* A vfork parent shares its memory with the child until the child
      leaves it: it runs with no breakpoint, so it cannot step.  */
@@ -1615,7 +1509,7 @@ proceed (CORE_ADDR addr, int siggnal, int step)
     quiet_trap_stop = 1;
   tc->needs_step_over = 0;
   tc->step_over_after_step_resume = 0;
-  held_step_over.told = 0;
+  held_step_over_told_forget ();
 
   struct address_space *aspace = target_thread_address_space (inferior_ptid);
   if (addr == (CORE_ADDR) -1)
@@ -1665,11 +1559,11 @@ proceed (CORE_ADDR addr, int siggnal, int step)
 
   /* A signal the last event's thread stopped with moves to the thread
      resumed now.  */
-  if (!non_stop && !thread_id_equal (last_ptid, all_threads_ptid)
-      && !thread_id_equal (last_ptid, null_ptid)
-      && !thread_id_equal (last_ptid, inferior_ptid))
+  if (!non_stop && !thread_id_equal (last_wait_ptid, all_threads_ptid)
+      && !thread_id_equal (last_wait_ptid, null_ptid)
+      && !thread_id_equal (last_wait_ptid, inferior_ptid))
     {
-      struct thread_record *last = thread_by_ptid (last_ptid);
+      struct thread_record *last = thread_by_ptid (last_wait_ptid);
       if (last != nullptr)
 	{
 	  tc->thread_signal = thread_control (last)->thread_signal;
@@ -2768,7 +2662,7 @@ handle_exec_event (struct event_context *ecs)
   int stops = event_stop_chain_build (ecs);
   mem_free (ecs->ws.value.execd_pathname);
   ecs->ws.value.execd_pathname = nullptr;
-  last_ws.value.execd_pathname = nullptr;
+  last_wait_ws.value.execd_pathname = nullptr;
   if (!stops)
     {
       thread_control (ecs->event_thread)->thread_signal = 0;
@@ -2814,10 +2708,10 @@ handle_inferior_event (struct event_context *ecs)
       prepare_to_wait (ecs);
       return;
     }
-  last_ptid = ecs->ptid;
-  last_ws = ecs->ws;
+  last_wait_ptid = ecs->ptid;
+  last_wait_ws = ecs->ws;
   call_dummy_stop = STACK_DUMMY_NONE;
-  held_step_over.active = 0;
+  held_step_over_end ();
 
   if (ecs->ws.kind == TARGET_WAITKIND_NO_RESUMED)
     {
@@ -3828,7 +3722,7 @@ _initialize_infrun (void)
   internalvar_lazy_new ("_siginfo", &siginfo_funcs, nullptr);
   signal_table_defaults ();
   inferior_ptid = null_ptid;
-  last_ptid = all_threads_ptid;
+  last_wait_ptid = all_threads_ptid;
 
   install_cmd ("handle", COMMAND_RUNNING, handle_command,
 	       "Specify how to handle signals.\nUsage: handle SIGNAL "
@@ -4058,8 +3952,7 @@ static const struct run_control_ops run_control_answers = {
   normal_stop,		created_program_setup,
   mark_breakpoints_out, reset_breakpoints_for_inferior_start,
   detach_prepare,	thread_run_control_release,
-  step_over_address_is, last_wait_status_get,
-  signal_catch_update,	held_step_over_notice,
+  signal_catch_update,
 };
 
 void

@@ -139,16 +139,9 @@ void normal_stop (void);
 /* Run control's preparation of a detach from the current process.  */
 void detach_prepare (void);
 
-/* The thread and the status of the last event waited for.  */
-void last_wait_status_get (struct ptid *ptid, struct target_waitstatus *ws);
-
 /* Mark caught every signal whose count in COUNTS (KEZ_SIGNAL_COUNT
    entries) is above 0: such a signal always reaches the debugger.  */
 void signal_catch_update (const unsigned int *counts);
-
-/* Whether a thread is being stepped over the breakpoint at ADDR of
-   ASPACE.  */
-int step_over_address_is (struct address_space *aspace, CORE_ADDR addr);
 
 /* Resume the current thread at ADDR (-1: at its pc) with SIGGNAL
    (KEZ_SIGNAL_DEFAULT_SIGNAL: its own signal), stepping when STEP > 0.  */

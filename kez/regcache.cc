@@ -22,7 +22,9 @@
 #include <libiberty.h>
 #include <obstack.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 /* The layout of the register buffer of one architecture.  */
 struct regcache_descr
@@ -897,6 +899,57 @@ regcache_write_pc (struct regcache *regcache, CORE_ADDR pc)
 			  "regcache_write_pc: Unable to update PC");
 
   reinit_frame_cache ();
+}
+
+/* ------------------------------------------------------------------ */
+/* The remote protocol's places of the registers.  */
+
+long
+remote_register_layout (struct kezarch *kezarch,
+			std::vector<struct packet_reg> *regs)
+{
+  int num = kezarch_num_regs (kezarch);
+  regs->resize (num);
+  std::vector<int> order;
+  for (int regnum = 0; regnum < num; regnum++)
+    {
+      struct packet_reg *r = &(*regs)[regnum];
+      r->regnum = regnum;
+      r->pnum = register_size (kezarch, regnum) != 0
+		  ? kezarch_remote_register_number (kezarch, regnum)
+		  : -1;
+      r->offset = 0;
+      r->in_g_packet = 0;
+      if (r->pnum >= 0)
+	order.push_back (regnum);
+    }
+  std::stable_sort (order.begin (), order.end (), [&] (int a, int b) {
+    return (*regs)[a].pnum < (*regs)[b].pnum;
+  });
+  long offset = 0;
+  for (int regnum : order)
+    {
+      struct packet_reg *r = &(*regs)[regnum];
+      r->offset = offset;
+      r->in_g_packet = 1;
+      offset += register_size (kezarch, regnum);
+    }
+  return offset;
+}
+
+int
+remote_register_number_and_offset (struct kezarch *kezarch, int regnum,
+				   int *pnum, int *poffset)
+{
+  kez_assert (regnum < kezarch_num_regs (kezarch));
+  std::vector<struct packet_reg> regs;
+  remote_register_layout (kezarch, &regs);
+  struct packet_reg *r = &regs[regnum];
+  if (r->pnum == -1)
+    return 0;
+  *pnum = r->pnum;
+  *poffset = (int) r->offset;
+  return 1;
 }
 
 /* ------------------------------------------------------------------ */

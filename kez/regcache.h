@@ -6,6 +6,8 @@
 #include "kezarch.h"
 #include "frame-id.h"
 
+#include <vector>
+
 /* What a register read found.  */
 enum register_status : signed char
 {
@@ -123,6 +125,22 @@ void regcache_write_pc (struct regcache *regcache, CORE_ADDR pc);
    With "set debug target" each is logged with the register's value.  */
 void target_fetch_registers (struct regcache *regcache, int regnum);
 void target_store_registers (struct regcache *regcache, int regnum);
+
+/* One raw register in the remote protocol's g packet.  */
+struct packet_reg
+{
+  int regnum;
+  LONGEST pnum;
+  long offset;
+  int in_g_packet;
+};
+
+/* The remote protocol's places of KEZARCH's raw registers, one a register
+   number, in *REGS: each register's number in the protocol (-1 when it
+   has none or no size) and, for those with one, its offset in the g
+   packet, in the order of their numbers; returns the g packet's size.  */
+long remote_register_layout (struct kezarch *kezarch,
+			     std::vector<struct packet_reg> *regs);
 
 /* The remote protocol's number of raw register REGNUM and its offset in
    the g/G packet; 1 when the protocol transfers it.  */

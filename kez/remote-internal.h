@@ -6,6 +6,7 @@
 
 #include "defs.h"
 #include "common/common-types.h"
+#include "regcache.h"
 #include "target.h"
 
 #include <deque>
@@ -120,15 +121,6 @@ struct remote_connection
 
 extern struct remote_connection remote_state;
 
-/* One raw register in the g packet.  */
-struct packet_reg
-{
-  int regnum;
-  LONGEST pnum;
-  long offset;
-  int in_g_packet;
-};
-
 struct remote_arch_layout
 {
   long sizeof_g_packet;
@@ -218,6 +210,12 @@ void remote_trace_fill (struct target_vector *t);
 /* Select on the stub the trace frame the debugger looks at, when they
    differ, before registers, memory or variables are read.  */
 void remote_traceframe_sync (void);
+/* The target's to_trace_find: select on the stub the trace frame that
+   TYPE (0 its number NUM, 1 the pc ADDR1, 2 the tracepoint NUM, 3 inside
+   and 4 outside [ADDR1, ADDR2]) finds; the frame's number, -1 when none,
+   with its tracepoint's number in *TPP when TPP is not null.  */
+int remote_trace_find (struct target_vector *self, int type, int num,
+		       CORE_ADDR addr1, CORE_ADDR addr2, int *tpp);
 /* When the connection closes: no trace frame of the stub is looked at
    any more, and no run is known to go on (a new connection asks the stub
    again).  */
@@ -229,12 +227,6 @@ int remote_get_trace_status (struct target_vector *self,
    debugger's when the stub answers trace status queries.  */
 void remote_trace_start_up_variables (void);
 void remote_trace_start_up_tracepoints (void);
-/* While a trace frame is selected: when nothing is recorded at OFFSET,
-   true with *STATUS unavailable and *XFERED_LEN its extent; otherwise
-   false, with *LEN cut to the recorded part.  */
-int remote_traceframe_memory_limit (ULONGEST offset, ULONGEST *len,
-				    ULONGEST *xfered_len,
-				    enum target_xfer_status *status);
 
 extern struct cmd_list_element *remote_set_cmdlist;
 extern struct cmd_list_element *remote_show_cmdlist;

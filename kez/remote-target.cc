@@ -6,6 +6,7 @@
 #include "remote.h"
 #include "ax.h"
 #include "remote-internal.h"
+#include "common/print-utils.h"
 #include "common/remote-hex.h"
 #include "common/signals.h"
 #include "common/thread-identity.h"
@@ -30,6 +31,7 @@
 #include "symfile.h"
 #include "target.h"
 #include "target-descriptions.h"
+#include "trace-state.h"
 #include "ui-file.h"
 #include "utils.h"
 #include "xml-support.h"
@@ -1332,8 +1334,7 @@ remote_wait_for_input (void)
       waited_ms += 100;
       if (watchdog > 0 && waited_ms >= watchdog * 1000)
 	return;
-      if (run_control != nullptr)
-	run_control->wait_idle ();
+      held_step_over_notice ();
       if (sync_quit_force_pending)
 	{
 	  /* A termination signal ends the session without waiting for a
@@ -1819,6 +1820,126 @@ remote_stop (struct target_vector *, struct ptid ptid)
   remote_state.interrupted_since_resume = 1;
   if (!remote_state.cached_stop)
     interrupt_sequence_send ();
+}
+
+/* ------------------------------------------------------------------ */
+/* Trace frames.  */
+
+int
+remote_trace_find (struct target_vector *, int type, int num, CORE_ADDR addr1,
+		   CORE_ADDR addr2, int *tpp)
+{
+  if (type != 0)
+    remote_traceframe_sync ();
+  std::string packet = "QTFrame:";
+  switch (type)
+    {
+    case 0:
+      packet += string_printf ("%x", (unsigned) num);
+      break;
+    case 1:
+      packet += string_printf ("pc:%s", phex_nz (addr1, 8));
+      break;
+    case 2:
+      packet += string_printf ("tdp:%x", num);
+      break;
+    case 3:
+      packet += string_printf ("range:%s:", phex_nz (addr1, 8));
+      packet += phex_nz (addr2, 8);
+      break;
+    case 4:
+      packet += string_printf ("outside:%s:", phex_nz (addr1, 8));
+      packet += phex_nz (addr2, 8);
+      break;
+    default:
+      raise_error ("Unknown trace find type %d", type);
+    }
+  putpkt (packet.c_str ());
+  std::string reply = noisy_reply_read ();
+  if (reply.empty ())
+    raise_error ("Target does not support this command.");
+  int target_frameno = -1, target_tracept = -1;
+  const char *p = reply.c_str ();
+  while (*p != '\0')
+    {
+      if (*p == 'F')
+	{
+	  p++;
+	  int negative = *p == '-';
+	  if (negative)
+	    p++;
+	  if (!isxdigit ((unsigned char) *p))
+	    raise_error ("Unable to parse trace frame number");
+	  uint64_t v = 0;
+	  p = hex_number_parse (p, &v);
+	  target_frameno = negative ? -(int) v : (int) v;
+	  if (target_frameno == -1)
+	    return -1;
+	}
+      else if (*p == 'T')
+	{
+	  p++;
+	  if (!isxdigit ((unsigned char) *p))
+	    raise_error ("Unable to parse tracepoint number");
+	  uint64_t v = 0;
+	  p = hex_number_parse (p, &v);
+	  target_tracept = (int) v;
+	}
+      else if (strncmp (p, "OK", 2) == 0)
+	p += 2;
+      else
+	raise_error ("Bogus reply from target: %s", reply.c_str ());
+    }
+  if (tpp != nullptr)
+    *tpp = target_tracept;
+  remote_state.remote_traceframe_number = target_frameno;
+  return target_frameno;
+}
+
+void
+remote_traceframe_sync (void)
+{
+  int wanted = current_traceframe_number ();
+  if (remote_state.remote_traceframe_number == wanted)
+    return;
+  int got = remote_trace_find (nullptr, 0, wanted, 0, 0, nullptr);
+  if (wanted == -1)
+    remote_state.remote_traceframe_number = -1;
+  else if (got != wanted)
+    emit_warning ("could not set remote traceframe");
+}
+
+/* While a trace frame is selected: when nothing is recorded at OFFSET,
+   true with *STATUS unavailable and *XFERED_LEN its extent; otherwise
+   false, with *LEN cut to the recorded part.  */
+static int
+remote_traceframe_memory_limit (ULONGEST offset, ULONGEST *len,
+				ULONGEST *xfered_len,
+				enum target_xfer_status *status)
+{
+  if (current_traceframe_number () < 0)
+    return 0;
+  /* Code and constants of the executable are read from the process.  */
+  struct target_section_table *table
+    = target_get_section_table (&current_target);
+  if (table != nullptr)
+    for (struct target_section *s = table->sections; s < table->sections_end;
+	 s++)
+      if ((s->the_bfd_section->flags & SEC_READONLY) != 0 && s->addr <= offset
+	  && offset < s->endaddr)
+	return 0;
+  std::vector<std::pair<ULONGEST, ULONGEST>> ranges;
+  if (!traceframe_memory_ranges (offset, *len, &ranges))
+    return 0;
+  if (!ranges.empty () && ranges[0].first == offset)
+    {
+      *len = ranges[0].second;
+      return 0;
+    }
+  /* Nothing recorded here: unavailable up to the next recorded part.  */
+  *xfered_len = ranges.empty () ? *len : ranges[0].first - offset;
+  *status = TARGET_XFER_UNAVAILABLE;
+  return 1;
 }
 
 /* ------------------------------------------------------------------ */

@@ -448,95 +448,11 @@ remote_get_tracepoint_status (struct target_vector *, struct breakpoint *b,
     }
 }
 
-static int
-remote_trace_find (struct target_vector *, int type, int num, CORE_ADDR addr1,
-		   CORE_ADDR addr2, int *tpp)
-{
-  if (type != 0)
-    remote_traceframe_sync ();
-  std::string packet = "QTFrame:";
-  switch (type)
-    {
-    case 0:
-      packet += string_printf ("%x", (unsigned) num);
-      break;
-    case 1:
-      packet += string_printf ("pc:%s", phex_nz_text (addr1));
-      break;
-    case 2:
-      packet += string_printf ("tdp:%x", num);
-      break;
-    case 3:
-      packet += string_printf ("range:%s:", phex_nz_text (addr1));
-      packet += phex_nz_text (addr2);
-      break;
-    case 4:
-      packet += string_printf ("outside:%s:", phex_nz_text (addr1));
-      packet += phex_nz_text (addr2);
-      break;
-    default:
-      raise_error ("Unknown trace find type %d", type);
-    }
-  putpkt (packet.c_str ());
-  std::string reply = noisy_reply_read ();
-  if (reply.empty ())
-    raise_error ("Target does not support this command.");
-  int target_frameno = -1, target_tracept = -1;
-  const char *p = reply.c_str ();
-  while (*p != '\0')
-    {
-      if (*p == 'F')
-	{
-	  p++;
-	  int negative = *p == '-';
-	  if (negative)
-	    p++;
-	  if (!isxdigit ((unsigned char) *p))
-	    raise_error ("Unable to parse trace frame number");
-	  uint64_t v = 0;
-	  p = hex_number_parse (p, &v);
-	  target_frameno = negative ? -(int) v : (int) v;
-	  if (target_frameno == -1)
-	    return -1;
-	}
-      else if (*p == 'T')
-	{
-	  p++;
-	  if (!isxdigit ((unsigned char) *p))
-	    raise_error ("Unable to parse tracepoint number");
-	  uint64_t v = 0;
-	  p = hex_number_parse (p, &v);
-	  target_tracept = (int) v;
-	}
-      else if (strncmp (p, "OK", 2) == 0)
-	p += 2;
-      else
-	raise_error ("Bogus reply from target: %s", reply.c_str ());
-    }
-  if (tpp != nullptr)
-    *tpp = target_tracept;
-  remote_state.remote_traceframe_number = target_frameno;
-  return target_frameno;
-}
-
 void
 remote_trace_close (void)
 {
   reset_trace_frame_context ();
   trace_run_status ()->running = 0;
-}
-
-void
-remote_traceframe_sync (void)
-{
-  int wanted = current_traceframe_number ();
-  if (remote_state.remote_traceframe_number == wanted)
-    return;
-  int got = remote_trace_find (nullptr, 0, wanted, 0, 0, nullptr);
-  if (wanted == -1)
-    remote_state.remote_traceframe_number = -1;
-  else if (got != wanted)
-    emit_warning ("could not set remote traceframe");
 }
 
 static int
@@ -592,36 +508,6 @@ remote_traceframe_info (struct target_vector *self)
   if (doc.empty ())
     return nullptr;
   return traceframe_contents_parse (doc.c_str ());
-}
-
-int
-remote_traceframe_memory_limit (ULONGEST offset, ULONGEST *len,
-				ULONGEST *xfered_len,
-				enum target_xfer_status *status)
-{
-  if (current_traceframe_number () < 0)
-    return 0;
-  /* Code and constants of the executable are read from the process.  */
-  struct target_section_table *table
-    = target_get_section_table (&current_target);
-  if (table != nullptr)
-    for (struct target_section *s = table->sections; s < table->sections_end;
-	 s++)
-      if ((s->the_bfd_section->flags & SEC_READONLY) != 0 && s->addr <= offset
-	  && offset < s->endaddr)
-	return 0;
-  std::vector<std::pair<ULONGEST, ULONGEST>> ranges;
-  if (!traceframe_memory_ranges (offset, *len, &ranges))
-    return 0;
-  if (!ranges.empty () && ranges[0].first == offset)
-    {
-      *len = ranges[0].second;
-      return 0;
-    }
-  /* Nothing recorded here: unavailable up to the next recorded part.  */
-  *xfered_len = ranges.empty () ? *len : ranges[0].first - offset;
-  *status = TARGET_XFER_UNAVAILABLE;
-  return 1;
 }
 
 static LONGEST

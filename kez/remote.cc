@@ -908,33 +908,7 @@ static void *
 remote_arch_layout_init (struct kezarch *arch)
 {
   struct remote_arch_layout *layout = new remote_arch_layout;
-  int num = kezarch_num_regs (arch);
-  layout->regs.resize (num);
-  std::vector<int> order;
-  for (int regnum = 0; regnum < num; regnum++)
-    {
-      struct packet_reg *r = &layout->regs[regnum];
-      r->regnum = regnum;
-      r->pnum = register_size (arch, regnum) != 0
-		  ? kezarch_remote_register_number (arch, regnum)
-		  : -1;
-      r->offset = 0;
-      r->in_g_packet = 0;
-      if (r->pnum >= 0)
-	order.push_back (regnum);
-    }
-  std::stable_sort (order.begin (), order.end (), [&] (int a, int b) {
-    return layout->regs[a].pnum < layout->regs[b].pnum;
-  });
-  long offset = 0;
-  for (int regnum : order)
-    {
-      struct packet_reg *r = &layout->regs[regnum];
-      r->offset = offset;
-      r->in_g_packet = 1;
-      offset += register_size (arch, regnum);
-    }
-  layout->sizeof_g_packet = offset;
+  layout->sizeof_g_packet = remote_register_layout (arch, &layout->regs);
   layout->remote_packet_size = 400 - 1;
   if (layout->sizeof_g_packet > ((400 - 32) / 2))
     layout->remote_packet_size = layout->sizeof_g_packet * 2 + 32;
@@ -969,20 +943,6 @@ struct remote_arch_layout *
 remote_arch_layout_get (struct kezarch *arch)
 {
   return (struct remote_arch_layout *) kezarch_data (arch, remote_arch_key);
-}
-
-int
-remote_register_number_and_offset (struct kezarch *kezarch, int regnum,
-				   int *pnum, int *poffset)
-{
-  kez_assert (regnum < kezarch_num_regs (kezarch));
-  struct remote_arch_layout *layout = remote_arch_layout_get (kezarch);
-  struct packet_reg *r = &layout->regs[regnum];
-  if (r->pnum == -1)
-    return 0;
-  *pnum = r->pnum;
-  *poffset = (int) r->offset;
-  return 1;
 }
 
 struct packet_reg *

@@ -14,6 +14,7 @@
 #include "utils.h"
 #include "inferior-list.h"
 #include "current-target.h"
+#include "xml-tdesc.h"
 #include "ui-file.h"
 #include "cli/cli-decode.h"
 #include "common/print-utils.h"

@@ -244,12 +244,6 @@ const struct target_desc *inferior_tdesc (void);
 /* Give DEST a copy of SRC's description state.  */
 void inferior_tdesc_info_copy (struct inferior *dest, struct inferior *src);
 
-/* The XML reader: a description from the file FILENAME or from the
-   target's "target.xml", or null.  */
-const struct target_desc *file_read_description_xml (const char *filename);
-const struct target_desc *
-target_read_description_xml (struct target_vector *target);
-
 /* ------------------------------------------------------------------ */
 /* The names the architecture support builds with.  */
 

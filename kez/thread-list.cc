@@ -580,6 +580,51 @@ execution_direction_set (int reverse)
   exec_direction = reverse ? exec_reverse : exec_forward;
 }
 
+/* ------------------------------------------------------------------ */
+/* The last event waited for and the breakpoint stepped over.  */
+
+struct ptid last_wait_ptid = { -1, 0, 0 };
+struct target_waitstatus last_wait_ws;
+
+void
+last_wait_status_get (struct ptid *ptid, struct target_waitstatus *ws)
+{
+  *ptid = last_wait_ptid;
+  *ws = last_wait_ws;
+}
+
+/* The breakpoint being stepped over in place.  */
+static struct
+{
+  int set;
+  struct address_space *aspace;
+  CORE_ADDR address;
+} step_over_target;
+
+int
+step_over_address_is (struct address_space *aspace, CORE_ADDR addr)
+{
+  return step_over_target.set && step_over_target.address == addr
+	 && (aspace == nullptr || step_over_target.aspace == nullptr
+	     || aspace == step_over_target.aspace);
+}
+
+void
+step_over_target_set (struct address_space *aspace, CORE_ADDR addr)
+{
+  step_over_target.set = 1;
+  step_over_target.aspace = aspace;
+  step_over_target.address = addr;
+}
+
+void
+step_over_target_clear (void)
+{
+  step_over_target.set = 0;
+  step_over_target.aspace = nullptr;
+  step_over_target.address = 0;
+}
+
 const struct run_control_ops *run_control;
 
 int

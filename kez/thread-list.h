@@ -189,7 +189,23 @@ void finish_thread_state_cleanup (void *arg);
 
 struct target_vector;
 struct address_space;
-struct target_waitstatus;
+
+/* The thread and the status of the last event run control waited for,
+   which run control records as it handles each event.  */
+extern struct ptid last_wait_ptid;
+extern struct target_waitstatus last_wait_ws;
+
+/* The thread and the status of the last event waited for.  */
+void last_wait_status_get (struct ptid *ptid, struct target_waitstatus *ws);
+
+/* The breakpoint being stepped over in place, which run control marks
+   while a thread steps over it and clears after.  */
+void step_over_target_set (struct address_space *aspace, CORE_ADDR addr);
+void step_over_target_clear (void);
+
+/* Whether a thread is being stepped over the breakpoint at ADDR of
+   ASPACE.  */
+int step_over_address_is (struct address_space *aspace, CORE_ADDR addr);
 
 /* What the targets, the thread list and the breakpoints ask of run
    control (and, through it, of the breakpoints when a program starts or
@@ -224,21 +240,10 @@ struct run_control_ops
      (run control's thread_run_control_release); before run control is
      installed a record has none.  */
   void (*thread_control_release) (struct thread_record *tp);
-  /* Whether run control is stepping a thread over the breakpoint at ADDR of
-     ASPACE (its step_over_address_is).  */
-  int (*step_over_address_is) (struct address_space *aspace, CORE_ADDR addr);
-  /* The thread and the status of the last event run control waited for (its
-     last_wait_status_get).  */
-  void (*last_wait_status_get) (struct ptid *ptid,
-				struct target_waitstatus *ws);
   /* Mark caught every signal whose count in COUNTS (KEZ_SIGNAL_COUNT entries)
      is above 0, so that it always reaches the debugger (run control's
      signal_catch_update).  */
   void (*signal_catch_update) (const unsigned int *counts);
-  /* Called by a target that waits for the program now and then while
-     nothing comes: tell the user of a wait that cannot end by itself (run
-     control's held_step_over_notice).  */
-  void (*wait_idle) (void);
 };
 
 /* The operations of run control.  */

@@ -2053,10 +2053,6 @@ const struct xml_element_rule traceframe_info_elements[] = {
   { nullptr, nullptr, nullptr, 0, nullptr, nullptr },
 };
 
-/* The contents of the selected frame, and the frame they belong to.  */
-std::unique_ptr<struct traceframe_info> cached_contents;
-int cached_contents_frame = -1;
-
 } // namespace
 
 struct traceframe_info *
@@ -2068,49 +2064,6 @@ traceframe_contents_parse (const char *text)
       != 0)
     return nullptr;
   return info.release ();
-}
-
-struct traceframe_info *
-traceframe_contents_get (void)
-{
-  if (traceframe_number < 0)
-    return nullptr;
-  if (cached_contents != nullptr && cached_contents_frame == traceframe_number)
-    return cached_contents.get ();
-  cached_contents.reset (current_target.to_traceframe_info (&current_target));
-  cached_contents_frame = traceframe_number;
-  return cached_contents.get ();
-}
-
-int
-traceframe_memory_ranges (CORE_ADDR addr, ULONGEST len,
-			  std::vector<std::pair<ULONGEST, ULONGEST>> *out)
-{
-  out->clear ();
-  struct traceframe_info *info = traceframe_contents_get ();
-  if (info == nullptr)
-    return 0;
-  for (const auto &m : info->memory)
-    {
-      ULONGEST lo = std::max<ULONGEST> (m.first, addr);
-      ULONGEST hi = std::min<ULONGEST> (m.first + m.second, addr + len);
-      if (lo < hi)
-	out->emplace_back (lo, hi - lo);
-    }
-  /* Sorted, with overlapping or touching ranges merged.  */
-  std::sort (out->begin (), out->end ());
-  std::vector<std::pair<ULONGEST, ULONGEST>> merged;
-  for (const auto &r : *out)
-    if (!merged.empty ()
-	&& r.first <= merged.back ().first + merged.back ().second)
-      merged.back ().second
-	= std::max (merged.back ().first + merged.back ().second,
-		    r.first + r.second)
-	  - merged.back ().first;
-    else
-      merged.push_back (r);
-  *out = merged;
-  return 1;
 }
 
 /* ------------------------------------------------------------------ */

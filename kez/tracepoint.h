@@ -129,23 +129,8 @@ std::string source_string_encode (const char *kind, const char *text);
 void trace_save_tfile (const char *file, int target_saves);
 void trace_save_ctf (const char *dir, int target_saves);
 
-/* What a trace frame holds: memory blocks (start, length) and trace
-   state variable numbers.  */
-struct traceframe_info
-{
-  std::vector<std::pair<ULONGEST, ULONGEST>> memory;
-  std::vector<int> tvars;
-};
-
 /* The "traceframe-info" document TEXT, or null when it does not parse.  */
 struct traceframe_info *traceframe_contents_parse (const char *text);
-/* The contents of the selected frame (cached until the frame changes),
-   or null when the target cannot tell.  */
-struct traceframe_info *traceframe_contents_get (void);
-/* The parts of [ADDR, ADDR + LEN) the selected frame holds, sorted and
-   merged, in *OUT: false when the contents are unknown.  */
-int traceframe_memory_ranges (CORE_ADDR addr, ULONGEST len,
-			      std::vector<std::pair<ULONGEST, ULONGEST>> *out);
 
 /* During a run, enable or disable tracepoint B's locations on targets
    that can.  */

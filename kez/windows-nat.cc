@@ -1745,8 +1745,7 @@ windows_wait_event (struct target_vector *, struct ptid,
 	 runs on without reporting anything.  */
       if (sync_quit_force_pending)
 	raise_quit ();
-      if (run_control != nullptr)
-	run_control->wait_idle ();
+      held_step_over_notice ();
     }
 }
 

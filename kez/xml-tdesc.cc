@@ -5,7 +5,7 @@
 #include "xml-tdesc.h"
 #include "xml-support.h"
 #include "target-descriptions.h"
-#include "target.h"
+#include "current-target.h"
 #include "osabi.h"
 #include "utils.h"
 #include "common/print-utils.h"
@@ -425,7 +425,8 @@ char *
 fetch_available_features_from_target (const char *name, void *baton)
 {
   struct target_vector *ops = (struct target_vector *) baton;
-  return target_read_object_text (ops, TARGET_OBJECT_FEATURES, name);
+  return target_stack_ops->read_object_text (ops, TARGET_OBJECT_FEATURES,
+					     name);
 }
 
 } // namespace
@@ -501,8 +502,8 @@ target_read_description_xml (struct target_vector *target)
 {
   if (target == nullptr)
     return nullptr;
-  char *text
-    = target_read_object_text (target, TARGET_OBJECT_FEATURES, "target.xml");
+  char *text = target_stack_ops->read_object_text (
+    target, TARGET_OBJECT_FEATURES, "target.xml");
   if (text == nullptr)
     return nullptr;
   const struct target_desc *result;

@@ -298,6 +298,26 @@ TEST_F (RegcacheTest, DumpShowsLayoutValuesAndGroups)
     << groups;
 }
 
+/* The remote protocol's numbers and g packet offsets of the raw
+   registers, in the order of their numbers.  */
+TEST_F (RegcacheTest, RemoteDumpGivesProtocolNumbersAndPacketOffsets)
+{
+  std::string remote = dump_text (cache, regcache_dump_remote);
+  EXPECT_EQ (remote.substr (0, remote.find ('\n')),
+	     " Name         Nr  Rel Offset    Size  Type            Rmt Nr  "
+	     "g/G Offset");
+  for (const char *line :
+       { " r0            0    0      0       4 int32_t               0"
+	 "           0\n",
+	 " r2            2    2      8       4 int32_t               2"
+	 "           8\n",
+	 " pc            9    9     36       4 int32_t               9"
+	 "          36\n",
+	 /* Pseudo registers travel in no packet.  */
+	 " d01          10    0     40       8 _int64          \n" })
+    EXPECT_NE (remote.find (line), std::string::npos) << line << remote;
+}
+
 TEST_F (RegcacheTest, DefaultGroupsInOrder)
 {
   std::string names;
