@@ -14,6 +14,7 @@
 #include "expression.h"
 #include "extension.h"
 #include "keztypes.h"
+#include "overload-ranking.h"
 #include "language.h"
 #include "pager.h"
 #include "symtab.h"

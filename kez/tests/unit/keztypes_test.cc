@@ -5,6 +5,7 @@
 
 #include "completer.h"
 #include "keztypes.h"
+#include "overload-ranking.h"
 #include "objfiles.h"
 #include "ui-file.h"
 #include "utils.h"
