@@ -740,24 +740,6 @@ member_pointer_type_to (struct type *to_type, struct type *self_type)
 }
 
 void
-type_set_method_pointer (struct type *type, struct type *method_type)
-{
-  type_smash (type);
-  type->main->target_type = method_type;
-  type->main->vptr_basetype = TYPE_DOMAIN_TYPE (method_type);
-  type->length = value_program->method_pointer_size (method_type);
-  type->main->code = TYPE_CODE_METHODPTR;
-}
-
-struct type *
-method_pointer_type_to (struct type *to_type)
-{
-  struct type *mtype = type_alloc_same_owner (to_type);
-  type_set_method_pointer (mtype, to_type);
-  return mtype;
-}
-
-void
 replace_type (struct type *ntype, struct type *type)
 {
   *ntype->main = *type->main;

@@ -436,8 +436,6 @@ struct type *method_type_stub_new (struct type *type);
 void type_set_method (struct type *type, struct type *self_type,
 		      struct type *to_type, struct type_field *args, int nargs,
 		      int varargs);
-void type_set_method_pointer (struct type *type, struct type *method_type);
-struct type *method_pointer_type_to (struct type *to_type);
 void type_set_member_pointer (struct type *type, struct type *self_type,
 			      struct type *to_type);
 struct type *member_pointer_type_to (struct type *to_type,

@@ -526,6 +526,12 @@ struct value *call_function_by_hand (struct value *function, int nargs,
 CORE_ADDR infcall_function_address (struct value *function,
 				    struct type **retval_type);
 
+/* Make TYPE a pointer to the method type METHOD_TYPE, of the size the C++
+   ABI gives such pointers.  */
+void type_set_method_pointer (struct type *type, struct type *method_type);
+/* A new pointer to the method type TO_TYPE, owned as TO_TYPE is.  */
+struct type *method_pointer_type_to (struct type *to_type);
+
 /* The start-up phase that installs the operations of the languages'
    commands for the symbol tables (symbol_languages of symtab.h).  */
 void symbol_language_ops_install (void);
