@@ -359,8 +359,6 @@ int is_pointer_arith_type (const struct language_descriptor *lang,
 /* The member name of the STRUCTOP_STRUCT or STRUCTOP_PTR group at *POS
    (moving *POS to its operand), or null.  */
 char *subexp_field_name (struct expression *exp, int *pos);
-/* The type named by the LENGTH characters at P.  */
-struct type *eval_type (const char *p, int length);
 /* Evaluate the subexpression at *POS under a catcher: on a memory error
    *VALP stays lazy or null instead of raising.  */
 void subexp_fetch_value (struct expression *exp, int *pc, struct value **valp,

@@ -10,7 +10,6 @@
 #include "cli/cli-decode.h"
 #include "complaints.h"
 #include "current-target.h"
-#include "expression.h"
 #include "findvar.h"
 #include "kezarch.h"
 #include "objfiles.h"
@@ -22,7 +21,6 @@
 #include "symfile.h"
 #include "psymtab.h"
 #include "utils.h"
-#include "value.h"
 #include <unordered_set>
 #include <demangle.h>
 #include <floatformat.h>
@@ -3188,17 +3186,4 @@ type_resolves_to_opaque (struct type *type)
   if (TYPE_NFIELDS (type) != 0 || TYPE_NFN_FIELDS (type) != 0)
     return 0;
   return TYPE_STUB (type) || !TYPE_STUB_SUPPORTED (type);
-}
-
-/* The types' and values' answers to the symbol tables.  */
-static const struct symbol_types_ops symbol_types_answers = {
-  type_aggregate_of_this, type_field_count,	   type_has_member_named,
-  type_is_opaque,	  type_resolves_to_opaque, function_type_params_set,
-  objfile_types_release,  pc_function_bounds,	   pc_function_cache_clear,
-};
-
-void
-symbol_types_ops_install (void)
-{
-  symbol_types = &symbol_types_answers;
 }

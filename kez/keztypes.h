@@ -553,6 +553,9 @@ int type_is_non_void_pointer (struct type *type);
 int type_is_scalar_recursive (struct type *t);
 int type_is_pointer_or_ref (const struct type *type);
 void method_stub_check (struct type *type, int method_id);
+/* The type named by the LENGTH characters at P, parsed and evaluated as
+   an expression of the current language (eval.cc).  */
+struct type *eval_type (const char *p, int length);
 struct type *type_parse_safely (struct kezarch *arch, const char *text,
 				int length);
 
@@ -649,9 +652,6 @@ void keztypes_settings_init (void);
 char *cplus_method_mangle_name (struct type *type, int method_id,
 				int signature_id);
 
-/* Asked of the types by the symbol tables too, through the table
-   symbol_types of symtab.h that this module installs.  */
-
 /* The number of fields of TYPE (the parameters of a function type).  */
 int type_field_count (struct type *type);
 
@@ -673,9 +673,5 @@ int type_is_opaque (struct type *type);
    of them artificial, in storage owned as FTYPE is.  */
 void function_type_params_set (struct type *ftype, int nparams,
 			       struct type *const *params);
-
-/* The start-up phase that installs the operations of the types and
-   values for the symbol tables (symbol_types of symtab.h).  */
-void symbol_types_ops_install (void);
 
 #endif

@@ -549,8 +549,8 @@ struct value *frame_register_value_by_ident (struct frame_id id, int regnum,
 void frame_register_describe (struct frame_id id, int regnum, int *level,
 			      const char **name, int *size);
 
-/* What the values and types ask of the C++ ABI and of the calls into the
-   program above them: one table that the calls into the program install
+/* What the values ask of the C++ ABI and of the calls into the program
+   above them: one table that the calls into the program install
    in the start-up phase value_program_ops_install (below).  */
 struct value_program_ops
 {
@@ -571,12 +571,12 @@ struct value_program_ops
 };
 
 /* The operations of the C++ ABI and the calls into the program for the
-   values and types.  */
+   values.  */
 extern const struct value_program_ops *value_program;
 
-/* The start-up phase that installs what the values and types ask of the
-   C++ ABI and the calls into the program (value_program above;
-   infcall.cc defines it).  */
+/* The start-up phase that installs what the values ask of the C++ ABI
+   and the calls into the program (value_program above; infcall.cc defines
+   it).  */
 void value_program_ops_install (void);
 
 #endif
