@@ -399,6 +399,10 @@ struct type *make_qualified_type (struct type *type, int new_flags,
 				  struct type *storage);
 struct type *alloc_type_arch (struct kezarch *kezarch);
 struct type *type_alloc_same_owner (const struct type *type);
+/* Zeroed storage of SIZE bytes with the owner of TYPE.  */
+void *type_zalloc (const struct type *type, size_t size);
+/* A copy of TEXT (or null) in storage with the owner of TYPE.  */
+const char *type_strdup (const struct type *type, const char *text);
 struct kezarch *type_owner_arch (const struct type *type);
 struct type *init_type (enum type_code code, int length, int flags,
 			const char *name, struct objfile *objfile);
@@ -552,12 +556,6 @@ int is_integral_type (struct type *type);
 int type_is_non_void_pointer (struct type *type);
 int type_is_scalar_recursive (struct type *t);
 int type_is_pointer_or_ref (const struct type *type);
-void method_stub_check (struct type *type, int method_id);
-/* The type named by the LENGTH characters at P, parsed and evaluated as
-   an expression of the current language (eval.cc).  */
-struct type *eval_type (const char *p, int length);
-struct type *type_parse_safely (struct kezarch *arch, const char *text,
-				int length);
 
 /* Type comparison.  */
 int types_deeply_equal (struct type *a, struct type *b);
