@@ -543,8 +543,6 @@ struct type *union_type_lookup (const char *name, const struct block *block);
 struct type *enum_type_lookup (const char *name, const struct block *block);
 struct type *template_type_lookup (const char *name, struct type *type,
 				   const struct block *block);
-struct type *member_type_lookup (struct type *type, const char *name,
-				 int noerr);
 int vptr_field_index (struct type *type, struct type **basetypep);
 int discrete_type_bounds (struct type *type, LONGEST *lowp, LONGEST *highp);
 int array_type_bounds (struct type *type, LONGEST *low_bound,

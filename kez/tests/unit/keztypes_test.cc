@@ -6,6 +6,7 @@
 #include "completer.h"
 #include "keztypes.h"
 #include "overload-ranking.h"
+#include "typeprint.h"
 #include "objfiles.h"
 #include "ui-file.h"
 #include "utils.h"
