@@ -11,6 +11,7 @@
 #include "addrmap.h"
 #include "block.h"
 #include "complaints.h"
+#include "keztypes.h"
 #include "macrotab.h"
 #include "objfiles.h"
 #include "symbol.h"
@@ -261,7 +262,7 @@ finish_block_internal (struct symbol *symbol, struct pending **listhead,
       symbol->value.block = block;
       BLOCK_FUNCTION (block) = symbol;
 
-      if (ftype != nullptr && symbol_types->type_field_count (ftype) <= 0)
+      if (ftype != nullptr && type_field_count (ftype) <= 0)
 	{
 	  /* Give a function type without parameters the types of the
 	     block's arguments, in declaration order.  */
@@ -272,8 +273,8 @@ finish_block_internal (struct symbol *symbol, struct pending **listhead,
 	    if (SYMBOL_IS_ARGUMENT (sym))
 	      params.push_back (SYMBOL_TYPE (sym));
 	  if (!params.empty ())
-	    symbol_types->function_type_params_set (
-	      ftype, (int) params.size (), params.data ());
+	    function_type_params_set (ftype, (int) params.size (),
+				      params.data ());
 	}
     }
   else

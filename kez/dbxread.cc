@@ -18,6 +18,7 @@
 #include "symtab.h"
 #include "symbol.h"
 #include "utils.h"
+#include "value.h"
 #include "psymtab.h"
 #include "doublest.h"
 #include "pager.h"

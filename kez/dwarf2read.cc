@@ -32,6 +32,7 @@
 #include "print-options.h"
 #include "ui-file.h"
 #include "utils.h"
+#include "value.h"
 #include "worker-pool.h"
 #include "cli/cli-decode.h"
 #include "cli/cli-setshow.h"

@@ -19,12 +19,16 @@
 #include "minsyms.h"
 #include "keztypes.h"
 #include "language.h"
+#include "language-code.h"
 #include "objc-lang.h"
 #include "regcache.h"
 #include "symtab.h"
 #include "symfile.h"
+#include "ui-file.h"
 #include "utils.h"
 #include "value.h"
+
+#include <demangle.h>
 
 #include <algorithm>
 #include <string>
@@ -205,6 +209,110 @@ eval_type (const char *p, int length)
   struct type *type = expr->elts[1].type;
   cleanup_run_to (chain);
   return type;
+}
+
+struct type *
+type_parse_safely (struct kezarch *arch, const char *text, int length)
+{
+  struct ui_file *saved = stderr_stream;
+  struct ui_file *null_stream = stream_new ();
+  stderr_stream = null_stream;
+  struct type *result = nullptr;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ALL,
+			[&] () { result = eval_type (text, length); });
+  stderr_stream = saved;
+  stream_delete (null_stream);
+  if (rec.reason < 0 || result == nullptr)
+    result = builtin_type (arch)->void_type;
+  return result;
+}
+
+/* Complete the stub signatures of method METHOD_ID of TYPE from their
+   mangled names: each stub's name is demangled, its argument list split at
+   top-level commas and each argument type parsed (after a "this" pointer
+   unless the method is static), "..." making it variadic; the physical
+   name becomes the mangled one and the stub marks are cleared.  A name
+   that does not demangle to an argument list raises "Internal: Cannot
+   demangle mangled name `NAME'.".  */
+void
+method_stub_check (struct type *type, int method_id)
+{
+  struct type_method_list *list = &TYPE_FN_FIELDLISTS (type)[method_id];
+  struct kezarch *arch = type_owner_arch (type);
+  for (int j = 0; j < list->length; j++)
+    {
+      struct type_method *m = &list->fn_fields[j];
+      if (!m->is_stub)
+	continue;
+      char *mangled = cplus_method_mangle_name (type, method_id, j);
+      char *demangled = language_names_of (language_cplus)
+			  .demangle (mangled, DMGL_PARAMS | DMGL_ANSI);
+      const char *p = demangled != nullptr ? strchr (demangled, '(') : nullptr;
+      if (p == nullptr)
+	{
+	  std::string copy = mangled;
+	  mem_free (demangled);
+	  mem_free (mangled);
+	  raise_error ("Internal: Cannot demangle mangled name `%s'.",
+		       copy.c_str ());
+	}
+      p++;
+      int argcount = 1;
+      int depth = 0;
+      for (const char *q = p; *q != '\0'; q++)
+	{
+	  if (*q == '(' || *q == '<')
+	    depth++;
+	  else if (*q == ')' || *q == '>')
+	    depth--;
+	  else if (*q == ',' && depth == 0)
+	    argcount++;
+	}
+      struct type_field *args = (struct type_field *) type_zalloc (
+	type, size_mul_checked (argcount + 1, sizeof (struct type_field)));
+      int nargs = 0;
+      if (m->voffset != 1)
+	args[nargs++].type = pointer_type_to (type);
+      if (*p != ')')
+	{
+	  depth = 0;
+	  const char *start = p;
+	  for (const char *q = p; *q != '\0'; q++)
+	    {
+	      if (*q == '(' || *q == '<')
+		depth++;
+	      else if ((*q == ',' || *q == ')') && depth <= 0)
+		{
+		  size_t len = q - start;
+		  bool skip
+		    = len == 0
+		      || (len <= 3 && strncmp (start, "...", len) == 0)
+		      || (len <= 4 && strncmp (start, "void", len) == 0);
+		  if (!skip && nargs <= argcount)
+		    args[nargs++].type
+		      = type_parse_safely (arch, start, (int) len);
+		  start = q + 1;
+		  if (*q == ')')
+		    break;
+		}
+	      if (*q == ')' || *q == '>')
+		depth--;
+	    }
+	}
+      m->physname = type_strdup (type, mangled);
+      struct type *mtype = m->type;
+      mtype->main->vptr_basetype = type;
+      mtype->main->flds.fields = args;
+      mtype->main->nfields = nargs;
+      size_t dlen = strlen (demangled);
+      if (dlen >= 2 && demangled[dlen - 2] == '.')
+	mtype->main->flag_varargs = 1;
+      mtype->main->flag_stub = 0;
+      m->is_stub = 0;
+      mem_free (demangled);
+      mem_free (mangled);
+    }
 }
 
 /* The register group at *POS (after the opcode).  */

@@ -361,6 +361,13 @@ int is_pointer_arith_type (const struct language_descriptor *lang,
 char *subexp_field_name (struct expression *exp, int *pos);
 /* The type named by the LENGTH characters at P.  */
 struct type *eval_type (const char *p, int length);
+/* The type named by the LENGTH characters at TEXT, or void of ARCH when
+   they name none; what goes wrong prints nothing.  */
+struct type *type_parse_safely (struct kezarch *arch, const char *text,
+				int length);
+/* Complete the stub signatures of method METHOD_ID of TYPE from their
+   mangled names (parsing each argument type).  */
+void method_stub_check (struct type *type, int method_id);
 /* Evaluate the subexpression at *POS under a catcher: on a memory error
    *VALP stays lazy or null instead of raising.  */
 void subexp_fetch_value (struct expression *exp, int *pc, struct value **valp,

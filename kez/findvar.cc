@@ -16,7 +16,6 @@
 #include "symtab.h"
 #include "symfile.h"
 #include "utils.h"
-#include "value.h"
 
 #include <vector>
 

@@ -40,7 +40,6 @@ operation_tables_install (void)
   target_stack_ops_install ();
   run_control_ops_install ();
   top_level_ops_install ();
-  symbol_types_ops_install ();
   symbol_language_ops_install ();
   value_program_ops_install ();
 }

@@ -1,6 +1,5 @@
 /* Types: the type records, constructors, derived and qualified types,
-   type resolution and look-up, overload ranking and the built-in type
-   sets.
+   type resolution, look-up and comparison, and the built-in type sets.
 
    A type is a small variant record (`type') over a shared record
    (`type_main'); all qualified variants of one type share the main record
@@ -400,6 +399,10 @@ struct type *make_qualified_type (struct type *type, int new_flags,
 				  struct type *storage);
 struct type *alloc_type_arch (struct kezarch *kezarch);
 struct type *type_alloc_same_owner (const struct type *type);
+/* Zeroed storage of SIZE bytes with the owner of TYPE.  */
+void *type_zalloc (const struct type *type, size_t size);
+/* A copy of TEXT (or null) in storage with the owner of TYPE.  */
+const char *type_strdup (const struct type *type, const char *text);
 struct kezarch *type_owner_arch (const struct type *type);
 struct type *init_type (enum type_code code, int length, int flags,
 			const char *name, struct objfile *objfile);
@@ -437,8 +440,6 @@ struct type *method_type_stub_new (struct type *type);
 void type_set_method (struct type *type, struct type *self_type,
 		      struct type *to_type, struct type_field *args, int nargs,
 		      int varargs);
-void type_set_method_pointer (struct type *type, struct type *method_type);
-struct type *method_pointer_type_to (struct type *to_type);
 void type_set_member_pointer (struct type *type, struct type *self_type,
 			      struct type *to_type);
 struct type *member_pointer_type_to (struct type *to_type,
@@ -542,8 +543,6 @@ struct type *union_type_lookup (const char *name, const struct block *block);
 struct type *enum_type_lookup (const char *name, const struct block *block);
 struct type *template_type_lookup (const char *name, struct type *type,
 				   const struct block *block);
-struct type *member_type_lookup (struct type *type, const char *name,
-				 int noerr);
 int vptr_field_index (struct type *type, struct type **basetypep);
 int discrete_type_bounds (struct type *type, LONGEST *lowp, LONGEST *highp);
 int array_type_bounds (struct type *type, LONGEST *low_bound,
@@ -555,60 +554,9 @@ int is_integral_type (struct type *type);
 int type_is_non_void_pointer (struct type *type);
 int type_is_scalar_recursive (struct type *t);
 int type_is_pointer_or_ref (const struct type *type);
-void method_stub_check (struct type *type, int method_id);
-struct type *type_parse_safely (struct kezarch *arch, const char *text,
-				int length);
 
-/* Overload ranking and type comparison.  */
-struct rank
-{
-  int16_t rank;
-  int16_t subrank;
-};
-struct badness_vector
-{
-  int32_t length;
-  struct rank *rank;
-};
-extern const struct rank RANK_EXACT;
-extern const struct rank RANK_INTEGER_PROMOTION;
-extern const struct rank RANK_FLOAT_PROMOTION;
-extern const struct rank RANK_BASE_POINTER_CONVERSION;
-extern const struct rank RANK_INTEGER_CONVERSION;
-extern const struct rank RANK_FLOAT_CONVERSION;
-extern const struct rank RANK_INT_FLOAT_CONVERSION;
-extern const struct rank RANK_VOID_POINTER_CONVERSION;
-extern const struct rank RANK_BASE_CONVERSION;
-extern const struct rank RANK_NULL_POINTER_CONVERSION;
-extern const struct rank RANK_REFERENCE_CONVERSION;
-extern const struct rank RANK_BOOL_CONVERSION;
-extern const struct rank RANK_INTEGER_POINTER_CONVERSION;
-extern const struct rank RANK_NON_STANDARD_POINTER_CONVERSION;
-extern const struct rank RANK_INCOMPATIBLE;
-extern const struct rank RANK_LENGTH_MISMATCH;
-extern const struct rank RANK_TOO_FEW_PARAMETERS;
-struct rank rank_sum (struct rank a, struct rank b);
-int rank_compare (struct rank a, struct rank b);
-int badness_compare (const struct badness_vector *a,
-		     const struct badness_vector *b);
-/* A new vector; free it with badness_vector_free.  */
-struct badness_vector *candidate_badness_vector (struct type **parms,
-						 int nparms,
-						 struct value **args,
-						 int nargs);
-void badness_vector_free (struct badness_vector *v);
-struct rank type_conversion_rank (struct type *parm, struct type *arg,
-				  struct value *value);
-int integer_type_names_match (const char *first, const char *second);
-/* Whether two types are the same for overloading.  */
-int types_match (struct type *a, struct type *b);
+/* Type comparison.  */
 int types_deeply_equal (struct type *a, struct type *b);
-int class_types_same (struct type *a, struct type *b);
-int ancestor_distance (struct type *base, struct type *derived,
-		       int public_only);
-int is_ancestor_class (struct type *base, struct type *derived);
-int is_public_ancestor_class (struct type *base, struct type *derived);
-int is_unique_ancestor_class (struct type *base, struct value *val);
 
 /* Built-in types.  */
 const struct builtin_type *builtin_type (struct kezarch *arch);
@@ -700,9 +648,6 @@ void keztypes_settings_init (void);
 char *cplus_method_mangle_name (struct type *type, int method_id,
 				int signature_id);
 
-/* Asked of the types by the symbol tables too, through the table
-   symbol_types of symtab.h that this module installs.  */
-
 /* The number of fields of TYPE (the parameters of a function type).  */
 int type_field_count (struct type *type);
 
@@ -724,9 +669,5 @@ int type_is_opaque (struct type *type);
    of them artificial, in storage owned as FTYPE is.  */
 void function_type_params_set (struct type *ftype, int nparams,
 			       struct type *const *params);
-
-/* The start-up phase that installs the operations of the types and
-   values for the symbol tables (symbol_types of symtab.h).  */
-void symbol_types_ops_install (void);
 
 #endif

@@ -13,6 +13,8 @@
 #include "breakpoint-access.h"
 #include "progspace.h"
 #include "kezarch.h"
+#include "keztypes.h"
+#include "findvar.h"
 #include "observers.h"
 #include "complaints.h"
 #include "utils.h"
@@ -612,7 +614,7 @@ free_objfile (struct objfile *objfile)
   unlink_objfile (objfile);
   objfile->is_symfile_objfile = 0;
 
-  symbol_types->pc_function_cache_clear ();
+  pc_function_cache_clear ();
   symbol_languages->parse_blocks_forget ();
   source_position_forget (objfile);
 
@@ -620,7 +622,7 @@ free_objfile (struct objfile *objfile)
   mem_free (objfile->global_psymbols.list);
   mem_free (objfile->static_psymbols.list);
   bcache_free (objfile->psymbol_cache);
-  symbol_types->objfile_types_release (objfile);
+  objfile_types_release (objfile);
   obstack_free (&objfile->objfile_obstack, 0);
 
   section_map_mark_dirty_of (objfile->pspace);

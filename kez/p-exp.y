@@ -20,6 +20,7 @@
 #include "findvar.h"
 #include "kezarch.h"
 #include "keztypes.h"
+#include "typeprint.h"
 #include "language.h"
 #include "minsyms.h"
 #include "symbol.h"

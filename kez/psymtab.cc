@@ -20,6 +20,7 @@
 #include "cli/cli-decode.h"
 #include "language-code.h"
 #include "kezarch.h"
+#include "keztypes.h"
 
 #include <readline/tilde.h>
 #include <regex.h>
@@ -1009,7 +1010,7 @@ symtab_lookup_candidate (struct symtab *stab, int block_index,
   if (sym == nullptr
       || names_equal_ignoring_space (symbol_lookup_name (sym), name) != 0)
     return false;
-  if (!symbol_types->type_resolves_to_opaque (symbol_type (sym)))
+  if (!type_resolves_to_opaque (symbol_type (sym)))
     return true;
   *best = stab;
   return false;

@@ -13,6 +13,7 @@
 #include "inferior-list.h"
 #include "progspace.h"
 #include "kezarch.h"
+#include "findvar.h"
 #include "language-code.h"
 #include "observers.h"
 #include "complaints.h"
@@ -250,7 +251,7 @@ symtab_users_reset (int add_flags)
   symbol_languages->displays_clear ();
   if ((add_flags & SYMFILE_ADD_DEFER_BP_RESET) == 0)
     reset_all_breakpoints ();
-  symbol_types->pc_function_cache_clear ();
+  pc_function_cache_clear ();
   observer_notify_new_objfile (nullptr);
   symbol_languages->parse_blocks_forget ();
   varobjs_invalidate ();

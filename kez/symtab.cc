@@ -15,6 +15,8 @@
 #include "dictionary.h"
 #include "progspace.h"
 #include "kezarch.h"
+#include "keztypes.h"
+#include "findvar.h"
 #include "minsyms.h"
 #include "objfiles.h"
 #include "observers.h"
@@ -1199,13 +1201,11 @@ lookup_symbol_for_language (const char *name, const struct block *block,
       struct symbol *sym_this = lookup_this_symbol (langdef, block);
       if (sym_this != nullptr)
 	{
-	  struct type *t
-	    = symbol_types->type_aggregate_of_this (SYMBOL_TYPE (sym_this));
+	  struct type *t = type_aggregate_of_this (SYMBOL_TYPE (sym_this));
 	  if (t == nullptr)
 	    raise_error ("Internal error: `%s' is not an aggregate",
 			 language_name_of_this (langdef));
-	  if (symbol_types->type_has_member_named (t, name,
-						   is_a_field_of_this))
+	  if (type_has_member_named (t, name, is_a_field_of_this))
 	    return nullptr;
 	}
     }
@@ -1657,8 +1657,7 @@ complete_type_in_blocks (const char *name, int block_index, int quick)
 		= BLOCKVECTOR_BLOCK (s->blockvector, block_index);
 	      struct symbol *sym
 		= block_find_symbol (block, name, STRUCT_DOMAIN);
-	      if (sym != nullptr
-		  && !symbol_types->type_is_opaque (SYMBOL_TYPE (sym)))
+	      if (sym != nullptr && !type_is_opaque (SYMBOL_TYPE (sym)))
 		return SYMBOL_TYPE (sym);
 	    }
 	}
@@ -1666,8 +1665,7 @@ complete_type_in_blocks (const char *name, int block_index, int quick)
 	{
 	  struct symbol *sym = objfile_quick_lookup_symbol (
 	    objfile, block_index, name, STRUCT_DOMAIN);
-	  if (sym != nullptr
-	      && !symbol_types->type_is_opaque (SYMBOL_TYPE (sym)))
+	  if (sym != nullptr && !type_is_opaque (SYMBOL_TYPE (sym)))
 	    return SYMBOL_TYPE (sym);
 	}
     }
@@ -2428,7 +2426,7 @@ int
 pc_in_prologue (struct kezarch *arch, CORE_ADDR pc, CORE_ADDR func_start)
 {
   CORE_ADDR func_addr, func_end;
-  if (!symbol_types->pc_function_bounds (pc, nullptr, &func_addr, &func_end))
+  if (!pc_function_bounds (pc, nullptr, &func_addr, &func_end))
     {
       if (func_start == 0)
 	return 1;
@@ -2452,8 +2450,7 @@ CORE_ADDR
 prologue_end_by_line_table (struct kezarch *arch, CORE_ADDR func_addr)
 {
   CORE_ADDR start_pc, end_pc;
-  if (!symbol_types->pc_function_bounds (func_addr, nullptr, &start_pc,
-					 &end_pc))
+  if (!pc_function_bounds (func_addr, nullptr, &start_pc, &end_pc))
     return 0;
   struct symtab_and_line prologue_sal = find_pc_line (
     start_pc + kezarch_deprecated_function_start_offset (arch), 0);
@@ -2698,7 +2695,5 @@ file_level_symbols_iterate (
 	  }
       }
 }
-
-const struct symbol_types_ops *symbol_types;
 
 const struct symbol_language_ops *symbol_languages;

@@ -434,49 +434,6 @@ int is_cplus_marker_char (int c);
 void file_level_symbols_iterate (
   function_view<void (int block, struct symbol *sym)> fn);
 
-struct field_of_this_result;
-struct type;
-
-/* What the symbol tables ask of the types and values above them: one
-   table that the types install in the start-up phase
-   symbol_types_ops_install (keztypes.h).  */
-struct symbol_types_ops
-{
-  /* Each of the first six is keztypes.cc's function of the same name.
-     The structure or union that TYPE, the type of a method's "this", is
-     or points to, or null.  */
-  struct type *(*type_aggregate_of_this) (struct type *type);
-  /* The number of fields of TYPE.  */
-  int (*type_field_count) (struct type *type);
-  /* Whether TYPE has a data member or method list NAME, filling
-     IS_A_FIELD_OF_THIS when it does.  */
-  int (*type_has_member_named) (
-    struct type *type, const char *name,
-    struct field_of_this_result *is_a_field_of_this);
-  /* Whether TYPE is only a declaration of a structure, its typedefs
-     unresolved.  */
-  int (*type_is_opaque) (struct type *type);
-  /* Whether TYPE is an opaque type that no complete type replaces.  */
-  int (*type_resolves_to_opaque) (struct type *type);
-  /* Give the function type FTYPE the NPARAMS parameter types PARAMS, none
-     of them artificial.  */
-  void (*function_type_params_set) (struct type *ftype, int nparams,
-				    struct type *const *params);
-  /* Free the types that OBJFILE owns (the types' objfile_types_release).  */
-  void (*objfile_types_release) (struct objfile *objfile);
-  /* 1 and the name, start and end (exclusive) of the function containing
-     PC, else 0 (the values' pc_function_bounds, which caches the last
-     answer).  */
-  int (*pc_function_bounds) (CORE_ADDR pc, const char **name, CORE_ADDR *start,
-			     CORE_ADDR *end);
-  /* Forget the cached bounds of the last function found by pc (the
-     values' pc_function_cache_clear).  */
-  void (*pc_function_cache_clear) (void);
-};
-
-/* The operations of the types and values for the symbol tables.  */
-extern const struct symbol_types_ops *symbol_types;
-
 /* What the symbol tables ask of the languages' commands above them
    (the value history, the displays, the evaluation and printing of
    addresses, the parsing of locations): one table that the print

@@ -14,6 +14,7 @@
 #include "expression.h"
 #include "extension.h"
 #include "keztypes.h"
+#include "overload-ranking.h"
 #include "language.h"
 #include "pager.h"
 #include "symtab.h"
@@ -268,6 +269,80 @@ type_to_text (struct type *type)
       return nullptr;
     }
   return result;
+}
+
+/* Compare two names ignoring white space.  */
+static int
+names_equal_ws (const char *a, const char *b)
+{
+  while (*a != '\0' || *b != '\0')
+    {
+      while (*a == ' ' || *a == '\t')
+	a++;
+      while (*b == ' ' || *b == '\t')
+	b++;
+      if (*a != *b)
+	return 0;
+      if (*a == '\0')
+	break;
+      a++;
+      b++;
+    }
+  return 1;
+}
+
+/* The type of the data member NAME of TYPE, pointers and references to it
+   followed, searched from the last field back, inside anonymous members,
+   then in the base classes; spaces in names are ignored.  TYPE must be a
+   structure or union, else "Type T is not a structure or union type."; a
+   member that is not found returns null with NOERR, else raises "Type T
+   has no component named NAME.".  */
+struct type *
+member_type_lookup (struct type *type, const char *name, int noerr)
+{
+  type = check_typedef (type);
+  while (TYPE_CODE (type) == TYPE_CODE_PTR
+	 || TYPE_CODE (type) == TYPE_CODE_REF)
+    type = check_typedef (TYPE_TARGET_TYPE (type));
+
+  if (TYPE_CODE (type) != TYPE_CODE_STRUCT
+      && TYPE_CODE (type) != TYPE_CODE_UNION)
+    {
+      char *text = type_to_text (type);
+      std::string copy = text != nullptr ? text : "";
+      mem_free (text);
+      raise_error ("Type %s is not a structure or union type.", copy.c_str ());
+    }
+
+  int nbases = TYPE_N_BASECLASSES (type);
+  for (int i = TYPE_NFIELDS (type) - 1; i >= nbases; i--)
+    {
+      const char *fname = TYPE_FIELD_NAME (type, i);
+      if (fname != nullptr && fname[0] != '\0')
+	{
+	  if (names_equal_ws (fname, name))
+	    return TYPE_FIELD_TYPE (type, i);
+	}
+      else
+	{
+	  struct type *t
+	    = member_type_lookup (TYPE_FIELD_TYPE (type, i), name, 1);
+	  if (t != nullptr)
+	    return t;
+	}
+    }
+  for (int i = nbases - 1; i >= 0; i--)
+    {
+      struct type *t = member_type_lookup (TYPE_BASECLASS (type, i), name, 1);
+      if (t != nullptr)
+	return t;
+    }
+  if (noerr)
+    return nullptr;
+  char *text = type_to_text (type);
+  std::string copy = text != nullptr ? text : "";
+  mem_free (text);
+  raise_error ("Type %s has no component named %s.", copy.c_str (), name);
 }
 
 void

@@ -49,4 +49,10 @@ void maint_print_type (char *args, int from_tty);
 /* Register the commands and settings.  */
 void type_print_commands_setup (void);
 
+/* The type of the data member NAME of TYPE, pointers and references to it
+   followed (inside anonymous members, then in the base classes), or, when
+   there is none, null with NOERR, else an error naming TYPE as printed.  */
+struct type *member_type_lookup (struct type *type, const char *name,
+				 int noerr);
+
 #endif

@@ -19,6 +19,7 @@
 #include "inferior-list.h"
 #include "kezarch.h"
 #include "keztypes.h"
+#include "overload-ranking.h"
 #include "language.h"
 #include "minsyms.h"
 #include "objfiles.h"

@@ -1803,4 +1803,25 @@ infcall_function_address (struct value *function, struct type **retval_type)
   return value_program->infcall_function_address (function, retval_type);
 }
 
+/* ------------------------------------------------------------------ */
+/* Method pointer types, whose size the C++ ABI gives.  */
+
+void
+type_set_method_pointer (struct type *type, struct type *method_type)
+{
+  type_smash (type);
+  type->main->target_type = method_type;
+  type->main->vptr_basetype = TYPE_DOMAIN_TYPE (method_type);
+  type->length = value_program->method_pointer_size (method_type);
+  type->main->code = TYPE_CODE_METHODPTR;
+}
+
+struct type *
+method_pointer_type_to (struct type *to_type)
+{
+  struct type *mtype = type_alloc_same_owner (to_type);
+  type_set_method_pointer (mtype, to_type);
+  return mtype;
+}
+
 const struct value_program_ops *value_program;

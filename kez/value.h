@@ -535,6 +535,12 @@ struct value *call_function_by_hand (struct value *function, int nargs,
 CORE_ADDR infcall_function_address (struct value *function,
 				    struct type **retval_type);
 
+/* Make TYPE a pointer to the method type METHOD_TYPE, of the size the C++
+   ABI gives such pointers.  */
+void type_set_method_pointer (struct type *type, struct type *method_type);
+/* A new pointer to the method type TO_TYPE, owned as TO_TYPE is.  */
+struct type *method_pointer_type_to (struct type *to_type);
+
 /* The start-up phase that installs the operations of the languages'
    commands for the symbol tables (symbol_languages of symtab.h).  */
 void symbol_language_ops_install (void);
@@ -548,8 +554,8 @@ void last_line_variable_set (LONGEST line);
    marked optimized out when the register is.  */
 void frame_register_value_fetch (struct value *val);
 
-/* What the values and types ask of the C++ ABI and of the calls into the
-   program above them: one table that the calls into the program install
+/* What the values ask of the C++ ABI and of the calls into the program
+   above them: one table that the calls into the program install
    in the start-up phase value_program_ops_install (below).  */
 struct value_program_ops
 {
@@ -570,12 +576,12 @@ struct value_program_ops
 };
 
 /* The operations of the C++ ABI and the calls into the program for the
-   values and types.  */
+   values.  */
 extern const struct value_program_ops *value_program;
 
-/* The start-up phase that installs what the values and types ask of the
-   C++ ABI and the calls into the program (value_program above;
-   infcall.cc defines it).  */
+/* The start-up phase that installs what the values ask of the C++ ABI
+   and the calls into the program (value_program above; infcall.cc defines
+   it).  */
 void value_program_ops_install (void);
 
 #endif

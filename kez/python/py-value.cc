@@ -6,6 +6,7 @@
 #include "value.h"
 #include "valprint.h"
 #include "keztypes.h"
+#include "overload-ranking.h"
 #include "language.h"
 #include "expression.h"
 #include "inferior.h"

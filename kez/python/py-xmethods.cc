@@ -4,6 +4,7 @@
 #include "utils.h"
 #include "value.h"
 #include "keztypes.h"
+#include "overload-ranking.h"
 #include "kezarch.h"
 #include "language.h"
 #include "objfiles.h"

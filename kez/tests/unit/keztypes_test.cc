@@ -5,6 +5,8 @@
 
 #include "completer.h"
 #include "keztypes.h"
+#include "overload-ranking.h"
+#include "typeprint.h"
 #include "objfiles.h"
 #include "ui-file.h"
 #include "utils.h"

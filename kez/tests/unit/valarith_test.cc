@@ -12,6 +12,7 @@
 #include "c-lang.h"
 #include "expression.h"
 #include "keztypes.h"
+#include "overload-ranking.h"
 #include "language.h"
 #include "top.h"
 #include "ui-file.h"
