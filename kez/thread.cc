@@ -29,7 +29,6 @@
 
 #include <libiberty.h>
 
-
 /* "$_thread": the current thread's number, 0 without one.  */
 static struct value *
 thread_id_make_value (struct kezarch *arch, struct internalvar *, void *)

@@ -26,5 +26,4 @@ private:
   int m_level = -1;
 };
 
-
 #endif
