@@ -106,9 +106,13 @@ class KezTestCase(unittest.TestCase):
         self.procs = []
 
     def tearDown(self):
-        for p in self.procs:
+        # Every process is killed before any is waited for, the last
+        # started first: a program that a stub attached to is only handed
+        # back to the test once its tracer has collected its end or gone.
+        for p in reversed(self.procs):
             if p.poll() is None:
                 p.kill()
+        for p in self.procs:
             p.wait(timeout=30)
             if p.stdout is not None:
                 p.stdout.close()
