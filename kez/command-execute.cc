@@ -304,6 +304,21 @@ control_condition_true (struct expression *cond)
   return result;
 }
 
+/* Traces KEYWORD and the condition of the "while" or "if" line CMD, and
+   parses the condition with the user command's arguments put in; the
+   text and the expression are freed by the caller's cleanups.  */
+static struct expression *
+control_condition_parse (const char *keyword, struct command_line *cmd)
+{
+  std::string trace = std::string (keyword) + cmd->text;
+  command_trace_print (trace.c_str ());
+  char *text = insert_args (cmd->text);
+  cleanup_push_xfree (text);
+  struct expression *condition = expression_parse (text);
+  cleanup_push_xfree (condition);
+  return condition;
+}
+
 /* Run the lines of BODY, each one level deeper in the trace; returns the
    first result other than control_simple, or control_simple.  */
 static enum command_control_type
@@ -351,12 +366,7 @@ control_command_execute (struct command_line *cmd)
 
     case control_while:
       {
-	std::string trace = std::string ("while ") + cmd->text;
-	command_trace_print (trace.c_str ());
-	char *text = insert_args (cmd->text);
-	cleanup_push_xfree (text);
-	struct expression *condition = expression_parse (text);
-	cleanup_push_xfree (condition);
+	struct expression *condition = control_condition_parse ("while ", cmd);
 	ret = control_simple;
 	for (;;)
 	  {
@@ -377,12 +387,7 @@ control_command_execute (struct command_line *cmd)
 
     case control_if:
       {
-	std::string trace = std::string ("if ") + cmd->text;
-	command_trace_print (trace.c_str ());
-	char *text = insert_args (cmd->text);
-	cleanup_push_xfree (text);
-	struct expression *condition = expression_parse (text);
-	cleanup_push_xfree (condition);
+	struct expression *condition = control_condition_parse ("if ", cmd);
 	if (control_condition_true (condition))
 	  ret = body_execute (cmd->bodies[0]);
 	else if (cmd->body_count > 1)
