@@ -736,7 +736,8 @@ frame_section_contents (struct objfile *objfile, const char *name,
     n = sect->size;
   kez_byte *copy
     = (kez_byte *) obstack_alloc (&objfile->objfile_obstack, n > 0 ? n : 1);
-  memcpy (copy, contents, n);
+  if (n > 0)
+    memcpy (copy, contents, n);
   free (contents);
   *size = n;
   return copy;

@@ -133,6 +133,8 @@ struct frame_state_regs
   frame_state_regs &
   operator= (const frame_state_regs &other)
   {
+    if (this == &other)
+      return *this;
     reg = other.reg;
     cfa_offset = other.cfa_offset;
     cfa_reg = other.cfa_reg;

@@ -1036,6 +1036,28 @@ TEST (CallFramePointers, AlignedToNoSizeIsAnError)
     }
 }
 
+/* Assigning a register set copies its rules and drops the target's saved
+   sets; assigning a set to itself keeps everything, its saved sets too.  */
+TEST (CallFrameRegisterSets, AssignmentToItselfKeepsTheSavedSets)
+{
+  frame_state_regs regs;
+  regs.cfa_offset = 16;
+  regs.cfa_how = CFA_REG_OFFSET;
+  regs.prev = std::make_unique<frame_state_regs> ();
+  regs.prev->cfa_offset = 8;
+  frame_state_regs &same = regs;
+  regs = same;
+  ASSERT_NE (regs.prev, nullptr);
+  EXPECT_EQ (regs.prev->cfa_offset, 8);
+  EXPECT_EQ (regs.cfa_offset, 16);
+
+  frame_state_regs other;
+  other = regs;
+  EXPECT_EQ (other.cfa_offset, 16);
+  EXPECT_EQ (other.cfa_how, CFA_REG_OFFSET);
+  EXPECT_EQ (other.prev, nullptr);
+}
+
 /* Location-list entries of normal units, decoded from bytes.  */
 TEST (DwarfLocationLists, EntriesDecode)
 {
