@@ -297,6 +297,38 @@ keyword_match (const char *word, const char *keyword, size_t min_len)
 	 && strncmp (word, keyword, len) == 0;
 }
 
+/* A keyword of "handle": the shortest abbreviation it takes, and the
+   value it gives the signals named before it in one or two tables.  */
+struct handle_keyword
+{
+  const char *name;
+  size_t min_len;
+  unsigned char *first;
+  unsigned char *second;
+  unsigned char value;
+};
+
+/* The keyword WORD abbreviates, or null; "stop" and "print" go
+   together, as do "noprint" and "nostop".  */
+static const struct handle_keyword *
+handle_keyword_of (const char *word)
+{
+  static const struct handle_keyword keywords[] = {
+    { "stop", 1, signal_stop, signal_print, 1 },
+    { "ignore", 1, signal_program, nullptr, 0 },
+    { "print", 2, signal_print, nullptr, 1 },
+    { "pass", 2, signal_program, nullptr, 1 },
+    { "nostop", 3, signal_stop, nullptr, 0 },
+    { "noignore", 3, signal_program, nullptr, 1 },
+    { "noprint", 4, signal_print, signal_stop, 0 },
+    { "nopass", 4, signal_program, nullptr, 0 },
+  };
+  for (const struct handle_keyword &k : keywords)
+    if (keyword_match (word, k.name, k.min_len))
+      return &k;
+  return nullptr;
+}
+
 /* "handle SIGNAL... KEYWORD...": each keyword applies to the signals
    named before it.  Changing SIGTRAP or SIGINT alone asks first.  An
    error on a word leaves the earlier words' changes in the tables but
@@ -322,60 +354,15 @@ handle_command (char *args, int from_tty)
 	  sigfirst = 0;
 	  siglast = KEZ_SIGNAL_COUNT - 1;
 	}
-      else if (keyword_match (w, "stop", 1))
+      else if (const struct handle_keyword *k = handle_keyword_of (w))
 	{
 	  for (int s = 0; s < KEZ_SIGNAL_COUNT; s++)
 	    if (marked[s])
-	      signal_stop[s] = signal_print[s] = 1;
-	  continue;
-	}
-      else if (keyword_match (w, "ignore", 1))
-	{
-	  for (int s = 0; s < KEZ_SIGNAL_COUNT; s++)
-	    if (marked[s])
-	      signal_program[s] = 0;
-	  continue;
-	}
-      else if (keyword_match (w, "print", 2))
-	{
-	  for (int s = 0; s < KEZ_SIGNAL_COUNT; s++)
-	    if (marked[s])
-	      signal_print[s] = 1;
-	  continue;
-	}
-      else if (keyword_match (w, "pass", 2))
-	{
-	  for (int s = 0; s < KEZ_SIGNAL_COUNT; s++)
-	    if (marked[s])
-	      signal_program[s] = 1;
-	  continue;
-	}
-      else if (keyword_match (w, "nostop", 3))
-	{
-	  for (int s = 0; s < KEZ_SIGNAL_COUNT; s++)
-	    if (marked[s])
-	      signal_stop[s] = 0;
-	  continue;
-	}
-      else if (keyword_match (w, "noignore", 3))
-	{
-	  for (int s = 0; s < KEZ_SIGNAL_COUNT; s++)
-	    if (marked[s])
-	      signal_program[s] = 1;
-	  continue;
-	}
-      else if (keyword_match (w, "noprint", 4))
-	{
-	  for (int s = 0; s < KEZ_SIGNAL_COUNT; s++)
-	    if (marked[s])
-	      signal_print[s] = signal_stop[s] = 0;
-	  continue;
-	}
-      else if (keyword_match (w, "nopass", 4))
-	{
-	  for (int s = 0; s < KEZ_SIGNAL_COUNT; s++)
-	    if (marked[s])
-	      signal_program[s] = 0;
+	      {
+		k->first[s] = k->value;
+		if (k->second != nullptr)
+		  k->second[s] = k->value;
+	      }
 	  continue;
 	}
       else if (isdigit ((unsigned char) w[0]))
