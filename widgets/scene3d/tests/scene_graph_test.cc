@@ -4,6 +4,7 @@
 
 #include "lorisk-inspect.h"
 
+#include "float-compare.h"
 #include "log-capture.h"
 #include "test-support.h"
 
@@ -488,8 +489,10 @@ TEST_F (LightSetup, DirectionalLightsCountAllButWriteOnlyTheVisibleOnes)
   EXPECT_EQ (setup.directional.total, 3);
   EXPECT_EQ (setup.directional.written, 2);
   EXPECT_EQ (floats (setup.directional.colors), (std::vector<float>{ 2, 1, 0, 2, 1, 0 }));
-  // A new light sits at (0, 1, 0) over a target at the origin.
-  EXPECT_EQ (floats (setup.directional.directions), (std::vector<float>{ 0, 1, 0, 0, 1, 0 }));
+  // A new light sits at (0, 1, 0) over a target at the origin; the
+  // direction is normalised, so it is exact only to the last place.
+  EXPECT_PRED_FORMAT2 (test_support::floats_almost_equal<float>, floats (setup.directional.directions),
+      (std::vector<float>{ 0, 1, 0, 0, 1, 0 }));
   for (LoriskLight *l : lights)
     g_object_unref (l);
 }
