@@ -1,7 +1,8 @@
-"""The include check's rules of the access list, run on a copy of kez/ and
-kezstub/ with one change each: a list that grows or shrinks against the
-count the check holds, a listed function that no lower layer uses, and a
-variable that points to a function, which is listed under its own name."""
+"""The include check's rules of the access list and of the README's table
+of layers, run on a copy of kez/ and kezstub/ with one change each: a list
+that grows or shrinks against the count the check holds, a listed function
+that no lower layer uses, a variable that points to a function, which is
+listed under its own name, and tables added to the README."""
 import os
 import re
 import shutil
@@ -56,6 +57,15 @@ CASES = [
      0,
      [r"btrace-access\.h:\d+: declares target_flush_hook_for_test, which "
       r"kez/access-declarations\.txt does not list"]),
+    # The README's other tables are not the layers'; rows under a header
+    # of the layers' table are.
+    ("another table in the README",
+     [("README.md", "\n| read | file |\n|---|---|\n| 1 | `main.cc` |\n")], 0,
+     []),
+    ("a row added to the table of layers",
+     [("README.md", "\n| layer | what | modules |\n|---|---|---|\n"
+                    "| extra | nothing | `no-such-module` |\n")], 0,
+     [r"README\.md:1: the table of layers differs from kez/layers\.txt"]),
 ]
 
 
