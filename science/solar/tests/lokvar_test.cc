@@ -263,7 +263,10 @@ TEST (Tools, AnglesBetweenDirections)
   for (const auto &p : planes)
     EXPECT_NEAR (lokvar_tools_angle_sunnormal_plainnormal (p[0], p[1], p[2], p[3]),
         vector_angle (p[0], p[1], 90 - p[2], p[3] + 180), 1e-9);
-  EXPECT_EQ (lokvar_tools_angle_sunnormal_plainnormal (35, 180, 55, 0), 0.0);
+  // The sun on the plane's normal: the cosine is 1 only to the last place
+  // of the sines and cosines, and an arc cosine just under 1 is about 1e-6
+  // degrees.
+  EXPECT_NEAR (lokvar_tools_angle_sunnormal_plainnormal (35, 180, 55, 0), 0.0, 1e-5);
 }
 
 TEST (Radiation, ReindlSplit)
