@@ -18,8 +18,8 @@ namespace test_support {
    tolerance of EXPECT_FLOAT_EQ and EXPECT_DOUBLE_EQ).  */
 template <typename T>
 ::testing::AssertionResult
-floats_almost_equal (const char *actual_text, const char *expected_text,
-                     const std::vector<T> &actual, const std::vector<T> &expected)
+floats_almost_equal (const char *actual_text, const char *expected_text, const std::vector<T> &actual,
+    const std::vector<T> &expected)
 {
   using Float = ::testing::internal::FloatingPoint<T>;
   bool same = actual.size () == expected.size ();
