@@ -71,6 +71,12 @@ locate_user_arg (const char *p)
   return nullptr;
 }
 
+/* TEXT with each "$argN" replaced by the Nth argument of the innermost
+   user-defined command being run and each "$argc" by their number, as a
+   new string the caller frees.  Outside a user-defined command TEXT is
+   copied as it is.  Every reference is checked first: one to an argument
+   the command was not given is an error ("Missing argument N in user
+   function.") and nothing is allocated.  */
 char *
 insert_args (const char *text)
 {
@@ -115,7 +121,11 @@ user_args_pop (void *)
   mem_free (frame);
 }
 
-/* Split ARGS into the argument slots of FRAME.  */
+/* Split ARGS into the argument slots of FRAME: words parted by blanks,
+   where a blank inside single or double quotes or after a backslash does
+   not part them (the quotes and backslashes stay in the word).  FRAME
+   keeps its own copy of ARGS, which the slots point into.  More than ten
+   words is an error; the slots filled so far stay, freed with FRAME.  */
 static void
 user_args_split (struct user_args_frame *frame, const char *args)
 {
@@ -182,6 +192,15 @@ command_trace_depth_lower (void *)
   command_trace_depth--;
 }
 
+/* Run the body of the user-defined command C with the arguments ARGS
+   (null: none), each line through control_command_execute, one level
+   deeper in the trace.  The body runs from a copy, since it may redefine
+   C itself; while it runs, "$argN" names ARGS, commands do not run in the
+   background and nothing is read from the input stream.  Nesting deeper
+   than "max-user-call-depth" is an error; a line whose result is neither
+   simple nor a loop break ends the body with the warning "Error executing
+   canned sequence of commands.".  Everything is restored on the way out,
+   by an error too.  */
 void
 user_command_execute (struct cmd_list_element *c, const char *args)
 {
@@ -241,6 +260,9 @@ hook_running_clear (void *arg)
   ((struct cmd_list_element *) arg)->hook_running = 0;
 }
 
+/* Run HOOK, the pre- or post-hook of C, unless C has none or one of its
+   hooks is running already (a hook that runs its own command does not
+   run itself again).  */
 static void
 hook_run (struct cmd_list_element *c, struct cmd_list_element *hook)
 {
@@ -266,6 +288,9 @@ command_post_hook_run (struct cmd_list_element *c)
 
 /* Tracing.  */
 
+/* Echo LINE to standard output after one "+" a level of nesting, while
+   "set trace-commands" is on or "source -v" runs a file; a line that
+   control_command_run_untraced runs is not echoed, once.  */
 void
 command_trace_print (const char *line)
 {
@@ -284,6 +309,8 @@ command_trace_print (const char *line)
     }
 }
 
+/* Back to the outermost level of the trace, with no line to hide: the
+   top level calls this at each prompt.  */
 void
 command_nest_depth_reset (void)
 {
@@ -337,6 +364,17 @@ body_execute (struct command_line *body)
   return control_simple;
 }
 
+/* Run the command line CMD and return how it ended: control_simple for a
+   line that ran (a simple line goes through the top level with the user
+   command's arguments put in), control_loop_break or
+   control_loop_continue for those lines, and control_invalid for a line of
+   no known kind or a loop whose body failed.  A "while" evaluates its
+   condition before each round and stops at a break; an "if" runs its
+   first body or, when the condition is false, its "else" body.  A
+   "commands" block sets a breakpoint's commands, and a block of an
+   extension language goes to that language.  The lines of a body are
+   traced one level deeper.  Errors propagate; the values and strings made
+   on the way are freed.  */
 enum command_control_type
 control_command_execute (struct command_line *cmd)
 {
@@ -422,6 +460,9 @@ control_command_execute (struct command_line *cmd)
   return ret;
 }
 
+/* control_command_execute, without echoing CMD's own line to the trace
+   (its caller has echoed it already); the lines of its bodies are traced
+   as usual.  */
 enum command_control_type
 control_command_run_untraced (struct command_line *cmd)
 {

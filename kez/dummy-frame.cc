@@ -46,6 +46,10 @@ struct dummy_frame
 
 static struct dummy_frame *dummy_frame_stack = nullptr;
 
+/* Push the dummy frame ID that a call into the program made in the
+   current thread, with CALLER, the registers and state from before the
+   call, which the stack now owns (freed when the frame is dropped).  The
+   newest call is first, so the unwinder and the searches find it first.  */
 void
 dummy_frame_add (struct call_stop_snapshot *caller, struct frame_id id)
 {
@@ -112,6 +116,10 @@ dummy_frame_drop (struct frame_id id)
     dummy_frame_unlink (link);
 }
 
+/* The newest dummy frame of process PID: sets *ID and *PTID, the thread
+   that made the call, and returns 1, or returns 0 when the process has
+   none.  Frames of threads that have exited or are no longer known are
+   dropped on the way, with their snapshots.  */
 int
 dummy_frame_newest_of_process (int pid, struct frame_id *id, struct ptid *ptid)
 {
@@ -153,6 +161,11 @@ struct dummy_frame_cache
   struct regcache *registers;
 };
 
+/* Whether FRAME is a dummy frame: the architecture's dummy id of FRAME
+   names a frame on the stack whose caller's snapshot is still there.  If
+   so, *THIS_CACHE gets the id and the snapshot's registers, which the
+   unwinder reads FRAME's caller from; an architecture without a dummy id
+   has no dummy frames.  */
 static int
 dummy_frame_sniffer (const struct frame_unwinder *, struct stack_frame *frame,
 		     void **this_cache)
@@ -215,6 +228,9 @@ extern const struct frame_unwinder dummy_frame_unwind = {
   nullptr,
 };
 
+/* "maintenance print dummy-frames [FILE]": each dummy frame, newest
+   first, with its id, to standard output or to FILE, which is made anew;
+   a file that cannot be opened is an error.  */
 static void
 maintenance_print_dummy_frames (char *args, int)
 {

@@ -318,6 +318,16 @@ print_frame_arg (const struct frame_argument &arg, struct ui_out *uiout)
   annotate_arg_end ();
 }
 
+/* Print the arguments of FUNCTION (null: none known) in FRAME to UIOUT,
+   parted by ", ": each as print_frame_arg shows it, its entry value beside
+   it as "set print entry-values" asks; a register argument is shown
+   through the symbol the function's block finds under its name.  With
+   "set print frame-arguments none" only the names are printed.  When NUM
+   is not -1 (the architecture counts the arguments the frame was given),
+   the words past the named stack arguments, up to NUM in all, follow as
+   signed decimal numbers read from the frame's argument area.  A value
+   that cannot be read is printed as an error in its place; an error
+   reading the unnamed words propagates.  */
 void
 print_frame_args (struct symbol *function, struct stack_frame *frame, int num,
 		  struct ui_out *uiout)
@@ -406,6 +416,8 @@ print_frame_args (struct symbol *function, struct stack_frame *frame, int num,
     }
 }
 
+/* The number of argument words FRAME was given, when its architecture
+   can tell, or -1.  */
 int
 frame_arg_count (struct stack_frame *frame)
 {
@@ -417,6 +429,12 @@ frame_arg_count (struct stack_frame *frame)
   return numargs;
 }
 
+/* The name to show for the function FRAME is in, as a new string the
+   caller frees, or null when nothing names it; *FUNCP gets the function's
+   symbol when the name is the symbol's, else null.  A minimal symbol that
+   starts past the function's entry names the code instead (a function
+   without debugging information that follows it), except in an inlined
+   block; a C++ name is shown without its parameter list.  */
 char *
 frame_function_name (struct stack_frame *frame, struct symbol **funcp)
 {
@@ -458,6 +476,9 @@ frame_function_name (struct stack_frame *frame, struct symbol **funcp)
   return nullptr;
 }
 
+/* Whether FRAME's line SAL is shown with the pc: when the pc is not at
+   the start of the line or is unavailable.  An inlined call site, a line
+   with no address of its own, shows none.  */
 static int
 frame_show_address (struct stack_frame *frame,
 		    const struct symtab_and_line &sal)
@@ -478,6 +499,13 @@ frame_show_address (struct stack_frame *frame,
   return pc != sal.pc;
 }
 
+/* The location line of FRAME at SAL: "#LEVEL" with PRINT_LEVEL, the
+   address when it is not the start of the line, there is no line, or
+   PRINT_WHAT asks for it, then "FUNC (ARGS)" (the arguments with
+   PRINT_ARGS, an error in them printed in their place), " at FILE:LINE"
+   when the line is known and " from LIBRARY" for code in a shared library
+   that has no name or no line.  Written as the "frame" tuple of UIOUT,
+   with the annotations around each part.  */
 static void
 print_frame (struct stack_frame *frame, int print_level,
 	     enum print_what print_what, int print_args,
@@ -583,6 +611,15 @@ frame_next_insn_print (struct stack_frame *frame)
   frame_disassembly_print (frame_get_arch (frame), 1, pc, pc + 1);
 }
 
+/* Print FRAME as PRINT_WHAT asks: its location line (print_frame), its
+   source line, or both.  A dummy frame, a signal trampoline and a
+   cross-architecture frame print as one line naming what they are.  The
+   source line comes from the source path, or as an annotation, and a line
+   the file lacks is reported without ending the print; without a source
+   line the instruction at the pc may be disassembled ("set
+   disassemble-next-line").  With SET_POSITION the frame's line becomes
+   the last one displayed, where "list" and "break" without an argument
+   start.  */
 void
 frame_and_source_print (struct stack_frame *frame, int print_level,
 			enum print_what print_what, int print_args,
@@ -677,6 +714,11 @@ frame_and_source_print (struct stack_frame *frame, int print_level,
   out_flush (uiout);
 }
 
+/* frame_and_source_print with the arguments, an error caught and
+   dropped so that the caller's command goes on; under the machine
+   interface the frame is always printed with its location and address.
+   With SET_POSITION the current source position moves to the frame's
+   line too.  */
 void
 frame_print_guarded (struct stack_frame *frame, int print_level,
 		     enum print_what print_what, int set_position)
@@ -691,6 +733,7 @@ frame_print_guarded (struct stack_frame *frame, int print_level,
   });
 }
 
+/* Make FRAME's line, when it has one, the current source position.  */
 void
 source_position_from_frame (struct stack_frame *frame)
 {
