@@ -637,29 +637,13 @@ protected:
     bfd_init ();
     test_target::spaces_setup ();
     test_target::push ();
-    std::string message;
-    test_run_caught (
-      [&] () {
-	objfile = symbol_file_add_by_name (fixture_path (fixture ()).c_str (),
-					   0, nullptr, 0);
-      },
-      &message);
-    ASSERT_EQ (message, "");
-    ASSERT_NE (objfile, nullptr);
-    ASSERT_TRUE (place_image (objfile->obfd));
-    test_target::fill (stack - 0x400, 0x800);
-    set_target_kezarch (arch);
-    inferior_ptid = thread;
-    reinit_frame_cache ();
+    frames_program_load (fixture (), stack - 0x400, 0x800, arch, thread,
+			 &objfile);
   }
   void
   TearDown () override
   {
-    if (objfile != nullptr)
-      free_objfile (objfile);
-    reinit_frame_cache ();
-    invalidate_all_regcaches ();
-    inferior_ptid = null_ptid;
+    frames_program_unload (objfile);
     test_target::pop ();
     test_target::get ().memory.clear ();
   }

@@ -90,19 +90,12 @@ remove_hw (struct target_vector *, struct kezarch *,
 struct target_vector *
 ranging_target (void)
 {
-  static struct target_vector t;
-  static bool done;
-  if (!done)
-    {
-      done = true;
-      t = *test_target::ops ();
-      t.to_shortname = "rangetest";
-      t.to_ranged_breakpoint_registers = ranged_count;
-      t.to_can_use_hw_breakpoint = can_use_hw;
-      t.to_insert_hw_breakpoint = insert_hw;
-      t.to_remove_hw_breakpoint = remove_hw;
-    }
-  return &t;
+  return test_target::variant ("rangetest", [] (struct target_vector &t) {
+    t.to_ranged_breakpoint_registers = ranged_count;
+    t.to_can_use_hw_breakpoint = can_use_hw;
+    t.to_insert_hw_breakpoint = insert_hw;
+    t.to_remove_hw_breakpoint = remove_hw;
+  });
 }
 
 class RangedBreakpointTest : public BreakpointTargetTest

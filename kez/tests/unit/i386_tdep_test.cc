@@ -1488,29 +1488,13 @@ protected:
     I386PrologueTest::SetUp ();
     bfd_init ();
     test_target::spaces_setup ();
-    std::string message;
-    test_run_caught (
-      [&] () {
-	objfile = symbol_file_add_by_name (fixture_path (fixture ()).c_str (),
-					   0, nullptr, 0);
-      },
-      &message);
-    ASSERT_EQ (message, "");
-    ASSERT_NE (objfile, nullptr);
-    ASSERT_TRUE (place_image (objfile->obfd));
-    test_target::fill (stack - 0x100, 0x200);
-    set_target_kezarch (arch);
-    inferior_ptid = thread;
-    reinit_frame_cache ();
+    frames_program_load (fixture (), stack - 0x100, 0x200, arch, thread,
+			 &objfile);
   }
   void
   TearDown () override
   {
-    if (objfile != nullptr)
-      free_objfile (objfile);
-    reinit_frame_cache ();
-    invalidate_all_regcaches ();
-    inferior_ptid = null_ptid;
+    frames_program_unload (objfile);
     I386PrologueTest::TearDown ();
   }
 

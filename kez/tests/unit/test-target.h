@@ -171,6 +171,22 @@ ops (void)
   return &t;
 }
 
+/* A test process named SHORTNAME whose methods are those of ops () as
+   CHANGE changes them; made once for each call site, whose CHANGE is a
+   type of its own.  */
+template <typename Change>
+inline struct target_vector *
+variant (const char *shortname, Change change)
+{
+  static struct target_vector t = [&] () {
+    struct target_vector v = *ops ();
+    v.to_shortname = shortname;
+    change (v);
+    return v;
+  }();
+  return &t;
+}
+
 /* Empty memory for a new test process.  The data cache still holds what
    was read of the old memory, and a thread of the same number would be
    served those bytes: the debugger never learns that the memory was

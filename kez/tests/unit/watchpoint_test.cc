@@ -97,21 +97,14 @@ stopped_data_address (struct target_vector *, CORE_ADDR *addr)
 struct target_vector *
 masking_target (void)
 {
-  static struct target_vector t;
-  static bool done;
-  if (!done)
-    {
-      done = true;
-      t = *test_target::ops ();
-      t.to_shortname = "masktest";
-      t.to_masked_watchpoint_registers = masked_count;
-      t.to_insert_mask_watchpoint = insert_mask;
-      t.to_remove_mask_watchpoint = remove_mask;
-      t.to_can_use_hw_breakpoint = can_use_hw;
-      t.to_stopped_by_watchpoint = stopped_by_watchpoint;
-      t.to_stopped_data_address = stopped_data_address;
-    }
-  return &t;
+  return test_target::variant ("masktest", [] (struct target_vector &t) {
+    t.to_masked_watchpoint_registers = masked_count;
+    t.to_insert_mask_watchpoint = insert_mask;
+    t.to_remove_mask_watchpoint = remove_mask;
+    t.to_can_use_hw_breakpoint = can_use_hw;
+    t.to_stopped_by_watchpoint = stopped_by_watchpoint;
+    t.to_stopped_data_address = stopped_data_address;
+  });
 }
 
 class MaskedWatchpointTest : public BreakpointTargetTest

@@ -5,8 +5,16 @@
 #define KEZ_TESTS_X86_FIXTURE_H
 
 #include "defs.h"
+#include "frame.h"
+#include "inferior.h"
 #include "kez_bfd.h"
+#include "objfiles.h"
+#include "regcache.h"
+#include "symfile.h"
+#include "test-support.h"
 #include "test-target.h"
+
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
@@ -174,6 +182,44 @@ place_image (const char *fixture)
   bool ok = bfd_check_format (abfd, bfd_object) && place_image (abfd);
   bfd_close (abfd);
   return ok;
+}
+
+/* Load the test program FIXTURE for the frame tests into *OBJFILE: its
+   image in the test target's memory, LENGTH bytes of stack from
+   STACK_LOW filled, ARCH the target's architecture and THREAD the
+   current thread, with an empty frame cache.  A file that does not load
+   fails the test (the caller's SetUp ends with it).  */
+inline void
+frames_program_load (const char *fixture, CORE_ADDR stack_low, size_t length,
+		     struct kezarch *arch, struct ptid thread,
+		     struct objfile **objfile)
+{
+  std::string message;
+  test_run_caught (
+    [&] () {
+      *objfile = symbol_file_add_by_name (fixture_path (fixture).c_str (), 0,
+					  nullptr, 0);
+    },
+    &message);
+  ASSERT_EQ (message, "");
+  ASSERT_NE (*objfile, nullptr);
+  ASSERT_TRUE (place_image ((*objfile)->obfd));
+  test_target::fill (stack_low, length);
+  set_target_kezarch (arch);
+  inferior_ptid = thread;
+  reinit_frame_cache ();
+}
+
+/* Undo frames_program_load: free OBJFILE (null: none was loaded) and
+   forget the frames, registers and thread.  */
+inline void
+frames_program_unload (struct objfile *objfile)
+{
+  if (objfile != nullptr)
+    free_objfile (objfile);
+  reinit_frame_cache ();
+  invalidate_all_regcaches ();
+  inferior_ptid = null_ptid;
 }
 
 } // namespace x86_fixture
