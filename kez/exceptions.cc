@@ -92,7 +92,6 @@ catch_exceptions_run (struct exception_record *rec, return_mask mask,
 }
 
 void (*error_begin_hook) (void);
-void (*error_end_hook) (enum return_reason reason);
 
 void
 exception_raise (struct exception_record rec)
@@ -193,16 +192,8 @@ print_exception (struct ui_file *file, const struct exception_record &e)
   stream_puts_paged (start, file);
   stream_puts_paged ("\n", file);
 
-  switch (e.reason)
-    {
-    case EXC_REASON_QUIT:
-    case EXC_REASON_ERROR:
-      if (error_end_hook != nullptr)
-	error_end_hook ((enum return_reason) e.reason);
-      break;
-    default:
-      raise_internal_error (__FILE__, __LINE__, "Bad switch.");
-    }
+  if (e.reason != EXC_REASON_QUIT && e.reason != EXC_REASON_ERROR)
+    raise_internal_error (__FILE__, __LINE__, "Bad switch.");
 }
 
 void

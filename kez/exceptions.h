@@ -114,10 +114,8 @@ void catch_exceptions_run (struct exception_record *rec, return_mask mask,
 /* What the levels above do around exceptions; each is installed by its
    owner and null until then (clearing the quit flag is in the table
    ground_floor of utils.h).  */
-/* Mark the start of a reported error's message, and the end of a quit's
-   or an error's message (annotations).  */
+/* Mark the start of a reported error's message (annotations).  */
 extern void (*error_begin_hook) (void);
-extern void (*error_end_hook) (enum return_reason reason);
 
 /* The throw itself.  Never returns.  */
 [[noreturn]] void exception_raise (struct exception_record rec);

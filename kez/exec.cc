@@ -38,8 +38,6 @@ struct target_vector exec_ops;
 /* The executable target is on the stack because sections were added.  */
 static int using_exec_ops;
 
-void (*file_changed_hook) (const char *filename);
-
 /* The owner key of the entries added for a program space's
    executable.  */
 static void *
@@ -567,8 +565,6 @@ file_command (char *arg, int from_tty)
 {
   exec_file_command (arg, from_tty);
   main_symbol_file_load (arg, from_tty);
-  if (file_changed_hook != nullptr)
-    file_changed_hook (arg);
 }
 
 static void

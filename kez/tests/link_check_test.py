@@ -6,7 +6,10 @@ and static objects whose constructors install a hook or register with
 another module before main (refused) or only have a destructor run at
 exit (allowed); and a table of functions of an upper module installed in
 a variable of a lower one, which the list of tables names, each slot of a
-table of one provider counted as an upward reference."""
+table of one provider counted as an upward reference; a hook (a function
+pointer of the lower layer) that an upper module sets, which counts as a
+table of one slot; and tables called varying, which need two providers or
+a line that names the state without them."""
 import os
 import re
 import shutil
@@ -110,8 +113,17 @@ TABLE_CASES = [
     ("a table of one provider listed", TABLE, None, 0,
      [r"^check-links: 2 upward references from 5 modules, 2 slots of "
       r"tables of one provider$"]),
-    ("a table whose provider varies", "low_table: varies -- it varies\n",
+    ("a table of one provider called varying",
+     "low_table: varies -- it varies\n", None, 1,
+     [r"operation-tables\.txt:1: low_table is installed by up-t alone: a "
+      r"table of one provider counts its slots \(\"low_table: 2 -- "
+      r"reason\"\), unless the line names the state"]),
+    ("a table the lower layer does without while it is unset",
+     "low_table: varies, unset while nothing is shown -- it varies\n",
      None, 0, [r"2 upward references from 5 modules, 0 slots"]),
+    ("a state without the table that names nothing",
+     "low_table: varies, unset while -- it varies\n", None, 1,
+     [r"operation-tables\.txt:1: not a \"table: slots -- reason\""]),
     ("a table not listed", "", None, 1,
      [r"up-t \(upper\) installs a table of 2 functions in low_table, which "
       r"low-t \(lower\) defines, and the list lacks \"low_table: 2 -- "
@@ -129,6 +141,45 @@ TABLE_CASES = [
     ("references and slots past the limit", TABLE, 3, 1,
      [r"2 upward references and 2 slots of tables of one provider make 4, "
       r"past the limit of 3"]),
+]
+
+
+# A hook: a function pointer of the lower layer that upper modules set, a
+# static function (whose address needs no relocation) and a global one.
+HOOK_SOURCES = {
+    "low-h.cc": """
+void (*low_hook) (int);
+void low_through_hook (int x) { if (low_hook) low_hook (x); }
+""",
+    "up-h.cc": """
+extern void (*low_hook) (int);
+static void up_report (int) {}
+void up_install_hook (void) { low_hook = up_report; }
+""",
+}
+SECOND_HOOK_PROVIDER = ("cli/up-i.cc", """
+extern void (*low_hook) (int);
+void up_other_report (int) {}
+void up_install_other_hook (void) { low_hook = up_other_report; }
+""")
+HOOK = "low_hook: 1 -- the upper layer reports\n"
+
+HOOK_CASES = [
+    # name, table list text, extra source or None, exit status, lines
+    # expected in the output (regular expressions)
+    ("a hook not listed", "", None, 1,
+     [r"up-h \(upper\) installs a table of 1 functions in low_hook, which "
+      r"low-h \(lower\) defines, and the list lacks \"low_hook: 1 -- "
+      r"reason\""]),
+    ("a hook listed as a slot", HOOK, None, 0,
+     [r"^check-links: 2 upward references from 5 modules, 1 slots"]),
+    ("a global function stored in the hook by a second module", HOOK,
+     SECOND_HOOK_PROVIDER, 1,
+     [r"operation-tables\.txt:1: low_hook is listed with one provider, but "
+      r"cli/up-i, up-h install it"]),
+    ("a hook two modules set, called varying",
+     "low_hook: varies -- the upper layers report\n", SECOND_HOOK_PROVIDER,
+     0, [r"^check-links: 2 upward references from 6 modules, 0 slots"]),
 ]
 
 
@@ -190,6 +241,16 @@ class LinkCheckTest(unittest.TestCase):
             with self.subTest(name), tempfile.TemporaryDirectory() as into:
                 self.expect(run_check(into, FUNCTION + VARIABLE, tables,
                                       {**SOURCES, **TABLE_SOURCES}, limit),
+                            status, expected)
+
+    def test_hooks(self):
+        for name, tables, extra, status, expected in HOOK_CASES:
+            with self.subTest(name), tempfile.TemporaryDirectory() as into:
+                sources = {**SOURCES, **HOOK_SOURCES}
+                if extra:
+                    sources[extra[0]] = extra[1]
+                self.expect(run_check(into, FUNCTION + VARIABLE, tables,
+                                      sources),
                             status, expected)
 
 
