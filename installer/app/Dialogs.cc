@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -66,16 +68,21 @@ std::string Utf8(const WideString &w) {
   return WideToUtf8(w);
 }
 
-void PrintBox(const char *kind, const WideString &title, const WideString &text) {
-  std::fprintf(stderr, "%s: %s: %s\n", kind, Utf8(title).c_str(), Utf8(text).c_str());
-}
-
 WideString Caption(const WideString &title) {
   WideString c = ExpandWindowText(title);
   for (Int32 i = 0; i < c.Len(); i++)
     if (c[i] < 32)
       c.MutablePtr()[i] = u' ';
   return c;
+}
+
+// A message box on the console: its caption, which names what it is
+// ("Title: error"), and its text; KIND stands in for an empty caption.
+void PrintBox(const char *kind, const WideString &title, const WideString &text) {
+  EndProgressLine();
+  WideString caption = Caption(title);
+  std::string head = caption.IsEmpty() ? std::string(kind) : Utf8(caption);
+  std::fprintf(stderr, "%s: %s\n", head.c_str(), Utf8(text).c_str());
 }
 
 const char *IconName(Int32 type) {
@@ -339,6 +346,10 @@ WideString SystemErrorText(UInt32 error) {
   case kErrorDiskFull:
     t = "There is not enough space on the disk.";
     break;
+  // A file past the size the file system or the process's limit allows.
+  case kErrorFileTooLarge:
+    t = "File too large.";
+    break;
   case kErrorSharingViolation:
     t = "The file is in use by another process.";
     break;
@@ -485,10 +496,32 @@ struct ProgressState {
   Int32 ticks = 0;
   guint simTimer = 0;
   Int32 tickMs = 100;
+  std::string item;
 };
 
 ProgressState gProgress;
 std::atomic<bool> gProgressExists{false};
+// Whether the terminal's progress line is open (no newline after it yet).
+std::atomic<bool> gProgressLineOpen{false};
+
+// The percentage of the work done, rounded up, as the dialog shows it.
+int ProgressPercent(UInt64 done, UInt64 total) {
+  UInt64 p = total ? done * 30000 / total : 0;
+  if (p > 30000)
+    p = 30000;
+  return static_cast<int>((p + 299) / 300);
+}
+
+// Rewrites the terminal's progress line when what it shows changed.
+void PrintProgressLine(int percent, const std::string &item, int &shownPercent, std::string &shownItem) {
+  if (percent == shownPercent && item == shownItem)
+    return;
+  shownPercent = percent;
+  shownItem = item;
+  std::fprintf(stderr, "\r%3d%% %s\033[K", percent, item.c_str());
+  std::fflush(stderr);
+  gProgressLineOpen = true;
+}
 
 gboolean SimulationTick(gpointer);
 
@@ -501,7 +534,7 @@ gboolean ProgressRefresh(gpointer) {
       p = 30000;
     gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(gProgress.bar), static_cast<double>(p) / 30000.0);
     char pct[16];
-    std::snprintf(pct, sizeof pct, "%d%%", static_cast<int>((p + 299) / 300));
+    std::snprintf(pct, sizeof pct, "%d%%", ProgressPercent(gProgress.done, gProgress.total));
     if (gProgress.percent)
       gtk_label_set_text(GTK_LABEL(gProgress.percent), pct);
     if (!(s.guiFlags & 2)) {
@@ -624,6 +657,19 @@ void ReportProgressCompleted(UInt64 done) {
   gProgress.done = done;
 }
 
+void ReportProgressItem(const WideString &path) {
+  std::string item = Utf8(path);
+  std::lock_guard<std::mutex> l(gProgress.lock);
+  gProgress.item = item;
+}
+
+void EndProgressLine() {
+  if (gProgressLineOpen.exchange(false)) {
+    ssize_t written = write(STDERR_FILENO, "\n", 1);
+    (void)written;
+  }
+}
+
 void EndProgressDialog() {
   std::lock_guard<std::mutex> l(gProgress.lock);
   gProgress.ended = true;
@@ -644,18 +690,31 @@ Int32 RunProgressDialog(const ProgressSimulation &sim) {
     }
   }
   if (!DialogsAvailable()) {
-    // No window: wait for the end the worker reports.
+    // No window: wait for the end the worker reports, showing the progress
+    // on a terminal as the dialog would.
     gProgressExists = true;
+    bool terminal = isatty(STDERR_FILENO) == 1;
+    int shownPercent = -1;
+    std::string shownItem;
     for (;;) {
+      int percent;
+      std::string item;
+      bool ended;
       {
         std::lock_guard<std::mutex> l(gProgress.lock);
-        if (gProgress.ended)
-          break;
-        if (sim.enabled && ++gProgress.ticks > 100)
-          break;
+        if (sim.enabled && ++gProgress.ticks <= 100)
+          gProgress.done = static_cast<UInt64>(gProgress.ticks);
+        ended = gProgress.ended || (sim.enabled && gProgress.ticks > 100);
+        percent = ProgressPercent(gProgress.done, gProgress.total);
+        item = gProgress.item;
       }
+      if (terminal)
+        PrintProgressLine(percent, item, shownPercent, shownItem);
+      if (ended)
+        break;
       g_usleep(static_cast<gulong>(sim.enabled ? gProgress.tickMs * 1000 : 20000));
     }
+    EndProgressLine();
     gProgressExists = false;
     std::lock_guard<std::mutex> l(gProgress.lock);
     gProgress.ended = false;

@@ -63,7 +63,14 @@ struct ProgressSimulation {
 Int32 RunProgressDialog(const ProgressSimulation &sim);
 void ReportProgressTotal(UInt64 total);
 void ReportProgressCompleted(UInt64 done);
+// The item being written, shown beside the percentage.
+void ReportProgressItem(const WideString &path);
 void EndProgressDialog();
+// Without a display, the progress goes to a terminal on standard error as
+// one line, "NN% item", rewritten as it changes; this ends that line (a
+// newline) when one is open, so that what follows starts a line of its
+// own.  Safe in a signal handler.
+void EndProgressLine();
 bool ProgressDialogExists();
 // Without a progress dialog: waits until finished is set, meanwhile
 // showing the boxes the worker asks for.

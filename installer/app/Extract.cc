@@ -27,6 +27,22 @@ namespace jamorin {
 namespace {
 
 bool gArchiveTestRun = false;
+
+// The item being written under its temporary name, for a terminating
+// signal to remove: the descriptor of its folder (-1: none) and the name,
+// which is written only while the descriptor is -1.
+std::atomic<int> gPendingFolder{-1};
+char gPendingName[64];
+
+void NotePending(int folder, const std::string &name) {
+  gPendingFolder = -1;
+  std::snprintf(gPendingName, sizeof gPendingName, "%s", name.c_str());
+  gPendingFolder = folder;
+}
+
+void ForgetPending() {
+  gPendingFolder = -1;
+}
 bool gAnyTestRun = false;
 std::atomic<Int32> gExtractionResult{0};
 
@@ -264,6 +280,10 @@ public:
       SetLastSystemError(kErrorAccessDenied);
       return ReportItemError(kExtractCreateFailed);
     }
+    // The progress names the file being written.
+    WideString shownPath = itemPath;
+    shownPath.ReplaceChar(u'\\', u'/');
+    ReportProgressItem(shownPath);
     int parent = OpenFolderChain(parts, parts.size() - 1);
     if (parent < 0)
       return FolderFailed();
@@ -299,6 +319,7 @@ public:
       temporaryName.clear();
       return FailedToPlace();
     }
+    NotePending(parent, temporaryName);
     CItemFileSink *s = new CItemFileSink(fd);
     sink = s;
     s->AddRef();
@@ -336,6 +357,7 @@ public:
         temporaryName.clear();
         return FailedToPlace();
       }
+      NotePending(itemFolderFd, temporaryName);
       // The link's own time, as for a file; what it points to is untouched.
       utimensat(itemFolderFd, temporaryName.c_str(), times, AT_SYMLINK_NOFOLLOW);
       if (!PutInPlace())
@@ -373,6 +395,7 @@ public:
       SetErrnoError();
       return false;
     }
+    ForgetPending();
     temporaryName.clear();
     DiscardPending();
     return true;
@@ -381,6 +404,7 @@ public:
   // Forgets the current item's output: an unfinished file or link is
   // removed, the target it was to replace stays.
   void DiscardPending() {
+    ForgetPending();
     if (sink && sink->fd >= 0) {
       close(sink->fd);
       sink->fd = -1;
@@ -576,6 +600,12 @@ Int32 RunExtraction(CExtractionCallback *callback) {
 }
 
 } // namespace
+
+void RemovePendingItem() {
+  int folder = gPendingFolder.exchange(-1);
+  if (folder >= 0)
+    unlinkat(folder, gPendingName, 0);
+}
 
 std::string SystemPath(const WideString &path) {
   WideString p = path;

@@ -30,6 +30,10 @@ void SetAnyTestRun(bool on);
 
 // 0 on success; a non-zero value after the failure was reported.
 Int32 ExtractArchive(CVolumeStream *volumes, const WideString &targetFolder);
+// Removes the file or link being written under its temporary name, if
+// any, leaving what it was to replace; for a terminating signal, in whose
+// handler it is safe.
+void RemovePendingItem();
 
 bool CreateFolderPath(const WideString &path);
 bool CreateOneFolder(const std::string &path);

@@ -1,5 +1,6 @@
 // The installer's entry point: the command line, the order of all steps
 // and the exit codes.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -481,8 +482,33 @@ void OnAllocationFailure() {
   throw std::bad_alloc();
 }
 
+// An interrupt, a termination or a hang-up ends the installer as the
+// signal would, but first removes the item it was writing (what that was
+// to replace stays) and ends its progress line on the terminal.
+void OnTerminatingSignal(int sig) {
+  RemovePendingItem();
+  EndProgressLine();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+// For the signals the installer was not started ignoring.
+void InstallSignalCleanup() {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction old = {};
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
+      continue;
+    struct sigaction action = {};
+    action.sa_handler = OnTerminatingSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(sig, &action, nullptr);
+  }
+}
+
 int Run(int argc, char **argv) {
   std::set_new_handler(OnAllocationFailure);
+  InstallSignalCleanup();
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     const char *slash = std::strrchr(argv[0], '/');
     std::printf("Usage: %s", slash ? slash + 1 : argv[0]);

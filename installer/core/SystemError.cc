@@ -41,8 +41,9 @@ UInt32 SystemErrorFromErrno(int err) {
     return kErrorInvalidParameter;
   case ENOSPC:
   case EDQUOT:
-  case EFBIG:
     return kErrorDiskFull;
+  case EFBIG:
+    return kErrorFileTooLarge;
   case EBUSY:
   case ETXTBSY:
     return kErrorSharingViolation;

@@ -29,5 +29,6 @@ inline constexpr UInt32 kErrorInvalidParameter = 87;
 inline constexpr UInt32 kErrorDiskFull = 112;
 inline constexpr UInt32 kErrorNegativeSeek = 131;
 inline constexpr UInt32 kErrorAlreadyExists = 183;
+inline constexpr UInt32 kErrorFileTooLarge = 223;
 
 } // namespace jamorin

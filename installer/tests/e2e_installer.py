@@ -5,12 +5,14 @@ joined into one file and run as a user would.
 Usage: e2e_installer.py JAMORIN FIXTURE_DIR [unittest args]
 """
 import os
+import pty
 import resource
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 JAMORIN = None
@@ -254,6 +256,39 @@ class SilentRuns(InstallerCase):
         r = self.run_setup(setup, "-y", '-Title="My Title"')
         self.assertEqual(r.returncode, 9)
         self.assertIn(b"My Title: error: Error during execution", r.stderr)
+        # The caption says what the message is: it is printed once.
+        self.assertNotIn(b"error: My Title", r.stderr)
+
+    def test_unattended_run_on_a_terminal_prints_its_progress(self):
+        # With no display the progress dialog's percentage and the item
+        # being written go to a terminal as one line, ended at the end.
+        target = os.path.join(self.dir, "target")
+        payload = self.bsdtar_payload({"d/data.bin": (os.urandom(1 << 20), 0o644)}, "compression=store")
+        setup = self.installer(['InstallPath="%s"' % target], payload)
+        master, slave = pty.openpty()
+        try:
+            p = subprocess.Popen([setup, "-y"], env=self.env, stdin=subprocess.DEVNULL, stdout=slave, stderr=slave,
+                                 cwd=self.dir)
+            os.close(slave)
+            slave = None
+            seen = b""
+            while True:
+                try:
+                    chunk = os.read(master, 4096)
+                except OSError:  # the terminal's other end is closed
+                    break
+                if not chunk:
+                    break
+                seen += chunk
+            self.assertEqual(p.wait(timeout=TIMEOUT), 0, seen)
+        finally:
+            os.close(master)
+            if slave is not None:
+                os.close(slave)
+        self.assertRegex(seen, rb"\r100% (\./)?d/data\.bin")
+        self.assertTrue(seen.endswith(b"\n"), seen)
+        with open(os.path.join(target, "d", "data.bin"), "rb") as fh:
+            self.assertEqual(len(fh.read()), 1 << 20)
 
     def test_key_argument_cannot_add_a_program(self):
         out = os.path.join(self.dir, "ran.txt")
@@ -425,6 +460,49 @@ class ReplacingFiles(InstallerCase):
         self.assert_unchanged(old, 0o640)
         self.assertEqual(sorted(os.listdir(self.folder)), ["nums", "other"])
         self.assertEqual(os.path.getsize(other), 250 << 10)
+
+    def test_file_size_limit_says_file_too_large(self):
+        # A write past the process's file size limit is no full disk.
+        old = self.install_old()
+        payload = self.bsdtar_payload({"d/nums": (os.urandom(400 << 10), 0o755)}, "compression=store")
+        setup = self.installer(['InstallPath="%s"' % self.target, 'GUIMode="2"'], payload)
+        r = self.run_limited(setup, 300 << 10)
+        self.assertEqual(r.returncode, 8, r.stderr)
+        self.assertIn(b"File too large.", r.stderr)
+        self.assertNotIn(b"not enough space", r.stderr)
+        self.assert_unchanged(old, 0o640)
+        self.assertEqual(os.listdir(self.folder), ["nums"])
+
+    def test_terminating_signal_removes_the_item_being_written(self):
+        # Stopped while it writes the new file, then sent the signal: the
+        # old file stays, the new one's temporary file goes, and the
+        # installer ends as the signal ends a program.
+        payload = self.bsdtar_payload({"d/nums": (os.urandom(128 << 20), 0o755)}, "compression=store")
+        setup = self.installer(['InstallPath="%s"' % self.target, 'GUIMode="2"'], payload)
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal=sig.name):
+                old = self.install_old()
+                p = subprocess.Popen([setup, "-y"], env=self.env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.PIPE, cwd=self.dir)
+                try:
+                    deadline = time.monotonic() + TIMEOUT
+                    while not any(n.startswith(".jamorin-") for n in os.listdir(self.folder)):
+                        self.assertIsNone(p.poll(), "the installer ended before it wrote the file")
+                        self.assertLess(time.monotonic(), deadline)
+                        time.sleep(0.001)
+                    os.kill(p.pid, signal.SIGSTOP)
+                    temporary = [n for n in os.listdir(self.folder) if n.startswith(".jamorin-")]
+                    self.assertEqual(len(temporary), 1, "the file was written before the installer stopped")
+                    os.kill(p.pid, sig)
+                    os.kill(p.pid, signal.SIGCONT)
+                    _, err = p.communicate(timeout=TIMEOUT)
+                finally:
+                    if p.poll() is None:
+                        p.kill()
+                        p.wait()
+                self.assertEqual(p.returncode, -sig, err)
+                self.assert_unchanged(old, 0o640)
+                self.assertEqual(os.listdir(self.folder), ["nums"])
 
     def test_crc_error_keeps_the_old_file(self):
         old = self.install_old()
