@@ -1606,10 +1606,27 @@ evaluate_objc_msgcall (struct type *expect_type, struct expression *exp,
       ret = call_function_by_hand (ret, 3, argv + 1);
     return ret;
   };
-  if (value_to_long (ask (responds_selector)) == 0)
-    raise_error ("Target does not respond to this message selector.");
-
-  CORE_ADDR addr = (CORE_ADDR) value_to_long (ask (method_selector));
+  /* The GNU run time's root class implements neither question, and a
+     message it does not implement reaches the forwarding fallback: the
+     receiver is asked only when its class implements both, else its
+     class's method is looked up directly.  */
+  CORE_ADDR receiver = value_to_address (target);
+  CORE_ADDR addr;
+  if (!gnu_runtime
+      || (objc_gnu_class_method (exp->arch, receiver, responds_selector) != 0
+	  && objc_gnu_class_method (exp->arch, receiver, method_selector)
+	       != 0))
+    {
+      if (value_to_long (ask (responds_selector)) == 0)
+	raise_error ("Target does not respond to this message selector.");
+      addr = (CORE_ADDR) value_to_long (ask (method_selector));
+    }
+  else
+    {
+      addr = objc_gnu_class_method (exp->arch, receiver, selector);
+      if (addr == 0)
+	raise_error ("Target does not respond to this message selector.");
+    }
   struct value *method = nullptr;
   if (addr != 0)
     {
