@@ -452,19 +452,17 @@ class FortranLanguage(LangsCase):
             self.assertEqual((p.stdout + p.stderr).strip(), expected,
                              command)
 
-    def test_sections_stand_alone(self):
-        # The evaluator takes a section and nothing after it, so a list
-        # that goes on after a section (or starts empty) is refused.
+    def test_sections(self):
+        # A section takes its range in any one dimension; the subscripts
+        # are counted against the array's dimensions as for an element.
         table = [
             ("print fdata::iarr(2:3)", "$1 = (20, 30)"),
             ("print fdata::iarr(:)", "$1 = (10, 20, 30, 40)"),
             ("print fdata::zarr(0)", "$1 = 7"),
-            ("print fdata::iarr(2:3, 1)",
-             "A syntax error in expression, near `, 1)'."),
-            ("print fdata::imat(1:2, 3)",
-             "A syntax error in expression, near `, 3)'."),
-            ("print fdata::iarr(1, 2:3)",
-             "A syntax error in expression, near `:3)'."),
+            ("print fdata::iarr(2:3, 1)", "Wrong number of subscripts"),
+            ("print fdata::iarr(1, 2:3)", "Wrong number of subscripts"),
+            ("print fdata::imat(:, :)",
+             "A section may take a range in one dimension only"),
             ("print fdata::iarr(, 1)",
              "A syntax error in expression, near `, 1)'."),
         ]
