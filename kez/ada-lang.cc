@@ -5988,9 +5988,27 @@ ada_is_exception_symbol (struct symbol *sym)
 	 && aclass != LOC_UNRESOLVED;
 }
 
+/* LIST sorted by name, then address, without duplicates.  */
+static void
+sort_exception_list (std::vector<ada_exc_info> &list)
+{
+  std::sort (list.begin (), list.end (),
+	     [] (const ada_exc_info &a, const ada_exc_info &b) {
+	       int c = strcmp (a.name, b.name);
+	       return c != 0 ? c < 0 : a.address < b.address;
+	     });
+  list.erase (std::unique (list.begin (), list.end (),
+			   [] (const ada_exc_info &a, const ada_exc_info &b) {
+			     return strcmp (a.name, b.name) == 0
+				    && a.address == b.address;
+			   }),
+	      list.end ());
+}
+
 /* The Ada exceptions of the program whose names match REGEXP (null or
    empty: all): the standard exceptions that have a minimal symbol, then
-   the exceptions declared in the global and static blocks of every symbol
+   those declared in the blocks of the selected frame out to its function,
+   then the exceptions declared in the global and static blocks of every symbol
    table (the tables all read in), sorted by name and address without
    duplicates.  An invalid REGEXP raises "invalid regular expression".  */
 std::vector<ada_exc_info>
@@ -6012,6 +6030,26 @@ ada_exception_names_collect (const char *regexp)
 	if (msym.minsym != nullptr)
 	  result.push_back ({ name, bound_minsym_address (msym) });
       }
+
+  /* The exceptions visible from the selected frame: its blocks outward
+     up to and including the enclosing function's.  */
+  std::vector<ada_exc_info> locals;
+  for (const struct block *b = selected_frame_block (nullptr); b != nullptr;
+       b = BLOCK_SUPERBLOCK (b))
+    {
+      struct block_iterator iter;
+      for (struct symbol *sym = block_iter_first (b, &iter); sym != nullptr;
+	   sym = block_iter_next (&iter))
+	if (ada_is_exception_symbol (sym)
+	    && matches (symbol_display_name (sym)))
+	  locals.push_back (
+	    { symbol_display_name (sym),
+	      SYMBOL_CLASS (sym) == LOC_STATIC ? sym->value.address : 0 });
+      if (BLOCK_FUNCTION (b) != nullptr)
+	break;
+    }
+  sort_exception_list (locals);
+  result.insert (result.end (), locals.begin (), locals.end ());
 
   std::vector<ada_exc_info> globals;
   if (current_program_space != nullptr)
@@ -6048,18 +6086,7 @@ ada_exception_names_collect (const char *regexp)
 	      }
 	  }
       }
-  std::sort (globals.begin (), globals.end (),
-	     [] (const ada_exc_info &a, const ada_exc_info &b) {
-	       int c = strcmp (a.name, b.name);
-	       return c != 0 ? c < 0 : a.address < b.address;
-	     });
-  globals.erase (
-    std::unique (globals.begin (), globals.end (),
-		 [] (const ada_exc_info &a, const ada_exc_info &b) {
-		   return strcmp (a.name, b.name) == 0
-			  && a.address == b.address;
-		 }),
-    globals.end ());
+  sort_exception_list (globals);
   result.insert (result.end (), globals.begin (), globals.end ());
   if (have_re)
     regfree (&re);

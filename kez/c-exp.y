@@ -512,8 +512,9 @@ exp	:	OBJC_LBRAC TYPENAME
 			  if (theclass == 0)
 			    raise_error ("%s is not an ObjC Class",
 					 name.c_str ());
+			  /* The class is an address: a long holds one.  */
 			  expout_write_opcode (pstate, OP_LONG);
-			  expout_write_type (pstate, parse_type (pstate)->int_type);
+			  expout_write_type (pstate, parse_type (pstate)->long_type);
 			  expout_write_long (pstate, (LONGEST) theclass);
 			  expout_write_opcode (pstate, OP_LONG);
 			  objc_message_begin ();
@@ -527,7 +528,7 @@ exp	:	OBJC_LBRAC TYPENAME
 exp	:	OBJC_LBRAC CLASSNAME
 			{
 			  expout_write_opcode (pstate, OP_LONG);
-			  expout_write_type (pstate, parse_type (pstate)->int_type);
+			  expout_write_type (pstate, parse_type (pstate)->long_type);
 			  expout_write_long (pstate, (LONGEST) $2.theclass);
 			  expout_write_opcode (pstate, OP_LONG);
 			  objc_message_begin ();

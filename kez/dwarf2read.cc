@@ -5697,6 +5697,8 @@ read_typedef (struct die_info *die, struct dwarf2_cu *cu)
 static int attr_to_dynamic_prop (const struct attribute *attr,
 				 struct die_info *die, struct dwarf2_cu *cu,
 				 struct dynamic_prop *prop);
+static struct loclist_baton *loclist_baton_new (const struct attribute *attr,
+						struct dwarf2_cu *cu);
 
 /* An integer type of the object file LENGTH bytes long, or null.  */
 static struct type *
@@ -5795,7 +5797,40 @@ attr_to_dynamic_prop (const struct attribute *attr, struct die_info *die,
       return 1;
     }
   if (attr_form_is_ref (attr))
-    return 0;
+    {
+      /* A variable (often an artificial one) that holds the value: its
+	 location, read with its type where the property is needed.  */
+      struct dwarf2_cu *target_cu = cu;
+      struct die_info *target = follow_die_ref (die, attr, &target_cu);
+      struct attribute *loc = dwarf2_attr (target, DW_AT_location, target_cu);
+      if (loc == nullptr)
+	return 0;
+      struct dwarf2_property_baton *pb
+	= XOBNEW (obstack, struct dwarf2_property_baton);
+      struct loclist_baton *list = loclist_baton_new (loc, target_cu);
+      if (list != nullptr)
+	{
+	  pb->loclist = *list;
+	  prop->kind = BOUND_LOCLIST;
+	}
+      else if (attr_form_is_block (loc))
+	{
+	  pb->locexpr.data = loc->u.blk->data;
+	  pb->locexpr.size = loc->u.blk->size;
+	  pb->locexpr.per_cu = target_cu->per_cu;
+	  prop->kind = BOUND_LOCEXPR;
+	}
+      else
+	{
+	  raise_complaint (&symfile_complaints,
+			   "invalid attribute class or form for '%s' in '%s'",
+			   "DW_AT_location", "dynamic property");
+	  return 0;
+	}
+      pb->referenced_type = die_type (target, target_cu);
+      prop->data.baton = pb;
+      return 1;
+    }
   raise_complaint (
     &symfile_complaints, "invalid attribute class or form for '%s' in '%s'",
     dwarf_form_name (attr->form),
@@ -7336,6 +7371,36 @@ new_symbol (struct die_info *die, struct type *type, struct dwarf2_cu *cu,
   return sym;
 }
 
+/* The location list ATTR of CU points to when it is an offset into the
+   unit's .debug_loc (a new baton pointing into the DWARF data), else
+   null.  */
+static struct loclist_baton *
+loclist_baton_new (const struct attribute *attr, struct dwarf2_cu *cu)
+{
+  if (!attr_form_is_section_offset (attr))
+    return nullptr;
+  struct objfile *objfile = cu->objfile;
+  struct dwarf2_section_info *section
+    = cu->dwo_file != nullptr ? &cu->dwo_file->loc : &dwarf2_per_objfile->loc;
+  dwarf2_read_section (objfile, section);
+  if (section->buffer == nullptr || attr->u.unsnd >= section->size)
+    return nullptr;
+  struct loclist_baton *baton
+    = XOBNEW (&objfile->objfile_obstack, struct loclist_baton);
+  baton->per_cu = cu->per_cu;
+  kez_assert (baton->per_cu);
+  baton->size = section->size - attr->u.unsnd;
+  baton->data = section->buffer + attr->u.unsnd;
+  baton->base_address = cu->base_address;
+  baton->from_dwo = cu->dwo_file != nullptr;
+  if (!cu->base_known)
+    raise_complaint (&symfile_complaints,
+		     "Location list used without specifying the CU base "
+		     "address.");
+  cu->has_loclist = 1;
+  return baton;
+}
+
 /* Give SYM the DWARF location ATTR: a location list when ATTR is an offset
    into the unit's .debug_loc, else a location expression (empty, with a
    complaint, for another form).  IS_BLOCK chooses the frame-base
@@ -7345,29 +7410,12 @@ dwarf2_symbol_mark_computed (const struct attribute *attr, struct symbol *sym,
 			     struct dwarf2_cu *cu, int is_block)
 {
   struct objfile *objfile = cu->objfile;
-  struct dwarf2_section_info *section
-    = cu->dwo_file != nullptr ? &cu->dwo_file->loc : &dwarf2_per_objfile->loc;
-  if (attr_form_is_section_offset (attr))
-    dwarf2_read_section (objfile, section);
-  if (attr_form_is_section_offset (attr) && section->buffer != nullptr
-      && attr->u.unsnd < section->size)
+  struct loclist_baton *list = loclist_baton_new (attr, cu);
+  if (list != nullptr)
     {
-      struct loclist_baton *baton
-	= XOBNEW (&objfile->objfile_obstack, struct loclist_baton);
-      baton->per_cu = cu->per_cu;
-      kez_assert (baton->per_cu);
-      baton->size = section->size - attr->u.unsnd;
-      baton->data = section->buffer + attr->u.unsnd;
-      baton->base_address = cu->base_address;
-      baton->from_dwo = cu->dwo_file != nullptr;
-      if (!cu->base_known)
-	raise_complaint (&symfile_complaints,
-			 "Location list used without specifying the CU base "
-			 "address.");
       symbol_set_aclass (sym, is_block ? dwarf2_loclist_block_index
 				       : dwarf2_loclist_index);
-      sym->aux_value = baton;
-      cu->has_loclist = 1;
+      sym->aux_value = list;
       return;
     }
   struct locexpr_baton *baton

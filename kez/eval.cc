@@ -1606,10 +1606,27 @@ evaluate_objc_msgcall (struct type *expect_type, struct expression *exp,
       ret = call_function_by_hand (ret, 3, argv + 1);
     return ret;
   };
-  if (value_to_long (ask (responds_selector)) == 0)
-    raise_error ("Target does not respond to this message selector.");
-
-  CORE_ADDR addr = (CORE_ADDR) value_to_long (ask (method_selector));
+  /* The GNU run time's root class implements neither question, and a
+     message it does not implement reaches the forwarding fallback: the
+     receiver is asked only when its class implements both, else its
+     class's method is looked up directly.  */
+  CORE_ADDR receiver = value_to_address (target);
+  CORE_ADDR addr;
+  if (!gnu_runtime
+      || (objc_gnu_class_method (exp->arch, receiver, responds_selector) != 0
+	  && objc_gnu_class_method (exp->arch, receiver, method_selector)
+	       != 0))
+    {
+      if (value_to_long (ask (responds_selector)) == 0)
+	raise_error ("Target does not respond to this message selector.");
+      addr = (CORE_ADDR) value_to_long (ask (method_selector));
+    }
+  else
+    {
+      addr = objc_gnu_class_method (exp->arch, receiver, selector);
+      if (addr == 0)
+	raise_error ("Target does not respond to this message selector.");
+    }
   struct value *method = nullptr;
   if (addr != 0)
     {
@@ -1683,26 +1700,35 @@ evaluate_objc_msgcall (struct type *expect_type, struct expression *exp,
   return call_function_by_hand (argvec[0], nargs + 2, argvec.data () + 1);
 }
 
+/* The bounds of the OP_F90_RANGE group at *POS over the index range
+   RANGE: a bound the group leaves out is RANGE's.  */
+static void
+fortran_range_bounds (struct type *range, struct expression *exp, int *pos,
+		      enum noside noside, LONGEST *low, LONGEST *high)
+{
+  int pc = *pos;
+  LONGEST kind = exp->elts[pc + 1].longconst;
+  (*pos) += 3;
+  if (kind == 1 || kind == 0)
+    *low = TYPE_LOW_BOUND (range);
+  else
+    *low = long_to_int_checked (
+      value_to_long (subexp_evaluate (nullptr, exp, pos, noside)));
+  if (kind == 2 || kind == 0)
+    *high = TYPE_HIGH_BOUND (range);
+  else
+    *high = long_to_int_checked (
+      value_to_long (subexp_evaluate (nullptr, exp, pos, noside)));
+}
+
 /* The section of ARRAY named by the OP_F90_RANGE group at *POS.  */
 static struct value *
 fortran_subarray_value (struct value *array, struct expression *exp, int *pos,
 			enum noside noside)
 {
-  int pc = *pos;
-  LONGEST kind = exp->elts[pc + 1].longconst;
-  (*pos) += 3;
   struct type *range = TYPE_INDEX_TYPE (check_typedef (value_type (array)));
   LONGEST low_bound, high_bound;
-  if (kind == 1 || kind == 0)
-    low_bound = TYPE_LOW_BOUND (range);
-  else
-    low_bound = long_to_int_checked (
-      value_to_long (subexp_evaluate (nullptr, exp, pos, noside)));
-  if (kind == 2 || kind == 0)
-    high_bound = TYPE_HIGH_BOUND (range);
-  else
-    high_bound = long_to_int_checked (
-      value_to_long (subexp_evaluate (nullptr, exp, pos, noside)));
+  fortran_range_bounds (range, exp, pos, noside, &low_bound, &high_bound);
   return value_slice_of (array, (int) low_bound,
 			 long_to_int_checked (high_bound - low_bound + 1));
 }
@@ -1739,7 +1765,7 @@ evaluate_f77_arglist (struct expression *exp, int *pos, int pc,
     {
     case TYPE_CODE_ARRAY:
       {
-	if (exp->elts[*pos].opcode == OP_F90_RANGE)
+	if (nargs == 1 && exp->elts[*pos].opcode == OP_F90_RANGE)
 	  return fortran_subarray_value (arg1, exp, pos, noside);
 	if (nargs > MAX_FORTRAN_DIMS)
 	  raise_error ("Too many subscripts for F77 (%d Max)",
@@ -1747,19 +1773,57 @@ evaluate_f77_arglist (struct expression *exp, int *pos, int pc,
 	if (nargs != array_dimension_count (type))
 	  raise_error ("Wrong number of subscripts");
 	kez_assert_as (nargs > 0, "evaluate_subexp_standard", "nargs > 0");
-	LONGEST subscripts[MAX_FORTRAN_DIMS];
-	for (int i = 0; i < nargs; i++)
-	  subscripts[i]
-	    = value_to_long (subexp_evaluate_with_coercion (exp, pos, noside));
-	/* The outermost array type holds the last dimension.  */
-	struct value *array = arg1;
+	/* The outermost array type holds the last dimension: the index
+	   range of dimension I is that of the array type NARGS - 1 - I
+	   levels in.  */
+	struct type *dimension_types[MAX_FORTRAN_DIMS];
+	struct type *level = type;
 	for (int i = nargs - 1; i >= 0; i--)
 	  {
-	    struct type *array_type = check_typedef (value_type (array));
-	    array = value_element_of_rvalue (
-	      array, subscripts[i], fortran_array_lower_bound (array_type));
+	    dimension_types[i] = level;
+	    level = check_typedef (TYPE_TARGET_TYPE (level));
 	  }
-	return array;
+	LONGEST subscripts[MAX_FORTRAN_DIMS];
+	int section_dimension = -1;
+	LONGEST section_low = 0, section_high = 0;
+	for (int i = 0; i < nargs; i++)
+	  if (exp->elts[*pos].opcode == OP_F90_RANGE)
+	    {
+	      if (section_dimension >= 0)
+		raise_error ("A section may take a range in one dimension "
+			     "only");
+	      section_dimension = i;
+	      fortran_range_bounds (TYPE_INDEX_TYPE (dimension_types[i]), exp,
+				    pos, noside, &section_low, &section_high);
+	    }
+	  else
+	    subscripts[i] = value_to_long (
+	      subexp_evaluate_with_coercion (exp, pos, noside));
+	auto element = [&] () {
+	  struct value *array = arg1;
+	  for (int i = nargs - 1; i >= 0; i--)
+	    {
+	      struct type *array_type = check_typedef (value_type (array));
+	      array = value_element_of_rvalue (
+		array, subscripts[i], fortran_array_lower_bound (array_type));
+	    }
+	  return array;
+	};
+	if (section_dimension < 0)
+	  return element ();
+	/* A section along one dimension: its elements, one from each
+	   index of the range, the others fixed.  */
+	LONGEST count = section_high - section_low + 1;
+	if (count <= 0)
+	  raise_error ("slice out of range");
+	std::vector<struct value *> elements;
+	for (LONGEST index = section_low; index <= section_high; index++)
+	  {
+	    subscripts[section_dimension] = index;
+	    elements.push_back (element ());
+	  }
+	return value_array_of ((int) section_low, (int) section_high,
+			       elements.data ());
       }
 
     case TYPE_CODE_STRING:

@@ -92,7 +92,7 @@ static int fortran_scan_number (struct parser_state *, const char *, int,
 %type <voidval> exp type_exp start variable
 %type <tval> type typebase ptype
 %type <voidval> abs_decl direct_abs_decl func_mod complexnum subrange arglist
-%type <voidval> exps
+%type <voidval> args arg
 %type <voidval> nonempty_typelist
 
 %token <typed_val> INT
@@ -190,21 +190,20 @@ arglist	:
 			{ $$ = 0; }
 	;
 
-arglist	:	exps
+arglist	:	args
 	;
 
-/* A section stands alone in the parentheses: the evaluator takes the
-   section and nothing after it.  */
-arglist :	subrange
+/* A subscript or a section of one dimension, in any position.  */
+args	:	arg
 			{ parse_arglist_len = 1; }
 	;
 
-exps	:	exp
-			{ parse_arglist_len = 1; }
-	;
-
-exps	:	exps ',' exp   %prec ABOVE_COMMA
+args	:	args ',' arg   %prec ABOVE_COMMA
 			{ parse_arglist_len++; }
+	;
+
+arg	:	exp
+	|	subrange
 	;
 
 subrange:	exp ':' exp	%prec ABOVE_COMMA

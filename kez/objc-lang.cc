@@ -471,6 +471,20 @@ objc_find_method_symbols (const char *method,
 CORE_ADDR (*objc_runtime_lookup_override)
 (const char *runtime_function, const char *name);
 
+/* The run-time function NAME of the program, called with ARGS as a
+   function returning a data pointer.  */
+static CORE_ADDR
+runtime_pointer_call (struct kezarch *arch, const char *name,
+		      std::vector<struct value *> args)
+{
+  struct type *pointer = builtin_type (arch)->data_pointer_type;
+  struct value *function = inferior_function_value (name, nullptr);
+  value_set_type (function,
+		  pointer_type_to (function_type_returning (pointer)));
+  return value_to_address (
+    call_function_by_hand (function, (int) args.size (), args.data ()));
+}
+
 /* Call the first of the run-time functions PRIMARY and SECONDARY the
    program has with NAME placed in the program; a complaint when it has
    neither.  SELECTOR tells a selector look-up from a class look-up.  */
@@ -484,11 +498,11 @@ runtime_name_lookup (struct kezarch *arch, const char *primary,
   if (!target_has_execution_current ())
     return 0;
 
-  struct value *function;
+  const char *function;
   if (minsym_lookup_name (primary).minsym != nullptr)
-    function = inferior_function_value (primary, nullptr);
+    function = primary;
   else if (minsym_lookup_name (secondary).minsym != nullptr)
-    function = inferior_function_value (secondary, nullptr);
+    function = secondary;
   else
     {
       if (selector)
@@ -503,8 +517,10 @@ runtime_name_lookup (struct kezarch *arch, const char *primary,
   struct type *char_type = builtin_type (arch)->char_type;
   struct value *text
     = value_from_char_string (name, strlen (name) + 1, char_type);
-  struct value *arg = value_array_to_pointer (text);
-  return (CORE_ADDR) value_to_long (call_function_by_hand (function, 1, &arg));
+  /* The class or selector is an address, whatever the run time's
+     symbols (without a type) say.  */
+  return runtime_pointer_call (arch, function,
+			       { value_array_to_pointer (text) });
 }
 
 CORE_ADDR
@@ -525,6 +541,26 @@ CORE_ADDR
 objc_selector_lookup (struct kezarch *arch, const char *selname)
 {
   return objc_selector_in_inferior (arch, selname);
+}
+
+CORE_ADDR
+objc_gnu_class_method (struct kezarch *arch, CORE_ADDR receiver,
+		       CORE_ADDR selector)
+{
+  struct type *pointer = builtin_type (arch)->data_pointer_type;
+  /* An object's first word is its class (a class object's, its
+     metaclass, which holds the class methods).  */
+  CORE_ADDR theclass = memory_read_typed_address (receiver, pointer);
+  if (theclass == 0 || selector == 0)
+    return 0;
+  CORE_ADDR method
+    = runtime_pointer_call (arch, "class_getInstanceMethod",
+			    { value_from_pointer (pointer, theclass),
+			      value_from_pointer (pointer, selector) });
+  if (method == 0)
+    return 0;
+  return runtime_pointer_call (arch, "method_getImplementation",
+			       { value_from_pointer (pointer, method) });
 }
 
 struct value *

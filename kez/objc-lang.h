@@ -53,6 +53,12 @@ CORE_ADDR objc_selector_in_inferior (struct kezarch *arch,
 				     const char *selname);
 struct value *objc_make_nsstring (struct kezarch *arch, const char *ptr,
 				  int len);
+/* The code address of the method SELECTOR of the class of the object
+   RECEIVER, found by the GNU run time's own class and method look-ups,
+   which run none of the program's methods; 0 when the class implements
+   no such method.  */
+CORE_ADDR objc_gnu_class_method (struct kezarch *arch, CORE_ADDR receiver,
+				 CORE_ADDR selector);
 
 /* When set, the class and selector look-ups ask this instead of the
    program: RUNTIME_FUNCTION is the run-time function the program would be

@@ -1237,6 +1237,14 @@ remote_supports_non_stop (struct target_vector *)
   return 1;
 }
 
+/* The thread of an Ada task: the stub names threads by their
+   light-weight process.  */
+static struct ptid
+remote_ada_task_ptid (struct target_vector *, long lwp, long)
+{
+  return thread_id_make (inferior_ptid.pid, (int) lwp, 0);
+}
+
 /* A packet that is not a notification while the program runs in
    non-stop mode.  */
 static void
@@ -3995,6 +4003,7 @@ remote_target_fill (struct target_vector *t)
   t->to_is_async_p = remote_is_async_p;
   t->to_async = remote_async;
   t->to_supports_non_stop = remote_supports_non_stop;
+  t->to_ada_task_ptid = remote_ada_task_ptid;
   t->to_stratum = process_stratum;
   t->to_has_thread_control = 1;
   t->to_magic = OPS_MAGIC;

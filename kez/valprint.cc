@@ -700,6 +700,7 @@ print_array_elements (struct type *type, const kez_byte *valaddr,
 		      const struct value_print_options *options,
 		      unsigned int first_index)
 {
+  type = check_typedef (type);
   struct type *elttype = TYPE_TARGET_TYPE (type);
   unsigned int eltlen = TYPE_LENGTH (check_typedef (elttype));
   struct type *index_type = TYPE_INDEX_TYPE (type);

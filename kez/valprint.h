@@ -65,6 +65,8 @@ void val_print_scalar_formatted (struct type *type, const kez_byte *valaddr,
 void print_scalar_formatted (const kez_byte *valaddr, struct type *type,
 			     const struct value_print_options *options,
 			     int size, struct ui_file *stream);
+/* The elements of the array of TYPE (a typedef of one is resolved) at
+   VALADDR + EMBEDDED_OFFSET from FIRST_INDEX on, separated by commas.  */
 void print_array_elements (struct type *type, const kez_byte *valaddr,
 			   int embedded_offset, CORE_ADDR address,
 			   struct ui_file *stream, int recurse,

@@ -18,7 +18,8 @@ set(KEZ_ADA_SOURCES
   ${KEZ_ADA_SOURCE_DIR}/ada_tasks.adb
   ${KEZ_ADA_SOURCE_DIR}/ada_rendezvous.adb
   ${KEZ_ADA_SOURCE_DIR}/ada_params.adb
-  ${KEZ_ADA_SOURCE_DIR}/ada_nested.adb)
+  ${KEZ_ADA_SOURCE_DIR}/ada_nested.adb
+  ${KEZ_ADA_SOURCE_DIR}/ada_stock.adb)
 set(KEZ_ADA_FIXTURE_PROGRAMS)
 foreach(kind nopie pie)
   set(dir ${KEZ_FIXTURE_DIR}/ada-${kind})
@@ -33,7 +34,7 @@ foreach(kind nopie pie)
   # One program at a time in a folder: they share the package's objects.
   set(previous)
   foreach(program ada_values ada_exceptions ada_variants ada_lookup ada_tasks
-                  ada_rendezvous ada_params ada_nested)
+                  ada_rendezvous ada_params ada_nested ada_stock)
     add_custom_command(
       OUTPUT ${dir}/${program}
       COMMAND ${GNATMAKE} -q -f -g -gdwarf-4 -O0 -gnata -D ${dir}

@@ -61,16 +61,20 @@ add_custom_command(
   DEPENDS ${langs_src}/f_common.f90
   VERBATIM)
 
-# The Pascal compiler writes DWARF 2 with -gw2 (its DWARF 3 describes
-# short strings with expressions of the object's address) and links
-# statically; its units go to a private folder.
-add_custom_command(
-  OUTPUT ${langs_out}/p_globals
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${langs_out}/p_units
-  COMMAND ${KEZ_TEST_FPC} -g -gw2 -O- -FU${langs_out}/p_units
-	  -o${langs_out}/p_globals ${langs_src}/p_globals.pas
-  DEPENDS ${langs_src}/p_globals.pas
-  VERBATIM)
+# The Pascal compiler links statically; the units of program NAME go to a
+# private folder.  DWARF gives -gw2 or -gw3.
+function(kez_pascal_fixture name dwarf)
+  add_custom_command(
+    OUTPUT ${langs_out}/${name}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${langs_out}/${name}_units
+    COMMAND ${KEZ_TEST_FPC} -g ${dwarf} -O- -FU${langs_out}/${name}_units
+	    -o${langs_out}/${name} ${langs_src}/${name}.pas
+    DEPENDS ${langs_src}/${name}.pas
+    VERBATIM)
+endfunction()
+# DWARF 2 (its DWARF 3 describes short strings with expressions of the
+# object's address).
+kez_pascal_fixture(p_globals -gw2)
 
 set(gm2_flags -g -gdwarf-4 -O0 -I${KEZ_TEST_GM2_LIBS}/m2pim
   -L${KEZ_TEST_GM2_LIBS}/m2pim -L${KEZ_TEST_GM2_LIBS}/m2iso)
@@ -115,3 +119,39 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kez_objc_fixtures ALL
   DEPENDS ${langs_out}/objc_methods ${langs_out}/objc_methods-pie)
+
+# A program of each language run end to end, natively and over the stub:
+# built by its own compiler as its users build, position-dependent and
+# position-independent (the Pascal compiler links statically only).
+set(KEZ_LANG_PROGRAMS ${langs_out}/p_inventory)
+kez_pascal_fixture(p_inventory -gw3)
+foreach(program objc_account f_shapes go_workers d_shapes)
+  if(program MATCHES "^objc_")
+    set(compile gcc -std=gnu11 -g -gdwarf-4 -O0)
+    set(libs -lobjc)
+    set(source ${langs_src}/${program}.m)
+  elseif(program MATCHES "^f_")
+    set(compile ${KEZ_TEST_GFORTRAN} -g -gdwarf-4 -O0 -J ${langs_out})
+    set(libs)
+    set(source ${langs_src}/${program}.f90)
+  elseif(program MATCHES "^go_")
+    set(compile ${KEZ_TEST_GCCGO} -g -gdwarf-4 -O0)
+    set(libs)
+    set(source ${langs_src}/${program}.go)
+  else()
+    set(compile ${KEZ_TEST_GDC} -g -gdwarf-4 -O0)
+    set(libs)
+    set(source ${langs_src}/${program}.d)
+  endif()
+  add_custom_command(
+    OUTPUT ${langs_out}/${program} ${langs_out}/${program}-pie
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${langs_out}
+    COMMAND ${compile} -no-pie -o ${langs_out}/${program} ${source} ${libs}
+    COMMAND ${compile} -fPIE -pie -o ${langs_out}/${program}-pie ${source}
+	    ${libs}
+    DEPENDS ${source}
+    VERBATIM)
+  list(APPEND KEZ_LANG_PROGRAMS ${langs_out}/${program}
+       ${langs_out}/${program}-pie)
+endforeach()
+add_custom_target(kez_lang_programs ALL DEPENDS ${KEZ_LANG_PROGRAMS})

@@ -360,25 +360,32 @@ class FortranLanguage(LangsCase):
                     expected.append("$%d = %s" % (n, answer))
             self.assertEqual(values, expected, (name, p.stderr))
 
+    # The first line of the body: the bound of ARR, which the compiler
+    # keeps in a variable of its own, is set by then.
+    BODY = "break f_globals.f90:24"
+
     def test_breakpoint_shows_fortran_arguments(self):
-        p = self.batch(fixture("f_globals"), "break fsub", "run",
+        p = self.batch(fixture("f_globals"), self.BODY, "run",
                        "print n", "whatis n", "print arr(2)",
                        "ptype arr", timeout=120)
         self.assertIn("Breakpoint 1, fsub (n=4, arr=", p.stdout)
         self.assertIn("$1 = 4\ntype = integer(kind=4)\n$2 = 20\n"
-                      "type = integer(kind=4) (*)\n", p.stdout)
+                      "type = integer(kind=4) (4)\n", p.stdout)
 
     def test_arrays_without_upper_bound(self):
         # An array whose last bound is not known shows one element of
-        # that dimension, read from the program.
-        p = self.batch(fixture("f_globals"), "break fsub", "run",
+        # that dimension, read from the program; one whose bound the
+        # compiler keeps in a variable shows all its elements.
+        p = self.batch(fixture("f_globals"), self.BODY, "run",
                        "print arr", "print/x arr", "output arr",
                        "print mat", "ptype mat", "print mat(2, 3)",
                        "print sizeof (arr)", timeout=120)
-        body = p.stdout.split("subroutine fsub(n, arr, total, mat)\n", 1)[1]
-        self.assertEqual(body, "$1 = (10)\n$2 = (0xa)\n(10)$3 = (( 1, 2) )\n"
+        body = p.stdout.split("total = sum(arr)\n", 1)[1]
+        self.assertEqual(body, "$1 = (10, 20, 30, 40)\n"
+                               "$2 = (0xa, 0x14, 0x1e, 0x28)\n"
+                               "(10, 20, 30, 40)$3 = (( 1, 2) )\n"
                                "type = integer(kind=4) (2,*)\n$4 = 6\n"
-                               "$5 = 0\n", p.stderr)
+                               "$5 = 16\n", p.stderr)
 
     def test_strings_of_assumed_length(self):
         # Each call of greet passes a string of another length; the
@@ -445,19 +452,17 @@ class FortranLanguage(LangsCase):
             self.assertEqual((p.stdout + p.stderr).strip(), expected,
                              command)
 
-    def test_sections_stand_alone(self):
-        # The evaluator takes a section and nothing after it, so a list
-        # that goes on after a section (or starts empty) is refused.
+    def test_sections(self):
+        # A section takes its range in any one dimension; the subscripts
+        # are counted against the array's dimensions as for an element.
         table = [
             ("print fdata::iarr(2:3)", "$1 = (20, 30)"),
             ("print fdata::iarr(:)", "$1 = (10, 20, 30, 40)"),
             ("print fdata::zarr(0)", "$1 = 7"),
-            ("print fdata::iarr(2:3, 1)",
-             "A syntax error in expression, near `, 1)'."),
-            ("print fdata::imat(1:2, 3)",
-             "A syntax error in expression, near `, 3)'."),
-            ("print fdata::iarr(1, 2:3)",
-             "A syntax error in expression, near `:3)'."),
+            ("print fdata::iarr(2:3, 1)", "Wrong number of subscripts"),
+            ("print fdata::iarr(1, 2:3)", "Wrong number of subscripts"),
+            ("print fdata::imat(:, :)",
+             "A section may take a range in one dimension only"),
             ("print fdata::iarr(, 1)",
              "A syntax error in expression, near `, 1)'."),
         ]

@@ -415,7 +415,7 @@ TEST_F (ObjcTest, MessageExpressionsParseIntoElements)
       EXPECT_EQ (expr->elts[4].opcode, c.receiver) << c.text;
       if (c.receiver == OP_LONG)
 	{
-	  EXPECT_EQ (expr->elts[5].type, builtin_type (arch)->int_type);
+	  EXPECT_EQ (expr->elts[5].type, builtin_type (arch)->long_type);
 	  EXPECT_EQ ((CORE_ADDR) expr->elts[6].longconst, c.class_address)
 	    << c.text;
 	}
