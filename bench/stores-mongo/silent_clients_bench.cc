@@ -8,9 +8,11 @@
 // reply bytes ("unread-bytes"), how many silent connections it closed, and
 // whether the normal client got every answer.
 //
-// Run: [MAX_UNREAD_MIB=n] build/stores/mongo/bench/xedalun_silent_clients_bench [count...]
+// Run: [MAX_UNREAD_MIB=n] [REPLY_TEXT_BYTES=n] [SILENT_REQUESTS=n]
+//      build/stores/mongo/bench/xedalun_silent_clients_bench [count...]
 //      (default: 1 10 50 200; MAX_UNREAD_MIB sets the server's
-//      "max-unread-bytes" in MiB instead of its default)
+//      "max-unread-bytes" in MiB instead of its default; a last line per
+//      count gives what the server keeps once the silent clients closed)
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -31,8 +33,12 @@
 
 namespace {
 
-const size_t REPLY_TEXT = 32 * 1024;
-const int SILENT_REQUESTS = 256, NORMAL_REQUESTS = 20;
+// The text of each reply and the queries each silent client sends
+// (REPLY_TEXT_BYTES and SILENT_REQUESTS in the environment change them:
+// small replies cost the server most beside their bytes).
+size_t REPLY_TEXT = 32 * 1024;
+int SILENT_REQUESTS = 256;
+const int NORMAL_REQUESTS = 20;
 
 void
 le32 (std::string &s, guint32 v)
@@ -146,8 +152,10 @@ run_one (int count)
       int fd = socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
       const int receive_buffer = 4096;
       setsockopt (fd, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
+      // The queries go out as far as the server takes them: one that stops
+      // reading a client leaves the rest unsent.
       if (::connect (fd, reinterpret_cast<sockaddr *> (&addr), sizeof addr) != 0
-          || send (fd, requests.data (), requests.size (), MSG_NOSIGNAL) != ssize_t (requests.size ()))
+          || send (fd, requests.data (), requests.size (), MSG_NOSIGNAL | MSG_DONTWAIT) < 0)
         {
           perror ("silent client");
           return 1;
@@ -199,6 +207,18 @@ run_one (int count)
   fflush (stdout);
   for (int fd : silent)
     close (fd);
+  // What the server keeps once the silent clients have gone.
+  iterate_until (
+      [&] {
+        guint64 bytes = 0;
+        g_object_get (server, "unread-bytes", &bytes, nullptr);
+        return bytes == 0;
+      },
+      30 * G_USEC_PER_SEC);
+  iterate_until ([] { return false; }, 200000);
+  printf ("%4d silent gone: resident +%6.1f MB\n", count,
+      (double (test_support::resident_bytes ()) - double (before)) / 1e6);
+  fflush (stdout);
   g_object_unref (protocol);
   return 0;
 }
@@ -208,6 +228,10 @@ run_one (int count)
 int
 main (int argc, char **argv)
 {
+  if (const char *text = g_getenv ("REPLY_TEXT_BYTES"))
+    REPLY_TEXT = size_t (atoll (text));
+  if (const char *requests = g_getenv ("SILENT_REQUESTS"))
+    SILENT_REQUESTS = atoi (requests);
   std::vector<int> counts;
   for (int i = 1; i < argc; i++)
     counts.push_back (atoi (argv[i]));

@@ -1,7 +1,10 @@
 #include "xedalun/mongo-server.h"
 
+#include <malloc.h>
 #include <string.h>
 #include <sys/socket.h>
+
+#include <atomic>
 
 #include "xedalun/mongo-protocol.h"
 
@@ -12,6 +15,7 @@ struct OutgoingReply {
   gsize length;
   gsize written;
   MongoMessage *request;
+  gsize charge; /* what it counts against the limits while queued */
 };
 
 struct _MongoClientContext {
@@ -24,7 +28,7 @@ struct _MongoClientContext {
   gsize body_have;       /* bytes of the body read so far */
   GSource *stall_source; /* drops a client that stops in the middle of a message */
   GQueue outgoing;       /* OutgoingReply, oldest first */
-  gsize queued;          /* bytes of the outgoing replies not yet written */
+  gsize queued;          /* what the outgoing replies not yet written hold */
   GSource *room_source;  /* waits for room in the socket to write more */
   gboolean writing;      /* the outgoing replies are being written */
   gboolean reading_held; /* the next request waits until the client reads */
@@ -37,7 +41,7 @@ G_DEFINE_BOXED_TYPE (
 
 typedef struct {
   GHashTable *clients; /* connection -> MongoClientContext */
-  guint64 unread;      /* bytes of replies queued for all clients, not yet written */
+  guint64 unread;      /* what the replies queued for all clients, not yet written, hold */
   guint64 max_unread;  /* the bound on them: past it the clients holding most are closed */
   gboolean shed_logged;
 } MongoServerPrivate;
@@ -91,6 +95,18 @@ constexpr gsize QUEUED_REPLY_LIMIT = 1024 * 1024;
    size and then some.  */
 constexpr guint64 DEFAULT_MAX_UNREAD = 64 * 1024 * 1024;
 
+/* What a queued reply holds beside its own bytes, counted against the
+   limits with them: its record, the request it answers and the reply
+   message that request keeps, with their documents (about 850 bytes for a
+   small query, measured; rounded up).  Without it a client asking for
+   many small replies would hold several times the bytes counted.  */
+constexpr gsize HELD_PER_REPLY = 1024;
+
+/* Once the replies dropped with closed clients add up to this much, the
+   freed memory goes back to the system, which the allocator would
+   otherwise keep for the process.  */
+constexpr gsize RELEASE_AFTER_DROP = 4 * 1024 * 1024;
+
 MongoServerPrivate *
 server_private (MongoServer *server)
 {
@@ -129,6 +145,14 @@ stop_stall_timer (MongoClientContext *client)
     }
 }
 
+/* What OUT still counts against the limits: its bytes not yet written and,
+   until it is written whole, what it holds beside them.  */
+gsize
+outgoing_charge (const OutgoingReply *out)
+{
+  return out->written < out->length ? out->length - out->written + HELD_PER_REPLY : 0;
+}
+
 void
 free_outgoing (gpointer data)
 {
@@ -147,8 +171,15 @@ drop_outgoing (MongoClientContext *client)
       g_source_destroy (client->room_source);
       g_clear_pointer (&client->room_source, g_source_unref);
     }
+  gsize dropped = client->queued;
   g_queue_clear_full (&client->outgoing, free_outgoing);
   count_unread (client, -static_cast<gint64> (client->queued));
+  static std::atomic<gsize> dropped_since_release{ 0 };
+  if (dropped_since_release.fetch_add (dropped) + dropped >= RELEASE_AFTER_DROP)
+    {
+      dropped_since_release = 0;
+      malloc_trim (0);
+    }
 }
 
 /* Ends a client: its connection is closed and its server forgets it, so
@@ -325,8 +356,9 @@ write_outgoing (MongoClientContext *client)
           g_error_free (error);
           break;
         }
+      gsize before = outgoing_charge (out);
       out->written += static_cast<gsize> (n);
-      count_unread (client, -n);
+      count_unread (client, -static_cast<gint64> (before - outgoing_charge (out)));
       if (out->written < out->length)
         continue;
       g_queue_pop_head (&client->outgoing);
@@ -499,7 +531,7 @@ mongo_client_context_write (MongoClientContext *client, MongoMessage *request, M
   out->length = length;
   out->request = MONGO_MESSAGE (g_object_ref (request));
   g_queue_push_tail (&client->outgoing, out);
-  count_unread (client, static_cast<gint64> (length));
+  count_unread (client, static_cast<gint64> (outgoing_charge (out)));
   /* Replies queued behind one that waits for room go out after it.  */
   if (!client->room_source)
     write_outgoing (client);
@@ -643,11 +675,11 @@ mongo_server_class_init (MongoServerClass *klass)
   G_OBJECT_CLASS (klass)->get_property = mongo_server_get_property;
   G_OBJECT_CLASS (klass)->set_property = mongo_server_set_property;
   properties[PROP_MAX_UNREAD_BYTES] = g_param_spec_uint64 ("max-unread-bytes", "Max unread bytes",
-      "Bytes of replies all clients together may leave unread before those holding the most are closed", 0,
+      "Memory all clients together may hold in unread replies before those holding the most are closed", 0,
       G_MAXUINT64, DEFAULT_MAX_UNREAD, GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
-  properties[PROP_UNREAD_BYTES]
-      = g_param_spec_uint64 ("unread-bytes", "Unread bytes", "Bytes of replies the clients have not read yet",
-          0, G_MAXUINT64, 0, GParamFlags (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS));
+  properties[PROP_UNREAD_BYTES] = g_param_spec_uint64 ("unread-bytes", "Unread bytes",
+      "Memory the replies the clients have not read yet hold", 0, G_MAXUINT64, 0,
+      GParamFlags (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS));
   g_object_class_install_properties (G_OBJECT_CLASS (klass), N_PROPS, properties);
   G_SOCKET_SERVICE_CLASS (klass)->incoming = mongo_server_incoming;
   klass->request_read = mongo_server_real_request_read;

@@ -804,14 +804,33 @@ ended (int fd)
 
 // Many clients that each send queries and never read: together they hold
 // no more unread replies in the server than its bound (the server's own
-// count of them, and loosely its resident memory); past it the connections
-// holding the most of them are closed, which is logged once, and a normal
-// client beside them is served throughout, every answer whole and its own.
-TEST_F (ServerTest, SilentClientsTogetherStayWithinTheUnreadBound)
+// count of them, and loosely its resident memory, by the factor MEMORY of
+// the bound); past it the connections holding the most of them are closed,
+// which is logged once, and a normal client beside them is served
+// throughout, every answer whole and its own.
+class SilentClientsTest : public ServerTest {
+protected:
+  void stay_within_the_bound (size_t reply_text, int silent_requests, guint64 memory);
+};
+
+// Large replies: their bytes are what the server holds.
+TEST_F (SilentClientsTest, LargeRepliesTogetherStayWithinTheUnreadBound)
+{
+  stay_within_the_bound (32 * 1024, 64, 8);
+}
+
+// Small replies: what the server keeps with each counts beside its bytes,
+// so that many of them hold no more memory than their count says.
+TEST_F (SilentClientsTest, SmallRepliesTogetherStayWithinTheUnreadBound)
+{
+  stay_within_the_bound (16, 20000, 3);
+}
+
+void
+SilentClientsTest::stay_within_the_bound (size_t reply_text, int silent_requests, guint64 memory)
 {
   const guint64 bound = 8 * 1024 * 1024;
-  const int silent_count = 200, silent_requests = 64, normal_requests = 40;
-  const size_t reply_text = 32 * 1024;
+  const int silent_count = 200, normal_requests = 40;
   LogCapture log ("mongo", G_LOG_LEVEL_WARNING);
   g_object_set (server_, "max-unread-bytes", bound, nullptr);
 
@@ -883,8 +902,10 @@ TEST_F (ServerTest, SilentClientsTogetherStayWithinTheUnreadBound)
       const int receive_buffer = 4096;
       ASSERT_EQ (setsockopt (fd, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer), 0);
       ASSERT_EQ (::connect (fd, reinterpret_cast<sockaddr *> (&addr), sizeof addr), 0) << g_strerror (errno);
-      // A few kilobytes: the kernel takes them all at once.
-      ASSERT_EQ (send (fd, requests.data (), requests.size (), MSG_NOSIGNAL), ssize_t (requests.size ()));
+      // As much as the kernel takes now: a server that stops reading the
+      // client leaves the rest unsent.
+      ASSERT_GT (send (fd, requests.data (), requests.size (), MSG_NOSIGNAL | MSG_DONTWAIT), 0)
+          << g_strerror (errno);
     }
   auto ended_count = [&] {
     int n = 0;
@@ -950,8 +971,8 @@ TEST_F (ServerTest, SilentClientsTogetherStayWithinTheUnreadBound)
   EXPECT_EQ (warned, 1) << (log.lines.empty () ? "" : log.lines.front ());
   EXPECT_EQ (log.lines.size (), 1u);
   // A loose check of the memory that stands behind the count: what the
-  // silent clients ask for is a hundred times the bound.
-  EXPECT_LT (resident_most - resident_before, 8 * bound) << resident_most - resident_before;
+  // silent clients ask for is many times the bound.
+  EXPECT_LT (resident_most - resident_before, memory * bound) << resident_most - resident_before;
 
   for (int fd : silent)
     close (fd);

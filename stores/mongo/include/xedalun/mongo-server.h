@@ -53,15 +53,18 @@ void mongo_client_context_write (MongoClientContext *client, MongoMessage *reque
 
    Properties:
    - "max-unread-bytes" (guint64, read-write, 64 MiB by default): the
-     bytes of replies all clients together may leave unread, counted as
-     they go on the wire (until a reply is written the server also keeps
-     the reply itself, about as much again).  A client that does not read
+     memory all clients together may hold in replies they leave unread:
+     each reply counts its bytes not yet on the wire and, until it is
+     written whole, a kibibyte for what the server keeps with it (the
+     request it answers and the reply message), so that many small
+     replies count about what they hold.  A client that does not read
      holds at most about a mebibyte of them before its next request waits;
      when the clients together pass this bound, the connections holding
      the most unread replies are closed until they are back within it, and
-     the first time a warning says so.
-   - "unread-bytes" (guint64, read-only): the bytes of replies the clients
-     have not read yet, counted alike.  */
+     the first time a warning says so.  The memory of a closed client's
+     replies goes back to the system.
+   - "unread-bytes" (guint64, read-only): what the replies the clients
+     have not read yet hold, counted alike.  */
 #define MONGO_TYPE_SERVER (mongo_server_get_type ())
 G_DECLARE_DERIVABLE_TYPE (MongoServer, mongo_server, MONGO, SERVER, GSocketService)
 typedef gboolean (*MongoServerRequestHandler) (
