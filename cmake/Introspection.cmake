@@ -18,8 +18,9 @@
 # system's pkg-config packages its headers build on (the scanner reads
 # their flags and the data includes their introspection data), WITH the
 # tree's libraries whose types it uses (their data must be made by the same
-# build), and SKIP a type function the scanner must not call (it gives a type
-# only once the library has been set up at run time).  PACKAGE is the
+# build), and SKIP a type function the scanner must not call (its type exists
+# only once the library has been set up at run time, or no binding can wrap
+# it): its type stays out of the data.  PACKAGE is the
 # pkg-config file the library installs.  A library without a type of its
 # own declares nothing, nor does a module whose types exist only once its
 # host has loaded it (the logging framework's).
