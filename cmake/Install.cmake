@@ -191,10 +191,6 @@ function(install)
         set_target_properties(${target} PROPERTIES INSTALL_RPATH "${rpath}")
       endif()
       export_public_headers_only(${target})
-      get_target_property(type ${target} TYPE)
-      if(type STREQUAL "SHARED_LIBRARY")
-        set_property(GLOBAL APPEND PROPERTY PROJECT_INSTALLED_LIBRARIES ${target})
-      endif()
     endforeach()
   elseif(ARGV0 STREQUAL "FILES" OR ARGV0 STREQUAL "DIRECTORY")
     record_installed_files(${ARGV})
@@ -202,12 +198,10 @@ function(install)
   _install(${ARGV})
 endfunction()
 
-# What the introspection data of a library is made from (cmake/Introspection.cmake)
-# is noted as it is installed: each installed shared library (the global
-# property PROJECT_INSTALLED_LIBRARIES), each pkg-config file
-# (PROJECT_INSTALLED_PACKAGES, their paths in the build folder) and each C
-# header, by the path it is installed at below the include folder
-# (PROJECT_INSTALLED_HEADERS, "INSTALLED=SOURCE" entries).
+# The headers the introspection data of a library is made from
+# (cmake/Introspection.cmake) are noted as they are installed: each C
+# header, by the path it is installed at below the include folder (the
+# global property PROJECT_INSTALLED_HEADERS, "INSTALLED=SOURCE" entries).
 function(record_installed_files kind)
   cmake_parse_arguments(I "" "DESTINATION" "PATTERN;REGEX;PERMISSIONS;FILE_PERMISSIONS;DIRECTORY_PERMISSIONS" ${ARGN})
   if(NOT I_DESTINATION)
@@ -223,14 +217,6 @@ function(record_installed_files kind)
     endif()
     list(APPEND paths "${path}")
   endforeach()
-  if(kind STREQUAL "FILES" AND I_DESTINATION MATCHES "(^|/)pkgconfig$")
-    foreach(path IN LISTS paths)
-      if(path MATCHES "\\.pc$")
-        set_property(GLOBAL APPEND PROPERTY PROJECT_INSTALLED_PACKAGES "${path}")
-      endif()
-    endforeach()
-    return()
-  endif()
   if(NOT I_DESTINATION STREQUAL CMAKE_INSTALL_INCLUDEDIR AND
      NOT I_DESTINATION MATCHES "^${CMAKE_INSTALL_INCLUDEDIR}/")
     return()

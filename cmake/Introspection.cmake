@@ -1,140 +1,136 @@
-# The introspection data of the GObject libraries: for every library of
-# LIST (install-check/introspection/libraries, one "PACKAGE NAMESPACE-VERSION
-# FOLDER PREFIXES [with=...] [skip=...]" a line) that this build installs,
-# the build writes <build>/introspection/NAMESPACE-VERSION.gir with
-# g-ir-scanner from the built library and the headers it installs in FOLDER
-# (cmake/gir-scan.py, which also keeps the scanner's warnings beside it and
-# compiles a .typelib to prove that the data can be laid out), and
-# "cmake --install" puts the .gir in <prefix>/share/gir-1.0 and a .typelib in
-# <prefix>/lib/girepository-1.0.  The installed data names the library by
-# its path in the prefix, so that a program loading the typelib finds it
-# without LD_LIBRARY_PATH (cmake/install-introspection.cmake).
+# The introspection data of the GObject libraries.  Each library declares
+# its data beside its target, in its own CMakeLists.txt:
 #
-# The library, its pkg-config file and its headers are found through what
-# the tree's CMakeLists install (cmake/Install.cmake notes them): the
-# pkg-config file named PACKAGE.pc, the library its "Libs" line links, the
-# headers installed below FOLDER (a folder or a pattern of headers, below the
-# installed include folder).  <build>/introspection/girs lists the data the
-# build wrote, for install-check/check-introspection.
-find_program(G_IR_SCANNER g-ir-scanner REQUIRED)
-find_program(G_IR_COMPILER g-ir-compiler REQUIRED)
+#   add_introspection(TARGET NAMESPACE name VERSION version PACKAGE pkg-config-name
+#                     C_INCLUDES header... [HEADERS folder-or-pattern...]
+#                     PREFIXES Identifier/symbol... [REQUIRES package...]
+#                     [WITH NAMESPACE-VERSION...] [SKIP symbol...])
+#
+# C_INCLUDES are the headers a C user includes for the whole API, as he
+# spells them (the library's umbrella header, or those of its headers that
+# together include the others): the data names them (<c:include>), so that
+# a reader of the data (vapigen) tells its own users' compilers what to
+# include.  HEADERS are the
+# installed headers the scanner reads, below the installed include folder: a
+# folder, or a pattern of headers (the folder of the first of C_INCLUDES
+# when left out).  PREFIXES pair the identifier and the symbol prefix of the
+# names (a library with names of two kinds names both), REQUIRES the
+# system's pkg-config packages its headers build on (the scanner reads
+# their flags and the data includes their introspection data), WITH the
+# tree's libraries whose types it uses (their data must be made by the same
+# build), and SKIP a type function the scanner must not call (its type exists
+# only once the library has been set up at run time, or no binding can wrap
+# it): its type stays out of the data.  PACKAGE is the
+# pkg-config file the library installs.  A library without a type of its
+# own declares nothing, nor does a module whose types exist only once its
+# host has loaded it (the logging framework's).
+#
+# For every declared library of the build, <build>/introspection/
+# NAMESPACE-VERSION.gir is written with g-ir-scanner from the built library
+# and the headers it installs (cmake/gir-scan.py, which also keeps the
+# scanner's warnings beside it and compiles a .typelib to prove that the
+# data can be laid out), and "cmake --install" puts the .gir in
+# <prefix>/share/gir-1.0 and a .typelib in <prefix>/lib/girepository-1.0
+# (cmake/install-introspection.cmake).  <build>/introspection/girs lists the
+# data the build wrote, one NAMESPACE-VERSION a line, for the checks of
+# install-check/.  A build that turns BUILD_INTROSPECTION off, or holds no
+# such library, needs neither the scanner nor the compiler.
+option(BUILD_INTROSPECTION "Write and install the GObject libraries' introspection data" ON)
 
-function(add_introspection_data list)
+function(add_introspection target)
+  if(NOT BUILD_INTROSPECTION)
+    return()
+  endif()
+  cmake_parse_arguments(GIR "" "NAMESPACE;VERSION;PACKAGE"
+                        "C_INCLUDES;HEADERS;PREFIXES;REQUIRES;WITH;SKIP" ${ARGN})
+  foreach(required NAMESPACE VERSION PACKAGE C_INCLUDES PREFIXES)
+    if(NOT GIR_${required})
+      message(FATAL_ERROR "add_introspection(${target}): ${required} is missing")
+    endif()
+  endforeach()
+  if(GIR_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "add_introspection(${target}): unknown arguments ${GIR_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT GIR_HEADERS)
+    list(GET GIR_C_INCLUDES 0 first)
+    get_filename_component(GIR_HEADERS "${first}" DIRECTORY)
+  endif()
+  set(gir ${GIR_NAMESPACE}-${GIR_VERSION})
+  get_property(declared GLOBAL PROPERTY PROJECT_INTROSPECTION)
+  if(gir IN_LIST declared)
+    message(FATAL_ERROR "add_introspection(${target}): ${gir} is declared twice")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY PROJECT_INTROSPECTION ${gir})
+  set_property(GLOBAL PROPERTY PROJECT_INTROSPECTION_${gir}_TARGET ${target})
+  foreach(field NAMESPACE VERSION PACKAGE C_INCLUDES HEADERS PREFIXES REQUIRES WITH SKIP)
+    set_property(GLOBAL PROPERTY PROJECT_INTROSPECTION_${gir}_${field} "${GIR_${field}}")
+  endforeach()
+endfunction()
+
+# Writes the build steps and the install steps of every declared library's
+# data; called once, after every deliverable of the build has been added,
+# when the headers each installs are known (cmake/Install.cmake notes them).
+function(write_introspection_data)
+  if(NOT BUILD_INTROSPECTION)
+    return()
+  endif()
   set(out ${CMAKE_BINARY_DIR}/introspection)
-  file(MAKE_DIRECTORY ${out})
-  get_property(packages GLOBAL PROPERTY PROJECT_INSTALLED_PACKAGES)
-  get_property(libraries GLOBAL PROPERTY PROJECT_INSTALLED_LIBRARIES)
+  get_property(girs GLOBAL PROPERTY PROJECT_INTROSPECTION)
+  list(JOIN girs "\n" text)
+  if(girs)
+    string(APPEND text "\n")
+  endif()
+  file(CONFIGURE OUTPUT ${out}/girs CONTENT "${text}")
+  if(NOT girs)
+    return()
+  endif()
+  find_program(G_IR_SCANNER g-ir-scanner REQUIRED)
+  find_program(G_IR_COMPILER g-ir-compiler REQUIRED)
   get_property(headers GLOBAL PROPERTY PROJECT_INSTALLED_HEADERS)
 
-  # Each installed pkg-config file: its library's target, its requirements.
-  set(tree_packages "")
-  foreach(pc IN LISTS packages)
-    get_filename_component(package ${pc} NAME_WLE)
-    file(STRINGS ${pc} libs REGEX "^Libs:")
-    set(file "")
-    if(libs MATCHES " -l:([^ ]+)")
-      set(file ${CMAKE_MATCH_1})
-    elseif(libs MATCHES " -l([^ ]+)")
-      set(file lib${CMAKE_MATCH_1}.so)
-    endif()
-    foreach(target IN LISTS libraries)
-      get_target_property(name ${target} OUTPUT_NAME)
-      if(NOT name)
-        set(name ${target})
-      endif()
-      get_target_property(prefix ${target} PREFIX)
-      if(prefix STREQUAL "prefix-NOTFOUND")
-        set(prefix lib)
-      endif()
-      if("${prefix}${name}.so" STREQUAL file)
-        set(target_of_${package} ${target})
-        string(REGEX REPLACE "^lib(.*)\\.so$" "\\1" library_of_${package} ${file})
-      endif()
+  foreach(gir IN LISTS girs)
+    foreach(field TARGET NAMESPACE VERSION PACKAGE C_INCLUDES HEADERS PREFIXES REQUIRES WITH SKIP)
+      get_property(${field} GLOBAL PROPERTY PROJECT_INTROSPECTION_${gir}_${field})
     endforeach()
-    foreach(kind Requires Requires.private)
-      file(STRINGS ${pc} line REGEX "^${kind}:")
-      string(REGEX REPLACE "^${kind}:" "" line "${line}")
-      # "a >= 1.0, b c" names a, b and c.
-      string(REGEX REPLACE "[<>=!]+[ ]*[^ ,]+" "" line "${line}")
-      string(REGEX REPLACE "[ ,]+" ";" line "${line}")
-      list(REMOVE_ITEM line "")
-      set(${kind}_of_${package} ${line})
-    endforeach()
-    set(pc_of_${package} ${pc})
-    list(APPEND tree_packages ${package})
-  endforeach()
-
-  # The libraries of the list that this build installs.
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
-  file(STRINGS ${list} lines)
-  set(entries "")
-  set(girs "")
-  foreach(line IN LISTS lines)
-    string(REGEX REPLACE "#.*" "" line "${line}")
-    string(REGEX REPLACE "[ \t]+" ";" words "${line}")
-    list(REMOVE_ITEM words "")
-    if(NOT words)
-      continue()
+    get_target_property(name ${TARGET} OUTPUT_NAME)
+    if(NOT name)
+      set(name ${TARGET})
     endif()
-    list(GET words 0 package)
-    list(GET words 1 gir)
-    if(NOT package IN_LIST tree_packages)
-      continue()
+    get_target_property(prefix ${TARGET} PREFIX)
+    if(prefix STREQUAL "prefix-NOTFOUND")
+      set(prefix lib)
     endif()
-    if(NOT target_of_${package})
-      message(FATAL_ERROR "${list}: no installed library is the one ${package}.pc links")
-    endif()
-    list(APPEND entries "${line}")
-    list(APPEND girs ${gir})
-  endforeach()
-
-  foreach(line IN LISTS entries)
-    string(REGEX REPLACE "[ \t]+" ";" words "${line}")
-    list(REMOVE_ITEM words "")
-    list(GET words 0 package)
-    list(GET words 1 gir)
-    list(GET words 2 folder)
-    list(GET words 3 prefixes)
-    set(extra ${words})
-    list(REMOVE_AT extra 0 1 2 3)
-    set(target ${target_of_${package}})
-    string(REGEX MATCH "^(.*)-([^-]*)$" ignored ${gir})
-    set(namespace ${CMAKE_MATCH_1})
-    set(version ${CMAKE_MATCH_2})
+    string(REGEX REPLACE "^lib" "" library "${prefix}${name}")
     set(args --gir ${out}/${gir}.gir --warnings ${out}/${gir}.warnings --typelib ${out}/${gir}.typelib
-        --namespace ${namespace} --nsversion ${version} --package ${package}
-        --library ${library_of_${package}} -L $<TARGET_FILE_DIR:${target}>)
-    string(REPLACE "," ";" prefixes "${prefixes}")
-    foreach(prefix IN LISTS prefixes)
+        --namespace ${NAMESPACE} --nsversion ${VERSION} --package ${PACKAGE}
+        --library ${library} -L $<TARGET_FILE_DIR:${TARGET}>
+        --scanner ${G_IR_SCANNER} --compiler ${G_IR_COMPILER})
+    foreach(prefix IN LISTS PREFIXES)
       list(APPEND args --prefix ${prefix})
     endforeach()
-    set(depends ${target} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/gir-scan.py ${pc_of_${package}})
-    foreach(word IN LISTS extra)
-      if(word MATCHES "^with=(.*)$")
-        if(NOT CMAKE_MATCH_1 IN_LIST girs)
-          message(FATAL_ERROR "${list}: ${gir} uses the types of ${CMAKE_MATCH_1}, "
-                              "which this build does not make")
-        endif()
-        list(APPEND args --with ${out}/${CMAKE_MATCH_1}.gir)
-        list(APPEND depends ${out}/${CMAKE_MATCH_1}.gir)
-      elseif(word MATCHES "^skip=(.*)$")
-        list(APPEND args --skip ${CMAKE_MATCH_1})
-      endif()
+    foreach(include IN LISTS C_INCLUDES)
+      list(APPEND args --c-include ${include})
     endforeach()
-    # The include folders and definitions a user of the package gets: those
-    # of its library and of the tree's packages it requires; the system's
-    # packages come through their pkg-config names.
-    set(users ${target})
-    foreach(kind Requires Requires.private)
-      foreach(required IN LISTS ${kind}_of_${package})
-        if(required IN_LIST tree_packages)
-          list(APPEND users ${target_of_${required}})
-        elseif(kind STREQUAL "Requires")
-          list(APPEND args --requires ${required})
-        else()
-          list(APPEND args --requires-private ${required})
-        endif()
-      endforeach()
+    set(depends ${TARGET} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/gir-scan.py)
+    # The include folders and definitions a user of the library gets: those
+    # of its target and of the tree's libraries whose types it uses; the
+    # system's packages come through their pkg-config names.
+    set(users ${TARGET})
+    foreach(other IN LISTS WITH)
+      if(NOT other IN_LIST girs)
+        message(FATAL_ERROR "${gir} uses the types of ${other}, whose introspection this build "
+                            "does not make")
+      endif()
+      list(APPEND args --with ${out}/${other}.gir)
+      list(APPEND depends ${out}/${other}.gir)
+      get_property(user GLOBAL PROPERTY PROJECT_INTROSPECTION_${other}_TARGET)
+      list(APPEND users ${user})
+    endforeach()
+    foreach(symbol IN LISTS SKIP)
+      list(APPEND args --skip ${symbol})
+    endforeach()
+    foreach(required IN LISTS REQUIRES)
+      list(APPEND args --requires ${required})
     endforeach()
     foreach(user IN LISTS users)
       set(includes "$<TARGET_PROPERTY:${user},INTERFACE_INCLUDE_DIRECTORIES>")
@@ -142,11 +138,9 @@ function(add_introspection_data list)
       list(APPEND args "$<$<BOOL:${includes}>:-I$<JOIN:${includes},$<SEMICOLON>-I>>"
                        "$<$<BOOL:${definitions}>:-D$<JOIN:${definitions},$<SEMICOLON>-D>>")
     endforeach()
-    # The headers installed in FOLDER, or matching it (a comma-separated
-    # list of either).
-    string(REPLACE "," ";" folders "${folder}")
+    # The headers installed in each folder of HEADERS, or matching it.
     set(patterns "")
-    foreach(one IN LISTS folders)
+    foreach(one IN LISTS HEADERS)
       string(REGEX REPLACE "([.+^$])" "\\\\\\1" pattern "${one}")
       if(one MATCHES "[*?]")
         string(REPLACE "*" "[^/]*" pattern "${pattern}")
@@ -160,7 +154,7 @@ function(add_introspection_data list)
     set(chosen ${headers})
     list(FILTER chosen INCLUDE REGEX "${pattern}")
     if(NOT chosen)
-      message(FATAL_ERROR "${list}: ${package} installs no header in ${folder}")
+      message(FATAL_ERROR "${gir}: ${TARGET} installs no header in ${HEADERS}")
     endif()
     list(SORT chosen)
     list(REMOVE_DUPLICATES chosen)
@@ -183,6 +177,4 @@ set(INTROSPECTION_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
 set(G_IR_COMPILER \"${G_IR_COMPILER}\")
 include(\"${CMAKE_CURRENT_FUNCTION_LIST_DIR}/install-introspection.cmake\")")
   endforeach()
-  list(JOIN girs "\n" text)
-  file(CONFIGURE OUTPUT ${out}/girs CONTENT "${text}\n")
 endfunction()

@@ -3,7 +3,8 @@
 
 Usage: gir-scan.py --gir OUT.gir --warnings OUT.warnings --typelib OUT.typelib
            --namespace NS --nsversion V --package PKG --library NAME -L DIR
-           [--prefix IDENTIFIER/SYMBOL]... [--requires PKG]... [--requires-private PKG]...
+           --scanner G-IR-SCANNER --compiler G-IR-COMPILER --c-include HEADER...
+           [--prefix IDENTIFIER/SYMBOL]... [--requires PKG]...
            [--with GIR]... [--skip SYMBOL]... [-IDIR]... [-DNAME]...
            INSTALLED=SOURCE...
 
@@ -11,10 +12,13 @@ Runs g-ir-scanner --warn-all over the library's headers (SOURCE, each
 installed as INSTALLED below the include folder) and the built library, with
 the flags a user of the installed package has: its include folders and
 definitions, the pkg-config packages it requires and the introspection data
-of those (GObject's always).  The scanner's warnings are written to
-OUT.warnings, one a line, sorted, each naming the header as installed and no
-line number, so that they can be compared from build to build; nothing is
-printed unless the scanner fails.  The .gir is then compiled to OUT.typelib,
+of those (GObject's always).  The data names the headers a C user includes
+(--c-include, as he spells them), which must reach every header scanned
+through their #include lines: a reader of the data that compiles C against
+it (vapigen's cheader_filename) includes those and nothing else.  The
+scanner's warnings are written to OUT.warnings, one a line, sorted, each
+naming the header as installed and no line number, so that they can be
+compared from build to build; nothing is printed unless the scanner fails.  The .gir is then compiled to OUT.typelib,
 which fails the step when the compiler cannot lay the data out.
 """
 
@@ -58,12 +62,41 @@ def normalized_warnings(log, cwd, installed):
     return "".join(l + "\n" for l in sorted(lines))
 
 
+def unreached_headers(c_includes, installed):
+    """The installed headers (INSTALLED names, of the SOURCE -> INSTALLED map)
+    that no header of C_INCLUDES (as a user includes them) reaches through
+    the #include lines of the headers among them."""
+    names = sorted(installed.values())
+    sources = {name: source for source, name in installed.items()}
+
+    def named(spelling):
+        """The installed header a user's or a header's #include names."""
+        return [n for n in names if n == spelling or n.endswith("/" + spelling)]
+
+    todo = [n for spelling in c_includes for n in named(spelling)]
+    missing = [spelling for spelling in c_includes if not named(spelling)]
+    if missing:
+        sys.exit("gir-scan: --c-include %s is no header scanned" % ", ".join(missing))
+    reached = set(todo)
+    while todo:
+        name = todo.pop()
+        with open(sources[name], encoding="utf-8") as stream:
+            text = stream.read()
+        folder = os.path.dirname(name)
+        for spelling in re.findall(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', text, re.M):
+            for other in named(spelling) + named(os.path.join(folder, spelling)):
+                if other not in reached:
+                    reached.add(other)
+                    todo.append(other)
+    return [n for n in names if n not in reached]
+
+
 def main():
     parser = argparse.ArgumentParser()
     for option in ("--gir", "--warnings", "--typelib", "--namespace", "--nsversion", "--package",
-                   "--library", "-L"):
+                   "--library", "-L", "--scanner", "--compiler"):
         parser.add_argument(option, required=True)
-    for option in ("--prefix", "--requires", "--requires-private", "--with", "--skip", "-I", "-D"):
+    for option in ("--prefix", "--requires", "--with", "--skip", "--c-include", "-I", "-D"):
         parser.add_argument(option, action="append", default=[])
     parser.add_argument("headers", nargs="+")
     args = parser.parse_args()
@@ -77,14 +110,20 @@ def main():
         if source.endswith("/" + name) and top not in tops:
             tops.append(top)
 
-    command = ["g-ir-scanner", "--warn-all", "--quiet", "--namespace=" + args.namespace,
+    unreached = unreached_headers(args.c_include, installed)
+    if unreached:
+        sys.exit("gir-scan: %s-%s: no header of --c-include (%s) includes %s" % (
+            args.namespace, args.nsversion, ", ".join(args.c_include), ", ".join(unreached)))
+
+    command = [args.scanner, "--warn-all", "--quiet", "--namespace=" + args.namespace,
                "--nsversion=" + args.nsversion, "--pkg-export=" + args.package,
                "--library=" + args.library, "-L", args.L, "--output", os.path.abspath(args.gir)]
     command += ["--sources-top-dirs=" + top for top in tops]
+    command += ["--c-include=" + header for header in args.c_include]
     for prefix in args.prefix:
         identifier, symbol = prefix.split("/")
         command += ["--identifier-prefix=" + identifier, "--symbol-prefix=" + symbol]
-    for package in dict.fromkeys(args.requires + args.requires_private):
+    for package in dict.fromkeys(args.requires):
         command.append("--pkg=" + package)
     girs = ["GObject-2.0"] + [SYSTEM_GIRS[r] for r in args.requires if r in SYSTEM_GIRS]
     for gir in dict.fromkeys(girs):
@@ -114,7 +153,7 @@ def main():
     with open(args.warnings, "w", encoding="utf-8") as stream:
         stream.write(normalized_warnings(log, work, installed))
     includes = [os.path.dirname(os.path.abspath(gir)) for gir in args.__dict__["with"]]
-    compiled = subprocess.run(["g-ir-compiler", *["--includedir=" + d for d in dict.fromkeys(includes)],
+    compiled = subprocess.run([args.compiler, *["--includedir=" + d for d in dict.fromkeys(includes)],
                                "--output", args.typelib, args.gir], capture_output=True, text=True)
     if compiled.returncode != 0:
         sys.stderr.write(compiled.stdout + compiled.stderr)

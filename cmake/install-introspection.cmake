@@ -1,10 +1,14 @@
 # Installs the introspection data INTROSPECTION_GIR (a .gir the build wrote)
 # into the prefix being installed: the .gir into DATADIR/gir-1.0 and its
 # .typelib, compiled here, into LIBDIR/girepository-1.0.  Both name the
-# library by its path in the prefix (LIBDIR/libNAME.so.N, not only its file
-# name), so that a program loading the typelib finds the library there
-# without LD_LIBRARY_PATH, wherever the tree is installed.  Run by
-# "cmake --install" (cmake/Introspection.cmake), which sets
+# library by its soname alone (libNAME.so.N), which the dynamic loader finds
+# on its path, as it finds the libraries of a program built with the
+# installed pkg-config files: a prefix whose library folder is not on that
+# path (LD_LIBRARY_PATH or the system's loader configuration) is moved
+# anywhere and still loads, and a typelib never loads a file that sits at a
+# path it was once installed at.  The libraries find the tree's libraries
+# they link through their own run path ($ORIGIN, cmake/Install.cmake).  Run
+# by "cmake --install" (cmake/Introspection.cmake), which sets
 # CMAKE_INSTALL_PREFIX to the prefix given at install time.
 foreach(dir LIB DATA)
   if(IS_ABSOLUTE "${INTROSPECTION_${dir}DIR}")
@@ -18,16 +22,12 @@ file(READ "${INTROSPECTION_GIR}" text)
 if(NOT text MATCHES "shared-library=\"([^\"]*)\"")
   message(FATAL_ERROR "${INTROSPECTION_GIR} names no shared library")
 endif()
-set(named "")
 string(REPLACE "," ";" files "${CMAKE_MATCH_1}")
 foreach(file IN LISTS files)
-  if(NOT IS_ABSOLUTE "${file}")
-    set(file "${LIB}/${file}")
+  if(file MATCHES "/")
+    message(FATAL_ERROR "${INTROSPECTION_GIR} names its library by a path (${file}), not by its soname")
   endif()
-  list(APPEND named "${file}")
 endforeach()
-list(JOIN named "," named)
-string(REGEX REPLACE "shared-library=\"[^\"]*\"" "shared-library=\"${named}\"" text "${text}")
 
 set(gir "$ENV{DESTDIR}${DATA}/gir-1.0/${name}.gir")
 set(typelib "$ENV{DESTDIR}${LIB}/girepository-1.0/${name}.typelib")

@@ -740,12 +740,13 @@ def call_args(ps):
     return ", ".join(p.split()[-1].lstrip("*") for p in ps)
 
 
-def doc_block(symbol, params=(), text=None, returns=None):
+def doc_block(symbol, params=(), text=None, returns=None, marks=None):
     """The lines of a documentation block of the form the introspection
-    tools read: PARAMS are (name, description) pairs, each description
-    opening with its marks; TEXT is what the function does; RETURNS the
-    text after "Returns:", opening with its marks."""
-    lines = ["/**", " * %s:" % symbol]
+    tools read: MARKS are those of the symbol itself; PARAMS are (name,
+    description) pairs, each description opening with its marks; TEXT is
+    what the function does; RETURNS the text after "Returns:", opening with
+    its marks."""
+    lines = ["/**", " * %s:%s" % (symbol, " " + marks if marks else "")]
     for name, description in params:
         lines += doc_lines("@%s: " % name, description)
     if text:
@@ -855,13 +856,16 @@ def operation_doc(iface, p, slot, ps, what, sync):
                          marked(marks, "the value of the property"))
     params = [param_doc(iface, m, q, sync) for q in ps]
     call = "%s.%s" % (iface.dbus_name, m.name)
+    # Each call runs the interface's slot of its name, which takes its marks.
+    invoker = "(virtual %s)" % slot
     if kind == "begin":
         return doc_block(symbol, params,
                          "Starts the call of %s; CALLBACK runs in the caller's thread-default "
-                         "main context, where %s_%s_finish gives the result." % (call, p, m.stem))
+                         "main context, where %s_%s_finish gives the result." % (call, p, m.stem),
+                         marks=invoker)
     if kind == "noreply":
         return doc_block(symbol, params, "Sends %s without waiting for a reply; ERROR only reports "
-                         "a failure to send." % call)
+                         "a failure to send." % call, marks=invoker)
     text = "The result of %s" % call if kind == "finish" else "Calls %s and blocks until the reply" % call
     if m.returns is None:
         text += "; ERROR is set on failure."
@@ -878,7 +882,7 @@ def operation_doc(iface, p, slot, ps, what, sync):
     returns = None
     if m.returns is not None:
         returns = marked(owned_marks(m.returns, "result_length"), "the %s of the reply" % m.returns.name)
-    return doc_block(symbol, params, text, returns)
+    return doc_block(symbol, params, text, returns, marks=invoker)
 
 
 def gen_interface_header(h, iface):

@@ -190,7 +190,7 @@ gdouble jaskel_record_fetch_double (JaskelRecord *self, gint field, GError **err
  */
 gdouble jaskel_record_get_double (JaskelRecord *self, const gchar *field, GError **error);
 /**
- * jaskel_record_fetch_blob:
+ * jaskel_record_fetch_blob: (virtual fetch_blob)
  * @length: (out) (optional): the blob's length
  * @error: where the error is put, or NULL
  *
@@ -198,7 +198,7 @@ gdouble jaskel_record_get_double (JaskelRecord *self, const gchar *field, GError
  */
 guint8 *jaskel_record_fetch_blob (JaskelRecord *self, gint field, gint *length, GError **error);
 /**
- * jaskel_record_get_blob:
+ * jaskel_record_get_blob: (virtual get_blob)
  * @length: (out) (optional): the blob's length
  * @error: where the error is put, or NULL
  *

@@ -64,14 +64,18 @@ GOptionGroup *lobusk_get_option_group (void);
 
 /* ---- Responses ---- */
 
-/* The fields are the response's: read them through the calls below. */
+/* The fields are the response's: read them through the calls below.  The
+ * introspection data leaves them out (an opaque record): a binding that
+ * shows fields beside methods would give three names twice. */
 typedef struct _LobuskResponse LobuskResponse;
+#ifndef __GI_SCANNER__
 struct _LobuskResponse {
   GValue *value;
   gchar *action_id;
   gchar *message;
   gint ref_count;
 };
+#endif
 
 /* Responses are a boxed type (copied by reference). */
 GType lobusk_response_get_type (void) G_GNUC_CONST;

@@ -155,7 +155,7 @@ void _mongo_message_set_paused (MongoMessage *message, gboolean paused);
  */
 gboolean mongo_message_load_from_data (MongoMessage *message, const guint8 *data, gsize length);
 /**
- * mongo_message_save_to_data:
+ * mongo_message_save_to_data: (virtual save_to_data)
  * @length: (out): where the length is put
  *
  * Returns: (transfer full) (nullable) (array length=length): the bytes
