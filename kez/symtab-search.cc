@@ -647,7 +647,11 @@ static void
 search_result_print (enum search_domain domain, const search_result &r,
 		     struct symtab **last)
 {
-  if (last != nullptr && r.symtab != *last)
+  /* The pieces of one unit are one file.  */
+  if (last != nullptr && r.symtab != *last
+      && !(*last != nullptr && r.symtab != nullptr && r.symtab->unit_piece
+	   && (*last)->unit_piece && r.symtab->objfile == (*last)->objfile
+	   && r.symtab->filename == (*last)->filename))
     {
       stdout_printf_paged ("\nFile %s:\n", symtab_display_filename (r.symtab));
       *last = r.symtab;
