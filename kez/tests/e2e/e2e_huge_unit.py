@@ -190,6 +190,29 @@ class HugeUnitTest(kez_e2e.KezTestCase):
         self.assertEqual(len(re.findall(r'^Line \d+ of "huge.c"', out,
                                         re.M)), 1)
 
+    def test_index_written_from_the_pieces_lists_the_whole_unit(self):
+        prog = self.programs["plain"]
+        outdir = os.path.join(self.cwd, "index")
+        os.makedirs(outdir)
+        p = self.run_batch(prog, "save kez-index " + outdir, timeout=240)
+        self.assertEqual(p.stderr.strip(), "", p.stdout + p.stderr)
+        indexed = os.path.join(self.cwd, "prog-indexed")
+        subprocess.run(["objcopy", "--add-section", ".kez_index="
+                        + os.path.join(outdir, "prog-plain.kez-index"),
+                        "--set-section-flags", ".kez_index=readonly", prog,
+                        indexed], check=True)
+        commands = ("break f%d" % TARGET, "break f5",
+                    "info functions ^f290[0-3]$",
+                    "info variables ^g19[0-9][0-9]$",
+                    "info line f17", "ptype struct s2950")
+        plain = self.run_batch(prog, *commands, timeout=240)
+        fast = self.run_batch(indexed, "maint print objfiles", *commands,
+                              timeout=240)
+        self.assertIn(".kez_index: version", fast.stdout)
+        self.assertIn("static int g1999;", plain.stdout)
+        self.assertEqual(fast.stdout[fast.stdout.index("Breakpoint 1"):],
+                         plain.stdout)
+
 
 if __name__ == "__main__":
     kez_e2e.main(sys.argv)
