@@ -4000,6 +4000,7 @@ scan_psymtab_comp_unit (struct dwarf2_cu *cu, int accept_partial_unit,
   /* A unit that imports others is read whole with them.  */
   if (!scan->imports.empty ())
     scan->pieces.clear ();
+  std::vector<std::pair<ULONGEST, ULONGEST>> ().swap (cu->inline_origins);
 }
 
 /* Give PER_CU the partial symtab of what SCAN found so far: its address

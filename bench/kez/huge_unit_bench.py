@@ -3,9 +3,13 @@
 
 Generates a program of one C unit of FUNCS small functions (20,000 by
 default, about 240,000 lines: a structure, a static variable and a
-function each) and "main" in a unit of its own (-g -gdwarf-4 -O0), then
-measures, for every debugger named on the command line, in fresh runs
-interleaved round by round:
+function each) and "main" in a unit of its own (-g -gdwarf-4 -O0), and a
+second, PIE at -O2, of one unit of 6,000 groups (about 108,000 lines) of
+a structure, a static variable, a static helper inlined into a function
+with nested blocks, locals of types shared by the whole unit, and a
+function inlined into the last one; then measures on each, for every
+debugger named on the command line, in fresh runs interleaved round by
+round:
 - the start-up alone ("echo"), the anchor;
 - "break fN" on a function near the end of the huge unit;
 - "break fN", "run" and "bt".
@@ -61,6 +65,50 @@ def generate(work, funcs):
     return prog, target
 
 
+def generate_structured(work, groups):
+    """The second program under WORK (kept between runs) and its
+    target."""
+    target = "g%d" % (groups - 100)
+    folder = os.path.join(work, "structured%d" % groups)
+    prog = os.path.join(folder, "prog")
+    if os.path.exists(prog):
+        return prog, target
+    os.makedirs(folder, exist_ok=True)
+    types = ("typedef struct node { int v; struct node *next; } node_t;\n"
+             "enum color { RED, GREEN, BLUE };\n"
+             "union number { int i; float f; };\n"
+             "typedef int (*callback_t) (int);\n"
+             "struct pair { node_t first; enum color c; union number n;"
+             " callback_t cb; };\n")
+    with open(os.path.join(folder, "big.c"), "w") as out:
+        out.write(types + "int shared_counter;\n")
+        for i in range(groups):
+            out.write(
+                "static struct rec%d { int id; node_t n; double w[%d]; } r%d"
+                " = { %d, { %d, 0 }, { 1.5 } };\n"
+                "static int helper%d (int a) { return a + r%d.id; }\n"
+                "int g%d (int x, struct pair *p)\n{\n"
+                "  int total = helper%d (x);\n"
+                "  if (x > 0)\n    {\n"
+                "      node_t local = { x, 0 };\n"
+                "      enum color c = (enum color) (x %% 3);\n"
+                "      {\n        union number num;\n"
+                "        num.i = local.v + (int) c;\n"
+                "        total += num.i + p->first.v;\n      }\n    }\n"
+                "  shared_counter += total;\n  return total;\n}\n"
+                % (i, i % 5 + 1, i, i, i, i, i, i, i))
+        out.write("int call_all (struct pair *p) { return %s (3, p); }\n"
+                  % target)
+    with open(os.path.join(folder, "main.c"), "w") as out:
+        out.write(types + "int call_all (struct pair *p);\n"
+                  "int main (void) { struct pair p = { { 7, 0 }, GREEN,"
+                  " { 1 }, 0 }; return call_all (&p) == 0; }\n")
+    subprocess.run(["gcc", "-g", "-gdwarf-4", "-O2", "-pie", "-fPIE", "-o",
+                    "prog.tmp", "main.c", "big.c"], cwd=folder, check=True)
+    os.rename(prog + ".tmp", prog)
+    return prog, target
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--funcs", type=int, default=20000)
@@ -68,15 +116,22 @@ def main():
     parser.add_argument("kez", nargs="+")
     args = parser.parse_args()
     work = args.work or tempfile.mkdtemp(prefix="kez-huge-unit-")
-    prog, target = generate(work, args.funcs)
     kezzes = [os.path.abspath(k) for k in args.kez]
     n = rounds.count()
     try:
         load = open("/proc/loadavg").read().split()[0]
     except OSError:
         load = "?"
-    print("%s: one unit of %d functions and main; %d rounds; load average "
-          "%s on %d cores" % (prog, args.funcs, n, load, os.cpu_count()))
+    print("%d rounds; load average %s on %d cores"
+          % (n, load, os.cpu_count()))
+    for prog, target in (generate(work, args.funcs),
+                         generate_structured(work, 6000)):
+        measure(kezzes, n, prog, target)
+
+
+def measure(kezzes, n, prog, target):
+    print()
+    print("%s: a breakpoint at %s" % (prog, target))
     sides = []
     for kez in kezzes:
         sides.append(lambda k=kez: timed(kez_argv(k, prog, "echo")))
