@@ -172,13 +172,19 @@ class HugeUnitTest(kez_e2e.KezTestCase):
     def test_searches_and_file_lines_see_every_piece(self):
         prog = self.programs["plain"]
         nm = kez_e2e.nm_symbols(prog)
-        p = self.run_batch(prog, "break f%d" % TARGET,
+        p = self.run_batch(prog, "break f%d" % TARGET, "info sources",
                            "info functions ^f[0-9]*$",
                            "info variables ^g[0-9]*$",
                            "info types ^s[0-9]*$",
                            "info line huge.c:%d" % self.line_of("int f10 (int x)"),
                            timeout=240)
         out = p.stdout
+        # The unit's file is read in once one of its pieces is.
+        sources = re.search(r"have been read in:\n\n(.*)\n\n.*on demand:"
+                            r"\n\n(.*)\n", out)
+        self.assertIsNotNone(sources, out)
+        self.assertIn("huge.c", sources.group(1))
+        self.assertNotIn("huge.c", sources.group(2))
         functions = set(re.findall(r"^int (f\d+)\(int\);$", out, re.M))
         self.assertEqual(functions, {n for n in nm if re.match(r"f\d+$", n)})
         variables = set(re.findall(r"^static int (g\d+);$", out, re.M))
