@@ -3409,6 +3409,20 @@ finish_delayed_physnames ()
 static void dwarf2_read_symtab (struct partial_symtab *pst,
 				struct objfile *objfile);
 
+/* Count the partial symbols added to OBJFILE's lists since PST was made
+   as its own, and with SORT sort its global ones.  */
+static void
+close_partial_symtab (struct objfile *objfile, struct partial_symtab *pst,
+		      bool sort)
+{
+  pst->n_global_syms = objfile->global_psymbols.next
+		       - (objfile->global_psymbols.list + pst->globals_offset);
+  pst->n_static_syms = objfile->static_psymbols.next
+		       - (objfile->static_psymbols.list + pst->statics_offset);
+  if (sort)
+    psymtab_sort_globals (objfile, pst);
+}
+
 static struct partial_symtab *
 create_partial_symtab (struct dwarf2_per_cu_data *per_cu, const char *name)
 {
@@ -4073,13 +4087,7 @@ store_unit_pieces (struct dwarf2_per_cu_data *per_cu, struct unit_scan *scan)
 	  pst->texthigh = first ? range.second + 1
 				: std::max (pst->texthigh, range.second + 1);
 	}
-      pst->n_global_syms
-	= objfile->global_psymbols.next
-	  - (objfile->global_psymbols.list + pst->globals_offset);
-      pst->n_static_syms
-	= objfile->static_psymbols.next
-	  - (objfile->static_psymbols.list + pst->statics_offset);
-      psymtab_sort_globals (objfile, pst);
+      close_partial_symtab (objfile, pst, true);
     }
   /* The first piece of a group depends on the others, and they on it.  */
   for (size_t k = 0; k < count; k++)
@@ -4144,15 +4152,8 @@ take_psymtab_comp_unit (struct dwarf2_per_cu_data *per_cu,
       pst = store_unit_scan (per_cu, scan);
       pst->textlow = scan->textlow;
       pst->texthigh = scan->texthigh;
-      pst->n_global_syms
-	= objfile->global_psymbols.next
-	  - (objfile->global_psymbols.list + pst->globals_offset);
-      pst->n_static_syms
-	= objfile->static_psymbols.next
-	  - (objfile->static_psymbols.list + pst->statics_offset);
       /* What a helper offered came in the order of the names already.  */
-      if (!scan->offered)
-	psymtab_sort_globals (objfile, pst);
+      close_partial_symtab (objfile, pst, !scan->offered);
     }
 
   /* Imported partial units become dependencies.  */
@@ -4441,13 +4442,7 @@ build_type_psymtabs (size_t first)
       pst->anonymous = 1;
       CORE_ADDR lowpc = (CORE_ADDR) -1, highpc = 0;
       scan_unit_partial_dies (unit_die->child, &lowpc, &highpc, 0, cu);
-      pst->n_global_syms
-	= objfile->global_psymbols.next
-	  - (objfile->global_psymbols.list + pst->globals_offset);
-      pst->n_static_syms
-	= objfile->static_psymbols.next
-	  - (objfile->static_psymbols.list + pst->statics_offset);
-      psymtab_sort_globals (objfile, pst);
+      close_partial_symtab (objfile, pst, true);
       free_cached_unit (per_cu);
     }
 }
