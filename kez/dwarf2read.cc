@@ -3658,7 +3658,8 @@ add_partial_symbol (struct die_info *die, struct dwarf2_cu *cu)
 	       whole unit once read.  */
 	    if (!has_loc
 		&& (current_unit_scan == nullptr
-		    || current_unit_scan->pieces.empty ()))
+		    || current_unit_scan->pieces.empty ()
+		    || partial_die_is_declaration (die)))
 	      return;
 	    add_psymbol (name, VAR_DOMAIN, LOC_STATIC, 0, addr + baseaddr, cu);
 	  }
