@@ -1259,7 +1259,15 @@ write_psymtabs_to_index (struct objfile *objfile, const char *dir)
       if (pst->user == nullptr)
 	write_psymtab_symbols (objfile, table, added, pst, n_written, 0);
       kez_assert (cu_numbers.count (pst) == 0);
-      cu_numbers[pst] = n_written++;
+      cu_numbers[pst] = n_written;
+      /* The other pieces of a unit read by pieces are the same unit.  */
+      for (size_t k = 1; k < units[i]->pieces.size (); k++)
+	{
+	  struct partial_symtab *piece = units[i]->pieces[k].psymtab;
+	  write_psymtab_symbols (objfile, table, added, piece, n_written, 0);
+	  cu_numbers[piece] = n_written;
+	}
+      n_written++;
       index_put64 (cu_list, units[i]->offset);
       index_put64 (cu_list, units[i]->length);
     }

@@ -49,6 +49,21 @@ struct comp_unit_head
 struct dwo_unit;
 
 /* One compilation or type unit.  */
+/* A stretch of the top-level DIEs of a large C unit.  Such a unit gets a
+   partial symtab for each of its pieces, and a piece is read and expanded
+   to a symtab of its own when a look-up needs it; the DIEs of the other
+   pieces are read as references reach them.  */
+struct unit_piece
+{
+  /* Section offsets of its first top-level DIE and past its last.  */
+  ULONGEST start;
+  ULONGEST end;
+  struct partial_symtab *psymtab;
+  /* The code ranges [first, second] of its functions, before the text
+     offset of the object file is added.  */
+  std::vector<std::pair<CORE_ADDR, CORE_ADDR>> ranges;
+};
+
 struct dwarf2_per_cu_data
 {
   ULONGEST offset;
@@ -75,6 +90,9 @@ struct dwarf2_per_cu_data
   /* What the index section's lazy operations know of the unit; null
      unless the object file uses the index.  */
   struct dwarf2_per_cu_quick_data *quick;
+  /* The pieces of a unit read by pieces, in the order of their DIEs;
+     empty for a unit read whole.  */
+  std::vector<struct unit_piece> pieces;
 };
 
 /* A type unit.  */
@@ -297,6 +315,20 @@ struct dwarf2_cu
   std::vector<struct dwarf2_per_cu_data *> dependencies;
   /* The call sites of the unit by pc, on the object file's storage.  */
   htab_t call_site_htab{};
+  /* For a unit read by pieces (its unit DIE alone first): the first
+     top-level DIE of each piece read so far, null for the others, and
+     whether each was read.  */
+  std::vector<struct die_info *> piece_dies;
+  std::vector<bool> pieces_read;
+  /* While a C unit is scanned for its partial symtab: the section
+     offsets of the functions its inlined instances and out-of-line
+     copies name as their abstract origin, each with the offset of the
+     top-level DIE that holds the instance.  */
+  std::vector<std::pair<ULONGEST, ULONGEST>> inline_origins;
+  /* While the line program of one piece is read: the relocated code
+     ranges [first, second] of that piece, in the order of their
+     addresses; only their rows are recorded.  */
+  const std::vector<std::pair<CORE_ADDR, CORE_ADDR>> *line_ranges{};
 
   dwarf2_cu ();
   ~dwarf2_cu ();
@@ -445,7 +477,8 @@ void create_debug_types_hash_table (
 struct dwarf2_cu *load_full_comp_unit (struct dwarf2_per_cu_data *per_cu,
 				       enum language default_language);
 /* Build the full symtab of a compilation unit and of a type unit.  */
-struct symtab *process_full_comp_unit (struct dwarf2_per_cu_data *per_cu);
+struct symtab *process_full_comp_unit (struct dwarf2_per_cu_data *per_cu,
+				       int piece = -1);
 struct symtab *process_full_type_unit (struct dwarf2_per_cu_data *per_cu);
 
 /* The cache of units read into memory.  */

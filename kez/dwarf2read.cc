@@ -1219,6 +1219,12 @@ read_die_tree (struct dwarf_cursor &cur, struct dwarf2_cu *cu,
 	  void *mark = obstack_alloc (&cu->comp_unit_obstack, 0);
 	  struct die_info *die = read_one_die (cur, cu, &is_null, false);
 	  bool children = die != nullptr && die->has_children;
+	  if (die != nullptr && die->tag == DW_TAG_inlined_subroutine)
+	    for (unsigned int i = 0; i < die->num_attrs; i++)
+	      if (die->attrs[i].name == DW_AT_abstract_origin
+		  && attr_form_is_ref (&die->attrs[i]))
+		cu->inline_origins.emplace_back (die->attrs[i].u.unsnd,
+						 dropping->offset);
 	  obstack_free (&cu->comp_unit_obstack, mark);
 	  if (is_null)
 	    {
@@ -1673,6 +1679,15 @@ read_unit_dies (struct dwarf2_per_cu_data *per_cu,
       cur.p = start;
       cu->die_hash.clear ();
     }
+  if (!per_cu->pieces.empty () && !for_scan)
+    {
+      /* The unit DIE alone: each piece is read when it is needed.  */
+      cu->dies = read_one_die (cur, cu.get (), &is_null);
+      cu->piece_dies.assign (per_cu->pieces.size (), nullptr);
+      cu->pieces_read.assign (per_cu->pieces.size (), false);
+      prepare_unit_language (cu.get (), cu->dies, default_language);
+      return cu;
+    }
   cu->dies = read_die_tree (cur, cu.get (), for_scan);
   if (dwarf2_die_debug && cu->dies != nullptr)
     {
@@ -1686,11 +1701,68 @@ read_unit_dies (struct dwarf2_per_cu_data *per_cu,
   return cu;
 }
 
-/* Read the whole unit PER_CU into memory (kept in PER_CU->cu).  */
+/* Read the top-level DIEs of piece K of CU, a unit read by pieces, with
+   all they hold, unless they were read already.  */
+static void
+read_unit_piece (struct dwarf2_cu *cu, size_t k)
+{
+  if (cu->pieces_read[k] || cu->dies == nullptr)
+    return;
+  const struct unit_piece &piece = cu->per_cu->pieces[k];
+  struct dwarf2_section_info *section = cu->die_section;
+  struct dwarf_cursor cur;
+  cur.p = section->buffer + piece.start;
+  cur.end = section->buffer + cu->per_cu->offset
+	    + cu->header.initial_length_size + cu->header.length;
+  cur.section = section;
+  cur.abfd = get_section_bfd_owner (section);
+  if (cur.abfd == nullptr)
+    cur.abfd = cu->objfile->obfd;
+  const kez_byte *stop = section->buffer + piece.end;
+  struct die_info **link = &cu->piece_dies[k];
+  while (cur.p < stop && cur.p < cur.end)
+    {
+      struct die_info *die = read_die_tree (cur, cu);
+      if (die == nullptr)
+	break;
+      die->parent = cu->dies;
+      *link = die;
+      link = &die->sibling;
+    }
+  cu->pieces_read[k] = true;
+}
+
+/* The DIE at section OFFSET in CU's unit, null when there is none; for a
+   unit read by pieces, the piece that holds OFFSET is read first.  */
+static struct die_info *
+unit_die_at (struct dwarf2_cu *cu, ULONGEST offset)
+{
+  struct die_info *found = cu->die_hash.find (offset);
+  if (found != nullptr || cu->pieces_read.empty ())
+    return found;
+  const std::vector<struct unit_piece> &pieces = cu->per_cu->pieces;
+  auto it = std::upper_bound (
+    pieces.begin (), pieces.end (), offset,
+    [] (ULONGEST off, const struct unit_piece &p) { return off < p.start; });
+  if (it == pieces.begin ())
+    return nullptr;
+  size_t k = it - pieces.begin () - 1;
+  if (cu->pieces_read[k] || offset >= pieces[k].end)
+    return nullptr;
+  read_unit_piece (cu, k);
+  return cu->die_hash.find (offset);
+}
+
+/* Read the whole unit PER_CU into memory (kept in PER_CU->cu); of a unit
+   read by pieces, its unit DIE, the pieces as they are needed.  */
 struct dwarf2_cu *
 load_full_comp_unit (struct dwarf2_per_cu_data *per_cu,
 		     enum language default_language)
 {
+  /* A unit scanned for its partial symtab was read whole.  */
+  if (per_cu->cu != nullptr && !per_cu->pieces.empty ()
+      && per_cu->cu->pieces_read.empty ())
+    free_cached_unit (per_cu);
   if (per_cu->cu != nullptr)
     {
       per_cu->cu->last_used = 0;
@@ -1801,7 +1873,7 @@ follow_die_ref (struct die_info *src_die, const struct attribute *attr,
 	  cu->dependencies.push_back (per_cu);
 	}
     }
-  struct die_info *found = target_cu->die_hash.find (offset);
+  struct die_info *found = unit_die_at (target_cu, offset);
   if (found == nullptr)
     raise_error ("Dwarf Error: Cannot find DIE at 0x%lx referenced from DIE "
 		 "at 0x%lx [in module %s]",
@@ -2164,6 +2236,20 @@ run_line_program (struct line_header *lh, const char *comp_dir,
     struct line_file_entry *fe = &lh->file_names[file - 1];
     start_unit_subfile (fe->name, line_file_dir (lh, fe), comp_dir);
   };
+  /* For a piece of a unit, only the rows of its own code are kept; the
+     rows of the code of other pieces end a run of kept ones.  */
+  const std::vector<std::pair<CORE_ADDR, CORE_ADDR>> *kept_code
+    = for_pst ? nullptr : cu->line_ranges;
+  auto row_is_kept = [&] (CORE_ADDR address) {
+    if (kept_code == nullptr)
+      return true;
+    auto it = std::upper_bound (
+      kept_code->begin (), kept_code->end (), address,
+      [] (CORE_ADDR a, const std::pair<CORE_ADDR, CORE_ADDR> &r) {
+	return a < r.first;
+      });
+    return it != kept_code->begin () && address <= (it - 1)->second;
+  };
 
   bool mangled = false;
   struct exception_record rec;
@@ -2177,6 +2263,7 @@ run_line_program (struct line_header *lh, const char *comp_dir,
 	unsigned int op_index = 0;
 	bool ignore_rows = false;
 	bool end_sequence = false;
+	bool in_kept_run = false;
 	unsigned int max_ops = lh->maximum_ops_per_instruction;
 
 	if (!for_pst && nfiles > 0)
@@ -2186,6 +2273,15 @@ run_line_program (struct line_header *lh, const char *comp_dir,
 	  lh->file_names[file - 1].included_p = 1;
 	  if (for_pst || !is_stmt || ignore_rows)
 	    return;
+	  if (!row_is_kept (address))
+	    {
+	      if (in_kept_run && last_subfile != nullptr)
+		subfile_record_line (last_subfile, 0, address);
+	      in_kept_run = false;
+	      last_subfile = nullptr;
+	      return;
+	    }
+	  in_kept_run = true;
 	  if (last_subfile != current_subfile)
 	    {
 	      if (last_subfile != nullptr)
@@ -2370,7 +2466,8 @@ run_line_program (struct line_header *lh, const char *comp_dir,
 	else
 	  {
 	    lh->file_names[file - 1].included_p = 1;
-	    if (!for_pst && !ignore_rows)
+	    if (!for_pst && !ignore_rows
+		&& (kept_code == nullptr || in_kept_run))
 	      subfile_record_line (current_subfile, 0, address);
 	  }
       }
@@ -2407,10 +2504,18 @@ make_include_psymtabs (struct line_header *lh, const char *comp_dir,
       if (!dwarf_is_absolute (include_name.c_str ()))
 	subpst->dirname = pst->dirname;
       subpst->section_offsets = pst->section_offsets;
-      subpst->dependencies
-	= XOBNEW (&objfile->objfile_obstack, struct partial_symtab *);
+      /* A file of a unit read by pieces may have code in any of them.  */
+      struct dwarf2_per_cu_data *per_cu
+	= (struct dwarf2_per_cu_data *) pst->read_symtab_private;
+      size_t count = per_cu != nullptr && !per_cu->pieces.empty ()
+		       ? per_cu->pieces.size ()
+		       : 1;
+      subpst->dependencies = XOBNEWVEC (&objfile->objfile_obstack,
+					struct partial_symtab *, count);
       subpst->dependencies[0] = pst;
-      subpst->number_of_dependencies = 1;
+      for (size_t k = 1; k < count; k++)
+	subpst->dependencies[k] = per_cu->pieces[k].psymtab;
+      subpst->number_of_dependencies = (int) count;
       subpst->read_symtab = pst->read_symtab;
     }
 }
@@ -3304,6 +3409,20 @@ finish_delayed_physnames ()
 static void dwarf2_read_symtab (struct partial_symtab *pst,
 				struct objfile *objfile);
 
+/* Count the partial symbols added to OBJFILE's lists since PST was made
+   as its own, and with SORT sort its global ones.  */
+static void
+close_partial_symtab (struct objfile *objfile, struct partial_symtab *pst,
+		      bool sort)
+{
+  pst->n_global_syms = objfile->global_psymbols.next
+		       - (objfile->global_psymbols.list + pst->globals_offset);
+  pst->n_static_syms = objfile->static_psymbols.next
+		       - (objfile->static_psymbols.list + pst->statics_offset);
+  if (sort)
+    psymtab_sort_globals (objfile, pst);
+}
+
 static struct partial_symtab *
 create_partial_symtab (struct dwarf2_per_cu_data *per_cu, const char *name)
 {
@@ -3358,6 +3477,19 @@ struct unit_scan
   /* The header of the line program at STMT_LIST, its files used noted
      already, when a helper ran the program.  */
   std::unique_ptr<struct line_header> lines;
+  /* For a unit read by pieces, where each piece starts: the section
+     offset of its first top-level DIE, and its first partial symbol and
+     first range in SYMBOLS and RANGES (those before the first piece's
+     are the unit's own).  Empty for a unit read whole.  */
+  struct piece_mark
+  {
+    ULONGEST start;
+    size_t first_symbol;
+    size_t first_range;
+  };
+  std::vector<piece_mark> pieces;
+  /* For each piece, the head piece of the group it is expanded with.  */
+  std::vector<size_t> piece_group;
 };
 
 /* The scan of the calling thread's unit (null outside a scan).  */
@@ -3455,7 +3587,8 @@ simple_location_address (const struct dwarf_block *blk, struct dwarf2_cu *cu,
 
 static void scan_partial_dies (struct die_info *first, CORE_ADDR *lowpc,
 			       CORE_ADDR *highpc, int set_addrmap,
-			       struct dwarf2_cu *cu, int depth);
+			       struct dwarf2_cu *cu, int depth,
+			       struct die_info *stop = nullptr);
 
 /* Whether DIE itself says it only declares its entity: a definition
    outside its class or namespace does not inherit the declaration flag of
@@ -3520,7 +3653,13 @@ add_partial_symbol (struct die_info *die, struct dwarf2_cu *cu)
 	  }
 	else
 	  {
-	    if (!has_loc)
+	    /* A piece of a unit read by pieces names its variables that
+	       were optimized out too, so that a search finds them as in the
+	       whole unit once read.  */
+	    if (!has_loc
+		&& (current_unit_scan == nullptr
+		    || current_unit_scan->pieces.empty ()
+		    || partial_die_is_declaration (die)))
 	      return;
 	    add_psymbol (name, VAR_DOMAIN, LOC_STATIC, 0, addr + baseaddr, cu);
 	  }
@@ -3614,14 +3753,17 @@ add_partial_subprogram (struct die_info *die, CORE_ADDR *lowpc,
 /* Add the partial symbols of FIRST and its siblings, descending into
    namespaces and modules to DEPTH 256 but not into classes, and note the
    units they import on the scan or on CU; subprograms widen [*LOWPC,
-   *HIGHPC] as add_partial_subprogram does.  */
+   *HIGHPC] as add_partial_subprogram does.  The siblings end before STOP
+   when it is given.  */
 static void
 scan_partial_dies (struct die_info *first, CORE_ADDR *lowpc, CORE_ADDR *highpc,
-		   int set_addrmap, struct dwarf2_cu *cu, int depth)
+		   int set_addrmap, struct dwarf2_cu *cu, int depth,
+		   struct die_info *stop)
 {
   if (depth > 256)
     return;
-  for (struct die_info *die = first; die != nullptr; die = die->sibling)
+  for (struct die_info *die = first; die != nullptr && die != stop;
+       die = die->sibling)
     {
       if (dwarf2_name (die, cu) == nullptr && die->tag != DW_TAG_namespace
 	  && die->tag != DW_TAG_module && die->tag != DW_TAG_enumeration_type
@@ -3724,6 +3866,79 @@ scan_unit_partial_dies (struct die_info *first, CORE_ADDR *lowpc,
   kez_assert (pending.scan.ranges.empty () && pending.scan.imports.empty ());
 }
 
+/* A C unit of this many top-level DIEs or more is read by pieces of
+   UNIT_PIECE_DIES top-level DIEs each: a look-up that needs one function
+   reads the piece that holds it, not the whole unit.  */
+static const size_t UNIT_PIECES_MIN_DIES = 4096;
+static const size_t UNIT_PIECE_DIES = 512;
+
+/* Whether the unit read into CU, whose unit DIE is UNIT_DIE, is read by
+   pieces: a large C compilation unit of the object file itself, whose
+   DIEs are all in this file, without macros (they belong to the whole
+   file).  */
+static bool
+unit_reads_by_pieces (struct dwarf2_cu *cu, struct die_info *unit_die)
+{
+  if (unit_die->tag != DW_TAG_compile_unit || cu->language != language_c
+      || cu->dwo_file != nullptr || cu->per_cu->is_dwz
+      || cu->per_cu->is_debug_types
+      || dwarf2_attr_no_follow (unit_die, DW_AT_macro_info) != nullptr
+      || dwarf2_attr_no_follow (unit_die, DW_AT_GNU_macros) != nullptr
+      || dwarf2_attr_no_follow (unit_die, DW_AT_macros) != nullptr)
+    return false;
+  size_t count = 0;
+  for (struct die_info *die = unit_die->child; die != nullptr;
+       die = die->sibling)
+    if (++count >= UNIT_PIECES_MIN_DIES)
+      return true;
+  return false;
+}
+
+/* The piece of SCAN that holds section OFFSET, or -1 when OFFSET is
+   before them all.  */
+static ssize_t
+piece_holding (const struct unit_scan *scan, ULONGEST offset)
+{
+  auto it = std::upper_bound (
+    scan->pieces.begin (), scan->pieces.end (), offset,
+    [] (ULONGEST off, const struct unit_scan::piece_mark &p) {
+      return off < p.start;
+    });
+  return it - scan->pieces.begin () - 1;
+}
+
+/* Put the pieces of SCAN that the inlined instances of CU's functions
+   (and their out-of-line copies) tie to the pieces of those functions in
+   one group, each piece of which is expanded with the others: a function
+   is found with every instance of it in the unit.  */
+static void
+group_unit_pieces (struct dwarf2_cu *cu, struct unit_scan *scan)
+{
+  std::vector<size_t> &group = scan->piece_group;
+  group.resize (scan->pieces.size ());
+  for (size_t k = 0; k < group.size (); k++)
+    group[k] = k;
+  auto root = [&] (size_t k) {
+    while (group[k] != k)
+      k = group[k] = group[group[k]];
+    return k;
+  };
+  ULONGEST unit_end
+    = cu->header.offset + cu->header.initial_length_size + cu->header.length;
+  for (const auto &ref : cu->inline_origins)
+    {
+      if (ref.first >= unit_end)
+	continue;
+      ssize_t a = piece_holding (scan, ref.first);
+      ssize_t b = piece_holding (scan, ref.second);
+      if (a >= 0 && b >= 0 && a != b)
+	group[root (a)] = root (b);
+    }
+  for (size_t k = 0; k < group.size (); k++)
+    group[k] = root (k);
+  std::vector<std::pair<ULONGEST, ULONGEST>> ().swap (cu->inline_origins);
+}
+
 /* Scan the compilation unit read into CU for its partial symtab into
    SCAN; nothing of the object file changes.  */
 static void
@@ -3758,8 +3973,35 @@ scan_psymtab_comp_unit (struct dwarf2_cu *cu, int accept_partial_unit,
   if (unit_die->has_children)
     {
       CORE_ADDR lowpc = (CORE_ADDR) -1, highpc = 0;
-      scan_partial_dies (unit_die->child, &lowpc, &highpc,
-			 kind <= PC_BOUNDS_NOT_PRESENT, cu, 0);
+      if (unit_reads_by_pieces (cu, unit_die))
+	{
+	  /* Each piece's symbols and ranges follow its mark; its code is
+	     mapped to its own partial symtab.  */
+	  struct die_info *first = unit_die->child;
+	  while (first != nullptr)
+	    {
+	      struct die_info *stop = first;
+	      for (size_t n = 0; n < UNIT_PIECE_DIES && stop != nullptr; n++)
+		stop = stop->sibling;
+	      scan->pieces.push_back ({ first->offset, scan->symbols.size (),
+					scan->ranges.size () });
+	      for (struct die_info *die = first; die != stop;
+		   die = die->sibling)
+		{
+		  struct attribute *origin
+		    = dwarf2_attr_no_follow (die, DW_AT_abstract_origin);
+		  if (origin != nullptr && attr_form_is_ref (origin))
+		    cu->inline_origins.emplace_back (origin->u.unsnd,
+						     die->offset);
+		}
+	      scan_partial_dies (first, &lowpc, &highpc, 1, cu, 0, stop);
+	      first = stop;
+	    }
+	  group_unit_pieces (cu, scan);
+	}
+      else
+	scan_partial_dies (unit_die->child, &lowpc, &highpc,
+			   kind <= PC_BOUNDS_NOT_PRESENT, cu, 0);
       if (lowpc == (CORE_ADDR) -1)
 	lowpc = highpc;
       if (kind <= PC_BOUNDS_NOT_PRESENT)
@@ -3770,6 +4012,10 @@ scan_psymtab_comp_unit (struct dwarf2_cu *cu, int accept_partial_unit,
     }
   scan->textlow = best_lowpc + baseaddr;
   scan->texthigh = best_highpc + baseaddr;
+  /* A unit that imports others is read whole with them.  */
+  if (!scan->imports.empty ())
+    scan->pieces.clear ();
+  std::vector<std::pair<ULONGEST, ULONGEST>> ().swap (cu->inline_origins);
 }
 
 /* Give PER_CU the partial symtab of what SCAN found so far: its address
@@ -3796,6 +4042,76 @@ store_unit_scan (struct dwarf2_per_cu_data *per_cu, struct unit_scan *scan)
 				   scan->imports.begin (),
 				   scan->imports.end ());
   return pst;
+}
+
+/* Give PER_CU, a unit read by pieces, a partial symtab for each piece of
+   SCAN with the piece's partial symbols and code; its first piece's
+   becomes the unit's partial symtab.  */
+static struct partial_symtab *
+store_unit_pieces (struct dwarf2_per_cu_data *per_cu, struct unit_scan *scan)
+{
+  struct objfile *objfile = per_cu->objfile;
+  const char *name = scan->filename != nullptr ? scan->filename : "";
+  CORE_ADDR baseaddr = text_offset (objfile);
+  size_t count = scan->pieces.size ();
+  per_cu->pieces.resize (count);
+  for (size_t k = 0; k < count; k++)
+    {
+      const struct unit_scan::piece_mark &mark = scan->pieces[k];
+      bool last = k + 1 == count;
+      size_t symbols_end
+	= last ? scan->symbols.size () : scan->pieces[k + 1].first_symbol;
+      size_t ranges_end
+	= last ? scan->ranges.size () : scan->pieces[k + 1].first_range;
+      struct unit_piece &piece = per_cu->pieces[k];
+      piece.start = mark.start;
+      piece.end
+	= last ? per_cu->offset + per_cu->length : scan->pieces[k + 1].start;
+      struct partial_symtab *pst = create_partial_symtab (per_cu, name);
+      pst->dirname = scan->dirname;
+      piece.psymtab = pst;
+      std::vector<struct psymbol_to_add> symbols (
+	scan->symbols.begin () + mark.first_symbol,
+	scan->symbols.begin () + symbols_end);
+      psymbol_list_add_all (symbols, objfile);
+      pst->textlow = pst->texthigh = scan->textlow;
+      for (size_t r = mark.first_range; r < ranges_end; r++)
+	{
+	  const auto &range = scan->ranges[r];
+	  piece.ranges.emplace_back (range.first - baseaddr,
+				     range.second - baseaddr);
+	  addrmap_map_range (objfile->psymtab_address_map, range.first,
+			     range.second, pst);
+	  bool first = r == mark.first_range;
+	  pst->textlow
+	    = first ? range.first : std::min (pst->textlow, range.first);
+	  pst->texthigh = first ? range.second + 1
+				: std::max (pst->texthigh, range.second + 1);
+	}
+      close_partial_symtab (objfile, pst, true);
+    }
+  /* The first piece of a group depends on the others, and they on it.  */
+  for (size_t k = 0; k < count; k++)
+    {
+      std::vector<struct partial_symtab *> others;
+      size_t head = scan->piece_group[k];
+      if (head != k)
+	others.push_back (per_cu->pieces[head].psymtab);
+      else
+	for (size_t j = 0; j < count; j++)
+	  if (j != k && scan->piece_group[j] == k)
+	    others.push_back (per_cu->pieces[j].psymtab);
+      if (others.empty ())
+	continue;
+      struct partial_symtab *pst = per_cu->pieces[k].psymtab;
+      pst->dependencies = XOBNEWVEC (&objfile->objfile_obstack,
+				     struct partial_symtab *, others.size ());
+      std::copy (others.begin (), others.end (), pst->dependencies);
+      pst->number_of_dependencies = (int) others.size ();
+    }
+  /* Code outside every function of such a unit has no symtab.  */
+  per_cu->psymtab = per_cu->pieces[0].psymtab;
+  return per_cu->psymtab;
 }
 
 static void process_psymtab_comp_unit (struct dwarf2_per_cu_data *per_cu,
@@ -3829,16 +4145,17 @@ take_psymtab_comp_unit (struct dwarf2_per_cu_data *per_cu,
       free_cached_unit (per_cu);
       return;
     }
-  struct partial_symtab *pst = store_unit_scan (per_cu, scan);
-  pst->textlow = scan->textlow;
-  pst->texthigh = scan->texthigh;
-  pst->n_global_syms = objfile->global_psymbols.next
-		       - (objfile->global_psymbols.list + pst->globals_offset);
-  pst->n_static_syms = objfile->static_psymbols.next
-		       - (objfile->static_psymbols.list + pst->statics_offset);
-  /* What a helper offered came in the order of the names already.  */
-  if (!scan->offered)
-    psymtab_sort_globals (objfile, pst);
+  struct partial_symtab *pst;
+  if (!scan->pieces.empty ())
+    pst = store_unit_pieces (per_cu, scan);
+  else
+    {
+      pst = store_unit_scan (per_cu, scan);
+      pst->textlow = scan->textlow;
+      pst->texthigh = scan->texthigh;
+      /* What a helper offered came in the order of the names already.  */
+      close_partial_symtab (objfile, pst, !scan->offered);
+    }
 
   /* Imported partial units become dependencies.  */
   std::vector<struct dwarf2_per_cu_data *> imported = per_cu->imported_symtabs;
@@ -3914,6 +4231,13 @@ scan_psymtab_comp_unit_ahead (struct dwarf2_per_cu_data *per_cu,
       if (scan->lines == nullptr)
 	worker_give_up_if_helper ();
       run_line_program (scan->lines.get (), nullptr, scan->cu.get (), true);
+    }
+  /* The partial symbols of a unit read by pieces are stored piece by
+     piece, as the main thread scanned them.  */
+  if (!scan->pieces.empty ())
+    {
+      scan->cu->forget_dies ();
+      return;
     }
   /* The names go to the name cache from here, which takes the offers of
      every thread meanwhile.  */
@@ -4119,13 +4443,7 @@ build_type_psymtabs (size_t first)
       pst->anonymous = 1;
       CORE_ADDR lowpc = (CORE_ADDR) -1, highpc = 0;
       scan_unit_partial_dies (unit_die->child, &lowpc, &highpc, 0, cu);
-      pst->n_global_syms
-	= objfile->global_psymbols.next
-	  - (objfile->global_psymbols.list + pst->globals_offset);
-      pst->n_static_syms
-	= objfile->static_psymbols.next
-	  - (objfile->static_psymbols.list + pst->statics_offset);
-      psymtab_sort_globals (objfile, pst);
+      close_partial_symtab (objfile, pst, true);
       free_cached_unit (per_cu);
     }
 }
@@ -8628,9 +8946,11 @@ unit_comp_dir (struct die_info *die, struct dwarf2_cu *cu)
    pending state: line table, symbols, blocks and macros, the unit's own
    ranges in the static block.  Sets its language, call sites and, for a
    compiler of 4.5 or later, whether epilogues and locations can be
-   trusted.  Null when the unit has no DIEs.  */
+   trusted.  Null when the unit has no DIEs.  Of a unit read by pieces,
+   the symtab of its piece PIECE: the symbols of that piece's DIEs and the
+   rows of its code.  */
 struct symtab *
-process_full_comp_unit (struct dwarf2_per_cu_data *per_cu)
+process_full_comp_unit (struct dwarf2_per_cu_data *per_cu, int piece)
 {
   struct objfile *objfile = per_cu->objfile;
   struct dwarf2_cu *cu = per_cu->cu;
@@ -8639,12 +8959,40 @@ process_full_comp_unit (struct dwarf2_per_cu_data *per_cu)
   if (unit_die == nullptr)
     return nullptr;
 
+  /* The code of the piece, its ranges merged in address order.  */
+  std::vector<std::pair<CORE_ADDR, CORE_ADDR>> piece_code;
   CORE_ADDR lowpc, highpc;
-  get_scope_pc_bounds (unit_die, &lowpc, &highpc, cu);
-  if (lowpc == (CORE_ADDR) -1)
-    lowpc = highpc;
-  lowpc += baseaddr;
-  highpc += baseaddr;
+  if (piece >= 0)
+    {
+      read_unit_piece (cu, piece);
+      for (const auto &range : per_cu->pieces[piece].ranges)
+	piece_code.emplace_back (range.first + baseaddr,
+				 range.second + baseaddr);
+      std::sort (piece_code.begin (), piece_code.end ());
+      std::vector<std::pair<CORE_ADDR, CORE_ADDR>> merged;
+      for (const auto &range : piece_code)
+	if (!merged.empty () && range.first <= merged.back ().second + 1)
+	  merged.back ().second
+	    = std::max (merged.back ().second, range.second);
+	else
+	  merged.push_back (range);
+      piece_code.swap (merged);
+      if (piece_code.empty ())
+	lowpc = highpc = per_cu->pieces[piece].psymtab->textlow;
+      else
+	{
+	  lowpc = piece_code.front ().first;
+	  highpc = piece_code.back ().second + 1;
+	}
+    }
+  else
+    {
+      get_scope_pc_bounds (unit_die, &lowpc, &highpc, cu);
+      if (lowpc == (CORE_ADDR) -1)
+	lowpc = highpc;
+      lowpc += baseaddr;
+      highpc += baseaddr;
+    }
 
   buildsym_init ();
   const char *name
@@ -8660,25 +9008,37 @@ process_full_comp_unit (struct dwarf2_per_cu_data *per_cu)
 
   struct attribute *stmt = dwarf2_attr_no_follow (unit_die, DW_AT_stmt_list);
   std::unique_ptr<struct line_header> lh;
-  if (stmt != nullptr && !per_cu->is_debug_types)
-    {
-      lh.reset (dwarf_decode_line_header (stmt->u.unsnd, cu));
-      if (lh != nullptr)
-	{
-	  cu->line_header = lh.get ();
-	  dwarf_decode_lines (lh.get (), comp_dir, cu, nullptr);
-	}
-    }
   struct line_header_reset
   {
     struct dwarf2_cu *cu;
     ~line_header_reset ()
     {
       cu->line_header = nullptr;
+      cu->line_ranges = nullptr;
+      if (!cu->pieces_read.empty ())
+	cu->dies->child = nullptr;
     }
   } reset{ cu };
+  if (stmt != nullptr && !per_cu->is_debug_types)
+    {
+      lh.reset (dwarf_decode_line_header (stmt->u.unsnd, cu));
+      if (lh != nullptr)
+	{
+	  cu->line_header = lh.get ();
+	  if (piece >= 0)
+	    cu->line_ranges = &piece_code;
+	  dwarf_decode_lines (lh.get (), comp_dir, cu, nullptr);
+	  cu->line_ranges = nullptr;
+	}
+    }
 
+  /* The DIEs of a piece stand as the unit's children while they are
+     processed.  */
+  if (piece >= 0)
+    unit_die->child = cu->piece_dies[piece];
   process_children (unit_die, cu);
+  if (piece >= 0)
+    unit_die->child = nullptr;
   finish_delayed_physnames ();
 
   if (lh != nullptr)
@@ -8688,7 +9048,12 @@ process_full_comp_unit (struct dwarf2_per_cu_data *per_cu)
      (thunks, for one): they belong to the file's static block, so that
      the address map finds this symtab for them too.  */
   struct block *static_block = end_symtab_static_block (highpc, objfile, 0, 1);
-  dwarf2_record_block_ranges (unit_die, static_block, baseaddr, cu);
+  if (piece < 0)
+    dwarf2_record_block_ranges (unit_die, static_block, baseaddr, cu);
+  else if (piece_code.size () > 1)
+    /* Code of other pieces may lie between a piece's functions.  */
+    for (const auto &range : piece_code)
+      block_range_record (static_block, range.first, range.second);
   struct symtab *symtab
     = end_symtab_finish (static_block, objfile, objfile->sect_index_text, 0);
   if (symtab != nullptr)
@@ -8707,7 +9072,11 @@ process_full_comp_unit (struct dwarf2_per_cu_data *per_cu)
       if (lh != nullptr)
 	for (struct line_file_entry &fe : lh->file_names)
 	  if (fe.symtab != nullptr)
-	    fe.symtab->language = cu->language;
+	    {
+	      fe.symtab->language = cu->language;
+	      fe.symtab->unit_piece = piece >= 0;
+	    }
+      symtab->unit_piece = piece >= 0;
     }
   return symtab;
 }
@@ -8850,7 +9219,11 @@ psymtab_to_symtab_1 (struct partial_symtab *pst, struct objfile *objfile,
     if (dwarf2_read_debug >= 1)
       stream_printf (stdlog_stream, "Expanding symtab of CU at offset 0x%x\n",
 		     (unsigned int) per_cu->offset);
-    pst->symtab = process_full_comp_unit (per_cu);
+    int piece = -1;
+    for (size_t k = 0; k < per_cu->pieces.size (); k++)
+      if (per_cu->pieces[k].psymtab == pst)
+	piece = (int) k;
+    pst->symtab = process_full_comp_unit (per_cu, piece);
   });
   if (dwarf2_read_debug >= 1)
     stream_printf (stdlog_stream, "Done expanding CU at offset 0x%x\n",
@@ -8957,7 +9330,7 @@ dwarf2_get_die_type (ULONGEST die_offset, struct dwarf2_per_cu_data *per_cu)
 {
   dw2_setup (per_cu->objfile);
   struct dwarf2_cu *cu = load_full_comp_unit (per_cu, language_minimal);
-  struct die_info *found = cu->die_hash.find (cu->header.offset + die_offset);
+  struct die_info *found = unit_die_at (cu, cu->header.offset + die_offset);
   if (found == nullptr)
     return nullptr;
   struct type *type = read_type_die (found, cu);
@@ -8973,7 +9346,7 @@ die_at_section_offset (ULONGEST offset, struct dwarf2_per_cu_data *per_cu,
 {
   dw2_setup (per_cu->objfile);
   struct dwarf2_cu *target = load_full_comp_unit (per_cu, language_minimal);
-  struct die_info *found = target->die_hash.find (offset);
+  struct die_info *found = unit_die_at (target, offset);
   if (found == nullptr && target->dwo_file == nullptr
       && !per_cu->is_debug_types)
     {
@@ -8982,7 +9355,7 @@ die_at_section_offset (ULONGEST offset, struct dwarf2_per_cu_data *per_cu,
       if (other != nullptr && other != per_cu)
 	{
 	  target = load_full_comp_unit (other, target->language);
-	  found = target->die_hash.find (offset);
+	  found = unit_die_at (target, offset);
 	}
     }
   if (found == nullptr)

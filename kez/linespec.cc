@@ -686,8 +686,20 @@ line_sals (const std::vector<struct symtab *> &symtabs, int line,
 {
   if (list_mode)
     {
+      std::vector<struct symtab *> pieces;
       for (struct symtab *s : symtabs)
 	{
+	  /* The pieces of one unit are one file, named once.  */
+	  if (s->unit_piece)
+	    {
+	      if (std::any_of (pieces.begin (), pieces.end (),
+			       [&] (struct symtab *p) {
+				 return p->objfile == s->objfile
+					&& p->filename == s->filename;
+			       }))
+		continue;
+	      pieces.push_back (s);
+	    }
 	  struct symtab_and_line sal;
 	  symtab_and_line_init (&sal);
 	  sal.pspace = current_program_space;

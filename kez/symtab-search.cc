@@ -647,7 +647,11 @@ static void
 search_result_print (enum search_domain domain, const search_result &r,
 		     struct symtab **last)
 {
-  if (last != nullptr && r.symtab != *last)
+  /* The pieces of one unit are one file.  */
+  if (last != nullptr && r.symtab != *last
+      && !(*last != nullptr && r.symtab != nullptr && r.symtab->unit_piece
+	   && (*last)->unit_piece && r.symtab->objfile == (*last)->objfile
+	   && r.symtab->filename == (*last)->filename))
     {
       stdout_printf_paged ("\nFile %s:\n", symtab_display_filename (r.symtab));
       *last = r.symtab;
@@ -783,12 +787,16 @@ info_sources_command (char *, int)
   stdout_printf_paged ("Source files for which symbols have been read in:"
 		       "\n\n");
   std::set<std::string> seen;
+  /* A file of a unit read by pieces, some of them read, is read in.  */
+  std::set<std::string> pieces_read;
   int first = 1;
   for (struct objfile *objfile = current_program_space->objfiles;
        objfile != nullptr; objfile = objfile->next)
     for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
       {
 	const char *full = symtab_full_path (s);
+	if (s->unit_piece)
+	  pieces_read.insert (full);
 	if (!seen.insert (full).second)
 	  continue;
 	stdout_printf_paged ("%s%s", first ? "" : ", ", full);
@@ -802,6 +810,7 @@ info_sources_command (char *, int)
     std::set<std::string> seen;
     int first = 1;
   } data;
+  data.seen = pieces_read;
   for (struct objfile *objfile = current_program_space->objfiles;
        objfile != nullptr; objfile = objfile->next)
     if (objfile->sf != nullptr && objfile->sf->qf != nullptr

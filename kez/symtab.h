@@ -137,6 +137,9 @@ struct symtab
   unsigned int locations_valid : 1;
   /* The unit's call-frame information stays valid in epilogues.  */
   unsigned int epilogue_unwind_valid : 1;
+  /* Of one piece of a large unit read by pieces: the symtabs of the other
+     pieces have the same file names, and they are one file together.  */
+  unsigned int unit_piece : 1;
   struct macro_table *macro_table;
   const char *filename;
   const char *dirname;

@@ -19,6 +19,8 @@ can be compared side by side in one run):
   start-up on it ("echo"), the functions listed checked against nm's
   names of that prefix, and how both grow with the lines (the exponent
   of a power law fitted through the three sizes);
+- the peak memory each more line of program costs between the two
+  largest sizes, for the start-up, "info line" and "info functions";
 - "info functions ." on a program of 200 units of 1,000 functions each,
   against "nm -l --defined-only".
 The runs alternate for BENCH_ROUNDS rounds (7 by default); best and median
@@ -180,6 +182,7 @@ def main():
         sides.append(lambda p=prog: timed(
             ["objdump", "--dwarf=decodedline", p]))
     samples = rounds.interleave(n, *sides)
+    line_samples = samples
     per = len(kezzes) + 1
     infos = [dwarf_load_bench.debug_info_size(p)[0] for p, _ in programs]
     for s, (prog, target) in enumerate(programs):
@@ -242,6 +245,7 @@ def main():
         sides.append(lambda p=prog, t=target: timed(
             ["nm", "--defined-only", p], (" T %s\n" % t).encode()))
     samples = rounds.interleave(n, *sides)
+    function_samples = samples
     for s, (prog, target) in enumerate(programs):
         print()
         print("info functions ^%s$ on %s (%d lines), against nm"
@@ -267,6 +271,16 @@ def main():
     # info functions ^f1_1 against the start-up alone, on each size; what
     # it lists against nm's names of the same prefix.
     prefix = "f1_1"
+    sides = []
+    for prog, _ in programs:
+        for kez in kezzes:
+            sides.append(lambda k=kez, p=prog: timed(
+                kez_argv(k, p, "info functions ^" + prefix),
+                b"int %s(int);" % prefix.encode()))
+            sides.append(lambda k=kez, p=prog: timed(kez_argv(k, p, "echo")))
+    samples = rounds.interleave(n, *sides)
+    # Checked after the runs: the outputs read here would make this
+    # process, and so the peak RSS of each child it starts, bigger.
     for prog, _ in programs:
         out = subprocess.run(kez_argv(kezzes[0], prog, "info functions ^"
                                       + prefix),
@@ -280,14 +294,6 @@ def main():
         if listed != want:
             sys.exit("info functions ^%s on %s: %d listed, nm has %d"
                      % (prefix, prog, len(listed), len(want)))
-    sides = []
-    for prog, _ in programs:
-        for kez in kezzes:
-            sides.append(lambda k=kez, p=prog: timed(
-                kez_argv(k, p, "info functions ^" + prefix),
-                b"int %s(int);" % prefix.encode()))
-            sides.append(lambda k=kez, p=prog: timed(kez_argv(k, p, "echo")))
-    samples = rounds.interleave(n, *sides)
     per = 2 * len(kezzes)
     lines = [lines_of(p) for p, _ in programs]
     for s, (prog, _) in enumerate(programs):
@@ -319,6 +325,26 @@ def main():
                      for s in range(len(programs))]
             print("  %s: info functions ^%s %.2f, start-up %.2f"
                   % (name, prefix, exponent(search), exponent(start)))
+        # What each more line of program costs in peak memory, between
+        # the two largest sizes.
+        print()
+        print("peak RSS per line of program between the two largest sizes "
+              "(median, bytes a line)")
+        lines_more = lines[-1] - lines[-2]
+        for k, name in enumerate(names):
+            def slope(first, last):
+                return (median(last, 2) - median(first, 2)) * 1048576 \
+                    / lines_more
+            last, before = len(programs) - 1, len(programs) - 2
+            print("  %s: start-up %.1f, info line %.1f, info functions "
+                  "^FUNC$ %.1f"
+                  % (name,
+                     slope(samples[before * per + 2 * k + 1],
+                           samples[last * per + 2 * k + 1]),
+                     slope(line_samples[before * (len(kezzes) + 1) + k],
+                           line_samples[last * (len(kezzes) + 1) + k]),
+                     slope(function_samples[before * (len(kezzes) + 1) + k],
+                           function_samples[last * (len(kezzes) + 1) + k])))
 
     if args.no_search:
         return
