@@ -87,6 +87,19 @@ protected:
     language_select (language_auto);
     test_stderr_take ();
   }
+
+  /* Back to the debugger's own state for the tests that follow in the
+     same process: C, with the settings that follow it.  */
+  void
+  TearDown () override
+  {
+    run ("set language c");
+    run ("set language auto");
+    run ("set check range auto");
+    run ("set case-sensitive auto");
+    test_stdout_take ();
+    test_stderr_take ();
+  }
 };
 
 TEST_F (LanguageTest, LookUpsByCodeAndName)
