@@ -457,11 +457,23 @@ GDBusInterfaceInfo *
 nebrill_interface_info_parse (const gchar *xml)
 {
   GError *error = NULL;
-  GDBusNodeInfo *node = g_dbus_node_info_new_for_xml (xml, &error);
+  GDBusNodeInfo *node;
   GDBusInterfaceInfo *info;
 
+  g_return_val_if_fail (xml != NULL, NULL);
+  node = g_dbus_node_info_new_for_xml (xml, &error);
   if (node == NULL)
-    g_error ("bad interface description: %s", error->message);
+    {
+      g_critical ("bad interface description: %s", error->message);
+      g_error_free (error);
+      return NULL;
+    }
+  if (node->interfaces == NULL || node->interfaces[0] == NULL)
+    {
+      g_critical ("bad interface description: no interface");
+      g_dbus_node_info_unref (node);
+      return NULL;
+    }
   info = g_dbus_interface_info_ref (node->interfaces[0]);
   g_dbus_interface_info_cache_build (info);
   g_dbus_node_info_unref (node);

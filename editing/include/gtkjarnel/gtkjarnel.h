@@ -84,9 +84,13 @@ GType gtk_jarnel_get_type(void);
  * sink it, and destroy it with gtk_widget_destroy().
  */
 GtkWidget *gtk_jarnel_new(void);
-/* Sends one editor message with its two arguments to the widget and returns
+/**
+ * gtk_jarnel_send_message: (skip)
+ *
+ * Sends one editor message with its two arguments to the widget and returns
  * the editor's answer unchanged.  Pointer arguments travel in @wParam or
- * @lParam and stay owned by the caller. */
+ * @lParam and stay owned by the caller.
+ */
 glong gtk_jarnel_send_message(GtkJarnel *self, guint iMessage, gulong wParam, glong lParam);
 
 /**

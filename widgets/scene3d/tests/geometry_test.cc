@@ -165,6 +165,32 @@ TEST (Sphere, FullSphereHasTwoFacesPerInnerCell)
     }
 }
 
+// Segment counts whose mesh no machine could hold are refused at once
+// with a critical (no index overflows, nothing is allocated).
+TEST (Shapes, SegmentCountsBeyondWhatCanBeHeldAreRefused)
+{
+  const guint most = G_MAXUINT;
+  struct {
+    const char *what;
+    LoriskGeometry *(*make) (guint);
+  } cases[] = {
+    { "sphere", [] (guint n) { return lorisk_geometry_new_sphere (1, n, n); } },
+    { "sphere, wide", [] (guint n) { return lorisk_geometry_new_sphere (1, n, 2); } },
+    { "box", [] (guint n) { return lorisk_geometry_new_box (1, 1, 1, n, 1, 1); } },
+    { "box, deep", [] (guint n) { return lorisk_geometry_new_box (1, 1, 1, 1, 1, n); } },
+    { "box, 2^16 square", [] (guint) { return lorisk_geometry_new_box (1, 1, 1, 65536, 65536, 1); } },
+    { "cylinder",
+        [] (guint n) { return lorisk_geometry_new_cylinder_full (1, 1, 1, n, 1, FALSE, 0, G_PI); } },
+    { "torus", [] (guint n) { return lorisk_geometry_new_torus_full (1, 0.5f, n, n, G_PI); } },
+  };
+  for (const auto &c : cases)
+    {
+      LogCapture log (nullptr);
+      EXPECT_EQ (c.make (most), nullptr) << c.what;
+      EXPECT_TRUE (log.has ("more than this machine can hold")) << c.what;
+    }
+}
+
 TEST (Cylinder, SideAndCapsAndHorizontalSideNormals)
 {
   Geometry cylinder (lorisk_geometry_new_cylinder (1, 2));
