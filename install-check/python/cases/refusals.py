@@ -22,6 +22,9 @@ class Lostrave(Case):
             ("collector set", "GObject.new(lib.Collector).set('a', 'a', GObject.Value())"),
             ("collector key", "GObject.new(lib.Collector).set_key_property('a', GObject.Value())"),
             ("construct", "lib.KeyConfigFile.construct(GObject.TYPE_INT, 'a')"),
+            ("collector without its class", "GObject.new(lib.Collector).add_order('a', 'a')"),
+            ("builder without its class", "GObject.new(lib.QueryBuilder).get_object_select(1)"),
+            ("timestamp free", "lib.Timestamp().free()"),
         ])
 
 
@@ -36,6 +39,16 @@ class Jaskel(Case):
             ("length", "lib.ValueArray.new(2147483647)"),
             ("construct", "lib.QueryResult.construct(GObject.TYPE_INT, None)"),
             ("boxed value free", "lib.user_function_g_boxed_value_free(GObject.Value())"),
+            ("context value", "lib.user_function_value_set_context(1, None)"),
+            ("context ref", "lib.UserFunctionContext.unref(1)"),
+            # Objects made without what they work on.
+            ("query", "q = GObject.new(lib.Query)\nq.get_table()\nq.print_table(None)\n"
+                      "q.execute_async(None, None)\nq.init(None)"),
+            ("result", "GObject.new(lib.QueryResult).complete()"),
+            ("database", "d = GObject.new(lib.Database)\nd.register_common_functions()\n"
+                         "d.wal_checkpoint('a')\nd.backup('a')"),
+            ("table", "t = GObject.new(lib.Table)\nt.get(1)\nt.register_notify_triggers()"),
+            ("transaction", "GObject.new(lib.Transaction).commit_async(None)"),
         ])
 
 
@@ -68,6 +81,12 @@ class Lorisk(Case):
             ("sphere", "lib.Geometry.new_sphere(1, 2**32 - 1, 2**32 - 1)"),
             ("box", "lib.Geometry.new_box(1, 1, 1, 2**32 - 1, 1, 1)"),
             ("small sphere", "assert lib.Geometry.new_sphere(1, 8, 6).get_n_vertices() == 63"),
+            # No GL context is current here.
+            ("renderer", "widgets()\nlib.Renderer.new()"),
+            ("program", "widgets()\nGObject.new(lib.Program).use()"),
+            ("texture", "widgets()\nGObject.new(lib.Texture).bind(1, 1)"),
+            ("matrix floats", "GObject.new(lib.Object).get_world_matrix_floats()"),
+            ("program cache free", "lib.ProgramCache().free()"),
         ])
 
 
@@ -112,6 +131,8 @@ class Lomeca(Case):
         self.assertCallsEndCleanly([
             ("atomic counter", "lib.atomics_fetch_and_add(1, 1)"),
             ("free list", "lib.FreeList.new().put(1)"),
+            ("work free", "lib.ThreadWork().free()"),
+            ("message unref", "lib.Message.new(1).unref()"),
         ])
 
 
@@ -140,6 +161,7 @@ class Lopryx(Case):
     def test_calls_end_cleanly(self):
         self.assertCallsEndCleanly([
             ("construct", "lib.SimpleSink.construct(GObject.TYPE_INT, GObject.Value())"),
+            ("source without its value", "GObject.new(lib.SimpleSource).set_value(1)"),
         ])
 
 
@@ -173,4 +195,5 @@ class Couchdb(Case):
             ("query options", "q = lib.Query()\nq.props.query_options = {'limit': '10'}\n"
                               "assert q.props.query_options == {'limit': '10'}\n"
                               "assert q.get_option('limit') == '10'"),
+            ("info unref", "lib.DocumentInfo().unref()"),
         ])

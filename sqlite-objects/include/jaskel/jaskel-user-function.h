@@ -220,19 +220,19 @@ void jaskel_user_function_g_boxed_value_free (GValue *value);
 /* GValue and GParamSpec support for the context type; set takes a new
  * reference, take steals the caller's, get returns a borrowed pointer. */
 /**
- * jaskel_user_function_value_set_context:
+ * jaskel_user_function_value_set_context: (skip)
  * @v_object: (nullable) (transfer none): the context, referenced; or NULL
  *
  * Sets the context held by @value, taking a new reference.
  */
 void jaskel_user_function_value_set_context (GValue *value, gpointer v_object);
 /**
- * jaskel_user_function_value_take_context:
+ * jaskel_user_function_value_take_context: (skip)
  * @v_object: (nullable) (transfer full): the context, or NULL
  */
 void jaskel_user_function_value_take_context (GValue *value, gpointer v_object);
 /**
- * jaskel_user_function_value_get_context:
+ * jaskel_user_function_value_get_context: (skip)
  *
  * The context held by @value, borrowed.
  *

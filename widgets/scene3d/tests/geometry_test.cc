@@ -191,6 +191,19 @@ TEST (Shapes, SegmentCountsBeyondWhatCanBeHeldAreRefused)
     }
 }
 
+// Without a current GL context (none is made in this program) the calls
+// that would issue GL refuse with a critical instead of aborting.
+TEST (Shapes, GlCallsWithoutAContextRefuse)
+{
+  LogCapture log (nullptr);
+  EXPECT_EQ (lorisk_renderer_new (), nullptr);
+  EXPECT_TRUE (log.saw_failed_check ("lorisk_gl_context_is_current ()"));
+  auto *program = static_cast<LoriskProgram *> (g_object_new (LORISK_TYPE_PROGRAM, nullptr));
+  lorisk_program_use (program);
+  EXPECT_TRUE (log.saw_failed_check ("lorisk_gl_context_is_current ()"));
+  g_object_unref (program);
+}
+
 TEST (Cylinder, SideAndCapsAndHorizontalSideNormals)
 {
   Geometry cylinder (lorisk_geometry_new_cylinder (1, 2));
