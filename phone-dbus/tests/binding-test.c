@@ -493,6 +493,31 @@ test_interface_info_refusals (void)
   g_dbus_interface_info_unref (info);
 }
 
+/* The value readers refuse a value of another type with a critical and NULL. */
+static void
+test_variant_readers_refuse_other_types (void)
+{
+  GVariant *text = g_variant_ref_sink (g_variant_new_string ("a"));
+  gint length = -1;
+
+  g_test_expect_message (NULL, G_LOG_LEVEL_CRITICAL, "*is_string_dictionary*");
+  g_assert_null (nebrill_variant_to_sv_table (text));
+  g_test_assert_expected_messages ();
+  g_test_expect_message (NULL, G_LOG_LEVEL_CRITICAL, "*is_string_dictionary*");
+  g_assert_null (nebrill_variant_to_ss_table (text));
+  g_test_assert_expected_messages ();
+  g_test_expect_message (NULL, G_LOG_LEVEL_CRITICAL, "*is_string_dictionary*");
+  g_assert_null (nebrill_variant_to_si_table (text));
+  g_test_assert_expected_messages ();
+  g_test_expect_message (NULL, G_LOG_LEVEL_CRITICAL, "*is_string_array*");
+  g_assert_null (nebrill_variant_to_strv (text, &length));
+  g_test_assert_expected_messages ();
+  g_test_expect_message (NULL, G_LOG_LEVEL_CRITICAL, "*aa{?*}*");
+  g_assert_null (nebrill_variant_to_sv_table_array (text, &length));
+  g_test_assert_expected_messages ();
+  g_variant_unref (text);
+}
+
 static void
 test_type_data (void)
 {
@@ -1108,6 +1133,7 @@ main (int argc, char **argv)
   g_test_add_func ("/binding/unknown-enum-out", test_unknown_enum_out);
   g_test_add_func ("/binding/odd-property", test_odd_property);
   g_test_add_func ("/binding/interface-info-refusals", test_interface_info_refusals);
+  g_test_add_func ("/binding/variant-readers-refuse-other-types", test_variant_readers_refuse_other_types);
   g_test_add_func ("/binding/call-outlives-registration", test_call_outlives_registration);
   g_test_add_func ("/binding/name-owner-change", test_name_owner_change);
   return g_test_run ();

@@ -1059,6 +1059,7 @@ jaskel_database_register_orm_table (JaskelDatabase *self, JaskelTable *table)
 {
   g_return_if_fail (self != NULL);
   g_return_if_fail (table != NULL);
+  g_return_if_fail (jaskel_table_get_name (table) != NULL);
   DatabasePriv *p = DB_PRIV (self);
   g_rec_mutex_lock (&p->tables_lock);
   gboolean first = p->tables == NULL;

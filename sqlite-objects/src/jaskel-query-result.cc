@@ -873,6 +873,7 @@ query_result_next (JaskelRecordSet *rs, GError **error)
 {
   JaskelQueryResult *self = (JaskelQueryResult *) rs;
   QueryResultPriv *p = QR_PRIV (self);
+  g_return_val_if_fail (p->query != NULL, FALSE);
   lock_for_step (p);
   gboolean r = step (self, p, error);
   unlock_after_step (p);

@@ -119,3 +119,26 @@ TEST (Errors, ObjectsWithoutWhatTheyWorkOnRefuse)
   g_object_unref (result);
   g_object_unref (query);
 }
+
+// The same for calls that take such objects as arguments.
+TEST (Errors, ArgumentsWithoutWhatTheyWorkOnAreRefused)
+{
+  auto *unopened = (JaskelDatabase *) g_object_new (JASKEL_TYPE_DATABASE, NULL);
+  auto *table = (JaskelTable *) g_object_new (JASKEL_TYPE_TABLE, NULL);
+  auto *result = (JaskelQueryResult *) g_object_new (JASKEL_TYPE_QUERY_RESULT, NULL);
+  GError *error = NULL;
+  const auto refuses = [] (const char *what, auto &&call) {
+    LogCapture log;
+    call ();
+    EXPECT_EQ (log.messages.size (), 1u) << what;
+  };
+  refuses ("a backup", [&] { EXPECT_EQ (jaskel_backup_new (unopened, unopened, &error), nullptr); });
+  refuses ("an unnamed table", [&] { jaskel_database_register_orm_table (unopened, table); });
+  refuses ("a row", [&] { EXPECT_EQ (jaskel_row_new (table, 1), nullptr); });
+  refuses (
+      "the next row", [&] { EXPECT_FALSE (jaskel_record_set_next (JASKEL_RECORD_SET (result), &error)); });
+  EXPECT_EQ (error, nullptr);
+  g_object_unref (result);
+  g_object_unref (table);
+  g_object_unref (unopened);
+}

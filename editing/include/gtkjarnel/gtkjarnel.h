@@ -256,14 +256,17 @@ void gtk_jarnel_allocate(GtkJarnel *javek, gint bytes);
  * gives a critical and does nothing. */
 /**
  * gtk_jarnel_add_text:
+ * @text: (array length=length) (element-type guint8): the bytes
  */
 void gtk_jarnel_add_text(GtkJarnel *javek, gint length, const gchar *text);
 /**
  * gtk_jarnel_add_styled_text:
+ * @cells: (array length=length) (element-type guint8): the bytes
  */
 void gtk_jarnel_add_styled_text(GtkJarnel *javek, gint length, const gchar *cells);
 /**
  * gtk_jarnel_append_text:
+ * @text: (array length=length) (element-type guint8): the bytes
  */
 void gtk_jarnel_append_text(GtkJarnel *javek, gint length, const gchar *text);
 /**

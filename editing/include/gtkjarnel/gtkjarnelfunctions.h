@@ -1337,7 +1337,7 @@ glong gtk_jarnel_marker_next(GtkJarnel *self, gulong param1, glong param2);
 glong gtk_jarnel_marker_previous(GtkJarnel *self, gulong param1, glong param2);
 
 /**
- * gtk_jarnel_marker_define_pixmap:
+ * gtk_jarnel_marker_define_pixmap: (skip)
  * @self: the widget
  * @param1: the marker
  * @param2: (type utf8) (transfer none): the XPM image
@@ -1429,7 +1429,7 @@ glong gtk_jarnel_auto_completion_show(GtkJarnel *self, gulong param1, glong para
 glong gtk_jarnel_user_list_show(GtkJarnel *self, gulong param1, glong param2);
 
 /**
- * gtk_jarnel_register_image:
+ * gtk_jarnel_register_image: (skip)
  * @self: the widget
  * @param1: the image's number
  * @param2: (type utf8) (transfer none): the XPM image
@@ -1546,7 +1546,7 @@ glong gtk_jarnel_set_hotspot_active_back(GtkJarnel *self, gulong param1, glong p
 glong gtk_jarnel_copy_range(GtkJarnel *self, gulong param1, glong param2);
 
 /**
- * gtk_jarnel_copy_text:
+ * gtk_jarnel_copy_text: (skip)
  * @self: the widget
  * @param1: the number of bytes
  * @param2: (type utf8) (transfer none): the text

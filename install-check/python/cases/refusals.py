@@ -25,6 +25,8 @@ class Lostrave(Case):
             ("collector without its class", "GObject.new(lib.Collector).add_order('a', 'a')"),
             ("builder without its class", "GObject.new(lib.QueryBuilder).get_object_select(1)"),
             ("timestamp free", "lib.Timestamp().free()"),
+            ("columns", "lib.SqlQueryResult().set_columns(lib.SqlQueryColumn(), 2**32 - 1)"),
+            ("long text parameter", "assert lib.param_spec_longtext('', 'a', 'a', 'a', 0) is None"),
         ])
 
 
@@ -49,6 +51,14 @@ class Jaskel(Case):
                          "d.wal_checkpoint('a')\nd.backup('a')"),
             ("table", "t = GObject.new(lib.Table)\nt.get(1)\nt.register_notify_triggers()"),
             ("transaction", "GObject.new(lib.Transaction).commit_async(None)"),
+            ("backup", "lib.Backup.new(lib.Database(), lib.Database())"),
+            ("unnamed table", "lib.Database().register_orm_table(lib.Table())"),
+            ("row", "lib.Row.new(lib.Table(), 1)"),
+            ("next row", "lib.QueryResult().next()"),
+            # A blob is bytes with their length; the lock is C only.
+            ("blob", "lib.Row().put_blob(1, 1, 1)"),
+            ("blob bytes", "lib.Row().put_blob(1, b'ab')"),
+            ("lock", "lib.Database().lock()"),
         ])
 
 
@@ -87,6 +97,10 @@ class Lorisk(Case):
             ("texture", "widgets()\nGObject.new(lib.Texture).bind(1, 1)"),
             ("matrix floats", "GObject.new(lib.Object).get_world_matrix_floats()"),
             ("program cache free", "lib.ProgramCache().free()"),
+            ("uv index", "from gi.repository import Graphene\n"
+                         "lib.Geometry().set_uv_n(1, 2**32 - 1, Graphene.Vec2())"),
+            ("bare shaders", "assert lib.Shader().equal(lib.Shader())"),
+            ("definitions", "lib.Uniforms.new_from_definitions(lib.UniformDefinition(), 2**32 - 1)"),
         ])
 
 
@@ -96,6 +110,9 @@ class Nebrill(Case):
     def test_calls_end_cleanly(self):
         self.assertCallsEndCleanly([
             ("interface description", "assert lib.interface_info_parse('a') is None"),
+            ("texts", "assert not lib.variant_to_strv(GLib.Variant('s', 'a'))"),
+            ("table", "assert lib.variant_to_sv_table(GLib.Variant('s', 'a')) is None"),
+            ("structures", "lib.variant_to_struct_array(GLib.Variant('s', 'a'), 1, None)"),
         ])
 
 
@@ -132,6 +149,8 @@ class Lomeca(Case):
             ("atomic counter", "lib.atomics_fetch_and_add(1, 1)"),
             ("free list", "lib.FreeList.new().put(1)"),
             ("work free", "lib.ThreadWork().free()"),
+            ("round robin", "lib.RRobin.new(2147483647)"),
+            ("zeroed closure", "lib.Task().add_both_closure(GObject.Closure(), GObject.Closure())"),
             ("message unref", "lib.Message.new(1).unref()"),
         ])
 
@@ -152,6 +171,7 @@ class Lozarn(Case):
         self.assertCallsEndCleanly([
             ("free", "lib.Joint().free()"),
             ("list free", "lib.joint_list_free(lib.Joint())"),
+            ("huge frame", "lib.Skeleton().track_joints_sync([1], 2**32 - 1, 1, None)"),
         ])
 
 
@@ -162,6 +182,7 @@ class Lopryx(Case):
         self.assertCallsEndCleanly([
             ("construct", "lib.SimpleSink.construct(GObject.TYPE_INT, GObject.Value())"),
             ("source without its value", "GObject.new(lib.SimpleSource).set_value(1)"),
+            ("sink on it", "lib.SimpleSource().add_sink(lib.SimpleSink())"),
         ])
 
 
@@ -184,7 +205,14 @@ class GtkJarnel(Case):
                  "annotation_get_text(0, 1)", "annotation_get_styles(0, 1)", "format_range(1, 1)",
                  "auto_completion_get_current_text(1)", "get_lexer_property_expanded('a', 1)",
                  "send_message(2376, 0, 1)"]
-        self.assertCallsEndCleanly([(call, f"widgets()\nlib.Jarnel.new().{call}") for call in calls])
+        # Text with its length is bytes; XPM text (or an array of lines, told
+        # apart by its first bytes) is C only; a view not realized pastes
+        # nothing; a range of an empty document is refused.
+        calls += ["add_styled_text(2**31 - 1, 'a')", "add_styled_text(b'a')", "add_text(b'ab')",
+                  "append_text(b'ab')", "copy_text(2**31 - 1, 'a')", "marker_define_pixmap(1, '\\xe9')",
+                  "register_image(1, 'x' * 2**20)", "get_styled_text_range(1, 2**32 - 1)"]
+        self.assertCallsEndCleanly([(call, f"widgets()\nlib.Jarnel.new().{call}") for call in calls]
+                                   + [("paste unrealized", "widgets()\nGObject.new(lib.Jarnel).paste()")])
 
 
 class Couchdb(Case):

@@ -60,7 +60,7 @@ gchar **nebrill_variant_to_strv (GVariant *value, gint *length);
 GHashTable **nebrill_variant_to_sv_table_array (GVariant *value, gint *length);
 typedef void (*NebrillStructReader) (GVariant *value, gpointer result);
 /**
- * nebrill_variant_to_struct_array:
+ * nebrill_variant_to_struct_array: (skip)
  * @read: (scope call): reads one element
  * @length: (out) (optional): where the number of elements is put
  *

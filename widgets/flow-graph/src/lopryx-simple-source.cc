@@ -30,6 +30,7 @@ lopryx_simple_source_add_sink (LopryxSimpleSource *self, LopryxSink *s, GError *
 {
   g_return_val_if_fail (self != NULL, FALSE);
   g_return_val_if_fail (s != NULL, FALSE);
+  g_return_val_if_fail (self->val != NULL, FALSE);
   GValue *sink_val = lopryx_dock_get_val (LOPRYX_DOCK (s));
   GType sink_type = sink_val != NULL ? G_VALUE_TYPE (sink_val) : G_TYPE_INVALID;
   if (sink_type != G_VALUE_TYPE (self->val))

@@ -445,6 +445,12 @@ TEST (DockChecks, NullArgumentsAreRefusedWithACriticalWarning)
        g_object_unref (bare);
      },
         "self->val != NULL" },
+    { [&] {
+       auto *bare = static_cast<LopryxSimpleSource *> (g_object_new (LOPRYX_TYPE_SIMPLE_SOURCE, nullptr));
+       EXPECT_FALSE (lopryx_simple_source_add_sink (bare, LOPRYX_SINK (sink), nullptr));
+       g_object_unref (bare);
+     },
+        "self->val != NULL" },
   };
   expect_refused (cases, log.lines, [&] { log.lines.clear (); });
   g_object_unref (source);

@@ -321,6 +321,12 @@ lorisk_geometry_set_uv_n (LoriskGeometry *geometry, guint layer, guint index, co
       g_warning ("only 2 uv layers supported");
       return;
     }
+  // A GArray holds at most G_MAXUINT bytes.
+  if (index >= G_MAXUINT / sizeof (graphene_vec2_t))
+    {
+      g_critical ("%s: uv index %u is more than a layer can hold", G_STRFUNC, index);
+      return;
+    }
   if (index >= array->len)
     g_array_set_size (array, index + 1);
   g_array_index (array, graphene_vec2_t, index) = *uv;

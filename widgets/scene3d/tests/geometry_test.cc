@@ -204,6 +204,24 @@ TEST (Shapes, GlCallsWithoutAContextRefuse)
   g_object_unref (program);
 }
 
+// A uv index no layer can hold is refused; shaders made without their
+// texts compare by what they have.
+TEST (Shapes, UvIndexesBeyondALayerAndBareShaders)
+{
+  Geometry geometry (lorisk_geometry_new ());
+  graphene_vec2_t uv;
+  graphene_vec2_init (&uv, 0.5f, 0.5f);
+  LogCapture log (nullptr);
+  lorisk_geometry_set_uv_n (geometry.g, 1, G_MAXUINT, &uv);
+  EXPECT_TRUE (log.has ("more than a layer can hold"));
+  EXPECT_EQ (lorisk_geometry_get_n_uv2 (geometry.g), 0u);
+  auto *a = static_cast<LoriskShader *> (g_object_new (LORISK_TYPE_SHADER, nullptr));
+  auto *b = static_cast<LoriskShader *> (g_object_new (LORISK_TYPE_SHADER, nullptr));
+  EXPECT_TRUE (lorisk_shader_equal (a, b));
+  g_object_unref (a);
+  g_object_unref (b);
+}
+
 TEST (Cylinder, SideAndCapsAndHorizontalSideNormals)
 {
   Geometry cylinder (lorisk_geometry_new_cylinder (1, 2));
