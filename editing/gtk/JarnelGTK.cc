@@ -1413,6 +1413,10 @@ void JarnelGTK::StoreOnClipboard(SelectionText *clipText) {
 }
 
 void JarnelGTK::Paste() {
+  // The clipboard answers a window: a view not realized yet has none to
+  // receive the text, and pastes nothing.
+  if (!gtk_widget_get_realized(GTK_WIDGET(owner)))
+    return;
   soughtTarget = atomUTF8;
   gtk_selection_convert(GTK_WIDGET(owner), atomClipboard, soughtTarget, GDK_CURRENT_TIME);
 }

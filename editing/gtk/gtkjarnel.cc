@@ -480,9 +480,10 @@ gchar *gtk_jarnel_get_text_range(GtkJarnel *javek, gint start, gint end_pos) {
 
 gchar *gtk_jarnel_get_styled_text_range(GtkJarnel *javek, guint start_pos, guint end_pos) {
   g_return_val_if_fail(javek != NULL, NULL);
-  const guint last_pos = static_cast<guint>(gtk_jarnel_get_length(javek) - 1);
+  // Signed: an empty document has no last byte, and every position is past it.
+  const glong last_pos = static_cast<glong>(gtk_jarnel_get_length(javek)) - 1;
   g_return_val_if_fail(start_pos <= end_pos, NULL);
-  g_return_val_if_fail(end_pos <= last_pos, NULL);
+  g_return_val_if_fail(static_cast<glong>(end_pos) <= last_pos, NULL);
   const guint length = end_pos - start_pos;
   if (length == 0)
     return nullptr;

@@ -124,7 +124,8 @@ TEST_F(GtkJarnelTest, ArgumentChecksRefuseBadRequests) {
       {"start <= last_pos", [](GtkJarnel *j) { EXPECT_EQ(gtk_jarnel_get_text_range(j, 5, -1), nullptr); }},
       {"end_pos == -1 || start <= end_pos",
        [](GtkJarnel *j) { EXPECT_EQ(gtk_jarnel_get_text_range(j, 2, 1), nullptr); }},
-      {"end_pos <= last_pos", [](GtkJarnel *j) { EXPECT_EQ(gtk_jarnel_get_styled_text_range(j, 0, -1), nullptr); }},
+      {"static_cast<glong>(end_pos) <= last_pos",
+       [](GtkJarnel *j) { EXPECT_EQ(gtk_jarnel_get_styled_text_range(j, 0, -1), nullptr); }},
       {"bits <= 8", [](GtkJarnel *j) { gtk_jarnel_set_style_bits(j, 9); }},
       {"text != NULL", [](GtkJarnel *j) { gtk_jarnel_set_text(j, nullptr); }},
       {"font_desc != NULL", [](GtkJarnel *j) { gtk_jarnel_set_font(j, nullptr); }},
@@ -136,6 +137,15 @@ TEST_F(GtkJarnelTest, ArgumentChecksRefuseBadRequests) {
     EXPECT_TRUE(log.has(c.condition)) << c.condition;
   }
   EXPECT_EQ(Text(), "abc");
+}
+
+// An empty document has no last byte: every range of it is refused, none
+// is taken for a range of the whole address space.
+TEST_F(GtkJarnelTest, StyledRangeOfAnEmptyDocumentIsRefused) {
+  gtk_jarnel_set_text(javek, "");
+  LogCapture log;
+  EXPECT_EQ(gtk_jarnel_get_styled_text_range(javek, 1, G_MAXUINT), nullptr);
+  EXPECT_TRUE(log.has("static_cast<glong>(end_pos) <= last_pos"));
 }
 
 // A target that ends before it starts holds no text, in single-byte and in

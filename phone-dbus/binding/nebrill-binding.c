@@ -25,9 +25,39 @@ nebrill_string_array_free (gchar **array, gint length)
   nebrill_array_free (array, length, g_free);
 }
 
+/* Whether the type STRING_TYPE is one g_variant_dup_string () reads. */
+static gboolean
+is_string_type (const GVariantType *string_type)
+{
+  return g_variant_type_equal (string_type, G_VARIANT_TYPE_STRING)
+         || g_variant_type_equal (string_type, G_VARIANT_TYPE_OBJECT_PATH)
+         || g_variant_type_equal (string_type, G_VARIANT_TYPE_SIGNATURE);
+}
+
+/* Whether VALUE is an array of dictionary entries with string keys and
+   values of VALUE_TYPE (any type when NULL): what the table readers read. */
+static gboolean
+is_string_dictionary (GVariant *value, const GVariantType *value_type)
+{
+  if (value == NULL || !g_variant_type_is_array (g_variant_get_type (value)))
+    return FALSE;
+  const GVariantType *entry = g_variant_type_element (g_variant_get_type (value));
+  return g_variant_type_is_dict_entry (entry) && is_string_type (g_variant_type_key (entry))
+         && (value_type == NULL || g_variant_type_equal (g_variant_type_value (entry), value_type));
+}
+
+/* Whether VALUE is an array of strings. */
+static gboolean
+is_string_array (GVariant *value)
+{
+  return value != NULL && g_variant_type_is_array (g_variant_get_type (value))
+         && is_string_type (g_variant_type_element (g_variant_get_type (value)));
+}
+
 GHashTable *
 nebrill_variant_to_sv_table (GVariant *value)
 {
+  g_return_val_if_fail (is_string_dictionary (value, G_VARIANT_TYPE_VARIANT), NULL);
   GHashTable *table
       = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, (GDestroyNotify) g_variant_unref);
   GVariantIter iter;
@@ -42,6 +72,7 @@ nebrill_variant_to_sv_table (GVariant *value)
 GHashTable *
 nebrill_variant_to_ss_table (GVariant *value)
 {
+  g_return_val_if_fail (is_string_dictionary (value, NULL), NULL);
   GHashTable *table = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, g_free);
   GVariantIter iter;
   GVariant *key, *string;
@@ -55,6 +86,7 @@ nebrill_variant_to_ss_table (GVariant *value)
 GHashTable *
 nebrill_variant_to_si_table (GVariant *value)
 {
+  g_return_val_if_fail (is_string_dictionary (value, G_VARIANT_TYPE_INT32), NULL);
   GHashTable *table = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, NULL);
   GVariantIter iter;
   GVariant *key, *number;
@@ -121,12 +153,18 @@ read_struct (GVariant *child, gpointer slot, gpointer data)
 gchar **
 nebrill_variant_to_strv (GVariant *value, gint *length)
 {
+  if (length != NULL)
+    *length = 0;
+  g_return_val_if_fail (is_string_array (value), NULL);
   return read_array (value, sizeof (gchar *), length, read_string, NULL, TRUE);
 }
 
 GHashTable **
 nebrill_variant_to_sv_table_array (GVariant *value, gint *length)
 {
+  if (length != NULL)
+    *length = 0;
+  g_return_val_if_fail (value != NULL && g_variant_is_of_type (value, G_VARIANT_TYPE ("aa{?*}")), NULL);
   return read_array (value, sizeof (GHashTable *), length, read_sv_table, NULL, TRUE);
 }
 
@@ -457,11 +495,23 @@ GDBusInterfaceInfo *
 nebrill_interface_info_parse (const gchar *xml)
 {
   GError *error = NULL;
-  GDBusNodeInfo *node = g_dbus_node_info_new_for_xml (xml, &error);
+  GDBusNodeInfo *node;
   GDBusInterfaceInfo *info;
 
+  g_return_val_if_fail (xml != NULL, NULL);
+  node = g_dbus_node_info_new_for_xml (xml, &error);
   if (node == NULL)
-    g_error ("bad interface description: %s", error->message);
+    {
+      g_critical ("bad interface description: %s", error->message);
+      g_error_free (error);
+      return NULL;
+    }
+  if (node->interfaces == NULL || node->interfaces[0] == NULL)
+    {
+      g_critical ("bad interface description: no interface");
+      g_dbus_node_info_unref (node);
+      return NULL;
+    }
   info = g_dbus_interface_info_ref (node->interfaces[0]);
   g_dbus_interface_info_cache_build (info);
   g_dbus_node_info_unref (node);

@@ -471,6 +471,53 @@ test_null_self (void)
   g_assert_no_error (error);
 }
 
+/* Introspection text that describes no interface is refused with a critical
+   and NULL; a good one is parsed. */
+static void
+test_interface_info_refusals (void)
+{
+  static const char *const bad[] = { "a", "", "<node>", "<node></node>" };
+  GDBusInterfaceInfo *info;
+
+  for (gsize i = 0; i < G_N_ELEMENTS (bad); i++)
+    {
+      g_test_expect_message (NULL, G_LOG_LEVEL_CRITICAL, "bad interface description*");
+      g_assert_null (nebrill_interface_info_parse (bad[i]));
+      g_test_assert_expected_messages ();
+    }
+  info = nebrill_interface_info_parse ("<node><interface name='org.nebrill.Test'>"
+                                       "<method name='Ping'/></interface></node>");
+  g_assert_nonnull (info);
+  g_assert_cmpstr (info->name, ==, "org.nebrill.Test");
+  g_assert_nonnull (g_dbus_interface_info_lookup_method (info, "Ping"));
+  g_dbus_interface_info_unref (info);
+}
+
+/* The value readers refuse a value of another type with a critical and NULL. */
+static void
+test_variant_readers_refuse_other_types (void)
+{
+  GVariant *text = g_variant_ref_sink (g_variant_new_string ("a"));
+  gint length = -1;
+
+  g_test_expect_message (NULL, G_LOG_LEVEL_CRITICAL, "*is_string_dictionary*");
+  g_assert_null (nebrill_variant_to_sv_table (text));
+  g_test_assert_expected_messages ();
+  g_test_expect_message (NULL, G_LOG_LEVEL_CRITICAL, "*is_string_dictionary*");
+  g_assert_null (nebrill_variant_to_ss_table (text));
+  g_test_assert_expected_messages ();
+  g_test_expect_message (NULL, G_LOG_LEVEL_CRITICAL, "*is_string_dictionary*");
+  g_assert_null (nebrill_variant_to_si_table (text));
+  g_test_assert_expected_messages ();
+  g_test_expect_message (NULL, G_LOG_LEVEL_CRITICAL, "*is_string_array*");
+  g_assert_null (nebrill_variant_to_strv (text, &length));
+  g_test_assert_expected_messages ();
+  g_test_expect_message (NULL, G_LOG_LEVEL_CRITICAL, "*aa{?*}*");
+  g_assert_null (nebrill_variant_to_sv_table_array (text, &length));
+  g_test_assert_expected_messages ();
+  g_variant_unref (text);
+}
+
 static void
 test_type_data (void)
 {
@@ -1085,6 +1132,8 @@ main (int argc, char **argv)
   g_test_add_func ("/binding/odd-replies", test_odd_replies);
   g_test_add_func ("/binding/unknown-enum-out", test_unknown_enum_out);
   g_test_add_func ("/binding/odd-property", test_odd_property);
+  g_test_add_func ("/binding/interface-info-refusals", test_interface_info_refusals);
+  g_test_add_func ("/binding/variant-readers-refuse-other-types", test_variant_readers_refuse_other_types);
   g_test_add_func ("/binding/call-outlives-registration", test_call_outlives_registration);
   g_test_add_func ("/binding/name-owner-change", test_name_owner_change);
   return g_test_run ();

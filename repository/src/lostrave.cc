@@ -7,7 +7,7 @@
 
 namespace {
 void
-__transform_string_to_float (const GValue *src, GValue *dst)
+transform_string_to_float (const GValue *src, GValue *dst)
 {
   const gchar *text = g_value_get_string (src);
   // g_ascii_strtod reads "." as the decimal separator whatever the locale
@@ -16,7 +16,7 @@ __transform_string_to_float (const GValue *src, GValue *dst)
 }
 
 void
-__transform_string_to_boolean (const GValue *src, GValue *dst)
+transform_string_to_boolean (const GValue *src, GValue *dst)
 {
   g_value_set_boolean (dst, lostrave_core_string_to_boolean (g_value_get_string (src)));
 }
@@ -205,8 +205,8 @@ lostrave_init (void)
   init_type (LOSTRAVE_TYPE_LONGTEXT);
   init_type (LOSTRAVE_TYPE_PARAM_LONGTEXT);
   init_type (LOSTRAVE_TYPE_GUID);
-  g_value_register_transform_func (G_TYPE_STRING, G_TYPE_FLOAT, __transform_string_to_float);
-  g_value_register_transform_func (G_TYPE_STRING, G_TYPE_BOOLEAN, __transform_string_to_boolean);
+  g_value_register_transform_func (G_TYPE_STRING, G_TYPE_FLOAT, transform_string_to_float);
+  g_value_register_transform_func (G_TYPE_STRING, G_TYPE_BOOLEAN, transform_string_to_boolean);
 }
 
 void

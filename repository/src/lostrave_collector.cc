@@ -478,6 +478,7 @@ lostrave_collector_add_constraint (
     LostraveCollector *self, const gchar *name, const gchar *op, const GValue *value)
 {
   g_return_val_if_fail (self != NULL, FALSE);
+  g_return_val_if_fail (self->priv->builder != NULL, FALSE);
   return inner (self)->add_constraint (self->priv->builder, name, op, value);
 }
 
@@ -486,6 +487,7 @@ lostrave_collector_add_constraint_with_property (
     LostraveCollector *self, const gchar *property_a, const gchar *op, const gchar *property_b)
 {
   g_return_val_if_fail (self != NULL, FALSE);
+  g_return_val_if_fail (self->priv->builder != NULL, FALSE);
   return inner (self)->add_constraint_with_property (self->priv->builder, property_a, op, property_b);
 }
 
@@ -493,6 +495,7 @@ gboolean
 lostrave_collector_begin_group (LostraveCollector *self, const gchar *type)
 {
   g_return_val_if_fail (self != NULL, FALSE);
+  g_return_val_if_fail (self->priv->builder != NULL, FALSE);
   return inner (self)->begin_group (self->priv->builder, type);
 }
 
@@ -500,6 +503,7 @@ gboolean
 lostrave_collector_end_group (LostraveCollector *self)
 {
   g_return_val_if_fail (self != NULL, FALSE);
+  g_return_val_if_fail (self->priv->builder != NULL, FALSE);
   return inner (self)->end_group (self->priv->builder);
 }
 
@@ -507,6 +511,7 @@ gboolean
 lostrave_collector_add_order (LostraveCollector *self, const gchar *name, const gchar *dir)
 {
   g_return_val_if_fail (self != NULL, FALSE);
+  g_return_val_if_fail (self->priv->builder != NULL, FALSE);
   return inner (self)->add_order (self->priv->builder, name, dir);
 }
 
@@ -514,6 +519,7 @@ gboolean
 lostrave_collector_set_offset (LostraveCollector *self, guint offset)
 {
   g_return_val_if_fail (self != NULL, FALSE);
+  g_return_val_if_fail (self->priv->builder != NULL, FALSE);
   inner (self)->set_offset (self->priv->builder, offset);
   return TRUE;
 }
@@ -522,6 +528,7 @@ gboolean
 lostrave_collector_set_limit (LostraveCollector *self, guint limit)
 {
   g_return_val_if_fail (self != NULL, FALSE);
+  g_return_val_if_fail (self->priv->builder != NULL, FALSE);
   inner (self)->set_limit (self->priv->builder, limit);
   return TRUE;
 }
@@ -530,6 +537,7 @@ gboolean
 lostrave_collector_include_deleted (LostraveCollector *self)
 {
   g_return_val_if_fail (self != NULL, FALSE);
+  g_return_val_if_fail (self->priv->builder != NULL, FALSE);
   inner (self)->include_deleted (self->priv->builder);
   return TRUE;
 }

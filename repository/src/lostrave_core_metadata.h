@@ -49,7 +49,7 @@ LostraveMetadata *lostrave_core_metadata_copy (LostraveMetadata *mdata);
 gboolean lostrave_core_metadata_convert_boolean (const GValue *value, gboolean *flag);
 void _lostrave_metadata_set_from_data_model (
     LostraveDBObject *self, GdaDataModel *model, gint row, guint column);
-gboolean __set_from_xml_node (LostraveDBObject *self, gpointer node);
+gboolean lostrave_core_set_from_xml_node (LostraveDBObject *self, gpointer node);
 
 G_END_DECLS
 

@@ -70,7 +70,7 @@ encode (const gchar *text)
 gint
 stored_action (LostraveConnection *lorq, const gchar *guid)
 {
-  if (lorq == NULL || lorq->priv->connection == NULL || !__table_exists (lorq, "lokanter"))
+  if (lorq == NULL || lorq->priv->connection == NULL || !lostrave_core_table_exists (lorq, "lokanter"))
     return -1;
   GValue v = G_VALUE_INIT;
   g_value_init (&v, G_TYPE_STRING);

@@ -69,11 +69,11 @@ typedef struct {
 } LostraveDBColumn;
 
 LostraveDBColumn *lostrave_core_dbcolumn_new (void);
-gboolean __table_exists (LostraveConnection *lorq, const gchar *tablename);
+gboolean lostrave_core_table_exists (LostraveConnection *lorq, const gchar *tablename);
 /* Whether the SQL view VIEW exists; TRUE (with a warning) when the
    catalog cannot be read. */
 gboolean lostrave_core_query_view_exists (LostraveConnection *lorq, const gchar *view);
-gboolean __index_exists (LostraveConnection *lorq, LostraveDBColumn *mdc, const gchar *index);
+gboolean lostrave_core_index_exists (LostraveConnection *lorq, LostraveDBColumn *mdc, const gchar *index);
 gboolean lostrave_core_query_column_exists (
     LostraveConnection *lorq, const gchar *table, const gchar *column);
 gboolean lostrave_core_query_create_table (

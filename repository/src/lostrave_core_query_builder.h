@@ -91,7 +91,7 @@ void lostrave_core_query_order_free (LostraveCoreQueryOrder *order);
    ending with -1; g_free() it. */
 gint *lostrave_core_query_get_tree_ids (LostraveConnection *lorq, gpointer klass, guint id);
 gint *_lostrave_tree_ids (LostraveConnection *lorq, gpointer klass, guint id);
-void __lostrave_tree_get_id_list (
+void lostrave_core_tree_get_id_list (
     LostraveConnection *lorq, const gchar *table, const gchar *upfield, guint id, GArray *list);
 /* Whether ROOTID is an ancestor of ID through the up column. */
 gboolean _lostrave_tree_exists (

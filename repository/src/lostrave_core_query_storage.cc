@@ -300,7 +300,7 @@ property_column_type (GParamSpec *spec, GType lostrave_type, gboolean update, Lo
 }
 
 void
-__check_property_index (
+check_property_index (
     gpointer klass, LostraveReflectionProperty *reflection, const gchar *property, LostraveDBColumn *mdc)
 {
   g_assert (klass != NULL);
@@ -383,7 +383,7 @@ add_property_columns (LostraveConnection *lorq, gpointer klass, const gchar *tab
               mdc->dbtype != NULL ? mdc->dbtype : "(null)", g_type_name (spec->value_type));
         }
       lostrave_core_query_add_column (lorq, mdc);
-      __check_property_index (klass, reflection, spec->name, mdc);
+      check_property_index (klass, reflection, spec->name, mdc);
       lostrave_core_query_add_index (lorq, mdc);
       g_free (mdc->index_name);
       g_free (mdc);
@@ -399,7 +399,7 @@ lostrave_core_dbcolumn_new (void)
 }
 
 gboolean
-__table_exists (LostraveConnection *lorq, const gchar *tablename)
+lostrave_core_table_exists (LostraveConnection *lorq, const gchar *tablename)
 {
   g_return_val_if_fail (lorq != NULL, FALSE);
   g_return_val_if_fail (tablename != NULL, FALSE);
@@ -440,7 +440,7 @@ lostrave_core_query_view_exists (LostraveConnection *lorq, const gchar *view)
 }
 
 gboolean
-__index_exists (LostraveConnection *lorq, LostraveDBColumn *mdc, const gchar *index)
+lostrave_core_index_exists (LostraveConnection *lorq, LostraveDBColumn *mdc, const gchar *index)
 {
   g_return_val_if_fail (lorq != NULL, FALSE);
   g_return_val_if_fail (mdc != NULL && mdc->table_name != NULL, FALSE);
@@ -605,7 +605,7 @@ lostrave_core_query_add_index (LostraveConnection *lorq, LostraveDBColumn *mdc)
       g_free (mdc->index_name);
       mdc->index_name = g_strconcat (mdc->table_name, "_", mdc->column_name, "_idx", NULL);
     }
-  if (__index_exists (lorq, mdc, mdc->index_name))
+  if (lostrave_core_index_exists (lorq, mdc, mdc->index_name))
     return TRUE;
   GError *error = NULL;
   GdaServerOperation *op = new_operation (lorq, GDA_SERVER_OPERATION_CREATE_INDEX, &error);
@@ -752,7 +752,7 @@ lostrave_core_query_class_storage_exists (LostraveConnection *lorq, gpointer kla
   g_return_val_if_fail (lorq != NULL, FALSE);
   g_return_val_if_fail (klass != NULL, FALSE);
   const gchar *table = lostrave_core_class_get_table (klass);
-  return table != NULL && __table_exists (lorq, table);
+  return table != NULL && lostrave_core_table_exists (lorq, table);
 }
 
 gboolean

@@ -68,7 +68,7 @@ lostrave_core_workspace_list_all (LostraveConnection *lorq, gboolean check_stora
   g_return_val_if_fail (lorq != NULL, FALSE);
   if (lorq->priv->connection == NULL)
     return FALSE;
-  if (check_storage && !__table_exists (lorq, "lostrave_workspace"))
+  if (check_storage && !lostrave_core_table_exists (lorq, "lostrave_workspace"))
     return FALSE;
   gchar *sql
       = g_strdup_printf ("SELECT %s, %s, %s, %s FROM %s", "id", "up", "guid", "name", "lostrave_workspace");

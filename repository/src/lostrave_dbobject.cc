@@ -68,7 +68,7 @@ dbobject_finalize (GObject *object)
 }
 
 LostraveConnection *
-__get_connection (LostraveDBObject *self)
+dbobject_get_connection (LostraveDBObject *self)
 {
   g_assert (self != NULL);
   return self->dbpriv->lorq;
@@ -85,7 +85,7 @@ dbobject_class_init (gpointer klass, gpointer)
   oc->dispose = dbobject_dispose;
   oc->finalize = dbobject_finalize;
   LostraveDBObjectClass *dc = (LostraveDBObjectClass *) klass;
-  dc->get_connection = __get_connection;
+  dc->get_connection = dbobject_get_connection;
   LostraveCoreDBObjectPrivate *rec = lostrave_core_dbobject_private_new ();
   rec->set_from_data_model = _lostrave_dbobject_set_from_data_model;
   rec->get_property = _lostrave_dbobject_get_property;

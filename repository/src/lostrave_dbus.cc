@@ -117,7 +117,7 @@ guard_bus (DBusGConnection *bus)
 }
 
 gchar *
-__modify_path (LostraveConnection *, const gchar *path)
+modify_path (LostraveConnection *, const gchar *path)
 {
   if (path == NULL || path[0] != '/')
     {
@@ -136,9 +136,9 @@ __modify_path (LostraveConnection *, const gchar *path)
 }
 
 DBusGProxy *
-__get_bus_proxy (LostraveConnection *lorq, DBusGConnection *bus, const gchar *path)
+get_bus_proxy (LostraveConnection *lorq, DBusGConnection *bus, const gchar *path)
 {
-  gchar *full = __modify_path (lorq, path);
+  gchar *full = modify_path (lorq, path);
   if (full == NULL)
     return NULL;
   g_debug ("New DBus proxy: %s, %s, %s", LOSTRAVE_DBUS_NAME, full, LOSTRAVE_DBUS_INTERFACE);
@@ -187,7 +187,7 @@ lostrave_dbus_new (LostraveConnection *lorq, const gchar *path, gboolean session
       g_debug ("D-Bus bus not initialized");
       return NULL;
     }
-  gchar *full = __modify_path (lorq, path);
+  gchar *full = modify_path (lorq, path);
   if (full == NULL)
     {
       dbus_g_connection_unref (bus);
@@ -196,7 +196,7 @@ lostrave_dbus_new (LostraveConnection *lorq, const gchar *path, gboolean session
   LostraveDbus *self = LOSTRAVE_DBUS (g_object_new (LOSTRAVE_TYPE_DBUS, NULL));
   self->priv->path = full;
   self->priv->lorq = lorq;
-  DBusGProxy *proxy = __get_bus_proxy (lorq, bus, path);
+  DBusGProxy *proxy = get_bus_proxy (lorq, bus, path);
   dbus_g_connection_unref (bus);
   if (proxy == NULL)
     {
@@ -247,7 +247,7 @@ lostrave_dbus_send (LostraveConnection *lorq, const gchar *path, const gchar *me
       dbus_g_connection_unref (bus);
       return;
     }
-  gchar *full = __modify_path (lorq, path);
+  gchar *full = modify_path (lorq, path);
   if (full == NULL)
     {
       dbus_g_connection_unref (bus);

@@ -154,7 +154,7 @@ set_timestamp (LostraveTimestamp **field, const GValue *value)
   if (G_VALUE_TYPE (value) == LOSTRAVE_TYPE_TIMESTAMP)
     {
       auto *src = (LostraveTimestamp *) g_value_get_boxed (value);
-      ts = src != NULL ? __lostrave_timestamp_copy (src) : NULL;
+      ts = src != NULL ? lostrave_core_timestamp_copy (src) : NULL;
     }
   else
     {
@@ -166,7 +166,7 @@ set_timestamp (LostraveTimestamp **field, const GValue *value)
       g_value_unset (&dst);
     }
   if (*field != NULL)
-    __lostrave_timestamp_free (*field);
+    lostrave_core_timestamp_free (*field);
   *field = ts;
 }
 
@@ -212,8 +212,8 @@ on_create (LostraveObject *, gpointer data)
   p->revisor = guid;
   stamp_now (&p->created);
   if (p->revised != NULL)
-    __lostrave_timestamp_free (p->revised);
-  p->revised = __lostrave_timestamp_copy (p->created);
+    lostrave_core_timestamp_free (p->revised);
+  p->revised = lostrave_core_timestamp_copy (p->created);
   p->revision = 0;
   g_free (p->locker);
   p->locker = g_strdup ("");
@@ -368,7 +368,7 @@ metadata_finalize (GObject *object)
     if (f.kind == GUID_TEXT || f.kind == PLAIN_TEXT)
       g_free (member<gchar *> (m, f));
     else if (f.kind == TIMESTAMP && member<LostraveTimestamp *> (m, f) != NULL)
-      __lostrave_timestamp_free (member<LostraveTimestamp *> (m, f));
+      lostrave_core_timestamp_free (member<LostraveTimestamp *> (m, f));
   if (m->priv->owner_object != NULL)
     g_object_weak_unref (m->priv->owner_object, owner_gone, m);
   g_free (m->priv);
@@ -435,7 +435,7 @@ metadata_class_init (gpointer klass, gpointer)
   rec->storage_data = attr;
   rec->has_metadata = FALSE;
   rec->set_from_data_model = _lostrave_metadata_set_from_data_model;
-  rec->set_from_xml_node = __set_from_xml_node;
+  rec->set_from_xml_node = lostrave_core_set_from_xml_node;
   rec->get_property = metadata_dbpriv_get_property;
   rec->set_property = metadata_dbpriv_set_property;
   ((LostraveDBObjectClass *) klass)->dbpriv = rec;
@@ -702,7 +702,7 @@ _lostrave_metadata_set_from_data_model (LostraveDBObject *self, GdaDataModel *mo
 }
 
 gboolean
-__set_from_xml_node (LostraveDBObject *self, gpointer node)
+lostrave_core_set_from_xml_node (LostraveDBObject *self, gpointer node)
 {
   g_return_val_if_fail (self != NULL, FALSE);
   auto *m = LOSTRAVE_METADATA (self);
@@ -733,7 +733,7 @@ __set_from_xml_node (LostraveDBObject *self, gpointer node)
               break;
             }
           if (member<LostraveTimestamp *> (m, *f) != NULL)
-            __lostrave_timestamp_free (member<LostraveTimestamp *> (m, *f));
+            lostrave_core_timestamp_free (member<LostraveTimestamp *> (m, *f));
           member<LostraveTimestamp *> (m, *f) = lostrave_timestamp_new_from_iso8601 (text);
           break;
         case UINT:
@@ -775,8 +775,8 @@ lostrave_core_metadata_copy_properties (LostraveMetadata *mdata, LostraveMetadat
            &LostraveMetadataPrivate::schedule_start, &LostraveMetadataPrivate::schedule_end })
     {
       if (d->*ts != NULL)
-        __lostrave_timestamp_free (d->*ts);
-      d->*ts = s->*ts != NULL ? __lostrave_timestamp_copy (s->*ts) : NULL;
+        lostrave_core_timestamp_free (d->*ts);
+      d->*ts = s->*ts != NULL ? lostrave_core_timestamp_copy (s->*ts) : NULL;
     }
   d->approve_is_set = s->approve_is_set;
   d->deleted = s->deleted;

@@ -462,7 +462,7 @@ _object_storage_exists (LostraveConnection *lorq, gpointer klass)
   if (!lostrave_core_storage_call_ok (lorq, klass, "_object_storage_exists"))
     return FALSE;
   const gchar *table = lostrave_core_class_get_table (klass);
-  return table == NULL || __table_exists (lorq, table);
+  return table == NULL || lostrave_core_table_exists (lorq, table);
 }
 
 gboolean

@@ -233,7 +233,7 @@ guid_state (LostraveConnection *lorq, gpointer klass, const gchar *guid)
   } lookups[] = { { table, deleted != NULL ? deleted : "guid" }, { "lokanter", "object_action" } };
   for (guint i = 0; i < G_N_ELEMENTS (lookups); i++)
     {
-      if (lookups[i].table == NULL || (i == 1 && !__table_exists (lorq, "lokanter")))
+      if (lookups[i].table == NULL || (i == 1 && !lostrave_core_table_exists (lorq, "lokanter")))
         continue;
       gchar *qt = gda_sql_identifier_quote (lookups[i].table, cnc, NULL, FALSE, FALSE);
       gchar *qc = gda_sql_identifier_quote (lookups[i].column, cnc, NULL, FALSE, FALSE);
@@ -507,7 +507,7 @@ _lostrave_object_delete (LostraveObject *self, gboolean check_dependents)
     return report (lorq, LORQ_ERR_HAS_DEPENDANTS, NULL);
 
   GValue now = G_VALUE_INIT;
-  __get_current_timestamp_value (&now);
+  lostrave_core_get_current_timestamp_value (&now);
   gchar *revised = lostrave_timestamp_get_string ((LostraveTimestamp *) g_value_get_boxed (&now));
   // MySQL datetime columns refuse a zone suffix; times are kept in UTC.
   if (revised != NULL && lorq->priv->config != NULL
@@ -773,7 +773,7 @@ change_mark (LostraveObject *self, Mark mark)
     }
   GValue now = G_VALUE_INIT, when = G_VALUE_INIT, who = G_VALUE_INIT, flag = G_VALUE_INIT,
          revision = G_VALUE_INIT;
-  __get_current_timestamp_value (&now);
+  lostrave_core_get_current_timestamp_value (&now);
   g_value_init (&when, G_TYPE_STRING);
   g_value_take_string (&when, column_time (lorq, &now));
   g_value_init (&who, G_TYPE_STRING);

@@ -265,7 +265,7 @@ lostrave_object_has_dependents (LostraveObject *self)
       GType type = g_type_from_name (owned);
       gpointer klass = type != 0 ? g_type_class_peek (type) : NULL;
       const gchar *table = klass != NULL ? lostrave_core_class_get_table (klass) : NULL;
-      if (table == NULL || !__table_exists (lorq, table))
+      if (table == NULL || !lostrave_core_table_exists (lorq, table))
         continue;
       if (lostrave_core_object_has_parameters (lorq, owned, guid))
         return TRUE;

@@ -103,12 +103,12 @@ void lostrave_core_connection_provider_error (
     GdaConnection *cnc, GdaConnectionEvent *event, gpointer user_data);
 
 /* Timestamp internals. */
-LostraveTimestamp *__lostrave_timestamp_copy (const LostraveTimestamp *lt);
-void __lostrave_timestamp_free (LostraveTimestamp *lt);
+LostraveTimestamp *lostrave_core_timestamp_copy (const LostraveTimestamp *lt);
+void lostrave_core_timestamp_free (LostraveTimestamp *lt);
 void lostrave_core_timestamp_set_current_time (LostraveTimestamp *lt);
 /* The text form of @lt moved to UTC (offset 0), the form that columns keep. */
 gchar *lostrave_core_timestamp_get_utc_string (const LostraveTimestamp *lt);
-void __get_current_timestamp_value (GValue *value);
+void lostrave_core_get_current_timestamp_value (GValue *value);
 
 /* The column of the lokanter table holding the time of a row's last
    action, and that time for a write now: UTC "YYYY-MM-DD hh:mm:ss.ffffff"

@@ -490,6 +490,8 @@ lostrave_query_builder_get_object_select (LostraveQueryBuilder *self, guint mode
 {
   g_return_val_if_fail (self != NULL, NULL);
   LostraveQueryBuilderPrivate *p = self->priv;
+  // A builder made without its class (g_object_new alone) has no table.
+  g_return_val_if_fail (p->attr != NULL, NULL);
   const gchar *table = p->attr->table;
   if (table == NULL)
     {

@@ -118,7 +118,7 @@ select_by_guid (LostraveConnection *lorq, const gchar *sql, const gchar *guid)
 gint
 record_action (LostraveConnection *lorq, const gchar *guid)
 {
-  if (!__table_exists (lorq, "lokanter"))
+  if (!lostrave_core_table_exists (lorq, "lokanter"))
     return -1;
   GdaDataModel *model
       = select_by_guid (lorq, "SELECT object_action FROM lokanter WHERE guid = ##guid::string", guid);
@@ -314,11 +314,11 @@ lostrave_replicator_export_by_guid (LostraveConnection *lorq, const gchar *guid)
   if (guid == NULL || *guid == '\0')
     return report (lorq, LORQ_ERR_INVALID_PROPERTY_VALUE, "Empty or NULL guid given");
   clear_error (lorq);
-  GdaDataModel *model = __table_exists (lorq, "lokanter") ? select_by_guid (lorq,
+  GdaDataModel *model = lostrave_core_table_exists (lorq, "lokanter") ? select_by_guid (lorq,
                             "SELECT typename, object_action FROM lokanter "
                             "WHERE guid = ##guid::string",
                             guid)
-                                                          : NULL;
+                                                                      : NULL;
   if (model == NULL)
     return report (lorq, LORQ_ERR_NOT_EXISTS, NULL);
   gchar *type = text_of (gda_data_model_get_value_at (model, 0, 0, NULL));
@@ -363,7 +363,7 @@ lostrave_replicator_export_purged (
   g_return_val_if_fail (classname != NULL, NULL);
   g_return_val_if_fail (stored_class (classname) != NULL, NULL);
   clear_error (lorq);
-  if (!__table_exists (lorq, "lokanter"))
+  if (!lostrave_core_table_exists (lorq, "lokanter"))
     return NULL;
   GString *sql
       = g_string_new ("SELECT guid, " LOSTRAVE_LOKANTER_DATE_COLUMN " FROM lokanter WHERE typename = "

@@ -86,7 +86,7 @@ column_of (gpointer klass, const gchar *property)
 gboolean
 lokanter_record (LostraveConnection *lorq, const gchar *guid, gchar **type, guint *action)
 {
-  if (!__table_exists (lorq, "lokanter"))
+  if (!lostrave_core_table_exists (lorq, "lokanter"))
     return FALSE;
   GValue v = G_VALUE_INIT;
   g_value_init (&v, G_TYPE_STRING);
@@ -206,7 +206,7 @@ _lostrave_tree_exists (
 }
 
 void
-__lostrave_tree_get_id_list (
+lostrave_core_tree_get_id_list (
     LostraveConnection *lorq, const gchar *table, const gchar *upfield, guint id, GArray *list)
 {
   g_return_if_fail (lorq != NULL && table != NULL && upfield != NULL && list != NULL);
@@ -234,7 +234,7 @@ __lostrave_tree_get_id_list (
         continue; // looped data
       gint c = (gint) child;
       g_array_append_val (list, c);
-      __lostrave_tree_get_id_list (lorq, table, upfield, child, list);
+      lostrave_core_tree_get_id_list (lorq, table, upfield, child, list);
     }
   g_clear_object (&model);
 }
@@ -258,7 +258,7 @@ _lostrave_tree_ids (LostraveConnection *lorq, gpointer klass, guint id)
   const gchar *up = attr != NULL ? column_of (klass, attr->property_up) : NULL;
   const gchar *table = lostrave_core_class_get_table (klass);
   if (up != NULL && table != NULL)
-    __lostrave_tree_get_id_list (lorq, table, up, id, list);
+    lostrave_core_tree_get_id_list (lorq, table, up, id, list);
   gint end = -1;
   g_array_append_val (list, end);
   return (gint *) g_array_free (list, FALSE);

@@ -220,13 +220,13 @@ transform_timestamp_to_gda (const GValue *src, GValue *dst)
 } // namespace
 
 extern "C" LostraveTimestamp *
-__lostrave_timestamp_copy (const LostraveTimestamp *lt)
+lostrave_core_timestamp_copy (const LostraveTimestamp *lt)
 {
   return (LostraveTimestamp *) g_memdup2 (lt, sizeof *lt);
 }
 
 extern "C" void
-__lostrave_timestamp_free (LostraveTimestamp *lt)
+lostrave_core_timestamp_free (LostraveTimestamp *lt)
 {
   g_free (lt);
 }
@@ -237,8 +237,8 @@ lostrave_timestamp_get_type (void)
   static gsize type_id = 0;
   if (g_once_init_enter (&type_id))
     {
-      GType t = g_boxed_type_register_static ("LostraveTimestamp", (GBoxedCopyFunc) __lostrave_timestamp_copy,
-          (GBoxedFreeFunc) __lostrave_timestamp_free);
+      GType t = g_boxed_type_register_static ("LostraveTimestamp",
+          (GBoxedCopyFunc) lostrave_core_timestamp_copy, (GBoxedFreeFunc) lostrave_core_timestamp_free);
       g_value_register_transform_func (t, G_TYPE_STRING, transform_timestamp_to_string);
       g_value_register_transform_func (G_TYPE_STRING, t, transform_string_to_timestamp);
       g_value_register_transform_func (GDA_TYPE_TIMESTAMP, t, transform_gda_to_timestamp);
@@ -263,7 +263,7 @@ void
 lostrave_timestamp_free (LostraveTimestamp *lt)
 {
   if (lt != NULL)
-    __lostrave_timestamp_free (lt);
+    lostrave_core_timestamp_free (lt);
 }
 
 LostraveTimestamp *
@@ -402,7 +402,7 @@ lostrave_timestamp_set_time (GValue *value, time_t utime)
 }
 
 extern "C" void
-__get_current_timestamp_value (GValue *value)
+lostrave_core_get_current_timestamp_value (GValue *value)
 {
   g_return_if_fail (value != NULL);
   g_value_init (value, LOSTRAVE_TYPE_TIMESTAMP);

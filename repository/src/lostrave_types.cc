@@ -226,6 +226,9 @@ lostrave_param_spec_longtext (
 {
   LostraveParamSpecLongtext *spec = (LostraveParamSpecLongtext *) g_param_spec_internal (
       LOSTRAVE_TYPE_PARAM_LONGTEXT, name, nick, blurb, flags);
+  // An invalid name gives no parameter (and a critical of its own).
+  if (spec == NULL)
+    return NULL;
   g_free (spec->default_value);
   spec->default_value = g_strdup (default_value);
   return G_PARAM_SPEC (spec);

@@ -105,3 +105,12 @@ TEST (Logging, DefaultHandlerWritesToStandardError)
   EXPECT_EQ (err, "lostrave-core (pid:" + pid + "):(WARNING):to stderr\n(null) (pid:" + pid
                       + "):(CRITICAL ):no domain\n");
 }
+
+// A long-text parameter with an invalid name is refused (NULL and the
+// parameter system's own critical), not dereferenced.
+TEST (Errors, LongTextParameterWithAnInvalidName)
+{
+  test_support::ExpectedLog invalid (G_LOG_LEVEL_CRITICAL, "");
+  EXPECT_EQ (lostrave_param_spec_longtext ("", "nick", "blurb", "text", G_PARAM_READWRITE), nullptr);
+  EXPECT_EQ (invalid.seen (), 1);
+}

@@ -231,8 +231,8 @@ TEST_P (Storage, ClassWithoutTableAndDeletion)
 TEST_P (Storage, ColumnAndIndexOperations)
 {
   ASSERT_TRUE (lostrave_core_query_create_table (lorq, NULL, "st_plain", NULL));
-  EXPECT_TRUE (__table_exists (lorq, "st_plain"));
-  EXPECT_FALSE (__table_exists (lorq, "st_plain'; DROP TABLE st_plain; --"));
+  EXPECT_TRUE (lostrave_core_table_exists (lorq, "st_plain"));
+  EXPECT_FALSE (lostrave_core_table_exists (lorq, "st_plain'; DROP TABLE st_plain; --"));
   EXPECT_TRUE (lostrave_core_query_column_exists (lorq, "st_plain", "id"));
 
   struct {
@@ -280,8 +280,8 @@ TEST_P (Storage, ColumnAndIndexOperations)
   mdc->index = TRUE;
   EXPECT_TRUE (lostrave_core_query_add_index (lorq, mdc));
   EXPECT_STREQ (mdc->index_name, "st_plain_c_int_idx");
-  EXPECT_TRUE (__index_exists (lorq, mdc, "st_plain_c_int_idx"));
-  EXPECT_FALSE (__index_exists (lorq, mdc, "st_plain_other_idx"));
+  EXPECT_TRUE (lostrave_core_index_exists (lorq, mdc, "st_plain_c_int_idx"));
+  EXPECT_FALSE (lostrave_core_index_exists (lorq, mdc, "st_plain_other_idx"));
   EXPECT_TRUE (lostrave_core_query_add_index (lorq, mdc));
   EXPECT_EQ (indexes ("st_plain").size (), s->provider == "SQLite" ? 1u : 2u); // plus the primary key
   g_free (mdc->index_name);

@@ -146,6 +146,10 @@ jaskel_backup_new_with_db_names (JaskelDatabase *source, const gchar *source_db_
 {
   g_return_val_if_fail (source != NULL, NULL);
   g_return_val_if_fail (destination != NULL, NULL);
+  // Databases made without opening one (g_object_new alone) have nothing
+  // to copy from or into.
+  g_return_val_if_fail (jaskel_database_peek_sqlite_db (source) != NULL, NULL);
+  g_return_val_if_fail (jaskel_database_peek_sqlite_db (destination) != NULL, NULL);
   JaskelBackup *self
       = (JaskelBackup *) g_object_new (JASKEL_TYPE_BACKUP, "source-db", source, "destination-db", destination,
           "source-db-name", source_db_name, "destination-db-name", destination_db_name, NULL);

@@ -828,6 +828,7 @@ void
 jaskel_database_wal_checkpoint (JaskelDatabase *self, const gchar *database, GError **error)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (DB_PRIV (self)->db != NULL);
   if (sqlite3_libversion_number () > 3006999)
     {
       typedef int (*CheckpointFunc) (sqlite3 *, const char *);
@@ -848,6 +849,7 @@ void
 jaskel_database_backup (JaskelDatabase *self, const gchar *destination, GError **error)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (DB_PRIV (self)->db != NULL);
   g_return_if_fail (destination != NULL);
   GError *err = NULL;
   JaskelDatabase *dest = jaskel_database_new (destination,
@@ -882,6 +884,7 @@ jaskel_database_backup_async (
     JaskelDatabase *self, const gchar *destination, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (DB_PRIV (self)->db != NULL);
   g_return_if_fail (destination != NULL);
   GTask *task = g_task_new (self, NULL, callback, user_data);
   g_task_set_source_tag (task, (gpointer) jaskel_database_backup_async);
@@ -996,6 +999,7 @@ jaskel_database_register_scalar_function (
     JaskelDatabase *self, const gchar *name, gint argc, JaskelUserFunctionUserFunc func, gpointer func_target)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (DB_PRIV (self)->db != NULL);
   g_return_if_fail (name != NULL);
   DatabasePriv *p = DB_PRIV (self);
   jaskel_database_unregister_function (self, name);
@@ -1012,6 +1016,7 @@ jaskel_database_register_aggregate_function (JaskelDatabase *self, const gchar *
     gpointer final_func_target)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (DB_PRIV (self)->db != NULL);
   g_return_if_fail (name != NULL);
   DatabasePriv *p = DB_PRIV (self);
   jaskel_database_unregister_function (self, name);
@@ -1038,6 +1043,7 @@ void
 jaskel_database_register_common_functions (JaskelDatabase *self)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (DB_PRIV (self)->db != NULL);
   jaskel_database_register_scalar_function (self, "REGEXP", 2, jaskel_common_function_regex, NULL);
   jaskel_database_register_scalar_function (self, "MD5", 1, jaskel_common_function_md5, NULL);
   jaskel_database_register_scalar_function (self, "SHA1", 1, jaskel_common_function_sha1, NULL);
@@ -1053,6 +1059,7 @@ jaskel_database_register_orm_table (JaskelDatabase *self, JaskelTable *table)
 {
   g_return_if_fail (self != NULL);
   g_return_if_fail (table != NULL);
+  g_return_if_fail (jaskel_table_get_name (table) != NULL);
   DatabasePriv *p = DB_PRIV (self);
   g_rec_mutex_lock (&p->tables_lock);
   gboolean first = p->tables == NULL;

@@ -687,6 +687,7 @@ JASKEL_HOT JaskelQueryResult *
 jaskel_query_result_construct_no_exec (GType object_type, JaskelQuery *query)
 {
   g_return_val_if_fail (query != NULL, NULL);
+  g_return_val_if_fail (jaskel_query_get_queryable (query) != NULL, NULL);
   return make_result (object_type, query);
 }
 
@@ -700,6 +701,7 @@ JASKEL_HOT JaskelQueryResult *
 jaskel_query_result_construct (GType object_type, JaskelQuery *query, GError **error)
 {
   g_return_val_if_fail (query != NULL, NULL);
+  g_return_val_if_fail (jaskel_query_get_queryable (query) != NULL, NULL);
   JaskelQueryResult *self = make_result (object_type, query);
   QueryResultPriv *p = QR_PRIV (self);
   GError *err = NULL;
@@ -727,6 +729,7 @@ JaskelQueryResult *
 jaskel_query_result_construct_no_lock (GType object_type, JaskelQuery *query, GError **error)
 {
   g_return_val_if_fail (query != NULL, NULL);
+  g_return_val_if_fail (jaskel_query_get_queryable (query) != NULL, NULL);
   JaskelQueryResult *self = jaskel_query_result_construct_no_exec (object_type, query);
   QueryResultPriv *p = QR_PRIV (self);
   GError *err = NULL;
@@ -755,6 +758,7 @@ jaskel_query_result_construct_insert (
   if (insert_id)
     *insert_id = 0;
   g_return_val_if_fail (query != NULL, NULL);
+  g_return_val_if_fail (jaskel_query_get_queryable (query) != NULL, NULL);
   JaskelQueryResult *self = make_result (object_type, query);
   QueryResultPriv *p = QR_PRIV (self);
   GError *err = NULL;
@@ -869,6 +873,7 @@ query_result_next (JaskelRecordSet *rs, GError **error)
 {
   JaskelQueryResult *self = (JaskelQueryResult *) rs;
   QueryResultPriv *p = QR_PRIV (self);
+  g_return_val_if_fail (p->query != NULL, FALSE);
   lock_for_step (p);
   gboolean r = step (self, p, error);
   unlock_after_step (p);
@@ -879,6 +884,7 @@ void
 jaskel_query_result_complete (JaskelQueryResult *self, GError **error)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (QR_PRIV (self)->query != NULL);
   QueryResultPriv *p = QR_PRIV (self);
   GError *err = NULL;
   lock_for_step (p);

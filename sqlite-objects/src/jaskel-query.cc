@@ -69,6 +69,7 @@ jaskel_query_real_init (JaskelQuery *self, GCancellable *cancellable, GError **e
 {
   (void) cancellable;
   QueryPriv *p = Q_PRIV (self);
+  g_return_val_if_fail (p->queryable != NULL, FALSE);
   JaskelDatabase *db = jaskel_queryable_get_database (p->queryable);
   sqlite3 *conn = jaskel_database_peek_sqlite_db (db);
   g_object_unref (db);
@@ -756,6 +757,7 @@ jaskel_query_execute_async (
     JaskelQuery *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (Q_PRIV (self)->queryable != NULL);
   GTask *task = g_task_new (self, cancellable, callback, user_data);
   g_task_set_source_tag (task, (gpointer) jaskel_query_execute_async);
   /* The step reports cancellation itself, in the library's domain. */
@@ -797,6 +799,7 @@ jaskel_query_execute_insert_async (
     JaskelQuery *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (Q_PRIV (self)->queryable != NULL);
   GTask *task = g_task_new (self, cancellable, callback, user_data);
   g_task_set_source_tag (task, (gpointer) jaskel_query_execute_insert_async);
   g_task_set_check_cancellable (task, FALSE);
@@ -843,9 +846,10 @@ jaskel_query_get_table (JaskelQuery *self, GError **error)
   g_return_val_if_fail (self != NULL, NULL);
   GError *err = NULL;
   JaskelQueryResult *r = jaskel_query_execute (self, NULL, &err);
-  if (err)
+  if (r == NULL)
     {
-      g_propagate_error (error, err);
+      if (err != NULL)
+        g_propagate_error (error, err);
       return NULL;
     }
   GPtrArray *rows = g_ptr_array_new_with_free_func (free_row_values);
@@ -889,9 +893,10 @@ jaskel_query_print_table (JaskelQuery *self, FILE *fd, GError **error)
     fd = stderr;
   GError *err = NULL;
   JaskelQueryResult *r = jaskel_query_execute (self, NULL, &err);
-  if (err)
+  if (r == NULL)
     {
-      g_propagate_error (error, err);
+      if (err != NULL)
+        g_propagate_error (error, err);
       return;
     }
   JaskelRecord *rec = JASKEL_RECORD (r);

@@ -249,6 +249,8 @@ JaskelRow *
 jaskel_row_new (JaskelTable *table, gint64 id)
 {
   g_return_val_if_fail (table != NULL, NULL);
+  // A table made without its queryable (g_object_new alone) has no rows.
+  g_return_val_if_fail (jaskel_table_get_queryable (table) != NULL, NULL);
   return (JaskelRow *) g_object_new (JASKEL_TYPE_ROW, "table", table, "id", id, NULL);
 }
 

@@ -528,6 +528,7 @@ JaskelRow *
 jaskel_table_get (JaskelTable *self, gint64 id)
 {
   g_return_val_if_fail (self != NULL, NULL);
+  g_return_val_if_fail (T_PRIV (self)->queryable != NULL, NULL);
   return jaskel_row_new (self, id);
 }
 
@@ -579,6 +580,7 @@ jaskel_table_register_notify_triggers (JaskelTable *self, GError **error)
 {
   g_return_if_fail (self != NULL);
   TablePriv *p = T_PRIV (self);
+  g_return_if_fail (p->queryable != NULL && p->name != NULL);
   std::string ident = jaskel_quote_identifier (p->name);
   gchar *lit = jaskel_escape_string (p->name);
   std::string sql = "CREATE TEMPORARY TRIGGER IF NOT EXISTS `__Jaskel_" + ident

@@ -451,6 +451,7 @@ void
 jaskel_transaction_commit_async (JaskelTransaction *self, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (self->parent != NULL);
   resolve_async (self, TRUE, callback, user_data, (gpointer) jaskel_transaction_commit_async);
 }
 
@@ -465,6 +466,7 @@ void
 jaskel_transaction_rollback_async (JaskelTransaction *self, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (self->parent != NULL);
   resolve_async (self, FALSE, callback, user_data, (gpointer) jaskel_transaction_rollback_async);
 }
 

@@ -268,9 +268,19 @@ jaskel_value_array_class_init (JaskelValueArrayClass *klass)
       G_TYPE_INT);
 }
 
+/* The most values an array holds: its slots and their values stay under
+ * 2 GiB, so that no length a caller names makes the process allocate
+ * more than it could ever hold, or spend minutes filling the slots.  */
+static const gint max_length = (gint) (G_MAXINT / (sizeof (GValue *) + sizeof (GValue)));
+
 JaskelValueArray *
 jaskel_value_array_construct (GType object_type, gint length)
 {
+  if (length > max_length)
+    {
+      jaskel_critical ("A value array of %d values is more than one can hold (%d).", length, max_length);
+      return NULL;
+    }
   JaskelValueArray *self = (JaskelValueArray *) g_object_new (object_type, NULL);
   if (length > 0)
     jaskel_value_array_insert_padding (self, 0, length);
@@ -617,9 +627,26 @@ jaskel_value_array_insert_padding (JaskelValueArray *self, gint start, gint coun
   if (count == 0)
     return;
   g_return_if_fail (start >= 0);
+  if (start > n)
+    {
+      jaskel_critical ("Index %d out of range for a value array of length %d.", start, n);
+      return;
+    }
+  // Counted from START, in 64 bits: neither count overflows.
+  if (count > 0 && (gint64) n + count > max_length)
+    {
+      jaskel_critical ("A value array of %" G_GINT64_FORMAT " values is more than one can hold (%d).",
+          (gint64) n + count, max_length);
+      return;
+    }
+  if (count < 0 && -(gint64) count > n - start)
+    {
+      jaskel_critical ("Cannot remove %" G_GINT64_FORMAT " values at %d from a value array of length %d.",
+          -(gint64) count, start, n);
+      return;
+    }
   if (count > 0)
     {
-      g_return_if_fail (start <= n);
       for (gint p = n - 1; p >= start; p--)
         JASKEL_EMIT_IF_HEARD (self, va_signals[VA_POSITION_CHANGED], before_quark, p, p + count);
       jaskel_value_array_set_values_length (self, n + count);
@@ -645,7 +672,6 @@ jaskel_value_array_insert_padding (JaskelValueArray *self, gint start, gint coun
   else
     {
       gint k = -count;
-      g_return_if_fail (start + k <= n);
       for (gint p = start; p < start + k; p++)
         {
           JASKEL_EMIT_IF_HEARD (self, va_signals[VA_POSITION_CHANGED], before_quark, p, -1);

@@ -82,3 +82,63 @@ TEST (Versions, Numbers)
   EXPECT_EQ (jaskel_version_library (), 2000);
   EXPECT_EQ (jaskel_version_sqlite_library (), sqlite3_libversion_number ());
 }
+
+// Objects made with g_object_new () alone, without the database or query
+// they work on (as a language binding makes them): each call refuses with
+// a critical and a neutral answer instead of ending the process.
+TEST (Errors, ObjectsWithoutWhatTheyWorkOnRefuse)
+{
+  const auto refuses = [] (const char *what, auto &&call) {
+    LogCapture log;
+    call ();
+    EXPECT_EQ (log.messages.size (), 1u) << what;
+  };
+  auto *query = (JaskelQuery *) g_object_new (JASKEL_TYPE_QUERY, NULL);
+  auto *result = (JaskelQueryResult *) g_object_new (JASKEL_TYPE_QUERY_RESULT, NULL);
+  auto *database = (JaskelDatabase *) g_object_new (JASKEL_TYPE_DATABASE, NULL);
+  auto *table = (JaskelTable *) g_object_new (JASKEL_TYPE_TABLE, NULL);
+  auto *transaction = (JaskelTransaction *) g_object_new (JASKEL_TYPE_TRANSACTION, NULL);
+  GError *error = NULL;
+  refuses ("a result of the query", [&] { EXPECT_EQ (jaskel_query_result_new (query, &error), nullptr); });
+  refuses ("the query's table", [&] { EXPECT_EQ (jaskel_query_get_table (query, &error), nullptr); });
+  refuses ("printing the query", [&] { jaskel_query_print_table (query, NULL, &error); });
+  refuses ("executing it later", [&] { jaskel_query_execute_async (query, NULL, NULL, NULL); });
+  refuses ("preparing it", [&] { EXPECT_FALSE (jaskel_query_init (query, NULL, &error)); });
+  EXPECT_EQ (error, nullptr);
+  refuses ("completing the result", [&] { jaskel_query_result_complete (result, &error); });
+  refuses ("a checkpoint", [&] { jaskel_database_wal_checkpoint (database, NULL, &error); });
+  refuses ("a backup", [&] { jaskel_database_backup (database, "unused", &error); });
+  refuses ("the common functions", [&] { jaskel_database_register_common_functions (database); });
+  refuses ("a row", [&] { EXPECT_EQ (jaskel_table_get (table, 1), nullptr); });
+  refuses ("the triggers", [&] { jaskel_table_register_notify_triggers (table, &error); });
+  refuses ("a commit", [&] { jaskel_transaction_commit_async (transaction, NULL, NULL); });
+  EXPECT_EQ (error, nullptr);
+  g_object_unref (transaction);
+  g_object_unref (table);
+  g_object_unref (database);
+  g_object_unref (result);
+  g_object_unref (query);
+}
+
+// The same for calls that take such objects as arguments.
+TEST (Errors, ArgumentsWithoutWhatTheyWorkOnAreRefused)
+{
+  auto *unopened = (JaskelDatabase *) g_object_new (JASKEL_TYPE_DATABASE, NULL);
+  auto *table = (JaskelTable *) g_object_new (JASKEL_TYPE_TABLE, NULL);
+  auto *result = (JaskelQueryResult *) g_object_new (JASKEL_TYPE_QUERY_RESULT, NULL);
+  GError *error = NULL;
+  const auto refuses = [] (const char *what, auto &&call) {
+    LogCapture log;
+    call ();
+    EXPECT_EQ (log.messages.size (), 1u) << what;
+  };
+  refuses ("a backup", [&] { EXPECT_EQ (jaskel_backup_new (unopened, unopened, &error), nullptr); });
+  refuses ("an unnamed table", [&] { jaskel_database_register_orm_table (unopened, table); });
+  refuses ("a row", [&] { EXPECT_EQ (jaskel_row_new (table, 1), nullptr); });
+  refuses (
+      "the next row", [&] { EXPECT_FALSE (jaskel_record_set_next (JASKEL_RECORD_SET (result), &error)); });
+  EXPECT_EQ (error, nullptr);
+  g_object_unref (result);
+  g_object_unref (table);
+  g_object_unref (unopened);
+}

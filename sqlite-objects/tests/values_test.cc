@@ -143,6 +143,46 @@ TEST (ValueArray, InsertAndRemove)
   g_object_unref (a);
 }
 
+// Positions and counts outside the array, or lengths no array could hold,
+// are refused with a critical and leave the array as it was.
+TEST (ValueArray, RefusesIndexesAndLengthsOutOfRange)
+{
+  JaskelValueArray *a = jaskel_value_array_new (4);
+  jaskel_value_array_set_int (a, 3, 9);
+  const struct {
+    gint start, count;
+  } cases[] = {
+    { G_MAXINT, -1 },   // removing far past the end
+    { 4, -1 },          // removing just past the end
+    { 2, -3 },          // removing more than there is
+    { 1, G_MININT },    // a count whose negation overflows
+    { 5, 1 },           // padding past the end
+    { -1, 1 },          // a negative position
+    { 0, G_MAXINT },    // a length no array can hold
+    { 4, G_MAXINT - 2 } // a length that overflows
+  };
+  for (const auto &c : cases)
+    {
+      LogCapture log;
+      jaskel_value_array_insert_padding (a, c.start, c.count);
+      EXPECT_EQ (log.messages.size (), 1u) << c.start << ", " << c.count;
+      EXPECT_EQ (jaskel_value_array_get_length (a), 4) << c.start << ", " << c.count;
+      EXPECT_EQ (slot_int (a, 3), 9);
+    }
+  {
+    LogCapture log;
+    jaskel_value_array_remove (a, G_MAXINT);
+    EXPECT_EQ (log.messages.size (), 1u);
+  }
+  EXPECT_EQ (jaskel_value_array_get_length (a), 4);
+  g_object_unref (a);
+  {
+    LogCapture log;
+    EXPECT_EQ (jaskel_value_array_new (G_MAXINT), nullptr);
+    EXPECT_EQ (log.messages.size (), 1u);
+  }
+}
+
 TEST (ValueArray, CopyOnWriteView)
 {
   JaskelValueArray *src = jaskel_value_array_new (2);

@@ -111,6 +111,14 @@ lib_torrent_create_torrent_init (LibTorrentCreateTorrent *)
 {
 }
 
+/* Whether SELF was made from a file list or metainfo (one made with
+   g_object_new alone has nothing to work on, and refuses every call).  */
+static bool
+has_creator (LibTorrentCreateTorrent *self)
+{
+  return create_priv (self)->creator != NULL;
+}
+
 static LibTorrentCreateTorrent *
 wrap_creator (lt::create_torrent *creator, GObject *source)
 {
@@ -123,7 +131,7 @@ wrap_creator (lt::create_torrent *creator, GObject *source)
 LibTorrentCreateTorrent *
 lib_torrent_create_torrent_new_from_file_storage (LibTorrentFileStorage *fs)
 {
-  HUVARN_REQUIRE (fs);
+  g_return_val_if_fail (fs != NULL, NULL);
   /* Metainfo of the first version of the protocol, which every peer
      reads.  */
   return huvarn_guarded (G_STRFUNC, (LibTorrentCreateTorrent *) NULL, [&] {
@@ -136,7 +144,7 @@ lib_torrent_create_torrent_new_from_file_storage (LibTorrentFileStorage *fs)
 LibTorrentCreateTorrent *
 lib_torrent_create_torrent_new_from_info (LibTorrentTorrentInfo *info)
 {
-  HUVARN_REQUIRE (info);
+  g_return_val_if_fail (info != NULL, NULL);
   std::shared_ptr<lt::torrent_info> ti = lib_torrent_torrent_info_get_shared (info);
   if (!ti)
     {
@@ -150,15 +158,16 @@ lib_torrent_create_torrent_new_from_info (LibTorrentTorrentInfo *info)
 gchar *
 lib_torrent_create_torrent_get_comment (LibTorrentCreateTorrent *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, NULL);
   return g_strdup (create_priv (self)->comment);
 }
 
 void
 lib_torrent_create_torrent_set_comment (LibTorrentCreateTorrent *self, const gchar *value)
 {
-  HUVARN_REQUIRE (self);
-  HUVARN_REQUIRE (value);
+  g_return_if_fail (self != NULL);
+  g_return_if_fail (has_creator (self));
+  g_return_if_fail (value != NULL);
   LibTorrentCreateTorrentPrivate *priv = create_priv (self);
   g_free (priv->comment);
   priv->comment = g_strdup (value);
@@ -169,15 +178,16 @@ lib_torrent_create_torrent_set_comment (LibTorrentCreateTorrent *self, const gch
 gchar *
 lib_torrent_create_torrent_get_creator (LibTorrentCreateTorrent *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, NULL);
   return g_strdup (create_priv (self)->creator_text);
 }
 
 void
 lib_torrent_create_torrent_set_creator (LibTorrentCreateTorrent *self, const gchar *value)
 {
-  HUVARN_REQUIRE (self);
-  HUVARN_REQUIRE (value);
+  g_return_if_fail (self != NULL);
+  g_return_if_fail (has_creator (self));
+  g_return_if_fail (value != NULL);
   LibTorrentCreateTorrentPrivate *priv = create_priv (self);
   g_free (priv->creator_text);
   priv->creator_text = g_strdup (value);
@@ -188,14 +198,16 @@ lib_torrent_create_torrent_set_creator (LibTorrentCreateTorrent *self, const gch
 gboolean
 lib_torrent_create_torrent_get_private (LibTorrentCreateTorrent *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, FALSE);
+  g_return_val_if_fail (has_creator (self), FALSE);
   return create_priv (self)->creator->priv ();
 }
 
 void
 lib_torrent_create_torrent_set_private (LibTorrentCreateTorrent *self, gboolean value)
 {
-  HUVARN_REQUIRE (self);
+  g_return_if_fail (self != NULL);
+  g_return_if_fail (has_creator (self));
   create_priv (self)->creator->set_priv (value);
   g_object_notify_by_pspec (G_OBJECT (self), props[PROP_PRIVATE]);
 }
@@ -203,23 +215,26 @@ lib_torrent_create_torrent_set_private (LibTorrentCreateTorrent *self, gboolean 
 void
 lib_torrent_create_torrent_add_tracker (LibTorrentCreateTorrent *self, const gchar *url)
 {
-  HUVARN_REQUIRE (self);
-  HUVARN_REQUIRE (url);
+  g_return_if_fail (self != NULL);
+  g_return_if_fail (has_creator (self));
+  g_return_if_fail (url != NULL);
   create_priv (self)->creator->add_tracker (url, 0);
 }
 
 LibTorrentFileStorage *
 lib_torrent_create_torrent_get_file_storage (LibTorrentCreateTorrent *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, NULL);
+  g_return_val_if_fail (has_creator (self), NULL);
   return lib_torrent_file_storage_new_from (create_priv (self)->creator->files ());
 }
 
 void
 lib_torrent_create_torrent_set_piece_hashes (LibTorrentCreateTorrent *self, const gchar *path)
 {
-  HUVARN_REQUIRE (self);
-  HUVARN_REQUIRE (path);
+  g_return_if_fail (self != NULL);
+  g_return_if_fail (has_creator (self));
+  g_return_if_fail (path != NULL);
   huvarn_guarded_void (G_STRFUNC, [&] {
     lt::error_code ec;
     lt::set_piece_hashes (*create_priv (self)->creator, path, ec);
@@ -239,8 +254,9 @@ generate (LibTorrentCreateTorrent *self, std::vector<char> &out, const char *fun
 void
 lib_torrent_create_torrent_save (LibTorrentCreateTorrent *self, const gchar *save_path)
 {
-  HUVARN_REQUIRE (self);
-  HUVARN_REQUIRE (save_path);
+  g_return_if_fail (self != NULL);
+  g_return_if_fail (has_creator (self));
+  g_return_if_fail (save_path != NULL);
   std::vector<char> bytes;
   if (!generate (self, bytes, G_STRFUNC))
     return;
@@ -258,8 +274,9 @@ lib_torrent_create_torrent_save (LibTorrentCreateTorrent *self, const gchar *sav
 gchar *
 lib_torrent_create_torrent_save_to_buffer (LibTorrentCreateTorrent *self, gint *length)
 {
-  HUVARN_REQUIRE (self);
-  HUVARN_REQUIRE (length);
+  g_return_val_if_fail (self != NULL, NULL);
+  g_return_val_if_fail (has_creator (self), NULL);
+  g_return_val_if_fail (length != NULL, NULL);
   std::vector<char> bytes;
   if (!generate (self, bytes, G_STRFUNC))
     {

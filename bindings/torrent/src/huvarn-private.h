@@ -21,10 +21,6 @@
 
 namespace lt = libtorrent;
 
-/* Required pointer arguments: a missing one stops the process, naming the
-   argument.  */
-#define HUVARN_REQUIRE(arg) g_assert ((arg) != NULL)
-
 /* Runs F; an exception of the engine is logged as a critical message naming
    FUNC and the result is FAILURE, so that none reaches a C caller.  */
 template <typename R, typename F>

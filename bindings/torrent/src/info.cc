@@ -81,7 +81,7 @@ lib_torrent_file_entry_get_record (LibTorrentFileEntry *self)
 gchar *
 lib_torrent_file_entry_get_path (LibTorrentFileEntry *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, NULL);
   return g_strdup (entry_priv (self)->record->path.c_str ());
 }
 
@@ -189,8 +189,8 @@ lib_torrent_file_storage_new_from (const lt::file_storage &files)
 void
 lib_torrent_file_storage_add_file (LibTorrentFileStorage *self, const gchar *path, GError **error)
 {
-  HUVARN_REQUIRE (self);
-  HUVARN_REQUIRE (path);
+  g_return_if_fail (self != NULL);
+  g_return_if_fail (path != NULL);
   /* Only the length is needed: the file is opened and measured, not read
      into memory (a large file would need its whole size in memory).  */
   GStatBuf st;
@@ -253,8 +253,8 @@ void
 lib_torrent_file_storage_add_files (LibTorrentFileStorage *self, const gchar *directory,
     gboolean (*filter) (const gchar *path), GError **error)
 {
-  HUVARN_REQUIRE (directory);
-  HUVARN_REQUIRE (self);
+  g_return_if_fail (directory != NULL);
+  g_return_if_fail (self != NULL);
   /* Without a filter every file is added.  */
   add_tree (self, directory, filter, error);
 }
@@ -262,8 +262,8 @@ lib_torrent_file_storage_add_files (LibTorrentFileStorage *self, const gchar *di
 void
 lib_torrent_file_storage_add_file_entry (LibTorrentFileStorage *self, LibTorrentFileEntry *entry)
 {
-  HUVARN_REQUIRE (self);
-  HUVARN_REQUIRE (entry);
+  g_return_if_fail (self != NULL);
+  g_return_if_fail (entry != NULL);
   const HuvarnFileRecord &r = lib_torrent_file_entry_get_record (entry);
   huvarn_guarded_void (G_STRFUNC, [&] {
     lib_torrent_file_storage_get_internal (self).add_file (r.path, r.size, r.flags, r.mtime, r.symlink);
@@ -273,7 +273,7 @@ lib_torrent_file_storage_add_file_entry (LibTorrentFileStorage *self, LibTorrent
 LibTorrentFileEntry *
 lib_torrent_file_storage_get (LibTorrentFileStorage *self, gint index)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, NULL);
   const lt::file_storage &fs = lib_torrent_file_storage_get_internal (self);
   if (index < 0 || index >= fs.num_files ())
     {
@@ -294,44 +294,44 @@ lib_torrent_file_storage_get (LibTorrentFileStorage *self, gint index)
 gint
 lib_torrent_file_storage_get_size (LibTorrentFileStorage *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, 0);
   return lib_torrent_file_storage_get_internal (self).num_files ();
 }
 
 gulong
 lib_torrent_file_storage_get_total_size (LibTorrentFileStorage *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, 0);
   return lib_torrent_file_storage_get_internal (self).total_size ();
 }
 
 gboolean
 lib_torrent_file_storage_is_valid (LibTorrentFileStorage *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, FALSE);
   return lib_torrent_file_storage_get_internal (self).is_valid ();
 }
 
 gchar *
 lib_torrent_file_storage_get_name (LibTorrentFileStorage *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, NULL);
   return g_strdup (lib_torrent_file_storage_get_internal (self).name ().c_str ());
 }
 
 void
 lib_torrent_file_storage_set_name (LibTorrentFileStorage *self, const gchar *name)
 {
-  HUVARN_REQUIRE (self);
-  HUVARN_REQUIRE (name);
+  g_return_if_fail (self != NULL);
+  g_return_if_fail (name != NULL);
   lib_torrent_file_storage_get_internal (self).set_name (name);
 }
 
 void
 lib_torrent_file_storage_swap (LibTorrentFileStorage *self, LibTorrentFileStorage *other)
 {
-  HUVARN_REQUIRE (self);
-  HUVARN_REQUIRE (other);
+  g_return_if_fail (self != NULL);
+  g_return_if_fail (other != NULL);
   lib_torrent_file_storage_get_internal (self).swap (lib_torrent_file_storage_get_internal (other));
 }
 
@@ -415,7 +415,7 @@ lib_torrent_torrent_info_get_shared (LibTorrentTorrentInfo *self)
 LibTorrentTorrentInfo *
 lib_torrent_torrent_info_construct (GType object_type, const gchar *str)
 {
-  HUVARN_REQUIRE (str);
+  g_return_val_if_fail (str != NULL, NULL);
   lt::error_code ec;
   auto info = std::make_shared<lt::torrent_info> (std::string (str), ec);
   if (ec)
@@ -435,7 +435,7 @@ lib_torrent_torrent_info_new (const gchar *str)
 LibTorrentTorrentInfo *
 lib_torrent_torrent_info_construct_from_buffer (GType object_type, const gchar *buffer, gint size)
 {
-  HUVARN_REQUIRE (buffer);
+  g_return_val_if_fail (buffer != NULL, NULL);
   if (size < 0)
     {
       g_critical ("%s: negative size %d", G_STRFUNC, size);
@@ -460,7 +460,7 @@ lib_torrent_torrent_info_new_from_buffer (const gchar *buffer, gint size)
 LibTorrentTorrentInfo *
 lib_torrent_torrent_info_construct_from_hash (GType object_type, const gchar *hash)
 {
-  HUVARN_REQUIRE (hash);
+  g_return_val_if_fail (hash != NULL, NULL);
   return huvarn_guarded (G_STRFUNC, (LibTorrentTorrentInfo *) NULL, [&] {
     return wrap_info (
         object_type, std::make_shared<lt::torrent_info> (lt::info_hash_t (huvarn_hash_from_hex (hash))));
@@ -476,7 +476,7 @@ lib_torrent_torrent_info_new_from_hash (const gchar *hash)
 LibTorrentFileStorage *
 lib_torrent_torrent_info_get_file_storage (LibTorrentTorrentInfo *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, NULL);
   std::shared_ptr<lt::torrent_info> info = lib_torrent_torrent_info_get_shared (self);
   if (!info)
     return lib_torrent_file_storage_new ();

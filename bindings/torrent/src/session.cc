@@ -300,21 +300,21 @@ lib_torrent_session_set_name (LibTorrentSession *self, const gchar *name)
 void
 lib_torrent_session_pause (LibTorrentSession *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_if_fail (self != NULL);
   engine (self).pause ();
 }
 
 void
 lib_torrent_session_resume (LibTorrentSession *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_if_fail (self != NULL);
   engine (self).resume ();
 }
 
 gboolean
 lib_torrent_session_is_paused (LibTorrentSession *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, FALSE);
   return engine (self).is_paused ();
 }
 
@@ -327,7 +327,7 @@ lib_torrent_session_get_paused (LibTorrentSession *self)
 void
 lib_torrent_session_set_paused (LibTorrentSession *self, gboolean paused)
 {
-  HUVARN_REQUIRE (self);
+  g_return_if_fail (self != NULL);
   if (paused)
     engine (self).pause ();
   else
@@ -353,44 +353,44 @@ set_rate_limit (LibTorrentSession *self, int setting, gint limit, int prop)
 gint
 lib_torrent_session_get_download_rate_limit (LibTorrentSession *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, 0);
   return rate_limit (self, lt::settings_pack::download_rate_limit);
 }
 
 void
 lib_torrent_session_set_download_rate_limit (LibTorrentSession *self, gint limit)
 {
-  HUVARN_REQUIRE (self);
+  g_return_if_fail (self != NULL);
   set_rate_limit (self, lt::settings_pack::download_rate_limit, limit, PROP_DOWNLOAD_RATE_LIMIT);
 }
 
 gint
 lib_torrent_session_get_upload_rate_limit (LibTorrentSession *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, 0);
   return rate_limit (self, lt::settings_pack::upload_rate_limit);
 }
 
 void
 lib_torrent_session_set_upload_rate_limit (LibTorrentSession *self, gint limit)
 {
-  HUVARN_REQUIRE (self);
+  g_return_if_fail (self != NULL);
   set_rate_limit (self, lt::settings_pack::upload_rate_limit, limit, PROP_UPLOAD_RATE_LIMIT);
 }
 
 LibTorrentTorrent *
 lib_torrent_session_find_torrent (LibTorrentSession *self, const gchar *hash)
 {
-  HUVARN_REQUIRE (self);
-  HUVARN_REQUIRE (hash);
+  g_return_val_if_fail (self != NULL, NULL);
+  g_return_val_if_fail (hash != NULL, NULL);
   return lib_torrent_torrent_new_from_handle (engine (self).find_torrent (huvarn_hash_from_hex (hash)));
 }
 
 void
 lib_torrent_session_remove_torrent (LibTorrentSession *self, LibTorrentTorrent *torrent, gint options)
 {
-  HUVARN_REQUIRE (self);
-  HUVARN_REQUIRE (torrent);
+  g_return_if_fail (self != NULL);
+  g_return_if_fail (torrent != NULL);
   huvarn_guarded_void (G_STRFUNC, [&] {
     engine (self).remove_torrent (lib_torrent_torrent_get_handle (torrent), lt::remove_flags_t (options));
   });
@@ -501,9 +501,9 @@ LibTorrentTorrent *
 lib_torrent_session_add_file (
     LibTorrentSession *self, const gchar *path, const gchar *target_path, gboolean seed)
 {
-  HUVARN_REQUIRE (self);
-  HUVARN_REQUIRE (path);
-  HUVARN_REQUIRE (target_path);
+  g_return_val_if_fail (self != NULL, NULL);
+  g_return_val_if_fail (path != NULL, NULL);
+  g_return_val_if_fail (target_path != NULL, NULL);
   lt::error_code ec;
   auto info = std::make_shared<lt::torrent_info> (std::string (path), ec);
   if (ec)
@@ -519,9 +519,9 @@ LibTorrentTorrent *
 lib_torrent_session_add_torrent_info (
     LibTorrentSession *self, LibTorrentTorrentInfo *info, const gchar *target_path, gboolean seed)
 {
-  HUVARN_REQUIRE (self);
-  HUVARN_REQUIRE (info);
-  HUVARN_REQUIRE (target_path);
+  g_return_val_if_fail (self != NULL, NULL);
+  g_return_val_if_fail (info != NULL, NULL);
+  g_return_val_if_fail (target_path != NULL, NULL);
   std::shared_ptr<lt::torrent_info> ti = lib_torrent_torrent_info_get_shared (info);
   if (!ti)
     {
@@ -539,9 +539,9 @@ static const auto magnet_metadata_wait = std::chrono::seconds (120);
 LibTorrentTorrent *
 lib_torrent_session_add_magnet_uri (LibTorrentSession *self, const gchar *uri, const gchar *target_path)
 {
-  HUVARN_REQUIRE (self);
-  HUVARN_REQUIRE (uri);
-  HUVARN_REQUIRE (target_path);
+  g_return_val_if_fail (self != NULL, NULL);
+  g_return_val_if_fail (uri != NULL, NULL);
+  g_return_val_if_fail (target_path != NULL, NULL);
   return huvarn_guarded (G_STRFUNC, (LibTorrentTorrent *) NULL, [&] () -> LibTorrentTorrent * {
     lt::error_code ec;
     lt::add_torrent_params p = lt::parse_magnet_uri (uri, ec);
@@ -604,8 +604,8 @@ write_fast_resume (const lt::save_resume_data_alert &alert)
 void
 lib_torrent_session_save_torrent (LibTorrentSession *self, LibTorrentTorrent *torrent, GError **error)
 {
-  HUVARN_REQUIRE (self);
-  HUVARN_REQUIRE (torrent);
+  g_return_if_fail (self != NULL);
+  g_return_if_fail (torrent != NULL);
   const lt::torrent_handle &h = lib_torrent_torrent_get_handle (torrent);
   huvarn_guarded_void (G_STRFUNC, [&] {
     if (!h.status ().has_metadata)
@@ -649,7 +649,7 @@ lib_torrent_session_save_torrent (LibTorrentSession *self, LibTorrentTorrent *to
 void
 lib_torrent_session_save_torrents (LibTorrentSession *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_if_fail (self != NULL);
   huvarn_guarded_void (G_STRFUNC, [&] {
     std::vector<lt::torrent_handle> handles = engine (self).get_torrents ();
     engine (self).pause ();

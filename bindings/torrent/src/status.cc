@@ -165,56 +165,56 @@ lib_torrent_torrent_status_new_from (const lt::torrent_status &status)
 gchar *
 lib_torrent_torrent_status_get_name (LibTorrentTorrentStatus *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, NULL);
   return g_strdup (status_of (self).name.c_str ());
 }
 
 gfloat
 lib_torrent_torrent_status_get_progress (LibTorrentTorrentStatus *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, 0);
   return status_of (self).progress;
 }
 
 LibTorrentState
 lib_torrent_torrent_status_get_state (LibTorrentTorrentStatus *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, (LibTorrentState) 0);
   return LibTorrentState (int (status_of (self).state));
 }
 
 gchar *
 lib_torrent_torrent_status_get_current_tracker (LibTorrentTorrentStatus *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, NULL);
   return g_strdup (huvarn_url_without_password (status_of (self).current_tracker).c_str ());
 }
 
 gulong
 lib_torrent_torrent_status_get_total_downloaded (LibTorrentTorrentStatus *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, 0);
   return status_of (self).all_time_download;
 }
 
 gulong
 lib_torrent_torrent_status_get_total_uploaded (LibTorrentTorrentStatus *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, 0);
   return status_of (self).all_time_upload;
 }
 
 gint
 lib_torrent_torrent_status_get_download_rate (LibTorrentTorrentStatus *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, 0);
   return status_of (self).download_rate;
 }
 
 gint
 lib_torrent_torrent_status_get_upload_rate (LibTorrentTorrentStatus *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, 0);
   return status_of (self).upload_rate;
 }
 
@@ -283,7 +283,7 @@ lib_torrent_tracker_new_from (const std::string &url)
 LibTorrentTracker *
 lib_torrent_tracker_new (const gchar *url)
 {
-  HUVARN_REQUIRE (url);
+  g_return_val_if_fail (url != NULL, NULL);
   return lib_torrent_tracker_new_from (url);
 }
 
@@ -327,7 +327,7 @@ huvarn_url_without_password (const std::string &url)
 gchar *
 lib_torrent_tracker_to_string (LibTorrentTracker *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, NULL);
   return g_strdup (huvarn_url_without_password (lib_torrent_tracker_get_url (self)).c_str ());
 }
 
@@ -417,7 +417,7 @@ lib_torrent_peer_info_new_from (const lt::peer_info &info)
 gchar *
 lib_torrent_peer_info_get_ip (LibTorrentPeerInfo *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, NULL);
   const lt::tcp::endpoint &ep = peer_of (self).ip;
   return g_strdup_printf ("%s:%u", ep.address ().to_string ().c_str (), unsigned (ep.port ()));
 }
@@ -425,7 +425,7 @@ lib_torrent_peer_info_get_ip (LibTorrentPeerInfo *self)
 LibTorrentPeerFlags
 lib_torrent_peer_info_get_flags (LibTorrentPeerInfo *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, (LibTorrentPeerFlags) 0);
   /* The engine numbers its flags as before, except that it dropped the
      "queued" bit and moved the two encryption bits one place down.  */
   const std::uint32_t raw = std::uint32_t (peer_of (self).flags);
@@ -442,7 +442,7 @@ lib_torrent_peer_info_get_flags (LibTorrentPeerInfo *self)
 LibTorrentPeerId *
 lib_torrent_peer_info_get_id (LibTorrentPeerInfo *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, NULL);
   return lib_torrent_peer_id_new (reinterpret_cast<const guint8 *> (peer_of (self).pid.data ()));
 }
 
@@ -579,7 +579,7 @@ version_char (int v)
 gchar *
 lib_torrent_peer_id_get_name (LibTorrentPeerId *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, NULL);
   Fingerprint fp;
   if (!fingerprint_of (peer_id_priv (self)->id, &fp))
     return g_strdup ("");
@@ -589,7 +589,7 @@ lib_torrent_peer_id_get_name (LibTorrentPeerId *self)
 gchar *
 lib_torrent_peer_id_get_client (LibTorrentPeerId *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, NULL);
   gchar *code = lib_torrent_peer_id_get_name (self);
   const bool ours = g_strcmp0 (code, "Hu") == 0;
   g_free (code);
@@ -601,7 +601,7 @@ lib_torrent_peer_id_get_client (LibTorrentPeerId *self)
 gchar *
 lib_torrent_peer_id_to_string (LibTorrentPeerId *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, NULL);
   Fingerprint fp;
   if (!fingerprint_of (peer_id_priv (self)->id, &fp))
     return g_strdup ("");

@@ -138,7 +138,7 @@ lib_torrent_torrent_new_from_handle (const lt::torrent_handle &handle)
 gchar *
 lib_torrent_torrent_get_save_path (LibTorrentTorrent *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, NULL);
   return huvarn_guarded (G_STRFUNC, (gchar *) NULL, [&] {
     return g_strdup (HANDLE (self).status (lt::torrent_handle::query_save_path).save_path.c_str ());
   });
@@ -147,8 +147,8 @@ lib_torrent_torrent_get_save_path (LibTorrentTorrent *self)
 void
 lib_torrent_torrent_set_save_path (LibTorrentTorrent *self, const gchar *save_path)
 {
-  HUVARN_REQUIRE (self);
-  HUVARN_REQUIRE (save_path);
+  g_return_if_fail (self != NULL);
+  g_return_if_fail (save_path != NULL);
   huvarn_guarded_void (G_STRFUNC, [&] { HANDLE (self).move_storage (save_path); });
   g_object_notify_by_pspec (G_OBJECT (self), props[PROP_SAVE_PATH]);
 }
@@ -156,8 +156,8 @@ lib_torrent_torrent_set_save_path (LibTorrentTorrent *self, const gchar *save_pa
 void
 lib_torrent_torrent_add_tracker (LibTorrentTorrent *self, LibTorrentTracker *tracker)
 {
-  HUVARN_REQUIRE (self);
-  HUVARN_REQUIRE (tracker);
+  g_return_if_fail (self != NULL);
+  g_return_if_fail (tracker != NULL);
   huvarn_guarded_void (G_STRFUNC,
       [&] { HANDLE (self).add_tracker (lt::announce_entry (lib_torrent_tracker_get_url (tracker))); });
 }
@@ -165,7 +165,7 @@ lib_torrent_torrent_add_tracker (LibTorrentTorrent *self, LibTorrentTracker *tra
 GList *
 lib_torrent_torrent_get_trackers (LibTorrentTorrent *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, NULL);
   return huvarn_guarded (G_STRFUNC, (GList *) NULL, [&] {
     GList *out = NULL;
     for (const lt::announce_entry &e : HANDLE (self).trackers ())
@@ -177,8 +177,8 @@ lib_torrent_torrent_get_trackers (LibTorrentTorrent *self)
 void
 lib_torrent_torrent_set_trackers (LibTorrentTorrent *self, GList *trackers)
 {
-  HUVARN_REQUIRE (self);
-  HUVARN_REQUIRE (trackers);
+  g_return_if_fail (self != NULL);
+  // An empty list (NULL) leaves the torrent without trackers.
   std::vector<lt::announce_entry> entries;
   for (GList *l = trackers; l; l = l->next)
     entries.emplace_back (lib_torrent_tracker_get_url (LIB_TORRENT_TRACKER (l->data)));
@@ -203,9 +203,9 @@ with_login (const std::string &url, const char *username, const char *password)
 void
 lib_torrent_torrent_set_tracker_login (LibTorrentTorrent *self, const gchar *username, const gchar *password)
 {
-  HUVARN_REQUIRE (self);
-  HUVARN_REQUIRE (username);
-  HUVARN_REQUIRE (password);
+  g_return_if_fail (self != NULL);
+  g_return_if_fail (username != NULL);
+  g_return_if_fail (password != NULL);
   /* The engine sends the credentials of a tracker URL's user part with its
      HTTP announces: the login goes into each HTTP tracker's URL.  */
   huvarn_guarded_void (G_STRFUNC, [&] {
@@ -220,23 +220,23 @@ lib_torrent_torrent_set_tracker_login (LibTorrentTorrent *self, const gchar *use
 void
 lib_torrent_torrent_add_url_seed (LibTorrentTorrent *self, const gchar *url)
 {
-  HUVARN_REQUIRE (self);
-  HUVARN_REQUIRE (url);
+  g_return_if_fail (self != NULL);
+  g_return_if_fail (url != NULL);
   huvarn_guarded_void (G_STRFUNC, [&] { HANDLE (self).add_url_seed (url); });
 }
 
 void
 lib_torrent_torrent_remove_url_seed (LibTorrentTorrent *self, const gchar *url)
 {
-  HUVARN_REQUIRE (self);
-  HUVARN_REQUIRE (url);
+  g_return_if_fail (self != NULL);
+  g_return_if_fail (url != NULL);
   huvarn_guarded_void (G_STRFUNC, [&] { HANDLE (self).remove_url_seed (url); });
 }
 
 GList *
 lib_torrent_torrent_get_seeds (LibTorrentTorrent *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, NULL);
   return huvarn_guarded (G_STRFUNC, (GList *) NULL, [&] {
     GList *out = NULL;
     for (const std::string &url : HANDLE (self).url_seeds ())
@@ -248,7 +248,7 @@ lib_torrent_torrent_get_seeds (LibTorrentTorrent *self)
 gboolean
 lib_torrent_torrent_has_metadata (LibTorrentTorrent *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, FALSE);
   return huvarn_guarded (
       G_STRFUNC, FALSE, [&] { return HANDLE (self).status ().has_metadata ? TRUE : FALSE; });
 }
@@ -256,7 +256,7 @@ lib_torrent_torrent_has_metadata (LibTorrentTorrent *self)
 gboolean
 lib_torrent_torrent_get_pause (LibTorrentTorrent *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, FALSE);
   return huvarn_guarded (G_STRFUNC, FALSE,
       [&] { return (HANDLE (self).status ().flags & lt::torrent_flags::paused) ? TRUE : FALSE; });
 }
@@ -264,7 +264,7 @@ lib_torrent_torrent_get_pause (LibTorrentTorrent *self)
 void
 lib_torrent_torrent_set_pause (LibTorrentTorrent *self, gboolean pause)
 {
-  HUVARN_REQUIRE (self);
+  g_return_if_fail (self != NULL);
   huvarn_guarded_void (G_STRFUNC, [&] {
     if (pause)
       HANDLE (self).pause ();
@@ -277,21 +277,21 @@ lib_torrent_torrent_set_pause (LibTorrentTorrent *self, gboolean pause)
 gboolean
 lib_torrent_torrent_is_valid (LibTorrentTorrent *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, FALSE);
   return HANDLE (self).is_valid ();
 }
 
 gboolean
 lib_torrent_torrent_get_resolve_countries (LibTorrentTorrent *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, FALSE);
   return torrent_priv (self)->resolve_countries;
 }
 
 void
 lib_torrent_torrent_set_resolve_countries (LibTorrentTorrent *self, gboolean resolve)
 {
-  HUVARN_REQUIRE (self);
+  g_return_if_fail (self != NULL);
   torrent_priv (self)->resolve_countries = resolve ? TRUE : FALSE;
   g_object_notify_by_pspec (G_OBJECT (self), props[PROP_RESOLVE_COUNTRIES]);
 }
@@ -299,7 +299,7 @@ lib_torrent_torrent_set_resolve_countries (LibTorrentTorrent *self, gboolean res
 gchar *
 lib_torrent_torrent_get_info_hash (LibTorrentTorrent *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, NULL);
   /* The first version's hash, which every peer knows the torrent by; a
      torrent of the second version only has the first 20 bytes of its own,
      which the session finds it by too.  */
@@ -312,8 +312,8 @@ lib_torrent_torrent_get_info_hash (LibTorrentTorrent *self)
 gboolean
 lib_torrent_torrent_equals (LibTorrentTorrent *self, LibTorrentTorrent *other)
 {
-  HUVARN_REQUIRE (self);
-  HUVARN_REQUIRE (other);
+  g_return_val_if_fail (self != NULL, FALSE);
+  g_return_val_if_fail (other != NULL, FALSE);
   const lt::torrent_handle &a = HANDLE (self), &b = HANDLE (other);
   if (!a.is_valid () || !b.is_valid ())
     return !a.is_valid () && !b.is_valid ();
@@ -323,7 +323,7 @@ lib_torrent_torrent_equals (LibTorrentTorrent *self, LibTorrentTorrent *other)
 LibTorrentTorrentStatus *
 lib_torrent_torrent_get_status (LibTorrentTorrent *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, NULL);
   return huvarn_guarded (G_STRFUNC, (LibTorrentTorrentStatus *) NULL, [&] {
     return lib_torrent_torrent_status_new_from (HANDLE (self).status (lt::status_flags_t::all ()));
   });
@@ -332,7 +332,7 @@ lib_torrent_torrent_get_status (LibTorrentTorrent *self)
 gchar *
 lib_torrent_torrent_get_name (LibTorrentTorrent *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, NULL);
   LibTorrentTorrentStatus *status = lib_torrent_torrent_get_status (self);
   if (!status)
     return NULL;
@@ -344,7 +344,7 @@ lib_torrent_torrent_get_name (LibTorrentTorrent *self)
 LibTorrentTorrentInfo *
 lib_torrent_torrent_get_info (LibTorrentTorrent *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, NULL);
   return huvarn_guarded (G_STRFUNC, (LibTorrentTorrentInfo *) NULL, [&] () -> LibTorrentTorrentInfo * {
     std::shared_ptr<const lt::torrent_info> info = HANDLE (self).torrent_file ();
     if (!info)
@@ -356,7 +356,7 @@ lib_torrent_torrent_get_info (LibTorrentTorrent *self)
 GList *
 lib_torrent_torrent_get_peer_info (LibTorrentTorrent *self)
 {
-  HUVARN_REQUIRE (self);
+  g_return_val_if_fail (self != NULL, NULL);
   return huvarn_guarded (G_STRFUNC, (GList *) NULL, [&] {
     std::vector<lt::peer_info> peers;
     HANDLE (self).get_peer_info (peers);

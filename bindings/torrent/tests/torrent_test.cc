@@ -836,3 +836,40 @@ TEST_F (Torrent, PeerIds)
 }
 
 } // namespace
+
+// Objects made without what they work on, and missing arguments: each call
+// refuses with a critical and a neutral answer instead of ending the
+// process (a language binding makes such objects with g_object_new ()).
+TEST_F (Torrent, CallsOnIncompleteObjectsRefuse)
+{
+  auto *torrent = static_cast<LibTorrentTorrent *> (g_object_new (LIB_TORRENT_TYPE_TORRENT, NULL));
+  // An empty list of trackers is NULL: the torrent has no engine torrent to
+  // give none to, which the engine refuses.
+  lib_torrent_torrent_set_trackers (torrent, NULL);
+  EXPECT_FALSE (log.lines.empty ());
+  log.clear ();
+  EXPECT_EQ (lib_torrent_torrent_get_save_path (NULL), nullptr);
+  EXPECT_TRUE (log.saw_failed_check ("self != NULL"));
+  lib_torrent_torrent_add_tracker (torrent, NULL);
+  EXPECT_TRUE (log.saw_failed_check ("tracker != NULL"));
+  EXPECT_FALSE (lib_torrent_torrent_equals (torrent, NULL));
+  EXPECT_TRUE (log.saw_failed_check ("other != NULL"));
+  g_object_unref (torrent);
+
+  auto *creator
+      = static_cast<LibTorrentCreateTorrent *> (g_object_new (LIB_TORRENT_TYPE_CREATE_TORRENT, NULL));
+  gboolean is_private = TRUE;
+  g_object_get (creator, "private", &is_private, NULL);
+  EXPECT_FALSE (is_private);
+  EXPECT_TRUE (log.saw_failed_check ("has_creator (self)"));
+  lib_torrent_create_torrent_set_comment (creator, "a comment");
+  EXPECT_TRUE (log.saw_failed_check ("has_creator (self)"));
+  lib_torrent_create_torrent_add_tracker (creator, "http://127.0.0.1:1/announce");
+  EXPECT_TRUE (log.saw_failed_check ("has_creator (self)"));
+  EXPECT_EQ (lib_torrent_create_torrent_get_file_storage (creator), nullptr);
+  EXPECT_TRUE (log.saw_failed_check ("has_creator (self)"));
+  gint length = -1;
+  EXPECT_EQ (lib_torrent_create_torrent_save_to_buffer (creator, &length), nullptr);
+  EXPECT_TRUE (log.saw_failed_check ("has_creator (self)"));
+  g_object_unref (creator);
+}

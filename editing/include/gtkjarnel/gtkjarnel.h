@@ -84,9 +84,13 @@ GType gtk_jarnel_get_type(void);
  * sink it, and destroy it with gtk_widget_destroy().
  */
 GtkWidget *gtk_jarnel_new(void);
-/* Sends one editor message with its two arguments to the widget and returns
+/**
+ * gtk_jarnel_send_message: (skip)
+ *
+ * Sends one editor message with its two arguments to the widget and returns
  * the editor's answer unchanged.  Pointer arguments travel in @wParam or
- * @lParam and stay owned by the caller. */
+ * @lParam and stay owned by the caller.
+ */
 glong gtk_jarnel_send_message(GtkJarnel *self, guint iMessage, gulong wParam, glong lParam);
 
 /**
@@ -252,14 +256,17 @@ void gtk_jarnel_allocate(GtkJarnel *javek, gint bytes);
  * gives a critical and does nothing. */
 /**
  * gtk_jarnel_add_text:
+ * @text: (array length=length) (element-type guint8): the bytes
  */
 void gtk_jarnel_add_text(GtkJarnel *javek, gint length, const gchar *text);
 /**
  * gtk_jarnel_add_styled_text:
+ * @cells: (array length=length) (element-type guint8): the bytes
  */
 void gtk_jarnel_add_styled_text(GtkJarnel *javek, gint length, const gchar *cells);
 /**
  * gtk_jarnel_append_text:
+ * @text: (array length=length) (element-type guint8): the bytes
  */
 void gtk_jarnel_append_text(GtkJarnel *javek, gint length, const gchar *text);
 /**

@@ -1298,9 +1298,13 @@ glong gtk_jarnel_position_from_point(GtkJarnel *self, gulong param1, glong param
  * when the point is not close to text. */
 glong gtk_jarnel_position_from_point_close(GtkJarnel *self, gulong param1, glong param2);
 
-/* Copies the caret's line into the buffer param2 of param1 bytes (at most param1 - 1 bytes and a
- * NUL) and answers the caret's offset in the line.  With a null buffer, answers the line's
- * length with its line end, plus 1. */
+/**
+ * gtk_jarnel_get_cur_line: (skip)
+ *
+ * Copies the caret's line into the buffer param2 of param1 bytes (at most param1 - 1 bytes and a
+ * NUL) and answers the caret's offset in the line.  With a null buffer, answers the line's length
+ * with its line end, plus 1.
+ */
 glong gtk_jarnel_get_cur_line(GtkJarnel *self, gulong param1, glong param2);
 
 /* Starts styling at position param1; only the style bits of the mask param2 change.  0. */
@@ -1333,7 +1337,7 @@ glong gtk_jarnel_marker_next(GtkJarnel *self, gulong param1, glong param2);
 glong gtk_jarnel_marker_previous(GtkJarnel *self, gulong param1, glong param2);
 
 /**
- * gtk_jarnel_marker_define_pixmap:
+ * gtk_jarnel_marker_define_pixmap: (skip)
  * @self: the widget
  * @param1: the marker
  * @param2: (type utf8) (transfer none): the XPM image
@@ -1425,7 +1429,7 @@ glong gtk_jarnel_auto_completion_show(GtkJarnel *self, gulong param1, glong para
 glong gtk_jarnel_user_list_show(GtkJarnel *self, gulong param1, glong param2);
 
 /**
- * gtk_jarnel_register_image:
+ * gtk_jarnel_register_image: (skip)
  * @self: the widget
  * @param1: the image's number
  * @param2: (type utf8) (transfer none): the XPM image
@@ -1440,8 +1444,12 @@ glong gtk_jarnel_register_image(GtkJarnel *self, gulong param1, glong param2);
 /* Sets the indentation of line param1 to param2 columns; 0. */
 glong gtk_jarnel_set_line_indentation(GtkJarnel *self, gulong param1, glong param2);
 
-/* Lays out one page of the range record param2 for printing, drawing it when param1 is non-zero;
- * answers the first position of the next page. */
+/**
+ * gtk_jarnel_format_range: (skip)
+ *
+ * Lays out one page of the range record param2 for printing, drawing it when param1 is non-zero;
+ * answers the first position of the next page.
+ */
 glong gtk_jarnel_format_range(GtkJarnel *self, gulong param1, glong param2);
 
 /* Selects from the anchor param1 to the caret param2 (a negative caret means the document end, a
@@ -1538,7 +1546,7 @@ glong gtk_jarnel_set_hotspot_active_back(GtkJarnel *self, gulong param1, glong p
 glong gtk_jarnel_copy_range(GtkJarnel *self, gulong param1, glong param2);
 
 /**
- * gtk_jarnel_copy_text:
+ * gtk_jarnel_copy_text: (skip)
  * @self: the widget
  * @param1: the number of bytes
  * @param2: (type utf8) (transfer none): the text
@@ -1585,8 +1593,12 @@ glong gtk_jarnel_indic_set_alpha(GtkJarnel *self, gulong param1, glong param2);
  */
 glong gtk_jarnel_margin_set_text(GtkJarnel *self, gulong param1, glong param2);
 
-/* Copies the margin text of line param1 into the buffer param2 (no NUL added) and answers its
- * length; with a null buffer only the length. */
+/**
+ * gtk_jarnel_margin_get_text: (skip)
+ *
+ * Copies the margin text of line param1 into the buffer param2 (no NUL added) and answers its
+ * length; with a null buffer only the length.
+ */
 glong gtk_jarnel_margin_get_text(GtkJarnel *self, gulong param1, glong param2);
 
 /* Styles all the margin text of line param1 with style param2; 0. */
@@ -1596,8 +1608,12 @@ glong gtk_jarnel_margin_set_style(GtkJarnel *self, gulong param1, glong param2);
  * 0. */
 glong gtk_jarnel_margin_set_styles(GtkJarnel *self, gulong param1, glong param2);
 
-/* Copies the per-character styles of the margin text of line param1 into the buffer param2 and
- * answers their number (0 when the text has one style). */
+/**
+ * gtk_jarnel_margin_get_styles: (skip)
+ *
+ * Copies the per-character styles of the margin text of line param1 into the buffer param2 and
+ * answers their number (0 when the text has one style).
+ */
 glong gtk_jarnel_margin_get_styles(GtkJarnel *self, gulong param1, glong param2);
 
 /**
@@ -1613,8 +1629,12 @@ glong gtk_jarnel_margin_get_styles(GtkJarnel *self, gulong param1, glong param2)
  */
 glong gtk_jarnel_annotation_set_text(GtkJarnel *self, gulong param1, glong param2);
 
-/* Copies the annotation of line param1 into the buffer param2 (no NUL added) and answers its
- * length; with a null buffer only the length. */
+/**
+ * gtk_jarnel_annotation_get_text: (skip)
+ *
+ * Copies the annotation of line param1 into the buffer param2 (no NUL added) and answers its
+ * length; with a null buffer only the length.
+ */
 glong gtk_jarnel_annotation_get_text(GtkJarnel *self, gulong param1, glong param2);
 
 /* Styles all the annotation of line param1 with style param2; 0. */
@@ -1624,8 +1644,12 @@ glong gtk_jarnel_annotation_set_style(GtkJarnel *self, gulong param1, glong para
  * 0. */
 glong gtk_jarnel_annotation_set_styles(GtkJarnel *self, gulong param1, glong param2);
 
-/* Copies the per-character styles of the annotation of line param1 into the buffer param2 and
- * answers their number (0 when it has one style). */
+/**
+ * gtk_jarnel_annotation_get_styles: (skip)
+ *
+ * Copies the per-character styles of the annotation of line param1 into the buffer param2 and
+ * answers their number (0 when it has one style).
+ */
 glong gtk_jarnel_annotation_get_styles(GtkJarnel *self, gulong param1, glong param2);
 
 /* Adds an undo step of the program's own with the token param1, reported back when it is undone
@@ -1692,7 +1716,7 @@ glong gtk_jarnel_set_lexer_property(GtkJarnel *self, gulong param1, glong param2
 glong gtk_jarnel_set_keywords(GtkJarnel *self, gulong param1, glong param2);
 
 /**
- * gtk_jarnel_get_lexer_property_expanded:
+ * gtk_jarnel_get_lexer_property_expanded: (skip)
  * @self: the widget
  * @param1: (type utf8) (transfer none): the property's name
  * @param2: the buffer, or 0
@@ -1760,9 +1784,13 @@ glong gtk_jarnel_set_margin_left(GtkJarnel *self, glong param);
 /* Sets the blank space right of the text to param pixels; 0. */
 glong gtk_jarnel_set_margin_right(GtkJarnel *self, glong param);
 
-/* Copies the selected text and a NUL into the buffer param and answers the bytes written, NUL
- * included (0 for an empty selection, which writes only the NUL).  With a null buffer, answers
- * the size the buffer needs (at least 1). */
+/**
+ * gtk_jarnel_get_sel_text: (skip)
+ *
+ * Copies the selected text and a NUL into the buffer param and answers the bytes written, NUL
+ * included (0 for an empty selection, which writes only the NUL).  With a null buffer, answers the
+ * size the buffer needs (at least 1).
+ */
 glong gtk_jarnel_get_sel_text(GtkJarnel *self, glong param);
 
 /* The x in pixels, relative to the view, of position param (0 for a negative position). */
@@ -1772,14 +1800,26 @@ glong gtk_jarnel_point_x_from_position(GtkJarnel *self, glong param);
  * position). */
 glong gtk_jarnel_point_y_from_position(GtkJarnel *self, glong param);
 
-/* Shows the document param in the view (null: a new empty document); the view takes its own
- * reference and drops the one on the document it showed.  0. */
+/**
+ * gtk_jarnel_set_doc_pointer: (skip)
+ *
+ * Shows the document param in the view (null: a new empty document); the view takes its own
+ * reference and drops the one on the document it showed.  0.
+ */
 glong gtk_jarnel_set_doc_pointer(GtkJarnel *self, glong param);
 
-/* Adds a reference to the document param; 0. */
+/**
+ * gtk_jarnel_add_ref_document: (skip)
+ *
+ * Adds a reference to the document param; 0.
+ */
 glong gtk_jarnel_add_ref_document(GtkJarnel *self, glong param);
 
-/* Drops a reference to the document param, which is freed with its last one; 0. */
+/**
+ * gtk_jarnel_release_document: (skip)
+ *
+ * Drops a reference to the document param, which is freed with its last one; 0.
+ */
 glong gtk_jarnel_release_document(GtkJarnel *self, glong param);
 
 /**
@@ -1793,9 +1833,13 @@ glong gtk_jarnel_release_document(GtkJarnel *self, glong param);
  */
 glong gtk_jarnel_set_whitespace_chars(GtkJarnel *self, glong param);
 
-/* Copies the chosen item of the autocompletion list and a NUL into the buffer param and answers
+/**
+ * gtk_jarnel_auto_completion_get_current_text: (skip)
+ *
+ * Copies the chosen item of the autocompletion list and a NUL into the buffer param and answers
  * its length (an empty string and 0 when no list is shown or nothing is chosen); with a null
- * buffer only the length. */
+ * buffer only the length.
+ */
 glong gtk_jarnel_auto_completion_get_current_text(GtkJarnel *self, glong param);
 
 /**

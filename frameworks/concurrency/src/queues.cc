@@ -938,7 +938,12 @@ lomeca_rrobin_new (gint size)
 {
   g_return_val_if_fail (size > 0, NULL);
   LomecaRRobin *rrobin = static_cast<LomecaRRobin *> (
-      g_malloc0 (sizeof (LomecaRRobin) + sizeof (gpointer) * static_cast<gsize> (size)));
+      g_try_malloc0 (sizeof (LomecaRRobin) + sizeof (gpointer) * static_cast<gsize> (size)));
+  if (rrobin == NULL)
+    {
+      g_critical ("%s: no memory for a round robin of %d slots", G_STRFUNC, size);
+      return NULL;
+    }
   rrobin->size = size;
   rrobin->ref_count = 1;
   return rrobin;

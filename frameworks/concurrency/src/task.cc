@@ -949,10 +949,18 @@ lomeca_task_new (void)
   return static_cast<LomecaTask *> (g_object_new (LOMECA_TYPE_TASK, NULL));
 }
 
+/* Whether CLOSURE is a live closure: a zeroed record (such as a language
+ * binding may make) holds no reference.  */
+static bool
+is_closure (GClosure *closure)
+{
+  return closure->ref_count > 0;
+}
+
 LomecaTask *
 lomeca_task_new_with_closure (GClosure *closure)
 {
-  g_return_val_if_fail (closure != NULL, NULL);
+  g_return_val_if_fail (closure != NULL && is_closure (closure), NULL);
   LomecaTask *task = lomeca_task_new ();
   task_extra (TASK_PRIV (task)).closure = g_closure_ref (closure);
   g_closure_sink (closure);
@@ -1108,7 +1116,7 @@ void
 lomeca_task_add_callback_closure (LomecaTask *task, GClosure *closure)
 {
   TASK_CHECK ();
-  g_return_if_fail (closure != NULL);
+  g_return_if_fail (closure != NULL && is_closure (closure));
   add_handler (task, closure, NULL);
 }
 
@@ -1116,7 +1124,7 @@ void
 lomeca_task_add_errback_closure (LomecaTask *task, GClosure *closure)
 {
   TASK_CHECK ();
-  g_return_if_fail (closure != NULL);
+  g_return_if_fail (closure != NULL && is_closure (closure));
   add_handler (task, NULL, closure);
 }
 
@@ -1125,6 +1133,8 @@ lomeca_task_add_both_closure (LomecaTask *task, GClosure *callback, GClosure *er
 {
   TASK_CHECK ();
   g_return_if_fail (callback != NULL || errback != NULL);
+  g_return_if_fail (callback == NULL || is_closure (callback));
+  g_return_if_fail (errback == NULL || is_closure (errback));
   add_handler (task, callback, errback);
 }
 

@@ -66,6 +66,22 @@ finished (LomecaTask *t)
 
 // The notify of a task's function data comes once, after the function,
 // also for a task without function.
+// A zeroed closure record (what a language binding makes of the closure
+// type) is no closure: the calls that take one refuse it.
+TEST (Task, ZeroedClosuresAreRefused)
+{
+  LogCapture log ("Lomeca", GLogLevelFlags (G_LOG_LEVEL_CRITICAL));
+  GClosure zeroed = {};
+  EXPECT_EQ (lomeca_task_new_with_closure (&zeroed), nullptr);
+  EXPECT_TRUE (log.saw_failed_check ("closure != NULL && is_closure (closure)"));
+  LomecaTask *task = lomeca_task_new ();
+  lomeca_task_add_callback_closure (task, &zeroed);
+  EXPECT_TRUE (log.saw_failed_check ("closure != NULL && is_closure (closure)"));
+  lomeca_task_add_both_closure (task, &zeroed, NULL);
+  EXPECT_TRUE (log.saw_failed_check ("callback == NULL || is_closure (callback)"));
+  g_object_unref (task);
+}
+
 TEST (Task, FunctionDataIsReleasedAfterTheFunction)
 {
   for (bool with_func : { true, false })

@@ -174,7 +174,7 @@ class Redis(Case):
         # The subscription is made in the background: a message is
         # published until one arrives.
         repeat_until(lambda: publisher.publish_async(
-            "news", "hello", -1, lambda client, result: published.append(client.publish_finish(result))),
+            "news", b"hello", lambda client, result: published.append(client.publish_finish(result))),
             lambda: received, "the published message")
         self.assertTrue(all(published))
         self.assertEqual(received[0].get_data_as_bytes().get_data(), b"hello")
@@ -182,7 +182,7 @@ class Redis(Case):
     def test_publishing_unconnected_is_an_error(self):
         client = self.lib.Client.new()
         with self.assertRaises(GLib.Error) as raised:
-            finish(lambda done: client.publish_async("news", "hello", -1, done), client.publish_finish)
+            finish(lambda done: client.publish_async("news", b"hello", done), client.publish_finish)
         self.assertGError(raised.exception, self.lib.client_error_quark(),
                           self.lib.ClientError.HIREDIS)
         self.assertEqual(raised.exception.message, "Not connected to redis.")

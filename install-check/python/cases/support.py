@@ -2,6 +2,9 @@
 the main context until what a case waits for has happened."""
 
 import importlib
+import os
+import subprocess
+import sys
 import unittest
 
 import gi
@@ -71,6 +74,37 @@ def finish(start, finish_call):
     return finish_call(results[0])
 
 
+# What a fresh interpreter runs for run_alone: CODE with lib the module of
+# NAMESPACE; a Python exception is a clean answer, printed by name.
+ALONE = """
+import sys
+sys.path.insert(0, sys.argv[1])
+from support import load, widgets, GLib
+from gi.repository import GObject
+lib = load(sys.argv[2])
+try:
+    exec(sys.argv[3])
+except AssertionError:
+    raise
+except Exception as exception:
+    print("raised", type(exception).__name__, exception)
+"""
+
+
+def run_alone(namespace, code):
+    """Runs the Python statements CODE (lib names the module of NAMESPACE,
+    GLib, GObject and widgets() are there) in an interpreter of its own;
+    returns its exit status (negative: the signal that ended it, None: it
+    did not end in WAIT_SECONDS) and what it printed."""
+    try:
+        done = subprocess.run([sys.executable, "-c", ALONE, os.path.dirname(os.path.abspath(__file__)),
+                               namespace, code], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                              text=True, errors="replace", timeout=WAIT_SECONDS)
+    except subprocess.TimeoutExpired as timeout:
+        return None, (timeout.stdout or b"").decode(errors="replace")
+    return done.returncode, done.stdout
+
+
 class Case(unittest.TestCase):
     """The cases of one library: NAMESPACE names it (NAMESPACE-VERSION) and
     self.lib is its module."""
@@ -80,6 +114,15 @@ class Case(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.lib = load(cls.namespace)
+
+    def assertCallsEndCleanly(self, calls):
+        """Each of CALLS, (what, Python statements) pairs, run alone (see
+        run_alone), ends with status 0: a critical, a GLib.Error or a
+        Python exception is an answer, a signal or a hang is not."""
+        for what, code in calls:
+            with self.subTest(what):
+                status, output = run_alone(self.namespace, code)
+                self.assertEqual(status, 0, f"{code}\n{output}")
 
     def assertGError(self, error, domain, code):
         """ERROR (a GLib.Error) is of DOMAIN (a quark or its name) and

@@ -60,7 +60,7 @@ gchar **nebrill_variant_to_strv (GVariant *value, gint *length);
 GHashTable **nebrill_variant_to_sv_table_array (GVariant *value, gint *length);
 typedef void (*NebrillStructReader) (GVariant *value, gpointer result);
 /**
- * nebrill_variant_to_struct_array:
+ * nebrill_variant_to_struct_array: (skip)
  * @read: (scope call): reads one element
  * @length: (out) (optional): where the number of elements is put
  *
@@ -236,10 +236,12 @@ void nebrill_invocation_return_error (GDBusMethodInvocation *invocation, GError 
 
 /**
  * nebrill_interface_info_parse:
+ * @xml: the introspection XML of a node with one interface
  *
- * Parses introspection XML of one interface, once, and keeps it.
+ * Parses introspection XML of one interface, once, and keeps it; NULL
+ * (with a critical) when @xml describes no interface.
  *
- * Returns: (transfer none): the interface information
+ * Returns: (transfer none) (nullable): the interface information, or NULL
  */
 GDBusInterfaceInfo *nebrill_interface_info_parse (const gchar *xml);
 

@@ -52,7 +52,7 @@ struct _LostraveCollectorClass {
 /* The registered GType of LostraveCollector. */
 GType lostrave_collector_get_type (void);
 /**
- * lostrave_collector_new:
+ * lostrave_collector_new: (skip)
  * @value: (transfer full): the value, taken over
  *
  * A new collector (unref it) of @classname's records whose @domain
@@ -64,7 +64,7 @@ GType lostrave_collector_get_type (void);
 LostraveCollector *lostrave_collector_new (
     LostraveConnection *lorq, const gchar *classname, const gchar *domain, GValue *value);
 /**
- * lostrave_collector_set_key_property:
+ * lostrave_collector_set_key_property: (skip)
  * @value: (transfer full) (nullable): the restricting value, taken over, or NULL
  *
  * The key property path (its value, when given, restricts the records and
@@ -79,7 +79,7 @@ gboolean lostrave_collector_set_key_property (LostraveCollector *self, const gch
  */
 gboolean lostrave_collector_add_value_property (LostraveCollector *self, const gchar *value);
 /**
- * lostrave_collector_set:
+ * lostrave_collector_set: (skip)
  * @subkey: (nullable): the subkey, or NULL
  * @value: (transfer full): the value, taken over
  *

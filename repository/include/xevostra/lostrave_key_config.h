@@ -98,7 +98,7 @@ GType lostrave_key_config_file_get_type (void);
 GType lostrave_key_config_file_context_get_type (void);
 
 /**
- * lostrave_key_config_construct:
+ * lostrave_key_config_construct: (skip)
  *
  * For subclasses: a new configuration named @path in @context (unref it).
  *
@@ -182,7 +182,7 @@ gboolean lostrave_key_config_load_from_data (LostraveKeyConfig *self, const gcha
 gchar *lostrave_key_config_to_data (LostraveKeyConfig *self);
 
 /**
- * lostrave_key_config_context_construct:
+ * lostrave_key_config_context_construct: (skip)
  *
  * For subclasses: a new context rooted at @context_path (unref it).
  *
@@ -221,7 +221,7 @@ gchar **lostrave_key_config_context_list_key_config (LostraveKeyConfigContext *s
 LostraveKeyConfigFile *lostrave_key_config_file_new (
     LostraveKeyConfigFileContext *context, const gchar *path, GError **error);
 /**
- * lostrave_key_config_file_construct:
+ * lostrave_key_config_file_construct: (skip)
  *
  * See lostrave_key_config_file_new().
  *
@@ -240,7 +240,7 @@ LostraveKeyConfigFile *lostrave_key_config_file_construct (
 LostraveKeyConfigFileContext *lostrave_key_config_file_context_new (
     const gchar *context_path, GError **error);
 /**
- * lostrave_key_config_file_context_construct:
+ * lostrave_key_config_file_context_construct: (skip)
  *
  * See lostrave_key_config_file_context_new().
  *

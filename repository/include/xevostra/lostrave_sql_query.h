@@ -118,6 +118,7 @@ LostraveSqlQueryColumn **lostrave_sql_query_select_data_get_columns (
 LostraveSqlQueryResult *lostrave_sql_query_result_new (LostraveQuerySelector *selector, GdaDataModel *model);
 /**
  * lostrave_sql_query_result_set_columns:
+ * @columns: (array length=n_columns): the columns
  *
  * Gives the result its columns (each referenced); FALSE with @error set
  * (LOSTRAVE_VALIDATION_ERROR code 9) when it has columns already.

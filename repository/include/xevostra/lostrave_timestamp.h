@@ -51,6 +51,9 @@ LostraveTimestamp *lostrave_timestamp_new_from_iso8601 (const gchar *iso8601);
  * Returns: (transfer full): the iso8601
  */
 GValue *lostrave_timestamp_new_value_from_iso8601 (const gchar *iso8601);
+/**
+ * lostrave_timestamp_free: (skip)
+ */
 void lostrave_timestamp_free (LostraveTimestamp *lt);
 /**
  * lostrave_timestamp_get_string:

@@ -39,7 +39,8 @@ GType lostrave_guid_get_type (void);
  * A new long-text parameter (floating, as g_param_spec_internal() gives
  * it) with a copy of @default_value and no character sets.
  *
- * Returns: (transfer floating): the #GParamSpec
+ * Returns: (transfer floating) (nullable): the #GParamSpec, or NULL for an
+ * invalid @name
  */
 GParamSpec *lostrave_param_spec_longtext (
     const gchar *name, const gchar *nick, const gchar *blurb, const gchar *default_value, GParamFlags flags);

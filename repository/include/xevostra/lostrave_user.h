@@ -51,7 +51,7 @@ struct _LostraveUserClass {
 };
 
 /**
- * __lostrave_user_get_person:
+ * lostrave_user_default_get_person: (skip)
  *
  * The default implementations of the class slots, in slot order, which a
  * subclass that replaces some slots calls for the others (or from its
@@ -59,70 +59,70 @@ struct _LostraveUserClass {
  *
  * Returns: (transfer none) (nullable): the person, or NULL
  */
-GObject *__lostrave_user_get_person (LostraveUser *self);
+GObject *lostrave_user_default_get_person (LostraveUser *self);
 /**
- * __lostrave_user_login:
+ * lostrave_user_default_login: (skip)
  *
- * See __lostrave_user_get_person().
+ * See lostrave_user_default_get_person().
  */
-gboolean __lostrave_user_login (LostraveUser *self);
+gboolean lostrave_user_default_login (LostraveUser *self);
 /**
- * __lostrave_user_logout:
+ * lostrave_user_default_logout: (skip)
  *
- * See __lostrave_user_get_person().
+ * See lostrave_user_default_get_person().
  */
-gboolean __lostrave_user_logout (LostraveUser *self);
+gboolean lostrave_user_default_logout (LostraveUser *self);
 /**
- * __lostrave_user_get:
+ * lostrave_user_default_get: (skip)
  * @parameters: (array length=n_params): the values to match
  *
- * See __lostrave_user_get_person().
+ * See lostrave_user_default_get_person().
  *
  * Returns: (transfer full) (nullable): the user, or NULL
  */
-LostraveUser *__lostrave_user_get (
+LostraveUser *lostrave_user_default_get (
     LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters);
 /**
- * __lostrave_user_query:
+ * lostrave_user_default_query: (skip)
  * @parameters: (array length=n_params): the values to match
  * @n_objects: (out): where the count is put
  *
- * See __lostrave_user_get_person().
+ * See lostrave_user_default_get_person().
  *
  * Returns: (transfer full) (array length=n_objects zero-terminated=1) (nullable): the users, or NULL
  */
-LostraveUser **__lostrave_user_query (
+LostraveUser **lostrave_user_default_query (
     LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters, guint *n_objects);
 /**
- * __lostrave_user_create:
+ * lostrave_user_default_create: (skip)
  *
- * See __lostrave_user_get_person().
+ * See lostrave_user_default_get_person().
  */
-gboolean __lostrave_user_create (LostraveUser *self);
+gboolean lostrave_user_default_create (LostraveUser *self);
 /**
- * __lostrave_user_update:
+ * lostrave_user_default_update: (skip)
  *
- * See __lostrave_user_get_person().
+ * See lostrave_user_default_get_person().
  */
-gboolean __lostrave_user_update (LostraveUser *self);
+gboolean lostrave_user_default_update (LostraveUser *self);
 /**
- * __lostrave_user_delete:
+ * lostrave_user_default_delete: (skip)
  *
- * See __lostrave_user_get_person().
+ * See lostrave_user_default_get_person().
  */
-gboolean __lostrave_user_delete (LostraveUser *self);
+gboolean lostrave_user_default_delete (LostraveUser *self);
 /**
- * __lostrave_user_is_user:
+ * lostrave_user_default_is_user: (skip)
  *
- * See __lostrave_user_get_person().
+ * See lostrave_user_default_get_person().
  */
-gboolean __lostrave_user_is_user (LostraveUser *self);
+gboolean lostrave_user_default_is_user (LostraveUser *self);
 /**
- * __lostrave_user_is_admin:
+ * lostrave_user_default_is_admin: (skip)
  *
- * See __lostrave_user_get_person().
+ * See lostrave_user_default_get_person().
  */
-gboolean __lostrave_user_is_admin (LostraveUser *self);
+gboolean lostrave_user_default_is_admin (LostraveUser *self);
 
 /* The registered GType of LostraveUser. */
 GType lostrave_user_get_type (void);

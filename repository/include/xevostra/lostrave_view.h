@@ -60,9 +60,10 @@ gchar *lostrave_core_xml_get_child_attribute_content_by_name (
     struct _xmlNode *node, const gchar *child, const gchar *name);
 /**
  * lostrave_core_xml_attribute_is_allowed:
+ * @allowed: (array zero-terminated=1): the allowed texts, NULL-terminated
  * @text: (nullable): the text to look for, or NULL
  *
- * See lostrave_core_xml_get_node_by_name().
+ * Whether @text is one of @allowed.
  */
 gboolean lostrave_core_xml_attribute_is_allowed (const gchar *const *allowed, const gchar *text);
 

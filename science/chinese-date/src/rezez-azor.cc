@@ -628,7 +628,8 @@ rezez_azor_get_jieri (RezezAzor *date, const gchar *delimiter)
   g_return_val_if_fail (delimiter != NULL, NULL);
   RezezAzorPrivate *p = date->priv;
   GString *out = g_string_new (NULL);
-  if (!p->solar)
+  // A date never set (month 0) has no festivals.
+  if (!p->solar || p->solar->month == 0)
     return g_string_free (out, FALSE);
   char key[16];
   // Festivals of the lunar calendar are not repeated in a leap month.

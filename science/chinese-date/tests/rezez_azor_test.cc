@@ -413,6 +413,14 @@ TEST_F (Azor, Refusals)
   g_clear_error (&error);
 }
 
+// A date never set has no festivals and no solar term: an empty text.
+TEST_F (Azor, DateNeverSetHasNoFestivals)
+{
+  EXPECT_EQ (take (rezez_azor_get_jieri (date, "a")), "");
+  EXPECT_EQ (take (rezez_azor_get_jieri (date, " ")), "");
+  EXPECT_EQ (fmt ("%(jieri)"), "");
+}
+
 TEST_F (Azor, NumberWordsAndDecimals)
 {
   solar (2024, 10, 1, 0);

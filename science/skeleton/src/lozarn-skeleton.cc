@@ -714,6 +714,14 @@ track (LozarnSkeleton *self)
 }
 
 // Takes the frame to track; the matrices go when the size changes.
+// Whether the per-pixel matrices of a WIDTH x HEIGHT frame can be held:
+// under 2 GiB each (no camera comes near it).
+bool
+frame_fits (guint width, guint height)
+{
+  return (guint64) width * height <= G_MAXINT / sizeof (gpointer);
+}
+
 void
 take_buffer (LozarnSkeletonPrivate *priv, const guint16 *buffer, guint width, guint height)
 {
@@ -751,6 +759,7 @@ lozarn_skeleton_track_joints_sync (LozarnSkeleton *self, guint16 *buffer, guint 
   g_return_val_if_fail (LOZARN_IS_SKELETON (self), nullptr);
   g_return_val_if_fail (buffer != nullptr, nullptr);
   g_return_val_if_fail (width > 0 && height > 0, nullptr);
+  g_return_val_if_fail (frame_fits (width, height), nullptr);
   LozarnSkeletonPrivate *priv = lozarn_skeleton_get_private (self);
   g_mutex_lock (&priv->lock);
   bool busy = priv->pending != nullptr;
@@ -772,6 +781,7 @@ lozarn_skeleton_track_joints (LozarnSkeleton *self, guint16 *buffer, guint width
   g_return_if_fail (LOZARN_IS_SKELETON (self));
   g_return_if_fail (buffer != nullptr);
   g_return_if_fail (width > 0 && height > 0);
+  g_return_if_fail (frame_fits (width, height));
   LozarnSkeletonPrivate *priv = lozarn_skeleton_get_private (self);
   GTask *task = g_task_new (self, cancellable, callback, user_data);
   g_task_set_source_tag (task, (gpointer) lozarn_skeleton_track_joints);

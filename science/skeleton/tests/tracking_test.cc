@@ -1,6 +1,7 @@
 // Tracking synthetic upper bodies whose joints are known, the tracker's
 // properties, and tracking on a worker thread.
 #include "figure.h"
+#include "log-guard.h"
 #include "main-loop.h"
 
 #include <gtest/gtest.h>
@@ -306,6 +307,23 @@ TEST_F (TrackingTest, SizeChangesBetweenFrames)
   ASSERT_NE (joints, nullptr);
   expect_near (joints[0], 0, -560, 120);
   lozarn_joint_list_free (joints);
+}
+
+// A frame whose per-pixel matrices no machine could hold is refused before
+// anything is allocated or read.
+TEST (SkeletonTest, FramesTooLargeToHoldAreRefused)
+{
+  LozarnSkeleton *tracker = lozarn_skeleton_new ();
+  guint16 depth[1] = { 0 };
+  GError *error = nullptr;
+  {
+    test_support::ExpectedLog refused (G_LOG_LEVEL_CRITICAL, "frame_fits (width, height)");
+    EXPECT_EQ (lozarn_skeleton_track_joints_sync (tracker, depth, G_MAXUINT, 1, nullptr, &error), nullptr);
+    lozarn_skeleton_track_joints (tracker, depth, 65536, 65536, nullptr, nullptr, nullptr);
+    EXPECT_EQ (refused.seen (), 2);
+  }
+  EXPECT_EQ (error, nullptr);
+  g_object_unref (tracker);
 }
 
 TEST (SkeletonTest, Properties)

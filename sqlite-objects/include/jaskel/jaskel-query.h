@@ -33,7 +33,7 @@ struct _JaskelQueryClass {
  */
 JaskelQuery *jaskel_query_new (JaskelQueryable *queryable, const gchar *sql, GError **error);
 /**
- * jaskel_query_construct:
+ * jaskel_query_construct: (skip)
  * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the query, or NULL with @error set
@@ -55,7 +55,7 @@ JaskelQuery *jaskel_query_construct (
 JaskelQuery *jaskel_query_new_full (
     JaskelQueryable *queryable, const gchar *sql, gint sql_length, const gchar **tail, GError **error);
 /**
- * jaskel_query_construct_full:
+ * jaskel_query_construct_full: (skip)
  * @tail: (out) (optional) (transfer none): where the text after the statement begins
  * @error: where the error is put, or NULL
  *
@@ -352,7 +352,7 @@ struct _JaskelQueryResultClass {
  */
 JaskelQueryResult *jaskel_query_result_new (JaskelQuery *query, GError **error);
 /**
- * jaskel_query_result_construct:
+ * jaskel_query_result_construct: (skip)
  * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the result, or NULL with @error set
@@ -369,7 +369,7 @@ JaskelQueryResult *jaskel_query_result_construct (GType object_type, JaskelQuery
  */
 JaskelQueryResult *jaskel_query_result_new_no_lock (JaskelQuery *query, GError **error);
 /**
- * jaskel_query_result_construct_no_lock:
+ * jaskel_query_result_construct_no_lock: (skip)
  * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the result, or NULL with @error set
@@ -389,7 +389,7 @@ JaskelQueryResult *jaskel_query_result_construct_no_lock (
  */
 JaskelQueryResult *jaskel_query_result_new_insert (JaskelQuery *query, gint64 *insert_id, GError **error);
 /**
- * jaskel_query_result_construct_insert:
+ * jaskel_query_result_construct_insert: (skip)
  * @insert_id: (out) (optional): the last inserted row id
  * @error: where the error is put, or NULL
  *
@@ -407,7 +407,7 @@ JaskelQueryResult *jaskel_query_result_construct_insert (
  */
 JaskelQueryResult *jaskel_query_result_new_no_exec (JaskelQuery *query);
 /**
- * jaskel_query_result_construct_no_exec:
+ * jaskel_query_result_construct_no_exec: (skip)
  *
  * Returns: (transfer full): the result
  */

@@ -25,9 +25,21 @@ struct _JaskelQueryableInterface {
   JaskelDatabase *(*get_database) (JaskelQueryable *self);
 };
 
-/* Takes the queryable's recursive lock; unlocking runs the queries queued
- * meanwhile. */
+/**
+ * jaskel_queryable_lock: (skip)
+ * @self: the queryable
+ *
+ * Takes the queryable's recursive lock; unlocking runs the queries queued
+ * meanwhile.  (C only: a queryable released while its lock is held ends
+ * the process.)
+ */
 void jaskel_queryable_lock (JaskelQueryable *self);
+/**
+ * jaskel_queryable_unlock: (skip)
+ * @self: the queryable
+ *
+ * See jaskel_queryable_lock().
+ */
 void jaskel_queryable_unlock (JaskelQueryable *self);
 /**
  * jaskel_queryable_queue:

@@ -351,12 +351,14 @@ void jaskel_mutable_record_set_double (
     JaskelMutableRecord *self, const gchar *field, gdouble value, GError **error);
 /**
  * jaskel_mutable_record_put_blob:
+ * @value: (nullable) (array length=length): the bytes
  * @error: where the error is put, or NULL
  */
 void jaskel_mutable_record_put_blob (
     JaskelMutableRecord *self, gint field, const guint8 *value, gint length, GError **error);
 /**
  * jaskel_mutable_record_set_blob:
+ * @value: (nullable) (array length=length): the bytes
  * @error: where the error is put, or NULL
  *
  * Stores the blob value in the column called @field.

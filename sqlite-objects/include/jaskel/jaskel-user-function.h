@@ -55,7 +55,7 @@ GType jaskel_user_function_user_func_data_get_type (void);
  */
 JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_new (void);
 /**
- * jaskel_user_function_user_func_data_construct:
+ * jaskel_user_function_user_func_data_construct: (skip)
  *
  * Returns: (transfer full): the record
  */
@@ -73,7 +73,7 @@ JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_construct (G
 JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_new_scalar (
     JaskelDatabase *db, const gchar *name, gint argc, JaskelUserFunctionUserFunc func, gpointer func_target);
 /**
- * jaskel_user_function_user_func_data_construct_scalar:
+ * jaskel_user_function_user_func_data_construct_scalar: (skip)
  * @db: (transfer none): the database, borrowed
  * @func: (scope notified) (closure func_target): the function body
  * @func_target: (nullable): data for @func, borrowed
@@ -98,7 +98,7 @@ JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_new_aggregat
     const gchar *name, gint argc, JaskelUserFunctionUserFunc func, gpointer func_target,
     JaskelUserFunctionFinalizeFunc final_func, gpointer final_func_target);
 /**
- * jaskel_user_function_user_func_data_construct_aggregate:
+ * jaskel_user_function_user_func_data_construct_aggregate: (skip)
  * @db: (transfer none): the database, borrowed
  * @func: (scope notified) (closure func_target): the per-row function
  * @func_target: (nullable): data for @func, borrowed
@@ -157,21 +157,21 @@ GType jaskel_user_function_context_get_type (void);
  */
 JaskelUserFunctionContext *jaskel_user_function_context_new (sqlite3_context *ctx);
 /**
- * jaskel_user_function_context_construct:
+ * jaskel_user_function_context_construct: (skip)
  * @ctx: the SQLite call context
  *
  * Returns: (transfer full): the context
  */
 JaskelUserFunctionContext *jaskel_user_function_context_construct (GType object_type, sqlite3_context *ctx);
 /**
- * jaskel_user_function_context_ref:
+ * jaskel_user_function_context_ref: (skip)
  * @instance: a call context
  *
  * Returns: (transfer full): @instance
  */
 gpointer jaskel_user_function_context_ref (gpointer instance);
 /**
- * jaskel_user_function_context_unref:
+ * jaskel_user_function_context_unref: (skip)
  * @instance: (transfer full): a call context
  */
 void jaskel_user_function_context_unref (gpointer instance);
@@ -210,7 +210,7 @@ void jaskel_user_function_context_set_user_data (
  */
 GValue *jaskel_user_function_context_get_user_data (JaskelUserFunctionContext *self, const gchar *key);
 /**
- * jaskel_user_function_g_boxed_value_free:
+ * jaskel_user_function_g_boxed_value_free: (skip)
  * @value: (nullable) (transfer full): the value, or NULL
  *
  * Unsets and frees a GValue allocated with g_new0(); NULL is allowed.
@@ -220,19 +220,19 @@ void jaskel_user_function_g_boxed_value_free (GValue *value);
 /* GValue and GParamSpec support for the context type; set takes a new
  * reference, take steals the caller's, get returns a borrowed pointer. */
 /**
- * jaskel_user_function_value_set_context:
+ * jaskel_user_function_value_set_context: (skip)
  * @v_object: (nullable) (transfer none): the context, referenced; or NULL
  *
  * Sets the context held by @value, taking a new reference.
  */
 void jaskel_user_function_value_set_context (GValue *value, gpointer v_object);
 /**
- * jaskel_user_function_value_take_context:
+ * jaskel_user_function_value_take_context: (skip)
  * @v_object: (nullable) (transfer full): the context, or NULL
  */
 void jaskel_user_function_value_take_context (GValue *value, gpointer v_object);
 /**
- * jaskel_user_function_value_get_context:
+ * jaskel_user_function_value_get_context: (skip)
  *
  * The context held by @value, borrowed.
  *

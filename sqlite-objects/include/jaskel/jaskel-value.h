@@ -80,7 +80,7 @@ struct _JaskelValueArrayClass {
  */
 JaskelValueArray *jaskel_value_array_new (gint length);
 /**
- * jaskel_value_array_construct:
+ * jaskel_value_array_construct: (skip)
  *
  * Returns: (transfer full): the array
  */

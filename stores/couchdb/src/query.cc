@@ -43,9 +43,19 @@ couchdb_query_set_property (GObject *object, guint id, const GValue *value, GPar
   switch (id)
     {
       case QUERY_PROP_OPTIONS: {
-        auto *table = static_cast<GHashTable *> (g_value_dup_boxed (value));
-        if (!table)
-          table = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, g_free);
+        // A copy of the names and values: the table given may free neither
+        // (a language binding's own table), or free them when it goes.
+        auto *table = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, g_free);
+        if (auto *given = static_cast<GHashTable *> (g_value_get_boxed (value)))
+          {
+            GHashTableIter iter;
+            gpointer name, option;
+            g_hash_table_iter_init (&iter, given);
+            while (g_hash_table_iter_next (&iter, &name, &option))
+              if (name != NULL && option != NULL)
+                g_hash_table_replace (table, g_strdup (static_cast<const char *> (name)),
+                    g_strdup (static_cast<const char *> (option)));
+          }
         g_hash_table_unref (self->priv->options);
         self->priv->options = table;
         break;

@@ -96,6 +96,30 @@ TEST (CouchdbSessionBasics, DefaultUriAndHelpers)
   g_free (u2);
 }
 
+// The query-options property takes a copy of the table given: one that
+// frees nothing of its own (a language binding's) and is emptied and
+// dropped afterwards leaves the query's options whole.
+TEST (CouchdbSessionBasics, QueryOptionsPropertyCopiesTheTable)
+{
+  CouchdbQuery *query = couchdb_query_new ();
+  GHashTable *given = g_hash_table_new (g_str_hash, g_str_equal);
+  gchar name[] = "limit", value[] = "10";
+  g_hash_table_insert (given, name, value);
+  g_object_set (query, "query-options", given, NULL);
+  g_hash_table_remove_all (given);
+  name[0] = value[0] = 'x';
+  g_hash_table_unref (given);
+  EXPECT_STREQ (couchdb_query_get_option (query, "limit"), "10");
+  gchar *text = couchdb_query_get_query_options_string (query);
+  EXPECT_STREQ (text, "limit=10");
+  g_free (text);
+  couchdb_query_set_option (query, "skip", "2");
+  EXPECT_STREQ (couchdb_query_get_option (query, "skip"), "2");
+  g_object_set (query, "query-options", NULL, NULL);
+  EXPECT_EQ (couchdb_query_get_option (query, "limit"), nullptr);
+  g_object_unref (query);
+}
+
 TEST (CouchdbSessionBasics, InfoRecordCountsAndRefusals)
 {
   CouchdbDatabaseInfo *info = couchdb_database_info_new ("db", 1, 2, 3, 4, TRUE, 5, 6, 7);

@@ -8,10 +8,15 @@
 G_DEFINE_QUARK (lokett-error-quark, lokett_error)
 // clang-format on
 
+// Whether the engine is started (between lokett_init and lokett_fin): an
+// engine context can only be opened then.
+static gint engine_started;
+
 gboolean
 lokett_init (void)
 {
   grn_init ();
+  g_atomic_int_set (&engine_started, 1);
   return TRUE;
 }
 
@@ -23,6 +28,7 @@ lokett_fin (void)
   // The engine's own stop releases every engine context still open, so the
   // contexts alive now give theirs up first and do not close them again
   // when they are dropped later.
+  g_atomic_int_set (&engine_started, 0);
   close_live_contexts ();
   grn_fin ();
   return TRUE;
@@ -175,6 +181,13 @@ static void
 lokett_context_init (LokettContext *self)
 {
   self->priv = static_cast<LokettContextPrivate *> (lokett_context_get_instance_private (self));
+  // Without the engine the context has no engine context, and every call
+  // on it refuses.
+  if (!g_atomic_int_get (&engine_started))
+    {
+      g_critical ("A search engine context is made before lokett_init () or after lokett_fin ()");
+      return;
+    }
   self->priv->ctx = grn_ctx_open (0);
   if (!self->priv->ctx)
     return;
@@ -213,10 +226,19 @@ _lokett_context_get_ctx (LokettContext *context)
   return context->priv->ctx;
 }
 
+// Whether CONTEXT still has its engine context (it has none when made
+// without the engine, and none after lokett_fin).
+static bool
+has_engine_context (LokettContext *context)
+{
+  return context->priv->ctx != nullptr;
+}
+
 gboolean
 _lokett_context_check (LokettContext *context, GError **error)
 {
   g_return_val_if_fail (LOKETT_IS_CONTEXT (context), FALSE);
+  g_return_val_if_fail (has_engine_context (context), FALSE);
   grn_ctx *ctx = context->priv->ctx;
   return _lokett_rc_check (ctx->rc, ctx->errbuf, error);
 }
@@ -241,6 +263,7 @@ gboolean
 lokett_context_open_database (LokettContext *context, const gchar *path, GError **error)
 {
   g_return_val_if_fail (LOKETT_IS_CONTEXT (context), FALSE);
+  g_return_val_if_fail (has_engine_context (context), FALSE);
   g_return_val_if_fail (path != nullptr, FALSE);
   return open_or_create (context, path, FALSE, error);
 }
@@ -249,6 +272,7 @@ gboolean
 lokett_context_create_database (LokettContext *context, const gchar *path, GError **error)
 {
   g_return_val_if_fail (LOKETT_IS_CONTEXT (context), FALSE);
+  g_return_val_if_fail (has_engine_context (context), FALSE);
   g_return_val_if_fail (path != nullptr, FALSE);
   return open_or_create (context, path, TRUE, error);
 }
@@ -257,6 +281,7 @@ gchar *
 lokett_context_receive_result (LokettContext *context)
 {
   g_return_val_if_fail (LOKETT_IS_CONTEXT (context), nullptr);
+  g_return_val_if_fail (has_engine_context (context), nullptr);
   char *str = nullptr;
   unsigned int len = 0;
   int flags = 0;
@@ -270,6 +295,7 @@ gchar *
 lokett_context_execute_command (LokettContext *context, const gchar *command)
 {
   g_return_val_if_fail (LOKETT_IS_CONTEXT (context), nullptr);
+  g_return_val_if_fail (has_engine_context (context), nullptr);
   g_return_val_if_fail (command != nullptr, nullptr);
   grn_ctx_send (context->priv->ctx, command, strlen (command), 0);
   return lokett_context_receive_result (context);
@@ -279,6 +305,7 @@ gboolean
 lokett_context_send_command (LokettContext *context, const gchar *command, GError **error)
 {
   g_return_val_if_fail (LOKETT_IS_CONTEXT (context), FALSE);
+  g_return_val_if_fail (has_engine_context (context), FALSE);
   g_return_val_if_fail (command != nullptr, FALSE);
   grn_ctx_send (context->priv->ctx, command, strlen (command), 0);
   return _lokett_context_check (context, error);
@@ -305,6 +332,17 @@ lokett_command_init (LokettCommand *self)
 {
   self->priv = static_cast<LokettCommandPrivate *> (lokett_command_get_instance_private (self));
   self->priv->arguments = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, g_free);
+}
+
+// A command made without its context or name (g_object_new alone) says so
+// once; its calls then refuse.
+static void
+lokett_command_constructed (GObject *object)
+{
+  G_OBJECT_CLASS (lokett_command_parent_class)->constructed (object);
+  LokettCommandPrivate *priv = LOKETT_COMMAND (object)->priv;
+  if (priv->context == nullptr || priv->name == nullptr)
+    g_critical ("A search engine command needs its \"context\" and \"name\" properties");
 }
 
 static void
@@ -363,6 +401,7 @@ static void
 lokett_command_class_init (LokettCommandClass *klass)
 {
   GObjectClass *object_class = G_OBJECT_CLASS (klass);
+  object_class->constructed = lokett_command_constructed;
   object_class->dispose = lokett_command_dispose;
   object_class->finalize = lokett_command_finalize;
   object_class->set_property = lokett_command_set_property;
@@ -390,6 +429,13 @@ lokett_command_add_argument (LokettCommand *command, const gchar *name, const gc
   g_return_if_fail (name != nullptr);
   g_return_if_fail (value != nullptr);
   g_hash_table_replace (command->priv->arguments, g_strdup (name), g_strdup (value));
+}
+
+// Whether COMMAND has a context with an engine context to run in.
+static bool
+has_engine (LokettCommand *command)
+{
+  return command->priv->context != nullptr && command->priv->context->priv->ctx != nullptr;
 }
 
 static grn_ctx *
@@ -420,6 +466,7 @@ lokett_command_escape (
     LokettCommand *command, const gchar *text, const gchar *target_characters, gchar escape_character)
 {
   g_return_val_if_fail (LOKETT_IS_COMMAND (command), nullptr);
+  g_return_val_if_fail (has_engine (command), nullptr);
   g_return_val_if_fail (text != nullptr, nullptr);
   g_return_val_if_fail (target_characters != nullptr, nullptr);
   return escape_into_text (command, [&] (grn_ctx *ctx, grn_obj *buffer) {
@@ -431,6 +478,7 @@ gchar *
 lokett_command_escape_query (LokettCommand *command, const gchar *query)
 {
   g_return_val_if_fail (LOKETT_IS_COMMAND (command), nullptr);
+  g_return_val_if_fail (has_engine (command), nullptr);
   g_return_val_if_fail (query != nullptr, nullptr);
   return escape_into_text (command, [&] (grn_ctx *ctx, grn_obj *buffer) {
     return grn_expr_syntax_escape_query (ctx, query, strlen (query), buffer);
@@ -441,6 +489,7 @@ gchar *
 lokett_command_to_command_line (LokettCommand *command)
 {
   g_return_val_if_fail (LOKETT_IS_COMMAND (command), nullptr);
+  g_return_val_if_fail (command->priv->name != nullptr, nullptr);
   GString *line = g_string_new (command->priv->name);
   GHashTableIter iter;
   gpointer key, value;
@@ -463,6 +512,7 @@ gchar *
 lokett_command_to_path (LokettCommand *command)
 {
   g_return_val_if_fail (LOKETT_IS_COMMAND (command), nullptr);
+  g_return_val_if_fail (command->priv->name != nullptr, nullptr);
   GString *path = g_string_new ("/d/");
   g_string_append (path, command->priv->name);
   if (g_hash_table_size (command->priv->arguments) > 0)
@@ -487,6 +537,7 @@ gchar *
 lokett_command_execute (LokettCommand *command)
 {
   g_return_val_if_fail (LOKETT_IS_COMMAND (command), nullptr);
+  g_return_val_if_fail (has_engine (command), nullptr);
   gchar *line = lokett_command_to_command_line (command);
   gchar *result = lokett_context_execute_command (command->priv->context, line);
   g_free (line);

@@ -4,9 +4,67 @@
 
 #include <gtest/gtest.h>
 
+#include "log-capture.h"
+
 #include <string>
 
 namespace {
+
+// Before the engine is started (the first case of the program, so that no
+// case before it has started it) and after it is stopped, a context has no
+// engine context: making one says so, and its calls and those of a
+// command on it refuse with criticals.  Neither ends the process.
+void
+expect_context_refuses (LogCapture &log)
+{
+  LokettContext *context = lokett_context_new ();
+  EXPECT_TRUE (log.has ("lokett_init"));
+  log.clear ();
+  GError *error = nullptr;
+  EXPECT_FALSE (lokett_context_create_database (context, "unused", &error));
+  EXPECT_EQ (error, nullptr);
+  EXPECT_TRUE (log.saw_failed_check ("has_engine_context (context)"));
+  EXPECT_EQ (lokett_context_execute_command (context, "status"), nullptr);
+  EXPECT_TRUE (log.saw_failed_check ("has_engine_context (context)"));
+  EXPECT_FALSE (lokett_context_send_command (context, "status", nullptr));
+  EXPECT_TRUE (log.saw_failed_check ("has_engine_context (context)"));
+  EXPECT_EQ (lokett_context_receive_result (context), nullptr);
+  EXPECT_TRUE (log.saw_failed_check ("has_engine_context (context)"));
+  LokettCommand *command = lokett_command_new (context, "status");
+  EXPECT_EQ (lokett_command_escape_query (command, "a b"), nullptr);
+  EXPECT_TRUE (log.saw_failed_check ("has_engine (command)"));
+  EXPECT_EQ (lokett_command_execute (command), nullptr);
+  EXPECT_TRUE (log.saw_failed_check ("has_engine (command)"));
+  g_object_unref (command);
+  g_object_unref (context);
+}
+
+TEST (LokettWithoutEngine, ContextsAndCommandsRefuse)
+{
+  LogCapture log ("Lokett");
+  expect_context_refuses (log);
+  lokett_init ();
+  lokett_fin ();
+  expect_context_refuses (log);
+}
+
+// A command made without its properties (as a language binding makes one)
+// says so once, and refuses what needs them.
+TEST (LokettWithoutEngine, CommandsWithoutContextOrNameRefuse)
+{
+  LogCapture log ("Lokett");
+  auto *command = static_cast<LokettCommand *> (g_object_new (LOKETT_TYPE_COMMAND, nullptr));
+  EXPECT_EQ (log.lines.size (), 1u);
+  EXPECT_TRUE (log.has ("\"context\" and \"name\""));
+  log.clear ();
+  EXPECT_EQ (lokett_command_escape (command, "a", "a", '\\'), nullptr);
+  EXPECT_TRUE (log.saw_failed_check ("has_engine (command)"));
+  EXPECT_EQ (lokett_command_to_path (command), nullptr);
+  EXPECT_TRUE (log.saw_failed_check ("command->priv->name != nullptr"));
+  EXPECT_EQ (lokett_command_execute (command), nullptr);
+  EXPECT_TRUE (log.saw_failed_check ("has_engine (command)"));
+  g_object_unref (command);
+}
 
 class Lokett : public ::testing::Test {
 protected:

@@ -30,6 +30,7 @@ lopryx_simple_source_add_sink (LopryxSimpleSource *self, LopryxSink *s, GError *
 {
   g_return_val_if_fail (self != NULL, FALSE);
   g_return_val_if_fail (s != NULL, FALSE);
+  g_return_val_if_fail (self->val != NULL, FALSE);
   GValue *sink_val = lopryx_dock_get_val (LOPRYX_DOCK (s));
   GType sink_type = sink_val != NULL ? G_VALUE_TYPE (sink_val) : G_TYPE_INVALID;
   if (sink_type != G_VALUE_TYPE (self->val))
@@ -79,6 +80,9 @@ lopryx_simple_source_set_value (LopryxSimpleSource *self, GValue *v, GError **er
 {
   g_return_val_if_fail (self != NULL, FALSE);
   g_return_val_if_fail (v != NULL, FALSE);
+  // A source made without its initial value (g_object_new alone) has no
+  // value type to hold.
+  g_return_val_if_fail (self->val != NULL, FALSE);
   if (G_VALUE_TYPE (v) != G_VALUE_TYPE (self->val))
     {
       g_set_error (error, LOPRYX_NODE_ERROR, LOPRYX_NODE_ERROR_WRONG_VALUE_TYPE,

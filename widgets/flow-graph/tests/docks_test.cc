@@ -435,6 +435,22 @@ TEST (DockChecks, NullArgumentsAreRefusedWithACriticalWarning)
     { [&] { EXPECT_FALSE (lopryx_dock_has_same_type (LOPRYX_DOCK (sink), nullptr)); }, "other != NULL" },
     { [&] { EXPECT_FALSE (lopryx_simple_source_set_value (source, nullptr, nullptr)); }, "v != NULL" },
     { [&] { EXPECT_FALSE (lopryx_simple_source_add_sink (source, nullptr, nullptr)); }, "s != NULL" },
+    // A source made without its initial value (as a language binding
+    // makes one) has no type to check a value against.
+    { [&] {
+       auto *bare = static_cast<LopryxSimpleSource *> (g_object_new (LOPRYX_TYPE_SIMPLE_SOURCE, nullptr));
+       GValue v = G_VALUE_INIT;
+       g_value_init (&v, G_TYPE_INT);
+       EXPECT_FALSE (lopryx_simple_source_set_value (bare, &v, nullptr));
+       g_object_unref (bare);
+     },
+        "self->val != NULL" },
+    { [&] {
+       auto *bare = static_cast<LopryxSimpleSource *> (g_object_new (LOPRYX_TYPE_SIMPLE_SOURCE, nullptr));
+       EXPECT_FALSE (lopryx_simple_source_add_sink (bare, LOPRYX_SINK (sink), nullptr));
+       g_object_unref (bare);
+     },
+        "self->val != NULL" },
   };
   expect_refused (cases, log.lines, [&] { log.lines.clear (); });
   g_object_unref (source);

@@ -120,6 +120,7 @@ void
 lorisk_geometry_group_realize (LoriskGeometryGroup *group, LoriskMaterial *material)
 {
   g_return_if_fail (LORISK_IS_GEOMETRY_GROUP (group));
+  g_return_if_fail (lorisk_gl_context_is_current ());
   LoriskBuffer *buffer = LORISK_BUFFER (group);
   gen_buffer (&buffer->vertex_buffer);
   gen_buffer (&buffer->face_buffer);
@@ -137,6 +138,7 @@ init_buffers (LoriskGeometryGroup *group, LoriskMaterial *material)
 {
   g_return_if_fail (LORISK_IS_GEOMETRY_GROUP (group));
   g_return_if_fail (LORISK_IS_MATERIAL (material));
+  g_return_if_fail (lorisk_gl_context_is_current ());
   guint v, f, l;
   if (LORISK_IS_LINE_BASIC_MATERIAL (material))
     {

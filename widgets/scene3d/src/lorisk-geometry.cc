@@ -2,6 +2,7 @@
 #include "lorisk-private.h"
 
 #include <cmath>
+#include <unistd.h>
 #include <vector>
 
 typedef struct {
@@ -320,6 +321,12 @@ lorisk_geometry_set_uv_n (LoriskGeometry *geometry, guint layer, guint index, co
       g_warning ("only 2 uv layers supported");
       return;
     }
+  // A GArray holds at most G_MAXUINT bytes.
+  if (index >= G_MAXUINT / sizeof (graphene_vec2_t))
+    {
+      g_critical ("%s: uv index %u is more than a layer can hold", G_STRFUNC, index);
+      return;
+    }
   if (index >= array->len)
     g_array_set_size (array, index + 1);
   g_array_index (array, graphene_vec2_t, index) = *uv;
@@ -407,6 +414,45 @@ lorisk_geometry_compute_vertex_normals (LoriskGeometry *geometry, gboolean area_
 
 /* Generators.  */
 
+/* A + B * C, or G_MAXUINT64 when that overflows.  */
+static guint64
+add_product (guint64 a, guint64 b, guint64 c)
+{
+  guint64 product, sum;
+  if (__builtin_mul_overflow (b, c, &product) || __builtin_add_overflow (a, product, &sum))
+    return G_MAXUINT64;
+  return sum;
+}
+
+/* The vertices and faces of a grid of COLUMNS by ROWS segments, added to
+ * *VERTICES and *FACES (counts that overflow stay at G_MAXUINT64).  */
+static void
+count_grid (guint64 columns, guint64 rows, guint64 *vertices, guint64 *faces)
+{
+  *vertices = add_product (*vertices, columns + 1, rows + 1);
+  *faces = add_product (*faces, 2 * columns, rows);
+}
+
+/* Whether a generated mesh of VERTICES and FACES can be made: its indices
+ * are 32 bits, and its storage (each vertex, each face with its three
+ * texture coordinates, and what a generator keeps per vertex meanwhile)
+ * must fit in the machine's memory.  A critical naming FUNC says why not.  */
+static bool
+mesh_fits (const char *func, guint64 vertices, guint64 faces)
+{
+  const guint64 per_vertex = sizeof (graphene_vec3_t) * 2 + sizeof (graphene_vec2_t) + sizeof (guint);
+  const guint64 per_face = sizeof (LoriskFace) + 3 * sizeof (graphene_vec2_t);
+  long pages = sysconf (_SC_PHYS_PAGES), page_size = sysconf (_SC_PAGESIZE);
+  guint64 memory = pages > 0 && page_size > 0 ? (guint64) pages * (guint64) page_size : G_MAXUINT64;
+  if (vertices <= G_MAXUINT && faces <= G_MAXUINT
+      && add_product (vertices * per_vertex, faces, per_face) <= memory)
+    return true;
+  g_critical ("%s: a mesh of %" G_GUINT64_FORMAT " vertices and %" G_GUINT64_FORMAT
+              " faces is more than this machine can hold",
+      func, vertices, faces);
+  return false;
+}
+
 static void
 build_plane (LoriskGeometry *geometry, int u, int v, float udir, float vdir, float width, float height,
     float depth, guint grid_x, guint grid_y, gint32 material_index)
@@ -467,6 +513,15 @@ LoriskGeometry *
 lorisk_geometry_new_box (
     float width, float height, float depth, guint width_segments, guint height_segments, guint depth_segments)
 {
+  guint64 vertices = 0, faces = 0;
+  for (int k = 0; k < 2; k++)
+    {
+      count_grid (depth_segments, height_segments, &vertices, &faces);
+      count_grid (width_segments, depth_segments, &vertices, &faces);
+      count_grid (width_segments, height_segments, &vertices, &faces);
+    }
+  if (!mesh_fits (G_STRFUNC, vertices, faces))
+    return NULL;
   LoriskGeometry *geometry = lorisk_geometry_new ();
   enum {
     X,
@@ -493,8 +548,12 @@ LoriskGeometry *
 lorisk_geometry_new_sphere_full (float radius, guint width_segments, guint height_segments, float phi_start,
     float phi_length, float theta_start, float theta_length)
 {
-  LoriskGeometry *geometry = lorisk_geometry_new ();
   guint W = MAX (width_segments, 3u), H = MAX (height_segments, 2u);
+  guint64 n_vertices = 0, n_faces = 0;
+  count_grid (W, H, &n_vertices, &n_faces);
+  if (!mesh_fits (G_STRFUNC, n_vertices, n_faces))
+    return NULL;
+  LoriskGeometry *geometry = lorisk_geometry_new ();
   std::vector<std::vector<guint>> index (H + 1, std::vector<guint> (W + 1));
   std::vector<std::vector<graphene_vec2_t>> uv (H + 1, std::vector<graphene_vec2_t> (W + 1));
   const graphene_vec3_t *vertices;
@@ -573,8 +632,13 @@ LoriskGeometry *
 lorisk_geometry_new_cylinder_full (float radius_top, float radius_bottom, float height, guint radial_segments,
     guint height_segments, gboolean open_ended, float theta_start, float theta_length)
 {
-  LoriskGeometry *geometry = lorisk_geometry_new ();
   guint R = MAX (radial_segments, 3u), H = MAX (height_segments, 1u);
+  // The side, and two caps of a centre and R faces each.
+  guint64 n_vertices = 2, n_faces = 2 * (guint64) R;
+  count_grid (R, H, &n_vertices, &n_faces);
+  if (!mesh_fits (G_STRFUNC, n_vertices, n_faces))
+    return NULL;
+  LoriskGeometry *geometry = lorisk_geometry_new ();
   std::vector<std::vector<guint>> index (H + 1, std::vector<guint> (R + 1));
 
   for (guint y = 0; y <= H; y++)
@@ -658,8 +722,12 @@ LoriskGeometry *
 lorisk_geometry_new_torus_full (
     float radius, float tube, guint radial_segments, guint tubular_segments, float arc)
 {
-  LoriskGeometry *geometry = lorisk_geometry_new ();
   guint radial = radial_segments, tubular = tubular_segments;
+  guint64 vertices = 0, faces = 0;
+  count_grid (tubular, radial, &vertices, &faces);
+  if (!mesh_fits (G_STRFUNC, vertices, faces))
+    return NULL;
+  LoriskGeometry *geometry = lorisk_geometry_new ();
   std::vector<graphene_vec3_t> normals;
 
   for (guint j = 0; j <= radial; j++)

@@ -287,6 +287,7 @@ lorisk_program_new (LoriskShader *shader, const LoriskProgramParameters *paramet
 {
   g_return_val_if_fail (LORISK_IS_SHADER (shader), NULL);
   g_return_val_if_fail (parameters != NULL, NULL);
+  g_return_val_if_fail (lorisk_gl_context_is_current (), NULL);
   auto *program = LORISK_PROGRAM (g_object_new (LORISK_TYPE_PROGRAM, nullptr));
   LoriskProgramPrivate *priv = PRIV (program);
   priv->shader = LORISK_SHADER (g_object_ref (shader));
@@ -344,6 +345,7 @@ void
 lorisk_program_use (LoriskProgram *program)
 {
   g_return_if_fail (LORISK_IS_PROGRAM (program));
+  g_return_if_fail (lorisk_gl_context_is_current ());
   glUseProgram (PRIV (program)->program);
 }
 

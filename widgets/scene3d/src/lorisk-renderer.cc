@@ -120,6 +120,8 @@ extern "C" {
 LoriskRenderer *
 lorisk_renderer_new (void)
 {
+  // The renderer sets the GL state of the context current now.
+  g_return_val_if_fail (lorisk_gl_context_is_current (), NULL);
   auto *renderer = LORISK_RENDERER (g_object_new (LORISK_TYPE_RENDERER, nullptr));
   LoriskRendererPrivate *priv = PRIV (renderer);
   glClearColor (0, 0, 0, 1);
@@ -754,6 +756,7 @@ lorisk_renderer_render (
   g_return_if_fail (LORISK_IS_RENDERER (renderer));
   g_return_if_fail (LORISK_IS_SCENE (scene));
   g_return_if_fail (LORISK_IS_CAMERA (camera));
+  g_return_if_fail (lorisk_gl_context_is_current ());
   LoriskRendererPrivate *priv = PRIV (renderer);
 
   priv->lights = lorisk_scene_get_lights (scene);

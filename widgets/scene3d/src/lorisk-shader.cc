@@ -185,7 +185,9 @@ lorisk_shader_equal (LoriskShader *a, LoriskShader *b)
             != 0)
           return FALSE;
     }
-  return strcmp (pa->vertex_text, pb->vertex_text) == 0 && strcmp (pa->fragment_text, pb->fragment_text) == 0;
+  // A shader made without its texts (g_object_new alone) has none.
+  return g_strcmp0 (pa->vertex_text, pb->vertex_text) == 0
+         && g_strcmp0 (pa->fragment_text, pb->fragment_text) == 0;
 }
 
 guint32

@@ -247,6 +247,7 @@ void
 lorisk_texture_bind (LoriskTexture *texture, gint unit, guint target)
 {
   g_return_if_fail (LORISK_IS_TEXTURE (texture));
+  g_return_if_fail (lorisk_gl_context_is_current ());
   LoriskTexturePrivate *priv = PRIV (texture);
   if (priv->texture_name == 0)
     glGenTextures (1, &priv->texture_name);
@@ -279,6 +280,7 @@ void
 lorisk_texture_load (LoriskTexture *texture, gint unit)
 {
   g_return_if_fail (LORISK_IS_TEXTURE (texture));
+  g_return_if_fail (lorisk_gl_context_is_current ());
   LORISK_TEXTURE_GET_CLASS (texture)->load (texture, unit);
 }
 }

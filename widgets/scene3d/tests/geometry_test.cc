@@ -165,6 +165,63 @@ TEST (Sphere, FullSphereHasTwoFacesPerInnerCell)
     }
 }
 
+// Segment counts whose mesh no machine could hold are refused at once
+// with a critical (no index overflows, nothing is allocated).
+TEST (Shapes, SegmentCountsBeyondWhatCanBeHeldAreRefused)
+{
+  const guint most = G_MAXUINT;
+  struct {
+    const char *what;
+    LoriskGeometry *(*make) (guint);
+  } cases[] = {
+    { "sphere", [] (guint n) { return lorisk_geometry_new_sphere (1, n, n); } },
+    { "sphere, wide", [] (guint n) { return lorisk_geometry_new_sphere (1, n, 2); } },
+    { "box", [] (guint n) { return lorisk_geometry_new_box (1, 1, 1, n, 1, 1); } },
+    { "box, deep", [] (guint n) { return lorisk_geometry_new_box (1, 1, 1, 1, 1, n); } },
+    { "box, 2^16 square", [] (guint) { return lorisk_geometry_new_box (1, 1, 1, 65536, 65536, 1); } },
+    { "cylinder",
+        [] (guint n) { return lorisk_geometry_new_cylinder_full (1, 1, 1, n, 1, FALSE, 0, G_PI); } },
+    { "torus", [] (guint n) { return lorisk_geometry_new_torus_full (1, 0.5f, n, n, G_PI); } },
+  };
+  for (const auto &c : cases)
+    {
+      LogCapture log (nullptr);
+      EXPECT_EQ (c.make (most), nullptr) << c.what;
+      EXPECT_TRUE (log.has ("more than this machine can hold")) << c.what;
+    }
+}
+
+// Without a current GL context (none is made in this program) the calls
+// that would issue GL refuse with a critical instead of aborting.
+TEST (Shapes, GlCallsWithoutAContextRefuse)
+{
+  LogCapture log (nullptr);
+  EXPECT_EQ (lorisk_renderer_new (), nullptr);
+  EXPECT_TRUE (log.saw_failed_check ("lorisk_gl_context_is_current ()"));
+  auto *program = static_cast<LoriskProgram *> (g_object_new (LORISK_TYPE_PROGRAM, nullptr));
+  lorisk_program_use (program);
+  EXPECT_TRUE (log.saw_failed_check ("lorisk_gl_context_is_current ()"));
+  g_object_unref (program);
+}
+
+// A uv index no layer can hold is refused; shaders made without their
+// texts compare by what they have.
+TEST (Shapes, UvIndexesBeyondALayerAndBareShaders)
+{
+  Geometry geometry (lorisk_geometry_new ());
+  graphene_vec2_t uv;
+  graphene_vec2_init (&uv, 0.5f, 0.5f);
+  LogCapture log (nullptr);
+  lorisk_geometry_set_uv_n (geometry.g, 1, G_MAXUINT, &uv);
+  EXPECT_TRUE (log.has ("more than a layer can hold"));
+  EXPECT_EQ (lorisk_geometry_get_n_uv2 (geometry.g), 0u);
+  auto *a = static_cast<LoriskShader *> (g_object_new (LORISK_TYPE_SHADER, nullptr));
+  auto *b = static_cast<LoriskShader *> (g_object_new (LORISK_TYPE_SHADER, nullptr));
+  EXPECT_TRUE (lorisk_shader_equal (a, b));
+  g_object_unref (a);
+  g_object_unref (b);
+}
+
 TEST (Cylinder, SideAndCapsAndHorizontalSideNormals)
 {
   Geometry cylinder (lorisk_geometry_new_cylinder (1, 2));

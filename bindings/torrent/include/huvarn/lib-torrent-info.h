@@ -39,7 +39,7 @@ struct _LibTorrentTorrentInfoClass {
  */
 LibTorrentTorrentInfo *lib_torrent_torrent_info_new (const gchar *str);
 /**
- * lib_torrent_torrent_info_construct:
+ * lib_torrent_torrent_info_construct: (skip)
  *
  * The construct variants do the same for a subclass OBJECT_TYPE.  All
  * return a new object the caller owns.
@@ -55,7 +55,7 @@ LibTorrentTorrentInfo *lib_torrent_torrent_info_construct (GType object_type, co
  */
 LibTorrentTorrentInfo *lib_torrent_torrent_info_new_from_buffer (const gchar *buffer, gint size);
 /**
- * lib_torrent_torrent_info_construct_from_buffer:
+ * lib_torrent_torrent_info_construct_from_buffer: (skip)
  *
  * Returns: (transfer full) (nullable): the new torrent info, or NULL
  */
@@ -69,7 +69,7 @@ LibTorrentTorrentInfo *lib_torrent_torrent_info_construct_from_buffer (
  */
 LibTorrentTorrentInfo *lib_torrent_torrent_info_new_from_hash (const gchar *hash);
 /**
- * lib_torrent_torrent_info_construct_from_hash:
+ * lib_torrent_torrent_info_construct_from_hash: (skip)
  *
  * Returns: (transfer full) (nullable): the new torrent info, or NULL
  */

@@ -147,7 +147,7 @@ LibTorrentPeerId *lib_torrent_peer_info_get_id (LibTorrentPeerInfo *self);
  */
 LibTorrentPeerId *lib_torrent_peer_id_new (const guint8 *id);
 /**
- * lib_torrent_peer_id_construct:
+ * lib_torrent_peer_id_construct: (skip)
  * @id: (array fixed-size=20) (nullable): the 20 bytes of the id, or NULL
  *
  * Returns: (transfer full): the new peer id

@@ -50,7 +50,7 @@ void lib_torrent_torrent_add_tracker (LibTorrentTorrent *self, LibTorrentTracker
 GList *lib_torrent_torrent_get_trackers (LibTorrentTorrent *self);
 /**
  * lib_torrent_torrent_set_trackers:
- * @trackers: (element-type LibTorrentTracker): the trackers
+ * @trackers: (element-type LibTorrentTracker) (nullable): the trackers, or NULL for none
  *
  * Replaces every tracker by those of TRACKERS, in list order.
  */

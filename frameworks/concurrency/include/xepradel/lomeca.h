@@ -101,7 +101,7 @@ LomecaMessage *lomeca_message_new_data (guint32 what, GType type, ...);
  */
 LomecaMessage *lomeca_message_new_full (guint32 what, const char *first_name, ...) G_GNUC_NULL_TERMINATED;
 /**
- * lomeca_message_ref:
+ * lomeca_message_ref: (skip)
  *
  * Adds a reference (atomically, so any thread may) and returns MESSAGE; NULL
  * with a critical for NULL or a message already freed.
@@ -109,8 +109,12 @@ LomecaMessage *lomeca_message_new_full (guint32 what, const char *first_name, ..
  * Returns: (transfer full): MESSAGE
  */
 LomecaMessage *lomeca_message_ref (LomecaMessage *message);
-/* Drops a reference (atomically); the last one frees the named values, the
- * data and the message.  A critical for NULL or a message already freed. */
+/**
+ * lomeca_message_unref: (skip)
+ *
+ * Drops a reference (atomically); the last one frees the named values, the
+ * data and the message.  A critical for NULL or a message already freed.
+ */
 void lomeca_message_unref (LomecaMessage *message);
 /**
  * lomeca_message_copy:
@@ -185,7 +189,7 @@ LOMECA_MESSAGE_ACCESSORS (object, gpointer)
 /* ---- Atomic counter and free list -------------------------------------- */
 
 /**
- * lomeca_atomics_fetch_and_add:
+ * lomeca_atomics_fetch_and_add: (skip)
  * @counter: the counter
  * @n: what is added
  *
@@ -204,10 +208,24 @@ typedef struct _LomecaFreeList LomecaFreeList;
  */
 LomecaFreeList *lomeca_free_list_new (void);
 void lomeca_free_list_free (LomecaFreeList *list);
-/* A tagged link: a node address with a 2-bit counter in its low bits.
-   get takes a node from the pool, allocating one when the pool is empty;
-   put returns one to it (clearing its data).  */
+/**
+ * lomeca_free_list_get: (skip)
+ * @list: the free list
+ *
+ * A tagged link: a node address with a 2-bit counter in its low bits.
+ * get takes a node from the pool, allocating one when the pool is empty;
+ * put returns one to it (clearing its data).
+ *
+ * Returns: the link
+ */
 guintptr lomeca_free_list_get (LomecaFreeList *list);
+/**
+ * lomeca_free_list_put: (skip)
+ * @list: the free list
+ * @link: a link that lomeca_free_list_get() gave
+ *
+ * See lomeca_free_list_get().
+ */
 void lomeca_free_list_put (LomecaFreeList *list, guintptr link);
 
 /* ---- Queues ------------------------------------------------------------ */
@@ -341,11 +359,14 @@ LomecaStack *lomeca_stack_new (void);
 /* Reference counting (atomic): ref returns STACK; the last unref frees the
  * stack's nodes but not the items.  NULL or a freed stack gives a critical. */
 /**
- * lomeca_stack_ref:
+ * lomeca_stack_ref: (skip)
  *
  * Returns: (transfer full): STACK
  */
 LomecaStack *lomeca_stack_ref (LomecaStack *stack);
+/**
+ * lomeca_stack_unref: (skip)
+ */
 void lomeca_stack_unref (LomecaStack *stack);
 /**
  * lomeca_stack_push:
@@ -389,13 +410,13 @@ LomecaRRobin *lomeca_rrobin_new (gint size);
 /* Reference counting (atomic): ref returns RROBIN; the last unref frees the
  * table, not the items.  NULL or a freed table gives a critical. */
 /**
- * lomeca_rrobin_ref:
+ * lomeca_rrobin_ref: (skip)
  *
  * Returns: (transfer full): RROBIN
  */
 LomecaRRobin *lomeca_rrobin_ref (LomecaRRobin *rrobin);
 /**
- * lomeca_rrobin_unref:
+ * lomeca_rrobin_unref: (skip)
  */
 void lomeca_rrobin_unref (LomecaRRobin *rrobin);
 /**
@@ -514,7 +535,11 @@ LomecaThreadWork *lomeca_thread_work_new (void (*callback) (gpointer data), gpoi
  * notify on the data when set.  A critical for NULL or an item without
  * callback. */
 void lomeca_thread_work_run (LomecaThreadWork *work);
-/* Frees WORK itself, not its data (NULL is accepted). */
+/**
+ * lomeca_thread_work_free: (skip)
+ *
+ * Frees WORK itself, not its data (NULL is accepted).
+ */
 void lomeca_thread_work_free (LomecaThreadWork *work);
 
 /* ---- Schedulers -------------------------------------------------------- */

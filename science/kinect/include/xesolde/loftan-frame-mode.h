@@ -32,6 +32,12 @@ GType loftan_frame_mode_get_type (void) G_GNUC_CONST;
  * Returns: (transfer full): a new copy of @mode
  */
 LoftanFrameMode *loftan_frame_mode_copy (const LoftanFrameMode *mode);
+/**
+ * loftan_frame_mode_free: (skip)
+ * @mode: a mode that loftan_frame_mode_copy() gave
+ *
+ * Frees @mode.
+ */
 void loftan_frame_mode_free (LoftanFrameMode *mode);
 
 /**

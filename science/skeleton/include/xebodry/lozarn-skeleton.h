@@ -30,6 +30,12 @@ GType lozarn_joint_get_type (void) G_GNUC_CONST;
  * Returns: (transfer full) (nullable): the result
  */
 LozarnJoint *lozarn_joint_copy (LozarnJoint *joint);
+/**
+ * lozarn_joint_free: (skip)
+ * @joint: (nullable): a joint that lozarn_joint_copy() gave, or NULL
+ *
+ * Frees @joint.
+ */
 void lozarn_joint_free (LozarnJoint *joint);
 
 /* A joint list: an array of 7 joints indexed by id, each of which may be
@@ -53,7 +59,12 @@ LozarnJointList lozarn_joint_list_new (void);
  * Returns: (transfer none) (nullable): the joint, or NULL
  */
 LozarnJoint *lozarn_joint_list_get_joint (LozarnJointList list, guint id);
-/* Frees the joints and the list; NULL is ignored. */
+/**
+ * lozarn_joint_list_free: (skip)
+ * @list: (nullable): the list, or NULL
+ *
+ * Frees the joints and the list; NULL is ignored.
+ */
 void lozarn_joint_list_free (LozarnJointList list);
 
 /* The tracker GObject: finds the joints of the person nearest its focus

@@ -159,6 +159,11 @@ struct _CouchdbArrayField {
 struct _CouchdbArrayFieldClass {
   GObjectClass parent_class;
 };
+/**
+ * CouchdbQuery:query-options: (type GLib.HashTable(utf8,utf8))
+ *
+ * The query's options, each name to its value; setting it copies the table.
+ */
 struct _CouchdbQuery {
   GObject parent;
   CouchdbQueryPrivate *priv;
@@ -331,11 +336,14 @@ CouchdbDatabaseInfo *couchdb_database_info_new (const char *dbname, gint doc_cou
     gint update_seq, gint purge_seq, gboolean compact_running, gint disk_size, gint disk_format_version,
     gint instance_start_time);
 /**
- * couchdb_database_info_ref:
+ * couchdb_database_info_ref: (skip)
  *
  * Returns: (transfer full): @dbinfo
  */
 CouchdbDatabaseInfo *couchdb_database_info_ref (CouchdbDatabaseInfo *dbinfo);
+/**
+ * couchdb_database_info_unref: (skip)
+ */
 void couchdb_database_info_unref (CouchdbDatabaseInfo *dbinfo);
 /**
  * couchdb_database_info_get_dbname:
@@ -1752,11 +1760,14 @@ GType couchdb_document_info_get_type (void);
  */
 CouchdbDocumentInfo *couchdb_document_info_new (const char *docid, const char *revision);
 /**
- * couchdb_document_info_ref:
+ * couchdb_document_info_ref: (skip)
  *
  * Returns: (transfer full): @doc_info
  */
 CouchdbDocumentInfo *couchdb_document_info_ref (CouchdbDocumentInfo *doc_info);
+/**
+ * couchdb_document_info_unref: (skip)
+ */
 void couchdb_document_info_unref (CouchdbDocumentInfo *doc_info);
 /**
  * couchdb_document_info_get_docid:

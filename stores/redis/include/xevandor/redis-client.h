@@ -103,6 +103,8 @@ GVariant *redis_client_command_finish (RedisClient *client, GAsyncResult *result
 
 /**
  * redis_client_publish_async:
+ * @message: (array length=length) (element-type guint8): the message
+ * @length: the length of @message in bytes, or -1 when it ends with a zero byte
  * @callback: (scope async) (closure user_data) (nullable): the callback
  * @user_data: (nullable): data for the callback
  *

@@ -44,7 +44,7 @@ GType lowenda_node_view_get_type (void) G_GNUC_CONST;
  */
 LowendaNodeView *lowenda_node_view_new (void);
 /**
- * lowenda_node_view_construct:
+ * lowenda_node_view_construct: (skip)
  *
  * Returns: (transfer floating): the new view
  */

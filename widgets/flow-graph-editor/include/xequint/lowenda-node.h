@@ -42,7 +42,7 @@ GType lowenda_node_get_type (void) G_GNUC_CONST;
  */
 LowendaNode *lowenda_node_new (LopryxNode *n);
 /**
- * lowenda_node_construct:
+ * lowenda_node_construct: (skip)
  *
  * Returns: (transfer floating): the new node widget
  */
@@ -54,7 +54,7 @@ LowendaNode *lowenda_node_construct (GType object_type, LopryxNode *n);
  */
 LowendaNode *lowenda_node_new_with_child (LopryxNode *n, GtkWidget *c);
 /**
- * lowenda_node_construct_with_child:
+ * lowenda_node_construct_with_child: (skip)
  *
  * Returns: (transfer floating): the new node widget
  */

@@ -130,7 +130,7 @@ struct _LowendaDefaultDockRendererClass {
  * unescaped) as the title and emits "size-changed". */
 GType lowenda_node_renderer_get_type (void) G_GNUC_CONST;
 /**
- * lowenda_node_renderer_construct:
+ * lowenda_node_renderer_construct: (skip)
  *
  * Returns: (transfer full): the new renderer
  */
@@ -208,7 +208,7 @@ void lowenda_node_renderer_set_resize_handle_size (LowendaNodeRenderer *self, gi
  * (3) are pixels; setters store and notify. */
 GType lowenda_dock_renderer_get_type (void) G_GNUC_CONST;
 /**
- * lowenda_dock_renderer_construct:
+ * lowenda_dock_renderer_construct: (skip)
  *
  * Returns: (transfer full): the new renderer
  */
@@ -249,7 +249,7 @@ GType lowenda_default_node_renderer_get_type (void) G_GNUC_CONST;
  */
 LowendaDefaultNodeRenderer *lowenda_default_node_renderer_new (LowendaNode *n);
 /**
- * lowenda_default_node_renderer_construct:
+ * lowenda_default_node_renderer_construct: (skip)
  *
  * Returns: (transfer full): the new renderer
  */
@@ -271,7 +271,7 @@ GType lowenda_default_dock_renderer_get_type (void) G_GNUC_CONST;
  */
 LowendaDefaultDockRenderer *lowenda_default_dock_renderer_new (LowendaNode *n, LopryxDock *d);
 /**
- * lowenda_default_dock_renderer_construct:
+ * lowenda_default_dock_renderer_construct: (skip)
  *
  * Returns: (transfer full): the new renderer
  */

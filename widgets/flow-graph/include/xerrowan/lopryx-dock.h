@@ -324,7 +324,7 @@ GType lopryx_simple_source_get_type (void) G_GNUC_CONST;
  */
 LopryxSimpleSource *lopryx_simple_source_new (GValue *initial);
 /**
- * lopryx_simple_source_construct:
+ * lopryx_simple_source_construct: (skip)
  *
  * Returns: (transfer full): the new source
  */
@@ -374,7 +374,7 @@ GType lopryx_simple_sink_get_type (void) G_GNUC_CONST;
  */
 LopryxSimpleSink *lopryx_simple_sink_new (GValue *initial);
 /**
- * lopryx_simple_sink_construct:
+ * lopryx_simple_sink_construct: (skip)
  * @initial: (nullable): the initial value, or NULL
  *
  * Returns: (transfer full): the new sink

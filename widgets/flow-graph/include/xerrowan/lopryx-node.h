@@ -162,7 +162,7 @@ GType lopryx_simple_node_get_type (void) G_GNUC_CONST;
  */
 LopryxSimpleNode *lopryx_simple_node_new (void);
 /**
- * lopryx_simple_node_construct:
+ * lopryx_simple_node_construct: (skip)
  *
  * Returns: (transfer full): the new node
  */

@@ -207,17 +207,17 @@ void lorisk_object_update_matrix_view (LoriskObject *object, const graphene_matr
  */
 const graphene_matrix_t *lorisk_object_get_world_matrix (LoriskObject *object);
 /**
- * lorisk_object_get_world_matrix_floats:
+ * lorisk_object_get_world_matrix_floats: (skip)
  * @out16: (out caller-allocates) (array fixed-size=16): where the 16 floats are put
  */
 void lorisk_object_get_world_matrix_floats (LoriskObject *object, float *out16);
 /**
- * lorisk_object_get_model_view_matrix_floats:
+ * lorisk_object_get_model_view_matrix_floats: (skip)
  * @out16: (out caller-allocates) (array fixed-size=16): where the 16 floats are put
  */
 void lorisk_object_get_model_view_matrix_floats (LoriskObject *object, float *out16);
 /**
- * lorisk_object_get_normal_matrix3_floats:
+ * lorisk_object_get_normal_matrix3_floats: (skip)
  * @out9: (out caller-allocates) (array fixed-size=9): where the 9 floats are put
  */
 void lorisk_object_get_normal_matrix3_floats (LoriskObject *object, float *out9);

@@ -92,6 +92,10 @@ LoriskProgramCache *lorisk_program_cache_new (void);
  */
 LoriskProgram *lorisk_program_cache_get (
     LoriskProgramCache *cache, LoriskShader *shader, const LoriskProgramParameters *parameters);
+/**
+ * lorisk_program_cache_free: (skip)
+ * @cache: (nullable): the cache, or NULL
+ */
 void lorisk_program_cache_free (LoriskProgramCache *cache);
 
 /* GL shader object of @kind (GL_VERTEX_SHADER, ...) compiled from @source.  */

@@ -164,7 +164,7 @@ void lorisk_uniforms_merge (LoriskUniforms *target, LoriskUniforms *source);
  */
 LoriskUniforms *lorisk_uniforms_clone (LoriskUniforms *uniforms);
 /**
- * lorisk_uniforms_new_from_definitions:
+ * lorisk_uniforms_new_from_definitions: (skip)
  *
  * A new set (transfer full) with a uniform per definition and its default
  * value; a default of an unsupported type aborts (a programming error).
@@ -246,7 +246,7 @@ struct _LoriskShaderClass {
 LoriskShader *lorisk_shader_new (
     GPtrArray *defines, LoriskUniforms *uniforms, const char *vertex_text, const char *fragment_text);
 /**
- * lorisk_shader_new_from_definitions:
+ * lorisk_shader_new_from_definitions: (skip)
  * @library_names: (nullable): the library names, or NULL
  * @vertex_text: (nullable): the vertex text, or NULL
  * @fragment_text: (nullable): the fragment text, or NULL
