@@ -263,11 +263,11 @@ lib_torrent_create_torrent_save (LibTorrentCreateTorrent *self, const gchar *sav
   FILE *f = std::fopen (save_path, "wb+");
   if (!f)
     {
-      g_critical ("%s: cannot write %s: %s", G_STRFUNC, save_path, g_strerror (errno));
+      g_warning ("%s: cannot write %s: %s", G_STRFUNC, save_path, g_strerror (errno));
       return;
     }
   if (std::fwrite (bytes.data (), 1, bytes.size (), f) != bytes.size ())
-    g_critical ("%s: cannot write %s: %s", G_STRFUNC, save_path, g_strerror (errno));
+    g_warning ("%s: cannot write %s: %s", G_STRFUNC, save_path, g_strerror (errno));
   std::fclose (f);
 }
 

@@ -420,7 +420,7 @@ lib_torrent_torrent_info_construct (GType object_type, const gchar *str)
   auto info = std::make_shared<lt::torrent_info> (std::string (str), ec);
   if (ec)
     {
-      g_critical ("%s: %s: %s", G_STRFUNC, str, ec.message ().c_str ());
+      g_warning ("%s: %s: %s", G_STRFUNC, str, ec.message ().c_str ());
       return NULL;
     }
   return wrap_info (object_type, std::move (info));
@@ -445,7 +445,7 @@ lib_torrent_torrent_info_construct_from_buffer (GType object_type, const gchar *
   auto info = std::make_shared<lt::torrent_info> (lt::span<char const> (buffer, size), ec, lt::from_span);
   if (ec)
     {
-      g_critical ("%s: %s", G_STRFUNC, ec.message ().c_str ());
+      g_warning ("%s: %s", G_STRFUNC, ec.message ().c_str ());
       return NULL;
     }
   return wrap_info (object_type, std::move (info));

@@ -491,7 +491,7 @@ add_with_info (
   lt::torrent_handle h = engine (self).add_torrent (std::move (p), ec);
   if (ec)
     {
-      g_critical ("lib_torrent_session_add: %s", ec.message ().c_str ());
+      g_warning ("lib_torrent_session_add: %s", ec.message ().c_str ());
       return NULL;
     }
   return lib_torrent_torrent_new_from_handle (h);
@@ -508,7 +508,7 @@ lib_torrent_session_add_file (
   auto info = std::make_shared<lt::torrent_info> (std::string (path), ec);
   if (ec)
     {
-      g_critical ("%s: %s: %s", G_STRFUNC, path, ec.message ().c_str ());
+      g_warning ("%s: %s: %s", G_STRFUNC, path, ec.message ().c_str ());
       return NULL;
     }
   return huvarn_guarded (G_STRFUNC, (LibTorrentTorrent *) NULL,
@@ -547,7 +547,7 @@ lib_torrent_session_add_magnet_uri (LibTorrentSession *self, const gchar *uri, c
     lt::add_torrent_params p = lt::parse_magnet_uri (uri, ec);
     if (ec)
       {
-        g_critical ("%s: %s", G_STRFUNC, ec.message ().c_str ());
+        g_warning ("%s: %s", G_STRFUNC, ec.message ().c_str ());
         return NULL;
       }
     set_start_flags (p, target_path, FALSE);

@@ -304,10 +304,15 @@ TEST_F (Torrent, CreatedMetainfoIsReadByAnotherClient)
   EXPECT_EQ (lib_torrent_file_storage_get_total_size (back2), 371000u);
   EXPECT_EQ (take (lib_torrent_file_storage_get_name (back2)), "album");
 
-  // Metainfo that cannot be read is refused without ending the process.
+  // Metainfo that cannot be read is refused without ending the process:
+  // bad data from outside is a warning, never a critical, which a program
+  // run with fatal criticals would die of.
   EXPECT_EQ (lib_torrent_torrent_info_new_from_buffer ("d4:junke", 8), nullptr);
   EXPECT_EQ (lib_torrent_torrent_info_new ("/nonexistent.torrent"), nullptr);
   EXPECT_GE (log.lines.size (), 2u);
+  EXPECT_TRUE (log.has (G_LOG_LEVEL_WARNING, "lib_torrent_torrent_info_construct_from_buffer"));
+  EXPECT_TRUE (log.has (G_LOG_LEVEL_WARNING, "/nonexistent.torrent"));
+  EXPECT_FALSE (log.has (G_LOG_LEVEL_CRITICAL, "")) << log.lines.front ();
 
   LibTorrentTorrentInfo *bare
       = lib_torrent_torrent_info_new_from_hash ("0123456789ABCDEF0123456789abcdef01234567");
