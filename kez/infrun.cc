@@ -1666,6 +1666,7 @@ event_keep_going (struct event_context *ecs)
 
 static void event_thread_switch_to (struct event_context *ecs,
 				    struct ptid ptid);
+static void process_event_stop_test (struct event_context *ecs);
 
 /* Whether thread T resumes with the event thread TP in all-stop: a live
    thread of TP's process, or of any process when they all run.  */
@@ -1741,6 +1742,20 @@ switch_back_to_stepped_thread (struct event_context *ecs)
   infrun_debug ("switching back to stepped thread\n");
   event_thread_switch_to (ecs, stepping->ptid);
   stop_pc = thread_pc ();
+  /* The target gives up the step of a thread that another thread's
+     event overtook, also when the thread had taken it: moved since it
+     was resumed, the thread is where its step ended, and that place is
+     decided on as its own stop at the end of a step (it may have
+     stepped into a call), not stepped on from blindly.  */
+  struct thread_run_control *stepping_tc = thread_control (stepping);
+  if (stop_pc != stepping_tc->resume_pc)
+    {
+      infrun_debug ("expected thread advanced also\n");
+      free_bpstat_chain (&stepping_tc->stop_chain);
+      ecs->stop_func_filled = 0;
+      process_event_stop_test (ecs);
+      return 1;
+    }
   infrun_debug ("expected thread still hasn't advanced\n");
   event_keep_going (ecs);
   return 1;
