@@ -2604,24 +2604,50 @@ std_terminate_master_breakpoints_create (void)
     }
 }
 
-/* Make a disabled master breakpoint at the unwinder's debugging hook of
-   each object file of the current program space that has one.  Existing
-   masters are not deleted first.  */
+/* The C++ runtime's function that every handler calls first, with the
+   exception it catches; the handler is its caller.  */
+static const char handler_entry_function[] = "__cxa_begin_catch";
+
+/* Make disabled master breakpoints, in each object file of the current
+   program space, at the unwinder's debugging hook, which is told where
+   each exception unwinds to, and at the runtime's handler entry, which
+   the unwinder of a shared runtime keeps no hook for.  Existing masters
+   are not deleted first.  */
 void
 exception_master_breakpoints_create (void)
 {
-  const char *name = "_Unwind_DebugHook";
+  static const char *const names[]
+    = { "_Unwind_DebugHook", handler_entry_function };
   for (struct objfile *objfile = current_program_space->objfiles;
        objfile != nullptr; objfile = objfile->next)
     {
       struct kezarch *arch = objfile_arch_if_any (objfile);
-      CORE_ADDR pc;
-      if (arch == nullptr || !objfile_text_symbol (objfile, name, &pc))
+      if (arch == nullptr)
 	continue;
-      pc = kezarch_convert_from_func_ptr_addr (arch, pc, &current_target);
-      master_breakpoint_create (arch, pc, bp_exception_master, name,
-				current_program_space);
+      for (const char *name : names)
+	{
+	  CORE_ADDR pc;
+	  if (!objfile_text_symbol (objfile, name, &pc))
+	    continue;
+	  pc = kezarch_convert_from_func_ptr_addr (arch, pc, &current_target);
+	  master_breakpoint_create (arch, pc, bp_exception_master, name,
+				    current_program_space);
+	}
     }
+}
+
+/* Whether PC, in the current program space, is the handler entry an
+   exception master watches.  */
+int
+exception_handler_entry_at (CORE_ADDR pc)
+{
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    if (b->type == bp_exception_master && b->loc != nullptr
+	&& b->loc->address == pc && b->loc->pspace == current_program_space
+	&& b->location_text != nullptr
+	&& strcmp (b->location_text, handler_entry_function) == 0)
+      return 1;
+  return 0;
 }
 
 /* Delete the masters and make them again from the symbols now known.  */

@@ -225,10 +225,14 @@ int breakpoint_presence_at (struct address_space *aspace, CORE_ADDR pc);
 
 /* The master breakpoints of the current program space: disabled
    internal breakpoints at the non-local jump routines, the C++ runtime's
-   terminate routine and the unwinder's debugging hook.  */
+   terminate routine, the unwinder's debugging hook and the runtime's
+   entry into a handler.  */
 void longjmp_master_breakpoints_create (void);
 void std_terminate_master_breakpoints_create (void);
 void exception_master_breakpoints_create (void);
+/* Whether PC is the runtime's entry into a handler, where an exception
+   master is placed.  */
+int exception_handler_entry_at (CORE_ADDR pc);
 /* Clone the non-local jump and exception masters for THREAD (its user
    number) and remember FRAME as where its step started.  */
 void arm_longjmp_breakpoints (int thread, struct frame_id frame);

@@ -1653,6 +1653,7 @@ event_keep_going (struct event_context *ecs)
 
 static void event_thread_switch_to (struct event_context *ecs,
 				    struct ptid ptid);
+static void process_event_stop_test (struct event_context *ecs);
 
 /* Whether thread T resumes with the event thread TP in all-stop: a live
    thread of TP's process, or of any process when they all run.  */
@@ -1728,6 +1729,20 @@ switch_back_to_stepped_thread (struct event_context *ecs)
   infrun_debug ("switching back to stepped thread\n");
   event_thread_switch_to (ecs, stepping->ptid);
   stop_pc = thread_pc ();
+  /* The target gives up the step of a thread that another thread's
+     event overtook, also when the thread had taken it: moved since it
+     was resumed, the thread is where its step ended, and that place is
+     decided on as its own stop at the end of a step (it may have
+     stepped into a call), not stepped on from blindly.  */
+  struct thread_run_control *stepping_tc = thread_control (stepping);
+  if (stop_pc != stepping_tc->resume_pc)
+    {
+      infrun_debug ("expected thread advanced also\n");
+      free_bpstat_chain (&stepping_tc->stop_chain);
+      ecs->stop_func_filled = 0;
+      process_event_stop_test (ecs);
+      return 1;
+    }
   infrun_debug ("expected thread still hasn't advanced\n");
   event_keep_going (ecs);
   return 1;
@@ -1819,13 +1834,14 @@ insert_longjmp_resume_breakpoint (struct kezarch *arch, CORE_ADDR pc)
 /* A step over the call that the thread just entered (its frame CALLEE)
    lets the thread run free until the call returns to the step-resume
    breakpoint.  An exception the call throws may be caught in the frame
-   the step began in, or above it, and pass that breakpoint by; without
-   the unwinder's debugging hook nothing tells of it.  So that the thread
+   the step began in, or above it, and pass that breakpoint by; the
+   unwinder's debugging hook or the C++ runtime's entry into a handler
+   tells of it, but another runtime may have neither.  So that the thread
    is stopped at the latest when it leaves the frame the step began in, a
    breakpoint where that frame returns to, bound to its caller, takes the
    thread's free exception-resume slot: met, it ends the step as a jump
-   out of the frame does.  A non-local jump or an exception resume the
-   hook tells of takes the slot over.  */
+   out of the frame does.  A non-local jump, an exception resume the
+   hook tells of or a handler that ends the step takes the slot over.  */
 static void
 insert_step_origin_exit_breakpoint (struct stack_frame *callee)
 {
@@ -1937,6 +1953,48 @@ delete_step_resume_breakpoint (struct thread_run_control *tc)
     }
 }
 
+/* At the runtime's entry into a handler, FRAME being that entry's: the
+   handler is FRAME's caller.  One in the frame the command watches
+   from, or outside it, ends the command there, as a jump that lands
+   there does: the thread is let out of the entry to the handler, by a
+   step-resume breakpoint for a step, which then goes on to the
+   handler's line as after any call it stepped over, and otherwise by an
+   exception-resume breakpoint that ends the command where the entry
+   returns.  The step-resume breakpoint of the step, at a return the
+   exception passed by, goes.  A handler inside the frame, and a failure
+   to tell, leave the thread to run on.  */
+static void
+exception_handler_entry_check (struct thread_record *tp,
+			       struct stack_frame *frame)
+{
+  struct thread_run_control *tc = thread_control (tp);
+  struct frame_id origin = tc->longjmp_origin_frame;
+  if (!frame_id_p (origin))
+    return;
+  struct exception_record rec;
+  catch_exceptions_run (&rec, EXC_MASK_ERROR, [&] () {
+    struct frame_id handler = caller_id_of_frame (frame);
+    if (!frame_id_p (handler))
+      return;
+    if (frame_id_inner (frame_get_arch (frame), handler, origin))
+      {
+	infrun_debug ("exception caught below the stepping frame\n");
+	return;
+      }
+    CORE_ADDR pc = caller_pc_of_frame (frame);
+    infrun_debug ("exception caught, handler resumes at %s\n", hex_text (pc));
+    delete_step_origin_exit_breakpoint (tc);
+    if (tp->step_range_end != 0)
+      {
+	delete_step_resume_breakpoint (tc);
+	insert_step_resume_breakpoint_at_caller (frame);
+      }
+    else if (tc->exception_resume_breakpoint == nullptr)
+      tc->exception_resume_breakpoint = momentary_breakpoint_set (
+	caller_arch_of_frame (frame), pc, handler, bp_exception_resume);
+  });
+}
+
 static void
 stop_func_fill (struct event_context *ecs)
 {
@@ -2034,9 +2092,15 @@ process_event_stop_test (struct event_context *ecs)
       {
 	infrun_debug ("BPSTAT_WHAT_SET_LONGJMP_RESUME\n");
 	tc->needs_step_over = 1;
-	delete_step_origin_exit_breakpoint (tc);
 	struct stack_frame *frame = frame_current ();
 	struct kezarch *arch = frame_get_arch (frame);
+	if (!what.is_longjmp && exception_handler_entry_at (stop_pc))
+	  {
+	    exception_handler_entry_check (tp, frame);
+	    event_keep_going (ecs);
+	    return;
+	  }
+	delete_step_origin_exit_breakpoint (tc);
 	if (what.is_longjmp)
 	  {
 	    CORE_ADDR target_pc = 0;

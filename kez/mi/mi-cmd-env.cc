@@ -151,20 +151,37 @@ mi_cmd_file_list_exec_source_file (const char *, char **, int argc)
 {
   if (argc != 0)
     raise_error ("-file-list-exec-source-file: Usage: No args");
-  struct source_location loc = current_source_location ();
-  if (loc.symtab == nullptr)
+  struct symtab *symtab;
+  int line;
+  /* A stopped program is where its selected frame is: a front end draws
+     its current line from the answer, and the source last listed or the
+     default one (around main) may be a place no thread is.  */
+  if (frames_available ())
     {
-      default_source_location_select ();
-      loc = current_source_location ();
+      struct symtab_and_line sal
+	= find_frame_sal (get_selected_frame (nullptr));
+      symtab = sal.symtab;
+      line = sal.line;
     }
-  if (loc.symtab == nullptr)
+  else
+    {
+      struct source_location loc = current_source_location ();
+      if (loc.symtab == nullptr)
+	{
+	  default_source_location_select ();
+	  loc = current_source_location ();
+	}
+      symtab = loc.symtab;
+      line = loc.line;
+    }
+  if (symtab == nullptr)
     raise_error ("-file-list-exec-source-file: No symtab");
   struct ui_out *uiout = current_uiout;
-  out_field_int (uiout, "line", loc.line);
-  out_field_string (uiout, "file", loc.symtab->filename);
-  const char *full = symtab_full_path (loc.symtab);
+  out_field_int (uiout, "line", line);
+  out_field_string (uiout, "file", symtab->filename);
+  const char *full = symtab_full_path (symtab);
   out_field_string (uiout, "fullname", full != nullptr ? full : "");
-  out_field_int (uiout, "macro-info", loc.symtab->macro_table != nullptr);
+  out_field_int (uiout, "macro-info", symtab->macro_table != nullptr);
 }
 
 void

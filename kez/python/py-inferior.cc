@@ -287,11 +287,21 @@ infpy_read_memory (PyObject *self, PyObject *args, PyObject *kw)
   if (py_object_to_address (addr_obj, &addr) < 0
       || py_object_to_address (length_obj, &length) < 0)
     return nullptr;
+  /* The length is the script's, a pointer passed by mistake as often as
+     not: a buffer that cannot be had is the script's error, never the
+     debugger's end.  */
   void *buffer = nullptr;
-  if (!py_guarded ([&] () {
-	buffer = mem_alloc_checked (length > 0 ? length : 1);
-	memory_read_checked (addr, (kez_byte *) buffer, length);
-      }))
+  if (length <= (CORE_ADDR) PY_SSIZE_T_MAX)
+    buffer = malloc (length > 0 ? length : 1);
+  if (buffer == nullptr)
+    {
+      PyErr_Format (PyExc_MemoryError,
+		    "Cannot allocate %llu bytes for the memory read.",
+		    (unsigned long long) length);
+      return nullptr;
+    }
+  if (!py_guarded (
+	[&] () { memory_read_checked (addr, (kez_byte *) buffer, length); }))
     {
       mem_free (buffer);
       return nullptr;

@@ -180,6 +180,17 @@ class PythonScripts(KezTestCase):
             "search-pattern": "RuntimeError The pattern is not a Python "
                               "buffer.",
             "read-bad": "MemoryError Cannot access memory at address 0x0",
+            "read-huge": "MemoryError Cannot allocate 4611686018427387904 "
+                         "bytes for the memory read.",
+            "read-past-buffers": "MemoryError Cannot allocate "
+                                 "9223372036854775808 bytes for the memory "
+                                 "read.",
+            "read-negative-length": "OverflowError can't convert negative "
+                                    "int to unsigned",
+            "search-address-length": "ok None",
+            "write-address-length": "ValueError The length is larger than "
+                                    "the buffer.",
+            "read-after": "0b000000",
             "written": "42",
             "readline": "ImportError readline module disabled under KEZ",
             "call": "5",
@@ -203,6 +214,13 @@ class PythonScripts(KezTestCase):
                 keys, rows = parse(p.stdout)
                 for key, text in expected.items():
                     self.assertEqual(keys.get(key), text, key)
+                # An address as the length: the allocation is refused, or
+                # the read meets memory that is not there.
+                self.assertRegex(keys.get("read-address-length", ""),
+                                 r"^MemoryError Cannot (allocate \d+ bytes "
+                                 r"for the memory read\.|access memory at "
+                                 r"address 0x0)$")
+                self.assertNotIn("internal-error", p.stdout + p.stderr)
                 symbols = nm_symbols(path)
                 bias = int(keys["main"]) - symbols["main"]
                 self.assertEqual(int(keys["pattern_buf"]) - bias,

@@ -295,6 +295,50 @@ class FrontEndSessions(KezTestCase):
                     self.done(s, "-target-detach")
                     s.close()
 
+    def test_current_source_file_after_the_attach(self):
+        # The attach stops the program where no source is (thread 1 waits
+        # in the system's library): the current source file is where the
+        # selected frame is, or none, never a line no thread is on; once
+        # main's frame is selected, main's line.
+        source = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                              os.pardir, "fixtures", "runctl", "hot.c")
+        join_line = kez_e2e.source_line(source, "/* join-line */")
+        for name in ("hot", "hot-pie"):
+            for how in ("native", "stub-attach"):
+                with self.subTest(program=name, how=how):
+                    p = self.start_program(name)
+                    s = self.mi(program_path(name))
+                    if how == "native":
+                        s.send("-target-attach %d" % p.pid)
+                    else:
+                        port, _ = self.start_stub(
+                            str(p.pid), options=["--once", "--attach"])
+                        s.send("-target-select remote 127.0.0.1:%d" % port)
+                    stop, _ = s.wait_for("*", "stopped", timeout=60)
+                    s.read_until_prompt()
+                    self.done(s, "-thread-select 1")
+                    rec, _ = self.done(s, "-stack-list-frames")
+                    frames = [f[1] for f in fields(rec)["stack"]]
+                    rec, _ = s.command("-file-list-exec-source-file")
+                    if "file" in frames[0]:
+                        self.assertEqual(rec[2], "done", rec)
+                        self.assertEqual(fields(rec)["line"],
+                                         frames[0]["line"], (rec, frames))
+                    else:
+                        self.assertEqual(
+                            (rec[2], fields(rec).get("msg")),
+                            ("error", "-file-list-exec-source-file: "
+                             "No symtab"), (rec, frames))
+                    main = [f for f in frames if f.get("func") == "main"]
+                    self.assertEqual(len(main), 1, frames)
+                    self.done(s, "-stack-select-frame " + main[0]["level"])
+                    rec, _ = self.done(s, "-file-list-exec-source-file")
+                    self.assertEqual(fields(rec)["line"], str(join_line), rec)
+                    self.assertEqual(os.path.basename(fields(rec)["fullname"]),
+                                     "hot.c", rec)
+                    self.done(s, "-target-detach")
+                    s.close()
+
     def test_program_file_read_after_the_attach_at_the_console(self):
         for name in ("hot-pie", "hot"):
             for how in ("native", "stub-attach"):

@@ -486,11 +486,10 @@ class StepsOverThrowsInThreads(SessionsMixin, KezTestCase):
     """A next over a call that throws, in one of the workers of a work
     queue, the worker catching what was thrown; the program's unwinder
     is the shared one, which keeps no debugging hook.  The step stops in
-    the stepping thread no later than a single-threaded program's would,
-    when the call returns to the line again, and at the latest as the
-    worker leaves the function the step began in; the program never runs
-    on to its end.  Natively and over kezstub, plain and
-    position-independent in turn, the workers running free."""
+    the stepping thread at the first line of the worker's handler, for
+    the value it stepped with; the program never runs on to its end.
+    Natively and over kezstub, plain and position-independent in turn,
+    the workers running free."""
 
     ROUNDS = 20
     WORKERS = "4"
@@ -510,21 +509,19 @@ class StepsOverThrowsInThreads(SessionsMixin, KezTestCase):
             start = ["break " + where, "run " + self.WORKERS]
         proc = self.batch(program, start + [
             "print $_thread", "delete", "next", "print $_thread", "bt 1",
-            "kill"])
+            "print v", "kill"])
         out = proc.stdout
         self.assertRegex(out, r"Breakpoint 1, work \(\)", out[-3000:])
         threads = re.findall(r"^\$\d+ = (\d+)$", out, re.M)
-        self.assertEqual(len(threads), 2, out[-3000:])
-        # In the thread that stepped.
+        self.assertEqual(len(threads), 3, out[-3000:])
+        # In the thread that stepped, in the handler for the value it
+        # stepped with.
         self.assertEqual(threads[0], threads[1], out[-3000:])
-        # Back on the line after the call, or where the worker returned.
+        self.assertEqual(threads[2], "3", out[-3000:])
         m = re.search(r"^#0  (.*)$", out, re.M)
         self.assertIsNotNone(m, out[-3000:])
-        if m.group(1).startswith("work ()"):
-            self.assertIn("workqueue.cc:%d" % kez_e2e.source_line(
-                self.SOURCE, "after-call"), m.group(1))
-        else:
-            self.assertRegex(m.group(1), r"std::__invoke_impl")
+        self.assertRegex(m.group(1), r"^work \(\) at \S*workqueue\.cc:%d$"
+                         % kez_e2e.source_line(self.SOURCE, "handler-line"))
         self.assertNotIn("exited normally", out)
         self.assertNotIn("processed 60", out)
         self.assertNotIn("SIGTRAP", out)
