@@ -233,6 +233,16 @@ remote_quit_serve (void)
       remote_state.resume_interrupted = 1;
       return;
     }
+  if (!remote_state.waiting_for_stop && !remote_state.starting_up
+      && !remote_state.resume_reply_pending && !threads_any_running ()
+      && threads_total () > 0)
+    {
+      /* Nothing runs: the stub answers what was asked of the stopped
+	 program, and the command ends with the interrupt once it
+	 did.  */
+      quit_flag_set ();
+      return;
+    }
   if (!remote_state.non_stop && remote_interrupt_again_ignored ())
     {
       /* With no one to ask: a later interrupt does no more than the
