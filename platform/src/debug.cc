@@ -232,9 +232,11 @@ struct Process {
   bool shares_terminal = false;
   bool drop_interrupt = false;
   // An interrupt stop was reported since the process last ran, and how
-  // many console interrupts it had been sent when it last ran.
+  // many console interrupts it had been sent when it last ran and when
+  // that stop was taken.
   bool interrupt_reported = false;
   unsigned interrupts_at_resume = 0;
+  unsigned interrupts_at_stop = 0;
   bool exited = false;
   bool terminated = false;
   DWORD terminate_code = 0;
@@ -897,6 +899,13 @@ bool event_message(Thread &t, int event, unsigned long *msg) {
 // How many console interrupts the program PID was sent (below).
 unsigned console_interrupts_sent(pid_t pid);
 
+// Whether P was sent a console interrupt more while the stop of one
+// before it was being taken or reported.
+bool interrupted_again(Process *p) {
+  unsigned sent = console_interrupts_sent(p->pid);
+  return p->interrupt_reported && (sent - p->interrupts_at_resume >= 2 || sent != p->interrupts_at_stop);
+}
+
 // Turns a stop of a thread into events (queued) or nothing.
 void translate_stop(Process *p, Thread &t, int status) {
   int sig = WSTOPSIG(status);
@@ -1104,9 +1113,10 @@ void translate_stop(Process *p, Thread &t, int status) {
     }
     // A second console interrupt that another thread took while the
     // first stopped the program makes no stop of its own.
-    if (p->interrupt_reported && console_interrupts_sent(p->pid) - p->interrupts_at_resume >= 2)
+    if (interrupted_again(p))
       return;
     p->interrupt_reported = true;
+    p->interrupts_at_stop = console_interrupts_sent(p->pid);
     queue_exception(p, tid, DBG_CONTROL_C, r.rip, sig);
     return;
   default:
@@ -1470,12 +1480,11 @@ void resume_all(Process *p) {
   if (p->shares_terminal && !p->drop_interrupt)
     p->drop_interrupt = interrupt_pending(p->pid);
   // A console interrupt sent while the stop the one before it made was
-  // being reported is part of that stop, not one more.
-  unsigned sent = console_interrupts_sent(p->pid);
-  if (p->interrupt_reported && sent - p->interrupts_at_resume >= 2 && !p->drop_interrupt)
+  // being taken or reported is part of that stop, not one more.
+  if (interrupted_again(p) && !p->drop_interrupt)
     p->drop_interrupt = interrupt_pending(p->pid);
   p->interrupt_reported = false;
-  p->interrupts_at_resume = sent;
+  p->interrupts_at_resume = console_interrupts_sent(p->pid);
   p->all_stopped = true;
   for (auto &[tid, t] : p->threads)
     if (eligible(t) && step_over_hidden(p, t))

@@ -71,6 +71,23 @@ def wait_until_taken(pid, sig=signal.SIGINT):
         time.sleep(0.005)
 
 
+def wait_until_idle(pid):
+    """Wait until the debugger PID took what it was sent and waits for
+    input again: whatever the interrupt signal made it do is done."""
+    wait_until_taken(pid)
+    deadline = time.monotonic() + ANSWER
+    while True:
+        with open("/proc/%d/stat" % pid) as f:
+            state = f.read().rsplit(")", 1)[1].split()[0]
+        with open("/proc/%d/wchan" % pid) as f:
+            wchan = f.read()
+        if state == "S" and "poll" in wchan:
+            return
+        if time.monotonic() > deadline:
+            raise AssertionError("never idle")
+        time.sleep(0.005)
+
+
 class Output:
     """What a process writes to a pipe, read as it comes."""
 
@@ -200,25 +217,30 @@ class InterruptRaces(KezTestCase):
         commands, running = self.connection(how)
         # Once the stop is reported the session waits, until the test has
         # seen both interrupts taken, for the word to go on; an interrupt
-        # that comes only then is the waiter's.
+        # that comes only then (the stop was made before it came) is the
+        # waiter's.
         waiting = os.path.join(self.tmp, "waiting")
         go = os.path.join(self.tmp, "go")
         for name in (waiting, go):
             if os.path.exists(name):
                 os.unlink(name)
         waiter = self.write(os.path.join(self.tmp, "waiter.py"), """\
-import os, time
-open(%r, "w").close()
-while not os.path.exists(%r):
+while True:
     try:
-        time.sleep(0.01)
+        import os, time
+        open(%r, "w").close()
+        while not os.path.exists(%r):
+            time.sleep(0.01)
+        break
     except KeyboardInterrupt:
         pass
 """ % (waiting, go))
         argv = [kez_e2e.KEZ, "-batch", "-nx", "-iex",
                 "set debug-file-directory /nonexistent"]
-        for c in commands + ["source " + waiter, "break hit", "continue",
-                             "delete", "kill"]:
+        # An interrupt that comes just as the waiter starts ends it before
+        # it ran: it is started again.
+        for c in commands + ["source " + waiter, "source " + waiter,
+                             "break hit", "continue", "delete", "kill"]:
             argv += ["-ex", c]
         p = subprocess.Popen(argv, stdin=subprocess.DEVNULL,
                              stdout=subprocess.PIPE,
@@ -315,19 +337,20 @@ while not os.path.exists(%r):
         (HOW as for connection)."""
         self.done(s, "-file-exec-and-symbols " + hot())
         if how == "native":
+            # What the program prints goes to a file, where the test reads
+            # that its workers run.
+            output = os.path.join(self.tmp, "program-output")
+            open(output, "w").close()
             self.done(s, "-exec-arguments " + WORKERS)
-            self.done(s, "-inferior-tty-set /dev/null")
-            _, seen = self.done(s, "-exec-run", "running")
-            started = [r for r in s.records
-                       if r[0] == "=" and r[2] == "thread-group-started"]
-            while not started:
-                rec = s.readline(time.time() + ANSWER)
-                if rec[0] == "=" and rec[2] == "thread-group-started":
-                    started.append(rec)
-            pid = int(fields(started[0])["pid"])
-            self.assertTrue(kez_e2e.wait_until_exec(pid, hot()))
-            self.assertTrue(kez_e2e.wait_until_running(pid))
-            return
+            self.done(s, "-inferior-tty-set " + output)
+            self.done(s, "-exec-run", "running")
+            deadline = time.monotonic() + ANSWER
+            while True:
+                with open(output) as f:
+                    if "ready" in f.read():
+                        return
+                self.assertLess(time.monotonic(), deadline)
+                time.sleep(0.01)
         if how == "native-attach" or how == "stub-attach":
             p = self.start_program()
             if how == "native-attach":
@@ -366,14 +389,16 @@ while not os.path.exists(%r):
         self.assertEqual(stop.get("signal-name"), "SIGINT", seen)
         self.assertIn("frame", stop, seen)
         # One more interrupt once the stop is made says nothing.
+        wait_until_idle(s.proc.pid)
         os.kill(s.proc.pid, signal.SIGINT)
-        wait_until_taken(s.proc.pid)
+        wait_until_idle(s.proc.pid)
         self.done(s, "-break-insert hit")
         _, after = self.done(s, "-exec-continue", "running")
         stop, more = self.mi_stop(s)
         every = seen + after + more
         self.assertEqual(stop.get("reason"), "breakpoint-hit", every)
-        self.assertFalse([r for r in every if "Quit" in str(r[3])], every)
+        self.assertFalse([r for r in s.records if "Quit" in str(r[3])],
+                         s.records)
         self.done(s, "-interpreter-exec console kill")
         s.close()
 
