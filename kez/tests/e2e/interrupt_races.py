@@ -410,6 +410,45 @@ while True:
                                       run=attempt):
                         self.mi_session(how, background)
 
+    def exec_interrupt_session(self, how):
+        """As a front end pausing twice at once: two "-exec-interrupt"
+        commands a moment apart with the program in the background make
+        one stop, and the next continue runs to a breakpoint."""
+        s = self.mi()
+        self.done(s, "-kez-set mi-async on")
+        self.mi_connect(s, how)
+        tokens = []
+        for _ in range(2):
+            s.token += 1
+            tokens.append(str(s.token))
+            s.send(tokens[-1] + "-exec-interrupt")
+            time.sleep(GAP)
+        seen = []
+        deadline = time.time() + ANSWER
+        while tokens or not [r for r in seen if r[:3] == ("*", "",
+                                                          "stopped")]:
+            rec = s.readline(deadline)
+            seen.append(rec)
+            if rec[0] == "^" and rec[1] in tokens:
+                # The second may come once the program is stopped.
+                self.assertIn(rec[2], ("done", "error"), seen)
+                tokens.remove(rec[1])
+        stops = [fields(r) for r in seen if r[:3] == ("*", "", "stopped")]
+        self.assertEqual(len(stops), 1, seen)
+        self.assertEqual(stops[0].get("signal-name"), "SIGINT", seen)
+        self.done(s, "-break-insert hit")
+        self.done(s, "-exec-continue", "running")
+        stop, more = self.mi_stop(s)
+        self.assertEqual(stop.get("reason"), "breakpoint-hit", seen + more)
+        self.done(s, "-interpreter-exec console kill")
+        s.close()
+
+    def test_two_exec_interrupts_one_stop_through_mi(self):
+        for how in HOWS:
+            for attempt in range(RUNS):
+                with self.subTest(how=how, run=attempt):
+                    self.exec_interrupt_session(how)
+
     # -- an interrupt during a long backtrace over the stub -----------------
 
     def backtrace_over_the_stub(self, batch):
