@@ -9,7 +9,6 @@ races run KEZ_INTERRUPT_RUNS times each (5 by default)."""
 import os
 import re
 import resource
-import select
 import signal
 import subprocess
 import sys
@@ -18,9 +17,9 @@ import time
 import pexpect
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from kez_e2e import KezTestCase  # noqa: E402
+from kez_e2e import Output  # noqa: E402
 import kez_e2e  # noqa: E402
-from e2e_mi import MiSession, fields  # noqa: E402
+from e2e_mi import MiSessionsTestCase, fields  # noqa: E402
 
 FIXTURES = os.environ.get("KEZ_RUNCTL_FIXTURES", "")
 STACK_FIXTURES = os.environ.get("KEZ_STACK_FIXTURES", "")
@@ -88,55 +87,12 @@ def wait_until_idle(pid):
         time.sleep(0.005)
 
 
-class Output:
-    """What a process writes to a pipe, read as it comes."""
-
-    def __init__(self, stream):
-        self.stream = stream
-        self.text = ""
-
-    def wait_for(self, pattern, timeout=ANSWER):
-        """Read until PATTERN (a regular expression) matches; the match."""
-        deadline = time.monotonic() + timeout
-        while True:
-            m = re.search(pattern, self.text)
-            if m:
-                return m
-            left = deadline - time.monotonic()
-            ready, _, _ = select.select([self.stream], [], [], max(left, 0))
-            chunk = os.read(self.stream.fileno(), 65536) if ready else b""
-            if not chunk:
-                raise AssertionError("no %r in %r" % (pattern, self.text))
-            self.text += chunk.decode(errors="replace")
-
-    def rest(self, timeout=ANSWER):
-        """Everything until the end of the stream."""
-        deadline = time.monotonic() + timeout
-        while True:
-            left = deadline - time.monotonic()
-            ready, _, _ = select.select([self.stream], [], [], max(left, 0))
-            if not ready:
-                raise AssertionError("no end in %r" % self.text)
-            chunk = os.read(self.stream.fileno(), 65536)
-            if not chunk:
-                return self.text
-            self.text += chunk.decode(errors="replace")
-
-
-class InterruptRaces(KezTestCase):
+class InterruptRaces(MiSessionsTestCase):
     def setUp(self):
         super().setUp()
-        self.sessions = []
         # For the deep recursion (the programs the tests start inherit
         # it).
         raise_stack_limit()
-
-    def tearDown(self):
-        for s in self.sessions:
-            if s.proc.poll() is None:
-                s.proc.kill()
-            s.close()
-        super().tearDown()
 
     # -- the program, started or attached ----------------------------------
 
@@ -157,7 +113,7 @@ class InterruptRaces(KezTestCase):
         given what the debugger prints."""
         if how == "native":
             def running(output):
-                output.wait_for(r"ready \d+")
+                output.expect(r"ready \d+")
             return ["file " + hot(), "set args " + WORKERS, "run"], running
         if how == "native-attach":
             p = self.start_program()
@@ -165,11 +121,10 @@ class InterruptRaces(KezTestCase):
                     "continue"], lambda output: self.wait_resumed(p.pid)
         if how == "stub":
             port, stub = self.start_stub(hot(), WORKERS, options=["--once"])
-            out = Output(stub.stdout)
-            out.text = stub.early_output
+            out = Output(stub.stdout, stub.early_output)
 
             def running(output):
-                out.wait_for(r"ready \d+")
+                out.expect(r"ready \d+")
         else:
             p = self.start_program()
             port, stub = self.start_stub(str(p.pid),
@@ -285,7 +240,7 @@ while True:
         class Screen:
             text = ""
 
-            def wait_for(self, pattern):
+            def expect(self, pattern):
                 child.expect(pattern)
                 self.text += child.before + child.after
 
@@ -322,16 +277,6 @@ while True:
 
     # -- the same through the machine interface ----------------------------
 
-    def mi(self, *args):
-        s = MiSession(kez_e2e.KEZ, list(args), self.env, self.cwd)
-        self.sessions.append(s)
-        return s
-
-    def done(self, s, command, klass="done"):
-        rec, seen = s.command(command)
-        self.assertEqual(rec[2], klass, (command, rec, seen))
-        return rec, seen
-
     def mi_connect(self, s, how):
         """Bring the session S to the fixture running in the background
         (HOW as for connection)."""
@@ -367,9 +312,8 @@ while True:
         self.done(s, "-target-select remote 127.0.0.1:%d" % port,
                   "connected")
         self.done(s, "-exec-continue", "running")
-        out = Output(stub.stdout)
-        out.text = stub.early_output
-        out.wait_for(r"ready \d+")
+        out = Output(stub.stdout, stub.early_output)
+        out.expect(r"ready \d+")
 
     def mi_stop(self, s):
         """The stop record the session S makes next, its fields, and what
