@@ -741,6 +741,24 @@ refresh_waiting_hit ()
     }
 }
 
+/* The status the current event, the end of the process, tells: a
+   process killed by a signal reports that signal ("X").  */
+void
+exit_status_of_event (target_waitstatus *ourstatus)
+{
+  if (current_event.u.ExitProcess.dwTerminationSignal != 0)
+    {
+      ourstatus->kind = TARGET_WAITKIND_SIGNALLED;
+      ourstatus->value.sig = signal_from_host (
+	(int) current_event.u.ExitProcess.dwTerminationSignal);
+    }
+  else
+    {
+      ourstatus->kind = TARGET_WAITKIND_EXITED;
+      ourstatus->value.integer = (int) current_event.u.ExitProcess.dwExitCode;
+    }
+}
+
 /* One debug event: false when the time slice ran out with none.  */
 bool
 get_child_debug_event (target_waitstatus *ourstatus)
@@ -819,19 +837,7 @@ get_child_debug_event (target_waitstatus *ourstatus)
       }
       break;
     case EXIT_PROCESS_DEBUG_EVENT:
-      /* A process killed by a signal reports that signal ("X").  */
-      if (current_event.u.ExitProcess.dwTerminationSignal != 0)
-	{
-	  ourstatus->kind = TARGET_WAITKIND_SIGNALLED;
-	  ourstatus->value.sig = signal_from_host (
-	    (int) current_event.u.ExitProcess.dwTerminationSignal);
-	}
-      else
-	{
-	  ourstatus->kind = TARGET_WAITKIND_EXITED;
-	  ourstatus->value.integer
-	    = (int) current_event.u.ExitProcess.dwExitCode;
-	}
+      exit_status_of_event (ourstatus);
       child_continue (DBG_CONTINUE, 0);
       CloseHandle (current_process_handle);
       current_process_handle = nullptr;
@@ -1511,12 +1517,12 @@ win_attach (unsigned long pid)
 	      error_text (err).c_str ());
 }
 
-int
-win_kill (int)
+/* Lets the events of an ending process go, up to its end, which is then
+   the current event (or, when none comes, the last one), and forgets the
+   process.  */
+void
+take_events_to_the_end ()
 {
-  if (current_process_handle == nullptr)
-    return -1;
-  TerminateProcess (current_process_handle, 0);
   for (;;)
     {
       if (!child_continue (DBG_CONTINUE, 0))
@@ -1537,7 +1543,40 @@ win_kill (int)
   current_process_handle = nullptr;
   clear_inferiors ();
   current_thread = nullptr;
+}
+
+int
+win_kill (int)
+{
+  if (current_process_handle == nullptr)
+    return -1;
+  TerminateProcess (current_process_handle, 0);
+  take_events_to_the_end ();
   return 0;
+}
+
+int
+win_take_process_end (target_waitstatus *status)
+{
+  if (current_process_handle == nullptr
+      || WaitForSingleObject (current_process_handle, 0) != WAIT_OBJECT_0)
+    return 0;
+  int pid = (int) current_process_id;
+  /* Its threads are gone: none is resumed, nothing written back.  */
+  thread_for_each ([] (thread_info *t) {
+    win_thread *th = win_thread_of (t);
+    th->suspended = false;
+    th->context.ContextFlags = 0;
+  });
+  take_events_to_the_end ();
+  if (current_event.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT)
+    exit_status_of_event (status);
+  else
+    {
+      status->kind = TARGET_WAITKIND_SIGNALLED;
+      status->value.sig = KEZ_SIGNAL_KILL;
+    }
+  return pid;
 }
 
 int
@@ -1821,6 +1860,7 @@ make_table ()
   t.detach = win_detach;
   t.forget_process = win_forget_process;
   t.wait_process_end = win_wait_process_end;
+  t.take_process_end = win_take_process_end;
   t.thread_alive = win_thread_alive;
   t.resume = win_resume;
   t.wait = win_wait;
