@@ -221,8 +221,26 @@ mirror_to_context (CONTEXT *c)
   c->Dr7 = mirror_control ();
 }
 
+/* What a look at a thread that has ended throws: the process is ending
+   (its threads end only with it while it is held), so a request about the
+   thread fails as any error does, and an event of it is void, the end of
+   the process to follow.  */
+struct thread_ended_error : stub_error_exception
+{
+};
+
+/* Whether the thread has ended, its process's statuses taken for a
+   moment first (a thread the end of the process took out of its stop
+   reaches its exit then).  */
+bool
+thread_ended (win_thread *th)
+{
+  return WaitForSingleObject (th->h, 1000) == WAIT_OBJECT_0;
+}
+
 /* The thread's record; with FETCH its CONTEXT is read when not fetched
-   yet, the thread being suspended first.  */
+   yet, the thread being suspended first.  A thread that has ended throws
+   thread_ended_error.  */
 win_thread *
 thread_with_context (ptid id, bool fetch)
 {
@@ -231,15 +249,17 @@ thread_with_context (ptid id, bool fetch)
     return th;
   if (!th->suspended)
     {
-      if (SuspendThread (th->h) == (DWORD) -1)
+      if (SuspendThread (th->h) != (DWORD) -1)
+	th->suspended = true;
+      else if (thread_ended (th))
+	throw thread_ended_error{};
+      else
 	{
 	  DWORD err = GetLastError ();
 	  printf ("warning: SuspendThread failed in thread_rec, (error %d): "
 		  "%s\n",
 		  (int) err, error_text (err).c_str ());
 	}
-      else
-	th->suspended = true;
     }
   memset (&th->context, 0, sizeof th->context);
   th->context.ContextFlags = CONTEXT_CONTROL | CONTEXT_INTEGER
@@ -249,6 +269,8 @@ thread_with_context (ptid id, bool fetch)
     {
       DWORD err = GetLastError ();
       th->context.ContextFlags = 0;
+      if (thread_ended (th))
+	throw thread_ended_error{};
       stub_error ("GetThreadContext failure %ld\n", (long) err);
     }
   if (th->tid == current_event.dwThreadId)
@@ -1165,8 +1187,10 @@ report_breakpoint_stop (CORE_ADDR at)
   return false;
 }
 
+/* Waits for the next event the debugger hears of, handling those it does
+   not hear of on the way.  */
 ptid
-win_wait (ptid, target_waitstatus *ourstatus, int)
+wait_for_reported_event (target_waitstatus *ourstatus)
 {
   if (cached_status.kind != TARGET_WAITKIND_IGNORE)
     {
@@ -1269,6 +1293,29 @@ win_wait (ptid, target_waitstatus *ourstatus, int)
     }
 }
 
+ptid
+win_wait (ptid, target_waitstatus *ourstatus, int)
+{
+  for (;;)
+    try
+      {
+	return wait_for_reported_event (ourstatus);
+      }
+    catch (const thread_ended_error &)
+      {
+	/* The event's thread ended before it could be looked at: the event
+	   is void, and the end of the process follows.  */
+	if (debug_threads)
+	  debug_print ("kezstub: event of thread %lx, which has ended, "
+		       "dropped\n",
+		       (unsigned long) current_event.dwThreadId);
+	internal_resume = false;
+	only_running_tid = 0;
+	stepping_tid = 0;
+	continue_as_before (DBG_CONTINUE);
+      }
+}
+
 void
 win_resume (thread_resume *requests, size_t n)
 {
@@ -1331,9 +1378,19 @@ win_resume (thread_resume *requests, size_t n)
     }
   last_sig = 0;
 
-  /* A step needs the context of the thread that steps.  */
-  win_thread *th = thread_with_context (
-    make_ptid (current_event.dwProcessId, first_tid), step);
+  /* A step needs the context of the thread that steps.  One that has
+     ended takes no step: the wait tells of the end.  */
+  win_thread *th = nullptr;
+  try
+    {
+      th = thread_with_context (
+	make_ptid (current_event.dwProcessId, first_tid), step);
+    }
+  catch (const thread_ended_error &)
+    {
+      if (!internal_resume)
+	stepping_tid = 0;
+    }
   flush_current_process_registers ();
   if (th != nullptr && th->context.ContextFlags != 0)
     {
