@@ -53,6 +53,12 @@ event_queue<socket_event> *events;
 std::list<callback_event> callbacks;
 int next_callback_id;
 
+/* The callback that runs when the sockets stay quiet, and how long they
+   must.  */
+callback_func idle_proc;
+void *idle_data;
+int idle_interval_ms;
+
 void
 set_add (socket_set &set, int fd)
 {
@@ -116,7 +122,15 @@ wait_for_sockets ()
     return -1;
 
   fd_set r = read_set.fds, w = write_set.fds, e = except_set.fds;
-  int n = select (num_fds, &r, &w, &e, nullptr);
+  struct timeval idle_wait
+    = { idle_interval_ms / 1000, (idle_interval_ms % 1000) * 1000 };
+  int n = select (num_fds, &r, &w, &e,
+		  idle_proc != nullptr ? &idle_wait : nullptr);
+  if (n == 0 && idle_proc != nullptr)
+    {
+      queue_callback (idle_proc, idle_data);
+      return 0;
+    }
   if (n < 0)
     {
       FD_ZERO (&r);
@@ -242,6 +256,14 @@ cancel_callback (int id)
 	callbacks.erase (it);
 	return;
       }
+}
+
+void
+set_idle_callback (callback_func proc, void *data, int interval_ms)
+{
+  idle_proc = proc;
+  idle_data = data;
+  idle_interval_ms = interval_ms;
 }
 
 void

@@ -21,6 +21,9 @@ void watch_socket (int fd, socket_handler_func handler, void *data);
 void unwatch_socket (int fd);
 int queue_callback (callback_func proc, void *data);
 void cancel_callback (int id);
+/* While set, PROC runs with DATA whenever INTERVAL_MS pass with no socket
+   ready (a nonzero result ends the loop); a null PROC takes it off.  */
+void set_idle_callback (callback_func proc, void *data, int interval_ms);
 void run_event_loop ();
 
 #endif

@@ -523,6 +523,18 @@ check_interrupt ()
       if (poll (&p, 1, 0) <= 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR)))
 	return;
       cc = recv (remote_fd, &c, 1, 0);
+      /* The debugger is gone (its end closed or the connection broke):
+	 nothing more will come, and the wait goes on without it.  */
+      if (cc == 0 || (cc < 0 && errno != EINTR && errno != EAGAIN))
+	{
+	  fprintf (stderr, "Remote side has closed the connection while "
+			   "the program runs.\n");
+	  close_connection ();
+	  connection_lost_while_waiting ();
+	  return;
+	}
+      if (cc < 0)
+	return;
     }
   if (cc == 1 && c == '\003' && current_thread != nullptr)
     {

@@ -164,7 +164,13 @@ detach_or_kill_for_exit ()
   all_processes.for_each ([] (process_info *p) {
     int pid = thread_id_pid (p->id);
     if (p->attached)
-      the_target->detach (pid);
+      {
+	/* The debugger's breakpoints in a program it left running go
+	   before the program does.  */
+	current_thread = first_thread_of (pid);
+	lift_all_breakpoints ();
+	the_target->detach (pid);
+      }
     else
       kill_process (pid);
     discard_stop_replies (pid);
@@ -186,6 +192,31 @@ detach_or_kill_and_exit (int status)
       exit (1);
     }
   exit (status);
+}
+
+/* Set while the end of the program, taken with no debugger to hear of
+   it, is still to be told: it answers the next status query.  */
+bool end_unheard;
+
+/* While no debugger is connected, a program held stopped can still end
+   (killed from outside): its end is taken as it comes and kept for the
+   next debugger, so that the stub never holds a dead program.  */
+int
+watch_held_program (void *)
+{
+  if (connection_open () || non_stop || !target_running ()
+      || the_target->take_process_end == nullptr)
+    return 0;
+  target_waitstatus status;
+  int pid = the_target->take_process_end (&status);
+  if (pid <= 0)
+    return 0;
+  print_process_end (status);
+  last_ptid = thread_id_from_pid (pid);
+  last_status = status;
+  end_unheard = true;
+  discard_stop_replies (pid);
+  return 0;
 }
 
 /* Every thread reports as stopped; an ignored status becomes a stop
@@ -422,6 +453,13 @@ resume (thread_resume *actions, size_t count)
     the_target->forget_process (thread_id_pid (last_ptid));
 }
 
+void
+connection_lost_while_waiting ()
+{
+  if (run_once)
+    detach_or_kill_and_exit (0);
+}
+
 namespace
 {
 
@@ -607,7 +645,13 @@ handle_status ()
 
   if (all_threads.head == nullptr)
     {
-      strcpy (own_buf, "W00");
+      /* The end of the program, when it ended with no debugger to hear
+	 of it.  */
+      if (end_unheard)
+	write_reply (own_buf, write_stop_reply (last_ptid, last_status));
+      else
+	strcpy (own_buf, "W00");
+      end_unheard = false;
       return;
     }
 
@@ -1586,6 +1630,7 @@ server_main (int argc, char **argv, const target_ops *target)
 	  exit (1);
 	}
 
+      set_idle_callback (watch_held_program, nullptr, 250);
       for (;;)
 	{
 	  noack_mode = false;

@@ -70,6 +70,13 @@ int attach_process (unsigned long pid);
 int serve_packet ();
 void resume (thread_resume *actions, size_t count);
 
+/* The debugger's connection ended while the target waits for the
+   program.  With one connection to serve, the program is given back (an
+   attached one detached, running on, a started one killed) and the stub
+   exits; otherwise the wait goes on, and its event waits for the next
+   debugger.  */
+void connection_lost_while_waiting ();
+
 /* Answers a "q" packet in place.  *REPLY_LEN is set for binary
    replies.  */
 void answer_query (char *buf, int packet_len, int *reply_len);

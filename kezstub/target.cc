@@ -107,13 +107,19 @@ wait_for_event (ptid id, target_waitstatus *status, int options,
 
   if (status->kind == TARGET_WAITKIND_LOADED)
     status->kind = TARGET_WAITKIND_STOPPED;
-  if (status->kind == TARGET_WAITKIND_EXITED)
-    fprintf (stderr, "\nChild exited with status %d\n", status->value.integer);
-  else if (status->kind == TARGET_WAITKIND_SIGNALLED)
-    fprintf (stderr, "\nChild terminated with signal = 0x%x (%s)\n",
-	     signal_to_host_checked (status->value.integer),
-	     signal_description (status->value.integer));
+  print_process_end (*status);
   return event;
+}
+
+void
+print_process_end (const target_waitstatus &status)
+{
+  if (status.kind == TARGET_WAITKIND_EXITED)
+    fprintf (stderr, "\nChild exited with status %d\n", status.value.integer);
+  else if (status.kind == TARGET_WAITKIND_SIGNALLED)
+    fprintf (stderr, "\nChild terminated with signal = 0x%x (%s)\n",
+	     signal_to_host_checked (status.value.integer),
+	     signal_description (status.value.integer));
 }
 
 int

@@ -53,6 +53,11 @@ struct target_ops
   int (*detach) (int pid);
   void (*forget_process) (int pid);
   void (*wait_process_end) (int pid);
+  /* While the program is held with no debugger to hear of it: whether it
+     ended meanwhile (it was killed from outside).  Its end is then taken
+     into *STATUS and the process forgotten; the result is its process
+     id, else 0.  */
+  int (*take_process_end) (target_waitstatus *status);
   int (*thread_alive) (ptid id);
   void (*resume) (thread_resume *requests, size_t count);
   ptid (*wait) (ptid id, target_waitstatus *status, int options);
@@ -137,6 +142,8 @@ int write_memory_for_debugger (CORE_ADDR addr, const unsigned char *buf,
 
 ptid wait_for_event (ptid id, target_waitstatus *status, int options,
 		     bool connected);
+/* Tells on standard error how the process ended, as STATUS says.  */
+void print_process_end (const target_waitstatus &status);
 int switch_non_stop (int on);
 int kill_process (int pid);
 

@@ -221,8 +221,26 @@ mirror_to_context (CONTEXT *c)
   c->Dr7 = mirror_control ();
 }
 
+/* What a look at a thread that has ended throws: the process is ending
+   (its threads end only with it while it is held), so a request about the
+   thread fails as any error does, and an event of it is void, the end of
+   the process to follow.  */
+struct thread_ended_error : stub_error_exception
+{
+};
+
+/* Whether the thread has ended, its process's statuses taken for a
+   moment first (a thread the end of the process took out of its stop
+   reaches its exit then).  */
+bool
+thread_ended (win_thread *th)
+{
+  return WaitForSingleObject (th->h, 1000) == WAIT_OBJECT_0;
+}
+
 /* The thread's record; with FETCH its CONTEXT is read when not fetched
-   yet, the thread being suspended first.  */
+   yet, the thread being suspended first.  A thread that has ended throws
+   thread_ended_error.  */
 win_thread *
 thread_with_context (ptid id, bool fetch)
 {
@@ -231,15 +249,17 @@ thread_with_context (ptid id, bool fetch)
     return th;
   if (!th->suspended)
     {
-      if (SuspendThread (th->h) == (DWORD) -1)
+      if (SuspendThread (th->h) != (DWORD) -1)
+	th->suspended = true;
+      else if (thread_ended (th))
+	throw thread_ended_error{};
+      else
 	{
 	  DWORD err = GetLastError ();
 	  printf ("warning: SuspendThread failed in thread_rec, (error %d): "
 		  "%s\n",
 		  (int) err, error_text (err).c_str ());
 	}
-      else
-	th->suspended = true;
     }
   memset (&th->context, 0, sizeof th->context);
   th->context.ContextFlags = CONTEXT_CONTROL | CONTEXT_INTEGER
@@ -249,6 +269,8 @@ thread_with_context (ptid id, bool fetch)
     {
       DWORD err = GetLastError ();
       th->context.ContextFlags = 0;
+      if (thread_ended (th))
+	throw thread_ended_error{};
       stub_error ("GetThreadContext failure %ld\n", (long) err);
     }
   if (th->tid == current_event.dwThreadId)
@@ -741,6 +763,24 @@ refresh_waiting_hit ()
     }
 }
 
+/* The status the current event, the end of the process, tells: a
+   process killed by a signal reports that signal ("X").  */
+void
+exit_status_of_event (target_waitstatus *ourstatus)
+{
+  if (current_event.u.ExitProcess.dwTerminationSignal != 0)
+    {
+      ourstatus->kind = TARGET_WAITKIND_SIGNALLED;
+      ourstatus->value.sig = signal_from_host (
+	(int) current_event.u.ExitProcess.dwTerminationSignal);
+    }
+  else
+    {
+      ourstatus->kind = TARGET_WAITKIND_EXITED;
+      ourstatus->value.integer = (int) current_event.u.ExitProcess.dwExitCode;
+    }
+}
+
 /* One debug event: false when the time slice ran out with none.  */
 bool
 get_child_debug_event (target_waitstatus *ourstatus)
@@ -819,19 +859,7 @@ get_child_debug_event (target_waitstatus *ourstatus)
       }
       break;
     case EXIT_PROCESS_DEBUG_EVENT:
-      /* A process killed by a signal reports that signal ("X").  */
-      if (current_event.u.ExitProcess.dwTerminationSignal != 0)
-	{
-	  ourstatus->kind = TARGET_WAITKIND_SIGNALLED;
-	  ourstatus->value.sig = signal_from_host (
-	    (int) current_event.u.ExitProcess.dwTerminationSignal);
-	}
-      else
-	{
-	  ourstatus->kind = TARGET_WAITKIND_EXITED;
-	  ourstatus->value.integer
-	    = (int) current_event.u.ExitProcess.dwExitCode;
-	}
+      exit_status_of_event (ourstatus);
       child_continue (DBG_CONTINUE, 0);
       CloseHandle (current_process_handle);
       current_process_handle = nullptr;
@@ -1159,8 +1187,10 @@ report_breakpoint_stop (CORE_ADDR at)
   return false;
 }
 
+/* Waits for the next event the debugger hears of, handling those it does
+   not hear of on the way.  */
 ptid
-win_wait (ptid, target_waitstatus *ourstatus, int)
+wait_for_reported_event (target_waitstatus *ourstatus)
 {
   if (cached_status.kind != TARGET_WAITKIND_IGNORE)
     {
@@ -1263,6 +1293,29 @@ win_wait (ptid, target_waitstatus *ourstatus, int)
     }
 }
 
+ptid
+win_wait (ptid, target_waitstatus *ourstatus, int)
+{
+  for (;;)
+    try
+      {
+	return wait_for_reported_event (ourstatus);
+      }
+    catch (const thread_ended_error &)
+      {
+	/* The event's thread ended before it could be looked at: the event
+	   is void, and the end of the process follows.  */
+	if (debug_threads)
+	  debug_print ("kezstub: event of thread %lx, which has ended, "
+		       "dropped\n",
+		       (unsigned long) current_event.dwThreadId);
+	internal_resume = false;
+	only_running_tid = 0;
+	stepping_tid = 0;
+	continue_as_before (DBG_CONTINUE);
+      }
+}
+
 void
 win_resume (thread_resume *requests, size_t n)
 {
@@ -1325,9 +1378,19 @@ win_resume (thread_resume *requests, size_t n)
     }
   last_sig = 0;
 
-  /* A step needs the context of the thread that steps.  */
-  win_thread *th = thread_with_context (
-    make_ptid (current_event.dwProcessId, first_tid), step);
+  /* A step needs the context of the thread that steps.  One that has
+     ended takes no step: the wait tells of the end.  */
+  win_thread *th = nullptr;
+  try
+    {
+      th = thread_with_context (
+	make_ptid (current_event.dwProcessId, first_tid), step);
+    }
+  catch (const thread_ended_error &)
+    {
+      if (!internal_resume)
+	stepping_tid = 0;
+    }
   flush_current_process_registers ();
   if (th != nullptr && th->context.ContextFlags != 0)
     {
@@ -1511,12 +1574,12 @@ win_attach (unsigned long pid)
 	      error_text (err).c_str ());
 }
 
-int
-win_kill (int)
+/* Lets the events of an ending process go, up to its end, which is then
+   the current event (or, when none comes, the last one), and forgets the
+   process.  */
+void
+take_events_to_the_end ()
 {
-  if (current_process_handle == nullptr)
-    return -1;
-  TerminateProcess (current_process_handle, 0);
   for (;;)
     {
       if (!child_continue (DBG_CONTINUE, 0))
@@ -1537,7 +1600,40 @@ win_kill (int)
   current_process_handle = nullptr;
   clear_inferiors ();
   current_thread = nullptr;
+}
+
+int
+win_kill (int)
+{
+  if (current_process_handle == nullptr)
+    return -1;
+  TerminateProcess (current_process_handle, 0);
+  take_events_to_the_end ();
   return 0;
+}
+
+int
+win_take_process_end (target_waitstatus *status)
+{
+  if (current_process_handle == nullptr
+      || WaitForSingleObject (current_process_handle, 0) != WAIT_OBJECT_0)
+    return 0;
+  int pid = (int) current_process_id;
+  /* Its threads are gone: none is resumed, nothing written back.  */
+  thread_for_each ([] (thread_info *t) {
+    win_thread *th = win_thread_of (t);
+    th->suspended = false;
+    th->context.ContextFlags = 0;
+  });
+  take_events_to_the_end ();
+  if (current_event.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT)
+    exit_status_of_event (status);
+  else
+    {
+      status->kind = TARGET_WAITKIND_SIGNALLED;
+      status->value.sig = KEZ_SIGNAL_KILL;
+    }
+  return pid;
 }
 
 int
@@ -1821,6 +1917,7 @@ make_table ()
   t.detach = win_detach;
   t.forget_process = win_forget_process;
   t.wait_process_end = win_wait_process_end;
+  t.take_process_end = win_take_process_end;
   t.thread_alive = win_thread_alive;
   t.resume = win_resume;
   t.wait = win_wait;

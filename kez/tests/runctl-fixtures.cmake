@@ -233,6 +233,10 @@ kez_threaded_runctl_fixture(hot)
 # for a debugger that attaches meanwhile.
 kez_threaded_runctl_fixture(churn)
 
+# Workers that reach a breakpoint over and over as the main thread ends
+# the program.
+kez_threaded_runctl_fixture(endrace)
+
 # A handler that counts the SIGUSR1 signals the program gets, beside an
 # idle thread; the program prints the count when SIGUSR2 ends it.
 kez_threaded_runctl_fixture(usr1count)

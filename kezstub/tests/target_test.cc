@@ -1542,6 +1542,122 @@ TEST (StubDetach, OnceEndsWithTheConnection)
     }
 }
 
+/* The value of the line NAME ("State", "TracerPid") of
+   /proc/PID/status, empty once the process is gone.  */
+std::string
+status_field (pid_t pid, const std::string &name)
+{
+  FILE *f
+    = fopen (("/proc/" + std::to_string (pid) + "/status").c_str (), "r");
+  if (f == nullptr)
+    return "";
+  char line[256];
+  std::string value;
+  while (fgets (line, sizeof line, f) != nullptr)
+    if (strncmp (line, (name + ":").c_str (), name.size () + 1) == 0)
+      {
+	const char *v = line + name.size () + 1;
+	v += strspn (v, " \t");
+	value.assign (v, strcspn (v, "\n"));
+	break;
+      }
+  fclose (f);
+  return value;
+}
+
+/* Whether PREDICATE holds of process PID within TIMEOUT_MS.  */
+template <typename F>
+bool
+wait_for_process (pid_t pid, F &&predicate, int timeout_ms = 60000)
+{
+  for (int waited = 0; waited < timeout_ms; waited += 10)
+    {
+      if (predicate (pid))
+	return true;
+      usleep (10000);
+    }
+  return false;
+}
+
+/* A stub waiting for its next debugger, the last one having left the
+   program stopped (its interrupt answered), takes the end of the program
+   when it is killed: the program is not held dead, and the next debugger
+   hears how it ended.  Attached and started.  */
+TEST (StubBetweenDebuggers, TakesTheEndOfAKilledProgram)
+{
+  for (bool attached : { true, false })
+    {
+      SCOPED_TRACE (attached ? "attached" : "started");
+      pid_t child = -1;
+      stub_process stub;
+      if (attached)
+	{
+	  child = fork ();
+	  ASSERT_GE (child, 0);
+	  if (child == 0)
+	    {
+	      execl (STUB_FX, STUB_FX, "spin", (char *) nullptr);
+	      _exit (127);
+	    }
+	  ASSERT_TRUE (wait_for_process (child, [] (pid_t p) {
+	    return status_field (p, "Name") == "kezstub_fx";
+	  }));
+	  ASSERT_TRUE (stub.start_program (
+	    KEZSTUB_PATH, { ":0", "--attach", std::to_string (child) }));
+	}
+      else
+	ASSERT_TRUE (
+	  stub.start_program (KEZSTUB_PATH, { ":0", STUB_FX, "spin" }));
+      int port = stub.wait_for_port ();
+      ASSERT_GT (port, 0) << stub.err ();
+      pid_t pid = child;
+      if (!attached)
+	pid = atoi (
+	  stub.err ().substr (stub.err ().find ("pid = ") + 6).c_str ());
+      ASSERT_GT (pid, 0);
+      {
+	rsp_client client;
+	ASSERT_TRUE (client.connect_to (port));
+	EXPECT_NE (client.command ("qSupported"), "");
+	EXPECT_EQ (client.command ("?")[0], 'T');
+	ASSERT_TRUE (client.send_packet ("vCont;c"));
+	ASSERT_TRUE (wait_for_process (pid, [] (pid_t p) {
+	  return status_field (p, "State").substr (0, 1) == "S";
+	}));
+	client.send_raw ("\x03");
+	bool ok;
+	std::string stop = client.read_packet (&ok);
+	ASSERT_TRUE (ok);
+	EXPECT_EQ (stop.substr (0, 3), "T02") << stop;
+      }
+      ASSERT_TRUE (
+	stub.wait_for_stderr ("KEZstub will reopen the connection"));
+      EXPECT_EQ (status_field (pid, "State").substr (0, 1), "t");
+      ASSERT_EQ (kill (pid, SIGKILL), 0);
+      if (attached)
+	{
+	  /* Handed back to its parent, untraced.  */
+	  EXPECT_TRUE (ended_within (child, 60000))
+	    << status_field (pid, "State") << stub.err ();
+	  EXPECT_EQ (status_field (pid, "TracerPid"), "0");
+	  int status = 0;
+	  EXPECT_EQ (waitpid (child, &status, WNOHANG), child);
+	  EXPECT_TRUE (WIFSIGNALED (status) && WTERMSIG (status) == SIGKILL);
+	  if (!WIFSIGNALED (status))
+	    waitpid (child, &status, 0);
+	}
+      else
+	/* Collected by the stub, its parent.  */
+	EXPECT_TRUE (wait_for_process (
+	  pid, [] (pid_t p) { return status_field (p, "State").empty (); }))
+	  << status_field (pid, "State") << stub.err ();
+      rsp_client next;
+      ASSERT_TRUE (next.connect_to (port)) << stub.err ();
+      EXPECT_EQ (next.command ("?"), "X09");
+      EXPECT_EQ (stub.wait_exit (), 0) << stub.err ();
+    }
+}
+
 /* Without the entry point that ends debugging, "D" fails and the
    program stays under control.  */
 TEST (StubDetach, FailsWithoutTheEntryPoint)

@@ -726,6 +726,18 @@ bool thread_signal_pending(pid_t pid, pid_t tid, int sig) {
   return false;
 }
 
+// Whether signal SIG waits to be delivered to process PID as a whole.
+bool process_signal_pending(pid_t pid, int sig) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/status", pid);
+  std::ifstream status(path);
+  std::string line;
+  while (std::getline(status, line))
+    if (line.compare(0, 7, "ShdPnd:") == 0)
+      return (std::strtoull(line.c_str() + 7, nullptr, 16) >> (sig - 1)) & 1;
+  return false;
+}
+
 // Whether a seize of thread TID of process PID that the kernel refused
 // needs none: the thread ended (a zombie, or gone), or it is ours already,
 // started by a thread seized before.
@@ -1263,6 +1275,21 @@ void take_unheard_threads(Process *p) {
   }
 }
 
+// Whether process P is being killed (SIGKILL waits for it as a whole).  Its
+// threads held in a tracing stop (an event still to be handed out, a
+// suspension, an interruption) are then let go to their ends, so that the
+// process can end: a thread the kill does not take out of its stop (one
+// held in the stop of the clone it made) would hold the process back for
+// as long as nothing resumes it.
+bool release_killed(Process *p) {
+  if (p->exited || !process_signal_pending(p->pid, SIGKILL))
+    return false;
+  for (auto &[tid, t] : p->threads)
+    if (t.stopped && !t.gone && !t.exiting && ptrace(PTRACE_CONT, tid, nullptr, nullptr) == 0)
+      t.stopped = false;
+  return true;
+}
+
 // Whether the process is ending: its leader is past its exit stop, and the
 // other threads' ends are all that hold back the end of the process.
 bool leader_exiting(Process *p) {
@@ -1280,6 +1307,7 @@ pid_t wait_thread(Process *p, pid_t tid, int *st) {
     return waitpid(tid, st, __WALL);
   ensure_wake_pipe();
   for (;;) {
+    bool killed = release_killed(p);
     pid_t r = waitpid(tid, st, WNOHANG | __WALL);
     if (r != 0)
       return r;
@@ -1300,7 +1328,7 @@ pid_t wait_thread(Process *p, pid_t tid, int *st) {
     }
     if (others)
       return 0;
-    if (leader_exiting(p)) {
+    if (leader_exiting(p) || killed) {
       size_t known = p->threads.size();
       take_unheard_threads(p);
       if (p->threads.size() != known)
@@ -1460,29 +1488,17 @@ bool eligible(const Thread &t) {
   return t.stopped && !t.gone && !t.exiting && t.suspend == 0;
 }
 
-// Whether SIGINT waits to be delivered to the process as a whole.
-bool interrupt_pending(pid_t pid) {
-  char path[64];
-  std::snprintf(path, sizeof path, "/proc/%d/status", pid);
-  std::ifstream status(path);
-  std::string line;
-  while (std::getline(status, line))
-    if (line.compare(0, 7, "ShdPnd:") == 0)
-      return (std::strtoull(line.c_str() + 7, nullptr, 16) >> (SIGINT - 1)) & 1;
-  return false;
-}
-
 // Lets the process run again after its events were all handed out.
 void resume_all(Process *p) {
   // The terminal's interrupt reaches a program that shares the debugger's
   // group also while it is held (at the debugger's prompt, or twice when
   // the debugger passes it on): only one that comes while it runs counts.
   if (p->shares_terminal && !p->drop_interrupt)
-    p->drop_interrupt = interrupt_pending(p->pid);
+    p->drop_interrupt = process_signal_pending(p->pid, SIGINT);
   // A console interrupt sent while the stop the one before it made was
   // being taken or reported is part of that stop, not one more.
   if (interrupted_again(p) && !p->drop_interrupt)
-    p->drop_interrupt = interrupt_pending(p->pid);
+    p->drop_interrupt = process_signal_pending(p->pid, SIGINT);
   p->interrupt_reported = false;
   p->interrupts_at_resume = console_interrupts_sent(p->pid);
   p->all_stopped = true;
@@ -1549,8 +1565,10 @@ void forget_process(Process *p, DWORD exit_code) {
   processes.erase(p->pid);
 }
 
-// Takes every status the kernel has for the threads of the process.
+// Takes every status the kernel has for the threads of the process, a
+// process being killed let go to its end.
 void poll_process(Process *p) {
+  bool killed = release_killed(p);
   std::vector<pid_t> tids;
   for (auto &[tid, t] : p->threads)
     if (!t.gone)
@@ -1568,7 +1586,7 @@ void poll_process(Process *p) {
     else if (r < 0 && errno == ECHILD)
       it->second.gone = true;
   }
-  if (!p->exited && leader_exiting(p)) {
+  if (!p->exited && (leader_exiting(p) || killed)) {
     size_t queued = p->queue.size();
     take_unheard_threads(p);
     if (!p->exited && p->queue.size() != queued && !p->all_stopped)
@@ -1966,7 +1984,10 @@ BOOL GetExitCodeThread(HANDLE thread, LPDWORD code) {
 // A thread handle is signalled once the thread is past its exit stop or
 // gone, its process's statuses being taken meanwhile (every 5 ms); a
 // process handle once the process ended or its end was recorded, and at
-// once for a process that does not exist.  MILLISECONDS may be INFINITE.
+// once for a process that does not exist.  A debugged process has its
+// statuses taken meanwhile, as the debugger's wait takes them, also while
+// an event of it is outstanding: a process killed then ends, its end
+// recorded and its exit event queued.  MILLISECONDS may be INFINITE.
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
   int64_t deadline = milliseconds == INFINITE ? -1 : now_ms() + milliseconds;
   uint32_t id;
@@ -1984,6 +2005,28 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
     }
   }
   pid_t pid;
+  if (process_pid(handle, &pid) && handle != INVALID_HANDLE_VALUE && find_process(pid)) {
+    ensure_wake_pipe();
+    for (;;) {
+      Process *p = find_process(pid);
+      if (!p || p->exited)
+        return WAIT_OBJECT_0;
+      drain_wake_pipe();
+      poll_process(p);
+      if (p->exited)
+        return WAIT_OBJECT_0;
+      int slice = 50;
+      if (deadline >= 0) {
+        int64_t left = deadline - now_ms();
+        if (left <= 0)
+          return WAIT_TIMEOUT;
+        if (left < slice)
+          slice = static_cast<int>(left);
+      }
+      pollfd pfd{wake_pipe[0], POLLIN, 0};
+      poll(&pfd, 1, slice);
+    }
+  }
   if (process_pid(handle, &pid) && handle != INVALID_HANDLE_VALUE) {
     int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
     if (fd < 0)

@@ -1122,6 +1122,43 @@ TEST(DebugThreads, ThreadsEndedByTheProcessSignalSayWhich) {
   EXPECT_EQ(ended, created);
 }
 
+// A process killed from outside while the debugger holds it (an event
+// outstanding, the creator of a thread held in the stop of its clone, a
+// thread suspended or not) ends with nobody continuing it: its handle is
+// signalled, no thread of it stays in a tracing stop, and its exit, by the
+// signal, follows the events still queued.
+TEST(DebugThreads, ProcessKilledWhileHeldEnds) {
+  for (bool suspend : {false, true}) {
+    SCOPED_TRACE(suspend ? "a thread suspended" : "no thread suspended");
+    Debuggee d;
+    ASSERT_TRUE(d.start(FX_THREADS, "churn /nonexistent"));
+    ASSERT_TRUE(d.to_initial_breakpoint());
+    ASSERT_TRUE(d.until(CREATE_THREAD_DEBUG_EVENT));
+    ASSERT_TRUE(d.until(CREATE_THREAD_DEBUG_EVENT));
+    if (suspend) {
+      ASSERT_NE(SuspendThread(d.thread_handle()), static_cast<DWORD>(-1));
+    }
+    pid_t pid = static_cast<pid_t>(d.pi.dwProcessId);
+    EXPECT_EQ(WaitForSingleObject(d.pi.hProcess, 0), WAIT_TIMEOUT);
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    EXPECT_EQ(WaitForSingleObject(d.pi.hProcess, 60000), WAIT_OBJECT_0);
+    DIR *tasks = opendir(("/proc/" + std::to_string(pid) + "/task").c_str());
+    while (dirent *e = tasks ? readdir(tasks) : nullptr) {
+      if (e->d_name[0] != '.') {
+        EXPECT_NE(task_state(pid, std::atoi(e->d_name)), 't') << e->d_name;
+      }
+    }
+    if (tasks)
+      closedir(tasks);
+    for (int i = 0; i < 100 && d.ev.dwDebugEventCode != EXIT_PROCESS_DEBUG_EVENT; ++i) {
+      ASSERT_TRUE(d.cont());
+      ASSERT_TRUE(d.next());
+    }
+    ASSERT_EQ(d.ev.dwDebugEventCode, EXIT_PROCESS_DEBUG_EVENT);
+    EXPECT_EQ(d.ev.u.ExitProcess.dwTerminationSignal, static_cast<DWORD>(SIGKILL));
+  }
+}
+
 TEST(DebugThreads, HandlesTellWhetherThreadsLive) {
   Debuggee d;
   ASSERT_TRUE(d.start(FX_THREADS, "1"));
