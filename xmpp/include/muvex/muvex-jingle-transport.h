@@ -90,10 +90,11 @@ MuvexJingleTransportIface *muvex_jingle_transport_iface_new (
 void muvex_jingle_transport_iface_parse_candidates (
     MuvexJingleTransportIface *self, MuvexNode *node, GError **error);
 /**
- * muvex_jingle_transport_iface_new_local_candidates:
+ * muvex_jingle_transport_iface_new_local_candidates: (skip)
  * @candidates: (transfer full) (element-type MuvexJingleCandidate): the candidates, taken over
  *
- * Takes @candidates.
+ * Takes @candidates.  C only: a candidate is a plain structure, which
+ * Python cannot hand over.
  */
 void muvex_jingle_transport_iface_new_local_candidates (MuvexJingleTransportIface *self, GList *candidates);
 /**

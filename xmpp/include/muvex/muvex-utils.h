@@ -197,9 +197,10 @@ GValue *muvex_g_value_slice_new_static_boxed (GType type, gconstpointer p);
  */
 GValue *muvex_g_value_slice_new_take_boxed (GType type, gpointer p);
 /**
- * muvex_g_value_slice_free:
+ * muvex_g_value_slice_free: (skip)
  *
- * See muvex_g_value_slice_new().
+ * See muvex_g_value_slice_new().  C only: it frees a value of the slice
+ * allocator, which no GValue of Python is.
  */
 void muvex_g_value_slice_free (GValue *value);
 /**
