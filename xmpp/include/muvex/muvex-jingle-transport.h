@@ -34,6 +34,11 @@ struct _MuvexJingleCandidate {
 MuvexJingleCandidate *muvex_jingle_candidate_new (MuvexJingleTransportProtocol protocol,
     MuvexJingleCandidateType type, const gchar *id, gint component, const gchar *address, gint port,
     gint generation, gint preference, const gchar *username, const gchar *password, gint network);
+/**
+ * muvex_jingle_candidate_free: (skip)
+ *
+ * C only: Python frees the records it holds itself.
+ */
 void muvex_jingle_candidate_free (MuvexJingleCandidate *c);
 /**
  * jingle_transport_free_candidates:

@@ -64,10 +64,11 @@ gchar *muvex_normalise_jid (const gchar *jid);
  */
 GString *muvex_g_string_dup (const GString *str);
 /**
- * muvex_g_string_free:
+ * muvex_g_string_free: (skip)
  * @str: (nullable): the string, or NULL
  *
- * See muvex_g_string_dup().
+ * See muvex_g_string_dup().  C only: Python frees the strings it holds
+ * itself.
  */
 void muvex_g_string_free (GString *str);
 
