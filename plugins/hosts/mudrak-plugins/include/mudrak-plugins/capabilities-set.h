@@ -193,6 +193,11 @@ void mudrak_capability_set_intersect (MudrakCapabilitySet *target, const MudrakC
  */
 void mudrak_capability_set_exclude (MudrakCapabilitySet *caps, const MudrakCapabilitySet *removed);
 void mudrak_capability_set_clear (MudrakCapabilitySet *caps);
+/**
+ * mudrak_capability_set_free: (skip)
+ *
+ * C only: Python releases the records it holds itself.
+ */
 void mudrak_capability_set_free (MudrakCapabilitySet *caps);
 /* Queries: the number of members (quirks included), membership of one
  * feature, of at least one of @alternatives, of every member of @query (an
