@@ -1,5 +1,5 @@
-/* The reconstruction library checks geometries, makes its base objects and
- * reports a module that is not there as an error. */
+/* The reconstruction library checks geometries, declares its base types
+ * abstract and reports a module that is not there as an error. */
 #include <mutomo/mutomo.h>
 
 int
@@ -12,14 +12,15 @@ main (void)
   if (ufo_geometry_valid (&geometry) || geometry.scale != 1.0f)
     return 1;
 
-  UfoProjector *projector = ufo_projector_new ();
-  UfoRegularizer *regularizer = ufo_regularizer_new ();
-  guint max_iterations = 0;
-  g_object_get (regularizer, "max-iterations", &max_iterations, NULL);
-  if (!UFO_IS_PROJECTOR (projector) || max_iterations != 20)
+  /* The base types are abstract: a projector or a regulariser is an
+   * instance of a subclass. */
+  gpointer regularizer_class = g_type_class_ref (UFO_TYPE_REGULARIZER);
+  GParamSpec *max_iterations
+      = g_object_class_find_property (G_OBJECT_CLASS (regularizer_class), "max-iterations");
+  if (!G_TYPE_IS_ABSTRACT (UFO_TYPE_PROJECTOR) || !G_TYPE_IS_ABSTRACT (UFO_TYPE_REGULARIZER)
+      || max_iterations == NULL || g_value_get_uint (g_param_spec_get_default_value (max_iterations)) != 20)
     return 1;
-  g_object_unref (projector);
-  g_object_unref (regularizer);
+  g_type_class_unref (regularizer_class);
 
   g_setenv ("UFO_PLUGIN_PATH", "/nonexistent", TRUE);
   UfoPluginManager *manager = ufo_plugin_manager_new ();

@@ -3,6 +3,7 @@
 // stream to a server.
 #include "muvex/muvex-c2s-porter.h"
 #include "muvex/muvex-utils.h"
+#include "muvex-internal.h"
 
 #include <cstring>
 #include <utility>
@@ -188,8 +189,9 @@ constructed (GObject *object)
 {
   MuvexC2SPorter *self = MUVEX_C2S_PORTER (object);
   G_OBJECT_CLASS (muvex_c2s_porter_parent_class)->constructed (object);
-  g_assert (self->priv->connection != NULL);
-  g_assert (self->priv->full_jid != NULL);
+  if (!_muvex_require_property (object, self->priv->connection, "connection")
+      || !_muvex_require_property (object, self->priv->full_jid, "full-jid"))
+    return;
   add_handler (self, MUVEX_STANZA_TYPE_IQ, MUVEX_STANZA_SUB_TYPE_RESULT, RULE_ANYONE, NULL,
       MUVEX_PORTER_HANDLER_PRIORITY_MAX, iq_reply_cb, NULL, NULL);
   add_handler (self, MUVEX_STANZA_TYPE_IQ, MUVEX_STANZA_SUB_TYPE_ERROR, RULE_ANYONE, NULL,
@@ -609,6 +611,7 @@ send_async (MuvexPorter *porter, MuvexStanza *stanza, GCancellable *cancellable,
 {
   MuvexC2SPorter *self = MUVEX_C2S_PORTER (porter);
   MuvexC2SPorterPrivate *priv = self->priv;
+  g_return_if_fail (priv->connection != NULL);
   if (closing (priv))
     {
       g_task_report_new_error (self, callback, user_data,
@@ -721,6 +724,7 @@ send_iq_async (MuvexPorter *porter, MuvexStanza *stanza, GCancellable *cancellab
 {
   MuvexC2SPorter *self = MUVEX_C2S_PORTER (porter);
   MuvexC2SPorterPrivate *priv = self->priv;
+  g_return_if_fail (priv->connection != NULL);
   gpointer tag = reinterpret_cast<gpointer> (&muvex_porter_send_iq_async);
   if (closing (priv))
     {
@@ -1015,6 +1019,7 @@ static void
 start (MuvexPorter *porter)
 {
   MuvexC2SPorter *self = MUVEX_C2S_PORTER (porter);
+  g_return_if_fail (self->priv->connection != NULL);
   if (self->priv->receive_cancellable != NULL)
     return;
   self->priv->receive_cancellable = g_cancellable_new ();
@@ -1025,6 +1030,7 @@ void
 muvex_c2s_porter_enable_power_saving_mode (MuvexC2SPorter *porter, gboolean enable)
 {
   g_return_if_fail (MUVEX_IS_C2S_PORTER (porter));
+  g_return_if_fail (porter->priv->connection != NULL);
   if (porter->priv->power_saving && !enable)
     flush_withheld (porter);
   porter->priv->power_saving = enable;
@@ -1063,6 +1069,7 @@ muvex_c2s_porter_send_whitespace_ping_async (
 {
   g_return_if_fail (MUVEX_IS_C2S_PORTER (self));
   MuvexC2SPorterPrivate *priv = self->priv;
+  g_return_if_fail (priv->connection != NULL);
   GTask *task = g_task_new (self, NULL, callback, user_data);
   g_task_set_source_tag (task, reinterpret_cast<gpointer> (&muvex_c2s_porter_send_whitespace_ping_async));
   if (closing (priv))
@@ -1145,6 +1152,7 @@ close_async (MuvexPorter *porter, GCancellable *cancellable, GAsyncReadyCallback
 {
   MuvexC2SPorter *self = MUVEX_C2S_PORTER (porter);
   MuvexC2SPorterPrivate *priv = self->priv;
+  g_return_if_fail (priv->connection != NULL);
   gpointer tag = reinterpret_cast<gpointer> (&muvex_porter_close_async);
   if (priv->local_closed)
     g_task_report_new_error (self, callback, user_data, tag, MUVEX_PORTER_ERROR, MUVEX_PORTER_ERROR_CLOSED,
@@ -1230,6 +1238,7 @@ force_close_async (
 {
   MuvexC2SPorter *self = MUVEX_C2S_PORTER (porter);
   MuvexC2SPorterPrivate *priv = self->priv;
+  g_return_if_fail (priv->connection != NULL);
   gpointer tag = reinterpret_cast<gpointer> (&muvex_porter_force_close_async);
   if (priv->force_close_result != NULL)
     {

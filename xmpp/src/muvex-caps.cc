@@ -66,9 +66,10 @@ int
 muvex_disco_identity_cmp (const MuvexDiscoIdentity *a, const MuvexDiscoIdentity *b)
 {
   int r;
-  if ((r = strcmp (a->category, b->category)) != 0)
+  /* A zeroed identity (a binding's Cls ()) has no category or type. */
+  if ((r = strcmp (or_empty (a->category), or_empty (b->category))) != 0)
     return r;
-  if ((r = strcmp (a->type, b->type)) != 0)
+  if ((r = strcmp (or_empty (a->type), or_empty (b->type))) != 0)
     return r;
   if ((r = strcmp (or_empty (a->lang), or_empty (b->lang))) != 0)
     return r;

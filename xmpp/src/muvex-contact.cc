@@ -1,5 +1,6 @@
 // Contact classes and the factory that hands out one contact per JID.
 #include "muvex/muvex-contact.h"
+#include "muvex-internal.h"
 #include "muvex/muvex-utils.h"
 
 #include <cstring>
@@ -121,7 +122,7 @@ muvex_bare_contact_constructed (GObject *object)
   if (G_OBJECT_CLASS (muvex_bare_contact_parent_class)->constructed)
     G_OBJECT_CLASS (muvex_bare_contact_parent_class)->constructed (object);
 
-  g_assert (self->priv->jid != NULL);
+  _muvex_require_property (object, self->priv->jid, "jid");
 }
 
 static void
@@ -450,8 +451,9 @@ muvex_resource_contact_constructed (GObject *object)
   if (G_OBJECT_CLASS (muvex_resource_contact_parent_class)->constructed)
     G_OBJECT_CLASS (muvex_resource_contact_parent_class)->constructed (object);
 
-  g_assert (priv->resource != NULL);
-  g_assert (priv->bare_contact != NULL);
+  if (!_muvex_require_property (object, priv->resource, "resource"))
+    return;
+  _muvex_require_property (object, priv->bare_contact, "bare-contact");
 }
 
 static void
@@ -612,7 +614,7 @@ muvex_ll_contact_constructed (GObject *object)
   if (G_OBJECT_CLASS (muvex_ll_contact_parent_class)->constructed)
     G_OBJECT_CLASS (muvex_ll_contact_parent_class)->constructed (object);
 
-  g_assert (self->priv->jid != NULL);
+  _muvex_require_property (object, self->priv->jid, "jid");
 }
 
 static void

@@ -161,6 +161,12 @@ gboolean _muvex_xmpp_connection_get_input_open (MuvexXmppConnection *connection)
 typedef struct _MuvexMetaPorter MuvexMetaPorter;
 void _muvex_meta_porter_rename (MuvexMetaPorter *self, const gchar *jid);
 
+/* Reports an object made without construct property NAME, which it
+ * cannot work without (g_object_new or a binding's Cls () leaves it unset):
+ * one critical naming the type and the property; the object's methods
+ * then refuse with their argument checks.  Returns whether VALUE is set. */
+gboolean _muvex_require_property (GObject *object, gconstpointer value, const gchar *name);
+
 G_END_DECLS
 
 #endif

@@ -2,6 +2,7 @@
 // messages, and the relay of candidates between the application and its
 // transport.
 #include "muvex-jingle-internal.h"
+#include "muvex-internal.h"
 #include "muvex/muvex-utils.h"
 
 #include <cstring>
@@ -192,9 +193,17 @@ default_senders (MuvexJingleContent *)
 }
 
 static void
+muvex_jingle_content_constructed (GObject *object)
+{
+  G_OBJECT_CLASS (muvex_jingle_content_parent_class)->constructed (object);
+  _muvex_require_property (object, MUVEX_JINGLE_CONTENT (object)->session, "session");
+}
+
+static void
 muvex_jingle_content_class_init (MuvexJingleContentClass *klass)
 {
   GObjectClass *object_class = G_OBJECT_CLASS (klass);
+  object_class->constructed = muvex_jingle_content_constructed;
   object_class->get_property = muvex_jingle_content_get_property;
   object_class->set_property = muvex_jingle_content_set_property;
   object_class->dispose = muvex_jingle_content_dispose;
@@ -296,6 +305,7 @@ muvex_jingle_content_parse_add (
     MuvexJingleContent *c, MuvexNode *content_node, gboolean google_mode, GError **error)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_CONTENT (c));
+  g_return_if_fail (c->session != NULL);
   MuvexJingleContentPrivate *priv = c->priv;
   MuvexJingleDialect dialect = dialect_of (c);
   priv->created_by_us = FALSE;
@@ -412,6 +422,7 @@ muvex_jingle_content_produce_node (MuvexJingleContent *c, MuvexNode *parent, gbo
     gboolean include_transport, MuvexNode **trans_node)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_CONTENT (c));
+  g_return_if_fail (c->session != NULL);
   MuvexJingleContentPrivate *priv = c->priv;
   MuvexJingleDialect dialect = dialect_of (c);
   MuvexNode *content_node;
@@ -446,6 +457,7 @@ void
 muvex_jingle_content_update_senders (MuvexJingleContent *c, MuvexNode *content_node, GError **error)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_CONTENT (c));
+  g_return_if_fail (c->session != NULL);
   MuvexJingleContentSenders senders = parse_senders (muvex_node_get_attribute (content_node, "senders"));
   if (senders == MUVEX_JINGLE_CONTENT_SENDERS_NONE)
     {
@@ -461,6 +473,7 @@ muvex_jingle_content_parse_accept (
     MuvexJingleContent *c, MuvexNode *content_node, gboolean google_mode, GError **error)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_CONTENT (c));
+  g_return_if_fail (c->session != NULL);
   MuvexJingleContentPrivate *priv = c->priv;
   MuvexNode *desc_node = muvex_node_get_child (content_node, "description");
   MuvexNode *trans_node = muvex_node_get_child (content_node, "transport");
@@ -505,6 +518,7 @@ void
 muvex_jingle_content_parse_description_info (MuvexJingleContent *c, MuvexNode *content_node, GError **error)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_CONTENT (c));
+  g_return_if_fail (c->session != NULL);
   MuvexNode *desc_node = muvex_node_get_child (content_node, "description");
   if (desc_node == NULL)
     {
@@ -523,6 +537,7 @@ void
 muvex_jingle_content_parse_transport_info (MuvexJingleContent *c, MuvexNode *trans_node, GError **error)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_CONTENT (c));
+  g_return_if_fail (c->session != NULL);
   if (c->priv->transport == NULL)
     {
       _muvex_jingle_bad_request (error, "content has no transport");
@@ -550,6 +565,7 @@ void
 muvex_jingle_content_parse_info (MuvexJingleContent *c, MuvexNode *content_node, GError **)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_CONTENT (c));
+  g_return_if_fail (c->session != NULL);
   MuvexNode *channel = muvex_node_get_child (content_node, "channel");
   const gchar *name = channel != NULL ? muvex_node_get_attribute (channel, "name") : NULL;
   if (name != NULL)
@@ -562,6 +578,7 @@ gboolean
 muvex_jingle_content_is_ready (MuvexJingleContent *c)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_CONTENT (c), FALSE);
+  g_return_val_if_fail (c->session != NULL, FALSE);
   MuvexJingleContentPrivate *priv = c->priv;
   if (priv->created_by_us)
     return priv->media_ready && priv->state == MUVEX_JINGLE_CONTENT_STATE_EMPTY
@@ -602,6 +619,7 @@ void
 muvex_jingle_content_add_candidates (MuvexJingleContent *c, GList *li)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_CONTENT (c));
+  g_return_if_fail (c->session != NULL);
   MuvexJingleContentPrivate *priv = c->priv;
   if (li == NULL)
     return;
@@ -620,6 +638,7 @@ void
 _muvex_jingle_content_set_media_ready (MuvexJingleContent *c)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_CONTENT (c));
+  g_return_if_fail (c->session != NULL);
   c->priv->media_ready = TRUE;
   try_send_or_ready (c);
 }
@@ -628,6 +647,7 @@ void
 muvex_jingle_content_set_transport_state (MuvexJingleContent *c, MuvexJingleTransportState state)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_CONTENT (c));
+  g_return_if_fail (c->session != NULL);
   g_return_if_fail (c->priv->transport != NULL);
   g_object_set (c->priv->transport, "state", guint (state), NULL);
   try_send_or_ready (c);
@@ -637,6 +657,7 @@ void
 muvex_jingle_content_retransmit_candidates (MuvexJingleContent *c, gboolean all)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_CONTENT (c));
+  g_return_if_fail (c->session != NULL);
   if (c->priv->transport != NULL)
     muvex_jingle_transport_iface_send_candidates (c->priv->transport, all);
 }
@@ -645,6 +666,7 @@ void
 muvex_jingle_content_inject_candidates (MuvexJingleContent *c, MuvexNode *transport_node)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_CONTENT (c));
+  g_return_if_fail (c->session != NULL);
   if (c->priv->transport != NULL)
     muvex_jingle_transport_iface_inject_candidates (c->priv->transport, transport_node);
 }
@@ -653,6 +675,7 @@ GList *
 muvex_jingle_content_get_remote_candidates (MuvexJingleContent *c)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_CONTENT (c), NULL);
+  g_return_val_if_fail (c->session != NULL, NULL);
   g_return_val_if_fail (c->priv->transport != NULL, NULL);
   return muvex_jingle_transport_iface_get_remote_candidates (c->priv->transport);
 }
@@ -661,6 +684,7 @@ GList *
 muvex_jingle_content_get_local_candidates (MuvexJingleContent *c)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_CONTENT (c), NULL);
+  g_return_val_if_fail (c->session != NULL, NULL);
   g_return_val_if_fail (c->priv->transport != NULL, NULL);
   return muvex_jingle_transport_iface_get_local_candidates (c->priv->transport);
 }
@@ -669,6 +693,7 @@ gboolean
 muvex_jingle_content_get_credentials (MuvexJingleContent *c, gchar **ufrag, gchar **pwd)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_CONTENT (c), FALSE);
+  g_return_val_if_fail (c->session != NULL, FALSE);
   g_return_val_if_fail (c->priv->transport != NULL, FALSE);
   return jingle_transport_get_credentials (c->priv->transport, ufrag, pwd);
 }
@@ -677,6 +702,7 @@ MuvexJingleTransportType
 muvex_jingle_content_get_transport_type (MuvexJingleContent *c)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_CONTENT (c), MUVEX_JINGLE_TRANSPORT_UNKNOWN);
+  g_return_val_if_fail (c->session != NULL, MUVEX_JINGLE_TRANSPORT_UNKNOWN);
   g_return_val_if_fail (c->priv->transport != NULL, MUVEX_JINGLE_TRANSPORT_UNKNOWN);
   return muvex_jingle_transport_iface_get_transport_type (c->priv->transport);
 }
@@ -685,6 +711,7 @@ void
 muvex_jingle_content_maybe_send_description (MuvexJingleContent *c)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_CONTENT (c));
+  g_return_if_fail (c->session != NULL);
   if (c->priv->state <= MUVEX_JINGLE_CONTENT_STATE_NEW
       || !muvex_jingle_session_defines_action (c->session, MUVEX_JINGLE_ACTION_DESCRIPTION_INFO))
     return;
@@ -699,6 +726,7 @@ gboolean
 muvex_jingle_content_change_direction (MuvexJingleContent *c, MuvexJingleContentSenders senders)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_CONTENT (c), FALSE);
+  g_return_val_if_fail (c->session != NULL, FALSE);
   MuvexJingleContentPrivate *priv = c->priv;
   if (senders == priv->senders)
     return TRUE;
@@ -721,6 +749,7 @@ gboolean
 muvex_jingle_content_sending (MuvexJingleContent *c)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_CONTENT (c), FALSE);
+  g_return_val_if_fail (c->session != NULL, FALSE);
   gboolean l = _muvex_jingle_session_is_local_initiator (c->session);
   switch (c->priv->senders)
     {
@@ -739,6 +768,7 @@ gboolean
 muvex_jingle_content_receiving (MuvexJingleContent *c)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_CONTENT (c), FALSE);
+  g_return_val_if_fail (c->session != NULL, FALSE);
   gboolean l = _muvex_jingle_session_is_local_initiator (c->session);
   switch (c->priv->senders)
     {
@@ -757,6 +787,7 @@ void
 muvex_jingle_content_set_sending (MuvexJingleContent *c, gboolean send)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_CONTENT (c));
+  g_return_if_fail (c->session != NULL);
   if (!send == !muvex_jingle_content_sending (c))
     return;
   gboolean l = _muvex_jingle_session_is_local_initiator (c->session);
@@ -784,6 +815,7 @@ void
 muvex_jingle_content_request_receiving (MuvexJingleContent *c, gboolean receive)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_CONTENT (c));
+  g_return_if_fail (c->session != NULL);
   if (!receive == !muvex_jingle_content_receiving (c))
     return;
   gboolean l = _muvex_jingle_session_is_local_initiator (c->session);
@@ -849,6 +881,7 @@ void
 muvex_jingle_content_remove (MuvexJingleContent *c, gboolean signal_peer)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_CONTENT (c));
+  g_return_if_fail (c->session != NULL);
   do_remove (c, signal_peer, MUVEX_JINGLE_REASON_UNKNOWN);
 }
 
@@ -856,6 +889,7 @@ void
 muvex_jingle_content_reject (MuvexJingleContent *c, MuvexJingleReason reason)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_CONTENT (c));
+  g_return_if_fail (c->session != NULL);
   do_remove (c, TRUE, reason);
 }
 
@@ -863,6 +897,7 @@ guint
 muvex_jingle_content_create_share_channel (MuvexJingleContent *c, const gchar *name)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_CONTENT (c), 0);
+  g_return_val_if_fail (c->session != NULL, 0);
   g_return_val_if_fail (name != NULL, 0);
   MuvexNode *sess_node;
   MuvexStanza *msg = muvex_jingle_session_new_message (c->session, MUVEX_JINGLE_ACTION_INFO, &sess_node);
@@ -876,6 +911,7 @@ void
 muvex_jingle_content_send_complete (MuvexJingleContent *c)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_CONTENT (c));
+  g_return_if_fail (c->session != NULL);
   MuvexNode *sess_node;
   MuvexStanza *msg = muvex_jingle_session_new_message (c->session, MUVEX_JINGLE_ACTION_INFO, &sess_node);
   muvex_node_add_child_ns (sess_node, "complete", c->priv->content_ns);
@@ -886,6 +922,7 @@ gboolean
 muvex_jingle_content_is_created_by_us (MuvexJingleContent *c)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_CONTENT (c), FALSE);
+  g_return_val_if_fail (c->session != NULL, FALSE);
   return c->priv->created_by_us;
 }
 
@@ -893,6 +930,7 @@ gboolean
 muvex_jingle_content_creator_is_initiator (MuvexJingleContent *c)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_CONTENT (c), FALSE);
+  g_return_val_if_fail (c->session != NULL, FALSE);
   return !_muvex_jingle_session_is_local_initiator (c->session) == !c->priv->created_by_us;
 }
 
@@ -900,6 +938,7 @@ const gchar *
 muvex_jingle_content_get_name (MuvexJingleContent *c)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_CONTENT (c), NULL);
+  g_return_val_if_fail (c->session != NULL, NULL);
   return c->priv->name;
 }
 
@@ -907,6 +946,7 @@ const gchar *
 muvex_jingle_content_get_ns (MuvexJingleContent *c)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_CONTENT (c), NULL);
+  g_return_val_if_fail (c->session != NULL, NULL);
   return c->priv->content_ns;
 }
 
@@ -914,6 +954,7 @@ const gchar *
 muvex_jingle_content_get_transport_ns (MuvexJingleContent *c)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_CONTENT (c), NULL);
+  g_return_val_if_fail (c->session != NULL, NULL);
   return c->priv->transport_ns;
 }
 
@@ -921,5 +962,6 @@ const gchar *
 muvex_jingle_content_get_disposition (MuvexJingleContent *c)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_CONTENT (c), NULL);
+  g_return_val_if_fail (c->session != NULL, NULL);
   return c->priv->disposition;
 }

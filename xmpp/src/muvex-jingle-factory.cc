@@ -2,6 +2,7 @@
 // makes calls, and keeps the content and transport registries.
 #include "muvex-jingle-internal.h"
 #include "muvex/muvex-utils.h"
+#include "muvex-internal.h"
 #include "muvex-signals-marshal.h"
 
 #include <cstring>
@@ -244,8 +245,14 @@ muvex_jingle_factory_constructed (GObject *object)
   G_OBJECT_CLASS (muvex_jingle_factory_parent_class)->constructed (object);
   MuvexJingleFactory *self = MUVEX_JINGLE_FACTORY (object);
   MuvexJingleFactoryPrivate *priv = self->priv;
-  g_assert (priv->session != NULL);
-  g_assert (priv->porter == NULL);
+  if (!_muvex_require_property (object, priv->session, "session"))
+    return;
+  if (!MUVEX_IS_C2S_PORTER (muvex_session_get_porter (priv->session)))
+    {
+      g_critical ("%s made with a session that has no server porter: it refuses every call",
+          G_OBJECT_TYPE_NAME (object));
+      return;
+    }
   priv->porter = MUVEX_PORTER (g_object_ref (muvex_session_get_porter (priv->session)));
   priv->jingle_handler_id = muvex_porter_register_handler_from_anyone (priv->porter, MUVEX_STANZA_TYPE_IQ,
       MUVEX_STANZA_SUB_TYPE_SET, MUVEX_PORTER_HANDLER_PRIORITY_NORMAL, jingle_cb, self, 0);

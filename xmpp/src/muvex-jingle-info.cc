@@ -288,10 +288,12 @@ muvex_jingle_info_constructed (GObject *object)
 {
   G_OBJECT_CLASS (muvex_jingle_info_parent_class)->constructed (object);
   MuvexJingleInfoPrivate *priv = MUVEX_JINGLE_INFO (object)->priv;
-  g_assert (priv->porter != NULL);
-  gboolean ok = muvex_decode_jid (
-      muvex_porter_get_bare_jid (MUVEX_PORTER (priv->porter)), NULL, &priv->jid_domain, NULL);
-  g_assert (ok);
+  if (!_muvex_require_property (object, priv->porter, "porter"))
+    return;
+  const gchar *jid = muvex_porter_get_bare_jid (MUVEX_PORTER (priv->porter));
+  if (jid == NULL || !muvex_decode_jid (jid, NULL, &priv->jid_domain, NULL))
+    g_critical (
+        "%s made with a porter that has no valid JID: it refuses every call", G_OBJECT_TYPE_NAME (object));
 }
 
 static void
@@ -519,6 +521,7 @@ muvex_jingle_info_send_request (MuvexJingleInfo *self, gboolean google_jingleinf
 {
   g_return_if_fail (MUVEX_IS_JINGLE_INFO (self));
   MuvexJingleInfoPrivate *priv = self->priv;
+  g_return_if_fail (priv->jid_domain != NULL);
   if (!google_jingleinfo_supported)
     {
       muvex_jingle_info_lookup_srv (self);

@@ -2,6 +2,7 @@
 // its stanzas in the two Google and the two XEP dialects.
 #include "muvex-jingle-internal.h"
 #include "muvex/muvex-utils.h"
+#include "muvex-internal.h"
 #include "muvex-signals-marshal.h"
 
 #include <cstring>
@@ -331,11 +332,9 @@ muvex_jingle_session_set_property (GObject *object, guint property_id, const GVa
     {
     case PROP_JINGLE_FACTORY:
       priv->jingle_factory = MUVEX_JINGLE_FACTORY (g_value_get_object (value));
-      g_assert (priv->jingle_factory != NULL);
       break;
     case PROP_PORTER:
       priv->porter = MUVEX_PORTER (g_value_dup_object (value));
-      g_assert (priv->porter != NULL);
       break;
     case PROP_SESSION_ID:
       g_free (priv->sid);
@@ -373,10 +372,11 @@ muvex_jingle_session_constructed (GObject *object)
 {
   G_OBJECT_CLASS (muvex_jingle_session_parent_class)->constructed (object);
   MuvexJingleSessionPrivate *priv = MUVEX_JINGLE_SESSION (object)->priv;
-  g_assert (priv->jingle_factory != NULL);
-  g_assert (priv->porter != NULL);
-  g_assert (priv->peer_contact != NULL);
-  g_assert (priv->sid != NULL);
+  if (!_muvex_require_property (object, priv->jingle_factory, "jingle-factory")
+      || !_muvex_require_property (object, priv->porter, "porter")
+      || !_muvex_require_property (object, priv->peer_contact, "peer-contact")
+      || !_muvex_require_property (object, priv->sid, "session-id"))
+    return;
   priv->peer_jid = muvex_contact_dup_jid (priv->peer_contact);
   priv->initiator = priv->local_initiator ? muvex_porter_get_full_jid (priv->porter) : priv->peer_jid;
   if (MUVEX_IS_RESOURCE_CONTACT (priv->peer_contact))
@@ -470,6 +470,7 @@ MuvexStanza *
 muvex_jingle_session_new_message (MuvexJingleSession *sess, MuvexJingleAction action, MuvexNode **sess_node)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_SESSION (sess), NULL);
+  g_return_val_if_fail (sess->priv->peer_jid != NULL, NULL);
   MuvexJingleSessionPrivate *priv = sess->priv;
   g_return_val_if_fail (action != MUVEX_JINGLE_ACTION_UNKNOWN, NULL);
   g_assert (
@@ -503,6 +504,7 @@ void
 muvex_jingle_session_send (MuvexJingleSession *sess, MuvexStanza *stanza)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_SESSION (sess));
+  g_return_if_fail (sess->priv->peer_jid != NULL);
   g_return_if_fail (MUVEX_IS_STANZA (stanza));
   muvex_porter_send_iq_async (sess->priv->porter, stanza, NULL, NULL, NULL);
   g_object_unref (stanza);
@@ -523,6 +525,7 @@ gboolean
 muvex_jingle_session_defines_action (MuvexJingleSession *sess, MuvexJingleAction action)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_SESSION (sess), FALSE);
+  g_return_val_if_fail (sess->priv->peer_jid != NULL, FALSE);
   return dialect_defines (sess->priv->dialect, action);
 }
 
@@ -530,6 +533,7 @@ gboolean
 muvex_jingle_session_peer_has_cap (MuvexJingleSession *self, const gchar *cap_or_quirk)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_SESSION (self), FALSE);
+  g_return_val_if_fail (self->priv->peer_jid != NULL, FALSE);
   g_return_val_if_fail (cap_or_quirk != NULL, FALSE);
   gboolean ret = FALSE;
   g_signal_emit (self, signals[QUERY_CAP], 0, self->priv->peer_contact, cap_or_quirk, &ret);
@@ -540,6 +544,7 @@ void
 muvex_jingle_session_acknowledge_iq (MuvexJingleSession *sess, MuvexStanza *stanza)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_SESSION (sess));
+  g_return_if_fail (sess->priv->peer_jid != NULL);
   g_return_if_fail (MUVEX_IS_STANZA (stanza));
   MuvexJingleAction action;
   MuvexJingleDialect dialect;
@@ -1234,6 +1239,7 @@ muvex_jingle_session_parse (
     MuvexJingleSession *sess, MuvexJingleAction action, MuvexStanza *stanza, GError **error)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_SESSION (sess), FALSE);
+  g_return_val_if_fail (sess->priv->peer_jid != NULL, FALSE);
   g_return_val_if_fail (MUVEX_IS_STANZA (stanza), FALSE);
   g_return_val_if_fail (error == NULL || *error == NULL, FALSE);
   MuvexJingleSessionPrivate *priv = sess->priv;
@@ -1280,6 +1286,7 @@ muvex_jingle_session_add_content (MuvexJingleSession *sess, MuvexJingleMediaType
     MuvexJingleContentSenders senders, const gchar *name, const gchar *content_ns, const gchar *transport_ns)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_SESSION (sess), NULL);
+  g_return_val_if_fail (sess->priv->peer_jid != NULL, NULL);
   g_return_val_if_fail (content_ns != NULL, NULL);
   MuvexJingleSessionPrivate *priv = sess->priv;
   GHashTable *contents = priv->local_initiator ? priv->initiator_contents : priv->responder_contents;
@@ -1454,6 +1461,7 @@ void
 muvex_jingle_session_accept (MuvexJingleSession *sess)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_SESSION (sess));
+  g_return_if_fail (sess->priv->peer_jid != NULL);
   sess->priv->locally_accepted = TRUE;
   /* The peer may have ended the call, or removed its last content, before
    * the application got round to answering. */
@@ -1467,6 +1475,7 @@ muvex_jingle_session_terminate (
     MuvexJingleSession *sess, MuvexJingleReason reason, const gchar *text, GError **)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_SESSION (sess), FALSE);
+  g_return_val_if_fail (sess->priv->peer_jid != NULL, FALSE);
   MuvexJingleSessionPrivate *priv = sess->priv;
   if (priv->state == MUVEX_JINGLE_STATE_ENDED)
     return TRUE;
@@ -1498,6 +1507,7 @@ void
 muvex_jingle_session_remove_content (MuvexJingleSession *sess, MuvexJingleContent *c)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_SESSION (sess));
+  g_return_if_fail (sess->priv->peer_jid != NULL);
   g_return_if_fail (MUVEX_IS_JINGLE_CONTENT (c));
   muvex_jingle_content_remove (c, count_live_contents (sess) > 1);
 }
@@ -1506,6 +1516,7 @@ GList *
 muvex_jingle_session_get_contents (MuvexJingleSession *sess)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_SESSION (sess), NULL);
+  g_return_val_if_fail (sess->priv->peer_jid != NULL, NULL);
   return g_list_concat (g_hash_table_get_values (sess->priv->initiator_contents),
       g_hash_table_get_values (sess->priv->responder_contents));
 }
@@ -1514,6 +1525,7 @@ GType
 muvex_jingle_session_get_content_type (MuvexJingleSession *sess)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_SESSION (sess), 0);
+  g_return_val_if_fail (sess->priv->peer_jid != NULL, 0);
   GList *all = muvex_jingle_session_get_contents (sess);
   GType t = all != NULL ? G_OBJECT_TYPE (all->data) : 0;
   g_list_free (all);
@@ -1524,6 +1536,7 @@ void
 muvex_jingle_session_set_local_hold (MuvexJingleSession *sess, gboolean held)
 {
   g_return_if_fail (MUVEX_IS_JINGLE_SESSION (sess));
+  g_return_if_fail (sess->priv->peer_jid != NULL);
   g_object_set (sess, "local-hold", held, NULL);
 }
 
@@ -1531,6 +1544,7 @@ gboolean
 muvex_jingle_session_can_modify_contents (MuvexJingleSession *sess)
 {
   g_return_val_if_fail (MUVEX_IS_JINGLE_SESSION (sess), FALSE);
+  g_return_val_if_fail (sess->priv->peer_jid != NULL, FALSE);
   return !MUVEX_JINGLE_DIALECT_IS_GOOGLE (sess->priv->dialect)
          && !muvex_jingle_session_peer_has_cap (sess, WEBMAIL_QUIRK);
 }

@@ -517,7 +517,7 @@ MuvexStanza *
 muvex_muc_create_presence (MuvexMuc *muc, MuvexStanzaSubType type, const gchar *status)
 {
   g_return_val_if_fail (MUVEX_IS_MUC (muc), NULL);
-  g_assert (status == NULL || type == MUVEX_STANZA_SUB_TYPE_UNAVAILABLE);
+  g_return_val_if_fail (status == NULL || type == MUVEX_STANZA_SUB_TYPE_UNAVAILABLE, NULL);
   MuvexStanza *stanza
       = muvex_stanza_build (MUVEX_STANZA_TYPE_PRESENCE, type, muc->priv->user, muc->priv->jid, 0);
   if (status != NULL)

@@ -1777,7 +1777,7 @@ muvex_node_tree_set_property (GObject *object, guint property_id, const GValue *
           self->priv->node = adopted_top_node;
           adopted_top_node = NULL;
         }
-      g_warn_if_fail (self->priv->node != NULL);
+      _muvex_require_property (object, self->priv->node, "top-node");
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, property_id, pspec);
@@ -1870,6 +1870,8 @@ MuvexNodeTree *
 muvex_node_tree_new_from_node (MuvexNode *node)
 {
   g_return_val_if_fail (node != NULL, NULL);
+  /* A zeroed record (a binding's Cls ()) is no element. */
+  g_return_val_if_fail (node->name != NULL, NULL);
   return MUVEX_NODE_TREE (g_object_new (MUVEX_TYPE_NODE_TREE, "top-node", _muvex_node_copy (node), NULL));
 }
 

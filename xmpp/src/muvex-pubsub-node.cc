@@ -1,6 +1,7 @@
 // Publish-subscribe stanza helpers, the link-local PEP fan-out, node
 // objects and affiliation records.
 #include "muvex/muvex-pubsub.h"
+#include "muvex-internal.h"
 #include "muvex/muvex-caps.h"
 #include "muvex/muvex-utils.h"
 #include "muvex-signals-marshal.h"
@@ -254,14 +255,18 @@ node_constructed (GObject *object)
 {
   MuvexPubsubNodePrivate *priv = MUVEX_PUBSUB_NODE (object)->priv;
   G_OBJECT_CLASS (muvex_pubsub_node_parent_class)->constructed (object);
-  g_assert (priv->service != NULL);
-  g_assert (priv->name != NULL);
+  if (!_muvex_require_property (object, priv->service, "service")
+      || !_muvex_require_property (object, priv->name, "name"))
+    return;
   MuvexSession *session = NULL;
   g_object_get (priv->service, "jid", &priv->service_jid, "session", &session, NULL);
-  g_assert (priv->service_jid != NULL);
-  g_assert (session != NULL);
-  priv->porter = MUVEX_PORTER (g_object_ref (muvex_session_get_porter (session)));
-  g_object_unref (session);
+  MuvexPorter *porter = session != NULL ? muvex_session_get_porter (session) : NULL;
+  if (priv->service_jid == NULL || porter == NULL)
+    g_critical ("%s made with a service that has no session or no JID: it refuses every call",
+        G_OBJECT_TYPE_NAME (object));
+  else
+    priv->porter = MUVEX_PORTER (g_object_ref (porter));
+  g_clear_object (&session);
 }
 
 static void
@@ -401,6 +406,7 @@ muvex_pubsub_node_make_publish_stanza (
     MuvexPubsubNode *self, MuvexNode **pubsub_out, MuvexNode **publish_out, MuvexNode **item_out)
 {
   g_return_val_if_fail (MUVEX_IS_PUBSUB_NODE (self), NULL);
+  g_return_val_if_fail (self->priv->porter != NULL, NULL);
   return muvex_pubsub_make_publish_stanza (
       self->priv->service_jid, self->priv->name, pubsub_out, publish_out, item_out);
 }
@@ -410,6 +416,7 @@ muvex_pubsub_node_make_subscribe_stanza (
     MuvexPubsubNode *self, const gchar *jid, MuvexNode **pubsub_node, MuvexNode **subscribe_node)
 {
   g_return_val_if_fail (MUVEX_IS_PUBSUB_NODE (self), NULL);
+  g_return_val_if_fail (self->priv->porter != NULL, NULL);
   g_return_val_if_fail (jid != NULL, NULL);
   return pubsub_node_make_action_stanza (
       self, MUVEX_STANZA_SUB_TYPE_SET, MUVEX_XMPP_NS_PUBSUB, "subscribe", jid, pubsub_node, subscribe_node);
@@ -420,6 +427,7 @@ muvex_pubsub_node_make_unsubscribe_stanza (MuvexPubsubNode *self, const gchar *j
     MuvexNode **pubsub_node, MuvexNode **unsubscribe_node)
 {
   g_return_val_if_fail (MUVEX_IS_PUBSUB_NODE (self), NULL);
+  g_return_val_if_fail (self->priv->porter != NULL, NULL);
   g_return_val_if_fail (jid != NULL, NULL);
   MuvexNode *action;
   MuvexStanza *stanza = pubsub_node_make_action_stanza (
@@ -435,6 +443,7 @@ MuvexStanza *
 muvex_pubsub_node_make_delete_stanza (MuvexPubsubNode *self, MuvexNode **pubsub_node, MuvexNode **delete_node)
 {
   g_return_val_if_fail (MUVEX_IS_PUBSUB_NODE (self), NULL);
+  g_return_val_if_fail (self->priv->porter != NULL, NULL);
   return pubsub_node_make_action_stanza (
       self, MUVEX_STANZA_SUB_TYPE_SET, MUVEX_XMPP_NS_PUBSUB_OWNER, "delete", NULL, pubsub_node, delete_node);
 }
@@ -444,6 +453,7 @@ muvex_pubsub_node_make_list_subscribers_stanza (
     MuvexPubsubNode *self, MuvexNode **pubsub_node, MuvexNode **subscriptions_node)
 {
   g_return_val_if_fail (MUVEX_IS_PUBSUB_NODE (self), NULL);
+  g_return_val_if_fail (self->priv->porter != NULL, NULL);
   return pubsub_node_make_action_stanza (self, MUVEX_STANZA_SUB_TYPE_GET, MUVEX_XMPP_NS_PUBSUB_OWNER,
       "subscriptions", NULL, pubsub_node, subscriptions_node);
 }
@@ -453,6 +463,7 @@ muvex_pubsub_node_make_list_affiliates_stanza (
     MuvexPubsubNode *self, MuvexNode **pubsub_node, MuvexNode **affiliations_node)
 {
   g_return_val_if_fail (MUVEX_IS_PUBSUB_NODE (self), NULL);
+  g_return_val_if_fail (self->priv->porter != NULL, NULL);
   return pubsub_node_make_action_stanza (self, MUVEX_STANZA_SUB_TYPE_GET, MUVEX_XMPP_NS_PUBSUB_OWNER,
       "affiliations", NULL, pubsub_node, affiliations_node);
 }
@@ -462,6 +473,7 @@ muvex_pubsub_node_make_modify_affiliates_stanza (
     MuvexPubsubNode *self, GList *affiliates, MuvexNode **pubsub_node, MuvexNode **affiliations_node)
 {
   g_return_val_if_fail (MUVEX_IS_PUBSUB_NODE (self), NULL);
+  g_return_val_if_fail (self->priv->porter != NULL, NULL);
   MuvexNode *affiliations;
   MuvexStanza *stanza = pubsub_node_make_action_stanza (self, MUVEX_STANZA_SUB_TYPE_SET,
       MUVEX_XMPP_NS_PUBSUB_OWNER, "affiliations", NULL, pubsub_node, &affiliations);
@@ -496,6 +508,7 @@ muvex_pubsub_node_make_get_configuration_stanza (
     MuvexPubsubNode *self, MuvexNode **pubsub_node, MuvexNode **configure_node)
 {
   g_return_val_if_fail (MUVEX_IS_PUBSUB_NODE (self), NULL);
+  g_return_val_if_fail (self->priv->porter != NULL, NULL);
   return pubsub_node_make_action_stanza (self, MUVEX_STANZA_SUB_TYPE_GET, MUVEX_XMPP_NS_PUBSUB_OWNER,
       "configure", NULL, pubsub_node, configure_node);
 }
@@ -560,6 +573,7 @@ muvex_pubsub_node_subscribe_async (MuvexPubsubNode *self, const gchar *jid, GCan
     GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_PUBSUB_NODE (self));
+  g_return_if_fail (self->priv->porter != NULL);
   g_return_if_fail (jid != NULL);
   send_request (self, muvex_pubsub_node_make_subscribe_stanza (self, jid, NULL, NULL), cancellable,
       subscribe_cb, callback, user_data, (gpointer) muvex_pubsub_node_subscribe_async);
@@ -582,6 +596,7 @@ muvex_pubsub_node_unsubscribe_async (MuvexPubsubNode *self, const gchar *jid, co
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_PUBSUB_NODE (self));
+  g_return_if_fail (self->priv->porter != NULL);
   g_return_if_fail (jid != NULL);
   send_request (self, muvex_pubsub_node_make_unsubscribe_stanza (self, jid, subid, NULL, NULL), cancellable,
       void_reply_cb, callback, user_data, (gpointer) muvex_pubsub_node_unsubscribe_async);
@@ -598,6 +613,7 @@ muvex_pubsub_node_delete_async (
     MuvexPubsubNode *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_PUBSUB_NODE (self));
+  g_return_if_fail (self->priv->porter != NULL);
   /* Cancelling gives up waiting for the reply like every other request. */
   send_request (self, muvex_pubsub_node_make_delete_stanza (self, NULL, NULL), cancellable, void_reply_cb,
       callback, user_data, (gpointer) muvex_pubsub_node_delete_async);
@@ -672,6 +688,7 @@ muvex_pubsub_node_list_subscribers_async (
     MuvexPubsubNode *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_PUBSUB_NODE (self));
+  g_return_if_fail (self->priv->porter != NULL);
   send_request (self, muvex_pubsub_node_make_list_subscribers_stanza (self, NULL, NULL), cancellable,
       list_subscribers_cb, callback, user_data, (gpointer) muvex_pubsub_node_list_subscribers_async);
 }
@@ -689,6 +706,7 @@ muvex_pubsub_node_list_affiliates_async (
     MuvexPubsubNode *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_PUBSUB_NODE (self));
+  g_return_if_fail (self->priv->porter != NULL);
   send_request (self, muvex_pubsub_node_make_list_affiliates_stanza (self, NULL, NULL), cancellable,
       list_affiliates_cb, callback, user_data, (gpointer) muvex_pubsub_node_list_affiliates_async);
 }
@@ -706,6 +724,7 @@ muvex_pubsub_node_modify_affiliates_async (MuvexPubsubNode *self, GList *affilia
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_PUBSUB_NODE (self));
+  g_return_if_fail (self->priv->porter != NULL);
   send_request (self, muvex_pubsub_node_make_modify_affiliates_stanza (self, affiliates, NULL, NULL),
       cancellable, void_reply_cb, callback, user_data, (gpointer) muvex_pubsub_node_modify_affiliates_async);
 }
@@ -740,6 +759,7 @@ muvex_pubsub_node_get_configuration_async (
     MuvexPubsubNode *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_PUBSUB_NODE (self));
+  g_return_if_fail (self->priv->porter != NULL);
   send_request (self, muvex_pubsub_node_make_get_configuration_stanza (self, NULL, NULL), cancellable,
       get_configuration_cb, callback, user_data, (gpointer) muvex_pubsub_node_get_configuration_async);
 }
@@ -760,6 +780,7 @@ GList *
 muvex_pubsub_node_parse_affiliations (MuvexPubsubNode *self, MuvexNode *affiliations_node)
 {
   g_return_val_if_fail (MUVEX_IS_PUBSUB_NODE (self), NULL);
+  g_return_val_if_fail (self->priv->porter != NULL, NULL);
   GQueue out = G_QUEUE_INIT;
   MuvexNodeIter i;
   MuvexNode *n;

@@ -1,6 +1,7 @@
 // Publish-subscribe services (node table, node creation, subscriptions,
 // event routing) and the personal eventing service.
 #include "muvex/muvex-pubsub.h"
+#include "muvex-internal.h"
 #include "muvex/muvex-utils.h"
 #include "muvex-signals-marshal.h"
 
@@ -159,8 +160,15 @@ service_constructed (GObject *object)
   MuvexPubsubService *self = MUVEX_PUBSUB_SERVICE (object);
   MuvexPubsubServicePrivate *priv = self->priv;
   G_OBJECT_CLASS (muvex_pubsub_service_parent_class)->constructed (object);
-  g_assert (priv->session != NULL);
-  g_assert (priv->jid != NULL);
+  if (!_muvex_require_property (object, priv->session, "session")
+      || !_muvex_require_property (object, priv->jid, "jid"))
+    return;
+  if (muvex_session_get_porter (priv->session) == NULL)
+    {
+      g_critical (
+          "%s made with a session that has no porter: it refuses every call", G_OBJECT_TYPE_NAME (object));
+      return;
+    }
   priv->porter = MUVEX_PORTER (g_object_ref (muvex_session_get_porter (priv->session)));
   for (const MuvexPubsubNodeEventMapping *m = _muvex_pubsub_node_get_event_mappings (NULL); m->action != NULL;
        m++)
@@ -307,6 +315,7 @@ MuvexPubsubNode *
 muvex_pubsub_service_ensure_node (MuvexPubsubService *self, const gchar *name)
 {
   g_return_val_if_fail (MUVEX_IS_PUBSUB_SERVICE (self), NULL);
+  g_return_val_if_fail (self->priv->porter != NULL, NULL);
   g_return_val_if_fail (name != NULL, NULL);
   MuvexPubsubNode *node = static_cast<MuvexPubsubNode *> (g_hash_table_lookup (self->priv->nodes, name));
   if (node != NULL)
@@ -318,6 +327,7 @@ MuvexPubsubNode *
 muvex_pubsub_service_lookup_node (MuvexPubsubService *self, const gchar *name)
 {
   g_return_val_if_fail (MUVEX_IS_PUBSUB_SERVICE (self), NULL);
+  g_return_val_if_fail (self->priv->porter != NULL, NULL);
   return static_cast<MuvexPubsubNode *> (g_hash_table_lookup (self->priv->nodes, name));
 }
 
@@ -347,6 +357,7 @@ muvex_pubsub_service_get_default_node_configuration_async (
     MuvexPubsubService *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_PUBSUB_SERVICE (self));
+  g_return_if_fail (self->priv->porter != NULL);
   GTask *task = g_task_new (self, cancellable, callback, user_data);
   g_task_set_source_tag (task, (gpointer) muvex_pubsub_service_get_default_node_configuration_async);
   MuvexStanza *iq = muvex_pubsub_make_stanza (
@@ -372,6 +383,7 @@ muvex_pubsub_service_create_retrieve_subscriptions_stanza (
     MuvexPubsubService *self, MuvexPubsubNode *node, MuvexNode **pubsub_node, MuvexNode **subscriptions_node)
 {
   g_return_val_if_fail (MUVEX_IS_PUBSUB_SERVICE (self), NULL);
+  g_return_val_if_fail (self->priv->porter != NULL, NULL);
   MuvexNode *subs;
   MuvexStanza *stanza = muvex_pubsub_make_stanza (
       self->priv->jid, MUVEX_STANZA_SUB_TYPE_GET, MUVEX_XMPP_NS_PUBSUB, "subscriptions", pubsub_node, &subs);
@@ -406,6 +418,7 @@ muvex_pubsub_service_retrieve_subscriptions_async (MuvexPubsubService *self, Muv
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_PUBSUB_SERVICE (self));
+  g_return_if_fail (self->priv->porter != NULL);
   GTask *task = g_task_new (self, cancellable, callback, user_data);
   g_task_set_source_tag (task, (gpointer) muvex_pubsub_service_retrieve_subscriptions_async);
   MuvexStanza *iq = muvex_pubsub_service_create_retrieve_subscriptions_stanza (self, node, NULL, NULL);
@@ -437,6 +450,7 @@ muvex_pubsub_service_parse_subscription (
     MuvexPubsubService *self, MuvexNode *subscription_node, const gchar *parent_node_attr, GError **error)
 {
   g_return_val_if_fail (MUVEX_IS_PUBSUB_SERVICE (self), NULL);
+  g_return_val_if_fail (self->priv->porter != NULL, NULL);
   const gchar *jid = muvex_node_get_attribute (subscription_node, "jid");
   const gchar *subscription = muvex_node_get_attribute (subscription_node, "subscription");
   const gchar *subid = muvex_node_get_attribute (subscription_node, "subid");
@@ -485,6 +499,7 @@ muvex_pubsub_service_parse_subscriptions (
     MuvexPubsubService *self, MuvexNode *subscriptions_node, GList **subscription_nodes)
 {
   g_return_val_if_fail (MUVEX_IS_PUBSUB_SERVICE (self), NULL);
+  g_return_val_if_fail (self->priv->porter != NULL, NULL);
   const gchar *parent = muvex_node_get_attribute (subscriptions_node, "node");
   GQueue subs = G_QUEUE_INIT, nodes = G_QUEUE_INIT;
   MuvexNodeIter i;
@@ -516,6 +531,7 @@ muvex_pubsub_service_create_create_node_stanza (MuvexPubsubService *self, const 
     MuvexDataForm *config, MuvexNode **pubsub_node, MuvexNode **create_node)
 {
   g_return_val_if_fail (MUVEX_IS_PUBSUB_SERVICE (self), NULL);
+  g_return_val_if_fail (self->priv->porter != NULL, NULL);
   MuvexNode *pubsub, *create;
   MuvexStanza *stanza = muvex_pubsub_make_stanza (
       self->priv->jid, MUVEX_STANZA_SUB_TYPE_SET, MUVEX_XMPP_NS_PUBSUB, "create", &pubsub, &create);
@@ -535,6 +551,7 @@ muvex_pubsub_service_handle_create_node_reply (
     MuvexPubsubService *self, MuvexNodeTree *create_tree, const gchar *requested_name, GError **error)
 {
   g_return_val_if_fail (MUVEX_IS_PUBSUB_SERVICE (self), NULL);
+  g_return_val_if_fail (self->priv->porter != NULL, NULL);
   const gchar *name;
   if (create_tree != NULL)
     {
@@ -596,6 +613,7 @@ muvex_pubsub_service_create_node_async (MuvexPubsubService *self, const gchar *n
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_PUBSUB_SERVICE (self));
+  g_return_if_fail (self->priv->porter != NULL);
   MuvexStanza *iq = muvex_pubsub_service_create_create_node_stanza (self, name, config, NULL, NULL);
   GTask *task = g_task_new (self, cancellable, callback, user_data);
   g_task_set_source_tag (task, (gpointer) muvex_pubsub_service_create_node_async);
@@ -701,9 +719,17 @@ pep_finalize (GObject *object)
 }
 
 static void
+pep_constructed (GObject *object)
+{
+  G_OBJECT_CLASS (muvex_pep_service_parent_class)->constructed (object);
+  _muvex_require_property (object, MUVEX_PEP_SERVICE (object)->priv->node, "node");
+}
+
+static void
 muvex_pep_service_class_init (MuvexPepServiceClass *klass)
 {
   GObjectClass *oc = G_OBJECT_CLASS (klass);
+  oc->constructed = pep_constructed;
   oc->get_property = pep_get_property;
   oc->set_property = pep_set_property;
   oc->dispose = pep_dispose;
@@ -755,8 +781,14 @@ void
 muvex_pep_service_start (MuvexPepService *self, MuvexSession *session)
 {
   g_return_if_fail (MUVEX_IS_PEP_SERVICE (self));
+  g_return_if_fail (MUVEX_IS_SESSION (session));
   MuvexPepServicePrivate *priv = self->priv;
-  g_assert (priv->session == NULL);
+  /* Started once, for a node, on a session that has its porter and
+   * contacts. */
+  g_return_if_fail (priv->node != NULL);
+  g_return_if_fail (priv->session == NULL);
+  g_return_if_fail (muvex_session_get_porter (session) != NULL);
+  g_return_if_fail (muvex_session_get_contact_factory (session) != NULL);
   priv->session = session;
   priv->porter = MUVEX_PORTER (g_object_ref (muvex_session_get_porter (session)));
   priv->contact_factory = MUVEX_CONTACT_FACTORY (g_object_ref (muvex_session_get_contact_factory (session)));

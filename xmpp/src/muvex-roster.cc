@@ -1,6 +1,7 @@
 // MuvexRoster: fetch, pushes and serialised edits of the contact list.
 #include "muvex/muvex-roster.h"
 #include "muvex/muvex-utils.h"
+#include "muvex-internal.h"
 
 #include <cstring>
 
@@ -96,16 +97,22 @@ constructed (GObject *object)
   G_OBJECT_CLASS (muvex_roster_parent_class)->constructed (object);
   priv->items = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, g_object_unref);
   priv->pending = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, pending_operation_free);
-  g_assert (priv->session != NULL);
+  if (!_muvex_require_property (object, priv->session, "session"))
+    return;
   priv->porter = muvex_session_get_porter (priv->session);
-  g_assert (priv->porter != NULL);
+  if (priv->porter == NULL)
+    {
+      g_critical (
+          "%s made with a session that has no porter: it refuses every call", G_OBJECT_TYPE_NAME (object));
+      return;
+    }
   g_object_ref (priv->porter);
   priv->push_handler = muvex_c2s_porter_register_handler_from_server (MUVEX_C2S_PORTER (priv->porter),
       MUVEX_STANZA_TYPE_IQ, MUVEX_STANZA_SUB_TYPE_SET, MUVEX_PORTER_HANDLER_PRIORITY_NORMAL, push_cb, self,
       '(', "query", ':', NS_ROSTER, ')', 0);
   priv->contact_factory = muvex_session_get_contact_factory (priv->session);
-  g_assert (priv->contact_factory != NULL);
-  g_object_ref (priv->contact_factory);
+  if (priv->contact_factory != NULL)
+    g_object_ref (priv->contact_factory);
 }
 
 static void
@@ -322,6 +329,7 @@ muvex_roster_fetch_roster_async (
     MuvexRoster *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_ROSTER (self));
+  g_return_if_fail (self->priv->porter != NULL);
   if (self->priv->fetch_result != NULL)
     {
       g_task_report_new_error (self, callback, user_data, TAG (muvex_roster_fetch_roster_async), G_IO_ERROR,
@@ -584,6 +592,7 @@ muvex_roster_add_contact_async (MuvexRoster *self, const gchar *jid, const gchar
     const gchar *const *groups, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_ROSTER (self));
+  g_return_if_fail (self->priv->porter != NULL);
   g_return_if_fail (jid != NULL);
   GTask *task = new_task (self, TAG (muvex_roster_add_contact_async), callback, user_data);
   PendingOperation *p = pending_for (self, jid);
@@ -618,6 +627,7 @@ muvex_roster_remove_contact_async (MuvexRoster *self, MuvexBareContact *contact,
     GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_ROSTER (self));
+  g_return_if_fail (self->priv->porter != NULL);
   g_return_if_fail (contact != NULL);
   GTask *task = new_task (self, TAG (muvex_roster_remove_contact_async), callback, user_data);
   const gchar *jid = muvex_bare_contact_get_jid (contact);
@@ -639,6 +649,7 @@ muvex_roster_change_contact_name_async (MuvexRoster *self, MuvexBareContact *con
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_ROSTER (self));
+  g_return_if_fail (self->priv->porter != NULL);
   g_return_if_fail (contact != NULL);
   GTask *task = new_task (self, TAG (muvex_roster_change_contact_name_async), callback, user_data);
   const gchar *jid = muvex_bare_contact_get_jid (contact);
@@ -668,6 +679,7 @@ muvex_roster_contact_add_group_async (MuvexRoster *self, MuvexBareContact *conta
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_ROSTER (self));
+  g_return_if_fail (self->priv->porter != NULL);
   g_return_if_fail (contact != NULL);
   GTask *task = new_task (self, TAG (muvex_roster_contact_add_group_async), callback, user_data);
   const gchar *jid = muvex_bare_contact_get_jid (contact);
@@ -696,6 +708,7 @@ muvex_roster_contact_remove_group_async (MuvexRoster *self, MuvexBareContact *co
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_ROSTER (self));
+  g_return_if_fail (self->priv->porter != NULL);
   g_return_if_fail (contact != NULL);
   GTask *task = new_task (self, TAG (muvex_roster_contact_remove_group_async), callback, user_data);
   const gchar *jid = muvex_bare_contact_get_jid (contact);

@@ -268,6 +268,8 @@ void
 muvex_heartbeat_source_update_interval (GSource *source, guint interval)
 {
   g_return_if_fail (source != NULL);
+  /* Any other source has no interval to change. */
+  g_return_if_fail (source->source_funcs == &heartbeat_funcs);
   HeartbeatSource *self = reinterpret_cast<HeartbeatSource *> (source);
   if (self->interval == interval)
     return;
@@ -365,7 +367,8 @@ ping_constructed (GObject *object)
   MuvexPing *self = MUVEX_PING (object);
   MuvexPingPrivate *priv = self->priv;
   G_OBJECT_CLASS (muvex_ping_parent_class)->constructed (object);
-  g_assert (priv->porter != NULL);
+  if (!_muvex_require_property (object, priv->porter, "porter"))
+    return;
   priv->handler_id = muvex_porter_register_handler_from_anyone (priv->porter, MUVEX_STANZA_TYPE_IQ,
       MUVEX_STANZA_SUB_TYPE_GET, MUVEX_PORTER_HANDLER_PRIORITY_NORMAL, ping_request_cb, self, '(', "ping",
       ':', "urn:xmpp:ping", ')', 0);

@@ -204,10 +204,16 @@ muvex_stanza_get_top_node (MuvexStanza *self)
 void
 muvex_stanza_get_type_info (MuvexStanza *stanza, MuvexStanzaType *type, MuvexStanzaSubType *sub_type)
 {
-  g_return_if_fail (stanza != NULL);
+  if (type != NULL)
+    *type = MUVEX_STANZA_TYPE_NONE;
+  if (sub_type != NULL)
+    *sub_type = MUVEX_STANZA_SUB_TYPE_NONE;
+  g_return_if_fail (MUVEX_IS_STANZA (stanza));
 
+  /* A stanza made without its top node (g_object_new, a binding's Cls ())
+   * has no type. */
   MuvexNode *top_node = muvex_stanza_get_top_node (stanza);
-  g_assert (top_node != NULL);
+  g_return_if_fail (top_node != NULL);
 
   if (type != NULL)
     {

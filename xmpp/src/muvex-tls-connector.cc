@@ -462,9 +462,15 @@ muvex_tls_connector_secure_async (MuvexTLSConnector *self, MuvexXmppConnection *
     GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_TLS_CONNECTOR (self));
+  g_return_if_fail (MUVEX_IS_XMPP_CONNECTION (connection));
   MuvexTLSConnectorPrivate *priv = self->priv;
   g_return_if_fail (priv->secure_result == NULL);
   g_return_if_fail (priv->cancellable == NULL);
+  GIOStream *base = NULL;
+  g_object_get (connection, "base-stream", &base, NULL);
+  gboolean has_stream = base != NULL;
+  g_clear_object (&base);
+  g_return_if_fail (has_stream);
 
   priv->secure_result = g_task_new (self, NULL, callback, user_data);
   g_task_set_source_tag (priv->secure_result, TAG (muvex_tls_connector_secure_async));

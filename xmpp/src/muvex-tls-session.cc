@@ -145,7 +145,9 @@ static void
 muvex_tls_session_constructed (GObject *object)
 {
   MuvexTLSSession *self = MUVEX_TLS_SESSION (object);
-  g_assert (self->stream != NULL);
+  /* Without a stream the session is set up all the same, but refuses to
+   * shake hands. */
+  _muvex_require_property (object, self->stream, "base-stream");
 
   const gchar *options = g_getenv ("MUVEX_GNUTLS_OPTIONS");
   const gchar *priority = options != NULL && options[0] != '\0' ? options : DEFAULT_PRIORITY;
@@ -590,6 +592,7 @@ MuvexTLSConnection *
 muvex_tls_session_handshake (MuvexTLSSession *session, GCancellable *cancellable, GError **error)
 {
   g_return_val_if_fail (MUVEX_IS_TLS_SESSION (session), NULL);
+  g_return_val_if_fail (session->stream != NULL, NULL);
   if (session->priority_error != NULL)
     {
       g_propagate_error (error, g_error_copy (session->priority_error));
@@ -609,6 +612,7 @@ muvex_tls_session_handshake_async (MuvexTLSSession *session, gint io_priority, G
     GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_TLS_SESSION (session));
+  g_return_if_fail (session->stream != NULL);
   if (session->priority_error != NULL)
     {
       g_task_report_error (session, callback, user_data, TAG (muvex_tls_session_handshake_async),
@@ -1062,6 +1066,7 @@ static GInputStream *
 connection_get_input_stream (GIOStream *stream)
 {
   MuvexTLSConnection *self = reinterpret_cast<MuvexTLSConnection *> (stream);
+  g_return_val_if_fail (self->session != NULL, NULL);
   if (self->input == NULL)
     self->input
         = G_INPUT_STREAM (g_object_new (muvex_tls_input_stream_get_type (), "session", self->session, NULL));
@@ -1072,6 +1077,7 @@ static GOutputStream *
 connection_get_output_stream (GIOStream *stream)
 {
   MuvexTLSConnection *self = reinterpret_cast<MuvexTLSConnection *> (stream);
+  g_return_val_if_fail (self->session != NULL, NULL);
   if (self->output == NULL)
     self->output = G_OUTPUT_STREAM (
         g_object_new (muvex_tls_output_stream_get_type (), "session", self->session, NULL));
@@ -1082,7 +1088,17 @@ static gboolean
 connection_close (GIOStream *stream, GCancellable *cancellable, GError **error)
 {
   MuvexTLSConnection *self = reinterpret_cast<MuvexTLSConnection *> (stream);
+  /* A connection made without its session has nothing to close. */
+  if (self->session == NULL || self->session->stream == NULL)
+    return TRUE;
   return g_io_stream_close (self->session->stream, cancellable, error);
+}
+
+static void
+connection_constructed (GObject *object)
+{
+  G_OBJECT_CLASS (muvex_tls_connection_parent_class)->constructed (object);
+  _muvex_require_property (object, reinterpret_cast<MuvexTLSConnection *> (object)->session, "session");
 }
 
 static void
@@ -1090,6 +1106,7 @@ muvex_tls_connection_class_init (MuvexTLSConnectionClass *klass)
 {
   GObjectClass *object_class = G_OBJECT_CLASS (klass);
   object_class->set_property = connection_set_property;
+  object_class->constructed = connection_constructed;
   object_class->finalize = connection_finalize;
   klass->get_input_stream = connection_get_input_stream;
   klass->get_output_stream = connection_get_output_stream;

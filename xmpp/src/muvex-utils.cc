@@ -429,3 +429,12 @@ muvex_make_valid_utf8 (const gchar *bytes, gssize length)
 }
 
 } // extern "C"
+
+gboolean
+_muvex_require_property (GObject *object, gconstpointer value, const gchar *name)
+{
+  if (value == NULL)
+    g_critical (
+        "%s made without its \"%s\" property: it refuses every call", G_OBJECT_TYPE_NAME (object), name);
+  return value != NULL;
+}

@@ -63,9 +63,7 @@ muvex_xmpp_connection_set_property (
   switch (property_id)
     {
     case PROP_BASE_STREAM:
-      g_assert (priv->stream == NULL);
       priv->stream = G_IO_STREAM (g_value_dup_object (value));
-      g_assert (priv->stream != NULL);
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, property_id, pspec);
@@ -87,6 +85,13 @@ muvex_xmpp_connection_get_property (GObject *object, guint property_id, GValue *
       G_OBJECT_WARN_INVALID_PROPERTY_ID (object, property_id, pspec);
       break;
     }
+}
+
+static void
+muvex_xmpp_connection_constructed (GObject *object)
+{
+  G_OBJECT_CLASS (muvex_xmpp_connection_parent_class)->constructed (object);
+  _muvex_require_property (object, MUVEX_XMPP_CONNECTION (object)->priv->stream, "base-stream");
 }
 
 static void
@@ -120,6 +125,7 @@ muvex_xmpp_connection_class_init (MuvexXmppConnectionClass *klass)
 
   object_class->set_property = muvex_xmpp_connection_set_property;
   object_class->get_property = muvex_xmpp_connection_get_property;
+  object_class->constructed = muvex_xmpp_connection_constructed;
   object_class->dispose = muvex_xmpp_connection_dispose;
 
   g_object_class_install_property (object_class, PROP_BASE_STREAM,
@@ -314,6 +320,7 @@ muvex_xmpp_connection_send_open_async (MuvexXmppConnection *connection, const gc
     GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_XMPP_CONNECTION (connection));
+  g_return_if_fail (connection->priv->stream != NULL);
   MuvexXmppConnectionPrivate *priv = connection->priv;
   gpointer tag = TAG (muvex_xmpp_connection_send_open_async);
 
@@ -347,6 +354,7 @@ muvex_xmpp_connection_send_stanza_async (MuvexXmppConnection *connection, MuvexS
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_XMPP_CONNECTION (connection));
+  g_return_if_fail (connection->priv->stream != NULL);
   MuvexXmppConnectionPrivate *priv = connection->priv;
   gpointer tag = TAG (muvex_xmpp_connection_send_stanza_async);
 
@@ -370,6 +378,7 @@ muvex_xmpp_connection_send_close_async (MuvexXmppConnection *connection, GCancel
     GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_XMPP_CONNECTION (connection));
+  g_return_if_fail (connection->priv->stream != NULL);
   MuvexXmppConnectionPrivate *priv = connection->priv;
   gpointer tag = TAG (muvex_xmpp_connection_send_close_async);
 
@@ -403,6 +412,7 @@ muvex_xmpp_connection_send_whitespace_ping_async (MuvexXmppConnection *connectio
     GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_XMPP_CONNECTION (connection));
+  g_return_if_fail (connection->priv->stream != NULL);
   MuvexXmppConnectionPrivate *priv = connection->priv;
   gpointer tag = TAG (muvex_xmpp_connection_send_whitespace_ping_async);
   static const guint8 space[] = " ";
@@ -488,6 +498,7 @@ muvex_xmpp_connection_recv_open_async (MuvexXmppConnection *connection, GCancell
     GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_XMPP_CONNECTION (connection));
+  g_return_if_fail (connection->priv->stream != NULL);
   gpointer tag = TAG (muvex_xmpp_connection_recv_open_async);
 
   if (pending (connection, input_of (connection), callback, user_data, tag))
@@ -538,6 +549,7 @@ muvex_xmpp_connection_recv_stanza_async (MuvexXmppConnection *connection, GCance
     GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_XMPP_CONNECTION (connection));
+  g_return_if_fail (connection->priv->stream != NULL);
   MuvexXmppConnectionPrivate *priv = connection->priv;
   gpointer tag = TAG (muvex_xmpp_connection_recv_stanza_async);
 
@@ -625,6 +637,7 @@ muvex_xmpp_connection_force_close_async (MuvexXmppConnection *connection, GCance
     GAsyncReadyCallback callback, gpointer user_data)
 {
   g_return_if_fail (MUVEX_IS_XMPP_CONNECTION (connection));
+  g_return_if_fail (connection->priv->stream != NULL);
   MuvexXmppConnectionPrivate *priv = connection->priv;
   gpointer tag = TAG (muvex_xmpp_connection_force_close_async);
 
@@ -651,10 +664,11 @@ void
 muvex_xmpp_connection_reset (MuvexXmppConnection *connection)
 {
   g_return_if_fail (MUVEX_IS_XMPP_CONNECTION (connection));
+  g_return_if_fail (connection->priv->stream != NULL);
   MuvexXmppConnectionPrivate *priv = connection->priv;
 
-  g_assert (priv->input_result == NULL);
-  g_assert (priv->output_result == NULL);
+  g_return_if_fail (priv->input_result == NULL);
+  g_return_if_fail (priv->output_result == NULL);
 
   priv->input_open = FALSE;
   priv->output_open = FALSE;

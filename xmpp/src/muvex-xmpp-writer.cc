@@ -346,6 +346,11 @@ void
 muvex_xmpp_writer_write_stanza (
     MuvexXmppWriter *writer, MuvexStanza *stanza, const guint8 **data, gsize *length)
 {
+  *data = NULL;
+  *length = 0;
+  g_return_if_fail (MUVEX_IS_XMPP_WRITER (writer));
+  g_return_if_fail (MUVEX_IS_STANZA (stanza));
+  g_return_if_fail (muvex_stanza_get_top_node (stanza) != NULL);
   write_tree (writer, muvex_stanza_get_top_node (stanza), data, length);
 }
 
@@ -359,6 +364,7 @@ muvex_xmpp_writer_write_node_tree (
   g_return_if_fail (MUVEX_IS_XMPP_WRITER (writer));
   g_return_if_fail (!writer->priv->stream_mode);
   g_return_if_fail (MUVEX_IS_NODE_TREE (tree));
+  g_return_if_fail (muvex_node_tree_get_top_node (tree) != NULL);
 
   write_tree (writer, muvex_node_tree_get_top_node (tree), data, length);
 }

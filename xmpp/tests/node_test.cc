@@ -274,7 +274,7 @@ TEST (NodeTree, Properties)
 
   MuvexLog log;
   MuvexNodeTree *empty = MUVEX_NODE_TREE (g_object_new (MUVEX_TYPE_NODE_TREE, "top-node", NULL, NULL));
-  EXPECT_TRUE (log.has ("self->priv->node != NULL"));
+  EXPECT_TRUE (log.has ("\"top-node\" property"));
   g_object_unref (empty);
   EXPECT_EQ (nullptr, muvex_node_tree_new (nullptr, NS_A, 0));
 }

@@ -258,6 +258,14 @@ static gboolean
 gdbus_request_name (LorvelBackend *backend)
 {
   LorvelBackendGDBus *self = GDBUS (backend);
+  /* GDBus refuses any other name without calling back, and the loop
+   * below would wait for ever. */
+  const gchar *name = lorvel_backend_get_name (backend);
+  if (name == NULL || !g_dbus_is_name (name) || g_dbus_is_unique_name (name))
+    {
+      g_critical ("The application name \"%s\" is no well-known bus name", name != NULL ? name : "(null)");
+      return FALSE;
+    }
   GError *error = NULL;
   self->connection = g_bus_get_sync (G_BUS_TYPE_SESSION, NULL, &error);
   if (!self->connection)

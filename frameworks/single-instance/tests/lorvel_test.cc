@@ -243,6 +243,20 @@ TEST_F (LorvelTest, SecondInstanceHandsOverFileNamesAndItsStartupId)
   g_unsetenv ("LORVEL_BACKEND");
 }
 
+TEST_F (LorvelTest, NameThatIsNoBusNameIsRefusedWithoutWaiting)
+{
+  for (const char *name : { "a", "", ":1.5" })
+    {
+      test_support::ExpectedLog refused (G_LOG_LEVEL_CRITICAL, "is no well-known bus name");
+      LorvelApp *app = lorvel_app_new (name, nullptr);
+      EXPECT_EQ (refused.seen (), 1) << name;
+      g_object_unref (app);
+    }
+  test_support::ExpectedLog refused (G_LOG_LEVEL_CRITICAL, "is no well-known bus name");
+  g_object_unref (g_object_new (LORVEL_TYPE_APP, NULL));
+  EXPECT_EQ (refused.seen (), 1);
+}
+
 TEST_F (LorvelTest, CommandsResponsesAndStartupIds)
 {
   LorvelApp *app

@@ -39,8 +39,16 @@ class Mutomo(Case):
         self.lib.geometry_reset(geometry)
         self.assertFalse(self.lib.geometry_valid(geometry))
         self.assertEqual(geometry.scale, 1.0)
-        self.assertIsInstance(self.lib.Projector.new(), self.lib.Projector)
-        regularizer = self.lib.Regularizer.new()
+        # The base types are abstract: Python makes a subclass of its own.
+        for base in (self.lib.Projector, self.lib.Regularizer):
+            self.assertTrue(base.__gtype__.is_abstract())
+            with self.assertRaises(TypeError):
+                base()
+
+        class PlainRegularizer(self.lib.Regularizer):
+            pass
+
+        regularizer = PlainRegularizer()
         self.assertEqual(regularizer.props.max_iterations, 20)
         regularizer.props.max_iterations = 5
         self.assertEqual(regularizer.props.max_iterations, 5)

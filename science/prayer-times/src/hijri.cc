@@ -297,11 +297,22 @@ get_events (char ***list, const HijriEvent *table, size_t size, int day, int mon
   return 0;
 }
 
+/* Whether the day numbers of DAY in YEAR fit an int: day numbers count
+ * from the start of the era, and beyond these years and days they would
+ * wrap (and the searches for the year would run for ever). */
+static gboolean
+in_day_range (int day, int year)
+{
+  const int max_year = 5000000, max_day = 10000000;
+  return year > -max_year && year < max_year && day > -max_day && day < max_day;
+}
+
 int
 h_date (ConvertedDate *cd, int day, int month, int year)
 {
   g_return_val_if_fail (cd != NULL, 1);
   g_return_val_if_fail (month >= 1 && month <= 12, 1);
+  g_return_val_if_fail (in_day_range (day, year), 1);
   int y = year < 0 ? year + 1 : year;
   int n = g_absolute (day, month, y);
   int hy;
@@ -338,6 +349,7 @@ g_date (ConvertedDate *cd, int day, int month, int year)
 {
   g_return_val_if_fail (cd != NULL, 1);
   g_return_val_if_fail (month >= 1 && month <= 12, 1);
+  g_return_val_if_fail (in_day_range (day, year), 1);
   int y = year < 0 ? year + 1 : year;
   int n = h_absolute (day, month, y);
   int gy = (int) floor_div (n, 366);

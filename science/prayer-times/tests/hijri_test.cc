@@ -296,6 +296,22 @@ TEST (ArithmeticCalendar, RefusesMonthsWithoutNames)
   EXPECT_NE (log.lines[0].find ("month >= 1 && month <= 12"), std::string::npos);
 }
 
+TEST (ArithmeticCalendar, RefusesYearsAndDaysWhoseDayNumbersOverflow)
+{
+  LogCatcher log;
+  Result r;
+  EXPECT_EQ (h_date (&r, 1, 1, G_MININT), 1);
+  EXPECT_EQ (h_date (&r, 1, 1, G_MAXINT), 1);
+  EXPECT_EQ (h_date (&r, G_MAXINT, 1, 2000), 1);
+  EXPECT_EQ (g_date (&r, 1, 1, G_MININT), 1);
+  EXPECT_EQ (g_date (&r, G_MININT, 1, 1420), 1);
+  ASSERT_EQ (log.lines.size (), 5u);
+  EXPECT_NE (log.lines[0].find ("in_day_range (day, year)"), std::string::npos);
+  // The edges of the range still convert.
+  EXPECT_EQ (h_date (&r, 1, 1, -4999999), 0);
+  EXPECT_EQ (g_date (&r, 1, 1, 4999999), 0);
+}
+
 TEST (UmmAlQura, WorkedDates)
 {
   Result r;

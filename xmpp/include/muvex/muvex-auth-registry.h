@@ -211,6 +211,11 @@ MuvexAuthRegistryStartData *muvex_auth_registry_start_data_new (
  * Returns: (transfer full) (nullable): the copy, or NULL for a NULL @start_data
  */
 MuvexAuthRegistryStartData *muvex_auth_registry_start_data_dup (MuvexAuthRegistryStartData *start_data);
+/**
+ * muvex_auth_registry_start_data_free: (skip)
+ *
+ * C only: Python frees the records it holds itself.
+ */
 void muvex_auth_registry_start_data_free (MuvexAuthRegistryStartData *start_data);
 
 G_END_DECLS

@@ -39,6 +39,11 @@ MuvexDiscoIdentity *muvex_disco_identity_new (
  * Returns: (transfer full) (nullable): the copy, or NULL for a NULL @source
  */
 MuvexDiscoIdentity *muvex_disco_identity_copy (const MuvexDiscoIdentity *source);
+/**
+ * muvex_disco_identity_free: (skip)
+ *
+ * C only: Python frees the records it holds itself.
+ */
 void muvex_disco_identity_free (MuvexDiscoIdentity *identity);
 /**
  * muvex_disco_identity_cmp:
@@ -55,19 +60,20 @@ int muvex_disco_identity_cmp (const MuvexDiscoIdentity *a, const MuvexDiscoIdent
  */
 GPtrArray *muvex_disco_identity_array_new (void);
 /**
- * muvex_disco_identity_array_copy:
+ * muvex_disco_identity_array_copy: (skip)
  * @source: (element-type MuvexDiscoIdentity): the array to copy
  *
- * See muvex_disco_identity_array_new().
+ * See muvex_disco_identity_array_new().  C only: the copy frees its
+ * identities itself, which the data cannot say.
  *
  * Returns: (transfer full) (element-type MuvexDiscoIdentity): the copy
  */
 GPtrArray *muvex_disco_identity_array_copy (const GPtrArray *source);
 /**
- * muvex_disco_identity_array_free:
+ * muvex_disco_identity_array_free: (skip)
  * @arr: (nullable) (element-type MuvexDiscoIdentity): the array, or NULL
  *
- * See muvex_disco_identity_array_new().
+ * See muvex_disco_identity_array_new().  C only: Python frees the records it holds itself.
  */
 void muvex_disco_identity_array_free (GPtrArray *arr);
 

@@ -130,6 +130,11 @@ typedef struct {
  */
 MuvexJingleRelay *muvex_jingle_relay_new (MuvexJingleRelayType type, const gchar *ip, guint port,
     const gchar *username, const gchar *password, guint component);
+/**
+ * muvex_jingle_relay_free: (skip)
+ *
+ * C only: Python frees the records it holds itself.
+ */
 void muvex_jingle_relay_free (MuvexJingleRelay *relay);
 
 /* Receives the relays (an array of MuvexJingleRelay, released after the
@@ -216,6 +221,11 @@ typedef struct _MuvexGoogleRelayResolver MuvexGoogleRelayResolver;
  * Returns: (transfer full): the new google relay resolver
  */
 MuvexGoogleRelayResolver *muvex_google_relay_resolver_new (void);
+/**
+ * muvex_google_relay_resolver_destroy: (skip)
+ *
+ * C only: Python frees the records it holds itself.
+ */
 void muvex_google_relay_resolver_destroy (MuvexGoogleRelayResolver *self);
 /**
  * muvex_google_relay_resolver_resolve:

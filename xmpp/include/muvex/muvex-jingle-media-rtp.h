@@ -155,6 +155,11 @@ MuvexJingleMediaDescription *muvex_jingle_media_description_new (void);
  * Returns: (transfer full): the new jingle media description
  */
 MuvexJingleMediaDescription *muvex_jingle_media_description_copy (MuvexJingleMediaDescription *md);
+/**
+ * muvex_jingle_media_description_free: (skip)
+ *
+ * C only: Python frees the records it holds itself.
+ */
 void muvex_jingle_media_description_free (MuvexJingleMediaDescription *md);
 /* Moves what every codec shares (the trr-int, the feedback messages) from
  * the codecs to the description. */
@@ -169,6 +174,11 @@ void muvex_jingle_media_description_simplify (MuvexJingleMediaDescription *md);
  */
 MuvexJingleRtpHeaderExtension *muvex_jingle_rtp_header_extension_new (
     guint id, MuvexJingleContentSenders senders, const gchar *uri);
+/**
+ * muvex_jingle_rtp_header_extension_free: (skip)
+ *
+ * C only: Python frees the records it holds itself.
+ */
 void muvex_jingle_rtp_header_extension_free (MuvexJingleRtpHeaderExtension *hdrext);
 /**
  * muvex_jingle_feedback_message_new:
@@ -178,6 +188,11 @@ void muvex_jingle_rtp_header_extension_free (MuvexJingleRtpHeaderExtension *hdre
  * Returns: (transfer full): the new jingle feedback message
  */
 MuvexJingleFeedbackMessage *muvex_jingle_feedback_message_new (const gchar *type, const gchar *subtype);
+/**
+ * muvex_jingle_feedback_message_free: (skip)
+ *
+ * C only: Python frees the records it holds itself.
+ */
 void muvex_jingle_feedback_message_free (MuvexJingleFeedbackMessage *fb);
 
 G_END_DECLS

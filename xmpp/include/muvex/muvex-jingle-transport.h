@@ -34,6 +34,11 @@ struct _MuvexJingleCandidate {
 MuvexJingleCandidate *muvex_jingle_candidate_new (MuvexJingleTransportProtocol protocol,
     MuvexJingleCandidateType type, const gchar *id, gint component, const gchar *address, gint port,
     gint generation, gint preference, const gchar *username, const gchar *password, gint network);
+/**
+ * muvex_jingle_candidate_free: (skip)
+ *
+ * C only: Python frees the records it holds itself.
+ */
 void muvex_jingle_candidate_free (MuvexJingleCandidate *c);
 /**
  * jingle_transport_free_candidates:
@@ -90,10 +95,11 @@ MuvexJingleTransportIface *muvex_jingle_transport_iface_new (
 void muvex_jingle_transport_iface_parse_candidates (
     MuvexJingleTransportIface *self, MuvexNode *node, GError **error);
 /**
- * muvex_jingle_transport_iface_new_local_candidates:
+ * muvex_jingle_transport_iface_new_local_candidates: (skip)
  * @candidates: (transfer full) (element-type MuvexJingleCandidate): the candidates, taken over
  *
- * Takes @candidates.
+ * Takes @candidates.  C only: a candidate is a plain structure, which
+ * Python cannot hand over.
  */
 void muvex_jingle_transport_iface_new_local_candidates (MuvexJingleTransportIface *self, GList *candidates);
 /**

@@ -72,6 +72,11 @@ void muvex_node_deinit (void);
  * Returns: (transfer full): the element
  */
 MuvexNode *muvex_node_new (const gchar *name, const gchar *ns);
+/**
+ * muvex_node_free: (skip)
+ *
+ * C only: Python frees the records it holds itself.
+ */
 void muvex_node_free (MuvexNode *node);
 /**
  * _muvex_node_copy:
@@ -108,9 +113,10 @@ const gchar *muvex_node_get_attribute_ns (MuvexNode *node, const gchar *key, con
  */
 void muvex_node_set_attribute (MuvexNode *node, const gchar *key, const gchar *value);
 /**
- * muvex_node_set_attribute_n:
+ * muvex_node_set_attribute_n: (skip)
  *
- * See muvex_node_set_attribute().
+ * See muvex_node_set_attribute().  C only: Python cannot tie the size to
+ * the string (muvex_node_set_attribute takes the whole string).
  */
 void muvex_node_set_attribute_n (MuvexNode *node, const gchar *key, const gchar *value, gsize value_size);
 /**
@@ -120,9 +126,10 @@ void muvex_node_set_attribute_n (MuvexNode *node, const gchar *key, const gchar 
  */
 void muvex_node_set_attribute_ns (MuvexNode *node, const gchar *key, const gchar *value, const gchar *ns);
 /**
- * muvex_node_set_attribute_n_ns:
+ * muvex_node_set_attribute_n_ns: (skip)
  *
- * See muvex_node_set_attribute().
+ * See muvex_node_set_attribute().  C only: Python cannot tie the size to
+ * the string (muvex_node_set_attribute_ns takes the whole string).
  */
 void muvex_node_set_attribute_n_ns (
     MuvexNode *node, const gchar *key, const gchar *value, gsize value_size, const gchar *ns);
@@ -343,9 +350,10 @@ void muvex_node_set_content (MuvexNode *node, const gchar *content);
  */
 void muvex_node_append_content (MuvexNode *node, const gchar *content);
 /**
- * muvex_node_append_content_n:
+ * muvex_node_append_content_n: (skip)
  *
- * See muvex_node_set_content().
+ * See muvex_node_set_content().  C only: Python cannot tie the size to
+ * the string (muvex_node_append_content takes the whole string).
  */
 void muvex_node_append_content_n (MuvexNode *node, const gchar *content, gssize size);
 

@@ -447,6 +447,11 @@ MuvexPubsubAffiliation *muvex_pubsub_affiliation_new (
  * Returns: (transfer full): the copy
  */
 MuvexPubsubAffiliation *muvex_pubsub_affiliation_copy (MuvexPubsubAffiliation *aff);
+/**
+ * muvex_pubsub_affiliation_free: (skip)
+ *
+ * C only: Python frees the records it holds itself.
+ */
 void muvex_pubsub_affiliation_free (MuvexPubsubAffiliation *aff);
 /**
  * muvex_pubsub_affiliation_list_copy:
@@ -458,10 +463,10 @@ void muvex_pubsub_affiliation_free (MuvexPubsubAffiliation *aff);
  */
 GList *muvex_pubsub_affiliation_list_copy (GList *affs);
 /**
- * muvex_pubsub_affiliation_list_free:
+ * muvex_pubsub_affiliation_list_free: (skip)
  * @affs: (element-type MuvexPubsubAffiliation): the records
  *
- * See muvex_pubsub_affiliation_new().
+ * See muvex_pubsub_affiliation_new().  C only: Python frees the records it holds itself.
  */
 void muvex_pubsub_affiliation_list_free (GList *affs);
 
@@ -668,6 +673,11 @@ MuvexPubsubSubscription *muvex_pubsub_subscription_new (
  * Returns: (transfer full): the copy
  */
 MuvexPubsubSubscription *muvex_pubsub_subscription_copy (MuvexPubsubSubscription *sub);
+/**
+ * muvex_pubsub_subscription_free: (skip)
+ *
+ * C only: Python frees the records it holds itself.
+ */
 void muvex_pubsub_subscription_free (MuvexPubsubSubscription *sub);
 /**
  * muvex_pubsub_subscription_list_copy:
@@ -679,10 +689,10 @@ void muvex_pubsub_subscription_free (MuvexPubsubSubscription *sub);
  */
 GList *muvex_pubsub_subscription_list_copy (GList *subs);
 /**
- * muvex_pubsub_subscription_list_free:
+ * muvex_pubsub_subscription_list_free: (skip)
  * @subs: (element-type MuvexPubsubSubscription): the records
  *
- * See muvex_pubsub_subscription_new().
+ * See muvex_pubsub_subscription_new().  C only: Python frees the records it holds itself.
  */
 void muvex_pubsub_subscription_list_free (GList *subs);
 

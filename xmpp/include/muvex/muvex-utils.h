@@ -64,10 +64,11 @@ gchar *muvex_normalise_jid (const gchar *jid);
  */
 GString *muvex_g_string_dup (const GString *str);
 /**
- * muvex_g_string_free:
+ * muvex_g_string_free: (skip)
  * @str: (nullable): the string, or NULL
  *
- * See muvex_g_string_dup().
+ * See muvex_g_string_dup().  C only: Python frees the strings it holds
+ * itself.
  */
 void muvex_g_string_free (GString *str);
 
@@ -197,9 +198,10 @@ GValue *muvex_g_value_slice_new_static_boxed (GType type, gconstpointer p);
  */
 GValue *muvex_g_value_slice_new_take_boxed (GType type, gpointer p);
 /**
- * muvex_g_value_slice_free:
+ * muvex_g_value_slice_free: (skip)
  *
- * See muvex_g_value_slice_new().
+ * See muvex_g_value_slice_new().  C only: it frees a value of the slice
+ * allocator, which no GValue of Python is.
  */
 void muvex_g_value_slice_free (GValue *value);
 /**

@@ -1026,6 +1026,11 @@ void lotrem_context_restore (LotremContext *self, LotremDataStore *store);
 /* Emits "destroy" (signal buses of the context let go of it), stops every
    plug-in and asks each cached module to unload.  The context stays usable
    and is freed by its last unref.  */
+/**
+ * lotrem_context_destroy: (skip)
+ *
+ * C only: Python releases the records it holds itself.
+ */
 void lotrem_context_destroy (LotremContext *self);
 /**
  * _lotrem_context_plugin_state_changed:

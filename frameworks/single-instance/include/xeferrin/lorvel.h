@@ -64,6 +64,11 @@ LorvelMessageData *lorvel_message_data_new (void);
  * Returns: (transfer full): the new message data
  */
 LorvelMessageData *lorvel_message_data_copy (const LorvelMessageData *message_data);
+/**
+ * lorvel_message_data_free: (skip)
+ *
+ * C only: Python releases the records it holds itself.
+ */
 void lorvel_message_data_free (LorvelMessageData *message_data);
 /**
  * lorvel_message_data_set:

@@ -246,7 +246,7 @@ mudrak_capabilities_init (gpointer)
 void
 mudrak_capabilities_finalize (gpointer)
 {
-  g_assert (feature_handles_refcount > 0);
+  g_return_if_fail (feature_handles_refcount > 0);
   if (--feature_handles_refcount == 0)
     {
       for (MudrakCapabilitySet **bundle : bundles)
@@ -348,7 +348,9 @@ mudrak_capabilities_get_olpc_notify (void)
 MudrakCapabilitySet *
 mudrak_capability_set_new (void)
 {
-  g_assert (feature_handles != nullptr);
+  /* Features are interned in the table that mudrak_capabilities_init
+   * makes: there is no set before it. */
+  g_return_val_if_fail (feature_handles != nullptr, nullptr);
   MudrakCapabilitySet *ret = g_new0 (MudrakCapabilitySet, 1);
   ret->handles = tp_handle_set_new (feature_handles);
   return ret;
@@ -358,6 +360,7 @@ MudrakCapabilitySet *
 mudrak_capability_set_new_from_stanza (MuvexNode *query_result)
 {
   g_return_val_if_fail (query_result != nullptr, nullptr);
+  g_return_val_if_fail (feature_handles != nullptr, nullptr);
 
   MudrakCapabilitySet *ret = mudrak_capability_set_new ();
   for (GSList *l = query_result->children; l != nullptr; l = l->next)

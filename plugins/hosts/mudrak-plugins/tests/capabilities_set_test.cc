@@ -288,4 +288,23 @@ TEST (CapsLifecycle, NullArgumentsAreRefused)
   mudrak_capabilities_finalize (nullptr);
 }
 
+TEST (CapsLifecycle, SetsBeforeInitAndAnExtraFinalizeAreRefused)
+{
+  g_test_expect_message ("mudrak", G_LOG_LEVEL_CRITICAL, "*assertion*feature_handles != *");
+  EXPECT_EQ (mudrak_capability_set_new (), nullptr);
+  g_test_assert_expected_messages ();
+  MuvexNode *query = muvex_node_new ("query", "http://jabber.org/protocol/disco#info");
+  g_test_expect_message ("mudrak", G_LOG_LEVEL_CRITICAL, "*assertion*feature_handles != *");
+  EXPECT_EQ (mudrak_capability_set_new_from_stanza (query), nullptr);
+  g_test_assert_expected_messages ();
+  muvex_node_free (query);
+  g_test_expect_message ("mudrak", G_LOG_LEVEL_CRITICAL, "*assertion*feature_handles_refcount > 0*");
+  mudrak_capabilities_finalize (nullptr);
+  g_test_assert_expected_messages ();
+  // The count did not go below 0: the module still comes up and down.
+  mudrak_capabilities_init (nullptr);
+  EXPECT_NE (mudrak_capabilities_get_fixed_caps (), nullptr);
+  mudrak_capabilities_finalize (nullptr);
+}
+
 } // namespace

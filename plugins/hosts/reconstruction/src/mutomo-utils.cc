@@ -103,12 +103,12 @@ table_value (const gfloat *table, guint n_angles, guint position, guint index)
 {
   if (table == NULL)
     {
-      g_error ("The NULL array has been passed.");
+      g_critical ("The NULL array has been passed.");
       return 0.0f;
     }
   if (index >= n_angles)
     {
-      g_error ("Out of range.");
+      g_critical ("Out of range.");
       return 0.0f;
     }
   return table[position];

@@ -9,7 +9,7 @@ struct UfoProjectorPrivate {
   MutomoQueueSlot queue;
 };
 
-G_DEFINE_TYPE_WITH_PRIVATE (UfoProjector, ufo_projector, G_TYPE_OBJECT)
+G_DEFINE_ABSTRACT_TYPE_WITH_PRIVATE (UfoProjector, ufo_projector, G_TYPE_OBJECT)
 
 static UfoProjectorPrivate *
 get_priv (UfoProjector *self)
@@ -36,6 +36,8 @@ projector_type_error (UfoProjector *projector, GError **error)
 UfoProjector *
 ufo_projector_new (void)
 {
+  /* The base type cannot work alone: its working slots are abstract. */
+  g_return_val_if_fail (!G_TYPE_IS_ABSTRACT (UFO_TYPE_PROJECTOR), NULL);
   return UFO_PROJECTOR (g_object_new (UFO_TYPE_PROJECTOR, NULL));
 }
 

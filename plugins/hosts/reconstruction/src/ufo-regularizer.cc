@@ -17,7 +17,7 @@ enum {
 
 static GParamSpec *properties[N_PROPERTIES];
 
-G_DEFINE_TYPE_WITH_PRIVATE (UfoRegularizer, ufo_regularizer, G_TYPE_OBJECT)
+G_DEFINE_ABSTRACT_TYPE_WITH_PRIVATE (UfoRegularizer, ufo_regularizer, G_TYPE_OBJECT)
 
 static UfoRegularizerPrivate *
 get_priv (UfoRegularizer *self)
@@ -45,6 +45,8 @@ regularizer_type_error (UfoRegularizer *regularizer, GError **error)
 UfoRegularizer *
 ufo_regularizer_new (void)
 {
+  /* The base type cannot work alone: its process slot is abstract. */
+  g_return_val_if_fail (!G_TYPE_IS_ABSTRACT (UFO_TYPE_REGULARIZER), NULL);
   return UFO_REGULARIZER (g_object_new (UFO_TYPE_REGULARIZER, NULL));
 }
 

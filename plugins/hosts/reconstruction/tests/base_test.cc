@@ -96,6 +96,42 @@ test_regularizer_init (TestRegularizer *)
 {
 }
 
+// Subclasses that implement no slot: the base types are abstract, and
+// what a subclass leaves out is the base's default.
+typedef struct {
+  UfoProjector parent_instance;
+} PlainProjector;
+typedef struct {
+  UfoProjectorClass parent_class;
+} PlainProjectorClass;
+GType plain_projector_get_type (void);
+G_DEFINE_TYPE (PlainProjector, plain_projector, UFO_TYPE_PROJECTOR)
+static void
+plain_projector_class_init (PlainProjectorClass *)
+{
+}
+static void
+plain_projector_init (PlainProjector *)
+{
+}
+
+typedef struct {
+  UfoRegularizer parent_instance;
+} PlainRegularizer;
+typedef struct {
+  UfoRegularizerClass parent_class;
+} PlainRegularizerClass;
+GType plain_regularizer_get_type (void);
+G_DEFINE_TYPE (PlainRegularizer, plain_regularizer, UFO_TYPE_REGULARIZER)
+static void
+plain_regularizer_class_init (PlainRegularizerClass *)
+{
+}
+static void
+plain_regularizer_init (PlainRegularizer *)
+{
+}
+
 class BaseTest : public ResourcesTest {
 protected:
   Mutomo *solver = nullptr;
@@ -323,7 +359,7 @@ TEST_F (BaseTest, ProjectorTypeErrorAndReadiness)
   EXPECT_FALSE (projector_type_error (projector, &error));
   g_object_unref (other);
 
-  UfoProjector *base = ufo_projector_new ();
+  UfoProjector *base = UFO_PROJECTOR (g_object_new (plain_projector_get_type (), NULL));
   UfoProjectorClass *klass = UFO_PROJECTOR_GET_CLASS (base);
   EXPECT_FALSE (klass->initialized (base, &error));
   ASSERT_NE (error, nullptr);
@@ -359,7 +395,7 @@ TEST_F (BaseTest, ProjectorArgumentChecks)
 TEST_F (BaseTest, ProjectorAbstractSlotsAreFatal)
 {
   GTEST_FLAG_SET (death_test_style, "threadsafe");
-  UfoProjector *base = ufo_projector_new ();
+  UfoProjector *base = UFO_PROJECTOR (g_object_new (plain_projector_get_type (), NULL));
   const UfoScanGeometry g = { 2, 2, 3, 2, 1.0f };
   UfoBuffer *t = table ({ 0.0f, 1.0f, 2.0f });
   EXPECT_DEATH (ufo_projector_initialize (base, NULL), "Method initialize is not implemented.");
@@ -373,6 +409,16 @@ TEST_F (BaseTest, ProjectorAbstractSlotsAreFatal)
   g_object_unref (base);
 }
 
+TEST_F (BaseTest, BaseTypesAreAbstractAndTheirConstructorsRefuse)
+{
+  EXPECT_TRUE (G_TYPE_IS_ABSTRACT (UFO_TYPE_PROJECTOR));
+  EXPECT_TRUE (G_TYPE_IS_ABSTRACT (UFO_TYPE_REGULARIZER));
+  LogCapture log ("Mutomo", G_LOG_LEVEL_CRITICAL);
+  EXPECT_EQ (ufo_projector_new (), nullptr);
+  EXPECT_EQ (ufo_regularizer_new (), nullptr);
+  EXPECT_EQ (log.lines.size (), 2u);
+}
+
 // Regulariser base class.
 
 static gfloat
@@ -383,7 +429,7 @@ zero_norm (UfoBuffer *, UfoResources *, gpointer)
 
 TEST_F (BaseTest, RegularizerIterationLimit)
 {
-  UfoRegularizer *r = ufo_regularizer_new ();
+  UfoRegularizer *r = UFO_REGULARIZER (g_object_new (plain_regularizer_get_type (), NULL));
   guint max = 0;
   g_object_get (r, "max-iterations", &max, NULL);
   EXPECT_EQ (max, 20u);
@@ -402,7 +448,7 @@ TEST_F (BaseTest, RegularizerIterationLimit)
 
 TEST_F (BaseTest, RegularizerChecksAndReadiness)
 {
-  UfoRegularizer *r = ufo_regularizer_new ();
+  UfoRegularizer *r = UFO_REGULARIZER (g_object_new (plain_regularizer_get_type (), NULL));
   GError *error = nullptr;
   EXPECT_FALSE (ufo_regularizer_initialize (r, &error));
   EXPECT_EQ (error, nullptr);
@@ -444,7 +490,7 @@ TEST_F (BaseTest, RegularizerChecksAndReadiness)
 TEST_F (BaseTest, RegularizerProcessMustBeReimplemented)
 {
   GTEST_FLAG_SET (death_test_style, "threadsafe");
-  UfoRegularizer *r = ufo_regularizer_new ();
+  UfoRegularizer *r = UFO_REGULARIZER (g_object_new (plain_regularizer_get_type (), NULL));
   EXPECT_DEATH (ufo_regularizer_process (r, x, zero_norm), "The 'process' method should be reimplemented.");
   g_object_unref (r);
 }

@@ -64,13 +64,16 @@ TEST (SinCosTable, LooksUpRowsOfTheTable)
   EXPECT_EQ (ufo_get_cos_value (table, 4, 3), 13.0f);
 }
 
-TEST (SinCosTableDeathTest, NullTableAndOutOfRangeIndexAreFatal)
+TEST (SinCosTable, NullTableAndOutOfRangeIndexAreRefused)
 {
-  GTEST_FLAG_SET (death_test_style, "threadsafe");
   const gfloat table[4] = { 0, 1, 2, 3 };
-  EXPECT_DEATH (ufo_get_sin_value (NULL, 2, 0), "The NULL array has been passed.");
-  EXPECT_DEATH (ufo_get_cos_value (table, 2, 2), "Out of range.");
-  EXPECT_DEATH (ufo_get_sin_value (table, 2, 2), "Out of range.");
+  LogCapture log ("Mutomo", G_LOG_LEVEL_CRITICAL);
+  EXPECT_EQ (ufo_get_sin_value (NULL, 2, 0), 0.0f);
+  EXPECT_EQ (ufo_get_cos_value (table, 2, 2), 0.0f);
+  EXPECT_EQ (ufo_get_sin_value (table, 2, 2), 0.0f);
+  ASSERT_EQ (log.lines.size (), 3u);
+  EXPECT_TRUE (log.has ("The NULL array has been passed."));
+  EXPECT_TRUE (log.has ("Out of range."));
 }
 
 TEST_F (ResourcesTest, AllocationSizesFollowTheGeometry)

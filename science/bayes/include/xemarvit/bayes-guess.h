@@ -32,6 +32,11 @@ BayesGuess *bayes_guess_new (const gchar *name, gdouble probability);
  * Returns: (transfer full): @guess
  */
 BayesGuess *bayes_guess_ref (BayesGuess *guess);
+/**
+ * bayes_guess_unref: (skip)
+ *
+ * C only: Python releases the records it holds itself.
+ */
 void bayes_guess_unref (BayesGuess *guess);
 /**
  * bayes_guess_get_name:

@@ -69,8 +69,10 @@ extern const int MonthMap[31];
 
 /* Arithmetic calendar.  h_date converts Gregorian to Hijri, g_date Hijri
  * to Gregorian; both return 0, 10 when the event list cannot be allocated
- * (the date fields are filled), or 1 for a month outside 1 to 12 (nothing
- * is filled). */
+ * (the date fields are filled), or 1 after a critical for a month outside
+ * 1 to 12, a year beyond 5,000,000 either side of the era's start or a day
+ * beyond 10,000,000 either side of the month's first (nothing is
+ * filled). */
 /**
  * h_date:
  */

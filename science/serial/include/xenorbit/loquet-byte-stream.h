@@ -37,8 +37,11 @@ GType loquet_byte_stream_get_type (void) G_GNUC_CONST;
  */
 LoquetByteStream *loquet_byte_stream_new (LoquetSerialConnection *serial_connection);
 /**
- * loquet_byte_stream_construct:
+ * loquet_byte_stream_construct: (skip)
  * @serial_connection: the connection the stream reads and writes
+ *
+ * C only: a subclass made in Python chains up to the parent's init
+ * instead.
  *
  * Returns: (transfer full): a new byte stream of type @object_type
  */

@@ -38,8 +38,11 @@ GType loquet_string_stream_get_type (void) G_GNUC_CONST;
  */
 LoquetStringStream *loquet_string_stream_new (LoquetSerialConnection *serial_connection);
 /**
- * loquet_string_stream_construct:
+ * loquet_string_stream_construct: (skip)
  * @serial_connection: the connection the stream reads and writes
+ *
+ * C only: a subclass made in Python chains up to the parent's init
+ * instead.
  *
  * Returns: (transfer full): a new string stream of type @object_type
  */

@@ -101,6 +101,11 @@ LobuskResponse *lobusk_response_new (GValue *value, const gchar *message, const 
  * Returns: (transfer full): RESPONSE
  */
 LobuskResponse *lobusk_response_ref (LobuskResponse *response);
+/**
+ * lobusk_response_unref: (skip)
+ *
+ * C only: Python releases the records it holds itself.
+ */
 void lobusk_response_unref (LobuskResponse *response);
 /* FALSE only when the value is a boolean FALSE (a failed or unsent
  * action); the message and action id (transfer none, may be NULL); the

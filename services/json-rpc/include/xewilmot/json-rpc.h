@@ -79,6 +79,11 @@ JsonRpcId *json_rpc_id_new_from_string (const gchar *data);
  * Returns: (transfer full): @id
  */
 JsonRpcId *json_rpc_id_ref (JsonRpcId *id);
+/**
+ * json_rpc_id_unref: (skip)
+ *
+ * C only: Python releases the records it holds itself.
+ */
 void json_rpc_id_unref (JsonRpcId *id);
 /**
  * json_rpc_id_equal:
@@ -142,6 +147,11 @@ JsonRpcParameters *json_rpc_parameters_new_with_object (JsonObject *object);
  * Returns: (transfer full): @params
  */
 JsonRpcParameters *json_rpc_parameters_ref (JsonRpcParameters *params);
+/**
+ * json_rpc_parameters_unref: (skip)
+ *
+ * C only: Python releases the records it holds itself.
+ */
 void json_rpc_parameters_unref (JsonRpcParameters *params);
 /* Replace the parameters by @array or @object (NULL: no parameters): set
  * takes a new reference, take adopts the caller's. */

@@ -181,6 +181,11 @@ GType xeoskar_params_get_type (void) G_GNUC_CONST;
  * Returns: (transfer full): the new params
  */
 XeoskarParams *xeoskar_params_new (void);
+/**
+ * xeoskar_params_free: (skip)
+ *
+ * C only: Python releases the records it holds itself.
+ */
 void xeoskar_params_free (XeoskarParams *params);
 /* Append one entry (the string is copied; a NULL value encodes as empty). */
 /**

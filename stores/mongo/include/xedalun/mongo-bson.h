@@ -110,6 +110,11 @@ MongoBson *mongo_bson_dup (const MongoBson *bson);
  * Returns: (transfer full): @bson
  */
 MongoBson *mongo_bson_ref (MongoBson *bson);
+/**
+ * mongo_bson_unref: (skip)
+ *
+ * C only: Python releases the records it holds itself.
+ */
 void mongo_bson_unref (MongoBson *bson);
 /**
  * mongo_clear_bson:

@@ -49,6 +49,11 @@ MongoManager *mongo_manager_new (void);
  * Returns: (transfer full): the manager
  */
 MongoManager *mongo_manager_ref (MongoManager *manager);
+/**
+ * mongo_manager_unref: (skip)
+ *
+ * C only: Python releases the records it holds itself.
+ */
 void mongo_manager_unref (MongoManager *manager);
 /**
  * mongo_manager_add_seed:

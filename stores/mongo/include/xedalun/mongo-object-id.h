@@ -83,6 +83,11 @@ const guint8 *mongo_object_id_get_data (const MongoObjectId *object_id, gsize *l
  * Returns: (transfer full) (nullable): a new copy
  */
 MongoObjectId *mongo_object_id_copy (const MongoObjectId *object_id);
+/**
+ * mongo_object_id_free: (skip)
+ *
+ * C only: Python releases the records it holds itself.
+ */
 void mongo_object_id_free (MongoObjectId *object_id);
 /**
  * mongo_clear_object_id:

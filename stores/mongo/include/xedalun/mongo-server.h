@@ -22,6 +22,11 @@ GType mongo_client_context_get_type (void);
  * Returns: (transfer full): @client
  */
 MongoClientContext *mongo_client_context_ref (MongoClientContext *client);
+/**
+ * mongo_client_context_unref: (skip)
+ *
+ * C only: Python releases the records it holds itself.
+ */
 void mongo_client_context_unref (MongoClientContext *client);
 /**
  * mongo_client_context_get_uri:

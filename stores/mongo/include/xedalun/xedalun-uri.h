@@ -141,6 +141,11 @@ gchar *xedalun_uri_to_string (XedalunUri *uri);
  * Returns: (transfer full): a new copy
  */
 XedalunUri *xedalun_uri_copy (XedalunUri *uri);
+/**
+ * xedalun_uri_free: (skip)
+ *
+ * C only: Python releases the records it holds itself.
+ */
 void xedalun_uri_free (XedalunUri *uri);
 
 /**

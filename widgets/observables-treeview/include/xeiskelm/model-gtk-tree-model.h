@@ -88,6 +88,11 @@ ModelGtkListTracker *model_gtk_list_tracker_new (
  * Returns: (transfer full): the tracker
  */
 ModelGtkListTracker *model_gtk_list_tracker_ref (ModelGtkListTracker *self);
+/**
+ * model_gtk_list_tracker_unref: (skip)
+ *
+ * C only: Python releases the records it holds itself.
+ */
 void model_gtk_list_tracker_unref (ModelGtkListTracker *self);
 /* Whether the list has rows (without exposing its length to GTK). */
 gboolean model_gtk_list_tracker_has_child (ModelGtkListTracker *self);
@@ -158,6 +163,11 @@ ModelGtkDictionaryTracker *model_gtk_dictionary_tracker_new (
  * Returns: (transfer full): the row
  */
 ModelGtkDictionaryTracker *model_gtk_dictionary_tracker_ref (ModelGtkDictionaryTracker *self);
+/**
+ * model_gtk_dictionary_tracker_unref: (skip)
+ *
+ * C only: Python releases the records it holds itself.
+ */
 void model_gtk_dictionary_tracker_unref (ModelGtkDictionaryTracker *self);
 /**
  * model_gtk_dictionary_tracker_get_tree_path:

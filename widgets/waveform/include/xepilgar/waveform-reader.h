@@ -54,6 +54,11 @@ WaveformLevelReading *waveform_level_reading_new (void);
  * Returns: (transfer full): @reading
  */
 WaveformLevelReading *waveform_level_reading_ref (WaveformLevelReading *reading);
+/**
+ * waveform_level_reading_unref: (skip)
+ *
+ * C only: Python releases the records it holds itself.
+ */
 void waveform_level_reading_unref (WaveformLevelReading *reading);
 
 /* A reading's start and end time, its channel values (the reading's own

@@ -36,7 +36,7 @@ GType mudrak_capability_set_get_type (void) G_GNUC_CONST;
  * Counted: the repository and the bundles live while the count is above 0
  * (the first init makes them, the last finalize frees them; free every set
  * before that).  The argument is not used.  finalize more often than init
- * is a fatal error.
+ * is refused (a critical).
  */
 void mudrak_capabilities_init (gpointer conn);
 /**
@@ -142,10 +142,10 @@ typedef void (*MudrakCapabilitySetForeachFunc) (const gchar *feature, gpointer u
 /**
  * mudrak_capability_set_new:
  *
- * A new empty set (the module must be initialised; a fatal error
- * otherwise).
+ * A new empty set (the module must be initialised; before that a
+ * critical and NULL).
  *
- * Returns: (transfer full): a new capability set
+ * Returns: (transfer full) (nullable): a new capability set
  */
 MudrakCapabilitySet *mudrak_capability_set_new (void);
 /**
@@ -153,9 +153,10 @@ MudrakCapabilitySet *mudrak_capability_set_new (void);
  *
  * A new set of the "feature" vars of a service-discovery reply's query
  * element (vars that start with the quirk byte 0x07 are ignored), plus the
- * quirks its identity implies.
+ * quirks its identity implies (NULL after a critical before the module
+ * is initialised).
  *
- * Returns: (transfer full): a new capability set
+ * Returns: (transfer full) (nullable): a new capability set
  */
 MudrakCapabilitySet *mudrak_capability_set_new_from_stanza (MuvexNode *query_result);
 /**
@@ -192,6 +193,11 @@ void mudrak_capability_set_intersect (MudrakCapabilitySet *target, const MudrakC
  */
 void mudrak_capability_set_exclude (MudrakCapabilitySet *caps, const MudrakCapabilitySet *removed);
 void mudrak_capability_set_clear (MudrakCapabilitySet *caps);
+/**
+ * mudrak_capability_set_free: (skip)
+ *
+ * C only: Python releases the records it holds itself.
+ */
 void mudrak_capability_set_free (MudrakCapabilitySet *caps);
 /* Queries: the number of members (quirks included), membership of one
  * feature, of at least one of @alternatives, of every member of @query (an

@@ -76,15 +76,16 @@ void ufo_fill_volume (UfoBuffer *buffer, gconstpointer data, gpointer command_qu
 void ufo_fill_sinogram (UfoBuffer *buffer, gconstpointer data, gpointer command_queue);
 
 /**
- * ufo_get_sin_value:
+ * ufo_get_sin_value: (skip)
  *
  * The sine or cosine of angle @index in a table of @n_angles sines followed
- * by as many cosines; a NULL table or an index out of range is a fatal
- * error.
+ * by as many cosines; a NULL table or an index out of range is refused (a
+ * critical and 0).  C only: the data cannot say that the table holds
+ * twice @n_angles values.
  */
 gfloat ufo_get_sin_value (const gfloat *table, guint n_angles, guint index);
 /**
- * ufo_get_cos_value:
+ * ufo_get_cos_value: (skip)
  */
 gfloat ufo_get_cos_value (const gfloat *table, guint n_angles, guint index);
 

@@ -54,12 +54,14 @@ struct _UfoProjectorClass {
   gpointer (*get_command_queue) (UfoProjector *projector);
 };
 
-/* The type, and a new plain projector (the caller's reference). */
+/* The type, abstract: a projector is an instance of a subclass that
+ * implements the working slots.  ufo_projector_new refuses (a critical and
+ * NULL), since the base type cannot be instantiated. */
 GType ufo_projector_get_type (void);
 /**
  * ufo_projector_new:
  *
- * Returns: (transfer full): a new projector
+ * Returns: (transfer full) (nullable): NULL, the type being abstract
  */
 UfoProjector *ufo_projector_new (void);
 

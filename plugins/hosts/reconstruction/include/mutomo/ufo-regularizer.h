@@ -51,12 +51,14 @@ struct _UfoRegularizerClass {
   gboolean (*initialized) (UfoRegularizer *regularizer, GError **error);
 };
 
-/* The type, and a new plain regulariser (the caller's reference). */
+/* The type, abstract: a regulariser is an instance of a subclass that
+ * implements process.  ufo_regularizer_new refuses (a critical and NULL),
+ * since the base type cannot be instantiated. */
 GType ufo_regularizer_get_type (void);
 /**
  * ufo_regularizer_new:
  *
- * Returns: (transfer full): a new regularizer
+ * Returns: (transfer full) (nullable): NULL, the type being abstract
  */
 UfoRegularizer *ufo_regularizer_new (void);
 
