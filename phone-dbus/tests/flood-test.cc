@@ -1,0 +1,430 @@
+// A served object under a call flood on a real private bus: peers that send
+// calls as fast as they can and never read their replies must not starve the
+// peers that do, nor make the service hold memory for their backlog.
+#include <libjamet-glib-2/nebrill-core.h>
+
+#include "resident-memory.h"
+#include "roundtrip.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A display whose methods answer at once, counting what it served.
+typedef GObject FloodDisplay;
+typedef GObjectClass FloodDisplayClass;
+std::atomic<gint> served{ 0 };
+// While set, the display's methods wait in the serving thread.
+GMutex hold_lock;
+GCond hold_cond;
+bool holding = false;
+
+constexpr gint BRIGHTNESS = 63;
+
+gint
+flood_get_brightness (NebrillDeviceDisplaySync *, GError **)
+{
+  g_mutex_lock (&hold_lock);
+  while (holding)
+    g_cond_wait (&hold_cond, &hold_lock);
+  g_mutex_unlock (&hold_lock);
+  served++;
+  return BRIGHTNESS;
+}
+
+void
+flood_set_brightness (NebrillDeviceDisplaySync *, gint, GError **)
+{
+}
+
+gboolean
+flood_get_backlight_power (NebrillDeviceDisplaySync *, GError **)
+{
+  return TRUE;
+}
+
+void
+flood_set_backlight_power (NebrillDeviceDisplaySync *, gboolean, GError **)
+{
+}
+
+void
+flood_display_iface_init (NebrillDeviceDisplaySyncIface *iface)
+{
+  iface->get_brightness = flood_get_brightness;
+  iface->set_brightness = flood_set_brightness;
+  iface->get_backlight_power = flood_get_backlight_power;
+  iface->set_backlight_power = flood_set_backlight_power;
+}
+
+} // namespace
+
+extern "C" GType flood_display_get_type (void);
+
+G_DEFINE_TYPE_WITH_CODE (FloodDisplay, flood_display, G_TYPE_OBJECT,
+    G_IMPLEMENT_INTERFACE (NEBRILL_TYPE_DEVICE_DISPLAY_SYNC, flood_display_iface_init))
+
+static void
+flood_display_class_init (FloodDisplayClass *)
+{
+}
+
+static void
+flood_display_init (FloodDisplay *)
+{
+}
+
+namespace {
+
+constexpr const char *PATH = "/flood/display";
+constexpr const char *INTERFACE = "org.nebrill.Device.Display";
+// The number of calls of one peer the service holds at once.
+constexpr gint PEER_BOUND = 128;
+
+const gchar *
+service_name ()
+{
+  return g_dbus_connection_get_unique_name (rt_server ());
+}
+
+void
+register_display ()
+{
+  static guint id;
+  if (id == 0)
+    id = rt_serve (reinterpret_cast<RtRegisterFunc> (nebrill_device_display_sync_register_object),
+        g_object_new (flood_display_get_type (), nullptr), PATH);
+}
+
+// Runs the default main context until DONE holds, failing after a minute.
+template <typename Done>
+void
+wait_for (Done done, const char *what)
+{
+  gint64 deadline = g_get_monotonic_time () + 60 * G_USEC_PER_SEC;
+  while (!done ())
+    {
+      if (g_get_monotonic_time () > deadline)
+        g_error ("still waiting for %s (%d served)", what, served.load ());
+      if (!g_main_context_iteration (nullptr, FALSE))
+        g_usleep (2000);
+    }
+}
+
+GDBusMessage *
+brightness_call ()
+{
+  return g_dbus_message_new_method_call (service_name (), PATH, INTERFACE, "GetBrightness");
+}
+
+// A raw connection to the bus that authenticates, says hello and then
+// writes CALLS GetBrightness calls as fast as the bus takes them, never
+// reading anything after the authentication.
+class GreedyPeer {
+  GIOStream *stream = nullptr;
+  GSocket *socket = nullptr;
+  std::thread writer;
+  std::atomic<bool> stop{ false };
+
+public:
+  std::atomic<guint32> written{ 0 };
+
+private:
+  void
+  send_all (const gchar *data, gsize size)
+  {
+    while (size > 0 && !stop)
+      {
+        GError *error = nullptr;
+        if (!g_socket_condition_timed_wait (socket, G_IO_OUT, 20000, nullptr, &error))
+          {
+            g_clear_error (&error);
+            continue;
+          }
+        gssize n = g_socket_send (socket, data, size, nullptr, &error);
+        if (n < 0)
+          {
+            bool retry = g_error_matches (error, G_IO_ERROR, G_IO_ERROR_WOULD_BLOCK);
+            g_clear_error (&error);
+            if (!retry)
+              return;
+            continue;
+          }
+        data += n;
+        size -= n;
+      }
+  }
+
+  static std::string
+  blob (GDBusMessage *message, guint32 serial)
+  {
+    GError *error = nullptr;
+    gsize size = 0;
+    g_dbus_message_set_serial (message, serial);
+    guchar *bytes = g_dbus_message_to_blob (message, &size, G_DBUS_CAPABILITY_FLAGS_NONE, &error);
+    g_assert_no_error (error);
+    std::string text (reinterpret_cast<char *> (bytes), size);
+    g_free (bytes);
+    g_object_unref (message);
+    return text;
+  }
+
+public:
+  explicit GreedyPeer (guint32 calls)
+  {
+    GError *error = nullptr;
+    stream = g_dbus_address_get_stream_sync (rt_session_bus (), nullptr, nullptr, &error);
+    g_assert_no_error (error);
+    socket = g_socket_connection_get_socket (G_SOCKET_CONNECTION (stream));
+    std::string uid = std::to_string (getuid ()), hex;
+    for (char c : uid)
+      {
+        char two[3];
+        g_snprintf (two, sizeof two, "%02x", static_cast<unsigned char> (c));
+        hex += two;
+      }
+    std::string auth = std::string (1, '\0') + "AUTH EXTERNAL " + hex + "\r\n";
+    g_assert_cmpint (g_socket_send (socket, auth.data (), auth.size (), nullptr, &error), ==, auth.size ());
+    std::string line;
+    char c;
+    while (line.size () < 2 || line.compare (line.size () - 2, 2, "\r\n") != 0)
+      {
+        g_assert_cmpint (g_socket_receive (socket, &c, 1, nullptr, &error), ==, 1);
+        line += c;
+      }
+    g_assert_true (g_str_has_prefix (line.c_str (), "OK "));
+    g_socket_set_blocking (socket, FALSE);
+    std::string hello = "BEGIN\r\n"
+                        + blob (g_dbus_message_new_method_call ("org.freedesktop.DBus",
+                                    "/org/freedesktop/DBus", "org.freedesktop.DBus", "Hello"),
+                            1);
+    writer = std::thread ([this, hello, calls] {
+      send_all (hello.data (), hello.size ());
+      // Calls go out in batches of 64; each keeps a serial of its own.
+      std::string one = blob (brightness_call (), 2), batch;
+      g_assert_true (one[0] == 'l');
+      guint32 serial = 2;
+      while (!stop && serial - 2 < calls)
+        {
+          batch.clear ();
+          for (gint i = 0; i < 64; i++, serial++)
+            {
+              guint32 le = GUINT32_TO_LE (serial);
+              memcpy (&one[8], &le, 4);
+              batch += one;
+            }
+          send_all (batch.data (), batch.size ());
+          written = serial - 2;
+        }
+    });
+  }
+
+  ~GreedyPeer ()
+  {
+    stop = true;
+    writer.join ();
+    g_io_stream_close (stream, nullptr, nullptr);
+    g_object_unref (stream);
+  }
+};
+
+/* Each call of a well-behaved peer must be answered within this, however
+ * busy the machine: far beyond what a call waits for the bus beside the
+ * flood, far below the backlog of an unbounded one. */
+constexpr gint CALL_TIMEOUT_MS = 10000;
+
+// A peer that reads its replies: CALLS calls one after another, each
+// checked as it comes back.
+struct PoliteCaller {
+  GDBusConnection *connection = nullptr;
+  gint left = 0, right = 0;
+  bool busy = false;
+  gint64 slowest = 0, sent_at = 0;
+  std::string failure;
+
+  void
+  next ()
+  {
+    if (left == 0)
+      return;
+    left--;
+    busy = true;
+    sent_at = g_get_monotonic_time ();
+    g_dbus_connection_call (connection, service_name (), PATH, INTERFACE, "GetBrightness", nullptr,
+        G_VARIANT_TYPE ("(i)"), G_DBUS_CALL_FLAGS_NONE, CALL_TIMEOUT_MS, nullptr, answered, this);
+  }
+
+  static void
+  answered (GObject *, GAsyncResult *result, gpointer data)
+  {
+    auto *self = static_cast<PoliteCaller *> (data);
+    GError *error = nullptr;
+    GVariant *reply = g_dbus_connection_call_finish (self->connection, result, &error);
+    self->busy = false;
+    self->slowest = MAX (self->slowest, g_get_monotonic_time () - self->sent_at);
+    if (reply == nullptr)
+      {
+        self->failure = error->message;
+        g_error_free (error);
+        self->left = 0;
+        return;
+      }
+    gint value = 0;
+    g_variant_get (reply, "(i)", &value);
+    g_variant_unref (reply);
+    if (value == BRIGHTNESS)
+      self->right++;
+    else
+      self->failure = "wrong brightness " + std::to_string (value);
+    self->next ();
+  }
+};
+
+void
+test_flood ()
+{
+  constexpr gint GREEDY = 4, FLOOD = 200 * PEER_BOUND, POLITE = 16, CALLS = 5;
+  // Resident growth the flood may cost the service, and what may stay.
+  constexpr uint64_t MB = 1024 * 1024, FLOOD_GROWTH = 32 * MB, KEPT = 16 * MB;
+
+  register_display ();
+  std::vector<PoliteCaller> callers (POLITE);
+  for (auto &caller : callers)
+    {
+      GError *error = nullptr;
+      caller.connection = g_dbus_connection_new_for_address_sync (rt_session_bus (),
+          static_cast<GDBusConnectionFlags> (
+              G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+          nullptr, nullptr, &error);
+      g_assert_no_error (error);
+    }
+  uint64_t before = test_support::resident_bytes ();
+  {
+    std::vector<std::unique_ptr<GreedyPeer>> greedy;
+    for (gint i = 0; i < GREEDY; i++)
+      greedy.push_back (std::make_unique<GreedyPeer> (FLOOD));
+    // The flood is in full swing once each greedy peer has sent many
+    // times what the service holds of it, and the service has served them;
+    // the well-behaved peers call while the greedy ones go on.
+    gint start = served;
+    wait_for (
+        [&] {
+          for (auto &peer : greedy)
+            if (peer->written < 40 * PEER_BOUND)
+              return false;
+          return served - start > GREEDY * PEER_BOUND;
+        },
+        "the flood");
+
+    for (auto &caller : callers)
+      {
+        caller.left = CALLS;
+        caller.next ();
+      }
+    wait_for (
+        [&] {
+          for (auto &caller : callers)
+            if (caller.left > 0 || caller.busy)
+              return false;
+          return true;
+        },
+        "the well-behaved peers");
+    uint64_t during = test_support::resident_bytes ();
+    gint64 slowest = 0;
+    for (auto &caller : callers)
+      {
+        g_assert_cmpstr (caller.failure.c_str (), ==, "");
+        g_assert_cmpint (caller.right, ==, CALLS);
+        slowest = MAX (slowest, caller.slowest);
+      }
+    g_test_message ("slowest call %" G_GINT64_FORMAT " ms; resident %" G_GUINT64_FORMAT
+                    " MB before, %" G_GUINT64_FORMAT " MB during the flood",
+        slowest / 1000, before / MB, during / MB);
+    g_assert_cmpuint (during, <, before + FLOOD_GROWTH);
+  }
+  // The greedy peers are gone: what they held goes back.
+  wait_for ([&] { return test_support::resident_bytes () < before + KEPT; }, "the memory of the flood");
+  for (auto &caller : callers)
+    g_object_unref (caller.connection);
+}
+
+// One peer that sends far more calls at once than the service holds: the
+// calls past the bound are refused at once, those within it are served,
+// and once they are the peer is served again.
+void
+test_peer_bound ()
+{
+  constexpr gint CALLS = 3 * PEER_BOUND;
+  register_display ();
+  GError *error = nullptr;
+  GDBusConnection *peer = g_dbus_connection_new_for_address_sync (rt_session_bus (),
+      static_cast<GDBusConnectionFlags> (
+          G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+      nullptr, nullptr, &error);
+  g_assert_no_error (error);
+
+  struct Tally {
+    gint right = 0, refused = 0, other = 0;
+  } tally;
+  auto answered = [] (GObject *source, GAsyncResult *result, gpointer data) {
+    auto *tally = static_cast<Tally *> (data);
+    GError *error = nullptr;
+    GVariant *reply = g_dbus_connection_call_finish (G_DBUS_CONNECTION (source), result, &error);
+    if (reply != nullptr)
+      {
+        gint value = 0;
+        g_variant_get (reply, "(i)", &value);
+        g_variant_unref (reply);
+        (value == BRIGHTNESS ? tally->right : tally->other)++;
+        return;
+      }
+    gchar *name = g_dbus_error_get_remote_error (error);
+    (g_strcmp0 (name, "org.freedesktop.DBus.Error.LimitsExceeded") == 0 ? tally->refused : tally->other)++;
+    g_free (name);
+    g_error_free (error);
+  };
+
+  g_mutex_lock (&hold_lock);
+  holding = true;
+  g_mutex_unlock (&hold_lock);
+  for (gint i = 0; i < CALLS; i++)
+    g_dbus_connection_call (peer, service_name (), PATH, INTERFACE, "GetBrightness", nullptr,
+        G_VARIANT_TYPE ("(i)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, answered, &tally);
+  wait_for ([&] { return tally.refused + tally.other >= CALLS - PEER_BOUND; }, "the refusals");
+  g_mutex_lock (&hold_lock);
+  holding = false;
+  g_cond_broadcast (&hold_cond);
+  g_mutex_unlock (&hold_lock);
+  wait_for ([&] { return tally.right + tally.refused + tally.other == CALLS; }, "the held calls");
+  g_assert_cmpint (tally.other, ==, 0);
+  g_assert_cmpint (tally.refused, ==, CALLS - PEER_BOUND);
+  g_assert_cmpint (tally.right, ==, PEER_BOUND);
+
+  // Answered calls no longer count: a full bound more is served.
+  tally = Tally ();
+  for (gint i = 0; i < PEER_BOUND; i++)
+    g_dbus_connection_call (peer, service_name (), PATH, INTERFACE, "GetBrightness", nullptr,
+        G_VARIANT_TYPE ("(i)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, answered, &tally);
+  wait_for ([&] { return tally.right + tally.refused + tally.other == PEER_BOUND; }, "the next calls");
+  g_assert_cmpint (tally.right, ==, PEER_BOUND);
+  g_object_unref (peer);
+}
+
+} // namespace
+
+int
+main (int argc, char **argv)
+{
+  g_test_init (&argc, &argv, nullptr);
+  rt_setup ();
+  g_test_add_func ("/flood/peer-bound", test_peer_bound);
+  g_test_add_func ("/flood/greedy-peers", test_flood);
+  return g_test_run ();
+}
