@@ -3,16 +3,14 @@
 // peers that do, nor make the service hold memory for their backlog.
 #include <libjamet-glib-2/nebrill-core.h>
 
+#include "greedy-peer.h"
 #include "resident-memory.h"
 #include "roundtrip.h"
 
-#include <unistd.h>
 
 #include <atomic>
-#include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -118,123 +116,6 @@ wait_for (Done done, const char *what)
     }
 }
 
-GDBusMessage *
-brightness_call ()
-{
-  return g_dbus_message_new_method_call (service_name (), PATH, INTERFACE, "GetBrightness");
-}
-
-// A raw connection to the bus that authenticates, says hello and then
-// writes CALLS GetBrightness calls as fast as the bus takes them, never
-// reading anything after the authentication.
-class GreedyPeer {
-  GIOStream *stream = nullptr;
-  GSocket *socket = nullptr;
-  std::thread writer;
-  std::atomic<bool> stop{ false };
-
-public:
-  std::atomic<guint32> written{ 0 };
-
-private:
-  void
-  send_all (const gchar *data, gsize size)
-  {
-    while (size > 0 && !stop)
-      {
-        GError *error = nullptr;
-        if (!g_socket_condition_timed_wait (socket, G_IO_OUT, 20000, nullptr, &error))
-          {
-            g_clear_error (&error);
-            continue;
-          }
-        gssize n = g_socket_send (socket, data, size, nullptr, &error);
-        if (n < 0)
-          {
-            bool retry = g_error_matches (error, G_IO_ERROR, G_IO_ERROR_WOULD_BLOCK);
-            g_clear_error (&error);
-            if (!retry)
-              return;
-            continue;
-          }
-        data += n;
-        size -= n;
-      }
-  }
-
-  static std::string
-  blob (GDBusMessage *message, guint32 serial)
-  {
-    GError *error = nullptr;
-    gsize size = 0;
-    g_dbus_message_set_serial (message, serial);
-    guchar *bytes = g_dbus_message_to_blob (message, &size, G_DBUS_CAPABILITY_FLAGS_NONE, &error);
-    g_assert_no_error (error);
-    std::string text (reinterpret_cast<char *> (bytes), size);
-    g_free (bytes);
-    g_object_unref (message);
-    return text;
-  }
-
-public:
-  explicit GreedyPeer (guint32 calls)
-  {
-    GError *error = nullptr;
-    stream = g_dbus_address_get_stream_sync (rt_session_bus (), nullptr, nullptr, &error);
-    g_assert_no_error (error);
-    socket = g_socket_connection_get_socket (G_SOCKET_CONNECTION (stream));
-    std::string uid = std::to_string (getuid ()), hex;
-    for (char c : uid)
-      {
-        char two[3];
-        g_snprintf (two, sizeof two, "%02x", static_cast<unsigned char> (c));
-        hex += two;
-      }
-    std::string auth = std::string (1, '\0') + "AUTH EXTERNAL " + hex + "\r\n";
-    g_assert_cmpint (g_socket_send (socket, auth.data (), auth.size (), nullptr, &error), ==, auth.size ());
-    std::string line;
-    char c;
-    while (line.size () < 2 || line.compare (line.size () - 2, 2, "\r\n") != 0)
-      {
-        g_assert_cmpint (g_socket_receive (socket, &c, 1, nullptr, &error), ==, 1);
-        line += c;
-      }
-    g_assert_true (g_str_has_prefix (line.c_str (), "OK "));
-    g_socket_set_blocking (socket, FALSE);
-    std::string hello = "BEGIN\r\n"
-                        + blob (g_dbus_message_new_method_call ("org.freedesktop.DBus",
-                                    "/org/freedesktop/DBus", "org.freedesktop.DBus", "Hello"),
-                            1);
-    writer = std::thread ([this, hello, calls] {
-      send_all (hello.data (), hello.size ());
-      // Calls go out in batches of 64; each keeps a serial of its own.
-      std::string one = blob (brightness_call (), 2), batch;
-      g_assert_true (one[0] == 'l');
-      guint32 serial = 2;
-      while (!stop && serial - 2 < calls)
-        {
-          batch.clear ();
-          for (gint i = 0; i < 64; i++, serial++)
-            {
-              guint32 le = GUINT32_TO_LE (serial);
-              memcpy (&one[8], &le, 4);
-              batch += one;
-            }
-          send_all (batch.data (), batch.size ());
-          written = serial - 2;
-        }
-    });
-  }
-
-  ~GreedyPeer ()
-  {
-    stop = true;
-    writer.join ();
-    g_io_stream_close (stream, nullptr, nullptr);
-    g_object_unref (stream);
-  }
-};
-
 /* Each call of a well-behaved peer must be answered within this, however
  * busy the machine: far beyond what a call waits for the bus beside the
  * flood, far below the backlog of an unbounded one. */
@@ -307,9 +188,11 @@ test_flood ()
     }
   uint64_t before = test_support::resident_bytes ();
   {
-    std::vector<std::unique_ptr<GreedyPeer>> greedy;
+    std::vector<std::unique_ptr<RtGreedyPeer, void (*) (RtGreedyPeer *)>> greedy;
     for (gint i = 0; i < GREEDY; i++)
-      greedy.push_back (std::make_unique<GreedyPeer> (FLOOD));
+      greedy.emplace_back (
+          rt_greedy_peer_new (rt_session_bus (), service_name (), PATH, INTERFACE, "GetBrightness", FLOOD),
+          rt_greedy_peer_free);
     // The flood is in full swing once each greedy peer has sent many
     // times what the service holds of it, and the service has served them;
     // the well-behaved peers call while the greedy ones go on.
@@ -317,7 +200,7 @@ test_flood ()
     wait_for (
         [&] {
           for (auto &peer : greedy)
-            if (peer->written < 40 * PEER_BOUND)
+            if (rt_greedy_peer_written (peer.get ()) < 40 * PEER_BOUND)
               return false;
           return served - start > GREEDY * PEER_BOUND;
         },
