@@ -7,7 +7,6 @@
 #include "resident-memory.h"
 #include "roundtrip.h"
 
-
 #include <atomic>
 #include <memory>
 #include <string>
