@@ -12,7 +12,7 @@
  *     jamet_flood_bench [greedy peers] [callers]                          */
 #include <libjamet-glib-2/nebrill-core.h>
 
-#include "greedy-peer.h"
+#include "flood-fixture.h"
 #include "resident-memory.h"
 #include "rounds.h"
 #include "roundtrip.h"
@@ -21,55 +21,6 @@
 #include <cstdlib>
 #include <memory>
 #include <vector>
-
-typedef GObject FloodDisplay;
-typedef GObjectClass FloodDisplayClass;
-
-static gint
-flood_get_brightness (NebrillDeviceDisplaySync *, GError **)
-{
-  return 42;
-}
-
-static void
-flood_set_brightness (NebrillDeviceDisplaySync *, gint, GError **)
-{
-}
-
-static gboolean
-flood_get_backlight_power (NebrillDeviceDisplaySync *, GError **)
-{
-  return TRUE;
-}
-
-static void
-flood_set_backlight_power (NebrillDeviceDisplaySync *, gboolean, GError **)
-{
-}
-
-static void
-flood_display_iface_init (NebrillDeviceDisplaySyncIface *iface)
-{
-  iface->get_brightness = flood_get_brightness;
-  iface->set_brightness = flood_set_brightness;
-  iface->get_backlight_power = flood_get_backlight_power;
-  iface->set_backlight_power = flood_set_backlight_power;
-}
-
-extern "C" GType flood_display_get_type (void);
-
-G_DEFINE_TYPE_WITH_CODE (FloodDisplay, flood_display, G_TYPE_OBJECT,
-    G_IMPLEMENT_INTERFACE (NEBRILL_TYPE_DEVICE_DISPLAY_SYNC, flood_display_iface_init))
-
-static void
-flood_display_class_init (FloodDisplayClass *)
-{
-}
-
-static void
-flood_display_init (FloodDisplay *)
-{
-}
 
 namespace {
 
@@ -111,7 +62,7 @@ struct Caller {
         g_variant_get (reply, "(i)", &value);
         g_variant_unref (reply);
       }
-    if (value == 42)
+    if (value == RT_FLOOD_BRIGHTNESS)
       (*self->answered)++;
     self->next ();
   }
@@ -176,18 +127,10 @@ main (int argc, char **argv)
                after[2] = { BENCH_SAMPLES_INIT, BENCH_SAMPLES_INIT };
 
   rt_setup ();
-  rt_serve (reinterpret_cast<RtRegisterFunc> (nebrill_device_display_sync_register_object),
-      g_object_new (flood_display_get_type (), nullptr), PATH);
+  rt_flood_display_serve (PATH);
   std::vector<Caller> callers (count);
   for (auto &caller : callers)
-    {
-      GError *error = nullptr;
-      caller.connection = g_dbus_connection_new_for_address_sync (rt_session_bus (),
-          static_cast<GDBusConnectionFlags> (
-              G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-          nullptr, nullptr, &error);
-      g_assert_no_error (error);
-    }
+    caller.connection = rt_flood_caller ();
   double before = test_support::resident_bytes () / MB;
   for (gint r = 0; r < rounds; r++)
     for (gint side = 0; side < 2; side++)

@@ -3,80 +3,13 @@
 // peers that do, nor make the service hold memory for their backlog.
 #include <libjamet-glib-2/nebrill-core.h>
 
-#include "greedy-peer.h"
+#include "flood-fixture.h"
 #include "resident-memory.h"
 #include "roundtrip.h"
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace {
-
-// A display whose methods answer at once, counting what it served.
-typedef GObject FloodDisplay;
-typedef GObjectClass FloodDisplayClass;
-std::atomic<gint> served{ 0 };
-// While set, the display's methods wait in the serving thread.
-GMutex hold_lock;
-GCond hold_cond;
-bool holding = false;
-
-constexpr gint BRIGHTNESS = 63;
-
-gint
-flood_get_brightness (NebrillDeviceDisplaySync *, GError **)
-{
-  g_mutex_lock (&hold_lock);
-  while (holding)
-    g_cond_wait (&hold_cond, &hold_lock);
-  g_mutex_unlock (&hold_lock);
-  served++;
-  return BRIGHTNESS;
-}
-
-void
-flood_set_brightness (NebrillDeviceDisplaySync *, gint, GError **)
-{
-}
-
-gboolean
-flood_get_backlight_power (NebrillDeviceDisplaySync *, GError **)
-{
-  return TRUE;
-}
-
-void
-flood_set_backlight_power (NebrillDeviceDisplaySync *, gboolean, GError **)
-{
-}
-
-void
-flood_display_iface_init (NebrillDeviceDisplaySyncIface *iface)
-{
-  iface->get_brightness = flood_get_brightness;
-  iface->set_brightness = flood_set_brightness;
-  iface->get_backlight_power = flood_get_backlight_power;
-  iface->set_backlight_power = flood_set_backlight_power;
-}
-
-} // namespace
-
-extern "C" GType flood_display_get_type (void);
-
-G_DEFINE_TYPE_WITH_CODE (FloodDisplay, flood_display, G_TYPE_OBJECT,
-    G_IMPLEMENT_INTERFACE (NEBRILL_TYPE_DEVICE_DISPLAY_SYNC, flood_display_iface_init))
-
-static void
-flood_display_class_init (FloodDisplayClass *)
-{
-}
-
-static void
-flood_display_init (FloodDisplay *)
-{
-}
 
 namespace {
 
@@ -96,8 +29,7 @@ register_display ()
 {
   static guint id;
   if (id == 0)
-    id = rt_serve (reinterpret_cast<RtRegisterFunc> (nebrill_device_display_sync_register_object),
-        g_object_new (flood_display_get_type (), nullptr), PATH);
+    id = rt_flood_display_serve (PATH);
 }
 
 // Runs the default main context until DONE holds, failing after a minute.
@@ -109,7 +41,7 @@ wait_for (Done done, const char *what)
   while (!done ())
     {
       if (g_get_monotonic_time () > deadline)
-        g_error ("still waiting for %s (%d served)", what, served.load ());
+        g_error ("still waiting for %s", what);
       if (!g_main_context_iteration (nullptr, FALSE))
         g_usleep (2000);
     }
@@ -159,7 +91,7 @@ struct PoliteCaller {
     gint value = 0;
     g_variant_get (reply, "(i)", &value);
     g_variant_unref (reply);
-    if (value == BRIGHTNESS)
+    if (value == RT_FLOOD_BRIGHTNESS)
       self->right++;
     else
       self->failure = "wrong brightness " + std::to_string (value);
@@ -177,14 +109,7 @@ test_flood ()
   register_display ();
   std::vector<PoliteCaller> callers (POLITE);
   for (auto &caller : callers)
-    {
-      GError *error = nullptr;
-      caller.connection = g_dbus_connection_new_for_address_sync (rt_session_bus (),
-          static_cast<GDBusConnectionFlags> (
-              G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-          nullptr, nullptr, &error);
-      g_assert_no_error (error);
-    }
+    caller.connection = rt_flood_caller ();
   uint64_t before = test_support::resident_bytes ();
   {
     std::vector<std::unique_ptr<RtGreedyPeer, void (*) (RtGreedyPeer *)>> greedy;
@@ -195,13 +120,13 @@ test_flood ()
     // The flood is in full swing once each greedy peer has sent many
     // times what the service holds of it, and the service has served them;
     // the well-behaved peers call while the greedy ones go on.
-    gint start = served;
+    gint start = rt_flood_display_served ();
     wait_for (
         [&] {
           for (auto &peer : greedy)
             if (rt_greedy_peer_written (peer.get ()) < 40 * PEER_BOUND)
               return false;
-          return served - start > GREEDY * PEER_BOUND;
+          return rt_flood_display_served () - start > GREEDY * PEER_BOUND;
         },
         "the flood");
 
@@ -245,12 +170,7 @@ test_peer_bound ()
 {
   constexpr gint CALLS = 3 * PEER_BOUND;
   register_display ();
-  GError *error = nullptr;
-  GDBusConnection *peer = g_dbus_connection_new_for_address_sync (rt_session_bus (),
-      static_cast<GDBusConnectionFlags> (
-          G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-      nullptr, nullptr, &error);
-  g_assert_no_error (error);
+  GDBusConnection *peer = rt_flood_caller ();
 
   struct Tally {
     gint right = 0, refused = 0, other = 0;
@@ -264,7 +184,7 @@ test_peer_bound ()
         gint value = 0;
         g_variant_get (reply, "(i)", &value);
         g_variant_unref (reply);
-        (value == BRIGHTNESS ? tally->right : tally->other)++;
+        (value == RT_FLOOD_BRIGHTNESS ? tally->right : tally->other)++;
         return;
       }
     gchar *name = g_dbus_error_get_remote_error (error);
@@ -273,17 +193,12 @@ test_peer_bound ()
     g_error_free (error);
   };
 
-  g_mutex_lock (&hold_lock);
-  holding = true;
-  g_mutex_unlock (&hold_lock);
+  rt_flood_display_hold (TRUE);
   for (gint i = 0; i < CALLS; i++)
     g_dbus_connection_call (peer, service_name (), PATH, INTERFACE, "GetBrightness", nullptr,
         G_VARIANT_TYPE ("(i)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, answered, &tally);
   wait_for ([&] { return tally.refused + tally.other >= CALLS - PEER_BOUND; }, "the refusals");
-  g_mutex_lock (&hold_lock);
-  holding = false;
-  g_cond_broadcast (&hold_cond);
-  g_mutex_unlock (&hold_lock);
+  rt_flood_display_hold (FALSE);
   wait_for ([&] { return tally.right + tally.refused + tally.other == CALLS; }, "the held calls");
   g_assert_cmpint (tally.other, ==, 0);
   g_assert_cmpint (tally.refused, ==, CALLS - PEER_BOUND);

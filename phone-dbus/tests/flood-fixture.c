@@ -1,4 +1,8 @@
-#include "greedy-peer.h"
+#include "flood-fixture.h"
+
+#include <libjamet-glib-2/nebrill-core.h>
+
+#include "roundtrip.h"
 
 #include <string.h>
 #include <unistd.h>
@@ -144,4 +148,108 @@ rt_greedy_peer_free (RtGreedyPeer *peer)
   g_bytes_unref (peer->hello);
   g_bytes_unref (peer->call);
   g_free (peer);
+}
+
+typedef GObject FloodDisplay;
+typedef GObjectClass FloodDisplayClass;
+static gint served;
+static GMutex hold_lock;
+static GCond hold_cond;
+static gboolean holding;
+
+static gint
+flood_get_brightness (NebrillDeviceDisplaySync *self, GError **error)
+{
+  (void) self;
+  (void) error;
+  g_mutex_lock (&hold_lock);
+  while (holding)
+    g_cond_wait (&hold_cond, &hold_lock);
+  g_mutex_unlock (&hold_lock);
+  g_atomic_int_inc (&served);
+  return RT_FLOOD_BRIGHTNESS;
+}
+
+static void
+flood_set_brightness (NebrillDeviceDisplaySync *self, gint brightness, GError **error)
+{
+  (void) self;
+  (void) brightness;
+  (void) error;
+}
+
+static gboolean
+flood_get_backlight_power (NebrillDeviceDisplaySync *self, GError **error)
+{
+  (void) self;
+  (void) error;
+  return TRUE;
+}
+
+static void
+flood_set_backlight_power (NebrillDeviceDisplaySync *self, gboolean power, GError **error)
+{
+  (void) self;
+  (void) power;
+  (void) error;
+}
+
+static void
+flood_display_iface_init (NebrillDeviceDisplaySyncIface *iface)
+{
+  iface->get_brightness = flood_get_brightness;
+  iface->set_brightness = flood_set_brightness;
+  iface->get_backlight_power = flood_get_backlight_power;
+  iface->set_backlight_power = flood_set_backlight_power;
+}
+
+GType flood_display_get_type (void);
+
+G_DEFINE_TYPE_WITH_CODE (FloodDisplay, flood_display, G_TYPE_OBJECT,
+    G_IMPLEMENT_INTERFACE (NEBRILL_TYPE_DEVICE_DISPLAY_SYNC, flood_display_iface_init))
+
+static void
+flood_display_class_init (FloodDisplayClass *klass)
+{
+  (void) klass;
+}
+
+static void
+flood_display_init (FloodDisplay *self)
+{
+  (void) self;
+}
+
+GDBusConnection *
+rt_flood_caller (void)
+{
+  GError *error = NULL;
+  GDBusConnection *connection = g_dbus_connection_new_for_address_sync (rt_session_bus (),
+      G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION, NULL,
+      NULL, &error);
+
+  g_assert_no_error (error);
+  return connection;
+}
+
+guint
+rt_flood_display_serve (const gchar *path)
+{
+  return rt_serve ((RtRegisterFunc) nebrill_device_display_sync_register_object,
+      g_object_new (flood_display_get_type (), NULL), path);
+}
+
+gint
+rt_flood_display_served (void)
+{
+  return g_atomic_int_get (&served);
+}
+
+void
+rt_flood_display_hold (gboolean hold)
+{
+  g_mutex_lock (&hold_lock);
+  holding = hold;
+  g_cond_broadcast (&hold_cond);
+  g_mutex_unlock (&hold_lock);
 }

@@ -1,9 +1,13 @@
-/* A raw bus connection that floods a service with calls: it authenticates,
+/* Fixture of the call-flood test and benchmark: the served object and the
+ * greedy peers.
+ *
+ * A greedy peer is a raw bus connection that floods a service with calls:
+ * it authenticates,
  * says hello and then writes the same method call, each with a serial of
  * its own, as fast as the bus takes them, never reading anything after the
  * authentication (so the replies pile up on the bus's side). */
-#ifndef GREEDY_PEER_H
-#define GREEDY_PEER_H
+#ifndef FLOOD_FIXTURE_H
+#define FLOOD_FIXTURE_H
 
 #include <gio/gio.h>
 
@@ -19,6 +23,18 @@ RtGreedyPeer *rt_greedy_peer_new (const gchar *address, const gchar *service, co
 guint rt_greedy_peer_written (RtGreedyPeer *peer);
 /* Stops writing and closes the connection. */
 void rt_greedy_peer_free (RtGreedyPeer *peer);
+
+/* A new connection to the private bus, for a caller that reads its replies. */
+GDBusConnection *rt_flood_caller (void);
+
+/* A display (sync flavour) whose GetBrightness answers RT_FLOOD_BRIGHTNESS
+ * at once, registered at PATH on the server connection (rt_serve). */
+#define RT_FLOOD_BRIGHTNESS 63
+guint rt_flood_display_serve (const gchar *path);
+/* The GetBrightness calls the displays have answered. */
+gint rt_flood_display_served (void);
+/* While HOLD is set, GetBrightness waits in the serving thread. */
+void rt_flood_display_hold (gboolean hold);
 
 G_END_DECLS
 
