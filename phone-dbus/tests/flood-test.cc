@@ -171,6 +171,7 @@ test_peer_bound ()
   constexpr gint CALLS = 3 * PEER_BOUND;
   register_display ();
   GDBusConnection *peer = rt_flood_caller ();
+  GError *error = nullptr;
 
   struct Tally {
     gint right = 0, refused = 0, other = 0;
@@ -205,12 +206,45 @@ test_peer_bound ()
   g_assert_cmpint (tally.right, ==, PEER_BOUND);
 
   // Answered calls no longer count: a full bound more is served.
+  auto full_bound_served = [&] {
+    tally = Tally ();
+    for (gint i = 0; i < PEER_BOUND; i++)
+      g_dbus_connection_call (peer, service_name (), PATH, INTERFACE, "GetBrightness", nullptr,
+          G_VARIANT_TYPE ("(i)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, answered, &tally);
+    wait_for ([&] { return tally.right + tally.refused + tally.other == PEER_BOUND; }, "the next calls");
+    g_assert_cmpint (tally.other, ==, 0);
+    return tally.right == PEER_BOUND;
+  };
+  g_assert_true (full_bound_served ());
+
+  // Calls that want no reply count until they are served, past the bound
+  // they are dropped, and once served they no longer count either.  The
+  // call with a reply behind them is refused once they have all come in.
+  gint start = rt_flood_display_served (), normal = 0;
+  rt_flood_display_hold (TRUE);
+  for (gint i = 0; i < CALLS; i++)
+    {
+      GDBusMessage *call = g_dbus_message_new_method_call (service_name (), PATH, INTERFACE, "GetBrightness");
+      g_dbus_message_set_flags (call, G_DBUS_MESSAGE_FLAGS_NO_REPLY_EXPECTED);
+      g_dbus_connection_send_message (peer, call, G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, &error);
+      g_assert_no_error (error);
+      g_object_unref (call);
+    }
   tally = Tally ();
-  for (gint i = 0; i < PEER_BOUND; i++)
-    g_dbus_connection_call (peer, service_name (), PATH, INTERFACE, "GetBrightness", nullptr,
-        G_VARIANT_TYPE ("(i)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, answered, &tally);
-  wait_for ([&] { return tally.right + tally.refused + tally.other == PEER_BOUND; }, "the next calls");
-  g_assert_cmpint (tally.right, ==, PEER_BOUND);
+  g_dbus_connection_call (peer, service_name (), PATH, INTERFACE, "GetBrightness", nullptr,
+      G_VARIANT_TYPE ("(i)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, answered, &tally);
+  wait_for ([&] { return tally.right + tally.refused + tally.other == 1; }, "the call behind them");
+  g_assert_cmpint (tally.refused, ==, 1);
+  rt_flood_display_hold (FALSE);
+  // The last of them may still be on its way out of the serving thread.
+  wait_for (
+      [&] {
+        bool served = full_bound_served ();
+        normal += tally.right;
+        return served;
+      },
+      "a full bound served after the calls without reply");
+  g_assert_cmpint (rt_flood_display_served () - start, ==, PEER_BOUND + normal);
   g_object_unref (peer);
 }
 
