@@ -3,6 +3,7 @@
 
 #include "nebrill-private.h"
 
+#include <malloc.h>
 #include <string.h>
 
 void
@@ -419,6 +420,248 @@ registration_free (gpointer data)
   g_free (registration);
 }
 
+/* Calls of one bus peer (by unique name) that a connection serving objects
+ * holds at once: received and not yet answered, or answered with the reply
+ * still waiting in the connection's outgoing queue.  GIO reads every
+ * message as soon as the bus sends it, so a peer that sends calls faster
+ * than they are served (one that never reads its replies, above all) would
+ * otherwise fill the serving context's queue without end and make every
+ * other peer's call wait behind its own.  Past the bound a call is refused
+ * at once with the bus's own error for it, as the system bus refuses more
+ * than 128 pending calls of one connection: a peer that keeps within that
+ * (every peer the system bus serves) is never refused.  The refusals wait
+ * in the outgoing queue like any reply, so they have a bound of their own:
+ * past it a peer's calls are dropped unanswered, and the bus then stops
+ * passing on the calls of a peer with too many left unanswered. */
+#define PEER_CALLS_MAX 128
+#define PEER_REFUSALS_MAX 128
+#define LIMITS_EXCEEDED "org.freedesktop.DBus.Error.LimitsExceeded"
+
+typedef struct {
+  GHashTable *serials; /* the serials of the calls the peer holds */
+  guint refusals;      /* refusals not yet written */
+  gboolean refused;
+} PeerCalls;
+
+typedef struct {
+  gint refs;
+  GMutex lock;
+  GHashTable *peers; /* unique name -> PeerCalls */
+} CallGate;
+
+typedef struct {
+  CallGate *gate;
+  gchar *peer;
+  guint32 serial;
+} HeldCall;
+
+static void
+peer_calls_free (gpointer data)
+{
+  PeerCalls *calls = data;
+
+  g_hash_table_unref (calls->serials);
+  g_free (calls);
+}
+
+static CallGate *
+call_gate_ref (CallGate *gate)
+{
+  g_atomic_int_inc (&gate->refs);
+  return gate;
+}
+
+static void
+call_gate_unref (gpointer data)
+{
+  CallGate *gate = data;
+
+  if (!g_atomic_int_dec_and_test (&gate->refs))
+    return;
+  g_hash_table_unref (gate->peers);
+  g_mutex_clear (&gate->lock);
+  g_free (gate);
+}
+
+/* The reply to the call SERIAL of PEER leaves (REFUSAL: it is an error
+ * that may be one of the gate's refusals). */
+static void
+call_gate_release (CallGate *gate, const gchar *peer, guint32 serial, gboolean refusal)
+{
+  PeerCalls *calls;
+
+  g_mutex_lock (&gate->lock);
+  calls = g_hash_table_lookup (gate->peers, peer);
+  if (calls != NULL && !g_hash_table_remove (calls->serials, GUINT_TO_POINTER (serial)) && refusal
+      && calls->refusals > 0)
+    calls->refusals--;
+  g_mutex_unlock (&gate->lock);
+}
+
+/* A call that expects no reply is held until GIO has dispatched it and
+ * dropped its message. */
+static void
+held_call_done (gpointer data, GObject *message)
+{
+  HeldCall *call = data;
+
+  (void) message;
+  call_gate_release (call->gate, call->peer, call->serial, FALSE);
+  call_gate_unref (call->gate);
+  g_free (call->peer);
+  g_free (call);
+}
+
+typedef enum {
+  CALL_ADMITTED,
+  CALL_REFUSED,
+  CALL_DROPPED
+} CallAdmission;
+
+/* Takes a call of PEER into the gate, or tells how to turn it away
+ * (REPLY: whether the caller waits for a reply). */
+static CallAdmission
+call_gate_admit (CallGate *gate, const gchar *peer, guint32 serial, gboolean reply)
+{
+  PeerCalls *calls;
+  CallAdmission admission = CALL_ADMITTED;
+
+  g_mutex_lock (&gate->lock);
+  calls = g_hash_table_lookup (gate->peers, peer);
+  if (calls == NULL)
+    {
+      calls = g_new0 (PeerCalls, 1);
+      calls->serials = g_hash_table_new (NULL, NULL);
+      g_hash_table_insert (gate->peers, g_strdup (peer), calls);
+    }
+  if (g_hash_table_size (calls->serials) < PEER_CALLS_MAX)
+    g_hash_table_add (calls->serials, GUINT_TO_POINTER (serial));
+  else if (reply && calls->refusals < PEER_REFUSALS_MAX)
+    {
+      calls->refusals++;
+      calls->refused = TRUE;
+      admission = CALL_REFUSED;
+    }
+  else
+    {
+      calls->refused = TRUE;
+      admission = CALL_DROPPED;
+    }
+  g_mutex_unlock (&gate->lock);
+  return admission;
+}
+
+/* A peer that left the bus takes its record with it; after one that was
+ * refused calls, the memory its flood held goes back to the system. */
+static void
+call_gate_peer_gone (CallGate *gate, GDBusMessage *message)
+{
+  GVariant *body = g_dbus_message_get_body (message);
+  const gchar *name, *old_owner, *new_owner;
+  PeerCalls *calls;
+  gboolean refused = FALSE;
+
+  if (g_strcmp0 (g_dbus_message_get_sender (message), "org.freedesktop.DBus") != 0
+      || g_strcmp0 (g_dbus_message_get_member (message), "NameOwnerChanged") != 0 || body == NULL
+      || !g_variant_is_of_type (body, G_VARIANT_TYPE ("(sss)")))
+    return;
+  g_variant_get (body, "(&s&s&s)", &name, &old_owner, &new_owner);
+  if (name[0] != ':' || new_owner[0] != '\0')
+    return;
+  g_mutex_lock (&gate->lock);
+  calls = g_hash_table_lookup (gate->peers, name);
+  if (calls != NULL)
+    {
+      refused = calls->refused;
+      g_hash_table_remove (gate->peers, name);
+    }
+  g_mutex_unlock (&gate->lock);
+  if (refused)
+    malloc_trim (0);
+}
+
+/* Runs in GIO's worker thread, for every message read and every message
+ * about to be written. */
+static GDBusMessage *
+call_gate_filter (GDBusConnection *connection, GDBusMessage *message, gboolean incoming, gpointer user_data)
+{
+  CallGate *gate = user_data;
+  GDBusMessageType type = g_dbus_message_get_message_type (message);
+  const gchar *peer;
+  gboolean reply;
+  CallAdmission admission;
+
+  if (!incoming)
+    {
+      peer = g_dbus_message_get_destination (message);
+      if (peer != NULL && (type == G_DBUS_MESSAGE_TYPE_METHOD_RETURN || type == G_DBUS_MESSAGE_TYPE_ERROR))
+        call_gate_release (gate, peer, g_dbus_message_get_reply_serial (message),
+            type == G_DBUS_MESSAGE_TYPE_ERROR
+                && g_strcmp0 (g_dbus_message_get_error_name (message), LIMITS_EXCEEDED) == 0);
+      return message;
+    }
+  if (type == G_DBUS_MESSAGE_TYPE_SIGNAL)
+    call_gate_peer_gone (gate, message);
+  peer = g_dbus_message_get_sender (message);
+  if (type != G_DBUS_MESSAGE_TYPE_METHOD_CALL || peer == NULL)
+    return message;
+  reply = !(g_dbus_message_get_flags (message) & G_DBUS_MESSAGE_FLAGS_NO_REPLY_EXPECTED);
+  admission = call_gate_admit (gate, peer, g_dbus_message_get_serial (message), reply);
+  if (admission != CALL_ADMITTED)
+    {
+      if (admission == CALL_REFUSED)
+        {
+          GDBusMessage *refusal = g_dbus_message_new_method_error (
+              message, LIMITS_EXCEEDED, "Too many calls of this connection in progress");
+
+          g_dbus_connection_send_message (connection, refusal, G_DBUS_SEND_MESSAGE_FLAGS_NONE, NULL, NULL);
+          g_object_unref (refusal);
+        }
+      g_object_unref (message);
+      return NULL;
+    }
+  if (!reply)
+    {
+      HeldCall *call = g_new (HeldCall, 1);
+
+      call->gate = call_gate_ref (gate);
+      call->peer = g_strdup (peer);
+      call->serial = g_dbus_message_get_serial (message);
+      g_object_weak_ref (G_OBJECT (message), held_call_done, call);
+    }
+  return message;
+}
+
+/* Puts the gate on a bus connection once, before its first object is
+ * served; it stays as long as the connection. */
+static void
+call_gate_install (GDBusConnection *connection)
+{
+  static GMutex install_lock;
+  CallGate *gate;
+
+  if (g_dbus_connection_get_unique_name (connection) == NULL)
+    return;
+  g_mutex_lock (&install_lock);
+  if (g_object_get_data (G_OBJECT (connection), "nebrill-call-gate") == NULL)
+    {
+      gate = g_new0 (CallGate, 1);
+      gate->refs = 2;
+      g_mutex_init (&gate->lock);
+      gate->peers = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, peer_calls_free);
+      g_object_set_data_full (G_OBJECT (connection), "nebrill-call-gate", gate, call_gate_unref);
+      g_dbus_connection_add_filter (connection, call_gate_filter, gate, call_gate_unref);
+      /* Peers that leave: no reply wanted, and no handler in any context. */
+      g_dbus_connection_call (connection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+          "org.freedesktop.DBus", "AddMatch",
+          g_variant_new ("(s)",
+              "type='signal',sender='org.freedesktop.DBus',interface='org.freedesktop.DBus',"
+              "member='NameOwnerChanged',path='/org/freedesktop/DBus',arg2=''"),
+          NULL, G_DBUS_CALL_FLAGS_NONE, -1, NULL, NULL, NULL);
+    }
+  g_mutex_unlock (&install_lock);
+}
+
 guint
 nebrill_register_object (gpointer object, GDBusConnection *connection, const gchar *path,
     GType interface_type, GDBusInterfaceInfo *info, const GDBusInterfaceVTable *vtable,
@@ -431,6 +674,7 @@ nebrill_register_object (gpointer object, GDBusConnection *connection, const gch
   g_return_val_if_fail (G_IS_DBUS_CONNECTION (connection), 0);
   g_return_val_if_fail (path != NULL && g_variant_is_object_path (path), 0);
 
+  call_gate_install (connection);
   registration = g_new0 (NebrillRegistration, 1);
   registration->object = g_object_ref (object);
   registration->connection = g_object_ref (connection);
