@@ -10,6 +10,7 @@
 #include "cleanups.h"
 #include "cli/cli-args.h"
 #include "cli/cli-decode.h"
+#include "command-execute.h"
 #include "command-lines.h"
 #include "init.h"
 #include "observers.h"
@@ -159,7 +160,10 @@ commands_command_1 (const char *args, struct command_line *body, int from_tty)
     raise_error ("No breakpoints specified.");
 }
 
-int
+/* The breakpoints' hook of the command-line runner (command-execute.h):
+   the body of the "commands" block CMD becomes the command list of every
+   breakpoint ARGS names.  */
+static int
 breakpoint_commands_from_control (const char *args, struct command_line *cmd)
 {
   commands_command_1 (args, cmd->body_count > 0 ? cmd->bodies[0] : nullptr, 0);
@@ -175,6 +179,7 @@ commands_command (char *args, int from_tty)
 void
 _initialize_breakpoint_commands (void)
 {
+  breakpoint_commands_hook = breakpoint_commands_from_control;
   install_top_cmd ("commands", COMMAND_BREAKPOINTS, commands_command,
 		   "Set commands to be executed when a breakpoint is hit.\n"
 		   "Give breakpoint number as argument after \"commands\".\n"

@@ -35,14 +35,6 @@ extern struct cmd_list_element *stop_command_hook_target;
 extern struct cleanup *(*breakpoint_space_select_hook) (
   struct program_space *pspace);
 
-/* Make the body of the "commands" control record CMD the command list of
-   every breakpoint ARGS names (an empty ARGS: the breakpoints made by the
-   last breakpoint-creating command).  Returns the control kind of a simple
-   command (control_simple).  Raises "No breakpoints specified." when none
-   is named.  */
-int breakpoint_commands_from_control (const char *args,
-				      struct command_line *cmd);
-
 /* Raise an error when B may not run LINES: tracepoints run only
    tracepoint actions (one while-stepping block at most, none on fast and
    static tracepoints), other breakpoints no tracepoint action.  */

@@ -1,7 +1,8 @@
 /* Running command lines: the bodies of user-defined commands with
    their arguments, the hooks around a command, "while" and "if" blocks,
    the "commands" blocks that set a breakpoint's commands and the tracing
-   of the lines run.  Each simple line runs through the top level.  */
+   of the lines run.  Each simple line runs through the top level's table
+   and each "commands" block through the breakpoints' hook.  */
 
 #include "defs.h"
 #include "command-execute.h"
@@ -10,7 +11,6 @@
 #include <cstring>
 #include <string>
 
-#include "breakpoint.h"
 #include "cleanups.h"
 #include "cli/cli-decode.h"
 #include "command-lines.h"
@@ -24,6 +24,7 @@
 int trace_commands;
 unsigned int max_user_call_depth;
 int source_echo;
+int (*breakpoint_commands_hook) (const char *args, struct command_line *cmd);
 
 static unsigned int user_call_depth;
 /* Number of "+" signs before a traced line.  */
@@ -371,10 +372,10 @@ body_execute (struct command_line *body)
    no known kind or a loop whose body failed.  A "while" evaluates its
    condition before each round and stops at a break; an "if" runs its
    first body or, when the condition is false, its "else" body.  A
-   "commands" block sets a breakpoint's commands, and a block of an
-   extension language goes to that language.  The lines of a body are
-   traced one level deeper.  Errors propagate; the values and strings made
-   on the way are freed.  */
+   "commands" block sets a breakpoint's commands (through the hook the
+   breakpoints install), and a block of an extension language goes to that
+   language.  The lines of a body are traced one level deeper.  Errors
+   propagate; the values and strings made on the way are freed.  */
 enum command_control_type
 control_command_execute (struct command_line *cmd)
 {
@@ -439,8 +440,8 @@ control_command_execute (struct command_line *cmd)
       {
 	char *args = insert_args (cmd->text);
 	cleanup_push_xfree (args);
-	ret = (enum command_control_type) breakpoint_commands_from_control (
-	  args, cmd);
+	kez_assert (breakpoint_commands_hook != nullptr);
+	ret = (enum command_control_type) breakpoint_commands_hook (args, cmd);
       }
       break;
 

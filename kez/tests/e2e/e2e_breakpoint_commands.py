@@ -114,6 +114,39 @@ class BreakpointCommands(KezTestCase):
         self.assertIn("\n        while-stepping 2\n          collect argc\n",
                       r.stdout)
 
+    def test_commands_blocks_run_inside_other_blocks(self):
+        # A "commands" block that a user-defined command (with its
+        # arguments put in), an "if" or a "while" runs sets the command
+        # list of the breakpoints it names; one whose loop does not run
+        # sets nothing, and one that names no breakpoint ends the
+        # command that runs it.
+        program = os.path.join(FIXTURES, "runctl")
+        script = self.write(
+            os.path.join(self.cwd, "blocks.kez"),
+            "break add\nbreak main\n"
+            "define setcmds\n  commands $arg0\n    silent\n"
+            "    echo hit-add\\n\n    continue\n  end\nend\n"
+            "setcmds 1\n"
+            "if 1\n  commands 2\n    echo in-main\\n\n    continue\n  end\n"
+            "end\n"
+            "while 0\n  commands 2\n  end\nend\n")
+        r = self.run_batch(program, "source " + script, "info breakpoints",
+                           "run")
+        self.assertEqual(r.stderr, "")
+        self.assertIn("runctl.c:23\n        silent\n        echo hit-add\\n\n"
+                      "        continue\n2 ", r.stdout)
+        self.assertIn("runctl.c:29\n        echo in-main\\n\n"
+                      "        continue\n", r.stdout)
+        self.assertIn("\nin-main\nhit-add\nhit-add\n", r.stdout)
+        script = self.write(
+            os.path.join(self.cwd, "nosuch.kez"),
+            "define nosuch\n  commands 9\n  end\n  echo not-reached\\n\n"
+            "end\n")
+        r = self.run_batch(program, "source " + script, "nosuch",
+                           "echo after\\n")
+        self.assertEqual(r.stderr, "No breakpoints specified.\n")
+        self.assertEqual(r.stdout, "No breakpoint number 9.\nafter\n")
+
     def test_break_without_location_uses_the_selected_frame(self):
         program = os.path.join(FIXTURES, "runctl")
         # Without a program there is no place to default to, also when
