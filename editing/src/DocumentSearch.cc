@@ -203,28 +203,32 @@ int FindLiteral(const Document &doc, int from, int end, const char *text, int le
 }
 
 // The bytes of a 256-bit set and how to look for them, worked out once for
-// the set: one byte is looked for as such, a range of bytes sixteen at a
-// time where the processor has SSE2, any other set through a table.
+// the set: one byte is looked for as such, a set of at most maxRanges
+// ranges of bytes sixteen at a time where the processor has SSE2, any other
+// set through a table.
 class ByteSetFinder {
 public:
   void Assign(const unsigned char *set) {
     int members = 0;
-    low = 0;
-    high = 0;
+    ranges = 0;
     for (int c = 0; c < 256; c++) {
       member[c] = (set[c >> 3] & (1 << (c & 7))) != 0;
-      if (member[c]) {
-        if (members++ == 0)
-          low = static_cast<unsigned char>(c);
-        high = static_cast<unsigned char>(c);
+      if (!member[c])
+        continue;
+      if (members++ == 0 || !member[c - 1]) {
+        if (ranges < maxRanges)
+          low[ranges] = static_cast<unsigned char>(c);
+        ranges++;
       }
+      if (ranges <= maxRanges)
+        high[ranges - 1] = static_cast<unsigned char>(c);
     }
     if (members == 0)
       method = None;
     else if (members == 1)
       method = OneByte;
-    else if (members == high - low + 1)
-      method = Range;
+    else if (ranges <= maxRanges)
+      method = Ranges;
     else
       method = Table;
   }
@@ -235,16 +239,20 @@ public:
       return -1;
     return FindInRuns(doc, from, end, 1, [&](const char *first, const char *last) -> const char * {
       if (method == OneByte)
-        return static_cast<const char *>(std::memchr(first, low, static_cast<size_t>(last - first)));
-      if (method == Range) {
-        const auto *end = reinterpret_cast<const unsigned char *>(last);
-        const unsigned char *hit = FindByteInRange(reinterpret_cast<const unsigned char *>(first), end, low, high);
-        return hit == end ? nullptr : reinterpret_cast<const char *>(hit);
+        return static_cast<const char *>(std::memchr(first, low[0], static_cast<size_t>(last - first)));
+      const unsigned char *p = reinterpret_cast<const unsigned char *>(first);
+      const unsigned char *stop = reinterpret_cast<const unsigned char *>(last);
+#ifdef __SSE2__
+      if (method == Ranges) {
+        for (; stop - p >= 16; p += 16) {
+          if (const unsigned mask = Members(p))
+            return reinterpret_cast<const char *>(p + __builtin_ctz(mask));
+        }
       }
-      const char *p = first;
-      for (; p < last; p++)
-        if (member[static_cast<unsigned char>(*p)])
-          return p;
+#endif
+      for (; p < stop; p++)
+        if (member[*p])
+          return reinterpret_cast<const char *>(p);
       return nullptr;
     });
   }
@@ -259,22 +267,53 @@ public:
     if (method == None)
       return -1;
     return FindLastInRuns(doc, from, end, 1, [&](const char *first, const char *last) -> const char * {
-      for (const char *p = last; p > first;) {
-        if (member[static_cast<unsigned char>(*--p)])
-          return p;
+      const unsigned char *start = reinterpret_cast<const unsigned char *>(first);
+      const unsigned char *p = reinterpret_cast<const unsigned char *>(last);
+#ifdef __SSE2__
+      if (method != Table) {
+        // The byte just before last is most often a member already.
+        if (p > start && member[p[-1]])
+          return reinterpret_cast<const char *>(p - 1);
+        for (; p - start >= 16; p -= 16) {
+          if (const unsigned mask = Members(p - 16))
+            return reinterpret_cast<const char *>(p - 16 + (31 - __builtin_clz(mask)));
+        }
+      }
+#endif
+      while (p > start) {
+        if (member[*--p])
+          return reinterpret_cast<const char *>(p);
       }
       return nullptr;
     });
   }
 
 private:
+#ifdef __SSE2__
+  // The members among the sixteen bytes at p, a bit each.
+  unsigned Members(const unsigned char *p) const {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    __m128i in = _mm_setzero_si128();
+    const int n = method == OneByte ? 1 : ranges;
+    for (int r = 0; r < n; r++) {
+      const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>(low[r])));
+      const __m128i span = _mm_set1_epi8(static_cast<char>(high[r] - low[r]));
+      in = _mm_or_si128(in, _mm_cmpeq_epi8(_mm_min_epu8(d, span), d));
+    }
+    return static_cast<unsigned>(_mm_movemask_epi8(in));
+  }
+#endif
+
   enum Method {
     None,
     OneByte,
-    Range,
+    Ranges,
     Table
   } method = None;
-  unsigned char low = 0, high = 0; // the least and the greatest member
+  static constexpr int maxRanges = 3;
+  // The runs of members, from the least byte up.
+  int ranges = 0;
+  unsigned char low[maxRanges] = {}, high[maxRanges] = {};
   bool member[256] = {};
 };
 
@@ -602,8 +641,15 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
     programGeneration = search.Generation();
     unsigned char set[32];
     skipLines = search.StartBytes(set);
-    startBytes.Assign(set);
     oneByte = skipLines && search.MatchesOneByteOfSet();
+    if (search.MatchesAnyOneByte()) {
+      // Any byte of a line: every byte but those that end lines.
+      std::memset(set, 0xff, sizeof set);
+      set['\n' >> 3] &= static_cast<unsigned char>(~(1 << ('\n' & 7)));
+      set['\r' >> 3] &= static_cast<unsigned char>(~(1 << ('\r' & 7)));
+      skipLines = oneByte = true;
+    }
+    startBytes.Assign(set);
     oneByteOnLines = oneByte && !startBytes.HoldsLineEnds();
     literalLength = search.RequiredLiteral(literal, sizeof literal, &literalFolded);
     // A pattern without closures whose match may begin with any byte is
@@ -615,11 +661,12 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
   const char searchEndPrev = (*length > 1) ? s[*length - 2] : '\0';
   const bool startsWithCaret = (*length > 0) && s[0] == '^';
   const bool endsWithDollar = (searchEnd == '$') && (searchEndPrev != '\\');
-  if (increment == 1 && oneByteOnLines && !startsWithCaret && !endsWithDollar) {
+  if (oneByteOnLines && !startsWithCaret && !endsWithDollar) {
     // A match of one byte lies on a line wherever the byte is, when the
-    // set holds no line end: the first such byte in the range is the match,
-    // with no line looked up.
-    const int pos = startBytes.Find(*doc, startPos, endPos);
+    // set holds no line end: the first such byte in the range is the match
+    // (backwards the last one), with no line looked up.
+    const int pos =
+        increment == 1 ? startBytes.Find(*doc, startPos, endPos) : startBytes.FindLast(*doc, endPos, startPos);
     if (pos >= 0)
       search.MatchOneByteAt(pos);
     *length = pos >= 0 ? 1 : 0;

@@ -550,7 +550,10 @@ bool RESearch::KeepsProgram(const char *pattern, int length, bool caseSensitive,
   const bool samePattern = compiled && caseSensitive == compiledCaseSensitive && posix == compiledPosix &&
                            compiledPattern.size() == static_cast<size_t>(length) &&
                            std::memcmp(compiledPattern.data(), pattern, static_cast<size_t>(length)) == 0;
-  if (samePattern && !compiledWordsMatter)
+  // Where the word characters make part of the program, any change of the
+  // classes since compiles it again.
+  const unsigned classChanges = charClasses->Changes();
+  if (samePattern && (!compiledWordsMatter || classChanges == compiledClassChanges))
     return true;
   // The word characters make part of the program where it ignores case or
   // names them ("\\w", "\\W", "\\<", "\\>"; a NUL byte stands for a
@@ -560,19 +563,11 @@ bool RESearch::KeepsProgram(const char *pattern, int length, bool caseSensitive,
     if ((pattern[i] == '\\' || pattern[i] == 0) && std::strchr("wW<>", pattern[i + 1]) && pattern[i + 1])
       wordsMatter = true;
   }
-  bool words[256];
-  if (wordsMatter) {
-    for (int c = 0; c < 256; c++)
-      words[c] = IsWordChar(static_cast<unsigned char>(c));
-  }
-  if (samePattern && std::memcmp(words, compiledWords, sizeof words) == 0)
-    return true;
   compiledPattern.assign(pattern, static_cast<size_t>(length));
   compiledCaseSensitive = caseSensitive;
   compiledPosix = posix;
   compiledWordsMatter = wordsMatter;
-  if (wordsMatter)
-    std::memcpy(compiledWords, words, sizeof words);
+  compiledClassChanges = classChanges;
   return false;
 }
 

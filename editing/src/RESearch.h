@@ -99,6 +99,9 @@ public:
   // bytes (StartBytes tells it): a match is then one byte of that set, the
   // first or the last one of a range.
   bool MatchesOneByteOfSet() const;
+  // Whether the compiled pattern is "." alone: a match is then any one
+  // byte of a range.
+  bool MatchesAnyOneByte() const { return compiled && program[0] == OpAny && program[1] == OpEnd; }
   // Records the match of such a pattern at pos, as an Execute call that
   // found it there would.
   void MatchOneByteAt(int pos);
@@ -213,9 +216,10 @@ private:
   std::string compiledPattern;
   bool compiledCaseSensitive = false;
   bool compiledPosix = false;
-  // Whether the word characters make part of the program (compiledWords).
+  // Whether the word characters make part of the program: the classes of
+  // the bytes it was compiled with are then those of compiledClassChanges.
   bool compiledWordsMatter = false;
-  bool compiledWords[256] = {};
+  unsigned compiledClassChanges = 0;
   unsigned generation = 0;
   // The program as state sets (RunsOnStateSets), built by Compile.
   struct StateSets;
