@@ -172,6 +172,13 @@ struct RESearch::StateSets {
   int lp = 0, endp = 0, hi = 0;
   std::vector<uint64_t> checkpoints, block, scratch;
   int blockIndex = -1;
+  // The state of each position from statesLow to statesHigh, which the
+  // states gave to Scan (stateAt[hi - p] for p), so that the match is read
+  // off their rows with no block worked out again; kept for ranges of at
+  // most maxStatesAt positions.
+  static constexpr int maxStatesAt = 1 << 20;
+  std::vector<int> stateAt;
+  int statesLow = 0, statesHigh = -1;
 
   // The rows met inside ranges, kept across searches as states of an
   // automaton: for each state and column (the class of the byte, and when
@@ -1509,6 +1516,8 @@ int RESearch::StateSets::Scan(bool lastStart) {
   block.resize(static_cast<size_t>(blockRows) * W);
   scratch.resize(static_cast<size_t>(2 * W));
   blockIndex = -1;
+  statesLow = 0;
+  statesHigh = -1;
   const bool caret = items[0].kind == LineStart;
   uint64_t *row = scratch.data();
   uint64_t *next = row + W;
@@ -1565,6 +1574,16 @@ int RESearch::StateSets::ScanStates(uint64_t *row, int p, int lo, int &stored, b
   if (state < 0)
     return p;
   const unsigned char *text = body - lp; // text[q] is the byte at q
+  // The states of the positions passed, while the range is short enough.
+  const bool record = hi - lp < maxStatesAt;
+  int *states = nullptr;
+  if (record) {
+    if (stateAt.size() < static_cast<size_t>(hi - lp + 1))
+      stateAt.resize(static_cast<size_t>(hi - lp + 1));
+    states = stateAt.data(); // states[hi - q] is the state of q
+    states[hi - p] = state;
+    statesHigh = p;
+  }
   // One load a byte on the path from state to state: whether a state
   // accepts is read beside it.
   const int *moves = transitions.data();
@@ -1592,6 +1611,10 @@ int RESearch::StateSets::ScanStates(uint64_t *row, int p, int lo, int &stored, b
         pairAt = static_cast<size_t>(to);
         p -= 2;
         untilStored -= 2;
+        if (record) {
+          states[hi - p - 1] = pairMiddle[index];
+          states[hi - p] = static_cast<int>(pairAt >> pairShift);
+        }
         const unsigned char accepted = pairAccept[index];
         if (accepted) {
           if (lastStart) {
@@ -1625,6 +1648,8 @@ int RESearch::StateSets::ScanStates(uint64_t *row, int p, int lo, int &stored, b
     }
     at = static_cast<size_t>(to);
     p = q;
+    if (record)
+      states[hi - p] = static_cast<int>(at >> shift);
     if (--untilStored == 0) {
       StateRow(static_cast<int>(at >> shift), checkpoints.data() + static_cast<size_t>(stored++) * W);
       untilStored = blockRows;
@@ -1636,6 +1661,8 @@ int RESearch::StateSets::ScanStates(uint64_t *row, int p, int lo, int &stored, b
     }
   }
   StateRow(static_cast<int>(at >> shift), row);
+  if (record)
+    statesLow = p;
   return p;
 }
 
@@ -1848,6 +1875,8 @@ int RESearch::StateSets::ScanLines(const unsigned char *text, int length, uint64
 }
 
 const uint64_t *RESearch::StateSets::Row(int p) {
+  if (p >= statesLow && p <= statesHigh)
+    return stateRows.data() + static_cast<size_t>(stateAt[static_cast<size_t>(hi - p)]) * W;
   const int index = (hi - p) / blockRows;
   if (index != blockIndex) {
     const int top = hi - index * blockRows;
