@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -615,13 +616,67 @@ private:
   bool oneByteOnLines = false;
   // Lines without a match are told by one forward pass (FindMatchEnd).
   bool linesForward = false;
+  // ... and backwards too, by the passes over the lines below the start,
+  // for a pattern with closures (without, a line holding a byte that can
+  // begin a match is tried as cheaply).
+  bool linesBackward = false;
   // The bytes looked for first showed the last lines in a row.
   bool filterDense = false;
   ByteSetFinder startBytes;
   char literal[64] = {};
   bool literalFolded = false;
   int literalLength = 0;
+
+  // The highest line from low to high on which a match lies, or -1 (the
+  // forward pass tells the lines: linesForward).
+  int LastLineHoldingMatch(const Document &doc, int low, int high);
+  // What the forward passes over whole lines below the starts of backward
+  // searches found, kept for the next one while the document, its text and
+  // the program stay the same: the lines from windowLow to windowHigh - 1
+  // were read, and matchLines holds those holding a match, from the highest
+  // down.  Each pass down reads twice as many bytes as the last.
+  const Document *windowDoc = nullptr;
+  unsigned windowChanges = 0;
+  unsigned windowGeneration = 0;
+  int windowLow = 0, windowHigh = 0;
+  int windowBytes = 0;
+  std::vector<int> matchLines;
 };
+
+int BuiltinRegex::LastLineHoldingMatch(const Document &doc, int low, int high) {
+  if (windowDoc != &doc || windowChanges != doc.TextChanges() || windowGeneration != search.Generation() ||
+      high < windowLow || high >= windowHigh) {
+    windowDoc = &doc;
+    windowChanges = doc.TextChanges();
+    windowGeneration = search.Generation();
+    windowLow = windowHigh = high + 1;
+    windowBytes = 16 << 10;
+    matchLines.clear();
+  }
+  std::vector<int> found;
+  for (;;) {
+    // The first line held at or below high.
+    const auto held = std::lower_bound(matchLines.begin(), matchLines.end(), high, std::greater<int>());
+    if (held != matchLines.end())
+      return *held >= low ? *held : -1;
+    if (windowLow <= low)
+      return -1;
+    const int to = doc.LineStart(windowLow);
+    const int fromLine = std::max(low, doc.LineFromPosition(std::max(0, to - windowBytes)));
+    windowBytes = std::min(2 * windowBytes, 4 << 20);
+    found.clear();
+    for (int from = doc.LineStart(fromLine); from < to;) {
+      const int end = FindMatchEnd(search, doc, from, to);
+      if (end < 0)
+        break;
+      const int line = doc.LineFromPosition(end);
+      found.push_back(line);
+      from = doc.LineStart(line + 1);
+    }
+    matchLines.insert(matchLines.end(), found.rbegin(), found.rend());
+    windowLow = fromLine;
+  }
+}
 
 long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s, bool caseSensitive, bool posix,
                             int *length) {
@@ -655,6 +710,7 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
     // A pattern without closures whose match may begin with any byte is
     // tried at each start of a line as cheaply.
     linesForward = search.FindsLinesForward() && (skipLines || literalLength > 0 || search.HasClosures());
+    linesBackward = search.FindsLinesForward() && search.HasClosures();
     filterDense = false;
   }
   const char searchEnd = (*length > 0) ? s[*length - 1] : '\0';
@@ -700,6 +756,15 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
   int matchLine = -1;
   // The line the bytes looked for first showed last.
   int lastFiltered = -2;
+  // The lines the engine found no match on.
+  int missed = 0;
+  // Backwards, the lines that the range holds whole: after the engine
+  // missed on a few lines (where most lines tried hold a match, a pass over
+  // all the lines costs more), the forward pass tells those below.
+  const bool passBackward = increment == -1 && linesBackward;
+  const int lowestWhole = passBackward && endPos != doc->LineStart(lineRangeEnd) ? lineRangeEnd + 1 : lineRangeEnd;
+  const int highestWhole =
+      passBackward && startPos != doc->LineEnd(lineRangeStart) ? lineRangeStart - 1 : lineRangeStart;
   for (int line = lineRangeStart; line != lineRangeBreak; line += increment) {
     int startOfLine = doc->LineStart(line);
     // The line's end where the range does not clip it, or where "$" asks.
@@ -782,6 +847,18 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
         line = std::max(matchLine, line + 1) - increment;
         continue;
       }
+    } else if (passBackward && missed >= 4 && line >= lowestWhole && line <= highestWhole) {
+      const int holding = LastLineHoldingMatch(*doc, lowestWhole, line);
+      if (holding < 0) {
+        if (lowestWhole == lineRangeEnd)
+          break;
+        line = lineRangeEnd - increment;
+        continue;
+      }
+      if (holding < line) {
+        line = holding - increment;
+        continue;
+      }
     } else if (increment == -1 && (literalLength > 0 || skipLines)) {
       const int last = literalLength > 0
                            ? FindLiteral(*doc, endPos, endOfLine, literal, literalLength, literalFolded, false)
@@ -832,6 +909,7 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
       lenRet = search.matchEnd[0] - pos;
       break;
     }
+    missed++;
   }
   if (pos < 0 && gaveUp)
     doc->SetErrorStatus(GTK_JARNEL_STATUS_FAILURE);
