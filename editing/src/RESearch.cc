@@ -408,6 +408,7 @@ void RESearch::Init() {
   leadingWidth = 0;
   hasStartSet = false;
   closures = 0;
+  fixedLength = 0;
   stateSets.reset();
   bounded = true;
   searchStart = 0;
@@ -592,6 +593,7 @@ const char *RESearch::Compile(const char *pattern, int length, bool caseSensitiv
   leadingWidth = 0;
   hasStartSet = false;
   closures = 0;
+  fixedLength = 0;
   stateSets.reset();
   std::memset(charSet, 0, sizeof(charSet));
   generation++;
@@ -893,6 +895,35 @@ void RESearch::AnalyseProgram() {
   }
   if (hasBackRef)
     return;
+  // A program of single-byte items alone, which no byte past a range's end
+  // matches: bit k of fixedMasks[c] tells whether item k matches c.
+  fixedLength = 0;
+  for (int ap = 0, k = 0;; k++) {
+    if (program[ap] == OpEnd) {
+      fixedLength = k;
+      break;
+    }
+    const int n = OperandLength(program, ap);
+    if (n == 0 || k == 64 || (program[ap] == OpChar && program[ap + 1] == 0))
+      break;
+    ap += n;
+  }
+  if (fixedLength > 0) {
+    std::fill_n(fixedMasks, 256, 0);
+    std::fill_n(fixedMasksReversed, 256, 0);
+    for (int ap = 0, k = 0; k < fixedLength; k++) {
+      for (int c = 0; c < 256; c++) {
+        const bool matches =
+            program[ap] == OpAny ||
+            (program[ap] == OpChar ? program[ap + 1] == c : IsInSet(program + ap + 1, static_cast<unsigned char>(c)));
+        if (matches) {
+          fixedMasks[c] |= uint64_t{1} << k;
+          fixedMasksReversed[c] |= uint64_t{1} << (fixedLength - 1 - k);
+        }
+      }
+      ap += OperandLength(program, ap);
+    }
+  }
   // Single-byte items and tags, then a closure over a single-byte item.
   int ap = 0;
   int width = 0;
@@ -946,7 +977,52 @@ const unsigned char zeros[RESearch::MAXNFA] = {};
 
 } // namespace
 
+int RESearch::RunFixed(const unsigned char *text, int lp, int endp, bool last) {
+  searchStart = lp;
+  failed = false;
+  Clear();
+  bounded = false;
+  if (stepLimitReached)
+    return 0;
+  steps += endp - lp;
+  // The items matched so far by the bytes just read, a bit each: forward
+  // bit k tells that items 0 to k match the k + 1 bytes up to the one just
+  // read, backward that items fixedLength - 1 - k to fixedLength - 1 match
+  // the k + 1 bytes from it on.  A whole match ends (forward) or begins
+  // (backward) where bit fixedLength - 1 is set: every match has the same
+  // length, so the first end is that of the first start.
+  const uint64_t whole = uint64_t{1} << (fixedLength - 1);
+  uint64_t held = 0;
+  int start = -1;
+  if (!last) {
+    for (int p = lp; p < endp; p++) {
+      held = ((held << 1) | 1) & fixedMasks[text[p - lp]];
+      if (held & whole) {
+        start = p + 1 - fixedLength;
+        break;
+      }
+    }
+  } else {
+    // The items from the last one down, so that bit k stands for item
+    // fixedLength - 1 - k.
+    for (int p = endp - 1; p >= lp; p--) {
+      held = ((held << 1) | 1) & fixedMasksReversed[text[p - lp]];
+      if (held & whole) {
+        start = p;
+        break;
+      }
+    }
+  }
+  if (start < 0)
+    return 0;
+  matchStart[0] = start;
+  matchEnd[0] = start + fixedLength;
+  return 1;
+}
+
 int RESearch::ExecuteInBudget(const char *text, int textStart, int lp, int endp) {
+  if (lp <= endp && fixedLength > 0 && !backtrackAlways)
+    return RunFixed(reinterpret_cast<const unsigned char *>(text) + (lp - textStart), lp, endp, false);
   if (lp <= endp && RunsOnStateSets())
     return RunStateSets(reinterpret_cast<const unsigned char *>(text) + (lp - textStart), lp, endp, zeros,
                         stateSets->plainZeros, false);
@@ -955,6 +1031,8 @@ int RESearch::ExecuteInBudget(const char *text, int textStart, int lp, int endp)
 }
 
 int RESearch::ExecuteLastInBudget(const char *text, int textStart, int lp, int endp) {
+  if (lp <= endp && fixedLength > 0 && !backtrackAlways)
+    return RunFixed(reinterpret_cast<const unsigned char *>(text) + (lp - textStart), lp, endp, true);
   if (lp <= endp && RunsOnStateSets())
     return RunStateSets(reinterpret_cast<const unsigned char *>(text) + (lp - textStart), lp, endp, zeros,
                         stateSets->plainZeros, true);

@@ -182,6 +182,9 @@ private:
   // [lp, endp) and tail those from endp on that a match may read past it.
   int RunStateSets(const unsigned char *body, int lp, int endp, const unsigned char *tail, int tailLength, bool last);
   bool OutOfSteps();
+  // The search of the bytes text[0, endp - lp) for a program of
+  // fixedLength single-byte items: the first match, or the last one.
+  int RunFixed(const unsigned char *text, int lp, int endp, bool last);
   // The bytes the item at program[ap] takes when it matches one byte
   // (OpChar, OpAny or OpSet), or 0 for any other item.
   static int OperandLength(const unsigned char *program, int ap);
@@ -211,6 +214,13 @@ private:
   unsigned char startSet[BITBLK];
   // The closures of the program.
   int closures;
+  // The single-byte items of a program that holds nothing else (at most
+  // 64, none of them the byte 0, which matches past a range's end), or 0:
+  // bit k of fixedMasks[c] tells whether item k matches the byte c, and of
+  // fixedMasksReversed[c] whether item fixedLength - 1 - k does.
+  int fixedLength = 0;
+  uint64_t fixedMasks[256] = {};
+  uint64_t fixedMasksReversed[256] = {};
   // What the program was compiled from: a pattern compiled again with the
   // same options and word characters keeps it.
   std::string compiledPattern;
