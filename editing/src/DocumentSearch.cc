@@ -591,6 +591,38 @@ int FindMatchEnd(RESearch &search, const Document &doc, int from, int end) {
   return -1;
 }
 
+// The start of the first match (forward) or the last one in [from, end)
+// of a compiled pattern of single-byte items that lies within a line
+// wherever it is (RESearch::FindFixed), or -1.
+int FindFixedMatch(const RESearch &search, const Document &doc, int from, int end, bool forward) {
+  uint64_t held = 0;
+  if (forward) {
+    for (const int length = search.FixedLengthOnLines(); from < end;) {
+      int runEnd = 0;
+      const char *run = doc.TextRunAt(from, runEnd);
+      const int stop = std::min(runEnd, end);
+      const int at = search.FindFixed(run, stop - from, held, true);
+      if (at >= 0)
+        return from + at - length + 1;
+      from = stop;
+    }
+    return -1;
+  }
+  // The storage holds [0, split) and [split, Length()) in two runs.
+  int split = 0;
+  doc.TextRunAt(0, split);
+  while (end > from) {
+    const int low = end > split ? std::max(from, split) : from;
+    int runEnd = 0;
+    const char *run = doc.TextRunAt(low, runEnd);
+    const int at = search.FindFixed(run, end - low, held, false);
+    if (at >= 0)
+      return low + at;
+    end = low;
+  }
+  return -1;
+}
+
 class BuiltinRegex : public RegexSearchBase {
 public:
   explicit BuiltinRegex(CharClassify *charClassTable) : search(charClassTable) {}
@@ -614,6 +646,9 @@ private:
   bool oneByte = false;
   // ... and the set holds no byte that ends a line.
   bool oneByteOnLines = false;
+  // A match takes fixedLength bytes of a line, matched item by item:
+  // nothing but the items is needed to find it either way.
+  int fixedLength = 0;
   // Lines without a match are told by one forward pass (FindMatchEnd).
   bool linesForward = false;
   // ... and backwards too, by the passes over the lines below the start,
@@ -705,6 +740,7 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
       skipLines = oneByte = true;
     }
     startBytes.Assign(set);
+    fixedLength = search.FixedLengthOnLines();
     oneByteOnLines = oneByte && !startBytes.HoldsLineEnds();
     literalLength = search.RequiredLiteral(literal, sizeof literal, &literalFolded);
     // A pattern without closures whose match may begin with any byte is
@@ -726,6 +762,15 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
     if (pos >= 0)
       search.MatchOneByteAt(pos);
     *length = pos >= 0 ? 1 : 0;
+    return pos;
+  }
+  if (fixedLength > 0) {
+    // The same for a match of single-byte items, read by them.
+    const int pos = increment == 1 ? FindFixedMatch(search, *doc, startPos, endPos, true)
+                                   : FindFixedMatch(search, *doc, endPos, startPos, false);
+    if (pos >= 0)
+      search.MatchFixedAt(pos);
+    *length = pos >= 0 ? fixedLength : 0;
     return pos;
   }
   int lineRangeStart = doc->LineFromPosition(startPos);

@@ -923,6 +923,18 @@ void RESearch::AnalyseProgram() {
       }
       ap += OperandLength(program, ap);
     }
+    int members = 0, low = -1, high = -1;
+    for (int c = 0; c < 256; c++) {
+      if (fixedMasks[c] & 1) {
+        members++;
+        if (low < 0)
+          low = c;
+        high = c;
+      }
+    }
+    fixedFirstRange = members > 0 && members == high - low + 1;
+    fixedFirstLow = static_cast<unsigned char>(std::max(low, 0));
+    fixedFirstHigh = static_cast<unsigned char>(std::max(high, 0));
   }
   // Single-byte items and tags, then a closure over a single-byte item.
   int ap = 0;
@@ -1018,6 +1030,40 @@ int RESearch::RunFixed(const unsigned char *text, int lp, int endp, bool last) {
   matchStart[0] = start;
   matchEnd[0] = start + fixedLength;
   return 1;
+}
+
+int RESearch::FindFixed(const char *text, int length, uint64_t &held, bool forward) const {
+  const auto *bytes = reinterpret_cast<const unsigned char *>(text);
+  const uint64_t whole = uint64_t{1} << (fixedLength - 1);
+  uint64_t h = held;
+  if (forward) {
+    for (int i = 0; i < length; i++) {
+      if (h == 0 && fixedFirstRange) {
+        i = static_cast<int>(FindByteInRange(bytes + i, bytes + length, fixedFirstLow, fixedFirstHigh) - bytes);
+        if (i >= length)
+          break;
+      }
+      h = ((h << 1) | 1) & fixedMasks[bytes[i]];
+      if (h & whole)
+        return i;
+    }
+  } else {
+    for (int i = length - 1; i >= 0; i--) {
+      h = ((h << 1) | 1) & fixedMasksReversed[bytes[i]];
+      if (h & whole)
+        return i;
+    }
+  }
+  held = h;
+  return -1;
+}
+
+void RESearch::MatchFixedAt(int start) {
+  searchStart = start;
+  failed = false;
+  Clear();
+  matchStart[0] = start;
+  matchEnd[0] = start + fixedLength;
 }
 
 int RESearch::ExecuteInBudget(const char *text, int textStart, int lp, int endp) {

@@ -99,6 +99,23 @@ public:
   // bytes (StartBytes tells it): a match is then one byte of that set, the
   // first or the last one of a range.
   bool MatchesOneByteOfSet() const;
+  // The bytes a match of the compiled pattern takes when it is a sequence
+  // of single-byte items alone, none of which matches a byte that ends a
+  // line, or 0: a match then lies within a line wherever it is.
+  int FixedLengthOnLines() const {
+    return fixedLength > 0 &&
+                   ((fixedMasks[static_cast<unsigned char>('\n')] | fixedMasks[static_cast<unsigned char>('\r')]) == 0)
+               ? fixedLength
+               : 0;
+  }
+  // Reads text[0, length) for such a pattern, forward or backward from its
+  // end, on from held (0 at the start: what the bytes read before matched),
+  // and returns the offset of the first byte on which a whole match ends
+  // (forward) or begins (backward), or -1.
+  int FindFixed(const char *text, int length, uint64_t &held, bool forward) const;
+  // Records the match of such a pattern from start, as an Execute call
+  // that found it there would.
+  void MatchFixedAt(int start);
   // Whether the compiled pattern is "." alone: a match is then any one
   // byte of a range.
   bool MatchesAnyOneByte() const { return compiled && program[0] == OpAny && program[1] == OpEnd; }
@@ -221,6 +238,10 @@ private:
   int fixedLength = 0;
   uint64_t fixedMasks[256] = {};
   uint64_t fixedMasksReversed[256] = {};
+  // The bytes of the first item when they make one range: forward, a
+  // search that matched nothing goes straight on to the next of them.
+  bool fixedFirstRange = false;
+  unsigned char fixedFirstLow = 0, fixedFirstHigh = 0;
   // What the program was compiled from: a pattern compiled again with the
   // same options and word characters keeps it.
   std::string compiledPattern;
