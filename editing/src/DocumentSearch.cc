@@ -623,6 +623,25 @@ int FindFixedMatch(const RESearch &search, const Document &doc, int from, int en
   return -1;
 }
 
+// The first position in [from, end) that no match begun at or before the
+// byte FindMatchEnd found a match ending on last takes, from is the
+// position after that byte (RESearch::FindMatchReach), or end (also where
+// they go on too far to be followed).
+int FindMatchReach(RESearch &search, const Document &doc, int from, int end) {
+  while (from < end) {
+    int runEnd = 0;
+    const char *run = doc.TextRunAt(from, runEnd);
+    const int stop = std::min(runEnd, end);
+    const int at = search.FindMatchReach(run, stop - from);
+    if (at >= 0)
+      return from + at;
+    if (at == -2)
+      break;
+    from = stop;
+  }
+  return end;
+}
+
 class BuiltinRegex : public RegexSearchBase {
 public:
   explicit BuiltinRegex(CharClassify *charClassTable) : search(charClassTable) {}
@@ -657,6 +676,11 @@ private:
   bool linesBackward = false;
   // The bytes looked for first showed the last lines in a row.
   bool filterDense = false;
+  // The first reachTrial times the engine's range was cut where the matches
+  // the forward pass found can reach (FindMatchReach), and the bytes that
+  // spared it.
+  static constexpr long reachTrial = 1024;
+  long reachTries = 0, reachSpared = 0;
   ByteSetFinder startBytes;
   char literal[64] = {};
   bool literalFolded = false;
@@ -748,6 +772,7 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
     linesForward = search.FindsLinesForward() && (skipLines || literalLength > 0 || search.HasClosures());
     linesBackward = search.FindsLinesForward() && search.HasClosures();
     filterDense = false;
+    reachTries = reachSpared = 0;
   }
   const char searchEnd = (*length > 0) ? s[*length - 1] : '\0';
   const char searchEndPrev = (*length > 1) ? s[*length - 2] : '\0';
@@ -801,6 +826,8 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
   int matchLine = -1;
   // The line the bytes looked for first showed last.
   int lastFiltered = -2;
+  // Where no match begun by the byte the forward pass stopped on reaches.
+  int matchReach = 0;
   // The lines the engine found no match on.
   int missed = 0;
   // Backwards, the lines that the range holds whole: after the engine
@@ -887,11 +914,27 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
       }
       if (matchEnd < 0)
         continue;
+      if (!matchEndsHere) {
+        // The match of the line lies before the first byte that the
+        // matches begun by the byte the pass stopped on cannot take: the
+        // engine reads no further.
+        // It gives that up where it spares few bytes.
+        const int lineEnd = matchEnd >= endOfLine ? doc->LineEnd(doc->LineFromPosition(matchEnd)) : endOfLine;
+        matchReach = lineEnd;
+        if (reachTries < reachTrial || reachSpared >= reachTrial * 16) {
+          matchReach = FindMatchReach(search, *doc, matchEnd + 1, lineEnd);
+          if (reachTries < reachTrial) {
+            reachTries++;
+            reachSpared += lineEnd - matchReach;
+          }
+        }
+      }
       if (matchEnd >= endOfLine) {
         matchLine = doc->LineFromPosition(matchEnd);
         line = std::max(matchLine, line + 1) - increment;
         continue;
       }
+      endOfLine = std::min(endOfLine, matchReach);
     } else if (passBackward && missed >= 4 && line >= lowestWhole && line <= highestWhole) {
       const int holding = LastLineHoldingMatch(*doc, lowestWhole, line);
       if (holding < 0) {

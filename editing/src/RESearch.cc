@@ -263,6 +263,20 @@ struct RESearch::StateSets {
   int LineMove(int state, unsigned char c);
   // See RESearch::FindMatchEnd.
   int ScanLines(const unsigned char *text, int length, uint64_t &row);
+  // The items of the matches begun at or before the byte on which ScanLines
+  // found one ending last, after that byte, and Reach, which reads on from
+  // there: see RESearch::FindMatchReach.
+  uint64_t reachRow = 0;
+  int Accepted(int state, unsigned char c, int at) {
+    const uint64_t before = lineRows[static_cast<size_t>(state)];
+    reachRow = LineClose(((before & lineTake[c]) << 1) | (before & lineStay[c]));
+    reachRead = 0;
+    return at;
+  }
+  // The bytes Reach read since, and how many it reads at most.
+  int reachRead = 0;
+  static constexpr int maxReach = 24;
+  int Reach(const unsigned char *text, int length);
   // The bytes that leave lineRow, when they make one range (lineSkip):
   // from a line's start the pass goes straight on to the next of them.
   // It gives that up where it passes over few bytes.
@@ -1960,10 +1974,10 @@ int RESearch::StateSets::ScanLines(const unsigned char *text, int length, uint64
       const size_t index = at + lineHigh[text[i]] + lineClassOf[text[i + 1]];
       const int middle = LineMove(state, text[i]);
       if (middle < 0)
-        return i;
+        return Accepted(state, text[i], i);
       const int to2 = LineMove(middle, text[i + 1]);
       if (to2 < 0)
-        return i + 1;
+        return Accepted(middle, text[i + 1], i + 1);
       if (lets == lineLets)
         linePairs[index] = static_cast<unsigned>(to2) * pairColumns;
       state = to2;
@@ -1989,13 +2003,30 @@ int RESearch::StateSets::ScanLines(const unsigned char *text, int length, uint64
       if (i >= length)
         break;
     }
+    const int before = state;
     state = LineMove(state, text[i]);
     if (state < 0)
-      return i;
+      return Accepted(before, text[i], i);
     i++;
   }
   row = lineRows[static_cast<size_t>(state)];
   return -1;
+}
+
+int RESearch::StateSets::Reach(const unsigned char *text, int length) {
+  const uint64_t alive = (uint64_t{1} << K) - 1;
+  uint64_t row = reachRow;
+  for (int i = 0; i < length; i++) {
+    const unsigned char c = text[i];
+    if (!(row & alive) || c == '\n' || c == '\r')
+      return i;
+    // Matches that go on far leave little to spare: they are let be.
+    if (++reachRead > maxReach)
+      return -2;
+    row = LineClose(((row & lineTake[c]) << 1) | (row & lineStay[c]));
+  }
+  reachRow = row;
+  return (row & alive) ? -1 : length;
 }
 
 const uint64_t *RESearch::StateSets::Row(int p) {
@@ -2343,6 +2374,10 @@ bool RESearch::FindsLinesForward() const {
 
 int RESearch::FindMatchEnd(const char *text, int length, uint64_t &row) {
   return stateSets->ScanLines(reinterpret_cast<const unsigned char *>(text), length, row);
+}
+
+int RESearch::FindMatchReach(const char *text, int length) {
+  return stateSets->Reach(reinterpret_cast<const unsigned char *>(text), length);
 }
 
 bool RESearch::RunsOnStateSets() const {

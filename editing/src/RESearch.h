@@ -132,6 +132,14 @@ public:
   // it begins; or -1 with row holding what the bytes that follow go on
   // from.
   int FindMatchEnd(const char *text, int length, uint64_t &row);
+  // Reads on, over text[0, length), the bytes that follow the one on which
+  // FindMatchEnd found a match ending last, and returns the offset of the
+  // first byte that no match begun at or before that one takes (a byte
+  // that ends a line is one), or -1 when they may take every byte of text
+  // (the next call reads on after them), or -2 when they go on too far to
+  // be followed.  Within the range ending there, the first match of the
+  // line is the one of the whole line.
+  int FindMatchReach(const char *text, int length);
   bool HasClosures() const { return closures > 0; }
   // Tells programs apart: a new one is compiled when this changes.
   unsigned Generation() const { return generation; }
