@@ -243,6 +243,10 @@ public:
         return static_cast<const char *>(std::memchr(first, low[0], static_cast<size_t>(last - first)));
       const unsigned char *p = reinterpret_cast<const unsigned char *>(first);
       const unsigned char *stop = reinterpret_cast<const unsigned char *>(last);
+      // The first byte is most often a member already where members are
+      // many.
+      if (p < stop && member[*p])
+        return first;
 #ifdef __SSE2__
       if (method == Ranges) {
         for (; stop - p >= 16; p += 16) {
