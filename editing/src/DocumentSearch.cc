@@ -674,6 +674,10 @@ private:
   int fixedLength = 0;
   // Lines without a match are told by one forward pass (FindMatchEnd).
   bool linesForward = false;
+  // ... which reads all the lines from the start of the range: from a
+  // line's start it goes on to the next byte that can begin a match as
+  // fast as a literal of one byte would be looked for.
+  bool passOverAll = false;
   // ... and backwards too, by the passes over the lines below the start,
   // for a pattern with closures (without, a line holding a byte that can
   // begin a match is tried as cheaply).
@@ -775,6 +779,7 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
     // tried at each start of a line as cheaply.
     linesForward = search.FindsLinesForward() && (skipLines || literalLength > 0 || search.HasClosures());
     linesBackward = search.FindsLinesForward() && search.HasClosures();
+    passOverAll = linesForward && literalLength <= 1 && search.FindsLinesSkipping();
     filterDense = false;
     reachTries = reachSpared = 0;
   }
@@ -873,7 +878,7 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
     // The forward pass found a match ending on this line: nothing is to be
     // looked for before the match is worked out.
     const bool matchEndsHere = line == matchLine;
-    if (increment == 1 && !matchEndsHere && (literalLength > 0 || skipLines)) {
+    if (increment == 1 && !matchEndsHere && (literalLength > 0 || skipLines) && !passOverAll) {
       const int next = literalLength > 0
                            ? FindLiteral(*doc, startOfLine, endPos, literal, literalLength, literalFolded, true)
                            : startBytes.Find(*doc, startOfLine, endPos);
@@ -897,7 +902,7 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
       // the start bytes) tell lines apart, the pass reads the lines they
       // show; while they show lines in a row, it reads on over the next
       // half kilobyte.
-      const bool filtered = literalLength > 0 || skipLines;
+      const bool filtered = (literalLength > 0 || skipLines) && !passOverAll;
       if (filtered && !matchEndsHere) {
         if (line == lastFiltered + 1)
           filterDense = true;

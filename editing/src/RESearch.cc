@@ -2373,6 +2373,10 @@ bool RESearch::FindsLinesForward() const {
   return compiled && !hasBackRef && stateSets && stateSets->lines;
 }
 
+bool RESearch::FindsLinesSkipping() const {
+  return FindsLinesForward() && stateSets->lineSkip;
+}
+
 int RESearch::FindMatchEnd(const char *text, int length, uint64_t &row) {
   return stateSets->ScanLines(reinterpret_cast<const unsigned char *>(text), length, row);
 }

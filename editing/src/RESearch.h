@@ -126,6 +126,9 @@ public:
   // a pattern without back-references, anchors or word edges that matches
   // no empty text and reads no byte past its range.
   bool FindsLinesForward() const;
+  // Whether that pass goes straight on from a line's start to the next
+  // byte that can begin a match, sixteen bytes at a time.
+  bool FindsLinesSkipping() const;
   // Reads text[0, length) forward, on from row (0 at the start of a line:
   // each '\n' and '\r' ends one), and returns the offset of the first byte
   // on which a match lying within a line ends, without working out where
