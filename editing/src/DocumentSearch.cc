@@ -708,6 +708,11 @@ private:
   int windowLow = 0, windowHigh = 0;
   int windowBytes = 0;
   std::vector<int> matchLines;
+  // The lines the passes read for the program, and those holding a match:
+  // where many do, the lines the engine tries mostly hold one, and the
+  // passes are given up.
+  long windowLinesRead = 0, windowLinesHolding = 0;
+  bool WindowsPay() const { return windowLinesRead < 4096 || windowLinesHolding * 3 < windowLinesRead; }
 };
 
 int BuiltinRegex::LastLineHoldingMatch(const Document &doc, int low, int high) {
@@ -741,6 +746,8 @@ int BuiltinRegex::LastLineHoldingMatch(const Document &doc, int low, int high) {
       from = doc.LineStart(line + 1);
     }
     matchLines.insert(matchLines.end(), found.rbegin(), found.rend());
+    windowLinesRead += windowLow - fromLine;
+    windowLinesHolding += static_cast<long>(found.size());
     windowLow = fromLine;
   }
 }
@@ -782,6 +789,7 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
     passOverAll = linesForward && literalLength <= 1 && search.FindsLinesSkipping();
     filterDense = false;
     reachTries = reachSpared = 0;
+    windowLinesRead = windowLinesHolding = 0;
   }
   const char searchEnd = (*length > 0) ? s[*length - 1] : '\0';
   const char searchEndPrev = (*length > 1) ? s[*length - 2] : '\0';
@@ -944,7 +952,7 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
         continue;
       }
       endOfLine = std::min(endOfLine, matchReach);
-    } else if (passBackward && missed >= 4 && line >= lowestWhole && line <= highestWhole) {
+    } else if (passBackward && missed >= 4 && line >= lowestWhole && line <= highestWhole && WindowsPay()) {
       const int holding = LastLineHoldingMatch(*doc, lowestWhole, line);
       if (holding < 0) {
         if (lowestWhole == lineRangeEnd)
