@@ -834,6 +834,23 @@ Found ReferenceFind(const std::string &text, long from, bool forward, const std:
   return Found{};
 }
 
+// The document's regular-expression search from from, to the end or back
+// to the start, with the first tag of its match.
+Found FindInDocument(Document &doc, long from, bool forward, const std::string &pattern, bool caseSensitive) {
+  int length = static_cast<int>(pattern.size());
+  Found found;
+  found.start = doc.FindText(static_cast<int>(from), forward ? doc.Length() : 0, pattern.c_str(), caseSensitive, false,
+                             false, true, 0, &length, nullptr);
+  if (found.start >= 0) {
+    found.length = length;
+    int tagLength = 2;
+    const char *tag = doc.SubstituteByPosition("\\1", &tagLength);
+    EXPECT_NE(tag, nullptr);
+    found.tag = tag ? tag : "";
+  }
+  return found;
+}
+
 // Random patterns and texts (a fixed seed), searched by the document and by
 // the rules above with std::regex: the same match, length and first tag.
 TEST(DocumentFind, RegexSearchAgreesWithAnIndependentMatcher) {
@@ -861,17 +878,7 @@ TEST(DocumentFind, RegexSearchAgreesWithAnIndependentMatcher) {
     const size_t half = text.size() / 2;
     Load(doc, text.substr(half));
     doc.InsertString(0, text.data(), static_cast<int>(half));
-    int length = static_cast<int>(p.ours.size());
-    Found found;
-    found.start = doc.FindText(static_cast<int>(from), forward ? doc.Length() : 0, p.ours.c_str(), caseSensitive, false,
-                               false, true, 0, &length, nullptr);
-    if (found.start >= 0) {
-      found.length = length;
-      int tagLength = 2;
-      const char *tag = doc.SubstituteByPosition("\\1", &tagLength);
-      ASSERT_NE(tag, nullptr);
-      found.tag = tag;
-    }
+    const Found found = FindInDocument(doc, from, forward, p.ours, caseSensitive);
     ASSERT_EQ(found, expected) << p.ours << " (" << p.ecma << ") " << (caseSensitive ? "" : "ignoring case ")
                                << (forward ? "forward" : "backward") << " from " << from << " over \"" << text << "\"";
     compared++;
@@ -1220,12 +1227,7 @@ TEST(DocumentFind, SearchesAfterEditsAgreeWithAnIndependentMatcher) {
       from = countFrom >= 0 && countFrom <= static_cast<long>(text.size()) ? countFrom : static_cast<long>(text.size());
     for (int searches = counting ? 12 : 1; searches > 0; searches--) {
       const Found expected = ReferenceFindFrom(text, from, forward, re, p);
-      int length = static_cast<int>(p.ours.size());
-      Found found;
-      found.start = doc.FindText(static_cast<int>(from), forward ? doc.Length() : 0, p.ours.c_str(), caseSensitive,
-                                 false, false, true, 0, &length, nullptr);
-      if (found.start >= 0)
-        found.length = length;
+      const Found found = FindInDocument(doc, from, forward, p.ours, caseSensitive);
       ASSERT_EQ(found, expected) << "step " << step << ": " << p.ours << (caseSensitive ? "" : " ignoring case")
                                  << (forward ? " forward" : " backward") << " from " << from;
       compared++;
@@ -1345,18 +1347,8 @@ TEST(DocumentFind, MatchesFarAcrossLongLinesAgreeWithAnIndependentMatcher) {
           inDocument.start += 3;
         else
           inDocument = ReferenceFindFrom(lines, from, forward, re, p);
-        int length = static_cast<int>(p.ours.size());
-        found = Found{};
-        found.start = doc.FindText(static_cast<int>(from), forward ? doc.Length() : 0, p.ours.c_str(), true, false,
-                                   false, true, 0, &length, nullptr);
-        if (found.start >= 0) {
-          found.length = length;
-          int tagLength = 2;
-          const char *tag = doc.SubstituteByPosition("\\1", &tagLength);
-          ASSERT_NE(tag, nullptr);
-          found.tag = tag;
-        }
-        ASSERT_EQ(found, inDocument) << p.ours << (forward ? " forward" : " backward") << " over a line of " << end;
+        ASSERT_EQ(FindInDocument(doc, from, forward, p.ours, true), inDocument)
+            << p.ours << (forward ? " forward" : " backward") << " over a line of " << end;
       }
       compared++;
     }
