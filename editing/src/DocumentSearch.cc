@@ -934,8 +934,7 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
       if (!matchEndsHere) {
         // The match of the line lies before the first byte that the
         // matches begun by the byte the pass stopped on cannot take: the
-        // engine reads no further.
-        // It gives that up where it spares few bytes.
+        // engine reads no further (unless that spared few bytes so far).
         const int lineEnd = matchEnd >= endOfLine ? doc->LineEnd(doc->LineFromPosition(matchEnd)) : endOfLine;
         matchReach = lineEnd;
         if (reachTries < reachTrial || reachSpared >= reachTrial * 16) {
