@@ -295,15 +295,19 @@ public:
 
 private:
 #ifdef __SSE2__
+  // Whether each of the sixteen bytes at p lies in range r, a byte each.
+  __m128i InRange(__m128i v, int r) const {
+    const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>(low[r])));
+    return _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(static_cast<char>(high[r] - low[r]))), d);
+  }
   // The members among the sixteen bytes at p, a bit each.
   unsigned Members(const unsigned char *p) const {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-    __m128i in = _mm_setzero_si128();
-    const int n = method == OneByte ? 1 : ranges;
-    for (int r = 0; r < n; r++) {
-      const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>(low[r])));
-      const __m128i span = _mm_set1_epi8(static_cast<char>(high[r] - low[r]));
-      in = _mm_or_si128(in, _mm_cmpeq_epi8(_mm_min_epu8(d, span), d));
+    __m128i in = InRange(v, 0);
+    if (method != OneByte && ranges > 1) {
+      in = _mm_or_si128(in, InRange(v, 1));
+      if (ranges > 2)
+        in = _mm_or_si128(in, InRange(v, 2));
     }
     return static_cast<unsigned>(_mm_movemask_epi8(in));
   }
