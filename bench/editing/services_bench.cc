@@ -21,11 +21,15 @@
 //    "\w+[0-9]=", "[ -~]", which matches on nearly every line,
 //    "[A-Z][a-z]+[0-9][0-9]", "[^ ]*[0-9][0-9]", words of at least twelve
 //    lower-case letters and "[A-Z][a-z]+ [A-Z][a-z]+", whose only literal
-//    is a space), forward and, for ".", counting the lines backward from
-//    the end (each search goes on from the end of the line before the last
-//    match).  The same rows for N megabytes of prose: the plain-text
-//    documents under /usr/share/common-licenses and /usr/share/doc
-//    (licences, READMEs), whole files in path order, repeated.  Last, one
+//    is a space), forward; and patterns without a literal that match on
+//    many lines (".", "[a-z]", "[ -~]", "[A-Z][A-Z][A-Z]",
+//    "[^ ]*[0-9][0-9]", quoted strings, "[0-9]+\.[0-9]+" and
+//    "[A-Z][a-z]+ [A-Z][a-z]+"), each with and without case, counted forward
+//    and backward from the end (each search going on from the end of the
+//    line before the last match).  The same rows for N megabytes of
+//    prose: the plain-text documents under /usr/share/common-licenses and
+//    /usr/share/doc (licences, READMEs), whole files in path order,
+//    repeated.  Last, one
 //    line of 165,000 and of 1,650,000 "a" followed by "bc" between two short
 //    lines, searched for "a*a*a*c" and "a*a*a*a*a*c" (found on that line;
 //    the two sizes show the time grows with the line's length only).
@@ -216,7 +220,7 @@ long GrepCount(const std::vector<std::string> &flags, const std::string &pattern
 }
 
 struct Run {
-  const char *name;
+  std::string name;
   const char *pattern;
   bool caseSensitive;
   bool regExp;
@@ -243,10 +247,40 @@ bool RowChosen(const char *name) {
   return false;
 }
 
+// The patterns without a literal that match on many lines, each counted
+// forward and backward, with and without case.
+const char *const everyWay[] = {".",
+                                "[a-z]",
+                                "[ -~]",
+                                "[A-Z][A-Z][A-Z]",
+                                "[^ ]*[0-9][0-9]",
+                                "\"[^\"]*\"",
+                                "[0-9]+\\.[0-9]+",
+                                "[A-Z][a-z]+ [A-Z][a-z]+"};
+
+// Adds to runs the rows of each pattern of everyWay in the four ways.
+void AddEveryWay(std::vector<Run> &runs) {
+  for (const char *pattern : everyWay) {
+    for (const bool caseSensitive : {true, false}) {
+      for (const bool backward : {false, true}) {
+        Run run{std::string("regex ") + (caseSensitive ? "" : "-i ") + pattern + (backward ? " back" : ""),
+                pattern,
+                caseSensitive,
+                true,
+                {"-E"}};
+        if (!caseSensitive)
+          run.grepFlags.insert(run.grepFlags.begin(), "-i");
+        run.countBackward = backward;
+        runs.push_back(run);
+      }
+    }
+  }
+}
+
 void Search(long megabytes, int rounds) {
   // Words of at least twelve lower-case letters.
   const char *const longWords = "\\<[a-z][a-z][a-z][a-z][a-z][a-z][a-z][a-z][a-z][a-z][a-z][a-z][a-z]*\\>";
-  const std::vector<Run> headerRuns = {
+  std::vector<Run> headerRuns = {
       {"plain, case-sensitive", "zyzzyva42", true, false, {"-F"}},
       {"plain, case-folded", "ZYZZYVA42", false, false, {"-F", "-i"}},
       {"regex zyz[a-z]+va[0-9]", "zyz[a-z]+va[0-9]", true, true, {"-E"}},
@@ -261,25 +295,17 @@ void Search(long megabytes, int rounds) {
       {"backward [a-z]+jibo77", "[a-z]+jibo77", true, true, {"-E"}, true},
       {"backward -i KWYJIBO[0-9]+", "KWYJIBO[0-9]+", false, true, {"-i", "-E"}, true},
       {"regex .*x.*y.*z", ".*x.*y.*z", true, true, {"-E"}},
-      {"regex .", ".", true, true, {"-E"}},
-      {"regex . backward", ".", true, true, {"-E"}, false, true},
-      {"regex [ -~]", "[ -~]", true, true, {"-E"}},
-      {"regex [^ ]*[0-9][0-9]", "[^ ]*[0-9][0-9]", true, true, {"-E"}},
       {"regex \\<[a-z]x12[a-z]*\\>", longWords, true, true, {"-E"}},
-      {"regex [A-Z][a-z]+ [A-Z][a-z]+", "[A-Z][a-z]+ [A-Z][a-z]+", true, true, {"-E"}},
   };
+  AddEveryWay(headerRuns);
   SearchRows("of C headers", MakeHeaderText(megabytes << 20), headerRuns, rounds);
-  const std::vector<Run> proseRuns = {
+  std::vector<Run> proseRuns = {
       {"regex .*x.*y.*z", ".*x.*y.*z", true, true, {"-E"}},
-      {"regex .", ".", true, true, {"-E"}},
-      {"regex . backward", ".", true, true, {"-E"}, false, true},
       {"regex \\w+[0-9]=", "\\w+[0-9]=", true, true, {"-E"}},
       {"regex [A-Z][a-z]+[0-9][0-9]", "[A-Z][a-z]+[0-9][0-9]", true, true, {"-E"}},
-      {"regex [ -~]", "[ -~]", true, true, {"-E"}},
-      {"regex [^ ]*[0-9][0-9]", "[^ ]*[0-9][0-9]", true, true, {"-E"}},
       {"regex \\<[a-z]x12[a-z]*\\>", longWords, true, true, {"-E"}},
-      {"regex [A-Z][a-z]+ [A-Z][a-z]+", "[A-Z][a-z]+ [A-Z][a-z]+", true, true, {"-E"}},
   };
+  AddEveryWay(proseRuns);
   std::printf("\n");
   SearchRows("of prose", MakeProseText(megabytes << 20), proseRuns, rounds);
   std::printf("\n");
@@ -296,7 +322,7 @@ void Search(long megabytes, int rounds) {
 }
 
 void SearchRows(const char *what, const std::string &text, std::vector<Run> runs, int rounds) {
-  std::erase_if(runs, [](const Run &run) { return !RowChosen(run.name); });
+  std::erase_if(runs, [](const Run &run) { return !RowChosen(run.name.c_str()); });
   if (runs.empty())
     return;
   Document &doc = *new Document();
@@ -375,12 +401,12 @@ void SearchRows(const char *what, const std::string &text, std::vector<Run> runs
           bench_samples_add(&grep[i], mb / Seconds(g0, g1));
       }
     }
-    std::printf("  %-26s first at %ld, %ld lines; grep -c counted %ld%s\n", run.name, found, lines, count,
+    std::printf("  %-26s first at %ld, %ld lines; grep -c counted %ld%s\n", run.name.c_str(), found, lines, count,
                 haveFile && count != lines ? "  MISMATCH" : "");
   }
   bench_print_header(stdout, "MB/s");
   for (size_t i = 0; i < ours.size(); i++)
-    bench_print_row(stdout, runs[i].name, &ours[i], &grep[i], BENCH_HIGHER_IS_BETTER);
+    bench_print_row(stdout, runs[i].name.c_str(), &ours[i], &grep[i], BENCH_HIGHER_IS_BETTER);
   if (haveFile)
     unlink(path);
   doc.Release();

@@ -389,6 +389,7 @@ void CellBuffer::BasicInsertString(int position, const char *s, int insertLength
     s = ownText.data();
   }
 
+  textChanges++;
   textBytes.InsertArray(position, s, insertLength);
   styleBytes.InsertValue(position, insertLength, 0);
 
@@ -476,6 +477,7 @@ void CellBuffer::BasicDeleteChars(int position, int deleteLength) {
       lines.SetLineStart(lineRemove - 1, position + 1);
     }
   }
+  textChanges++;
   textBytes.DeleteRange(position, deleteLength);
   styleBytes.DeleteRange(position, deleteLength);
 }

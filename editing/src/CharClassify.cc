@@ -7,6 +7,7 @@ CharClassify::CharClassify() {
 }
 
 void CharClassify::SetDefaultCharClasses(bool includeWordClass) {
+  changes++;
   for (int ch = 0; ch < maxChar; ch++) {
     if (ch == '\r' || ch == '\n')
       charClass[ch] = classNewLine;
@@ -20,6 +21,7 @@ void CharClassify::SetDefaultCharClasses(bool includeWordClass) {
 }
 
 void CharClassify::SetCharClasses(const unsigned char *chars, cc newCharClass) {
+  changes++;
   if (chars) {
     while (*chars) {
       charClass[*chars] = static_cast<unsigned char>(newCharClass);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -203,28 +204,32 @@ int FindLiteral(const Document &doc, int from, int end, const char *text, int le
 }
 
 // The bytes of a 256-bit set and how to look for them, worked out once for
-// the set: one byte is looked for as such, a range of bytes sixteen at a
-// time where the processor has SSE2, any other set through a table.
+// the set: one byte is looked for as such, a set of at most maxRanges
+// ranges of bytes sixteen at a time where the processor has SSE2, any other
+// set through a table.
 class ByteSetFinder {
 public:
   void Assign(const unsigned char *set) {
     int members = 0;
-    low = 0;
-    high = 0;
+    ranges = 0;
     for (int c = 0; c < 256; c++) {
       member[c] = (set[c >> 3] & (1 << (c & 7))) != 0;
-      if (member[c]) {
-        if (members++ == 0)
-          low = static_cast<unsigned char>(c);
-        high = static_cast<unsigned char>(c);
+      if (!member[c])
+        continue;
+      if (members++ == 0 || !member[c - 1]) {
+        if (ranges < maxRanges)
+          low[ranges] = static_cast<unsigned char>(c);
+        ranges++;
       }
+      if (ranges <= maxRanges)
+        high[ranges - 1] = static_cast<unsigned char>(c);
     }
     if (members == 0)
       method = None;
     else if (members == 1)
       method = OneByte;
-    else if (members == high - low + 1)
-      method = Range;
+    else if (ranges <= maxRanges)
+      method = Ranges;
     else
       method = Table;
   }
@@ -235,16 +240,24 @@ public:
       return -1;
     return FindInRuns(doc, from, end, 1, [&](const char *first, const char *last) -> const char * {
       if (method == OneByte)
-        return static_cast<const char *>(std::memchr(first, low, static_cast<size_t>(last - first)));
-      if (method == Range) {
-        const auto *end = reinterpret_cast<const unsigned char *>(last);
-        const unsigned char *hit = FindByteInRange(reinterpret_cast<const unsigned char *>(first), end, low, high);
-        return hit == end ? nullptr : reinterpret_cast<const char *>(hit);
+        return static_cast<const char *>(std::memchr(first, low[0], static_cast<size_t>(last - first)));
+      const unsigned char *p = reinterpret_cast<const unsigned char *>(first);
+      const unsigned char *stop = reinterpret_cast<const unsigned char *>(last);
+      // The first byte is most often a member already where members are
+      // many.
+      if (p < stop && member[*p])
+        return first;
+#ifdef __SSE2__
+      if (method == Ranges) {
+        for (; stop - p >= 16; p += 16) {
+          if (const unsigned mask = Members(p))
+            return reinterpret_cast<const char *>(p + __builtin_ctz(mask));
+        }
       }
-      const char *p = first;
-      for (; p < last; p++)
-        if (member[static_cast<unsigned char>(*p)])
-          return p;
+#endif
+      for (; p < stop; p++)
+        if (member[*p])
+          return reinterpret_cast<const char *>(p);
       return nullptr;
     });
   }
@@ -259,22 +272,57 @@ public:
     if (method == None)
       return -1;
     return FindLastInRuns(doc, from, end, 1, [&](const char *first, const char *last) -> const char * {
-      for (const char *p = last; p > first;) {
-        if (member[static_cast<unsigned char>(*--p)])
-          return p;
+      const unsigned char *start = reinterpret_cast<const unsigned char *>(first);
+      const unsigned char *p = reinterpret_cast<const unsigned char *>(last);
+#ifdef __SSE2__
+      if (method != Table) {
+        // The byte just before last is most often a member already.
+        if (p > start && member[p[-1]])
+          return reinterpret_cast<const char *>(p - 1);
+        for (; p - start >= 16; p -= 16) {
+          if (const unsigned mask = Members(p - 16))
+            return reinterpret_cast<const char *>(p - 16 + (31 - __builtin_clz(mask)));
+        }
+      }
+#endif
+      while (p > start) {
+        if (member[*--p])
+          return reinterpret_cast<const char *>(p);
       }
       return nullptr;
     });
   }
 
 private:
+#ifdef __SSE2__
+  // Whether each of the sixteen bytes at p lies in range r, a byte each.
+  __m128i InRange(__m128i v, int r) const {
+    const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>(low[r])));
+    return _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(static_cast<char>(high[r] - low[r]))), d);
+  }
+  // The members among the sixteen bytes at p, a bit each.
+  unsigned Members(const unsigned char *p) const {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    __m128i in = InRange(v, 0);
+    if (method != OneByte && ranges > 1) {
+      in = _mm_or_si128(in, InRange(v, 1));
+      if (ranges > 2)
+        in = _mm_or_si128(in, InRange(v, 2));
+    }
+    return static_cast<unsigned>(_mm_movemask_epi8(in));
+  }
+#endif
+
   enum Method {
     None,
     OneByte,
-    Range,
+    Ranges,
     Table
   } method = None;
-  unsigned char low = 0, high = 0; // the least and the greatest member
+  static constexpr int maxRanges = 3;
+  // The runs of members, from the least byte up.
+  int ranges = 0;
+  unsigned char low[maxRanges] = {}, high[maxRanges] = {};
   bool member[256] = {};
 };
 
@@ -551,6 +599,57 @@ int FindMatchEnd(RESearch &search, const Document &doc, int from, int end) {
   return -1;
 }
 
+// The start of the first match (forward) or the last one in [from, end)
+// of a compiled pattern of single-byte items that lies within a line
+// wherever it is (RESearch::FindFixed), or -1.
+int FindFixedMatch(const RESearch &search, const Document &doc, int from, int end, bool forward) {
+  uint64_t held = 0;
+  if (forward) {
+    for (const int length = search.FixedLengthOnLines(); from < end;) {
+      int runEnd = 0;
+      const char *run = doc.TextRunAt(from, runEnd);
+      const int stop = std::min(runEnd, end);
+      const int at = search.FindFixed(run, stop - from, held, true);
+      if (at >= 0)
+        return from + at - length + 1;
+      from = stop;
+    }
+    return -1;
+  }
+  // The storage holds [0, split) and [split, Length()) in two runs.
+  int split = 0;
+  doc.TextRunAt(0, split);
+  while (end > from) {
+    const int low = end > split ? std::max(from, split) : from;
+    int runEnd = 0;
+    const char *run = doc.TextRunAt(low, runEnd);
+    const int at = search.FindFixed(run, end - low, held, false);
+    if (at >= 0)
+      return low + at;
+    end = low;
+  }
+  return -1;
+}
+
+// The first position in [from, end) that no match begun at or before the
+// byte FindMatchEnd found a match ending on last takes, from is the
+// position after that byte (RESearch::FindMatchReach), or end (also where
+// they go on too far to be followed).
+int FindMatchReach(RESearch &search, const Document &doc, int from, int end) {
+  while (from < end) {
+    int runEnd = 0;
+    const char *run = doc.TextRunAt(from, runEnd);
+    const int stop = std::min(runEnd, end);
+    const int at = search.FindMatchReach(run, stop - from);
+    if (at >= 0)
+      return from + at;
+    if (at == -2)
+      break;
+    from = stop;
+  }
+  return end;
+}
+
 class BuiltinRegex : public RegexSearchBase {
 public:
   explicit BuiltinRegex(CharClassify *charClassTable) : search(charClassTable) {}
@@ -574,15 +673,88 @@ private:
   bool oneByte = false;
   // ... and the set holds no byte that ends a line.
   bool oneByteOnLines = false;
+  // A match takes fixedLength bytes of a line, matched item by item:
+  // nothing but the items is needed to find it either way.
+  int fixedLength = 0;
   // Lines without a match are told by one forward pass (FindMatchEnd).
   bool linesForward = false;
+  // ... which reads all the lines from the start of the range: from a
+  // line's start it goes on to the next byte that can begin a match as
+  // fast as a literal of one byte would be looked for.
+  bool passOverAll = false;
+  // ... and backwards too, by the passes over the lines below the start,
+  // for a pattern with closures (without, a line holding a byte that can
+  // begin a match is tried as cheaply).
+  bool linesBackward = false;
   // The bytes looked for first showed the last lines in a row.
   bool filterDense = false;
+  // The first reachTrial times the engine's range was cut where the matches
+  // the forward pass found can reach (FindMatchReach), and the bytes that
+  // spared it.
+  static constexpr long reachTrial = 1024;
+  long reachTries = 0, reachSpared = 0;
   ByteSetFinder startBytes;
   char literal[64] = {};
   bool literalFolded = false;
   int literalLength = 0;
+
+  // The highest line from low to high on which a match lies, or -1 (the
+  // forward pass tells the lines: linesForward).
+  int LastLineHoldingMatch(const Document &doc, int low, int high);
+  // What the forward passes over whole lines below the starts of backward
+  // searches found, kept for the next one while the document, its text and
+  // the program stay the same: the lines from windowLow to windowHigh - 1
+  // were read, and matchLines holds those holding a match, from the highest
+  // down.  Each pass down reads twice as many bytes as the last.
+  const Document *windowDoc = nullptr;
+  unsigned windowChanges = 0;
+  unsigned windowGeneration = 0;
+  int windowLow = 0, windowHigh = 0;
+  int windowBytes = 0;
+  std::vector<int> matchLines;
+  // The lines the passes read for the program, and those holding a match:
+  // where many do, the lines the engine tries mostly hold one, and the
+  // passes are given up.
+  long windowLinesRead = 0, windowLinesHolding = 0;
+  bool WindowsPay() const { return windowLinesRead < 4096 || windowLinesHolding * 3 < windowLinesRead; }
 };
+
+int BuiltinRegex::LastLineHoldingMatch(const Document &doc, int low, int high) {
+  if (windowDoc != &doc || windowChanges != doc.TextChanges() || windowGeneration != search.Generation() ||
+      high < windowLow || high >= windowHigh) {
+    windowDoc = &doc;
+    windowChanges = doc.TextChanges();
+    windowGeneration = search.Generation();
+    windowLow = windowHigh = high + 1;
+    windowBytes = 16 << 10;
+    matchLines.clear();
+  }
+  std::vector<int> found;
+  for (;;) {
+    // The first line held at or below high.
+    const auto held = std::lower_bound(matchLines.begin(), matchLines.end(), high, std::greater<int>());
+    if (held != matchLines.end())
+      return *held >= low ? *held : -1;
+    if (windowLow <= low)
+      return -1;
+    const int to = doc.LineStart(windowLow);
+    const int fromLine = std::max(low, doc.LineFromPosition(std::max(0, to - windowBytes)));
+    windowBytes = std::min(2 * windowBytes, 4 << 20);
+    found.clear();
+    for (int from = doc.LineStart(fromLine); from < to;) {
+      const int end = FindMatchEnd(search, doc, from, to);
+      if (end < 0)
+        break;
+      const int line = doc.LineFromPosition(end);
+      found.push_back(line);
+      from = doc.LineStart(line + 1);
+    }
+    matchLines.insert(matchLines.end(), found.rbegin(), found.rend());
+    windowLinesRead += windowLow - fromLine;
+    windowLinesHolding += static_cast<long>(found.size());
+    windowLow = fromLine;
+  }
+}
 
 long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s, bool caseSensitive, bool posix,
                             int *length) {
@@ -602,27 +774,49 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
     programGeneration = search.Generation();
     unsigned char set[32];
     skipLines = search.StartBytes(set);
-    startBytes.Assign(set);
     oneByte = skipLines && search.MatchesOneByteOfSet();
+    if (search.MatchesAnyOneByte()) {
+      // Any byte of a line: every byte but those that end lines.
+      std::memset(set, 0xff, sizeof set);
+      set['\n' >> 3] &= static_cast<unsigned char>(~(1 << ('\n' & 7)));
+      set['\r' >> 3] &= static_cast<unsigned char>(~(1 << ('\r' & 7)));
+      skipLines = oneByte = true;
+    }
+    startBytes.Assign(set);
+    fixedLength = search.FixedLengthOnLines();
     oneByteOnLines = oneByte && !startBytes.HoldsLineEnds();
     literalLength = search.RequiredLiteral(literal, sizeof literal, &literalFolded);
     // A pattern without closures whose match may begin with any byte is
     // tried at each start of a line as cheaply.
     linesForward = search.FindsLinesForward() && (skipLines || literalLength > 0 || search.HasClosures());
+    linesBackward = search.FindsLinesForward() && search.HasClosures();
+    passOverAll = linesForward && literalLength <= 1 && search.FindsLinesSkipping();
     filterDense = false;
+    reachTries = reachSpared = 0;
+    windowLinesRead = windowLinesHolding = 0;
   }
   const char searchEnd = (*length > 0) ? s[*length - 1] : '\0';
   const char searchEndPrev = (*length > 1) ? s[*length - 2] : '\0';
   const bool startsWithCaret = (*length > 0) && s[0] == '^';
   const bool endsWithDollar = (searchEnd == '$') && (searchEndPrev != '\\');
-  if (increment == 1 && oneByteOnLines && !startsWithCaret && !endsWithDollar) {
+  if (oneByteOnLines && !startsWithCaret && !endsWithDollar) {
     // A match of one byte lies on a line wherever the byte is, when the
-    // set holds no line end: the first such byte in the range is the match,
-    // with no line looked up.
-    const int pos = startBytes.Find(*doc, startPos, endPos);
+    // set holds no line end: the first such byte in the range is the match
+    // (backwards the last one), with no line looked up.
+    const int pos =
+        increment == 1 ? startBytes.Find(*doc, startPos, endPos) : startBytes.FindLast(*doc, endPos, startPos);
     if (pos >= 0)
       search.MatchOneByteAt(pos);
     *length = pos >= 0 ? 1 : 0;
+    return pos;
+  }
+  if (fixedLength > 0) {
+    // The same for a match of single-byte items, read by them.
+    const int pos = increment == 1 ? FindFixedMatch(search, *doc, startPos, endPos, true)
+                                   : FindFixedMatch(search, *doc, endPos, startPos, false);
+    if (pos >= 0)
+      search.MatchFixedAt(pos);
+    *length = pos >= 0 ? fixedLength : 0;
     return pos;
   }
   int lineRangeStart = doc->LineFromPosition(startPos);
@@ -653,6 +847,17 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
   int matchLine = -1;
   // The line the bytes looked for first showed last.
   int lastFiltered = -2;
+  // Where no match begun by the byte the forward pass stopped on reaches.
+  int matchReach = 0;
+  // The lines the engine found no match on.
+  int missed = 0;
+  // Backwards, the lines that the range holds whole: after the engine
+  // missed on a few lines (where most lines tried hold a match, a pass over
+  // all the lines costs more), the forward pass tells those below.
+  const bool passBackward = increment == -1 && linesBackward;
+  const int lowestWhole = passBackward && endPos != doc->LineStart(lineRangeEnd) ? lineRangeEnd + 1 : lineRangeEnd;
+  const int highestWhole =
+      passBackward && startPos != doc->LineEnd(lineRangeStart) ? lineRangeStart - 1 : lineRangeStart;
   for (int line = lineRangeStart; line != lineRangeBreak; line += increment) {
     int startOfLine = doc->LineStart(line);
     // The line's end where the range does not clip it, or where "$" asks.
@@ -685,7 +890,7 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
     // The forward pass found a match ending on this line: nothing is to be
     // looked for before the match is worked out.
     const bool matchEndsHere = line == matchLine;
-    if (increment == 1 && !matchEndsHere && (literalLength > 0 || skipLines)) {
+    if (increment == 1 && !matchEndsHere && (literalLength > 0 || skipLines) && !passOverAll) {
       const int next = literalLength > 0
                            ? FindLiteral(*doc, startOfLine, endPos, literal, literalLength, literalFolded, true)
                            : startBytes.Find(*doc, startOfLine, endPos);
@@ -709,7 +914,7 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
       // the start bytes) tell lines apart, the pass reads the lines they
       // show; while they show lines in a row, it reads on over the next
       // half kilobyte.
-      const bool filtered = literalLength > 0 || skipLines;
+      const bool filtered = (literalLength > 0 || skipLines) && !passOverAll;
       if (filtered && !matchEndsHere) {
         if (line == lastFiltered + 1)
           filterDense = true;
@@ -730,9 +935,36 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
       }
       if (matchEnd < 0)
         continue;
+      if (!matchEndsHere) {
+        // The match of the line lies before the first byte that the
+        // matches begun by the byte the pass stopped on cannot take: the
+        // engine reads no further (unless that spared few bytes so far).
+        const int lineEnd = matchEnd >= endOfLine ? doc->LineEnd(doc->LineFromPosition(matchEnd)) : endOfLine;
+        matchReach = lineEnd;
+        if (reachTries < reachTrial || reachSpared >= reachTrial * 16) {
+          matchReach = FindMatchReach(search, *doc, matchEnd + 1, lineEnd);
+          if (reachTries < reachTrial) {
+            reachTries++;
+            reachSpared += lineEnd - matchReach;
+          }
+        }
+      }
       if (matchEnd >= endOfLine) {
         matchLine = doc->LineFromPosition(matchEnd);
         line = std::max(matchLine, line + 1) - increment;
+        continue;
+      }
+      endOfLine = std::min(endOfLine, matchReach);
+    } else if (passBackward && missed >= 4 && line >= lowestWhole && line <= highestWhole && WindowsPay()) {
+      const int holding = LastLineHoldingMatch(*doc, lowestWhole, line);
+      if (holding < 0) {
+        if (lowestWhole == lineRangeEnd)
+          break;
+        line = lineRangeEnd - increment;
+        continue;
+      }
+      if (holding < line) {
+        line = holding - increment;
         continue;
       }
     } else if (increment == -1 && (literalLength > 0 || skipLines)) {
@@ -785,6 +1017,7 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
       lenRet = search.matchEnd[0] - pos;
       break;
     }
+    missed++;
   }
   if (pos < 0 && gaveUp)
     doc->SetErrorStatus(GTK_JARNEL_STATUS_FAILURE);

@@ -172,6 +172,13 @@ struct RESearch::StateSets {
   int lp = 0, endp = 0, hi = 0;
   std::vector<uint64_t> checkpoints, block, scratch;
   int blockIndex = -1;
+  // The state of each position from statesLow to statesHigh, which the
+  // states gave to Scan (stateAt[hi - p] for p), so that the match is read
+  // off their rows with no block worked out again; kept for ranges of at
+  // most maxStatesAt positions.
+  static constexpr int maxStatesAt = 1 << 20;
+  std::vector<int> stateAt;
+  int statesLow = 0, statesHigh = -1;
 
   // The rows met inside ranges, kept across searches as states of an
   // automaton: for each state and column (the class of the byte, and when
@@ -256,6 +263,20 @@ struct RESearch::StateSets {
   int LineMove(int state, unsigned char c);
   // See RESearch::FindMatchEnd.
   int ScanLines(const unsigned char *text, int length, uint64_t &row);
+  // The items of the matches begun at or before the byte on which ScanLines
+  // found one ending last, after that byte, and Reach, which reads on from
+  // there: see RESearch::FindMatchReach.
+  uint64_t reachRow = 0;
+  int Accepted(int state, unsigned char c, int at) {
+    const uint64_t before = lineRows[static_cast<size_t>(state)];
+    reachRow = LineClose(((before & lineTake[c]) << 1) | (before & lineStay[c]));
+    reachRead = 0;
+    return at;
+  }
+  // The bytes Reach read since, and how many it reads at most.
+  int reachRead = 0;
+  static constexpr int maxReach = 24;
+  int Reach(const unsigned char *text, int length);
   // The bytes that leave lineRow, when they make one range (lineSkip):
   // from a line's start the pass goes straight on to the next of them.
   // It gives that up where it passes over few bytes.
@@ -401,6 +422,7 @@ void RESearch::Init() {
   leadingWidth = 0;
   hasStartSet = false;
   closures = 0;
+  fixedLength = 0;
   stateSets.reset();
   bounded = true;
   searchStart = 0;
@@ -547,10 +569,14 @@ struct RESearch::Compiling {
 bool RESearch::KeepsProgram(const char *pattern, int length, bool caseSensitive, bool posix) {
   // The same pattern compiled again is told at once by its length and
   // bytes.
-  const bool samePattern = compiled && caseSensitive == compiledCaseSensitive && posix == compiledPosix &&
-                           compiledPattern.size() == static_cast<size_t>(length) &&
-                           std::memcmp(compiledPattern.data(), pattern, static_cast<size_t>(length)) == 0;
-  if (samePattern && !compiledWordsMatter)
+  bool samePattern = compiled && caseSensitive == compiledCaseSensitive && posix == compiledPosix &&
+                     compiledPattern.size() == static_cast<size_t>(length);
+  for (int i = 0; i < length && samePattern; i++)
+    samePattern = compiledPattern[static_cast<size_t>(i)] == pattern[i];
+  // Where the word characters make part of the program, any change of the
+  // classes since compiles it again.
+  const unsigned classChanges = charClasses->Changes();
+  if (samePattern && (!compiledWordsMatter || classChanges == compiledClassChanges))
     return true;
   // The word characters make part of the program where it ignores case or
   // names them ("\\w", "\\W", "\\<", "\\>"; a NUL byte stands for a
@@ -560,19 +586,11 @@ bool RESearch::KeepsProgram(const char *pattern, int length, bool caseSensitive,
     if ((pattern[i] == '\\' || pattern[i] == 0) && std::strchr("wW<>", pattern[i + 1]) && pattern[i + 1])
       wordsMatter = true;
   }
-  bool words[256];
-  if (wordsMatter) {
-    for (int c = 0; c < 256; c++)
-      words[c] = IsWordChar(static_cast<unsigned char>(c));
-  }
-  if (samePattern && std::memcmp(words, compiledWords, sizeof words) == 0)
-    return true;
   compiledPattern.assign(pattern, static_cast<size_t>(length));
   compiledCaseSensitive = caseSensitive;
   compiledPosix = posix;
   compiledWordsMatter = wordsMatter;
-  if (wordsMatter)
-    std::memcpy(compiledWords, words, sizeof words);
+  compiledClassChanges = classChanges;
   return false;
 }
 
@@ -590,6 +608,7 @@ const char *RESearch::Compile(const char *pattern, int length, bool caseSensitiv
   leadingWidth = 0;
   hasStartSet = false;
   closures = 0;
+  fixedLength = 0;
   stateSets.reset();
   std::memset(charSet, 0, sizeof(charSet));
   generation++;
@@ -891,6 +910,47 @@ void RESearch::AnalyseProgram() {
   }
   if (hasBackRef)
     return;
+  // A program of single-byte items alone, which no byte past a range's end
+  // matches: bit k of fixedMasks[c] tells whether item k matches c.
+  fixedLength = 0;
+  for (int ap = 0, k = 0;; k++) {
+    if (program[ap] == OpEnd) {
+      fixedLength = k;
+      break;
+    }
+    const int n = OperandLength(program, ap);
+    if (n == 0 || k == 64 || (program[ap] == OpChar && program[ap + 1] == 0))
+      break;
+    ap += n;
+  }
+  if (fixedLength > 0) {
+    std::fill_n(fixedMasks, 256, 0);
+    std::fill_n(fixedMasksReversed, 256, 0);
+    for (int ap = 0, k = 0; k < fixedLength; k++) {
+      for (int c = 0; c < 256; c++) {
+        const bool matches =
+            program[ap] == OpAny ||
+            (program[ap] == OpChar ? program[ap + 1] == c : IsInSet(program + ap + 1, static_cast<unsigned char>(c)));
+        if (matches) {
+          fixedMasks[c] |= uint64_t{1} << k;
+          fixedMasksReversed[c] |= uint64_t{1} << (fixedLength - 1 - k);
+        }
+      }
+      ap += OperandLength(program, ap);
+    }
+    int members = 0, low = -1, high = -1;
+    for (int c = 0; c < 256; c++) {
+      if (fixedMasks[c] & 1) {
+        members++;
+        if (low < 0)
+          low = c;
+        high = c;
+      }
+    }
+    fixedFirstRange = members > 0 && members == high - low + 1;
+    fixedFirstLow = static_cast<unsigned char>(std::max(low, 0));
+    fixedFirstHigh = static_cast<unsigned char>(std::max(high, 0));
+  }
   // Single-byte items and tags, then a closure over a single-byte item.
   int ap = 0;
   int width = 0;
@@ -944,7 +1004,86 @@ const unsigned char zeros[RESearch::MAXNFA] = {};
 
 } // namespace
 
+int RESearch::RunFixed(const unsigned char *text, int lp, int endp, bool last) {
+  searchStart = lp;
+  failed = false;
+  Clear();
+  bounded = false;
+  if (stepLimitReached)
+    return 0;
+  steps += endp - lp;
+  // The items matched so far by the bytes just read, a bit each: forward
+  // bit k tells that items 0 to k match the k + 1 bytes up to the one just
+  // read, backward that items fixedLength - 1 - k to fixedLength - 1 match
+  // the k + 1 bytes from it on.  A whole match ends (forward) or begins
+  // (backward) where bit fixedLength - 1 is set: every match has the same
+  // length, so the first end is that of the first start.
+  const uint64_t whole = uint64_t{1} << (fixedLength - 1);
+  uint64_t held = 0;
+  int start = -1;
+  if (!last) {
+    for (int p = lp; p < endp; p++) {
+      held = ((held << 1) | 1) & fixedMasks[text[p - lp]];
+      if (held & whole) {
+        start = p + 1 - fixedLength;
+        break;
+      }
+    }
+  } else {
+    // The items from the last one down, so that bit k stands for item
+    // fixedLength - 1 - k.
+    for (int p = endp - 1; p >= lp; p--) {
+      held = ((held << 1) | 1) & fixedMasksReversed[text[p - lp]];
+      if (held & whole) {
+        start = p;
+        break;
+      }
+    }
+  }
+  if (start < 0)
+    return 0;
+  matchStart[0] = start;
+  matchEnd[0] = start + fixedLength;
+  return 1;
+}
+
+int RESearch::FindFixed(const char *text, int length, uint64_t &held, bool forward) const {
+  const auto *bytes = reinterpret_cast<const unsigned char *>(text);
+  const uint64_t whole = uint64_t{1} << (fixedLength - 1);
+  uint64_t h = held;
+  if (forward) {
+    for (int i = 0; i < length; i++) {
+      if (h == 0 && fixedFirstRange) {
+        i = static_cast<int>(FindByteInRange(bytes + i, bytes + length, fixedFirstLow, fixedFirstHigh) - bytes);
+        if (i >= length)
+          break;
+      }
+      h = ((h << 1) | 1) & fixedMasks[bytes[i]];
+      if (h & whole)
+        return i;
+    }
+  } else {
+    for (int i = length - 1; i >= 0; i--) {
+      h = ((h << 1) | 1) & fixedMasksReversed[bytes[i]];
+      if (h & whole)
+        return i;
+    }
+  }
+  held = h;
+  return -1;
+}
+
+void RESearch::MatchFixedAt(int start) {
+  searchStart = start;
+  failed = false;
+  Clear();
+  matchStart[0] = start;
+  matchEnd[0] = start + fixedLength;
+}
+
 int RESearch::ExecuteInBudget(const char *text, int textStart, int lp, int endp) {
+  if (lp <= endp && fixedLength > 0 && !backtrackAlways)
+    return RunFixed(reinterpret_cast<const unsigned char *>(text) + (lp - textStart), lp, endp, false);
   if (lp <= endp && RunsOnStateSets())
     return RunStateSets(reinterpret_cast<const unsigned char *>(text) + (lp - textStart), lp, endp, zeros,
                         stateSets->plainZeros, false);
@@ -953,6 +1092,8 @@ int RESearch::ExecuteInBudget(const char *text, int textStart, int lp, int endp)
 }
 
 int RESearch::ExecuteLastInBudget(const char *text, int textStart, int lp, int endp) {
+  if (lp <= endp && fixedLength > 0 && !backtrackAlways)
+    return RunFixed(reinterpret_cast<const unsigned char *>(text) + (lp - textStart), lp, endp, true);
   if (lp <= endp && RunsOnStateSets())
     return RunStateSets(reinterpret_cast<const unsigned char *>(text) + (lp - textStart), lp, endp, zeros,
                         stateSets->plainZeros, true);
@@ -1514,6 +1655,8 @@ int RESearch::StateSets::Scan(bool lastStart) {
   block.resize(static_cast<size_t>(blockRows) * W);
   scratch.resize(static_cast<size_t>(2 * W));
   blockIndex = -1;
+  statesLow = 0;
+  statesHigh = -1;
   const bool caret = items[0].kind == LineStart;
   uint64_t *row = scratch.data();
   uint64_t *next = row + W;
@@ -1570,6 +1713,16 @@ int RESearch::StateSets::ScanStates(uint64_t *row, int p, int lo, int &stored, b
   if (state < 0)
     return p;
   const unsigned char *text = body - lp; // text[q] is the byte at q
+  // The states of the positions passed, while the range is short enough.
+  const bool record = hi - lp < maxStatesAt;
+  int *states = nullptr;
+  if (record) {
+    if (stateAt.size() < static_cast<size_t>(hi - lp + 1))
+      stateAt.resize(static_cast<size_t>(hi - lp + 1));
+    states = stateAt.data(); // states[hi - q] is the state of q
+    states[hi - p] = state;
+    statesHigh = p;
+  }
   // One load a byte on the path from state to state: whether a state
   // accepts is read beside it.
   const int *moves = transitions.data();
@@ -1597,6 +1750,10 @@ int RESearch::StateSets::ScanStates(uint64_t *row, int p, int lo, int &stored, b
         pairAt = static_cast<size_t>(to);
         p -= 2;
         untilStored -= 2;
+        if (record) {
+          states[hi - p - 1] = pairMiddle[index];
+          states[hi - p] = static_cast<int>(pairAt >> pairShift);
+        }
         const unsigned char accepted = pairAccept[index];
         if (accepted) {
           if (lastStart) {
@@ -1630,6 +1787,8 @@ int RESearch::StateSets::ScanStates(uint64_t *row, int p, int lo, int &stored, b
     }
     at = static_cast<size_t>(to);
     p = q;
+    if (record)
+      states[hi - p] = static_cast<int>(at >> shift);
     if (--untilStored == 0) {
       StateRow(static_cast<int>(at >> shift), checkpoints.data() + static_cast<size_t>(stored++) * W);
       untilStored = blockRows;
@@ -1641,6 +1800,8 @@ int RESearch::StateSets::ScanStates(uint64_t *row, int p, int lo, int &stored, b
     }
   }
   StateRow(static_cast<int>(at >> shift), row);
+  if (record)
+    statesLow = p;
   return p;
 }
 
@@ -1814,10 +1975,10 @@ int RESearch::StateSets::ScanLines(const unsigned char *text, int length, uint64
       const size_t index = at + lineHigh[text[i]] + lineClassOf[text[i + 1]];
       const int middle = LineMove(state, text[i]);
       if (middle < 0)
-        return i;
+        return Accepted(state, text[i], i);
       const int to2 = LineMove(middle, text[i + 1]);
       if (to2 < 0)
-        return i + 1;
+        return Accepted(middle, text[i + 1], i + 1);
       if (lets == lineLets)
         linePairs[index] = static_cast<unsigned>(to2) * pairColumns;
       state = to2;
@@ -1843,16 +2004,35 @@ int RESearch::StateSets::ScanLines(const unsigned char *text, int length, uint64
       if (i >= length)
         break;
     }
+    const int before = state;
     state = LineMove(state, text[i]);
     if (state < 0)
-      return i;
+      return Accepted(before, text[i], i);
     i++;
   }
   row = lineRows[static_cast<size_t>(state)];
   return -1;
 }
 
+int RESearch::StateSets::Reach(const unsigned char *text, int length) {
+  const uint64_t alive = (uint64_t{1} << K) - 1;
+  uint64_t row = reachRow;
+  for (int i = 0; i < length; i++) {
+    const unsigned char c = text[i];
+    if (!(row & alive) || c == '\n' || c == '\r')
+      return i;
+    // Matches that go on far leave little to spare: they are let be.
+    if (++reachRead > maxReach)
+      return -2;
+    row = LineClose(((row & lineTake[c]) << 1) | (row & lineStay[c]));
+  }
+  reachRow = row;
+  return (row & alive) ? -1 : length;
+}
+
 const uint64_t *RESearch::StateSets::Row(int p) {
+  if (p >= statesLow && p <= statesHigh)
+    return stateRows.data() + static_cast<size_t>(stateAt[static_cast<size_t>(hi - p)]) * W;
   const int index = (hi - p) / blockRows;
   if (index != blockIndex) {
     const int top = hi - index * blockRows;
@@ -2193,8 +2373,16 @@ bool RESearch::FindsLinesForward() const {
   return compiled && !hasBackRef && stateSets && stateSets->lines;
 }
 
+bool RESearch::FindsLinesSkipping() const {
+  return FindsLinesForward() && stateSets->lineSkip;
+}
+
 int RESearch::FindMatchEnd(const char *text, int length, uint64_t &row) {
   return stateSets->ScanLines(reinterpret_cast<const unsigned char *>(text), length, row);
+}
+
+int RESearch::FindMatchReach(const char *text, int length) {
+  return stateSets->Reach(reinterpret_cast<const unsigned char *>(text), length);
 }
 
 bool RESearch::RunsOnStateSets() const {

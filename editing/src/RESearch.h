@@ -99,6 +99,26 @@ public:
   // bytes (StartBytes tells it): a match is then one byte of that set, the
   // first or the last one of a range.
   bool MatchesOneByteOfSet() const;
+  // The bytes a match of the compiled pattern takes when it is a sequence
+  // of single-byte items alone, none of which matches a byte that ends a
+  // line, or 0: a match then lies within a line wherever it is.
+  int FixedLengthOnLines() const {
+    return fixedLength > 0 &&
+                   ((fixedMasks[static_cast<unsigned char>('\n')] | fixedMasks[static_cast<unsigned char>('\r')]) == 0)
+               ? fixedLength
+               : 0;
+  }
+  // Reads text[0, length) for such a pattern, forward or backward from its
+  // end, on from held (0 at the start: what the bytes read before matched),
+  // and returns the offset of the first byte on which a whole match ends
+  // (forward) or begins (backward), or -1.
+  int FindFixed(const char *text, int length, uint64_t &held, bool forward) const;
+  // Records the match of such a pattern from start, as an Execute call
+  // that found it there would.
+  void MatchFixedAt(int start);
+  // Whether the compiled pattern is "." alone: a match is then any one
+  // byte of a range.
+  bool MatchesAnyOneByte() const { return compiled && program[0] == OpAny && program[1] == OpEnd; }
   // Records the match of such a pattern at pos, as an Execute call that
   // found it there would.
   void MatchOneByteAt(int pos);
@@ -106,12 +126,23 @@ public:
   // a pattern without back-references, anchors or word edges that matches
   // no empty text and reads no byte past its range.
   bool FindsLinesForward() const;
+  // Whether that pass goes straight on from a line's start to the next
+  // byte that can begin a match, sixteen bytes at a time.
+  bool FindsLinesSkipping() const;
   // Reads text[0, length) forward, on from row (0 at the start of a line:
   // each '\n' and '\r' ends one), and returns the offset of the first byte
   // on which a match lying within a line ends, without working out where
   // it begins; or -1 with row holding what the bytes that follow go on
   // from.
   int FindMatchEnd(const char *text, int length, uint64_t &row);
+  // Reads on, over text[0, length), the bytes that follow the one on which
+  // FindMatchEnd found a match ending last, and returns the offset of the
+  // first byte that no match begun at or before that one takes (a byte
+  // that ends a line is one), or -1 when they may take every byte of text
+  // (the next call reads on after them), or -2 when they go on too far to
+  // be followed.  Within the range ending there, the first match of the
+  // line is the one of the whole line.
+  int FindMatchReach(const char *text, int length);
   bool HasClosures() const { return closures > 0; }
   // Tells programs apart: a new one is compiled when this changes.
   unsigned Generation() const { return generation; }
@@ -179,6 +210,9 @@ private:
   // [lp, endp) and tail those from endp on that a match may read past it.
   int RunStateSets(const unsigned char *body, int lp, int endp, const unsigned char *tail, int tailLength, bool last);
   bool OutOfSteps();
+  // The search of the bytes text[0, endp - lp) for a program of
+  // fixedLength single-byte items: the first match, or the last one.
+  int RunFixed(const unsigned char *text, int lp, int endp, bool last);
   // The bytes the item at program[ap] takes when it matches one byte
   // (OpChar, OpAny or OpSet), or 0 for any other item.
   static int OperandLength(const unsigned char *program, int ap);
@@ -208,14 +242,26 @@ private:
   unsigned char startSet[BITBLK];
   // The closures of the program.
   int closures;
+  // The single-byte items of a program that holds nothing else (at most
+  // 64, none of them the byte 0, which matches past a range's end), or 0:
+  // bit k of fixedMasks[c] tells whether item k matches the byte c, and of
+  // fixedMasksReversed[c] whether item fixedLength - 1 - k does.
+  int fixedLength = 0;
+  uint64_t fixedMasks[256] = {};
+  uint64_t fixedMasksReversed[256] = {};
+  // The bytes of the first item when they make one range: forward, a
+  // search that matched nothing goes straight on to the next of them.
+  bool fixedFirstRange = false;
+  unsigned char fixedFirstLow = 0, fixedFirstHigh = 0;
   // What the program was compiled from: a pattern compiled again with the
   // same options and word characters keeps it.
   std::string compiledPattern;
   bool compiledCaseSensitive = false;
   bool compiledPosix = false;
-  // Whether the word characters make part of the program (compiledWords).
+  // Whether the word characters make part of the program: the classes of
+  // the bytes it was compiled with are then those of compiledClassChanges.
   bool compiledWordsMatter = false;
-  bool compiledWords[256] = {};
+  unsigned compiledClassChanges = 0;
   unsigned generation = 0;
   // The program as state sets (RunsOnStateSets), built by Compile.
   struct StateSets;

@@ -834,6 +834,23 @@ Found ReferenceFind(const std::string &text, long from, bool forward, const std:
   return Found{};
 }
 
+// The document's regular-expression search from from, to the end or back
+// to the start, with the first tag of its match.
+Found FindInDocument(Document &doc, long from, bool forward, const std::string &pattern, bool caseSensitive) {
+  int length = static_cast<int>(pattern.size());
+  Found found;
+  found.start = doc.FindText(static_cast<int>(from), forward ? doc.Length() : 0, pattern.c_str(), caseSensitive, false,
+                             false, true, 0, &length, nullptr);
+  if (found.start >= 0) {
+    found.length = length;
+    int tagLength = 2;
+    const char *tag = doc.SubstituteByPosition("\\1", &tagLength);
+    EXPECT_NE(tag, nullptr);
+    found.tag = tag ? tag : "";
+  }
+  return found;
+}
+
 // Random patterns and texts (a fixed seed), searched by the document and by
 // the rules above with std::regex: the same match, length and first tag.
 TEST(DocumentFind, RegexSearchAgreesWithAnIndependentMatcher) {
@@ -861,17 +878,7 @@ TEST(DocumentFind, RegexSearchAgreesWithAnIndependentMatcher) {
     const size_t half = text.size() / 2;
     Load(doc, text.substr(half));
     doc.InsertString(0, text.data(), static_cast<int>(half));
-    int length = static_cast<int>(p.ours.size());
-    Found found;
-    found.start = doc.FindText(static_cast<int>(from), forward ? doc.Length() : 0, p.ours.c_str(), caseSensitive, false,
-                               false, true, 0, &length, nullptr);
-    if (found.start >= 0) {
-      found.length = length;
-      int tagLength = 2;
-      const char *tag = doc.SubstituteByPosition("\\1", &tagLength);
-      ASSERT_NE(tag, nullptr);
-      found.tag = tag;
-    }
+    const Found found = FindInDocument(doc, from, forward, p.ours, caseSensitive);
     ASSERT_EQ(found, expected) << p.ours << " (" << p.ecma << ") " << (caseSensitive ? "" : "ignoring case ")
                                << (forward ? "forward" : "backward") << " from " << from << " over \"" << text << "\"";
     compared++;
@@ -1122,6 +1129,231 @@ TEST(DocumentFind, LineCountMatchesAnIndependentMatcherOnEveryLine) {
       ASSERT_EQ(found, expected) << pattern << " with one byte in " << rare << " of the rarer kind";
     }
   }
+}
+
+// The line-by-line rules of ReferenceFind, backward from any position: the
+// lines below from are as in the whole text, and the line holding from
+// ends there.
+Found ReferenceFindFrom(const std::string &text, long from, bool forward, const std::regex &re,
+                        const RandomPattern &p) {
+  if (forward)
+    return ReferenceFind(text, from, true, re, p);
+  return ReferenceFind(text.substr(0, static_cast<size_t>(from)), from, false, re, p);
+}
+
+// What one search learns is kept for the next on the same document and
+// program: searches in every direction, with and without case, between
+// edits of the text, of the word characters and changes of the pattern,
+// each against std::regex on the text as it stands (lines ended by "\n",
+// as the reference reads them).  Most lines hold the
+// bytes the patterns look for first but no match, so that backward
+// searches tell the lines by the forward pass over windows of lines below
+// their start, which grow over several searches.
+TEST(DocumentFind, SearchesAfterEditsAgreeWithAnIndependentMatcher) {
+  const char *const patterns[][2] = {
+      {"[0-9]+\\.[0-9]+", "[0-9]+\\.[0-9]+"}, {"[A-Z][a-z]+ [A-Z][a-z]+", "[A-Z][a-z]+ [A-Z][a-z]+"},
+      {"\"[^\"]*\"", "\"[^\"]*\""},           {"[^ ]*[0-9][0-9]", "[^ ]*[0-9][0-9]"},
+      {"[A-Z][A-Z][A-Z]", "[A-Z][A-Z][A-Z]"}, {"x[a-z]*y", "x[a-z]*y"},
+      {"\\w+\\.", "[A-Za-z0-9_-]+\\."}};
+  // Lines without a match of most patterns, and a few with one.
+  const char *const plain[] = {"a. b. c", "Ab cd. \"q", "x. 1 Y", "AB c.d", "word. 7", "", "Qx zz"};
+  const char *const matching[] = {"v 1.25 of", "Old Town", "say \"hi\" now", "id42 a.b",
+                                  "the ABC.",  "x-ab.y",   "xay 3.14"};
+  std::mt19937 rng(515);
+  const auto line = [&]() -> std::string {
+    return rng() % 16 ? plain[rng() % (sizeof plain / sizeof plain[0])]
+                      : matching[rng() % (sizeof matching / sizeof matching[0])];
+  };
+  std::string text;
+  for (int i = 0; i < 3000; i++)
+    text += line() + "\n";
+  Document doc;
+  Load(doc, text);
+  bool hyphenIsWord = false;
+  long countFrom = -1;
+  int compared = 0;
+  for (int step = 0; step < 600; step++) {
+    const unsigned what = rng() % 10;
+    if (what <= 1) {
+      // A line put in, or a range taken out.
+      long at = static_cast<long>(rng() % (text.size() + 1));
+      if (rng() % 2 && countFrom > 0 && countFrom <= static_cast<long>(text.size())) {
+        // A line holding a match, just below where the count stopped.
+        const long below = std::max(0L, countFrom - 1 - static_cast<long>(rng() % 400));
+        at = static_cast<long>(text.rfind('\n', static_cast<size_t>(below)) + 1);
+        const std::string added = std::string(matching[rng() % (sizeof matching / sizeof matching[0])]) + "\n";
+        doc.InsertString(static_cast<int>(at), added.data(), static_cast<int>(added.size()));
+        text.insert(static_cast<size_t>(at), added);
+        countFrom += static_cast<long>(added.size());
+      } else if (rng() % 2) {
+        const std::string added = line() + "\n";
+        doc.InsertString(static_cast<int>(at), added.data(), static_cast<int>(added.size()));
+        text.insert(static_cast<size_t>(at), added);
+      } else {
+        const long length = std::min<long>(static_cast<long>(rng() % 60), static_cast<long>(text.size()) - at);
+        doc.DeleteChars(static_cast<int>(at), static_cast<int>(length));
+        text.erase(static_cast<size_t>(at), static_cast<size_t>(length));
+      }
+      ASSERT_EQ(doc.Length(), static_cast<int>(text.size()));
+      continue;
+    }
+    if (what == 2) {
+      // "-" in and out of the word characters, which "\\w" names.
+      hyphenIsWord = !hyphenIsWord;
+      const unsigned char hyphen[] = "-";
+      doc.SetCharClasses(hyphen, hyphenIsWord ? CharClassify::classWord : CharClassify::classPunctuation);
+      continue;
+    }
+    const auto &pattern = patterns[rng() % (sizeof patterns / sizeof patterns[0])];
+    const bool words = std::strcmp(pattern[0], "\\w+\\.") == 0;
+    // The hyphen is a word character for std::regex's class only when it is
+    // one for the document.
+    const std::string ecma = words && !hyphenIsWord ? "\\w+\\." : pattern[1];
+    const bool caseSensitive = words || rng() % 3 != 0;
+    const bool forward = rng() % 2 == 0;
+    // Backward mostly from the end of a line, as a count of lines does.
+    long from = static_cast<long>(rng() % (text.size() + 1));
+    if (!forward && rng() % 3 == 0) {
+      const long lineEnd = static_cast<long>(text.find('\n', static_cast<size_t>(from)));
+      from = lineEnd < 0 ? static_cast<long>(text.size()) : lineEnd;
+    }
+    const RandomPattern p{pattern[0], ecma};
+    const std::regex re(ecma, caseSensitive ? std::regex::ECMAScript : std::regex::ECMAScript | std::regex::icase);
+    // Half the backward searches go on counting the lines that hold a
+    // match, from where the count stopped before (an edit may have come
+    // between), each search from the end of the line before the last match.
+    const bool counting = !forward && rng() % 2;
+    if (counting)
+      from = countFrom >= 0 && countFrom <= static_cast<long>(text.size()) ? countFrom : static_cast<long>(text.size());
+    for (int searches = counting ? 12 : 1; searches > 0; searches--) {
+      const Found expected = ReferenceFindFrom(text, from, forward, re, p);
+      const Found found = FindInDocument(doc, from, forward, p.ours, caseSensitive);
+      ASSERT_EQ(found, expected) << "step " << step << ": " << p.ours << (caseSensitive ? "" : " ignoring case")
+                                 << (forward ? " forward" : " backward") << " from " << from;
+      compared++;
+      if (!counting)
+        break;
+      const int matchLine = found.start >= 0 ? doc.LineFromPosition(static_cast<int>(found.start)) : 0;
+      countFrom = from = matchLine > 0 ? doc.LineEnd(matchLine - 1) : -1;
+      if (from < 0)
+        break;
+    }
+  }
+  EXPECT_GE(compared, 1000);
+}
+
+// The match that starts last in text[0, e), as the engine's search of a
+// line from its end finds it: the first match of re anchored at the
+// highest start where one begins (only 0 for a pattern starting with "^").
+bool LastOnLine(const std::string &text, long e, const std::regex &re, const RandomPattern &p, Found &f) {
+  for (long s = p.caret ? 0 : e - 1; s >= 0; s--) {
+    std::smatch m;
+    if (!std::regex_search(text.begin() + s, text.begin() + e, m, re, std::regex_constants::match_continuous))
+      continue;
+    f.start = s;
+    f.length = m.length(0);
+    f.tag = m.size() > 1 && m[1].matched ? m[1].str() : "";
+    return true;
+  }
+  return false;
+}
+
+// A backward search tells the lines below its start by a forward pass it
+// keeps for the next search: an edit of the text, a change of the pattern
+// or of its case, and a forward search between, each give the next search
+// the answer of the text as it stands.
+TEST(DocumentFind, BackwardSearchAfterAChangeGivesTheNewAnswer) {
+  std::string text;
+  for (int line = 0; line < 2000; line++)
+    text += line == 100 ? "v 1.5\n" : line == 1900 ? "v 2.5\n" : line == 1500 ? "X.Y.Z\n" : "a. b\n";
+  Document doc;
+  Load(doc, text);
+  const auto find = [&](const char *pattern, bool caseSensitive, int from, int to) {
+    int length = static_cast<int>(std::strlen(pattern));
+    return doc.FindText(from, to, pattern, caseSensitive, false, false, true, 0, &length, nullptr);
+  };
+  const char *const number = "[0-9]+\\.[0-9]+";
+  EXPECT_EQ(find(number, true, doc.Length(), 0), doc.LineStart(1900) + 2);
+  EXPECT_EQ(find(number, true, doc.LineEnd(1899), 0), doc.LineStart(100) + 2);
+  // A line holding a match put in between.
+  doc.InsertString(doc.LineStart(1000), "w 3.5\n", 6);
+  EXPECT_EQ(find(number, true, doc.LineEnd(1900), 0), doc.LineStart(1000) + 2);
+  EXPECT_EQ(find(number, true, doc.LineEnd(999), 0), doc.LineStart(100) + 2);
+  // The match taken out again.
+  doc.DeleteChars(doc.LineStart(1000) + 3, 1);
+  EXPECT_EQ(find(number, true, doc.LineEnd(1900), 0), doc.LineStart(100) + 2);
+  // Another pattern, and letters in either case.
+  const char *const letters = "[a-z]+\\.[a-z]+";
+  EXPECT_EQ(find(letters, true, doc.LineEnd(1600), 0), -1);
+  EXPECT_EQ(find(letters, false, doc.LineEnd(1600), 0), doc.LineStart(1501) + 2);
+  // Forward, then backward again.
+  EXPECT_EQ(find(number, true, 0, doc.Length()), doc.LineStart(100) + 2);
+  EXPECT_EQ(find(number, true, doc.Length(), 0), doc.LineStart(1901) + 2);
+}
+
+// Where a match begins and ends on lines long enough that the state sets
+// keep many blocks of rows: matches whose start lies far before their end,
+// closures that take most of the line, matches of no text and anchors,
+// searched on the engine forward and from the end and by the document,
+// against std::regex.
+TEST(DocumentFind, MatchesFarAcrossLongLinesAgreeWithAnIndependentMatcher) {
+  const char *const patterns[][2] = {
+      {"a[^z]*z", "a[^z]*z"}, {"\\(b+\\)c.*d", "(b+)c.*d"}, {"x.*?y", "x.*?y"},
+      {"^.*q", "^.*q"},       {"[a-c]*$", "[a-c]*$"},       {"b*", "b*"},
+      {"\\(a*\\)", "(a*)"},   {"c[ab]*", "c[ab]*"},         {"[^q]*q[^q]*", "[^q]*q[^q]*"},
+      {"d.*", "d.*"},         {"a+b+c+d", "a+b+c+d"},       {"^\\(x*\\)[a-d]*y", "^(x*)[a-d]*y"}};
+  std::mt19937 rng(1606);
+  CharClassify cc;
+  RESearch engine(&cc);
+  int compared = 0;
+  for (int round = 0; round < 60; round++) {
+    // Runs of a few letters, so that the far ends of a match lie hundreds
+    // of bytes apart.
+    std::string text;
+    const int runs = 1 + static_cast<int>(rng() % 8);
+    for (int i = 0; i < runs; i++)
+      text += std::string(rng() % 250, "abcdqxyz"[rng() % 8]) + "abcdqxyz"[rng() % 8];
+    const long end = static_cast<long>(text.size());
+    const std::string lines = "qq\n" + text + "\nab\n";
+    Document doc;
+    Load(doc, lines);
+    for (const auto &pattern : patterns) {
+      const RandomPattern p{pattern[0], pattern[1], pattern[0][0] == '^', false};
+      const std::regex re(p.ecma);
+      ASSERT_EQ(engine.Compile(p.ours.c_str(), static_cast<int>(p.ours.size()), true, false), nullptr) << p.ours;
+      // The engine on the line: the first match, and the one that starts
+      // last; then the document, over the line between two short ones,
+      // forward from its start and backward from its end.
+      Found first, last;
+      SearchLine(text, 0, end, re, p, first);
+      LastOnLine(text, end, re, p, last);
+      for (const bool forward : {true, false}) {
+        const Found &expected = forward ? first : last;
+        engine.StartSteps();
+        const int success = forward ? engine.ExecuteInBudget(text.data(), 0, 0, static_cast<int>(end))
+                                    : engine.ExecuteLastInBudget(text.data(), 0, 0, static_cast<int>(end));
+        Found found;
+        if (success) {
+          found.start = engine.matchStart[0];
+          found.length = engine.matchEnd[0] - engine.matchStart[0];
+          if (engine.matchStart[1] >= 0 && engine.matchEnd[1] >= engine.matchStart[1])
+            found.tag = text.substr(engine.matchStart[1], engine.matchEnd[1] - engine.matchStart[1]);
+        }
+        ASSERT_EQ(found, expected) << p.ours << (forward ? " first" : " last") << " over a line of " << end;
+
+        const long from = forward ? 3 : 3 + end;
+        Found inDocument = expected;
+        if (inDocument.start >= 0)
+          inDocument.start += 3;
+        else
+          inDocument = ReferenceFindFrom(lines, from, forward, re, p);
+        ASSERT_EQ(FindInDocument(doc, from, forward, p.ours, true), inDocument)
+            << p.ours << (forward ? " forward" : " backward") << " over a line of " << end;
+      }
+      compared++;
+    }
+  }
+  EXPECT_GE(compared, 700);
 }
 
 TEST(CaseFolderTable, FoldsThroughTable) {

@@ -120,6 +120,7 @@ class CellBuffer {
   bool collectingUndo = true;
   UndoHistory history;
   LineVector lines;
+  unsigned textChanges = 0;
 
   void BasicInsertString(int position, const char *s, int insertLength);
   void BasicDeleteChars(int position, int deleteLength);
@@ -138,6 +139,9 @@ public:
   const char *BufferPointer();
 
   int Length() const { return textBytes.Length(); }
+  // Counts the insertions and deletions of text: the same count, the same
+  // text.
+  unsigned TextChanges() const { return textChanges; }
   void Allocate(int newSize);
   void SetPerLine(PerLine *pl) { lines.SetPerLine(pl); }
   int Lines() const { return lines.Lines(); }

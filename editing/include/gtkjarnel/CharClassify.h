@@ -18,12 +18,15 @@ public:
   void SetCharClasses(const unsigned char *chars, cc newCharClass);
   cc GetClass(unsigned char ch) const { return static_cast<cc>(charClass[ch]); }
   bool IsWord(unsigned char ch) const { return static_cast<cc>(charClass[ch]) == classWord; }
+  // Counts the changes of the classes: the same count, the same classes.
+  unsigned Changes() const { return changes; }
 
 private:
   enum {
     maxChar = 256
   };
   unsigned char charClass[maxChar];
+  unsigned changes = 0;
 };
 
 #endif

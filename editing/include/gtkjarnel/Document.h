@@ -260,6 +260,8 @@ public:
   char CharAt(int position) const { return buffer.CharAt(position); }
   // The text from position (inside the document) to the gap or the end, in place.
   const char *TextRunAt(int position, int &runEnd) const { return buffer.TextRunAt(position, runEnd); }
+  // Counts the changes of the text (CellBuffer::TextChanges).
+  unsigned TextChanges() const { return buffer.TextChanges(); }
 
   // Per-line data.
   int GetMark(int line);

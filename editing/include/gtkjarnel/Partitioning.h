@@ -133,12 +133,9 @@ public:
   int PartitionFromPosition(int pos) const {
     if (body->Length() <= 1)
       return 0;
-    if (pos >= PositionFromPartition(Partitions()))
-      return Partitions() - 1;
-    if (pos < PositionFromPartition(1))
-      return 0;
     // The partition found last and those beside it come first: searches
-    // and edits move along the text.
+    // and edits move along the text.  One that holds pos is the highest
+    // whose start is at or before it, as its end is past pos.
     if (lastFound < Partitions()) {
       const int start = PositionFromPartition(lastFound);
       const int end = PositionFromPartition(lastFound + 1);
@@ -151,6 +148,10 @@ public:
         return --lastFound;
       }
     }
+    if (pos >= PositionFromPartition(Partitions()))
+      return Partitions() - 1;
+    if (pos < PositionFromPartition(1))
+      return 0;
     int lower = 0;
     int upper = Partitions();
     do {
