@@ -284,6 +284,12 @@ planCpuRowsAndColumns (nelvik_plan *plan, unsigned int n)
    times as long again.  */
 constexpr cl_uint maxColumnTransformLength = 128;
 
+/* Columns of 256 to 2048 rows take two such sweeps, of 16 times up to
+   128 points (generateColumnBlockKernels): against the global passes the
+   2-D transforms of 256 x 256 and 512 x 512 points took half the time or
+   less in either layout, 1024 x 1024 three fifths, at the build cost of
+   two short column kernels.  */
+
 } // namespace
 
 void
@@ -317,6 +323,9 @@ FFT1D (nelvik_plan *plan, kernel_dir_t dir)
     case kernel_dir_y:
       if (plan->n.y >= 2 && plan->cpu_device && plan->n.y <= maxColumnTransformLength)
         generateColumnTransformKernel (
+            plan, plan->n.x, plan->n.y, std::min ({ plan->n.x, 64u, plan->max_work_item_per_workgroup }));
+      else if (plan->n.y >= 2 && plan->cpu_device && plan->n.y <= 16 * maxColumnTransformLength)
+        generateColumnBlockKernels (
             plan, plan->n.x, plan->n.y, std::min ({ plan->n.x, 64u, plan->max_work_item_per_workgroup }));
       else if (plan->n.y >= 2)
         generateGlobalPassKernels (plan, plan->n.y, plan->n.x, kernel_dir_y);

@@ -410,10 +410,14 @@ TEST (Planner, ChainsForCpuDevices)
         { "fft1", kernel_dir_x, 128, 4096, 128, 1, 0 },
         { "fft2", kernel_dir_x, 64, 512, 1024, 1, 1 } },
       Nelvik_SplitLayout, false },
+    // Columns of 256 to 2048 rows take two sweeps: the column kernel of
+    // 16 times their length over rows of 16 times the x length, in place,
+    // then butterflies of radix 16 on blocks of 16 rows, 64 columns a
+    // group, out of place.
     { 1024, 1024, 1,
       { { "fft0", kernel_dir_x, 64, 4160, 1, 1, 1 },
-        { "fft1", kernel_dir_y, 256, 8192, 256, 1, 0 },
-        { "fft2", kernel_dir_y, 256, 0, 512, 1, 0 } } },
+        { "fft1", kernel_dir_y, 64, 0, 256, 1, 1 },
+        { "fft2", kernel_dir_y, 64, 0, 1024, 1, 0 } } },
     // Columns of up to 128 rows take one kernel in place, a work item a
     // column and 64 columns a group (fewer on narrower rows), in either
     // layout.
@@ -427,13 +431,16 @@ TEST (Planner, ChainsForCpuDevices)
     { 16, 128, 1,
       { { "fft0", kernel_dir_x, 64, 1536, 1, 1, 1 },
         { "fft1", kernel_dir_y, 16, 0, 1, 1, 1 } } },
-    // Longer columns of the split layout take passes of radix 32 (16 for
-    // 256 rows).
     { 256, 256, 1,
       { { "fft0", kernel_dir_x, 16, 544, 1, 1, 1 },
-        { "fft1", kernel_dir_y, 256, 2048, 64, 1, 0 },
-        { "fft2", kernel_dir_y, 256, 2048, 64, 1, 0 } },
+        { "fft1", kernel_dir_y, 64, 0, 64, 1, 1 },
+        { "fft2", kernel_dir_y, 64, 0, 64, 1, 0 } },
       Nelvik_SplitLayout },
+    // Past 2048 rows, the global passes.
+    { 16, 4096, 1,
+      { { "fft0", kernel_dir_x, 64, 1536, 1, 32, 1 },
+        { "fft1", kernel_dir_y, 128, 4096, 32, 1, 0 },
+        { "fft2", kernel_dir_y, 64, 1024, 128, 1, 0 } } },
     { 64, 64, 1,
       { { "fft0", kernel_dir_x, 8, 144, 1, 1, 1 },
         { "fft1", kernel_dir_y, 64, 0, 1, 1, 1 } },

@@ -331,12 +331,13 @@ cases ()
     for (auto format : { Nelvik_InterleavedLayout, Nelvik_SplitLayout })
       out.push_back ({ { x, 1, 1 }, Nelvik_Plan1D, format, 3, true });
   const nelvik_size3 shapes2[] = { { 16, 8, 1 }, { 256, 64, 1 }, { 1024, 1024, 1 }, { 1, 8, 1 },
-    { 4096, 4, 1 }, { 2, 2048, 1 }, { 64, 128, 1 }, { 32, 512, 1 }, { 2048, 8, 1 } };
+    { 4096, 4, 1 }, { 2, 2048, 1 }, { 64, 128, 1 }, { 32, 512, 1 }, { 2048, 8, 1 }, { 128, 256, 1 } };
   for (auto s : shapes2)
     for (auto format : { Nelvik_InterleavedLayout, Nelvik_SplitLayout })
       for (bool inPlace : { false, true })
         out.push_back ({ s, Nelvik_Plan2D, format, 2, inPlace });
-  const nelvik_size3 shapes3[] = { { 8, 4, 2 }, { 16, 16, 16 }, { 4, 1, 8 }, { 64, 32, 16 }, { 2, 2, 256 } };
+  const nelvik_size3 shapes3[]
+      = { { 8, 4, 2 }, { 16, 16, 16 }, { 4, 1, 8 }, { 64, 32, 16 }, { 2, 2, 256 }, { 4, 256, 2 } };
   for (auto s : shapes3)
     for (auto format : { Nelvik_InterleavedLayout, Nelvik_SplitLayout })
       out.push_back ({ s, Nelvik_Plan3D, format, 2, s.x == 16 });
