@@ -208,6 +208,19 @@ emitScalarPowerMultiplies (std::string &text, int R, int base)
     }
 }
 
+/* Registers t of ROWS times the power t of exp(-2 pi i J / ORDER), J an
+   expression: one lookup, the other factors as its powers.  */
+void
+emitScalarRowTwiddles (std::string &text, unsigned int order, const std::string &j, int rows)
+{
+  text += "    {\n";
+  text += "    size_t tw = " + j + ";\n";
+  text += "    float wr1, wi1;\n";
+  emitScalarTwiddleLookup (text, order, "tw", "wr1", "wi1");
+  emitScalarPowerMultiplies (text, rows, 0);
+  text += "    }\n";
+}
+
 /* Registers G z + k, k = 1 .. R-1, times exp(-2 pi i k m / LSUB), m the
    column (z W + ii) / NB of the butterfly: one lookup of the factor of
    k = 1, the others as products of two earlier ones.  */
@@ -499,14 +512,7 @@ emitScalarColumnPassBody (
   /* Row t of column k times exp(-2 pi i t k / n): one lookup, the other
      factors as its powers.  */
   if (twiddles)
-    {
-      body += "    {\n";
-      body += "    size_t tw = (k + lId) * " + D (order / n) + ";\n";
-      body += "    float wr1, wi1;\n";
-      emitScalarTwiddleLookup (body, order, "tw", "wr1", "wi1");
-      emitScalarPowerMultiplies (body, rows, 0);
-      body += "    }\n";
-    }
+    emitScalarRowTwiddles (body, order, "(k + lId) * " + D (order / n), rows);
   emitScalarButterflies (body, rows, 1);
   for (int t = 0; t < rows; t++)
     {
@@ -548,12 +554,7 @@ emitScalarColumnBlockBody (
             + (split ? "pi[" : "pr[") + at ((long) t * rowLength, true) + "];\n";
   /* Row t of block b times exp(-2 pi i t b / n): one lookup for the
      block, the other factors as its powers.  */
-  body += "    {\n";
-  body += "    size_t tw = b * " + D (order / n) + ";\n";
-  body += "    float wr1, wi1;\n";
-  emitScalarTwiddleLookup (body, order, "tw", "wr1", "wi1");
-  emitScalarPowerMultiplies (body, rows, 0);
-  body += "    }\n";
+  emitScalarRowTwiddles (body, order, "b * " + D (order / n), rows);
   emitScalarButterflies (body, rows, 1);
   for (int t = 0; t < rows; t++)
     body += "    qr[" + at ((long) t * blocks * rowLength, false) + "] = ar[" + D (t) + "]; "
