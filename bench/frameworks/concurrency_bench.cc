@@ -18,6 +18,10 @@
 // the work gives; the rows of context switches count those of the whole
 // process (voluntary and involuntary) during a run, which are mostly
 // workers going to sleep for want of work and being woken for it.
+// Last, task objects against the pool on a busy machine: the bench starts
+// 16 processes that spin beside it (and stops them after), and runs the
+// items again, and long items (20,000 of 5,000 steps each), with and
+// without those processes, in rounds of their own.
 //
 //     xepradel_bench [items]
 #include <xepradel/lomeca.h>
@@ -32,7 +36,11 @@
 #include <thread>
 #include <vector>
 
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "rounds.h"
 
@@ -45,10 +53,13 @@ int target;
 std::mutex finished_lock;
 std::condition_variable finished;
 
+// The steps of an item's work.
+int steps = 200;
+
 unsigned long
 compute (unsigned long x)
 {
-  for (int i = 0; i < 200; i++)
+  for (int i = 0; i < steps; i++)
     x = x * 6364136223846793005ul + 1442695040888963407ul;
   return x;
 }
@@ -126,14 +137,15 @@ private:
   static unsigned long
   expected_sum (int n)
   {
-    static int counted;
+    static int counted, counted_steps;
     static unsigned long sum;
-    if (counted != n)
+    if (counted != n || counted_steps != steps)
       {
         sum = 0;
         for (int i = 1; i <= n; i++)
           sum += compute (static_cast<unsigned long> (i));
         counted = n;
+        counted_steps = steps;
       }
     return sum;
   }
@@ -286,6 +298,39 @@ run_plain_objects (PlainPool *pool, int n, Side *side)
   run.finish (&side->rate, &side->switches);
 }
 
+// Processes that spin beside the bench for as long as the object lives,
+// each on a core of its own when the machine has one to give.
+class BusyLoops {
+public:
+  explicit BusyLoops (int count)
+  {
+    for (int i = 0; i < count; i++)
+      {
+        pid_t pid = fork ();
+        if (pid == 0)
+          {
+            prctl (PR_SET_PDEATHSIG, SIGKILL);
+            volatile unsigned long spin = 0;
+            for (;;)
+              spin = spin + 1;
+          }
+        if (pid > 0)
+          pids.push_back (pid);
+      }
+  }
+
+  ~BusyLoops ()
+  {
+    for (pid_t pid : pids)
+      kill (pid, SIGKILL);
+    for (pid_t pid : pids)
+      waitpid (pid, nullptr, 0);
+  }
+
+private:
+  std::vector<pid_t> pids;
+};
+
 // A row of rates and one of the context switches they took.
 void
 print_rows (const char *what, const Side &ours, const Side &anchor)
@@ -358,6 +403,39 @@ main (int argc, char **argv)
   bench_print_header (stdout, "items/s");
   print_rows ("tasks vs the floor", task3, plain_objects);
   print_rows ("floor vs plain pool", objects, plain_tasks2);
+
+  // Task objects against the pool with and without busy processes, short
+  // items and long ones.
+  const int busy = 16;
+  const int long_items = 20000, long_steps = 5000;
+  Side calm_tasks, calm_pool, calm_long_tasks, calm_long_pool;
+  Side busy_tasks, busy_pool, busy_long_tasks, busy_long_pool;
+  pool = g_thread_pool_new (pool_work, nullptr, threads, TRUE, nullptr);
+  for (int loaded = 0; loaded < 2; loaded++)
+    {
+      BusyLoops loops (loaded ? busy : 0);
+      for (int r = 0; r < rounds; r++)
+        {
+          steps = 200;
+          run_tasks (n, loaded ? &busy_tasks : &calm_tasks);
+          run_pool (pool, n, loaded ? &busy_pool : &calm_pool);
+          steps = long_steps;
+          run_tasks (long_items, loaded ? &busy_long_tasks : &calm_long_tasks);
+          run_pool (pool, long_items, loaded ? &busy_long_pool : &calm_long_pool);
+        }
+    }
+  g_thread_pool_free (pool, FALSE, TRUE);
+  printf ("\ntask objects on a busy machine: without and with %d processes spinning beside the "
+          "bench; long items: %d of %d steps each; anchor: GThreadPool with the same count\n",
+      busy, long_items, long_steps);
+  bench_print_header (stdout, "items/s");
+  print_rows ("tasks", calm_tasks, calm_pool);
+  print_rows ("tasks, long items", calm_long_tasks, calm_long_pool);
+  char what[64];
+  snprintf (what, sizeof what, "tasks, %d busy", busy);
+  print_rows (what, busy_tasks, busy_pool);
+  snprintf (what, sizeof what, "tasks, long items, %d busy", busy);
+  print_rows (what, busy_long_tasks, busy_long_pool);
   g_object_unref (scheduler);
   return 0;
 }

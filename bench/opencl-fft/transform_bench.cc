@@ -1,7 +1,8 @@
 // GFLOP/s (5 N log2 N per transform of N points) of batches of complex
 // single-precision transforms on the CPU OpenCL device: 1-D transforms of
-// 2^10 to 2^20 points and 2-D transforms of as many points (the x length
-// the longer of the two), each in both layouts, 2^22 points a batch.
+// 2^10 to 2^20 points and 2-D transforms of 2^10 to 2^21 points (32 x 32
+// to 2048 x 1024, the x length the longer of the two), each in both
+// layouts, 2^22 points a batch.
 //
 // Two anchors for each size and layout:
 //  - FFTW 3 in single precision, the library a user would pick instead on
@@ -357,7 +358,7 @@ main (int argc, char **argv)
   std::vector<Shape> shapes;
   for (int d = 0; d < 2; d++)
     if (dims[d])
-      for (int log = 10; log <= 20; log++)
+      for (int log = 10; log <= (d == 0 ? 20 : 21); log++)
         {
           if (d == 0)
             shapes.push_back ({ log, { 1u << log, 1, 1 }, Nelvik_Plan1D });

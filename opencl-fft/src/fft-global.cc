@@ -529,3 +529,21 @@ generateColumnTransformKernel (nelvik_plan *plan, int rowLength, int rows, int i
   emitScalarColumnPassBody (body, rowLength, rows, items, plan->format, twiddleOrder (plan), false);
   appendKernelText (plan, record, body);
 }
+
+void
+generateColumnBlockKernels (nelvik_plan *plan, int rowLength, int rows, int items)
+{
+  const int radix = 16;
+  const int blocks = rows / radix;
+  /* Row y = r + 16 m of a plane, r < 16: as row m of rows of 16 times
+     ROWLENGTH points, element r ROWLENGTH + x.  */
+  generateColumnTransformKernel (plan, radix * rowLength, blocks, items);
+  kernel_info_t *record = appendColumnKernelRecord (plan, rowLength, items, kernel_dir_y, 0);
+  if (!record)
+    return;
+  record->group_count = rowLength / items * blocks;
+  record->in_place = 0;
+  std::string body;
+  emitScalarColumnBlockBody (body, rowLength, blocks, radix, items, plan->format, twiddleOrder (plan));
+  appendKernelText (plan, record, body);
+}

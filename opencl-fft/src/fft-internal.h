@@ -110,6 +110,15 @@ int emitScalarLocalMemKernelBody (std::string &tables, std::string &body, const 
    (the transforms along y).  */
 void emitScalarColumnPassBody (std::string &body, int rowLength, int rows, int items, int format,
     unsigned int order, bool twiddles = true);
+/* The second step of a transform along y of BLOCKS times ROWS points in
+   the scalar form, after the transforms of length BLOCKS on the residues
+   modulo ROWS (generateColumnTransformKernel over rows of ROWS times
+   ROWLENGTH points): for each block b of ROWS consecutive rows and each
+   column, row t times exp(-2 pi i t b / (BLOCKS ROWS)), a butterfly of
+   radix ROWS, and output k stored to row BLOCKS k + b, out of place;
+   ITEMS columns a group.  */
+void emitScalarColumnBlockBody (
+    std::string &body, int rowLength, int blocks, int rows, int items, int format, unsigned int order);
 /* The order of the twiddle tables of a plan: its longest planned axis.  */
 unsigned int twiddleOrder (const nelvik_plan *plan);
 
@@ -146,6 +155,11 @@ void generateColumnPassKernel (nelvik_plan *plan, int rowLength, int rows);
    transforms one column of ROWS points in its registers, ITEMS
    neighbouring columns a group, in place.  */
 void generateColumnTransformKernel (nelvik_plan *plan, int rowLength, int rows, int items);
+/* The transforms along y of a CPU device of ROWS = BLOCKS times 16 points
+   in two sweeps: transforms of BLOCKS points on the residues modulo 16,
+   then twiddle factors and butterflies of radix 16, each work item one
+   column in its registers, ITEMS neighbouring columns a group.  */
+void generateColumnBlockKernels (nelvik_plan *plan, int rowLength, int rows, int items);
 /* Appends a record named after the chain's length; returns it.  */
 kernel_info_t *appendKernelRecord (nelvik_plan *plan, const std::string &name);
 std::string nextKernelName (const nelvik_plan *plan);

@@ -80,6 +80,24 @@ localKernelRadices (const nelvik_plan *plan, unsigned int N, unsigned int *radic
 {
   unsigned int count = 0;
   splitIntoRadices (N, radices, &count, 0);
+  /* A CPU runs a transform of up to 2048 points fastest in as few radix
+     passes as radices of up to 16 give: every exchange between two passes
+     reads the local array at positions that the device compiler turns
+     into gathers.  128 points took half the time of the passes of 8, 4
+     and 4, 256 points two fifths of that of four passes of 4, 2048 points
+     five sixths of that of 8, 8, 8 and 4.  */
+  if (plan->cpu_device)
+    {
+      static const struct {
+        unsigned int n, count, radices[3];
+      } cpu[] = { { 128, 2, { 16, 8 } }, { 256, 2, { 16, 16 } }, { 2048, 3, { 16, 16, 8 } } };
+      for (const auto &row : cpu)
+        if (row.n == N && plan->max_radix >= 16)
+          {
+            std::copy (row.radices, row.radices + row.count, radices);
+            count = row.count;
+          }
+    }
   /* Lengths past the table (4096 on a CPU) take radices of the largest
      size.  */
   if (count == 0 && N <= plan->max_local_fft_size)
@@ -118,7 +136,13 @@ emitLocalMemKernel (nelvik_plan *plan, int N, int rows)
     }
   const int R0 = ok ? radixArray[0] : 1;
   const int W = N / R0;
-  const int numWorkItemsPerWG = std::max (W, 64);
+  /* A GPU group holds at least 64 work items, several short transforms
+     to a group.  A CPU gives each transform of 32 points or more a group
+     of its own, whose work items the device compiler runs in the lanes of
+     its vector registers (the scalar form below): 32, 64 and 128 points
+     took two to three fifths of the time of groups of several transforms
+     of complex values.  */
+  const int numWorkItemsPerWG = plan->cpu_device && N >= 32 ? W : std::max (W, 64);
   if (!ok || product != (unsigned) N || (unsigned) numWorkItemsPerWG > plan->max_work_item_per_workgroup)
     {
       plan->planner_failed = 1;
@@ -260,6 +284,12 @@ planCpuRowsAndColumns (nelvik_plan *plan, unsigned int n)
    times as long again.  */
 constexpr cl_uint maxColumnTransformLength = 128;
 
+/* Columns of 256 to 2048 rows take two such sweeps, of 16 times up to
+   128 points (generateColumnBlockKernels): against the global passes the
+   2-D transforms of 256 x 256 and 512 x 512 points took half the time or
+   less in either layout, 1024 x 1024 three fifths, at the build cost of
+   two short column kernels.  */
+
 } // namespace
 
 void
@@ -293,6 +323,9 @@ FFT1D (nelvik_plan *plan, kernel_dir_t dir)
     case kernel_dir_y:
       if (plan->n.y >= 2 && plan->cpu_device && plan->n.y <= maxColumnTransformLength)
         generateColumnTransformKernel (
+            plan, plan->n.x, plan->n.y, std::min ({ plan->n.x, 64u, plan->max_work_item_per_workgroup }));
+      else if (plan->n.y >= 2 && plan->cpu_device && plan->n.y <= 16 * maxColumnTransformLength)
+        generateColumnBlockKernels (
             plan, plan->n.x, plan->n.y, std::min ({ plan->n.x, 64u, plan->max_work_item_per_workgroup }));
       else if (plan->n.y >= 2)
         generateGlobalPassKernels (plan, plan->n.y, plan->n.x, kernel_dir_y);

@@ -208,6 +208,19 @@ emitScalarPowerMultiplies (std::string &text, int R, int base)
     }
 }
 
+/* Registers t of ROWS times the power t of exp(-2 pi i J / ORDER), J an
+   expression: one lookup, the other factors as its powers.  */
+void
+emitScalarRowTwiddles (std::string &text, unsigned int order, const std::string &j, int rows)
+{
+  text += "    {\n";
+  text += "    size_t tw = " + j + ";\n";
+  text += "    float wr1, wi1;\n";
+  emitScalarTwiddleLookup (text, order, "tw", "wr1", "wi1");
+  emitScalarPowerMultiplies (text, rows, 0);
+  text += "    }\n";
+}
+
 /* Registers G z + k, k = 1 .. R-1, times exp(-2 pi i k m / LSUB), m the
    column (z W + ii) / NB of the butterfly: one lookup of the factor of
    k = 1, the others as products of two earlier ones.  */
@@ -499,14 +512,7 @@ emitScalarColumnPassBody (
   /* Row t of column k times exp(-2 pi i t k / n): one lookup, the other
      factors as its powers.  */
   if (twiddles)
-    {
-      body += "    {\n";
-      body += "    size_t tw = (k + lId) * " + D (order / n) + ";\n";
-      body += "    float wr1, wi1;\n";
-      emitScalarTwiddleLookup (body, order, "tw", "wr1", "wi1");
-      emitScalarPowerMultiplies (body, rows, 0);
-      body += "    }\n";
-    }
+    emitScalarRowTwiddles (body, order, "(k + lId) * " + D (order / n), rows);
   emitScalarButterflies (body, rows, 1);
   for (int t = 0; t < rows; t++)
     {
@@ -514,4 +520,44 @@ emitScalarColumnPassBody (
       body
           += "    " + re ("qr", m) + " = ar[" + D (t) + "]; " + im ("qr", m) + " = sg * ai[" + D (t) + "];\n";
     }
+}
+
+void
+emitScalarColumnBlockBody (
+    std::string &body, int rowLength, int blocks, int rows, int items, int format, unsigned int order)
+{
+  const int n = blocks * rows;
+  const bool split = format == Nelvik_SplitLayout;
+  const int columnGroups = rowLength / items;
+  const int groups = columnGroups * blocks;
+  body += "    float ar[" + D (rows) + "], ai[" + D (rows) + "];\n";
+  body += "    const float sg = -(float) dir;\n"
+          "    size_t lId = get_local_id(0);\n"
+          "    size_t groupId = get_group_id(0);\n";
+  body += "    size_t b = (groupId & " + D (groups - 1) + ") >> " + D (log2Floor (columnGroups)) + ";\n";
+  body += "    size_t plane = (groupId >> " + D (log2Floor (groups)) + ") * " + D ((long) n * rowLength)
+          + " + (groupId & " + D (columnGroups - 1) + ") * " + D (items) + ";\n";
+  body += "    size_t from = plane + b * " + D ((long) rows * rowLength) + ", to = plane + b * "
+          + D (rowLength) + ";\n";
+  if (split)
+    body += "    __global const float *pr = in_real + from, *pi = in_imag + from;\n"
+            "    __global float *qr = out_real + to, *qi = out_imag + to;\n";
+  else
+    body += "    __global const float *pr = (__global const float *) (in + from);\n"
+            "    __global float *qr = (__global float *) (out + to);\n";
+  auto at = [split] (long row, bool imag) {
+    const std::string m = D (row) + " + lId";
+    return split ? m : "2 * (" + m + ")" + (imag ? " + 1" : "");
+  };
+  for (int t = 0; t < rows; t++)
+    body += "    ar[" + D (t) + "] = pr[" + at ((long) t * rowLength, false) + "]; ai[" + D (t) + "] = sg * "
+            + (split ? "pi[" : "pr[") + at ((long) t * rowLength, true) + "];\n";
+  /* Row t of block b times exp(-2 pi i t b / n): one lookup for the
+     block, the other factors as its powers.  */
+  emitScalarRowTwiddles (body, order, "b * " + D (order / n), rows);
+  emitScalarButterflies (body, rows, 1);
+  for (int t = 0; t < rows; t++)
+    body += "    qr[" + at ((long) t * blocks * rowLength, false) + "] = ar[" + D (t) + "]; "
+            + (split ? "qi[" : "qr[") + at ((long) t * blocks * rowLength, true) + "] = sg * ai[" + D (t)
+            + "];\n";
 }

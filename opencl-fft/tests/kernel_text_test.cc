@@ -366,6 +366,15 @@ TEST (Planner, ChainsForCpuDevices)
     { 16, 1, 0, { { "fft0", kernel_dir_x, 64, 1536, 1, 32, 1 } } },
     // 4096 points stay in one local-memory kernel of radices 16, 16, 16.
     { 4096, 1, 0, { { "fft0", kernel_dir_x, 256, 16448, 1, 1, 1 } } },
+    // From 32 points on, a transform has a group of its own, one work item
+    // per butterfly of the first radix: 32 points (8, 4) in 4 items, and
+    // the radices of 128, 256 and 2048 points with as few passes as radices
+    // of up to 16 give (16 and 8; 16 and 16; 16, 16 and 8).
+    { 32, 1, 0, { { "fft0", kernel_dir_x, 4, 80, 1, 1, 1 } } },
+    { 128, 1, 0, { { "fft0", kernel_dir_x, 8, 288, 1, 1, 1 } } },
+    { 256, 1, 0, { { "fft0", kernel_dir_x, 16, 544, 1, 1, 1 } } },
+    { 2048, 1, 0, { { "fft0", kernel_dir_x, 128, 8256, 1, 1, 1 } } },
+    { 2048, 1, 0, { { "fft0", kernel_dir_x, 128, 8256, 1, 1, 1 } }, Nelvik_SplitLayout },
     // 2 to 16 times 4096 points: the local kernel of 4096 points on each
     // residue (one group each, not in place), then one column pass of
     // radix 2 to 16 in place; in the split layout the columns of 8 rows
@@ -401,32 +410,39 @@ TEST (Planner, ChainsForCpuDevices)
         { "fft1", kernel_dir_x, 128, 4096, 128, 1, 0 },
         { "fft2", kernel_dir_x, 64, 512, 1024, 1, 1 } },
       Nelvik_SplitLayout, false },
+    // Columns of 256 to 2048 rows take two sweeps: the column kernel of
+    // 16 times their length over rows of 16 times the x length, in place,
+    // then butterflies of radix 16 on blocks of 16 rows, 64 columns a
+    // group, out of place.
     { 1024, 1024, 1,
       { { "fft0", kernel_dir_x, 64, 4160, 1, 1, 1 },
-        { "fft1", kernel_dir_y, 256, 8192, 256, 1, 0 },
-        { "fft2", kernel_dir_y, 256, 0, 512, 1, 0 } } },
+        { "fft1", kernel_dir_y, 64, 0, 256, 1, 1 },
+        { "fft2", kernel_dir_y, 64, 0, 1024, 1, 0 } } },
     // Columns of up to 128 rows take one kernel in place, a work item a
     // column and 64 columns a group (fewer on narrower rows), in either
     // layout.
     { 128, 128, 1,
-      { { "fft0", kernel_dir_x, 64, 1280, 1, 1, 1 },
+      { { "fft0", kernel_dir_x, 8, 288, 1, 1, 1 },
         { "fft1", kernel_dir_y, 64, 0, 2, 1, 1 } },
       Nelvik_SplitLayout },
     { 128, 64, 1,
-      { { "fft0", kernel_dir_x, 64, 1280, 1, 1, 1 },
+      { { "fft0", kernel_dir_x, 8, 288, 1, 1, 1 },
         { "fft1", kernel_dir_y, 64, 0, 2, 1, 1 } } },
     { 16, 128, 1,
       { { "fft0", kernel_dir_x, 64, 1536, 1, 1, 1 },
         { "fft1", kernel_dir_y, 16, 0, 1, 1, 1 } } },
-    // Longer columns of the split layout take passes of radix 32 (16 for
-    // 256 rows).
     { 256, 256, 1,
-      { { "fft0", kernel_dir_x, 64, 1088, 1, 1, 1 },
-        { "fft1", kernel_dir_y, 256, 2048, 64, 1, 0 },
-        { "fft2", kernel_dir_y, 256, 2048, 64, 1, 0 } },
+      { { "fft0", kernel_dir_x, 16, 544, 1, 1, 1 },
+        { "fft1", kernel_dir_y, 64, 0, 64, 1, 1 },
+        { "fft2", kernel_dir_y, 64, 0, 64, 1, 0 } },
       Nelvik_SplitLayout },
+    // Past 2048 rows, the global passes.
+    { 16, 4096, 1,
+      { { "fft0", kernel_dir_x, 64, 1536, 1, 32, 1 },
+        { "fft1", kernel_dir_y, 128, 4096, 32, 1, 0 },
+        { "fft2", kernel_dir_y, 64, 1024, 128, 1, 0 } } },
     { 64, 64, 1,
-      { { "fft0", kernel_dir_x, 64, 1152, 1, 1, 1 },
+      { { "fft0", kernel_dir_x, 8, 144, 1, 1, 1 },
         { "fft1", kernel_dir_y, 64, 0, 1, 1, 1 } },
       Nelvik_SplitLayout },
   };

@@ -324,13 +324,20 @@ cases ()
   for (cl_uint x : { 1024u, 4096u, 8192u, 1u << 16, 1u << 17, 1u << 18 })
     for (auto format : { Nelvik_InterleavedLayout, Nelvik_SplitLayout })
       out.push_back ({ { x, 1, 1 }, Nelvik_Plan1D, format, 2, true });
+  // The lengths that a CPU gives a group each transform, those of 128,
+  // 256 and 2048 points in fewer radix passes than a GPU, in batches of
+  // both layouts, in place.
+  for (cl_uint x : { 32u, 128u, 256u, 2048u })
+    for (auto format : { Nelvik_InterleavedLayout, Nelvik_SplitLayout })
+      out.push_back ({ { x, 1, 1 }, Nelvik_Plan1D, format, 3, true });
   const nelvik_size3 shapes2[] = { { 16, 8, 1 }, { 256, 64, 1 }, { 1024, 1024, 1 }, { 1, 8, 1 },
-    { 4096, 4, 1 }, { 2, 2048, 1 }, { 64, 128, 1 }, { 32, 512, 1 } };
+    { 4096, 4, 1 }, { 2, 2048, 1 }, { 64, 128, 1 }, { 32, 512, 1 }, { 2048, 8, 1 }, { 128, 256, 1 } };
   for (auto s : shapes2)
     for (auto format : { Nelvik_InterleavedLayout, Nelvik_SplitLayout })
       for (bool inPlace : { false, true })
         out.push_back ({ s, Nelvik_Plan2D, format, 2, inPlace });
-  const nelvik_size3 shapes3[] = { { 8, 4, 2 }, { 16, 16, 16 }, { 4, 1, 8 }, { 64, 32, 16 }, { 2, 2, 256 } };
+  const nelvik_size3 shapes3[]
+      = { { 8, 4, 2 }, { 16, 16, 16 }, { 4, 1, 8 }, { 64, 32, 16 }, { 2, 2, 256 }, { 4, 256, 2 } };
   for (auto s : shapes3)
     for (auto format : { Nelvik_InterleavedLayout, Nelvik_SplitLayout })
       out.push_back ({ s, Nelvik_Plan3D, format, 2, s.x == 16 });
