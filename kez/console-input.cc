@@ -18,7 +18,6 @@
 #include "command-execute.h"
 #include "command-lines.h"
 #include "breakpoint.h"
-#include "quit.h"
 
 #include <csignal>
 #include <exception>
@@ -387,9 +386,6 @@ void
 sigint_handler (int sig)
 {
   signal (sig, sigint_handler);
-  /* The stop an interrupt asked for is still being made.  */
-  if (interrupt_stop_pending.load ())
-    return;
   quit_flag_set ();
   deliver_async_signal_handler (sigint_handler_token,
 				quit_immediately_depth != 0);

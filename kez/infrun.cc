@@ -8,7 +8,6 @@
 #include "annotate.h"
 #include "arch-utils.h"
 #include "infrun.h"
-#include "quit.h"
 #include "init.h"
 #include "block.h"
 #include "cleanups.h"
@@ -1482,7 +1481,6 @@ resume (int step, int sig)
 void
 proceed (CORE_ADDR addr, int siggnal, int step)
 {
-  interrupt_stop_pending.store (0);
   if (!pending_fork_follow ())
     {
       normal_stop ();
@@ -3179,19 +3177,6 @@ wait_for_inferior (void)
 void
 normal_stop (void)
 {
-  /* An interrupt that came since the program stopped, or comes while
-     the stop is reported, is part of this stop; once it is reported (or
-     its report failed), an interrupt is one of its own again.  */
-  interrupt_stop_pending.store (1);
-  if (!sync_quit_force_pending)
-    quit_flag_clear ();
-  struct interrupt_stop_reported
-  {
-    ~interrupt_stop_reported ()
-    {
-      interrupt_stop_pending.store (0);
-    }
-  } reported;
   struct ptid last;
   struct target_waitstatus ws;
   last_wait_status_get (&last, &ws);

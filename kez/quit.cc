@@ -5,7 +5,6 @@
 
 int sync_quit_force_pending;
 std::atomic<int> interrupts_since_resume;
-std::atomic<int> interrupt_stop_pending;
 
 void
 raise_quit (void)

@@ -27,12 +27,6 @@ extern int sync_quit_force_pending;
    interrupt after the first do nothing.  */
 extern std::atomic<int> interrupts_since_resume;
 
-/* Set once an interrupt asked the running program to stop, until the
-   program is resumed again for a command or that stop is reported:
-   another interrupt meanwhile is part of the same stop, and does
-   nothing.  */
-extern std::atomic<int> interrupt_stop_pending;
-
 /* Leave the running command after an interrupt (QUIT).  */
 [[noreturn]] void raise_quit (void);
 

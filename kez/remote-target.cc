@@ -1452,14 +1452,6 @@ remote_wait (struct target_vector *, struct ptid ptid,
 	case 'W':
 	  remote_state.stop_reply_missing = 0;
 	  remote_parse_stop_reply (reply.c_str (), &event);
-	  if (remote_state.interrupted_since_resume)
-	    {
-	      /* The stop the interrupt asked for: one that came since is
-		 part of it.  */
-	      interrupt_stop_pending.store (1);
-	      if (!sync_quit_force_pending)
-		quit_flag_clear ();
-	    }
 	  {
 	    struct ptid ptid = remote_process_stop_reply (&event, status);
 	    if (status->kind == TARGET_WAITKIND_EXITED
@@ -1832,10 +1824,6 @@ remote_stop (struct target_vector *, struct ptid ptid)
       remote_stop_non_stop (ptid);
       return;
     }
-  /* One interrupt makes the stop; more before it is reported add
-     nothing.  */
-  if (remote_state.ctrlc_pending || interrupt_stop_pending.load ())
-    return;
   remote_state.ctrlc_pending = 1;
   remote_state.interrupted_since_resume = 1;
   if (!remote_state.cached_stop)

@@ -25,11 +25,9 @@
 #include "cli/cli-setshow.h"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <deque>
 #include <map>
-#include <optional>
 #include <vector>
 
 struct remote_connection remote_state;
@@ -196,11 +194,7 @@ remote_log_line (const char *text)
 [[noreturn]] static void
 remote_device_lost (const char *message)
 {
-  /* Over a pipe to a command, what ended is the command.  */
-  std::string ended = serial_command_end_describe (remote_state.remote_desc);
-  std::string text
-    = ended.empty () ? std::string (message)
-		     : "Remote connection closed: the command " + ended + ".";
+  std::string text (message);
   remote_state.waiting_for_stop = 0;
   remote_target_connection_lost ();
   error_throw (ERR_TARGET_CLOSED, "%s", text.c_str ());
@@ -214,14 +208,8 @@ remote_device_lost (const char *message)
 static void
 remote_quit_serve (void)
 {
-  /* Since when an interrupt waits for the answer to what was asked of a
-     stopped program.  */
-  static std::optional<std::chrono::steady_clock::time_point> held_since;
   if (!sync_quit_force_pending && !quit_requested ())
-    {
-      held_since.reset ();
-      return;
-    }
+    return;
   if (sync_quit_force_pending)
     {
       /* Nothing more is said to the stub on the way out.  */
@@ -244,25 +232,6 @@ remote_quit_serve (void)
       remote_log_line ("interrupt held until the resume is answered\n");
       remote_state.resume_interrupted = 1;
       return;
-    }
-  if (!remote_state.waiting_for_stop && !remote_state.starting_up
-      && !remote_state.resume_reply_pending && !threads_any_running ()
-      && threads_total () > 0)
-    {
-      /* Nothing runs: the stub answers what was asked of the stopped
-	 program, and the command ends with the interrupt once it did;
-	 only a stub that keeps sending without answering for longer than
-	 it may take to answer is offered to be given up.  */
-      auto now = std::chrono::steady_clock::now ();
-      if (!held_since)
-	held_since = now;
-      if (now - *held_since
-	  < std::chrono::seconds (std::max (remote_timeout, 2u)))
-	{
-	  quit_flag_set ();
-	  return;
-	}
-      held_since.reset ();
     }
   if (!remote_state.non_stop && remote_interrupt_again_ignored ())
     {

@@ -1680,11 +1680,8 @@ windows_console_ctrl_handler (DWORD event_type)
   if (event_type != CTRL_C_EVENT && event_type != CTRL_BREAK_EVENT)
     return FALSE;
   interrupts_since_resume++;
-  /* One break-in makes the stop; more before it is reported add
-     nothing.  */
-  int again = interrupt_stop_pending.exchange (1);
   struct inferior *inf = inferior_current ();
-  if (((inf != nullptr && inf->attach_flag) || new_console) && !again)
+  if ((inf != nullptr && inf->attach_flag) || new_console)
     {
       /* The handler runs on the interrupt's own stack: the warning goes
 	 straight to the error output.  */
@@ -1709,17 +1706,11 @@ windows_pass_on_pending_interrupt (void)
   if (sync_quit_force_pending || !quit_requested ())
     return;
   quit_flag_clear ();
-  /* One interrupt makes the stop.  */
-  if (interrupt_stop_pending.load ())
-    return;
   struct inferior *inf = inferior_current ();
   if ((inf != nullptr && inf->attach_flag) || new_console)
     windows_console_ctrl_handler (CTRL_C_EVENT);
   else if (inf != nullptr && inf->pid > 0)
-    {
-      interrupt_stop_pending.store (1);
-      GenerateConsoleCtrlEvent (CTRL_C_EVENT, (DWORD) inf->pid);
-    }
+    GenerateConsoleCtrlEvent (CTRL_C_EVENT, (DWORD) inf->pid);
 }
 
 static struct ptid
@@ -2064,10 +2055,6 @@ windows_kill_process (struct target_vector *)
 static void
 windows_interrupt (struct target_vector *, struct ptid)
 {
-  /* One interrupt makes the stop; more before it is reported add
-     nothing.  */
-  if (interrupt_stop_pending.exchange (1))
-    return;
   if (debug_events)
     stream_printf (stdout_stream,
 		   "kez: GenerateConsoleCtrlEvent (CTRLC_EVENT, 0)\n");

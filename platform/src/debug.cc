@@ -231,12 +231,6 @@ struct Process {
   // interrupt that reached it while it was held is not reported.
   bool shares_terminal = false;
   bool drop_interrupt = false;
-  // An interrupt stop was reported since the process last ran, and how
-  // many console interrupts it had been sent when it last ran and when
-  // that stop was taken.
-  bool interrupt_reported = false;
-  unsigned interrupts_at_resume = 0;
-  unsigned interrupts_at_stop = 0;
   bool exited = false;
   bool terminated = false;
   DWORD terminate_code = 0;
@@ -908,16 +902,6 @@ bool event_message(Thread &t, int event, unsigned long *msg) {
   return false;
 }
 
-// How many console interrupts the program PID was sent (below).
-unsigned console_interrupts_sent(pid_t pid);
-
-// Whether P was sent a console interrupt more while the stop of one
-// before it was being taken or reported.
-bool interrupted_again(Process *p) {
-  unsigned sent = console_interrupts_sent(p->pid);
-  return p->interrupt_reported && (sent - p->interrupts_at_resume >= 2 || sent != p->interrupts_at_stop);
-}
-
 // Turns a stop of a thread into events (queued) or nothing.
 void translate_stop(Process *p, Thread &t, int status) {
   int sig = WSTOPSIG(status);
@@ -1123,12 +1107,6 @@ void translate_stop(Process *p, Thread &t, int status) {
       p->drop_interrupt = false;
       return;
     }
-    // A second console interrupt that another thread took while the
-    // first stopped the program makes no stop of its own.
-    if (interrupted_again(p))
-      return;
-    p->interrupt_reported = true;
-    p->interrupts_at_stop = console_interrupts_sent(p->pid);
     queue_exception(p, tid, DBG_CONTROL_C, r.rip, sig);
     return;
   default:
@@ -1495,12 +1473,6 @@ void resume_all(Process *p) {
   // the debugger passes it on): only one that comes while it runs counts.
   if (p->shares_terminal && !p->drop_interrupt)
     p->drop_interrupt = process_signal_pending(p->pid, SIGINT);
-  // A console interrupt sent while the stop the one before it made was
-  // being taken or reported is part of that stop, not one more.
-  if (interrupted_again(p) && !p->drop_interrupt)
-    p->drop_interrupt = process_signal_pending(p->pid, SIGINT);
-  p->interrupt_reported = false;
-  p->interrupts_at_resume = console_interrupts_sent(p->pid);
   p->all_stopped = true;
   for (auto &[tid, t] : p->threads)
     if (eligible(t) && step_over_hidden(p, t))
@@ -1516,35 +1488,14 @@ void resume_all(Process *p) {
 // reached by the terminal's interrupt by itself; one kept in the debugger's
 // group so that it can read the terminal (the id negated) is reached by the
 // terminal's interrupt, but not by one sent to the debugger alone.
-// Beside each slot, how many console interrupts its program was sent.
 constexpr int kConsoleSlots = 16;
 std::atomic<int> console_sharers[kConsoleSlots];
-std::atomic<unsigned> console_interrupts[kConsoleSlots];
 
 void share_console(pid_t pid, bool in_debuggers_group) {
-  for (int i = 0; i < kConsoleSlots; ++i) {
+  for (auto &slot : console_sharers) {
     int expected = 0;
-    if (console_sharers[i].compare_exchange_strong(expected, in_debuggers_group ? -pid : pid)) {
-      console_interrupts[i].store(0);
+    if (slot.compare_exchange_strong(expected, in_debuggers_group ? -pid : pid))
       return;
-    }
-  }
-}
-
-unsigned console_interrupts_sent(pid_t pid) {
-  for (int i = 0; i < kConsoleSlots; ++i) {
-    int slot = console_sharers[i].load();
-    if (slot == pid || slot == -pid)
-      return console_interrupts[i].load();
-  }
-  return 0;
-}
-
-void console_interrupt_count(pid_t pid) {
-  for (int i = 0; i < kConsoleSlots; ++i) {
-    int slot = console_sharers[i].load();
-    if (slot == pid || slot == -pid)
-      console_interrupts[i].fetch_add(1);
   }
 }
 
@@ -1771,12 +1722,12 @@ void move_back_unreported_hit(Process *p, pid_t tid, uint64_t at) {
 namespace kez_platform {
 
 void debug_console_interrupt(bool from_terminal) {
-  for (int i = 0; i < kConsoleSlots; ++i) {
-    int pid = console_sharers[i].load();
-    if (pid > 0 || (pid < 0 && !from_terminal)) {
-      console_interrupts[i].fetch_add(1);
-      kill(pid > 0 ? pid : -pid, SIGINT);
-    }
+  for (auto &slot : console_sharers) {
+    int pid = slot.load();
+    if (pid > 0)
+      kill(pid, SIGINT);
+    else if (pid < 0 && !from_terminal)
+      kill(-pid, SIGINT);
   }
 }
 
@@ -2963,7 +2914,6 @@ BOOL GenerateConsoleCtrlEvent(DWORD event, DWORD process_group) {
   if (process_group == 0)
     return fail(ERROR_INVALID_PARAMETER);
   pid_t target = static_cast<pid_t>(process_group);
-  console_interrupt_count(target);
   // A process that leads its own group gets the event with its group; any
   // other process alone.
   int r = getpgid(target) == target ? kill(-target, SIGINT) : kill(target, SIGINT);
