@@ -194,7 +194,11 @@ remote_log_line (const char *text)
 [[noreturn]] static void
 remote_device_lost (const char *message)
 {
-  std::string text (message);
+  /* Over a pipe to a command, what ended is the command.  */
+  std::string ended = serial_command_end_describe (remote_state.remote_desc);
+  std::string text
+    = ended.empty () ? std::string (message)
+		     : "Remote connection closed: the command " + ended + ".";
   remote_state.waiting_for_stop = 0;
   remote_target_connection_lost ();
   error_throw (ERR_TARGET_CLOSED, "%s", text.c_str ());

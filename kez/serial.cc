@@ -945,6 +945,9 @@ const struct serial_device_ops terminal_ops = {
 struct pipe_state
 {
   pid_t pid;
+  /* The command's wait status, once it was collected.  */
+  bool ended;
+  int status;
 };
 
 static int
@@ -980,6 +983,22 @@ pipe_open (struct serial_device *dev, const char *command)
   return 0;
 }
 
+/* Collect the end of the command of STATE, waiting for it at most half
+   a second; whether it ended.  */
+static bool
+pipe_command_collect (struct pipe_state *state)
+{
+  for (int i = 0; i < 50 && !state->ended; i++)
+    {
+      pid_t r = waitpid (state->pid, &state->status, WNOHANG);
+      if (r != 0)
+	state->ended = true;
+      else
+	usleep (10000);
+    }
+  return state->ended;
+}
+
 static void
 pipe_close (struct serial_device *dev)
 {
@@ -989,17 +1008,9 @@ pipe_close (struct serial_device *dev)
     return;
   /* The child normally ends when its input closes; wait a moment for
      that, then stop it.  */
-  int status;
-  pid_t r = 0;
-  for (int i = 0; i < 50; i++)
+  if (!pipe_command_collect (state))
     {
-      r = waitpid (state->pid, &status, WNOHANG);
-      if (r != 0)
-	break;
-      usleep (10000);
-    }
-  if (r == 0)
-    {
+      int status;
       kill (state->pid, SIGTERM);
       waitpid (state->pid, &status, 0);
     }
@@ -1063,6 +1074,22 @@ const struct serial_device_ops pipe_ops = {
   nullptr,
   nullptr,
 };
+
+std::string
+serial_command_end_describe (struct serial_device *dev)
+{
+  if (dev == nullptr || dev->ops != &pipe_ops || dev->state == nullptr)
+    return "";
+  struct pipe_state *state = (struct pipe_state *) dev->state;
+  if (!pipe_command_collect (state))
+    return "";
+  if (WIFEXITED (state->status))
+    return string_printf ("exited with status %d",
+			  WEXITSTATUS (state->status));
+  if (WIFSIGNALED (state->status))
+    return string_printf ("was killed by signal %d", WTERMSIG (state->status));
+  return "";
+}
 
 /* "tcp": a connection to HOST:PORT, with optional "tcp:" or "udp:"
    prefixes.  */

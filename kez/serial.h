@@ -9,6 +9,8 @@
 
 #include "defs.h"
 
+#include <string>
+
 /* An opaque saved terminal state.  */
 typedef void *serial_ttystate;
 
@@ -103,6 +105,10 @@ serial_adopt_fd_with_kind (int fd, const struct serial_device_ops *ops);
    errno set.  */
 int serial_pipe_pair (struct serial_device *pair[2]);
 struct serial_device *serial_for_fd (int fd);
+/* For a device of kind "pipe" whose command ended (it is given a moment
+   to), how it ended: "exited with status N" or "was killed by signal N";
+   empty otherwise.  */
+std::string serial_command_end_describe (struct serial_device *dev);
 void serial_close_device (struct serial_device *dev);
 void serial_close_keep_fd (struct serial_device *dev);
 void serial_add_ref (struct serial_device *dev);

@@ -359,8 +359,28 @@ class Commands(KezTestCase):
                          "printf '$#00'; exec 1>&- 0<&-",
                          "-ex", "print 2")
         self.assertEqual(p.returncode, 0, p.stderr)
-        self.assertIn("Remote communication error", p.stderr)
+        self.assertIn("Remote connection closed: the command exited with "
+                      "status 0.", p.stderr)
         self.assertEqual(p.stdout, "$1 = 2\n")
+
+    def test_pipe_command_that_ends_says_how(self):
+        """A pipe's command that ends, with what the debugger sent it read
+        or not: the connection is said to be closed with how the command
+        ended, and the session goes on."""
+        for command, end in (
+                ("head -c 5 >/dev/null; exit 3", "exited with status 3"),
+                ("exit 4", "exited with status 4"),
+                ("head -c 5 >/dev/null; kill -9 $$",
+                 "was killed by signal 9")):
+            with self.subTest(command=command):
+                p = self.run_kez("-batch", "-nx", "-ex",
+                                 "target remote | " + command,
+                                 "-ex", "print 2")
+                self.assertEqual(p.returncode, 0, p.stderr)
+                self.assertIn("Remote connection closed: the command %s.\n"
+                              % end, p.stderr)
+                self.assertNotIn("reset by peer", p.stderr)
+                self.assertEqual(p.stdout, "$1 = 2\n")
 
     def test_alias(self):
         p = self.run_kez("-batch", "-nx",
