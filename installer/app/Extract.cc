@@ -307,10 +307,15 @@ public:
       *out = s;
       return S_OK;
     }
+    // The name is noted before the file exists, so that a terminating
+    // signal never finds a file of ours it does not know of.
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; attempt++) {
       temporaryName = TemporaryName();
+      NotePending(parent, temporaryName);
       fd = openat(parent, temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      if (fd < 0)
+        ForgetPending();
       if (fd < 0 && errno != EEXIST)
         break;
     }
@@ -319,7 +324,6 @@ public:
       temporaryName.clear();
       return FailedToPlace();
     }
-    NotePending(parent, temporaryName);
     CItemFileSink *s = new CItemFileSink(fd);
     sink = s;
     s->AddRef();
@@ -348,7 +352,10 @@ public:
       bool made = false;
       for (int attempt = 0; !made && attempt < 100; attempt++) {
         temporaryName = TemporaryName();
+        NotePending(itemFolderFd, temporaryName);
         made = symlinkat(target.c_str(), itemFolderFd, temporaryName.c_str()) == 0;
+        if (!made)
+          ForgetPending();
         if (!made && errno != EEXIST)
           break;
       }
@@ -357,7 +364,6 @@ public:
         temporaryName.clear();
         return FailedToPlace();
       }
-      NotePending(itemFolderFd, temporaryName);
       // The link's own time, as for a file; what it points to is untouched.
       utimensat(itemFolderFd, temporaryName.c_str(), times, AT_SYMLINK_NOFOLLOW);
       if (!PutInPlace())
