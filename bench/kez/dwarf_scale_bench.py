@@ -164,10 +164,7 @@ def main():
              for i in range(len(kezzes))]
     programs = [generate(work, int(s)) for s in args.sizes.split(",")]
     n = rounds.count()
-    try:
-        load = open("/proc/loadavg").read().split()[0]
-    except OSError:
-        load = "?"
+    load = rounds.load_average()
     print("%d rounds; load average at the start %s on %d cores"
           % (n, load, os.cpu_count()))
     for name, kez in zip(names, kezzes):
@@ -366,10 +363,7 @@ def main():
         for k, name in enumerate(names):
             rounds.print_row(name, [x[i] for x in samples[k]],
                              [x[i] for x in samples[-1]])
-    try:
-        load = open("/proc/loadavg").read().split()[0]
-    except OSError:
-        load = "?"
+    load = rounds.load_average()
     print()
     print("load average at the end %s" % load)
 

@@ -118,10 +118,7 @@ def main():
     work = args.work or tempfile.mkdtemp(prefix="kez-huge-unit-")
     kezzes = [os.path.abspath(k) for k in args.kez]
     n = rounds.count()
-    try:
-        load = open("/proc/loadavg").read().split()[0]
-    except OSError:
-        load = "?"
+    load = rounds.load_average()
     print("%d rounds; load average %s on %d cores"
           % (n, load, os.cpu_count()))
     for prog, target in (generate(work, args.funcs),

@@ -71,6 +71,15 @@ def figure(x):
     return "%.3f" % x
 
 
+def load_average():
+    """The system's one-minute load average as /proc gives it, or "?"."""
+    try:
+        with open("/proc/loadavg") as f:
+            return f.read().split()[0]
+    except OSError:
+        return "?"
+
+
 def print_header(unit="", out=sys.stdout):
     out.write("%-28s %12s %12s %12s %12s %8s %8s %8s\n"
               % ("", "ours best", "ours median", "anchor best", "anchor med.", "ratio", "ratio", "ratio"))
