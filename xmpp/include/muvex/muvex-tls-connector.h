@@ -149,7 +149,8 @@ MuvexTLSConnector *muvex_tls_connector_new (MuvexTLSHandler *handler);
  * @peername: (nullable): the name the certificate must carry, or NULL
  * @extra_identities: (nullable) (array zero-terminated=1): other accepted names, or NULL
  * @cancellable: (nullable): a cancellable, or NULL
- * @callback: called in the caller's thread-default main context when the connection is secured or the attempt failed
+ * @callback: called in the caller's thread-default main context when the connection is secured or
+ *     the attempt failed
  * @user_data: data passed to @callback
  *
  * Negotiates STARTTLS on @connection (or a direct handshake when
