@@ -123,7 +123,7 @@ gboolean modem_oface_is_connecting (ModemOface const *self);
 /**
  * modem_oface_add_connect_request:
  * @self: a connecting #ModemOface
- * @request: the pending request; it stays the call's (transfer none)
+ * @request: the pending request, which still belongs to its call
  *
  * For subclasses: adds @request to the requests connecting waits for.  Its
  * reply must call modem_oface_check_connected().

@@ -224,7 +224,7 @@ GType xeoskar_params_get_type (void) G_GNUC_CONST;
 XeoskarParams *xeoskar_params_new (void);
 /**
  * xeoskar_params_free: (skip)
- * @params: (nullable): the list to free, or NULL
+ * @params: the list to free; NULL is ignored
  *
  * C only: Python releases the records it holds itself.
  */
