@@ -1500,8 +1500,8 @@ LobuskResponse *lobusk_manager_user_event (LobuskManager *ami, const gchar *user
 /**
  * lobusk_manager_wait_event:
  * @ami: a connected #LobuskManager
- * @timeout: the longest wait for an event, in seconds; 0 leaves the header out (the server waits
- *     without end)
+ * @timeout: the longest wait for an event, in seconds; 0 leaves the header out (the server's
+ *     default)
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
  * @user_data: data passed to @callback
