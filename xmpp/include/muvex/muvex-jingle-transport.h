@@ -27,7 +27,7 @@ struct _MuvexJingleCandidate {
 /**
  * muvex_jingle_candidate_new:
  * @protocol: the candidate's transport protocol
- * @type: the candidate's kind (local, derived, relay)
+ * @type: the candidate's kind (local, found through STUN, or a relay)
  * @id: the candidate's id or foundation (copied)
  * @component: the component it is for, 1 for RTP and 2 for RTCP
  * @address: its numeric address (copied)
