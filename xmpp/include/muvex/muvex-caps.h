@@ -117,7 +117,7 @@ GType muvex_caps_cache_get_type (void);
 
 /**
  * muvex_caps_cache_new:
- * @path: the SQLite file to use, made when missing
+ * @path: the SQLite file to use, made when missing; a file that is no capability cache is left alone
  *
  * Returns a new on-disk cache of disco replies at @path (unref it).
  *
