@@ -101,6 +101,11 @@ CASES = [
      "G_DECLARE_FINAL_TYPE (XyzItem, xyz_item, XYZ, ITEM, GObject)\n"
      "XyzItem *xyz_item_new (void);\n",
      [r":5: xyz_item_new: no documentation block naming it"]),
+    ("a type of callback right after the opening of the C declarations",
+     "G_END_DECLS\nG_BEGIN_DECLS\ntypedef void (*XyzThingNotify) (XyzThing *thing, gpointer data);\n"
+     "/**\n * xyz_thing_watch:\n * @thing: a #XyzThing\n * @notify: (scope forever): called on each change\n"
+     " * @data: (closure): data for @notify\n */\n"
+     "void xyz_thing_watch (XyzThing *thing, XyzThingNotify notify, gpointer data);\n", []),
     ("a header outside the GLib declarations is not looked at",
      None, []),
 ]
