@@ -73,10 +73,6 @@ G_GNUC_INTERNAL gboolean lowarth_check_result (
 G_GNUC_INTERNAL void lowarth_set_peers (const char *disc_host, const char *login_host, guint login_port,
     const char *product_host, GTlsDatabase *database);
 
-G_END_DECLS
-
-#endif
-
 // The parts of a look-up, shared by its synchronous and asynchronous forms.
 struct _LowarthEanPrivate {
   char *service;
@@ -193,3 +189,7 @@ G_GNUC_INTERNAL gboolean lowarth_amz_read (SoupMessage *msg, char **title, char 
  * Returns: (transfer full) (nullable): the document (an xmlDocPtr), or NULL
  */
 G_GNUC_INTERNAL void *lowarth_read_xml (const char *text, gsize length);
+
+G_END_DECLS
+
+#endif
