@@ -80,7 +80,7 @@ void jarnel_release_resources(void);
  * @param_values: the three values: the instance, then the int and the pointer
  *   arguments
  * @invocation_hint: the emission's hint, unused
- * @marshal_data: (nullable): the callback to call instead of the closure's own, or NULL
+ * @marshal_data: the callback to call instead of the closure's own, or NULL
  *
  * Closure marshaller of handlers taking (instance, int, pointer, data).
  */
