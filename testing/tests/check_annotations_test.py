@@ -106,6 +106,9 @@ CASES = [
      "/**\n * xyz_thing_watch:\n * @thing: a #XyzThing\n * @notify: (scope forever): called on each change\n"
      " * @data: (closure): data for @notify\n */\n"
      "void xyz_thing_watch (XyzThing *thing, XyzThingNotify notify, gpointer data);\n", []),
+    ("a line comment between the opening of the C declarations and a function",
+     "G_END_DECLS\nG_BEGIN_DECLS\n// The names (see notes.c).\n"
+     "/**\n * xyz_name:\n *\n * Returns: (transfer none): the name\n */\nconst gchar *xyz_name (void);\n", []),
     ("a header outside the GLib declarations is not looked at",
      None, []),
 ]
