@@ -221,6 +221,211 @@ void lomeca_message_set_value (LomecaMessage *message, const char *name, const G
    (or a message without named values) gives a critical and 0, FALSE or
    NULL, as does get_string for a value that is not a string; the other
    getters expect the value to be of their type.  */
+/**
+ * lomeca_message_get_string:
+ * @message: a #LomecaMessage
+ * @key: the name of a value that holds a string
+ *
+ * Reads the named value as a string; the value must be of that type.
+ *
+ * Returns: the string the message holds (not a copy), or NULL with a critical for a missing name or
+ *   a value that is not a string
+ */
+/**
+ * lomeca_message_set_string:
+ * @message: a #LomecaMessage
+ * @key: the name to store the value under (copied), replacing what was there
+ * @value: the string to store a copy of, or NULL
+ *
+ * Stores a string under @key.
+ */
+/**
+ * lomeca_message_get_int:
+ * @message: a #LomecaMessage
+ * @key: the name of a value that holds an int
+ *
+ * Reads the named value as an int; the value must be of that type.
+ *
+ * Returns: the int, or 0 with a critical for a missing name
+ */
+/**
+ * lomeca_message_set_int:
+ * @message: a #LomecaMessage
+ * @key: the name to store the value under (copied), replacing what was there
+ * @value: the int to store
+ *
+ * Stores an int under @key.
+ */
+/**
+ * lomeca_message_get_int64:
+ * @message: a #LomecaMessage
+ * @key: the name of a value that holds a 64-bit integer
+ *
+ * Reads the named value as a 64-bit integer; the value must be of that type.
+ *
+ * Returns: the integer, or 0 with a critical for a missing name
+ */
+/**
+ * lomeca_message_set_int64:
+ * @message: a #LomecaMessage
+ * @key: the name to store the value under (copied), replacing what was there
+ * @value: the integer to store
+ *
+ * Stores a 64-bit integer under @key.
+ */
+/**
+ * lomeca_message_get_float:
+ * @message: a #LomecaMessage
+ * @key: the name of a value that holds a float
+ *
+ * Reads the named value as a float; the value must be of that type.
+ *
+ * Returns: the float, or 0 with a critical for a missing name
+ */
+/**
+ * lomeca_message_set_float:
+ * @message: a #LomecaMessage
+ * @key: the name to store the value under (copied), replacing what was there
+ * @value: the float to store
+ *
+ * Stores a float under @key.
+ */
+/**
+ * lomeca_message_get_double:
+ * @message: a #LomecaMessage
+ * @key: the name of a value that holds a double
+ *
+ * Reads the named value as a double; the value must be of that type.
+ *
+ * Returns: the double, or 0 with a critical for a missing name
+ */
+/**
+ * lomeca_message_set_double:
+ * @message: a #LomecaMessage
+ * @key: the name to store the value under (copied), replacing what was there
+ * @value: the double to store
+ *
+ * Stores a double under @key.
+ */
+/**
+ * lomeca_message_get_long:
+ * @message: a #LomecaMessage
+ * @key: the name of a value that holds a long
+ *
+ * Reads the named value as a long; the value must be of that type.
+ *
+ * Returns: the long, or 0 with a critical for a missing name
+ */
+/**
+ * lomeca_message_set_long:
+ * @message: a #LomecaMessage
+ * @key: the name to store the value under (copied), replacing what was there
+ * @value: the long to store
+ *
+ * Stores a long under @key.
+ */
+/**
+ * lomeca_message_get_ulong:
+ * @message: a #LomecaMessage
+ * @key: the name of a value that holds an unsigned long
+ *
+ * Reads the named value as an unsigned long; the value must be of that type.
+ *
+ * Returns: the unsigned long, or 0 with a critical for a missing name
+ */
+/**
+ * lomeca_message_set_ulong:
+ * @message: a #LomecaMessage
+ * @key: the name to store the value under (copied), replacing what was there
+ * @value: the unsigned long to store
+ *
+ * Stores an unsigned long under @key.
+ */
+/**
+ * lomeca_message_get_char:
+ * @message: a #LomecaMessage
+ * @key: the name of a value that holds a signed char
+ *
+ * Reads the named value as a signed char; the value must be of that type.
+ *
+ * Returns: the char, or 0 with a critical for a missing name
+ */
+/**
+ * lomeca_message_set_char:
+ * @message: a #LomecaMessage
+ * @key: the name to store the value under (copied), replacing what was there
+ * @value: the char to store
+ *
+ * Stores a signed char under @key.
+ */
+/**
+ * lomeca_message_get_uchar:
+ * @message: a #LomecaMessage
+ * @key: the name of a value that holds an unsigned char
+ *
+ * Reads the named value as an unsigned char; the value must be of that type.
+ *
+ * Returns: the unsigned char, or 0 with a critical for a missing name
+ */
+/**
+ * lomeca_message_set_uchar:
+ * @message: a #LomecaMessage
+ * @key: the name to store the value under (copied), replacing what was there
+ * @value: the unsigned char to store
+ *
+ * Stores an unsigned char under @key.
+ */
+/**
+ * lomeca_message_get_boolean:
+ * @message: a #LomecaMessage
+ * @key: the name of a value that holds a boolean
+ *
+ * Reads the named value as a boolean; the value must be of that type.
+ *
+ * Returns: the boolean, or FALSE with a critical for a missing name
+ */
+/**
+ * lomeca_message_set_boolean:
+ * @message: a #LomecaMessage
+ * @key: the name to store the value under (copied), replacing what was there
+ * @value: the boolean to store
+ *
+ * Stores a boolean under @key.
+ */
+/**
+ * lomeca_message_get_pointer:
+ * @message: a #LomecaMessage
+ * @key: the name of a value that holds a pointer
+ *
+ * Reads the named value as a pointer; the value must be of that type.
+ *
+ * Returns: the pointer as stored, or NULL with a critical for a missing name
+ */
+/**
+ * lomeca_message_set_pointer:
+ * @message: a #LomecaMessage
+ * @key: the name to store the value under (copied), replacing what was there
+ * @value: the pointer to store; the message does not own what it points to
+ *
+ * Stores a pointer under @key.
+ */
+/**
+ * lomeca_message_get_object:
+ * @message: a #LomecaMessage
+ * @key: the name of a value that holds a GObject
+ *
+ * Reads the named value as a GObject; the value must be of that type.
+ *
+ * Returns: the object the message holds (no new reference), or NULL with a critical for a missing name
+ */
+/**
+ * lomeca_message_set_object:
+ * @message: a #LomecaMessage
+ * @key: the name to store the value under (copied), replacing what was there
+ * @value: the GObject to store, referenced by the message, or NULL
+ *
+ * Stores a GObject under @key.
+ */
 #define LOMECA_MESSAGE_ACCESSORS(name, ctype)                                      \
   ctype lomeca_message_get_##name (const LomecaMessage *message, const char *key); \
   void lomeca_message_set_##name (LomecaMessage *message, const char *key, ctype value);
