@@ -415,6 +415,7 @@ G_DECLARE_FINAL_TYPE (XeltorThread, xeltor_thread, XELTOR, THREAD, GObject)
  * xeltor_mdc_put: (skip)
  * @key: the key, copied
  * @format: the value's printf format
+ * @...: the arguments of @format
  *
  * Stores @key and the formatted value, replacing any old one.
  */
