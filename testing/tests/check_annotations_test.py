@@ -109,6 +109,10 @@ CASES = [
     ("a line comment between the opening of the C declarations and a function",
      "G_END_DECLS\nG_BEGIN_DECLS\n// The names (see notes.c).\n"
      "/**\n * xyz_name:\n *\n * Returns: (transfer none): the name\n */\nconst gchar *xyz_name (void);\n", []),
+    ("a function after a type macro and the defines that go with it",
+     "G_DECLARE_FINAL_TYPE (XyzItem, xyz_item, XYZ, ITEM, GObject)\n#define XYZ_TYPE_ITEM \\\n  (xyz_item_get_type ())\n"
+     "void xyz_item_put (XyzItem *item, const char *key, ...);\n",
+     [r":7: xyz_item_put: no documentation block naming it"]),
     ("a header outside the GLib declarations is not looked at",
      None, []),
 ]
