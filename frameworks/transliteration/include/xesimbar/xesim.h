@@ -27,7 +27,7 @@ G_DECLARE_DERIVABLE_TYPE (XesimTransliterator, xesim_transliterator, XESIM, TRAN
 
 struct _XesimTransliteratorClass {
   GObjectClass parent_class;
-  char *(*transliterate) (XesimTransliterator *self, const char *input, guint *end, GError **error);
+  char *(*transliterate) (XesimTransliterator *transliterator, const char *input, guint *end, GError **error);
 };
 
 /**
