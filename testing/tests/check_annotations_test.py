@@ -113,6 +113,9 @@ CASES = [
      "G_DECLARE_FINAL_TYPE (XyzItem, xyz_item, XYZ, ITEM, GObject)\n#define XYZ_TYPE_ITEM \\\n  (xyz_item_get_type ())\n"
      "void xyz_item_put (XyzItem *item, const char *key, ...);\n",
      [r":7: xyz_item_put: no documentation block naming it"]),
+    ("a function that returns a pointer to a struct, and a struct",
+     "struct _XyzPoint { int x; int y; };\nstruct _XyzNode *xyz_thing_get_node (XyzThing *thing);\n",
+     [r":5: xyz_thing_get_node: no documentation block naming it"]),
     ("a header outside the GLib declarations is not looked at",
      None, []),
 ]
@@ -152,6 +155,10 @@ class CheckAnnotations(unittest.TestCase):
         headers = module.installed_headers(TOP)
         self.assertIn(os.path.join(TOP, "stores", "redis", "include", "xevandor", "redis-client.h"), headers)
         self.assertFalse([h for h in headers if "/build" in os.path.relpath(h, TOP)])
+        # A rule inside a CMake function installs the headers of the folder
+        # that calls it.
+        self.assertIn(os.path.join(TOP, "plugins", "hosts", "colour-sensors", "huey", "include", "muchroa",
+                                   "huey-device.h"), headers)
 
 
 if __name__ == "__main__":

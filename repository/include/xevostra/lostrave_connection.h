@@ -219,6 +219,7 @@ gboolean lostrave_connection_is_enabled_workspace (LostraveConnection *self);
 
 /**
  * lostrave_core_connection_get_gda_connection:
+ * @self: a #LostraveConnection
  *
  * The database underneath, for the repository's SQL tool: the open libgda
  * connection (NULL when none; owned by @self), the SQL parser of its
@@ -231,8 +232,11 @@ gboolean lostrave_connection_is_enabled_workspace (LostraveConnection *self);
 struct _GdaConnection *lostrave_core_connection_get_gda_connection (LostraveConnection *self);
 /**
  * lostrave_core_query_parser:
+ * @lorq: a #LostraveConnection
  *
- * See lostrave_core_connection_get_gda_connection().
+ * The SQL parser of the provider of @lorq's libgda connection, made on
+ * first use and owned by @lorq (see
+ * lostrave_core_connection_get_gda_connection()).
  *
  * Returns: (transfer none) (nullable): the parser
  */

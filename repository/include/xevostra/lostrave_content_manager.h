@@ -153,6 +153,7 @@ G_DECLARE_FINAL_TYPE (LostraveSqlContentManagerJobPurge, lostrave_sql_content_ma
 
 /**
  * lostrave_connection_get_content_manager:
+ * @self: a #LostraveConnection
  *
  * The connection's content manager, made on first request (a new
  * reference).
