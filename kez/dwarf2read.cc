@@ -4572,11 +4572,12 @@ dwarf2_psymtabs_build (struct objfile *objfile)
 				     nullptr);
       build_comp_unit_list ();
       objfile->psymtab_address_map = addrmap_new_mutable (&guard.temp_obstack);
-      /* A partial symbol (and its name) for about every 64 bytes of DIEs
-	 of a C program: the caches are grown once for that many.  */
+      /* A partial symbol for about every 64 bytes of DIEs of a C
+	 program: the cache is grown once for that many.  (Their names
+	 mostly lie in the string section and are not copied: the name
+	 cache grows with the few that are.)  */
       unsigned long expected = dwarf2_per_objfile->info.size / 64;
       bcache_reserve (objfile->psymbol_cache, expected);
-      bcache_reserve (objfile->per_bfd->filename_cache, expected);
 
       build_type_psymtabs (0);
       size_t n_own_type_units = dwarf2_per_objfile->all_type_units.size ();
