@@ -96,7 +96,7 @@ file_name_number (const char *name)
   if (name == nullptr)
     return 0;
   /* Consecutive symbols mostly share their file.  */
-  static unsigned int last;
+  static thread_local unsigned int last;
   if (last != 0 && strcmp (file_name_at (last), name) == 0)
     return last;
   std::lock_guard<std::mutex> hold (file_names_lock);
