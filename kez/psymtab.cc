@@ -146,7 +146,11 @@ psymbol_list_extend (struct psymbol_allocation_list *list)
     }
   else
     {
-      new_size = list->size * 2;
+      /* A quarter more each time: the room a large list has past its
+	 symbols while the reader still adds to it stays small (the
+	 copies a growing makes are few, as large blocks are moved by
+	 remapping their pages).  */
+      new_size = list->size + std::max (list->size / 4, 255);
       list->list = (struct partial_symbol **) xrealloc (
 	list->list, new_size * sizeof (struct partial_symbol *));
     }
