@@ -569,10 +569,9 @@ struct RESearch::Compiling {
 bool RESearch::KeepsProgram(const char *pattern, int length, bool caseSensitive, bool posix) {
   // The same pattern compiled again is told at once by its length and
   // bytes.
-  bool samePattern = compiled && caseSensitive == compiledCaseSensitive && posix == compiledPosix &&
-                     compiledPattern.size() == static_cast<size_t>(length);
-  for (int i = 0; i < length && samePattern; i++)
-    samePattern = compiledPattern[static_cast<size_t>(i)] == pattern[i];
+  const bool samePattern = compiled && caseSensitive == compiledCaseSensitive && posix == compiledPosix &&
+                           compiledPattern.size() == static_cast<size_t>(length) &&
+                           std::memcmp(compiledPattern.data(), pattern, static_cast<size_t>(length)) == 0;
   // Where the word characters make part of the program, any change of the
   // classes since compiles it again.
   const unsigned classChanges = charClasses->Changes();
