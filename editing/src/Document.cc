@@ -180,8 +180,8 @@ int Document::LineEnd(int line) const {
     return 0;
   if (line >= LinesTotal() - 1)
     return Length();
-  int position = LineStart(line + 1);
-  if ((position > 1) && (CharAt(position - 1) == '\n') && (CharAt(position - 2) == '\r'))
+  const int position = buffer.LineStart(line + 1);
+  if ((position > 1) && (buffer.CharAt(position - 1) == '\n') && (buffer.CharAt(position - 2) == '\r'))
     return position - 2;
   return position - 1;
 }
@@ -272,7 +272,7 @@ bool Document::InGoodUTF8(int pos, int &start, int &end) const {
 // When lines are terminated with \r\n pairs which should be treated as one character.
 // When displaying DBCS text such as Japanese.
 // If moving, move the position in the indicated direction.
-int Document::MovePositionOutsideChar(int pos, int moveDir, bool checkLineEnd) const {
+int Document::MovePositionOutsideCharOf(int pos, int moveDir, bool checkLineEnd) const {
   if (pos <= 0)
     return 0;
   if (pos >= Length())
