@@ -40,6 +40,8 @@ class Partitioning {
   SplitVectorWithRangeAdd *body = nullptr;
   // The partition PartitionFromPosition found last.
   mutable int lastFound = 0;
+  // How far from it the bounds of a look-up are widened step by step.
+  static constexpr int farStep = 256;
 
   // Adds the pending delta to the stored starts up to partitionUpTo.
   void ApplyStep(int partitionUpTo) {
@@ -143,14 +145,14 @@ public:
     // pos.  Searches and edits move along the text, so the partition found
     // last and those beside it come first: the bounds are widened from it
     // by steps that double, which finds a partition near the last one in
-    // a few looks wherever it lies, and a far one in twice the looks of a
-    // search of the whole.
+    // a few looks wherever it lies.  Past a few hundred partitions away the
+    // rest is halved as for any other.
     int lower = 0;
     int upper = Partitions() - 1;
     if (lastFound < Partitions()) {
       if (PositionFromPartition(lastFound) <= pos) {
         lower = lastFound;
-        for (int step = 1; lower < upper; step *= 2) {
+        for (int step = 1; step <= farStep && lower < upper; step *= 2) {
           const int probe = lower + std::min(step, upper - lower);
           if (PositionFromPartition(probe) > pos) {
             upper = probe - 1;
@@ -160,7 +162,7 @@ public:
         }
       } else {
         upper = lastFound - 1;
-        for (int step = 1; lower < upper; step *= 2) {
+        for (int step = 1; step <= farStep && lower < upper; step *= 2) {
           const int probe = upper - std::min(step, upper - lower);
           if (PositionFromPartition(probe) <= pos) {
             lower = probe;
