@@ -74,6 +74,12 @@ public:
 
 const unsigned char *FindByteInRange(const unsigned char *p, const unsigned char *end, unsigned char low,
                                      unsigned char high) {
+  if (low == high) {
+    // One byte: the C library's search reads the widest words the
+    // processor has.
+    const void *hit = p < end ? std::memchr(p, low, static_cast<size_t>(end - p)) : nullptr;
+    return hit ? static_cast<const unsigned char *>(hit) : end;
+  }
 #ifdef __SSE2__
   const __m128i base = _mm_set1_epi8(static_cast<char>(low));
   const __m128i span = _mm_set1_epi8(static_cast<char>(high - low));
@@ -96,6 +102,9 @@ namespace {
 // same from the end.
 const unsigned char *FindLastByteInRange(const unsigned char *begin, const unsigned char *end, unsigned char low,
                                          unsigned char high) {
+  if (low == high)
+    return begin < end ? static_cast<const unsigned char *>(memrchr(begin, low, static_cast<size_t>(end - begin)))
+                       : nullptr;
 #ifdef __SSE2__
   const __m128i base = _mm_set1_epi8(static_cast<char>(low));
   const __m128i span = _mm_set1_epi8(static_cast<char>(high - low));
