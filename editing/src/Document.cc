@@ -168,10 +168,6 @@ int Document::LineFromHandle(int markerHandle) {
   return markers->LineFromHandle(markerHandle);
 }
 
-int Document::LineStart(int line) const {
-  return buffer.LineStart(line);
-}
-
 // The position before the line's end-of-line bytes.
 int Document::LineEnd(int line) const {
   // Before the first line there is only the empty text at position 0, as
@@ -184,10 +180,6 @@ int Document::LineEnd(int line) const {
   if ((position > 1) && (buffer.CharAt(position - 1) == '\n') && (buffer.CharAt(position - 2) == '\r'))
     return position - 2;
   return position - 1;
-}
-
-int Document::LineFromPosition(int pos) const {
-  return buffer.LineFromPosition(pos);
 }
 
 int Document::ClampPositionIntoDocument(int pos) const {

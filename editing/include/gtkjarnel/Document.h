@@ -191,7 +191,8 @@ public:
   int Version() const override { return 0; }
   void SetErrorStatus(int status) override;
 
-  int LineFromPosition(int position) const override;
+  // In place where the caller holds a Document.
+  int LineFromPosition(int position) const final { return buffer.LineFromPosition(position); }
   int ClampPositionIntoDocument(int pos) const;
   bool IsCrLf(int pos) const;
   int LenChar(int pos) const;
@@ -261,7 +262,7 @@ public:
   void GetStyleRange(unsigned char *buffer_, int position, int lengthRetrieve) const {
     buffer.GetStyleRange(buffer_, position, lengthRetrieve);
   }
-  int LineStart(int line) const override;
+  int LineStart(int line) const final { return buffer.LineStart(line); }
   int LineEnd(int line) const;
   int Length() const override { return buffer.Length(); }
   int LinesTotal() const { return buffer.Lines(); }
