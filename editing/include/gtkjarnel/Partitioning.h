@@ -137,9 +137,15 @@ public:
   int PartitionFromPosition(int pos) const {
     if (body->Length() <= 1)
       return 0;
-    if (pos >= PositionFromPartition(Partitions()))
+    // PositionFromPartition for the partitions the look-up reads, all of
+    // them in range.
+    const auto startOf = [this](int partition) {
+      const int start = body->ValueAt(partition);
+      return partition > stepFrom ? start + stepDelta : start;
+    };
+    if (pos >= startOf(Partitions()))
       return Partitions() - 1;
-    if (pos < PositionFromPartition(1))
+    if (pos < startOf(1))
       return 0;
     // The answer lies in [lower, upper]: the start of lower is at or before
     // pos.  Searches and edits move along the text, so the partition found
@@ -150,11 +156,11 @@ public:
     int lower = 0;
     int upper = Partitions() - 1;
     if (lastFound < Partitions()) {
-      if (PositionFromPartition(lastFound) <= pos) {
+      if (startOf(lastFound) <= pos) {
         lower = lastFound;
         for (int step = 1; step <= farStep && lower < upper; step *= 2) {
           const int probe = lower + std::min(step, upper - lower);
-          if (PositionFromPartition(probe) > pos) {
+          if (startOf(probe) > pos) {
             upper = probe - 1;
             break;
           }
@@ -164,7 +170,7 @@ public:
         upper = lastFound - 1;
         for (int step = 1; step <= farStep && lower < upper; step *= 2) {
           const int probe = upper - std::min(step, upper - lower);
-          if (PositionFromPartition(probe) <= pos) {
+          if (startOf(probe) <= pos) {
             lower = probe;
             break;
           }
@@ -174,10 +180,7 @@ public:
     }
     while (lower < upper) {
       const int middle = (upper + lower + 1) / 2;
-      int posMiddle = body->ValueAt(middle);
-      if (middle > stepFrom)
-        posMiddle += stepDelta;
-      if (pos < posMiddle)
+      if (pos < startOf(middle))
         upper = middle - 1;
       else
         lower = middle;
