@@ -39,7 +39,7 @@ typedef struct {
  * @props: the transport's property fields
  * @property_id: one of the JINGLE_TRANSPORT_PROP_ ids
  * @value: where the property's value is put
- * @pspec: the property's specification, for the warning about an unknown id
+ * @pspec: the #GParamSpec of the property, for the warning about an unknown id
  *
  * The get_property of the transport properties, over @props.
  */
@@ -51,7 +51,7 @@ void _muvex_jingle_transport_get_property (
  * @props: the transport's property fields
  * @property_id: one of the JINGLE_TRANSPORT_PROP_ ids
  * @value: the property's new value
- * @pspec: the property's specification, for the warning about an unknown id
+ * @pspec: the #GParamSpec of the property, for the warning about an unknown id
  *
  * The set_property of the transport properties, over @props.
  */

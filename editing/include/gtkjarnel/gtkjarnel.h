@@ -130,7 +130,7 @@ void _gtk_jarnel_class_install_style_properties(GtkJarnelClass *klass);
  * @object: the widget, as a #GObject
  * @prop_id: the property's identifier within the class
  * @value: the value to fill, initialised to the property's type
- * @pspec: the property's specification
+ * @pspec: the #GParamSpec of the property
  *
  * The class's GObject property getter: reads the property through its
  * editor message or getter into @value.  An unknown @prop_id, or a property
@@ -143,7 +143,7 @@ void gtk_jarnel_get_property(GObject *object, guint prop_id, GValue *value, GPar
  * @object: the widget, as a #GObject
  * @prop_id: the property's identifier within the class
  * @value: the new value, of the property's type (read only)
- * @pspec: the property's specification
+ * @pspec: the #GParamSpec of the property
  *
  * The class's GObject property setter: writes @value through the
  * property's message or setter.  An unknown @prop_id, or a property that

@@ -283,7 +283,7 @@ gpointer jaskel_user_function_value_get_context (const GValue *value);
  * @object_type: #JASKEL_TYPE_USER_FUNCTION_CONTEXT or a subtype, the type of the values
  * @flags: the flags of the property
  *
- * A new parameter specification for a property holding a call context.
+ * A new #GParamSpec for a property holding a call context.
  *
  * Returns: (transfer floating): the #GParamSpec
  */
