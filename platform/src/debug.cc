@@ -378,12 +378,65 @@ std::string read_cstring(Process *p, uint64_t addr, size_t max = 4096) {
   return s;
 }
 
+// The state letter of thread TID in /proc ('R', 'S', 't', 'Z', ...), or 0
+// when it is gone.
+char thread_state(pid_t tid) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", tid);
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return 0;
+  char buf[512];
+  ssize_t n = read(fd, buf, sizeof buf - 1);
+  close(fd);
+  if (n <= 0)
+    return 0;
+  buf[n] = '\0';
+  const char *end = std::strrchr(buf, ')');
+  return end && end[1] == ' ' ? end[2] : 0;
+}
+
+// A request about a thread in a ptrace stop.  The kernel tells of a stop
+// while the thread is still on its way into it, and a request made then
+// fails as if the thread ran (ESRCH) for as long as it takes to get there:
+// on a busy machine, a scheduling round or more.  Such a request is made
+// again, the thread given the processor meanwhile, until it goes through,
+// the thread has ended or sleeps (it does run), or a second has passed.
+long held_ptrace(enum __ptrace_request request, pid_t tid, void *addr, void *data) {
+  errno = 0;
+  long r = ptrace(request, tid, addr, data);
+  if (errno != ESRCH)
+    return r;
+  timespec start;
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  for (int tries = 0;; ++tries) {
+    char state = thread_state(tid);
+    if (state != 'R' && state != 't')
+      break;
+    if (tries < 64) {
+      sched_yield();
+    } else {
+      timespec now, pause{0, 100000};
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      if (now.tv_sec - start.tv_sec > 1)
+        break;
+      nanosleep(&pause, nullptr);
+    }
+    errno = 0;
+    r = ptrace(request, tid, addr, data);
+    if (errno != ESRCH)
+      return r;
+  }
+  errno = ESRCH;
+  return -1;
+}
+
 bool get_regs(pid_t tid, user_regs_struct *r) {
-  return ptrace(PTRACE_GETREGS, tid, nullptr, r) == 0;
+  return held_ptrace(PTRACE_GETREGS, tid, nullptr, r) == 0;
 }
 
 bool set_regs(pid_t tid, const user_regs_struct *r) {
-  return ptrace(PTRACE_SETREGS, tid, nullptr, const_cast<user_regs_struct *>(r)) == 0;
+  return held_ptrace(PTRACE_SETREGS, tid, nullptr, const_cast<user_regs_struct *>(r)) == 0;
 }
 
 size_t debugreg_offset(int i) {
@@ -392,7 +445,7 @@ size_t debugreg_offset(int i) {
 
 bool peek_debugreg(pid_t tid, int i, uint64_t *v) {
   errno = 0;
-  long r = ptrace(PTRACE_PEEKUSER, tid, reinterpret_cast<void *>(debugreg_offset(i)), nullptr);
+  long r = held_ptrace(PTRACE_PEEKUSER, tid, reinterpret_cast<void *>(debugreg_offset(i)), nullptr);
   if (errno != 0)
     return false;
   *v = static_cast<uint64_t>(r);
@@ -400,7 +453,8 @@ bool peek_debugreg(pid_t tid, int i, uint64_t *v) {
 }
 
 bool poke_debugreg(pid_t tid, int i, uint64_t v) {
-  return ptrace(PTRACE_POKEUSER, tid, reinterpret_cast<void *>(debugreg_offset(i)), reinterpret_cast<void *>(v)) == 0;
+  return held_ptrace(PTRACE_POKEUSER, tid, reinterpret_cast<void *>(debugreg_offset(i)), reinterpret_cast<void *>(v)) ==
+         0;
 }
 
 bool insert_hidden(Process *p, uint64_t addr) {
@@ -895,8 +949,8 @@ bool event_message(Thread &t, int event, unsigned long *msg) {
   siginfo_t si;
   // The message first: a thread still in that stop once it was read had
   // not left it.
-  if (ptrace(PTRACE_GETEVENTMSG, t.tid, nullptr, msg) == 0 && ptrace(PTRACE_GETSIGINFO, t.tid, nullptr, &si) == 0 &&
-      si.si_code == (SIGTRAP | (event << 8)))
+  if (held_ptrace(PTRACE_GETEVENTMSG, t.tid, nullptr, msg) == 0 &&
+      held_ptrace(PTRACE_GETSIGINFO, t.tid, nullptr, &si) == 0 && si.si_code == (SIGTRAP | (event << 8)))
     return true;
   t.stopped = false;
   return false;
@@ -974,7 +1028,7 @@ void translate_stop(Process *p, Thread &t, int status) {
           close(fd);
         }
       }
-      ptrace(PTRACE_DETACH, child, nullptr, nullptr);
+      held_ptrace(PTRACE_DETACH, child, nullptr, nullptr);
     }
     return;
   }
@@ -987,7 +1041,7 @@ void translate_stop(Process *p, Thread &t, int status) {
     // Let it go: the exit itself is reported when the thread is reaped.
     t.exiting = true;
     t.stopped = false;
-    ptrace(PTRACE_CONT, tid, nullptr, nullptr);
+    held_ptrace(PTRACE_CONT, tid, nullptr, nullptr);
     return;
   case PTRACE_EVENT_STOP:
     return; // interruption, group stop or first stop: nothing to report
@@ -997,11 +1051,17 @@ void translate_stop(Process *p, Thread &t, int status) {
 
   siginfo_t si;
   std::memset(&si, 0, sizeof si);
-  t.has_siginfo = ptrace(PTRACE_GETSIGINFO, tid, nullptr, &si) == 0;
+  t.has_siginfo = held_ptrace(PTRACE_GETSIGINFO, tid, nullptr, &si) == 0;
   t.siginfo = si;
   user_regs_struct r;
   std::memset(&r, 0, sizeof r);
-  get_regs(tid, &r);
+  if (!get_regs(tid, &r)) {
+    // Out of its stop again before it could be looked at: only the end of
+    // the process does that, and the thread's end follows.  Nothing of a
+    // stop whose place is unknown is reported, nor written back.
+    t.stopped = false;
+    return;
+  }
 
   if (!p->started && !(sig == SIGTRAP && p->hidden.count(r.rip - 1))) {
     ensure_create_reported(p);
@@ -1263,7 +1323,7 @@ bool release_killed(Process *p) {
   if (p->exited || !process_signal_pending(p->pid, SIGKILL))
     return false;
   for (auto &[tid, t] : p->threads)
-    if (t.stopped && !t.gone && !t.exiting && ptrace(PTRACE_CONT, tid, nullptr, nullptr) == 0)
+    if (t.stopped && !t.gone && !t.exiting && held_ptrace(PTRACE_CONT, tid, nullptr, nullptr) == 0)
       t.stopped = false;
   return true;
 }
@@ -1369,7 +1429,7 @@ void stop_all(Process *p) {
 void apply_options(Thread &t) {
   if (t.options_current)
     return;
-  if (ptrace(PTRACE_SETOPTIONS, t.tid, nullptr, reinterpret_cast<void *>(ptrace_options())) == 0)
+  if (held_ptrace(PTRACE_SETOPTIONS, t.tid, nullptr, reinterpret_cast<void *>(ptrace_options())) == 0)
     t.options_current = true;
 }
 
@@ -1418,7 +1478,7 @@ bool step_over_hidden(Process *p, Thread &t) {
   t.pending_signal = 0;
   apply_options(t);
   int st = 0;
-  bool ok = ptrace(PTRACE_SINGLESTEP, t.tid, nullptr, reinterpret_cast<void *>(static_cast<long>(sig))) == 0;
+  bool ok = held_ptrace(PTRACE_SINGLESTEP, t.tid, nullptr, reinterpret_cast<void *>(static_cast<long>(sig))) == 0;
   t.stopped = !ok;
   while (ok) {
     pid_t w = waitpid(t.tid, &st, __WALL);
@@ -1430,7 +1490,7 @@ bool step_over_hidden(Process *p, Thread &t) {
       break;
     }
     if (WIFSTOPPED(st) && (st >> 16) == PTRACE_EVENT_STOP) {
-      ptrace(PTRACE_SINGLESTEP, t.tid, nullptr, nullptr);
+      held_ptrace(PTRACE_SINGLESTEP, t.tid, nullptr, nullptr);
       continue;
     }
     break;
@@ -1447,7 +1507,8 @@ bool step_over_hidden(Process *p, Thread &t) {
   siginfo_t si;
   std::memset(&si, 0, sizeof si);
   if (WIFSTOPPED(st) && WSTOPSIG(st) == SIGTRAP && (st >> 16) == 0 &&
-      ptrace(PTRACE_GETSIGINFO, t.tid, nullptr, &si) == 0 && (si.si_code == TRAP_TRACE || si.si_code == TRAP_BRKPT)) {
+      held_ptrace(PTRACE_GETSIGINFO, t.tid, nullptr, &si) == 0 &&
+      (si.si_code == TRAP_TRACE || si.si_code == TRAP_BRKPT)) {
     t.stopped = true;
     if (at == p->r_brk)
       library_state_changed(p, t.tid);
@@ -1670,7 +1731,7 @@ void reap_failed_child(pid_t pid) {
       return;
     if (WIFEXITED(st) || WIFSIGNALED(st))
       return;
-    ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+    held_ptrace(PTRACE_CONT, pid, nullptr, nullptr);
   }
 }
 
@@ -1682,7 +1743,7 @@ void take_pending_trap(Process *p, Thread &t) {
   for (int tries = 0; tries < 4; ++tries) {
     if (p->exited || t.gone || t.exiting || !t.stopped || !thread_signal_pending(p->pid, t.tid, SIGTRAP))
       return;
-    if (ptrace(PTRACE_CONT, t.tid, nullptr, nullptr) != 0)
+    if (held_ptrace(PTRACE_CONT, t.tid, nullptr, nullptr) != 0)
       return;
     t.stopped = false;
     int st;
@@ -2151,7 +2212,7 @@ BOOL CreateProcessA(LPCSTR application, LPSTR command_line, void *process_attrib
         return fail(ERROR_GEN_FAILURE);
       if ((st >> 16) == PTRACE_EVENT_EXEC)
         break;
-      ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+      held_ptrace(PTRACE_CONT, pid, nullptr, nullptr);
     }
     auto p = std::make_unique<Process>();
     p->pid = pid;
@@ -2368,7 +2429,7 @@ BOOL DebugActiveProcessStop(DWORD pid_value) {
     poke_debugreg(tid, 7, 0);
     for (int i = 0; i < 4; ++i)
       poke_debugreg(tid, i, 0);
-    ptrace(PTRACE_DETACH, tid, nullptr, reinterpret_cast<void *>(static_cast<long>(t.pending_signal)));
+    held_ptrace(PTRACE_DETACH, tid, nullptr, reinterpret_cast<void *>(static_cast<long>(t.pending_signal)));
   }
   unshare_console(p->pid);
   if (p->mem_fd >= 0)
@@ -2528,7 +2589,7 @@ BOOL platform_set_thread_signal_info(HANDLE thread, LPCVOID buffer, DWORD size) 
   siginfo_t changed = t->siginfo;
   if (size != 0)
     std::memcpy(&changed, buffer, size);
-  if (ptrace(PTRACE_SETSIGINFO, t->tid, nullptr, &changed) != 0)
+  if (held_ptrace(PTRACE_SETSIGINFO, t->tid, nullptr, &changed) != 0)
     return fail(ERROR_ACCESS_DENIED);
   t->siginfo = changed;
   return TRUE;
@@ -2588,7 +2649,7 @@ BOOL GetThreadContext(HANDLE thread, LPCONTEXT context) {
   }
   if (flags & 0x8) {
     user_fpregs_struct f;
-    if (ptrace(PTRACE_GETFPREGS, t->tid, nullptr, &f) != 0)
+    if (held_ptrace(PTRACE_GETFPREGS, t->tid, nullptr, &f) != 0)
       return fail(ERROR_ACCESS_DENIED);
     std::memcpy(&context->u.FltSave, &f, sizeof f);
     context->MxCsr = f.mxcsr;
@@ -2688,7 +2749,7 @@ BOOL SetThreadContext(HANDLE thread, const CONTEXT *context) {
   if (flags & 0x8) {
     user_fpregs_struct f;
     std::memcpy(&f, &context->u.FltSave, sizeof f);
-    if (ptrace(PTRACE_SETFPREGS, t->tid, nullptr, &f) != 0)
+    if (held_ptrace(PTRACE_SETFPREGS, t->tid, nullptr, &f) != 0)
       return fail(ERROR_INVALID_PARAMETER);
   }
   if (flags & 0x10) {

@@ -1,7 +1,9 @@
-// The debugging interface when the end of a process overtakes the layer.
+// The debugging interface when the kernel's timing overtakes the layer: the
+// end of a process, a thread told of as stopped before it is in its stop.
 // The layer's ptrace calls go through the wrapper below, which can end the
-// program at a chosen point of the layer's work, so that a race that
-// otherwise takes a loaded machine and many runs happens every time.
+// program or fail a request at a chosen point of the layer's work, so that
+// a race that otherwise takes a loaded machine and many runs happens every
+// time.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,6 +14,7 @@
 #include <chrono>
 #include <cstdarg>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -64,6 +67,29 @@ int thread_count(pid_t pid) {
   return 0;
 }
 
+// Once armed, the first request that needs the thread stopped, after the
+// layer let a thread run, fails as the kernel's does while the thread it
+// reported stopped is still on its way into the stop (LATE_STOPS counts
+// them).
+bool stops_late = false;
+std::set<pid_t> let_run;
+int late_stops = 0;
+
+bool needs_a_stop(enum __ptrace_request request) {
+  switch (request) {
+  case PTRACE_GETREGS:
+  case PTRACE_SETREGS:
+  case PTRACE_GETFPREGS:
+  case PTRACE_GETSIGINFO:
+  case PTRACE_GETEVENTMSG:
+  case PTRACE_PEEKUSER:
+  case PTRACE_POKEUSER:
+    return true;
+  default:
+    return false;
+  }
+}
+
 } // namespace
 
 extern "C" long ptrace(enum __ptrace_request request, ...) noexcept {
@@ -75,7 +101,14 @@ extern "C" long ptrace(enum __ptrace_request request, ...) noexcept {
   va_end(ap);
   if (request == PTRACE_GETEVENTMSG && end_armed && main_runs && in_clone_stop(tid))
     end_the_program(tid);
+  if (stops_late && needs_a_stop(request) && let_run.erase(tid)) {
+    ++late_stops;
+    errno = ESRCH;
+    return -1;
+  }
   long r = real_ptrace()(request, tid, addr, data);
+  if (stops_late && r == 0 && (request == PTRACE_CONT || request == PTRACE_SINGLESTEP))
+    let_run.insert(tid);
   if (tid == main_thread && r == 0 && (request == PTRACE_CONT || request == PTRACE_SINGLESTEP))
     main_runs = true;
   else if (tid == main_thread && (request == PTRACE_INTERRUPT || request == PTRACE_SEIZE))
@@ -112,4 +145,27 @@ TEST(DebugExitRace, CreatorKilledOutOfItsCloneEventLetsTheEndBeReported) {
   alarm(0);
   unlink(end_file.c_str());
   rmdir(dir);
+}
+
+// Threads that hit a breakpoint over and over, each hit's first look at its
+// thread finding the thread not yet in its stop: every hit is still
+// reported as the breakpoint's, its thread after the instruction, and no
+// thread is sent anywhere else (a stop looked at with registers the kernel
+// would not give is of a thread at address 0, and moving it back by the
+// instruction's byte sends it to the last address there is).
+TEST(DebugStopRace, ALookBeforeTheThreadIsInItsStopWaitsForTheStop) {
+  HotThreads h;
+  ASSERT_NO_FATAL_FAILURE(h.start());
+  stops_late = true;
+  for (int event = 0; event < 100; ++event) {
+    ASSERT_TRUE(h.d.until(EXCEPTION_DEBUG_EVENT));
+    ASSERT_EQ(exception_code(h.d.ev), EXCEPTION_BREAKPOINT);
+    ASSERT_EQ(exception_address(h.d.ev), h.at);
+    for (DWORD t : h.threads)
+      EXPECT_NE(h.d.context(t, CONTEXT_CONTROL).Rip, ~0ull) << "thread " << t;
+    EXPECT_EQ(h.d.context(0, CONTEXT_CONTROL).Rip, h.at + 1);
+    ASSERT_NO_FATAL_FAILURE(h.back_onto_it());
+  }
+  stops_late = false;
+  EXPECT_GT(late_stops, 0);
 }

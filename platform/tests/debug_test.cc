@@ -23,14 +23,6 @@ namespace {
 
 const DWORD kAccessViolation = EXCEPTION_ACCESS_VIOLATION;
 
-DWORD exception_code(const DEBUG_EVENT &e) {
-  return e.dwDebugEventCode == EXCEPTION_DEBUG_EVENT ? e.u.Exception.ExceptionRecord.ExceptionCode : 0;
-}
-
-uint64_t exception_address(const DEBUG_EVENT &e) {
-  return reinterpret_cast<uint64_t>(e.u.Exception.ExceptionRecord.ExceptionAddress);
-}
-
 // First address of the mapping of a file in the process.
 uint64_t mapping_start(DWORD pid, const std::string &path) {
   std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
@@ -983,60 +975,6 @@ TEST(DebugThreads, EveryEventStopsTheOtherThreads) {
   EXPECT_EQ(hit_by.count(d.pi.dwThreadId), 0u);
   EXPECT_GE(hit_by.size(), 2u);
 }
-
-// Four threads that run into a breakpoint on the second instruction of
-// spin_tick, three bytes long (no thread stands one byte after it on its
-// own), once each is at the initial breakpoint: the driver, its threads
-// and the breakpoint's address.
-struct HotThreads {
-  Debuggee d;
-  std::set<DWORD> threads;
-  uint64_t at = 0;
-  uint8_t orig = 0;
-
-  void start() {
-    uint64_t spin_tick = elf_symbol(FX_THREADS, "spin_tick");
-    ASSERT_NE(spin_tick, 0u);
-    ASSERT_TRUE(d.start(FX_THREADS, "hot 4"));
-    ASSERT_TRUE(d.to_initial_breakpoint());
-    threads.insert(d.pi.dwThreadId);
-    while (threads.size() < 5) {
-      ASSERT_TRUE(d.until(CREATE_THREAD_DEBUG_EVENT));
-      threads.insert(d.ev.dwThreadId);
-    }
-    const uint8_t prologue[4] = {0x55, 0x48, 0x89, 0xe5}; // push %rbp; mov %rsp,%rbp
-    uint8_t code[4] = {};
-    SIZE_T n = 0;
-    ASSERT_TRUE(ReadProcessMemory(d.pi.hProcess, reinterpret_cast<LPCVOID>(spin_tick), code, 4, &n));
-    ASSERT_EQ(std::memcmp(code, prologue, 4), 0);
-    at = spin_tick + 1;
-    orig = code[1];
-    uint8_t cc = 0xcc;
-    ASSERT_TRUE(WriteProcessMemory(d.pi.hProcess, reinterpret_cast<LPVOID>(at), &cc, 1, &n));
-  }
-
-  // The threads other than the event's that stand on the breakpoint; none
-  // stands one byte after it.
-  std::set<DWORD> on_it() {
-    std::set<DWORD> on;
-    for (DWORD t : threads) {
-      if (t == d.ev.dwThreadId)
-        continue;
-      uint64_t rip = d.context(t, CONTEXT_CONTROL).Rip;
-      EXPECT_NE(rip, at + 1) << "thread " << t;
-      if (rip == at)
-        on.insert(t);
-    }
-    return on;
-  }
-
-  // Puts the event's thread back onto the breakpoint, to meet it again.
-  void back_onto_it() {
-    CONTEXT c = d.context(0, CONTEXT_CONTROL);
-    c.Rip = at;
-    ASSERT_TRUE(d.set_context(c));
-  }
-};
 
 TEST(DebugThreads, HitsWaitingToBeReportedStandOnTheBreakpoint) {
   // While one hit is reported, a thread whose hit waits behind it shows

@@ -1,6 +1,7 @@
 #include "test-support.h"
 
 #include <elf.h>
+#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -194,4 +195,52 @@ void Debuggee::finish() {
   }
   if (outstanding)
     cont();
+}
+
+void HotThreads::start() {
+  uint64_t spin_tick = elf_symbol(FX_THREADS, "spin_tick");
+  ASSERT_NE(spin_tick, 0u);
+  ASSERT_TRUE(d.start(FX_THREADS, "hot 4"));
+  ASSERT_TRUE(d.to_initial_breakpoint());
+  threads.insert(d.pi.dwThreadId);
+  while (threads.size() < 5) {
+    ASSERT_TRUE(d.until(CREATE_THREAD_DEBUG_EVENT));
+    threads.insert(d.ev.dwThreadId);
+  }
+  const uint8_t prologue[4] = {0x55, 0x48, 0x89, 0xe5}; // push %rbp; mov %rsp,%rbp
+  uint8_t code[4] = {};
+  SIZE_T n = 0;
+  ASSERT_TRUE(ReadProcessMemory(d.pi.hProcess, reinterpret_cast<LPCVOID>(spin_tick), code, 4, &n));
+  ASSERT_EQ(std::memcmp(code, prologue, 4), 0);
+  at = spin_tick + 1;
+  orig = code[1];
+  uint8_t cc = 0xcc;
+  ASSERT_TRUE(WriteProcessMemory(d.pi.hProcess, reinterpret_cast<LPVOID>(at), &cc, 1, &n));
+}
+
+std::set<DWORD> HotThreads::on_it() {
+  std::set<DWORD> on;
+  for (DWORD t : threads) {
+    if (t == d.ev.dwThreadId)
+      continue;
+    uint64_t rip = d.context(t, CONTEXT_CONTROL).Rip;
+    EXPECT_NE(rip, at + 1) << "thread " << t;
+    if (rip == at)
+      on.insert(t);
+  }
+  return on;
+}
+
+void HotThreads::back_onto_it() {
+  CONTEXT c = d.context(0, CONTEXT_CONTROL);
+  c.Rip = at;
+  ASSERT_TRUE(d.set_context(c));
+}
+
+DWORD exception_code(const DEBUG_EVENT &e) {
+  return e.dwDebugEventCode == EXCEPTION_DEBUG_EVENT ? e.u.Exception.ExceptionRecord.ExceptionCode : 0;
+}
+
+uint64_t exception_address(const DEBUG_EVENT &e) {
+  return reinterpret_cast<uint64_t>(e.u.Exception.ExceptionRecord.ExceptionAddress);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,11 @@
 uint64_t elf_symbol(const std::string &path, const std::string &name);
 uint64_t elf_section(const std::string &path, const std::string &name);
 uint64_t elf_entry(const std::string &path);
+
+// The exception code of an exception event (0 for any other event), and
+// its address.
+DWORD exception_code(const DEBUG_EVENT &e);
+uint64_t exception_address(const DEBUG_EVENT &e);
 
 // One debugged process, ended (killed and drained) when the driver goes.
 class Debuggee {
@@ -39,6 +45,24 @@ public:
   PROCESS_INFORMATION pi{};
   std::vector<DEBUG_EVENT> seen;
   bool exited = false;
+};
+
+// Four threads that run into a breakpoint on the second instruction of
+// spin_tick, three bytes long (no thread stands one byte after it on its
+// own), once each is at the initial breakpoint: the driver, its threads
+// and the breakpoint's address.
+struct HotThreads {
+  Debuggee d;
+  std::set<DWORD> threads;
+  uint64_t at = 0;
+  uint8_t orig = 0;
+
+  void start();
+  // The threads other than the event's that stand on the breakpoint; none
+  // stands one byte after it.
+  std::set<DWORD> on_it();
+  // Puts the event's thread back onto the breakpoint, to meet it again.
+  void back_onto_it();
 };
 
 // The state letter of /proc/PID/task/TID/stat.
