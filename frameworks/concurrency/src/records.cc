@@ -10,8 +10,13 @@ namespace {
 // Records move between threads in batches of this many.
 constexpr guint BATCH = 32;
 // Batches kept for any thread; past these, records go back to the
-// allocator.
-constexpr guint MAX_SPARE = 64;
+// allocator.  Room for what a burst of work keeps in flight (two records
+// an item queued from outside the workers, while they are behind): with
+// less, a thread posting faster than the workers run made most of each
+// burst's records through the allocator again, from memory the workers
+// had just freed to it, and that was a fifth of the posting thread's time.
+// At most 2 MiB are kept.
+constexpr guint MAX_SPARE = 1024;
 
 // Records are kept as arrays of their addresses, not chained through
 // themselves: a record a thread takes was mostly let go of on another

@@ -139,6 +139,46 @@ TEST (Task, FinishedTasksGoWhenLetGo)
     }
 }
 
+// A task runs on the scheduler it was made on (the default then) or given,
+// after its maker let the scheduler go and the default changed: whether
+// that scheduler has run work before or not.
+TEST (Task, TasksKeepTheirSchedulerWhenItsMakerLetsItGo)
+{
+  LomecaScheduler *before = LOMECA_SCHEDULER (g_object_ref (lomeca_scheduler_default ()));
+  for (bool made_on_default : { true, false })
+    for (bool has_run : { false, true })
+      {
+        SCOPED_TRACE (std::string (made_on_default ? "made on the default" : "given")
+                      + (has_run ? ", has run work" : ", new"));
+        GMainContext *context = g_main_context_new ();
+        LomecaScheduler *mine = lomeca_gmainscheduler_new (context);
+        if (has_run)
+          {
+            bool ran = false;
+            lomeca_scheduler_queue (
+                mine, [] (gpointer data) { *static_cast<bool *> (data) = true; }, &ran, nullptr);
+            ASSERT_TRUE (test_support::poll_until (context, [&ran] { return ran; }));
+          }
+        if (made_on_default)
+          lomeca_scheduler_set_default (mine);
+        GThread *ran_on = nullptr;
+        LomecaTask *t = lomeca_task_new_with_func (
+            [] (gpointer data) { *static_cast<GThread **> (data) = g_thread_self (); }, &ran_on, nullptr);
+        if (!made_on_default)
+          lomeca_task_set_scheduler (t, mine);
+        lomeca_scheduler_set_default (before);
+        g_object_unref (mine);
+        lomeca_task_run (t);
+        EXPECT_TRUE (
+            test_support::poll_until (context, [t] { return lomeca_task_is_finished (t) != FALSE; }));
+        EXPECT_EQ (ran_on, g_thread_self ());
+        g_object_unref (t);
+        test_support::drain (context);
+        g_main_context_unref (context);
+      }
+  g_object_unref (before);
+}
+
 TEST (Task, ClosureThenCallbacksInOrder)
 {
   Trail trail;
