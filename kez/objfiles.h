@@ -11,6 +11,7 @@
 #include <obstack.h>
 
 struct bcache;
+struct psymbol_cache;
 struct htab;
 struct addrmap;
 struct partial_symtab;
@@ -137,7 +138,7 @@ struct objfile
   /* The file's modification time when its symbols were read.  */
   int32_t file_time;
   struct obstack objfile_obstack;
-  struct bcache *psymbol_cache;
+  struct psymbol_cache *psymbol_cache;
   struct psymbol_allocation_list global_psymbols;
   struct psymbol_allocation_list static_psymbols;
   /* The symbol reader of the file's format, or null.  */

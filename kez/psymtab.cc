@@ -26,10 +26,13 @@
 #include <regex.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #define obstack_chunk_alloc xmalloc
 #define obstack_chunk_free free
@@ -49,6 +52,260 @@ psym_base_name (const char *name)
     if (*p == '/' || *p == '\\')
       base = p + 1;
   return base;
+}
+
+/* ------------------------------------------------------------------ */
+/* The partial-symbol cache.  */
+
+/* The copies are numbered from 0 in the order they are stored, and lie
+   in chunks of 1 << CHUNK_BITS records that never move.  The table is
+   open-addressed: a slot holds one more than the number of a copy in its
+   low INDEX_BITS bits and a piece of the copy's hash in the others, so
+   that a probe seldom reads a copy that differs; 0 is a free slot.  */
+struct psymbol_cache
+{
+  std::vector<struct partial_symbol *> chunks;
+  unsigned int chunk_bits = 7;
+  uint32_t count = 0;
+  unsigned int index_bits = 24;
+  /* The table, a power of two of slots, and that number less one; null
+     and 0 when there is none (before the first offer, or once let go).  */
+  uint32_t *slots = nullptr;
+  uint32_t mask = 0;
+  unsigned long offers = 0;
+  unsigned long misses = 0;
+  unsigned long expands = 0;
+  unsigned long rehashed = 0;
+};
+
+static uint64_t
+psymbol_cache_mix (uint64_t x)
+{
+  x ^= x >> 33;
+  x *= 0xff51afd7ed558ccdULL;
+  x ^= x >> 33;
+  x *= 0xc4ceb9fe1a85ec53ULL;
+  x ^= x >> 33;
+  return x;
+}
+
+unsigned long
+psymbol_cache_hash (const struct partial_symbol &psymbol)
+{
+  /* The names are compared as pointers: equal names are one copy.  */
+  uint64_t rest
+    = (uint64_t) (uint16_t) psymbol.section | (uint64_t) psymbol.language << 16
+      | (uint64_t) psymbol.domain << 24 | (uint64_t) psymbol.aclass << 30;
+  return psymbol_cache_mix (
+    (uint64_t) (uintptr_t) psymbol.name
+    + psymbol_cache_mix ((uint64_t) psymbol.value.ivalue
+			 ^ (rest * 0x9e3779b97f4a7c15ULL)));
+}
+
+static bool
+psymbol_cache_equal (const struct partial_symbol &a,
+		     const struct partial_symbol &b)
+{
+  return a.name == b.name && a.value.ivalue == b.value.ivalue
+	 && a.section == b.section && a.language == b.language
+	 && a.domain == b.domain && a.aclass == b.aclass;
+}
+
+static struct partial_symbol *
+psymbol_cache_entry (const struct psymbol_cache *cache, uint32_t number)
+{
+  return cache->chunks[number >> cache->chunk_bits]
+	 + (number & ((1u << cache->chunk_bits) - 1));
+}
+
+/* The piece of HASH a slot keeps.  */
+static uint32_t
+psymbol_cache_tag (const struct psymbol_cache *cache, uint64_t hash)
+{
+  if (cache->index_bits >= 32)
+    return 0;
+  return (uint32_t) (hash >> 32) << cache->index_bits;
+}
+
+/* Rebuild the table of CACHE with room for at least ENTRIES copies.  */
+static void
+psymbol_cache_grow (struct psymbol_cache *cache, unsigned long entries)
+{
+  /* The numbers of the copies fit the slots' low bits.  */
+  while (entries + 1 >= (1ul << cache->index_bits) && cache->index_bits < 32)
+    cache->index_bits++;
+  unsigned long size = 16;
+  while (size * 3 < entries * 4)
+    size *= 2;
+  uint32_t *table = new uint32_t[size]();
+  for (uint32_t i = 0; i < cache->count; i++)
+    {
+      if (i + 16 < cache->count)
+	__builtin_prefetch (psymbol_cache_entry (cache, i + 16));
+      uint64_t h = psymbol_cache_hash (*psymbol_cache_entry (cache, i));
+      unsigned long j = h & (size - 1);
+      while (table[j] != 0)
+	j = (j + 1) & (size - 1);
+      table[j] = psymbol_cache_tag (cache, h) | (i + 1);
+    }
+  if (cache->slots != nullptr)
+    {
+      cache->expands++;
+      cache->rehashed += cache->count;
+    }
+  delete[] cache->slots;
+  cache->slots = table;
+  cache->mask = (uint32_t) (size - 1);
+}
+
+struct psymbol_cache *
+psymbol_cache_new (void)
+{
+  return new psymbol_cache;
+}
+
+void
+psymbol_cache_free (struct psymbol_cache *cache)
+{
+  if (cache == nullptr)
+    return;
+  for (struct partial_symbol *chunk : cache->chunks)
+    mem_free (chunk);
+  delete[] cache->slots;
+  delete cache;
+}
+
+unsigned int
+psymbol_cache_unique_count (const struct psymbol_cache *cache)
+{
+  return cache->count;
+}
+
+void
+psymbol_cache_reserve (struct psymbol_cache *cache, unsigned long entries)
+{
+  /* Larger chunks, when there will be many copies.  */
+  if (cache->count == 0 && entries >= 32768)
+    cache->chunk_bits = 10;
+  if ((cache->mask + 1ul) * 3 < entries * 4)
+    psymbol_cache_grow (cache, entries);
+}
+
+void
+psymbol_cache_prefetch_slot (struct psymbol_cache *cache, unsigned long hash)
+{
+  if (cache->slots != nullptr)
+    __builtin_prefetch (&cache->slots[hash & cache->mask]);
+}
+
+void
+psymbol_cache_prefetch_entry (struct psymbol_cache *cache, unsigned long hash)
+{
+  if (cache->slots == nullptr)
+    return;
+  uint32_t slot = cache->slots[hash & cache->mask];
+  uint32_t tag_mask = ~(uint32_t) ((1ul << cache->index_bits) - 1);
+  /* Only a copy the offer will compare with.  */
+  if (slot != 0 && (slot & tag_mask) == psymbol_cache_tag (cache, hash))
+    __builtin_prefetch (psymbol_cache_entry (cache, (slot & ~tag_mask) - 1));
+}
+
+const struct partial_symbol *
+psymbol_cache_insert (struct psymbol_cache *cache,
+		      const struct partial_symbol &psymbol, unsigned long hash,
+		      int *added)
+{
+  cache->offers++;
+  if (cache->slots == nullptr
+      || (cache->count + 1ul) * 4 > (cache->mask + 1ul) * 3
+      || cache->count + 2ul >= (1ul << cache->index_bits))
+    psymbol_cache_grow (cache, (cache->count + 1ul) * 2);
+  uint32_t *slots = cache->slots;
+  uint32_t mask = cache->mask;
+  uint32_t index_mask = (uint32_t) ((1ul << cache->index_bits) - 1);
+  uint32_t tag = psymbol_cache_tag (cache, hash);
+  uint32_t j = (uint32_t) hash & mask;
+  for (; slots[j] != 0; j = (j + 1) & mask)
+    if ((slots[j] & ~index_mask) == tag)
+      {
+	struct partial_symbol *stored
+	  = psymbol_cache_entry (cache, (slots[j] & index_mask) - 1);
+	if (psymbol_cache_equal (*stored, psymbol))
+	  {
+	    if (added != nullptr)
+	      *added = 0;
+	    return stored;
+	  }
+	cache->misses++;
+      }
+  uint32_t number = cache->count;
+  if ((number >> cache->chunk_bits) == cache->chunks.size ())
+    cache->chunks.push_back ((struct partial_symbol *) xmalloc (
+      sizeof (struct partial_symbol) << cache->chunk_bits));
+  struct partial_symbol *stored = psymbol_cache_entry (cache, number);
+  *stored = psymbol;
+  slots[j] = tag | (number + 1);
+  cache->count++;
+  if (added != nullptr)
+    *added = 1;
+  return stored;
+}
+
+int
+psymbol_cache_bytes_used (const struct psymbol_cache *cache)
+{
+  if (cache->offers == 0)
+    return 0;
+  long used = (long) cache->chunks.size ()
+	      * (long) (sizeof (struct partial_symbol) << cache->chunk_bits);
+  if (cache->slots != nullptr)
+    used += (cache->mask + 1l) * (long) sizeof (uint32_t);
+  return (int) used;
+}
+
+void
+psymbol_cache_table_release (struct psymbol_cache *cache)
+{
+  delete[] cache->slots;
+  cache->slots = nullptr;
+  cache->mask = 0;
+}
+
+void
+print_psymbol_cache_statistics (const struct psymbol_cache *cache,
+				const char *type)
+{
+  struct cache_report r;
+  r.total_count = (long) cache->offers;
+  r.unique_count = cache->count;
+  r.expand_count = cache->expands;
+  r.hash_count = cache->offers + cache->rehashed;
+  r.half_hash_miss_count = cache->misses;
+  /* A bucket is a slot; its chain, the copies whose hash leads to it.  */
+  std::vector<int> chain_length;
+  if (cache->slots != nullptr)
+    {
+      chain_length.resize (cache->mask + 1ul);
+      for (uint32_t i = 0; i < cache->count; i++)
+	chain_length[psymbol_cache_hash (*psymbol_cache_entry (cache, i))
+		     & cache->mask]++;
+    }
+  r.num_buckets = (unsigned int) chain_length.size ();
+  for (int n : chain_length)
+    r.occupied_buckets += n != 0;
+  std::sort (chain_length.begin (), chain_length.end ());
+  if (!chain_length.empty ())
+    {
+      r.median_chain_length = chain_length[chain_length.size () / 2];
+      r.max_chain_length = chain_length.back ();
+    }
+  r.total_size = r.total_count * (long) sizeof (struct partial_symbol);
+  r.unique_size
+    = (long) r.unique_count * (long) sizeof (struct partial_symbol);
+  if (r.unique_count > 0)
+    r.max_entry_size = r.median_entry_size = sizeof (struct partial_symbol);
+  r.structure_size = psymbol_cache_bytes_used (cache);
+  print_cache_report (r, type);
 }
 
 /* ------------------------------------------------------------------ */
@@ -198,15 +455,10 @@ psymbol_store (const struct partial_symbol &psymbol,
 	       struct psymbol_allocation_list *list, struct objfile *objfile,
 	       unsigned long hash)
 {
-  struct bcache *cache = objfile->psymbol_cache;
+  struct psymbol_cache *cache = objfile->psymbol_cache;
   int added;
   const struct partial_symbol *stored
-    = (const struct partial_symbol *) bcache_insert_hashed (
-      &psymbol, sizeof psymbol, hash, cache, &added);
-  /* While helpers offer too, which offer came first is what the claims
-     made here, in order, tell.  */
-  if (bcache_is_claimed (cache))
-    added = bcache_claim (stored, sizeof psymbol);
+    = psymbol_cache_insert (cache, psymbol, hash, &added);
   psymbol_append (stored, added, list, objfile);
 }
 
@@ -223,9 +475,7 @@ psymbol_list_add (const char *name, int namelength, int copy_name,
   std::string copy (name, namelength);
   psymbol.name = (const char *) bcache (copy.c_str (), copy.size () + 1,
 					objfile->per_bfd->filename_cache);
-  psymbol_store (
-    psymbol, list, objfile,
-    bcache_hash_of (objfile->psymbol_cache, &psymbol, sizeof psymbol));
+  psymbol_store (psymbol, list, objfile, psymbol_cache_hash (psymbol));
 }
 
 void
@@ -238,7 +488,6 @@ psymbol_list_prepare (const std::vector<struct psymbol_to_add> &symbols,
      their chains, are fetched.  */
   const size_t ahead = 32;
   struct bcache *names = objfile->per_bfd->filename_cache;
-  struct bcache *cache = objfile->psymbol_cache;
   size_t n = symbols.size ();
 
   /* The names first, all of them in order (as one by one: the two caches
@@ -276,96 +525,64 @@ psymbol_list_prepare (const std::vector<struct psymbol_to_add> &symbols,
 	      keys[i], s.namelength + 1, (*hashes)[i], names, nullptr);
     }
   for (size_t i = 0; i < n; i++)
-    (*hashes)[i] = bcache_hash_of (cache, &(*psymbols)[i],
-				   sizeof (struct partial_symbol));
+    (*hashes)[i] = psymbol_cache_hash ((*psymbols)[i]);
 }
 
 void
 psymbol_list_store_prepared (
   const std::vector<struct psymbol_to_add> &symbols,
   const std::vector<struct partial_symbol> &psymbols,
-  const std::vector<unsigned long> &hashes, struct objfile *objfile)
+  const std::vector<unsigned long> &hashes, struct objfile *objfile,
+  const std::vector<unsigned int> *global_order)
 {
   const size_t ahead = 32;
-  struct bcache *cache = objfile->psymbol_cache;
+  struct psymbol_cache *cache = objfile->psymbol_cache;
   size_t n = symbols.size ();
+  /* The globals kept, when they are appended in GLOBAL_ORDER.  */
+  std::vector<const struct partial_symbol *> kept (
+    global_order != nullptr ? n : 0);
   for (size_t i = 0; i < n; i++)
     {
       if (i + ahead < n)
-	bcache_prefetch_bucket (cache, hashes[i + ahead]);
+	psymbol_cache_prefetch_slot (cache, hashes[i + ahead]);
       if (i + ahead / 2 < n)
-	bcache_prefetch_chain (cache, hashes[i + ahead / 2]);
-      psymbol_store (psymbols[i], symbols[i].list, objfile, hashes[i]);
+	psymbol_cache_prefetch_entry (cache, hashes[i + ahead / 2]);
+      if (global_order != nullptr
+	  && symbols[i].list == &objfile->global_psymbols)
+	{
+	  int added;
+	  const struct partial_symbol *stored
+	    = psymbol_cache_insert (cache, psymbols[i], hashes[i], &added);
+	  if (added)
+	    kept[i] = stored;
+	}
+      else
+	psymbol_store (psymbols[i], symbols[i].list, objfile, hashes[i]);
     }
+  /* The kept globals in the order of their names is the order sorting
+     them would give: sorting keeps the order of equal names.  */
+  if (global_order != nullptr)
+    for (unsigned int i : *global_order)
+      if (kept[i] != nullptr)
+	psymbol_append (kept[i], true, &objfile->global_psymbols, objfile);
 }
 
 void
-psymbol_list_offer (const std::vector<struct partial_symbol> &psymbols,
-		    const std::vector<unsigned long> &hashes,
-		    struct objfile *objfile,
-		    std::vector<const struct partial_symbol *> *stored)
-{
-  const size_t ahead = 32;
-  struct bcache *cache = objfile->psymbol_cache;
-  size_t n = psymbols.size ();
-  stored->resize (n);
-  for (size_t i = 0; i < n; i++)
-    {
-      if (i + ahead < n)
-	bcache_prefetch_bucket (cache, hashes[i + ahead]);
-      (*stored)[i] = (const struct partial_symbol *) bcache_insert_hashed (
-	&psymbols[i], sizeof (struct partial_symbol), hashes[i], cache,
-	nullptr);
-    }
-}
-
-void
-psymbol_list_order_globals (
-  const std::vector<struct psymbol_to_add> &symbols,
-  const std::vector<const struct partial_symbol *> &stored,
-  struct objfile *objfile, std::vector<unsigned int> *order)
+psymbol_list_order_globals (const std::vector<struct psymbol_to_add> &symbols,
+			    const std::vector<struct partial_symbol> &psymbols,
+			    struct objfile *objfile,
+			    std::vector<unsigned int> *order)
 {
   order->clear ();
   for (size_t i = 0; i < symbols.size (); i++)
     if (symbols[i].list == &objfile->global_psymbols)
       order->push_back ((unsigned int) i);
   std::stable_sort (order->begin (), order->end (),
-		    [&stored] (unsigned int a, unsigned int b) {
-		      return names_compare_ignoring_space (stored[a]->name,
-							   stored[b]->name)
+		    [&psymbols] (unsigned int a, unsigned int b) {
+		      return names_compare_ignoring_space (psymbols[a].name,
+							   psymbols[b].name)
 			     < 0;
 		    });
-}
-
-void
-psymbol_list_store_offered (
-  const std::vector<bool> &global,
-  const std::vector<const struct partial_symbol *> &stored,
-  struct objfile *objfile, const std::vector<unsigned int> *global_order)
-{
-  const size_t ahead = 16;
-  size_t n = stored.size ();
-  /* Which globals are kept, when they are appended in GLOBAL_ORDER.  */
-  std::vector<bool> kept (global_order != nullptr ? n : 0);
-  for (size_t i = 0; i < n; i++)
-    {
-      if (i + ahead < n)
-	__builtin_prefetch (stored[i + ahead], 1);
-      bool added = bcache_claim (stored[i], sizeof (struct partial_symbol));
-      if (global_order != nullptr && global[i])
-	kept[i] = added;
-      else
-	psymbol_append (stored[i], added,
-			global[i] ? &objfile->global_psymbols
-				  : &objfile->static_psymbols,
-			objfile);
-    }
-  /* The kept globals in the order of their names is the order sorting
-     them would give: sorting keeps the order of equal names.  */
-  if (global_order != nullptr)
-    for (unsigned int i : *global_order)
-      if (kept[i])
-	psymbol_append (stored[i], true, &objfile->global_psymbols, objfile);
 }
 
 void
@@ -376,7 +593,7 @@ psymbol_list_add_all (const std::vector<struct psymbol_to_add> &symbols,
      their chains, are fetched.  */
   const size_t ahead = 32;
   struct bcache *names = objfile->per_bfd->filename_cache;
-  struct bcache *cache = objfile->psymbol_cache;
+  struct psymbol_cache *cache = objfile->psymbol_cache;
   size_t n = symbols.size ();
 
   /* The names first, all of them in order (as one by one: the two caches
@@ -413,14 +630,13 @@ psymbol_list_add_all (const std::vector<struct psymbol_to_add> &symbols,
 			 keys[i], s.namelength + 1, hashes[i], names, nullptr);
     }
   for (size_t i = 0; i < n; i++)
-    hashes[i]
-      = bcache_hash_of (cache, &psymbols[i], sizeof (struct partial_symbol));
+    hashes[i] = psymbol_cache_hash (psymbols[i]);
   for (size_t i = 0; i < n; i++)
     {
       if (i + ahead < n)
-	bcache_prefetch_bucket (cache, hashes[i + ahead]);
+	psymbol_cache_prefetch_slot (cache, hashes[i + ahead]);
       if (i + ahead / 2 < n)
-	bcache_prefetch_chain (cache, hashes[i + ahead / 2]);
+	psymbol_cache_prefetch_entry (cache, hashes[i + ahead / 2]);
       psymbol_store (psymbols[i], symbols[i].list, objfile, hashes[i]);
     }
 }
@@ -523,6 +739,9 @@ partial_symbols_ensure (struct objfile *objfile, int verbose)
   cleanup_run_to (reading);
   psymbol_list_shrink (&objfile->global_psymbols);
   psymbol_list_shrink (&objfile->static_psymbols);
+  /* Finding the copies again is for readers: a later one builds the
+     table again.  */
+  psymbol_cache_table_release (objfile->psymbol_cache);
   if (verbose)
     {
       if (!objfile_has_any_symbols (objfile))

@@ -31,6 +31,40 @@ struct partial_symbol
   unsigned int aclass : 6;
 };
 
+/* The partial-symbol cache of an object file: each distinct partial
+   symbol (the same name, value, section, language, domain and class)
+   stored once, in a copy that never moves.  */
+struct psymbol_cache;
+struct psymbol_cache *psymbol_cache_new (void);
+/* Free CACHE (null: nothing) and its copies.  */
+void psymbol_cache_free (struct psymbol_cache *cache);
+/* Make room at once for ENTRIES distinct symbols.  */
+void psymbol_cache_reserve (struct psymbol_cache *cache,
+			    unsigned long entries);
+/* The cache's hash of PSYMBOL; hints that start fetching what an offer
+   of that hash reads, first its slot of the table, then (some offers
+   later) the copy the slot names (they change nothing); and the offer
+   itself: the copy of PSYMBOL, added when missing, *ADDED (when
+   non-null) telling whether it was.  */
+unsigned long psymbol_cache_hash (const struct partial_symbol &psymbol);
+void psymbol_cache_prefetch_slot (struct psymbol_cache *cache,
+				  unsigned long hash);
+void psymbol_cache_prefetch_entry (struct psymbol_cache *cache,
+				   unsigned long hash);
+const struct partial_symbol *
+psymbol_cache_insert (struct psymbol_cache *cache,
+		      const struct partial_symbol &psymbol, unsigned long hash,
+		      int *added);
+unsigned int psymbol_cache_unique_count (const struct psymbol_cache *cache);
+/* The bytes the copies take (0 when nothing was ever offered).  */
+int psymbol_cache_bytes_used (const struct psymbol_cache *cache);
+/* Let the table that finds the copies go, once the reading is done: a
+   later offer builds it again.  */
+void psymbol_cache_table_release (struct psymbol_cache *cache);
+/* The byte-cache report of CACHE, naming it TYPE.  */
+void print_psymbol_cache_statistics (const struct psymbol_cache *cache,
+				     const char *type);
+
 #define PSYMBOL_DOMAIN(psym) ((enum domain_enum) (psym)->domain)
 #define PSYMBOL_CLASS(psym) ((enum address_class) (psym)->aclass)
 #define PSYMBOL_VALUE_ADDRESS(psym) ((psym)->value.address)
@@ -104,7 +138,11 @@ void psymbol_list_add_all (const std::vector<struct psymbol_to_add> &symbols,
 /* psymbol_list_add_all in two steps.  The first, which may run on any
    thread while the name cache takes concurrent offers, makes the partial
    symbols of SYMBOLS, their names stored, into PSYMBOLS, and their hashes
-   in the partial-symbol cache into HASHES; the second stores them.  */
+   in the partial-symbol cache into HASHES; the second stores them.  When
+   GLOBAL_ORDER is given, the global ones are appended after the others,
+   in that order: psymbol_list_order_globals's order of the symbols by
+   name (on any thread), which leaves the globals of the symbols' partial
+   symtab sorted.  */
 void psymbol_list_prepare (const std::vector<struct psymbol_to_add> &symbols,
 			   struct objfile *objfile,
 			   std::vector<struct partial_symbol> *psymbols,
@@ -112,30 +150,13 @@ void psymbol_list_prepare (const std::vector<struct psymbol_to_add> &symbols,
 void psymbol_list_store_prepared (
   const std::vector<struct psymbol_to_add> &symbols,
   const std::vector<struct partial_symbol> &psymbols,
-  const std::vector<unsigned long> &hashes, struct objfile *objfile);
-/* While the partial-symbol cache of OBJFILE keeps claims (see
-   bcache_begin_claimed), the partial symbols are stored in two steps too:
-   the first, on any thread, offers PSYMBOLS (with their HASHES) to the
-   cache, their copies there in STORED; the second, on the main thread
-   in the order the symbols would be stored one by one, appends them to
-   the lists of the symbols (GLOBAL tells for each whether it goes to
-   the global list of OBJFILE, else to the static one).  */
-void psymbol_list_offer (const std::vector<struct partial_symbol> &psymbols,
-			 const std::vector<unsigned long> &hashes,
-			 struct objfile *objfile,
-			 std::vector<const struct partial_symbol *> *stored);
-/* When GLOBAL_ORDER is given, the global ones are appended after the
-   others, in that order: psymbol_list_order_globals's order of the
-   symbols by name (on any thread), which leaves the globals of the
-   symbols' partial symtab sorted.  */
-void psymbol_list_store_offered (
-  const std::vector<bool> &global,
-  const std::vector<const struct partial_symbol *> &stored,
-  struct objfile *objfile, const std::vector<unsigned int> *global_order);
-void psymbol_list_order_globals (
-  const std::vector<struct psymbol_to_add> &symbols,
-  const std::vector<const struct partial_symbol *> &stored,
-  struct objfile *objfile, std::vector<unsigned int> *order);
+  const std::vector<unsigned long> &hashes, struct objfile *objfile,
+  const std::vector<unsigned int> *global_order);
+void
+psymbol_list_order_globals (const std::vector<struct psymbol_to_add> &symbols,
+			    const std::vector<struct partial_symbol> &psymbols,
+			    struct objfile *objfile,
+			    std::vector<unsigned int> *order);
 void psymtab_sort_globals (struct objfile *objfile,
 			   struct partial_symtab *pst);
 void psymtab_discard (struct objfile *objfile, struct partial_symtab *pst);
