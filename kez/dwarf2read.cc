@@ -4572,6 +4572,10 @@ dwarf2_psymtabs_build (struct objfile *objfile)
       create_debug_types_hash_table (dwarf2_per_objfile->type_sections,
 				     nullptr);
       build_comp_unit_list ();
+      /* Reading the length of every unit brought in pages all over the
+	 section (a fault maps the pages around it too): they go until the
+	 units are read in turn.  */
+      section_release_pages (info, 0, info->size);
       objfile->psymtab_address_map = addrmap_new_mutable (&guard.temp_obstack);
       /* A partial symbol for about every 64 bytes of DIEs of a C
 	 program: the cache is grown once for that many.  (Their names
