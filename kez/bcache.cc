@@ -621,54 +621,62 @@ print_bcache_statistics (struct bcache *c, const char *type)
 }
 
 void
-print_cache_report (const struct cache_report &c, const char *type)
+print_cache_report (const struct cache_report &report, const char *type)
 {
   stdout_printf_paged ("  Cached '%s' statistics:\n", type);
-  stdout_printf_paged ("    Total object count:  %ld\n", c.total_count);
-  stdout_printf_paged ("    Unique object count: %lu\n", c.unique_count);
+  stdout_printf_paged ("    Total object count:  %ld\n", report.total_count);
+  stdout_printf_paged ("    Unique object count: %lu\n", report.unique_count);
   stdout_printf_paged ("    Percentage of duplicates, by count: ");
-  print_percentage (c.total_count - (long) c.unique_count, c.total_count);
+  print_percentage (report.total_count - (long) report.unique_count,
+		    report.total_count);
   stdout_printf_paged ("\n");
 
-  stdout_printf_paged ("    Total object size:   %ld\n", c.total_size);
-  stdout_printf_paged ("    Unique object size:  %ld\n", c.unique_size);
+  stdout_printf_paged ("    Total object size:   %ld\n", report.total_size);
+  stdout_printf_paged ("    Unique object size:  %ld\n", report.unique_size);
   stdout_printf_paged ("    Percentage of duplicates, by size:  ");
-  print_percentage (c.total_size - c.unique_size, c.total_size);
+  print_percentage (report.total_size - report.unique_size, report.total_size);
   stdout_printf_paged ("\n");
 
-  stdout_printf_paged ("    Max entry size:     %d\n", c.max_entry_size);
+  stdout_printf_paged ("    Max entry size:     %d\n", report.max_entry_size);
   stdout_printf_paged ("    Average entry size: ");
-  if (c.unique_count > 0)
-    stdout_printf_paged ("%ld\n", c.unique_size / (long) c.unique_count);
+  if (report.unique_count > 0)
+    stdout_printf_paged ("%ld\n",
+			 report.unique_size / (long) report.unique_count);
   else
     stdout_printf_paged ("(not applicable)\n");
-  stdout_printf_paged ("    Median entry size:  %d\n", c.median_entry_size);
+  stdout_printf_paged ("    Median entry size:  %d\n",
+		       report.median_entry_size);
   stdout_printf_paged ("\n");
 
   stdout_printf_paged ("    Total memory used by bcache, including "
 		       "overhead: %ld\n",
-		       c.structure_size);
+		       report.structure_size);
   stdout_printf_paged ("    Percentage memory overhead: ");
-  print_percentage (c.structure_size - c.unique_size, c.unique_size);
+  print_percentage (report.structure_size - report.unique_size,
+		    report.unique_size);
   stdout_printf_paged ("    Net memory savings:         ");
-  print_percentage (c.total_size - c.structure_size, c.total_size);
+  print_percentage (report.total_size - report.structure_size,
+		    report.total_size);
   stdout_printf_paged ("\n");
 
-  stdout_printf_paged ("    Hash table size:           %3d\n", c.num_buckets);
-  stdout_printf_paged ("    Hash table expands:        %lu\n", c.expand_count);
-  stdout_printf_paged ("    Hash table hashes:         %lu\n", c.hash_count);
+  stdout_printf_paged ("    Hash table size:           %3d\n",
+		       report.num_buckets);
+  stdout_printf_paged ("    Hash table expands:        %lu\n",
+		       report.expand_count);
+  stdout_printf_paged ("    Hash table hashes:         %lu\n",
+		       report.hash_count);
   stdout_printf_paged ("    Half hash misses:          %lu\n",
-		       c.half_hash_miss_count);
+		       report.half_hash_miss_count);
   stdout_printf_paged ("    Hash table population:     ");
-  print_percentage (c.occupied_buckets, c.num_buckets);
+  print_percentage (report.occupied_buckets, report.num_buckets);
   stdout_printf_paged ("    Median hash chain length:  %3d\n",
-		       c.median_chain_length);
+		       report.median_chain_length);
   stdout_printf_paged ("    Average hash chain length: ");
-  if (c.num_buckets > 0)
-    stdout_printf_paged ("%3lu\n", c.unique_count / c.num_buckets);
+  if (report.num_buckets > 0)
+    stdout_printf_paged ("%3lu\n", report.unique_count / report.num_buckets);
   else
     stdout_printf_paged ("(not applicable)\n");
   stdout_printf_paged ("    Maximum hash chain length: %3d\n",
-		       c.max_chain_length);
+		       report.max_chain_length);
   stdout_printf_paged ("\n");
 }
