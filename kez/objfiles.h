@@ -95,11 +95,12 @@ struct objfile_per_bfd
   int *msymbol_demangled_next;
 };
 
-/* A growable array of partial-symbol pointers.  */
+/* A growable array of partial symbols, each named by its number in the
+   object file's partial-symbol cache.  */
 struct psymbol_allocation_list
 {
-  struct partial_symbol **list;
-  struct partial_symbol **next;
+  uint32_t *list;
+  uint32_t *next;
   int size;
 };
 

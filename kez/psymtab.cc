@@ -57,27 +57,6 @@ psym_base_name (const char *name)
 /* ------------------------------------------------------------------ */
 /* The partial-symbol cache.  */
 
-/* The copies are numbered from 0 in the order they are stored, and lie
-   in chunks of 1 << CHUNK_BITS records that never move.  The table is
-   open-addressed: a slot holds one more than the number of a copy in its
-   low INDEX_BITS bits and a piece of the copy's hash in the others, so
-   that a probe seldom reads a copy that differs; 0 is a free slot.  */
-struct psymbol_cache
-{
-  std::vector<struct partial_symbol *> chunks;
-  unsigned int chunk_bits = 7;
-  uint32_t count = 0;
-  unsigned int index_bits = 24;
-  /* The table, a power of two of slots, and that number less one; null
-     and 0 when there is none (before the first offer, or once let go).  */
-  uint32_t *slots = nullptr;
-  uint32_t mask = 0;
-  unsigned long offers = 0;
-  unsigned long misses = 0;
-  unsigned long expands = 0;
-  unsigned long rehashed = 0;
-};
-
 static uint64_t
 psymbol_cache_mix (uint64_t x)
 {
@@ -111,13 +90,6 @@ psymbol_cache_equal (const struct partial_symbol &a,
 	 && a.domain == b.domain && a.aclass == b.aclass;
 }
 
-static struct partial_symbol *
-psymbol_cache_entry (const struct psymbol_cache *cache, uint32_t number)
-{
-  return cache->chunks[number >> cache->chunk_bits]
-	 + (number & ((1u << cache->chunk_bits) - 1));
-}
-
 /* The piece of HASH a slot keeps.  */
 static uint32_t
 psymbol_cache_tag (const struct psymbol_cache *cache, uint64_t hash)
@@ -141,8 +113,8 @@ psymbol_cache_grow (struct psymbol_cache *cache, unsigned long entries)
   for (uint32_t i = 0; i < cache->count; i++)
     {
       if (i + 16 < cache->count)
-	__builtin_prefetch (psymbol_cache_entry (cache, i + 16));
-      uint64_t h = psymbol_cache_hash (*psymbol_cache_entry (cache, i));
+	__builtin_prefetch (psymbol_cache_at (cache, i + 16));
+      uint64_t h = psymbol_cache_hash (*psymbol_cache_at (cache, i));
       unsigned long j = h & (size - 1);
       while (table[j] != 0)
 	j = (j + 1) & (size - 1);
@@ -207,10 +179,10 @@ psymbol_cache_prefetch_entry (struct psymbol_cache *cache, unsigned long hash)
   uint32_t tag_mask = ~(uint32_t) ((1ul << cache->index_bits) - 1);
   /* Only a copy the offer will compare with.  */
   if (slot != 0 && (slot & tag_mask) == psymbol_cache_tag (cache, hash))
-    __builtin_prefetch (psymbol_cache_entry (cache, (slot & ~tag_mask) - 1));
+    __builtin_prefetch (psymbol_cache_at (cache, (slot & ~tag_mask) - 1));
 }
 
-const struct partial_symbol *
+uint32_t
 psymbol_cache_insert (struct psymbol_cache *cache,
 		      const struct partial_symbol &psymbol, unsigned long hash,
 		      int *added)
@@ -228,13 +200,12 @@ psymbol_cache_insert (struct psymbol_cache *cache,
   for (; slots[j] != 0; j = (j + 1) & mask)
     if ((slots[j] & ~index_mask) == tag)
       {
-	struct partial_symbol *stored
-	  = psymbol_cache_entry (cache, (slots[j] & index_mask) - 1);
-	if (psymbol_cache_equal (*stored, psymbol))
+	uint32_t found = (slots[j] & index_mask) - 1;
+	if (psymbol_cache_equal (*psymbol_cache_at (cache, found), psymbol))
 	  {
 	    if (added != nullptr)
 	      *added = 0;
-	    return stored;
+	    return found;
 	  }
 	cache->misses++;
       }
@@ -242,13 +213,12 @@ psymbol_cache_insert (struct psymbol_cache *cache,
   if ((number >> cache->chunk_bits) == cache->chunks.size ())
     cache->chunks.push_back ((struct partial_symbol *) xmalloc (
       sizeof (struct partial_symbol) << cache->chunk_bits));
-  struct partial_symbol *stored = psymbol_cache_entry (cache, number);
-  *stored = psymbol;
+  *psymbol_cache_at (cache, number) = psymbol;
   slots[j] = tag | (number + 1);
   cache->count++;
   if (added != nullptr)
     *added = 1;
-  return stored;
+  return number;
 }
 
 int
@@ -287,7 +257,7 @@ print_psymbol_cache_statistics (const struct psymbol_cache *cache,
     {
       chain_length.resize (cache->mask + 1ul);
       for (uint32_t i = 0; i < cache->count; i++)
-	chain_length[psymbol_cache_hash (*psymbol_cache_entry (cache, i))
+	chain_length[psymbol_cache_hash (*psymbol_cache_at (cache, i))
 		     & cache->mask]++;
     }
   r.num_buckets = (unsigned int) chain_length.size ();
@@ -323,9 +293,8 @@ static void
 psymbol_list_alloc (struct psymbol_allocation_list *list, int size)
 {
   list->size = size;
-  list->list = size == 0 ? nullptr
-			 : (struct partial_symbol **) xmalloc (
-			   size * sizeof (struct partial_symbol *));
+  list->list
+    = size == 0 ? nullptr : (uint32_t *) xmalloc (size * sizeof (uint32_t));
   list->next = list->list;
 }
 
@@ -378,9 +347,8 @@ psymtab_new (const char *filename, struct objfile *objfile)
 
 struct partial_symtab *
 psymtab_start (struct objfile *objfile, LONGEST *section_offsets,
-	       const char *filename, CORE_ADDR textlow,
-	       struct partial_symbol **global_syms,
-	       struct partial_symbol **static_syms)
+	       const char *filename, CORE_ADDR textlow, uint32_t *global_syms,
+	       uint32_t *static_syms)
 {
   struct partial_symtab *psymtab = psymtab_new (filename, objfile);
   psymtab->section_offsets = section_offsets;
@@ -398,8 +366,7 @@ psymbol_list_extend (struct psymbol_allocation_list *list)
   if (list->size == 0)
     {
       new_size = 255;
-      list->list = (struct partial_symbol **) xmalloc (
-	new_size * sizeof (struct partial_symbol *));
+      list->list = (uint32_t *) xmalloc (new_size * sizeof (uint32_t));
     }
   else
     {
@@ -408,8 +375,8 @@ psymbol_list_extend (struct psymbol_allocation_list *list)
 	 copies a growing makes are few, as large blocks are moved by
 	 remapping their pages).  */
       new_size = list->size + std::max (list->size / 4, 255);
-      list->list = (struct partial_symbol **) xrealloc (
-	list->list, new_size * sizeof (struct partial_symbol *));
+      list->list
+	= (uint32_t *) xrealloc (list->list, new_size * sizeof (uint32_t));
     }
   list->next = list->list + list->size;
   list->size = new_size;
@@ -434,16 +401,17 @@ psymbol_make (enum domain_enum domain, enum address_class aclass, LONGEST val,
   return psymbol;
 }
 
-/* Appends STORED to LIST unless it is a global stored before.  */
+/* Appends the copy of number STORED to LIST unless it is a global
+   stored before.  */
 static void
-psymbol_append (const struct partial_symbol *stored, bool added,
+psymbol_append (uint32_t stored, bool added,
 		struct psymbol_allocation_list *list, struct objfile *objfile)
 {
   if (!added && list == &objfile->global_psymbols)
     return;
   if (list->next >= list->list + list->size)
     psymbol_list_extend (list);
-  *list->next++ = (struct partial_symbol *) stored;
+  *list->next++ = stored;
   objfile->stats.n_psyms++;
 }
 
@@ -457,8 +425,7 @@ psymbol_store (const struct partial_symbol &psymbol,
 {
   struct psymbol_cache *cache = objfile->psymbol_cache;
   int added;
-  const struct partial_symbol *stored
-    = psymbol_cache_insert (cache, psymbol, hash, &added);
+  uint32_t stored = psymbol_cache_insert (cache, psymbol, hash, &added);
   psymbol_append (stored, added, list, objfile);
 }
 
@@ -538,9 +505,9 @@ psymbol_list_store_prepared (
   const size_t ahead = 32;
   struct psymbol_cache *cache = objfile->psymbol_cache;
   size_t n = symbols.size ();
-  /* The globals kept, when they are appended in GLOBAL_ORDER.  */
-  std::vector<const struct partial_symbol *> kept (
-    global_order != nullptr ? n : 0);
+  /* The globals kept (one more than their numbers), when they are
+     appended in GLOBAL_ORDER.  */
+  std::vector<uint32_t> kept (global_order != nullptr ? n : 0);
   for (size_t i = 0; i < n; i++)
     {
       if (i + ahead < n)
@@ -551,10 +518,10 @@ psymbol_list_store_prepared (
 	  && symbols[i].list == &objfile->global_psymbols)
 	{
 	  int added;
-	  const struct partial_symbol *stored
+	  uint32_t stored
 	    = psymbol_cache_insert (cache, psymbols[i], hashes[i], &added);
 	  if (added)
-	    kept[i] = stored;
+	    kept[i] = stored + 1;
 	}
       else
 	psymbol_store (psymbols[i], symbols[i].list, objfile, hashes[i]);
@@ -563,8 +530,8 @@ psymbol_list_store_prepared (
      them would give: sorting keeps the order of equal names.  */
   if (global_order != nullptr)
     for (unsigned int i : *global_order)
-      if (kept[i] != nullptr)
-	psymbol_append (kept[i], true, &objfile->global_psymbols, objfile);
+      if (kept[i] != 0)
+	psymbol_append (kept[i] - 1, true, &objfile->global_psymbols, objfile);
 }
 
 void
@@ -644,12 +611,13 @@ psymbol_list_add_all (const std::vector<struct psymbol_to_add> &symbols,
 void
 psymtab_sort_globals (struct objfile *objfile, struct partial_symtab *pst)
 {
-  struct partial_symbol **begin
-    = objfile->global_psymbols.list + pst->globals_offset;
+  uint32_t *begin = objfile->global_psymbols.list + pst->globals_offset;
+  const struct psymbol_cache *cache = objfile->psymbol_cache;
   std::stable_sort (
-    begin, begin + pst->n_global_syms,
-    [] (const struct partial_symbol *a, const struct partial_symbol *b) {
-      return names_compare_ignoring_space (a->name, b->name) < 0;
+    begin, begin + pst->n_global_syms, [cache] (uint32_t a, uint32_t b) {
+      return names_compare_ignoring_space (psymbol_cache_at (cache, a)->name,
+					   psymbol_cache_at (cache, b)->name)
+	     < 0;
     });
 }
 
@@ -712,8 +680,7 @@ psymbol_list_shrink (struct psymbol_allocation_list *list)
       psymbol_list_free (list);
       return;
     }
-  list->list = (struct partial_symbol **) xrealloc (
-    list->list, used * sizeof (struct partial_symbol *));
+  list->list = (uint32_t *) xrealloc (list->list, used * sizeof (uint32_t));
   list->next = list->list + used;
   list->size = used;
 }
@@ -792,16 +759,18 @@ psymtab_to_fullname (struct partial_symtab *pst)
   return pst->fullname;
 }
 
-static struct partial_symbol **
+static struct psymbol_iter
 psymtab_globals (struct objfile *objfile, struct partial_symtab *pst)
 {
-  return objfile->global_psymbols.list + pst->globals_offset;
+  return { objfile->psymbol_cache,
+	   objfile->global_psymbols.list + pst->globals_offset };
 }
 
-static struct partial_symbol **
+static struct psymbol_iter
 psymtab_statics (struct objfile *objfile, struct partial_symtab *pst)
 {
-  return objfile->static_psymbols.list + pst->statics_offset;
+  return { objfile->psymbol_cache,
+	   objfile->static_psymbols.list + pst->statics_offset };
 }
 
 /* NAME as the partial symbols name it: those of C++ and Java functions
@@ -835,15 +804,15 @@ psymtab_lookup_symbol (struct objfile *objfile, struct partial_symtab *pst,
   int length = global ? pst->n_global_syms : pst->n_static_syms;
   if (length == 0)
     return nullptr;
-  struct partial_symbol **start
+  struct psymbol_iter start
     = global ? psymtab_globals (objfile, pst) : psymtab_statics (objfile, pst);
   if (global)
     {
-      struct partial_symbol **bottom = start;
-      struct partial_symbol **top = start + length - 1;
+      struct psymbol_iter bottom = start;
+      struct psymbol_iter top = start + length - 1;
       while (top > bottom)
 	{
-	  struct partial_symbol **center = bottom + (top - bottom) / 2;
+	  struct psymbol_iter center = bottom + (top - bottom) / 2;
 	  if (!(center < top))
 	    raise_internal_error ("psymtab", __LINE__,
 				  "failed internal consistency check");
@@ -870,7 +839,7 @@ psymtab_lookup_symbol (struct objfile *objfile, struct partial_symtab *pst,
 	  return *top;
       return nullptr;
     }
-  for (struct partial_symbol **p = start; p < start + length; p++)
+  for (struct psymbol_iter p = start; p < start + length; p++)
     if (symbol_domain_matches ((enum language) (*p)->language,
 			       PSYMBOL_DOMAIN (*p), domain)
 	&& names_equal_ignoring_space ((*p)->name, search.c_str ()) == 0)
@@ -1163,8 +1132,8 @@ psymtab_name_filter_of (struct objfile *objfile)
       ALL_OBJFILE_PSYMTABS (objfile, ps)
       {
 	int n = block == 0 ? ps->n_global_syms : ps->n_static_syms;
-	struct partial_symbol **p = block == 0 ? psymtab_globals (objfile, ps)
-					       : psymtab_statics (objfile, ps);
+	struct psymbol_iter p = block == 0 ? psymtab_globals (objfile, ps)
+					   : psymtab_statics (objfile, ps);
 	/* Twelve bits a name: about one name in 150 that a slice lacks
 	   gets through.  */
 	size_t words = ((size_t) n * 12 + 63) / 64;
@@ -1306,8 +1275,8 @@ psym_relocate (struct objfile *objfile, const LONGEST *new_offsets,
   }
   for (struct psymbol_allocation_list *list :
        { &objfile->global_psymbols, &objfile->static_psymbols })
-    for (struct partial_symbol **psym = list->list;
-	 psym != nullptr && psym < list->next; psym++)
+    for (struct psymbol_iter psym = { objfile->psymbol_cache, list->list };
+	 psym.at != nullptr && psym.at < list->next; psym++)
       {
 	/* Symbols share storage; the text section moves every code and
 	   data address of a relocated file alike.  */
@@ -1385,14 +1354,14 @@ match_partial_symbol (struct objfile *objfile, struct partial_symtab *pst,
   int length = global ? pst->n_global_syms : pst->n_static_syms;
   if (length == 0)
     return nullptr;
-  struct partial_symbol **start
+  struct psymbol_iter start
     = global ? psymtab_globals (objfile, pst) : psymtab_statics (objfile, pst);
   if (global && ordered_compare != nullptr)
     {
-      struct partial_symbol **bottom = start, **top = start + length - 1;
+      struct psymbol_iter bottom = start, top = start + length - 1;
       while (top > bottom)
 	{
-	  struct partial_symbol **center = bottom + (top - bottom) / 2;
+	  struct psymbol_iter center = bottom + (top - bottom) / 2;
 	  kez_assert (center < top);
 	  if (ordered_compare ((*center)->name, name) >= 0)
 	    top = center;
@@ -1409,7 +1378,7 @@ match_partial_symbol (struct objfile *objfile, struct partial_symtab *pst,
 	}
       return nullptr;
     }
-  for (struct partial_symbol **p = start; p < start + length; p++)
+  for (struct psymbol_iter p = start; p < start + length; p++)
     if (symbol_domain_matches ((enum language) (*p)->language,
 			       PSYMBOL_DOMAIN (*p), domain)
 	&& match ((*p)->name, name) == 0)
@@ -1482,7 +1451,7 @@ recursively_search_psymtabs (struct partial_symtab *ps,
 	  return 1;
 	}
     }
-  auto scan = [&] (struct partial_symbol **p, int n) {
+  auto scan = [&] (struct psymbol_iter p, int n) {
     for (int i = 0; i < n && !found; i++)
       {
 	enum address_class aclass = PSYMBOL_CLASS (p[i]);
@@ -1646,7 +1615,7 @@ psym_address_text (struct objfile *objfile, CORE_ADDR addr)
 }
 
 static void
-print_partial_symbols (struct objfile *objfile, struct partial_symbol **p,
+print_partial_symbols (struct objfile *objfile, struct psymbol_iter p,
 		       int count, const char *what, struct ui_file *outfile)
 {
   static const char *const class_names[] = {
@@ -1853,7 +1822,7 @@ maintenance_info_psymtabs (char *regexp, int)
 	      if (psymtab->n_global_syms != 0)
 		stdout_printf_paged (
 		  "(* (struct partial_symbol **) %s @ %d)\n",
-		  hex_pointer_text (psymtab_globals (objfile, psymtab)),
+		  hex_pointer_text (psymtab_globals (objfile, psymtab).at),
 		  psymtab->n_global_syms);
 	      else
 		stdout_printf_paged ("(none)\n");
@@ -1861,7 +1830,7 @@ maintenance_info_psymtabs (char *regexp, int)
 	      if (psymtab->n_static_syms != 0)
 		stdout_printf_paged (
 		  "(* (struct partial_symbol **) %s @ %d)\n",
-		  hex_pointer_text (psymtab_statics (objfile, psymtab)),
+		  hex_pointer_text (psymtab_statics (objfile, psymtab).at),
 		  psymtab->n_static_syms);
 	      else
 		stdout_printf_paged ("(none)\n");
@@ -1922,7 +1891,7 @@ maintenance_check_psymtabs (char *, int)
 	  continue;
 	const struct blockvector *bv = ps->symtab->blockvector;
 	const struct block *b = BLOCKVECTOR_BLOCK (bv, BV_STATIC);
-	struct partial_symbol **psym = psymtab_statics (objfile, ps);
+	struct psymbol_iter psym = psymtab_statics (objfile, ps);
 	for (int i = 0; i < ps->n_static_syms; i++, psym++)
 	  if (block_find_symbol (b, (*psym)->name, PSYMBOL_DOMAIN (*psym))
 	      == nullptr)

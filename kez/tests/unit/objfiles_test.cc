@@ -2483,12 +2483,13 @@ TEST (PsymbolCacheTest, EachDistinctSymbolIsStoredOnceAndCounted)
   static const char name[] = "f";
   struct partial_symbol f = test_psymbol (name, 0x1000);
   int added = -1;
-  const struct partial_symbol *first
+  uint32_t first
     = psymbol_cache_insert (cache, f, psymbol_cache_hash (f), &added);
   EXPECT_EQ (added, 1);
-  EXPECT_NE (first, &f);
-  EXPECT_EQ (first->name, name);
-  EXPECT_EQ (first->value.address, 0x1000u);
+  EXPECT_EQ (first, 0u);
+  EXPECT_NE (psymbol_cache_at (cache, first), &f);
+  EXPECT_EQ (psymbol_cache_at (cache, first)->name, name);
+  EXPECT_EQ (psymbol_cache_at (cache, first)->value.address, 0x1000u);
   EXPECT_EQ (psymbol_cache_insert (cache, f, psymbol_cache_hash (f), &added),
 	     first);
   EXPECT_EQ (added, 0);
@@ -2542,12 +2543,15 @@ TEST (PsymbolCacheTest, CopiesStayWhereTheyAreAndAreFoundAgain)
       struct psymbol_cache *cache = psymbol_cache_new ();
       if (reserve != 0)
 	psymbol_cache_reserve (cache, reserve);
+      std::vector<uint32_t> numbers (n);
       std::vector<const struct partial_symbol *> stored (n);
       for (unsigned int i = 0; i < n; i++)
 	{
 	  struct partial_symbol p = test_psymbol (&names[i % 1000], i / 1000);
-	  stored[i]
+	  numbers[i]
 	    = psymbol_cache_insert (cache, p, psymbol_cache_hash (p), nullptr);
+	  ASSERT_EQ (numbers[i], i);
+	  stored[i] = psymbol_cache_at (cache, numbers[i]);
 	}
       EXPECT_EQ (psymbol_cache_unique_count (cache), n);
       for (int round = 0; round < 2; round++)
@@ -2556,13 +2560,14 @@ TEST (PsymbolCacheTest, CopiesStayWhereTheyAreAndAreFoundAgain)
 	    {
 	      struct partial_symbol p
 		= test_psymbol (&names[i % 1000], i / 1000);
+	      ASSERT_EQ (psymbol_cache_at (cache, i), stored[i]) << i;
 	      ASSERT_EQ (stored[i]->name, &names[i % 1000]) << i;
 	      ASSERT_EQ (stored[i]->value.address, (CORE_ADDR) (i / 1000))
 		<< i;
 	      int added = -1;
 	      ASSERT_EQ (psymbol_cache_insert (cache, p,
 					       psymbol_cache_hash (p), &added),
-			 stored[i])
+			 numbers[i])
 		<< i;
 	      ASSERT_EQ (added, 0) << i;
 	    }
