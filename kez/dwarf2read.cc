@@ -3486,8 +3486,11 @@ struct unit_scan
   bool prepared = false;
   std::vector<struct partial_symbol> psymbols;
   std::vector<unsigned long> psymbol_hashes;
-  /* Then the global ones among SYMBOLS in the order of their names.  */
+  /* Then the global ones among SYMBOLS in the order of their names, and
+     for each symbol whether it is a global one (SYMBOLS is not kept
+     then).  */
   std::vector<unsigned int> global_order;
+  std::vector<bool> global;
   /* The relocated address ranges [first, second] of the unit's partial
      symtab, in the order found.  */
   std::vector<std::pair<CORE_ADDR, CORE_ADDR>> ranges;
@@ -4050,7 +4053,7 @@ store_unit_scan (struct dwarf2_per_cu_data *per_cu, struct unit_scan *scan)
     addrmap_map_range (objfile->psymtab_address_map, range.first, range.second,
 		       pst);
   if (scan->prepared)
-    psymbol_list_store_prepared (scan->symbols, scan->psymbols,
+    psymbol_list_store_prepared (scan->global, scan->psymbols,
 				 scan->psymbol_hashes, objfile,
 				 &scan->global_order);
   else
@@ -4263,6 +4266,13 @@ scan_psymtab_comp_unit_ahead (struct dwarf2_per_cu_data *per_cu,
   psymbol_list_order_globals (scan->symbols, scan->psymbols, per_cu->objfile,
 			      &scan->global_order);
   scan->prepared = true;
+  /* A scan waits in the window for the main thread: only which of its
+     symbols are global is kept of them.  */
+  scan->global.resize (scan->symbols.size ());
+  for (size_t i = 0; i < scan->symbols.size (); i++)
+    scan->global[i]
+      = scan->symbols[i].list == &per_cu->objfile->global_psymbols;
+  std::vector<struct psymbol_to_add> ().swap (scan->symbols);
   /* The names found point into the sections, not to the DIEs; what the
      main thread does with a unit that imports none needs only its
      facts.  */

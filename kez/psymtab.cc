@@ -99,6 +99,24 @@ psymbol_cache_tag (const struct psymbol_cache *cache, uint64_t hash)
   return (uint32_t) (hash >> 32) << cache->index_bits;
 }
 
+/* The slot of a table of SIZE slots where the probes for HASH start:
+   the low half of the hash scaled to the size, which need be no power of
+   two.  */
+static uint32_t
+psymbol_cache_home (uint64_t hash, uint32_t size)
+{
+  return (uint32_t) (((hash & 0xffffffffu) * size) >> 32);
+}
+
+/* Whether a table of SIZE slots holds ENTRIES copies with enough of it
+   free: six in seven slots at most are taken, the slots keeping enough
+   of the hash that a probe past a taken one seldom reads its copy.  */
+static bool
+psymbol_cache_fits (unsigned long entries, uint32_t size)
+{
+  return entries * 7 <= (unsigned long) size * 6;
+}
+
 /* Rebuild the table of CACHE with room for at least ENTRIES copies.  */
 static void
 psymbol_cache_grow (struct psymbol_cache *cache, unsigned long entries)
@@ -106,18 +124,16 @@ psymbol_cache_grow (struct psymbol_cache *cache, unsigned long entries)
   /* The numbers of the copies fit the slots' low bits.  */
   while (entries + 1 >= (1ul << cache->index_bits) && cache->index_bits < 32)
     cache->index_bits++;
-  unsigned long size = 16;
-  while (size * 3 < entries * 4)
-    size *= 2;
+  uint32_t size = (uint32_t) std::max (16ul, entries * 7 / 6 + 1);
   uint32_t *table = new uint32_t[size]();
   for (uint32_t i = 0; i < cache->count; i++)
     {
       if (i + 16 < cache->count)
 	__builtin_prefetch (psymbol_cache_at (cache, i + 16));
       uint64_t h = psymbol_cache_hash (*psymbol_cache_at (cache, i));
-      unsigned long j = h & (size - 1);
+      uint32_t j = psymbol_cache_home (h, size);
       while (table[j] != 0)
-	j = (j + 1) & (size - 1);
+	j = j + 1 == size ? 0 : j + 1;
       table[j] = psymbol_cache_tag (cache, h) | (i + 1);
     }
   if (cache->slots != nullptr)
@@ -127,7 +143,7 @@ psymbol_cache_grow (struct psymbol_cache *cache, unsigned long entries)
     }
   delete[] cache->slots;
   cache->slots = table;
-  cache->mask = (uint32_t) (size - 1);
+  cache->size = size;
 }
 
 struct psymbol_cache *
@@ -159,7 +175,7 @@ psymbol_cache_reserve (struct psymbol_cache *cache, unsigned long entries)
   /* Larger chunks, when there will be many copies.  */
   if (cache->count == 0 && entries >= 32768)
     cache->chunk_bits = 10;
-  if ((cache->mask + 1ul) * 3 < entries * 4)
+  if (!psymbol_cache_fits (entries, cache->size))
     psymbol_cache_grow (cache, entries);
 }
 
@@ -167,7 +183,7 @@ void
 psymbol_cache_prefetch_slot (struct psymbol_cache *cache, unsigned long hash)
 {
   if (cache->slots != nullptr)
-    __builtin_prefetch (&cache->slots[hash & cache->mask]);
+    __builtin_prefetch (&cache->slots[psymbol_cache_home (hash, cache->size)]);
 }
 
 void
@@ -175,7 +191,7 @@ psymbol_cache_prefetch_entry (struct psymbol_cache *cache, unsigned long hash)
 {
   if (cache->slots == nullptr)
     return;
-  uint32_t slot = cache->slots[hash & cache->mask];
+  uint32_t slot = cache->slots[psymbol_cache_home (hash, cache->size)];
   uint32_t tag_mask = ~(uint32_t) ((1ul << cache->index_bits) - 1);
   /* Only a copy the offer will compare with.  */
   if (slot != 0 && (slot & tag_mask) == psymbol_cache_tag (cache, hash))
@@ -189,15 +205,15 @@ psymbol_cache_insert (struct psymbol_cache *cache,
 {
   cache->offers++;
   if (cache->slots == nullptr
-      || (cache->count + 1ul) * 4 > (cache->mask + 1ul) * 3
+      || !psymbol_cache_fits (cache->count + 1ul, cache->size)
       || cache->count + 2ul >= (1ul << cache->index_bits))
-    psymbol_cache_grow (cache, (cache->count + 1ul) * 2);
+    psymbol_cache_grow (cache, (cache->count + 1ul) * 3 / 2);
   uint32_t *slots = cache->slots;
-  uint32_t mask = cache->mask;
+  uint32_t size = cache->size;
   uint32_t index_mask = (uint32_t) ((1ul << cache->index_bits) - 1);
   uint32_t tag = psymbol_cache_tag (cache, hash);
-  uint32_t j = (uint32_t) hash & mask;
-  for (; slots[j] != 0; j = (j + 1) & mask)
+  uint32_t j = psymbol_cache_home (hash, size);
+  for (; slots[j] != 0; j = j + 1 == size ? 0 : j + 1)
     if ((slots[j] & ~index_mask) == tag)
       {
 	uint32_t found = (slots[j] & index_mask) - 1;
@@ -229,7 +245,7 @@ psymbol_cache_bytes_used (const struct psymbol_cache *cache)
   long used = (long) cache->chunks.size ()
 	      * (long) (sizeof (struct partial_symbol) << cache->chunk_bits);
   if (cache->slots != nullptr)
-    used += (cache->mask + 1l) * (long) sizeof (uint32_t);
+    used += (long) cache->size * (long) sizeof (uint32_t);
   return (int) used;
 }
 
@@ -238,7 +254,7 @@ psymbol_cache_table_release (struct psymbol_cache *cache)
 {
   delete[] cache->slots;
   cache->slots = nullptr;
-  cache->mask = 0;
+  cache->size = 0;
 }
 
 void
@@ -255,10 +271,10 @@ print_psymbol_cache_statistics (const struct psymbol_cache *cache,
   std::vector<int> chain_length;
   if (cache->slots != nullptr)
     {
-      chain_length.resize (cache->mask + 1ul);
+      chain_length.resize (cache->size);
       for (uint32_t i = 0; i < cache->count; i++)
-	chain_length[psymbol_cache_hash (*psymbol_cache_at (cache, i))
-		     & cache->mask]++;
+	chain_length[psymbol_cache_home (
+	  psymbol_cache_hash (*psymbol_cache_at (cache, i)), cache->size)]++;
     }
   r.num_buckets = (unsigned int) chain_length.size ();
   for (int n : chain_length)
@@ -497,14 +513,14 @@ psymbol_list_prepare (const std::vector<struct psymbol_to_add> &symbols,
 
 void
 psymbol_list_store_prepared (
-  const std::vector<struct psymbol_to_add> &symbols,
+  const std::vector<bool> &global,
   const std::vector<struct partial_symbol> &psymbols,
   const std::vector<unsigned long> &hashes, struct objfile *objfile,
   const std::vector<unsigned int> *global_order)
 {
   const size_t ahead = 32;
   struct psymbol_cache *cache = objfile->psymbol_cache;
-  size_t n = symbols.size ();
+  size_t n = psymbols.size ();
   /* The globals kept (one more than their numbers), when they are
      appended in GLOBAL_ORDER.  */
   std::vector<uint32_t> kept (global_order != nullptr ? n : 0);
@@ -514,8 +530,7 @@ psymbol_list_store_prepared (
 	psymbol_cache_prefetch_slot (cache, hashes[i + ahead]);
       if (i + ahead / 2 < n)
 	psymbol_cache_prefetch_entry (cache, hashes[i + ahead / 2]);
-      if (global_order != nullptr
-	  && symbols[i].list == &objfile->global_psymbols)
+      if (global_order != nullptr && global[i])
 	{
 	  int added;
 	  uint32_t stored
@@ -524,7 +539,10 @@ psymbol_list_store_prepared (
 	    kept[i] = stored + 1;
 	}
       else
-	psymbol_store (psymbols[i], symbols[i].list, objfile, hashes[i]);
+	psymbol_store (psymbols[i],
+		       global[i] ? &objfile->global_psymbols
+				 : &objfile->static_psymbols,
+		       objfile, hashes[i]);
     }
   /* The kept globals in the order of their names is the order sorting
      them would give: sorting keeps the order of equal names.  */

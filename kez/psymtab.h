@@ -48,10 +48,10 @@ struct psymbol_cache
   unsigned int chunk_bits = 7;
   uint32_t count = 0;
   unsigned int index_bits = 24;
-  /* The table, a power of two of slots, and that number less one; null
-     and 0 when there is none (before the first offer, or once let go).  */
+  /* The table and its number of slots; null and 0 when there is none
+     (before the first offer, or once let go).  */
   uint32_t *slots = nullptr;
-  uint32_t mask = 0;
+  uint32_t size = 0;
   unsigned long offers = 0;
   unsigned long misses = 0;
   unsigned long expands = 0;
@@ -238,8 +238,9 @@ void psymbol_list_add_all (const std::vector<struct psymbol_to_add> &symbols,
 /* psymbol_list_add_all in two steps.  The first, which may run on any
    thread while the name cache takes concurrent offers, makes the partial
    symbols of SYMBOLS, their names stored, into PSYMBOLS, and their hashes
-   in the partial-symbol cache into HASHES; the second stores them.  When
-   GLOBAL_ORDER is given, the global ones are appended after the others,
+   in the partial-symbol cache into HASHES; the second stores them, GLOBAL
+   telling for each whether it goes to the global list of OBJFILE, else
+   to the static one.  When GLOBAL_ORDER is given, the global ones are appended after the others,
    in that order: psymbol_list_order_globals's order of the symbols by
    name (on any thread), which leaves the globals of the symbols' partial
    symtab sorted.  */
@@ -248,7 +249,7 @@ void psymbol_list_prepare (const std::vector<struct psymbol_to_add> &symbols,
 			   std::vector<struct partial_symbol> *psymbols,
 			   std::vector<unsigned long> *hashes);
 void psymbol_list_store_prepared (
-  const std::vector<struct psymbol_to_add> &symbols,
+  const std::vector<bool> &global,
   const std::vector<struct partial_symbol> &psymbols,
   const std::vector<unsigned long> &hashes, struct objfile *objfile,
   const std::vector<unsigned int> *global_order);
