@@ -580,14 +580,14 @@ print_bcache_statistics (struct bcache *c, const char *type)
   std::vector<int> chain_length (c->num_buckets);
   std::vector<int> entry_size (c->unique_count);
   unsigned int stringi = 0;
-  int occupied_buckets = 0;
+  struct cache_report r;
 
   for (unsigned int b = 0; b < c->num_buckets; b++)
     {
       struct bstring *s = c->bucket[b];
       chain_length[b] = 0;
       if (s != nullptr)
-	occupied_buckets++;
+	r.occupied_buckets++;
       for (; s != nullptr; s = s->next)
 	{
 	  kez_assert (b < c->num_buckets);
@@ -598,68 +598,85 @@ print_bcache_statistics (struct bcache *c, const char *type)
     }
 
   std::sort (chain_length.begin (), chain_length.end ());
-  int median_chain_length
+  r.median_chain_length
     = c->num_buckets > 0 ? chain_length[c->num_buckets / 2] : 0;
-  int max_chain_length
+  r.max_chain_length
     = c->num_buckets > 0 ? chain_length[c->num_buckets - 1] : 0;
 
   std::sort (entry_size.begin (), entry_size.end ());
-  int median_entry_size
+  r.median_entry_size
     = c->unique_count > 0 ? entry_size[c->unique_count / 2] : 0;
-  int max_entry_size
-    = c->unique_count > 0 ? entry_size[c->unique_count - 1] : 0;
+  r.max_entry_size = c->unique_count > 0 ? entry_size[c->unique_count - 1] : 0;
 
+  r.total_count = c->total_count;
+  r.unique_count = c->unique_count;
+  r.total_size = c->total_size;
+  r.unique_size = c->unique_size;
+  r.structure_size = c->structure_size;
+  r.num_buckets = c->num_buckets;
+  r.expand_count = c->expand_count;
+  r.hash_count = c->total_count + c->expand_hash_count;
+  r.half_hash_miss_count = c->half_hash_miss_count;
+  print_cache_report (r, type);
+}
+
+void
+print_cache_report (const struct cache_report &report, const char *type)
+{
   stdout_printf_paged ("  Cached '%s' statistics:\n", type);
-  stdout_printf_paged ("    Total object count:  %ld\n",
-		       (long) c->total_count);
-  stdout_printf_paged ("    Unique object count: %lu\n",
-		       (unsigned long) c->unique_count);
+  stdout_printf_paged ("    Total object count:  %ld\n", report.total_count);
+  stdout_printf_paged ("    Unique object count: %lu\n", report.unique_count);
   stdout_printf_paged ("    Percentage of duplicates, by count: ");
-  print_percentage (c->total_count - c->unique_count, c->total_count);
+  print_percentage (report.total_count - (long) report.unique_count,
+		    report.total_count);
   stdout_printf_paged ("\n");
 
-  stdout_printf_paged ("    Total object size:   %ld\n", c->total_size);
-  stdout_printf_paged ("    Unique object size:  %ld\n", c->unique_size);
+  stdout_printf_paged ("    Total object size:   %ld\n", report.total_size);
+  stdout_printf_paged ("    Unique object size:  %ld\n", report.unique_size);
   stdout_printf_paged ("    Percentage of duplicates, by size:  ");
-  print_percentage (c->total_size - c->unique_size, c->total_size);
+  print_percentage (report.total_size - report.unique_size, report.total_size);
   stdout_printf_paged ("\n");
 
-  stdout_printf_paged ("    Max entry size:     %d\n", max_entry_size);
+  stdout_printf_paged ("    Max entry size:     %d\n", report.max_entry_size);
   stdout_printf_paged ("    Average entry size: ");
-  if (c->unique_count > 0)
-    stdout_printf_paged ("%ld\n", c->unique_size / (long) c->unique_count);
+  if (report.unique_count > 0)
+    stdout_printf_paged ("%ld\n",
+			 report.unique_size / (long) report.unique_count);
   else
     stdout_printf_paged ("(not applicable)\n");
-  stdout_printf_paged ("    Median entry size:  %d\n", median_entry_size);
+  stdout_printf_paged ("    Median entry size:  %d\n",
+		       report.median_entry_size);
   stdout_printf_paged ("\n");
 
   stdout_printf_paged ("    Total memory used by bcache, including "
 		       "overhead: %ld\n",
-		       c->structure_size);
+		       report.structure_size);
   stdout_printf_paged ("    Percentage memory overhead: ");
-  print_percentage (c->structure_size - c->unique_size, c->unique_size);
+  print_percentage (report.structure_size - report.unique_size,
+		    report.unique_size);
   stdout_printf_paged ("    Net memory savings:         ");
-  print_percentage (c->total_size - c->structure_size, c->total_size);
+  print_percentage (report.total_size - report.structure_size,
+		    report.total_size);
   stdout_printf_paged ("\n");
 
-  stdout_printf_paged ("    Hash table size:           %3d\n", c->num_buckets);
+  stdout_printf_paged ("    Hash table size:           %3d\n",
+		       report.num_buckets);
   stdout_printf_paged ("    Hash table expands:        %lu\n",
-		       c->expand_count);
+		       report.expand_count);
   stdout_printf_paged ("    Hash table hashes:         %lu\n",
-		       c->total_count + c->expand_hash_count);
+		       report.hash_count);
   stdout_printf_paged ("    Half hash misses:          %lu\n",
-		       c->half_hash_miss_count);
+		       report.half_hash_miss_count);
   stdout_printf_paged ("    Hash table population:     ");
-  print_percentage (occupied_buckets, c->num_buckets);
+  print_percentage (report.occupied_buckets, report.num_buckets);
   stdout_printf_paged ("    Median hash chain length:  %3d\n",
-		       median_chain_length);
+		       report.median_chain_length);
   stdout_printf_paged ("    Average hash chain length: ");
-  if (c->num_buckets > 0)
-    stdout_printf_paged ("%3lu\n",
-			 (unsigned long) (c->unique_count / c->num_buckets));
+  if (report.num_buckets > 0)
+    stdout_printf_paged ("%3lu\n", report.unique_count / report.num_buckets);
   else
     stdout_printf_paged ("(not applicable)\n");
   stdout_printf_paged ("    Maximum hash chain length: %3d\n",
-		       max_chain_length);
+		       report.max_chain_length);
   stdout_printf_paged ("\n");
 }

@@ -69,6 +69,27 @@ unsigned long bcache_hash (const void *addr, int length);
 int bcache_bytes_used (struct bcache *bcache);
 /* Print the statistics report of C, naming it TYPE.  */
 void print_bcache_statistics (struct bcache *c, const char *type);
+/* The figures of that report, which other caches of distinct objects
+   print the same way (a "bucket" and a "chain" being what the cache's
+   hash table has for them).  */
+struct cache_report
+{
+  long total_count = 0;
+  unsigned long unique_count = 0;
+  long total_size = 0;
+  long unique_size = 0;
+  int max_entry_size = 0;
+  int median_entry_size = 0;
+  long structure_size = 0;
+  unsigned int num_buckets = 0;
+  unsigned long expand_count = 0;
+  unsigned long hash_count = 0;
+  unsigned long half_hash_miss_count = 0;
+  int occupied_buckets = 0;
+  int median_chain_length = 0;
+  int max_chain_length = 0;
+};
+void print_cache_report (const struct cache_report &report, const char *type);
 /* Counters of the cache, for reports and tests.  */
 unsigned int bcache_num_buckets (struct bcache *cache);
 unsigned int bcache_unique_count (struct bcache *cache);

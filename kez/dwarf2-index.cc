@@ -1137,7 +1137,7 @@ index_symbol_kind (const struct partial_symbol *psym)
 static void
 write_psymbols (struct index_writer_table &table,
 		std::unordered_set<const struct partial_symbol *> &added,
-		struct partial_symbol **psyms, int count, ULONGEST cu_index,
+		struct psymbol_iter psyms, int count, ULONGEST cu_index,
 		int is_static)
 {
   for (int i = 0; i < count; i++)
@@ -1164,10 +1164,12 @@ write_psymtab_symbols (
       write_psymtab_symbols (objfile, table, added, pst->dependencies[i],
 			     cu_index, depth + 1);
   write_psymbols (table, added,
-		  objfile->global_psymbols.list + pst->globals_offset,
+		  { objfile->psymbol_cache,
+		    objfile->global_psymbols.list + pst->globals_offset },
 		  pst->n_global_syms, cu_index, 0);
   write_psymbols (table, added,
-		  objfile->static_psymbols.list + pst->statics_offset,
+		  { objfile->psymbol_cache,
+		    objfile->static_psymbols.list + pst->statics_offset },
 		  pst->n_static_syms, cu_index, 1);
 }
 
@@ -1285,12 +1287,16 @@ write_psymtabs_to_index (struct objfile *objfile, const char *dir)
       struct partial_symtab *pst = sig->per_cu.psymtab;
       if (pst != nullptr)
 	{
-	  write_psymbols (table, added,
-			  objfile->global_psymbols.list + pst->globals_offset,
-			  pst->n_global_syms, tu_number, 0);
-	  write_psymbols (table, added,
-			  objfile->static_psymbols.list + pst->statics_offset,
-			  pst->n_static_syms, tu_number, 1);
+	  write_psymbols (
+	    table, added,
+	    { objfile->psymbol_cache,
+	      objfile->global_psymbols.list + pst->globals_offset },
+	    pst->n_global_syms, tu_number, 0);
+	  write_psymbols (
+	    table, added,
+	    { objfile->psymbol_cache,
+	      objfile->static_psymbols.list + pst->statics_offset },
+	    pst->n_static_syms, tu_number, 1);
 	}
       index_put64 (types_list, sig->per_cu.offset);
       index_put64 (types_list, sig->type_offset_in_tu);

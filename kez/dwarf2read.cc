@@ -3486,14 +3486,11 @@ struct unit_scan
   bool prepared = false;
   std::vector<struct partial_symbol> psymbols;
   std::vector<unsigned long> psymbol_hashes;
-  /* Whether the helper offered PSYMBOLS to the partial-symbol cache
-     too, their copies there in STORED, and for each whether it is a
-     global one in GLOBAL (SYMBOLS is not kept then).  */
-  bool offered = false;
-  std::vector<const struct partial_symbol *> stored;
-  std::vector<bool> global;
-  /* Then the global ones among SYMBOLS in the order of their names.  */
+  /* Then the global ones among SYMBOLS in the order of their names, and
+     for each symbol whether it is a global one (SYMBOLS is not kept
+     then).  */
   std::vector<unsigned int> global_order;
+  std::vector<bool> global;
   /* The relocated address ranges [first, second] of the unit's partial
      symtab, in the order found.  */
   std::vector<std::pair<CORE_ADDR, CORE_ADDR>> ranges;
@@ -4055,12 +4052,10 @@ store_unit_scan (struct dwarf2_per_cu_data *per_cu, struct unit_scan *scan)
   for (const auto &range : scan->ranges)
     addrmap_map_range (objfile->psymtab_address_map, range.first, range.second,
 		       pst);
-  if (scan->offered)
-    psymbol_list_store_offered (scan->global, scan->stored, objfile,
-				&scan->global_order);
-  else if (scan->prepared)
-    psymbol_list_store_prepared (scan->symbols, scan->psymbols,
-				 scan->psymbol_hashes, objfile);
+  if (scan->prepared)
+    psymbol_list_store_prepared (scan->global, scan->psymbols,
+				 scan->psymbol_hashes, objfile,
+				 &scan->global_order);
   else
     psymbol_list_add_all (scan->symbols, objfile);
   per_cu->imported_symtabs.insert (per_cu->imported_symtabs.end (),
@@ -4178,8 +4173,8 @@ take_psymtab_comp_unit (struct dwarf2_per_cu_data *per_cu,
       pst = store_unit_scan (per_cu, scan);
       pst->textlow = scan->textlow;
       pst->texthigh = scan->texthigh;
-      /* What a helper offered came in the order of the names already.  */
-      close_partial_symtab (objfile, pst, !scan->offered);
+      /* What a helper prepared came in the order of the names already.  */
+      close_partial_symtab (objfile, pst, !scan->prepared);
     }
 
   /* Imported partial units become dependencies.  */
@@ -4268,25 +4263,16 @@ scan_psymtab_comp_unit_ahead (struct dwarf2_per_cu_data *per_cu,
      every thread meanwhile.  */
   psymbol_list_prepare (scan->symbols, per_cu->objfile, &scan->psymbols,
 			&scan->psymbol_hashes);
+  psymbol_list_order_globals (scan->symbols, scan->psymbols, per_cu->objfile,
+			      &scan->global_order);
   scan->prepared = true;
-  if (bcache_is_claimed (per_cu->objfile->psymbol_cache))
-    {
-      psymbol_list_offer (scan->psymbols, scan->psymbol_hashes,
-			  per_cu->objfile, &scan->stored);
-      scan->offered = true;
-      /* Only their copies are needed from here.  */
-      std::vector<struct partial_symbol> ().swap (scan->psymbols);
-      std::vector<unsigned long> ().swap (scan->psymbol_hashes);
-      psymbol_list_order_globals (scan->symbols, scan->stored, per_cu->objfile,
-				  &scan->global_order);
-      /* A scan waits in the window for the main thread: only which of
-	 its symbols are global is kept of them.  */
-      scan->global.resize (scan->symbols.size ());
-      for (size_t i = 0; i < scan->symbols.size (); i++)
-	scan->global[i]
-	  = scan->symbols[i].list == &per_cu->objfile->global_psymbols;
-      std::vector<struct psymbol_to_add> ().swap (scan->symbols);
-    }
+  /* A scan waits in the window for the main thread: only which of its
+     symbols are global is kept of them.  */
+  scan->global.resize (scan->symbols.size ());
+  for (size_t i = 0; i < scan->symbols.size (); i++)
+    scan->global[i]
+      = scan->symbols[i].list == &per_cu->objfile->global_psymbols;
+  std::vector<struct psymbol_to_add> ().swap (scan->symbols);
   /* The names found point into the sections, not to the DIEs; what the
      main thread does with a unit that imports none needs only its
      facts.  */
@@ -4596,13 +4582,17 @@ dwarf2_psymtabs_build (struct objfile *objfile)
       create_debug_types_hash_table (dwarf2_per_objfile->type_sections,
 				     nullptr);
       build_comp_unit_list ();
+      /* Reading the length of every unit brought in pages all over the
+	 section (a fault maps the pages around it too): they go until the
+	 units are read in turn.  */
+      section_release_pages (info, 0, info->size);
       objfile->psymtab_address_map = addrmap_new_mutable (&guard.temp_obstack);
       /* A partial symbol for about every 64 bytes of DIEs of a C
 	 program: the cache is grown once for that many.  (Their names
 	 mostly lie in the string section and are not copied: the name
 	 cache grows with the few that are.)  */
       unsigned long expected = dwarf2_per_objfile->info.size / 64;
-      bcache_reserve (objfile->psymbol_cache, expected);
+      psymbol_cache_reserve (objfile->psymbol_cache, expected);
 
       build_type_psymtabs (0);
       size_t n_own_type_units = dwarf2_per_objfile->all_type_units.size ();
@@ -4633,23 +4623,19 @@ dwarf2_psymtabs_build (struct objfile *objfile)
 	    dwarf2_try ([&] () { dwarf2_read_section (objfile, section); },
 			nullptr);
 	}
-      /* The helpers store the names of the partial symbols they find,
-	 and (when nothing is stored there yet) the symbols themselves:
-	 which of them are new is told here, in order.  */
-      struct concurrent_caches
+      /* The helpers store the names of the partial symbols they find
+	 (the symbols themselves are stored here, in order).  */
+      struct concurrent_names
       {
 	struct bcache *names = nullptr;
-	struct bcache *symbols = nullptr;
 	void
 	end ()
 	{
 	  if (names != nullptr)
 	    bcache_end_concurrent (names);
-	  if (symbols != nullptr)
-	    bcache_end_concurrent (symbols);
-	  names = symbols = nullptr;
+	  names = nullptr;
 	}
-	~concurrent_caches ()
+	~concurrent_names ()
 	{
 	  end ();
 	}
@@ -4661,11 +4647,6 @@ dwarf2_psymtabs_build (struct objfile *objfile)
 	{
 	  caches.names = objfile->per_bfd->filename_cache;
 	  bcache_begin_concurrent (caches.names);
-	  if (bcache_unique_count (objfile->psymbol_cache) == 0)
-	    {
-	      caches.symbols = objfile->psymbol_cache;
-	      bcache_begin_claimed (caches.symbols);
-	    }
 	}
       /* The end of the units whose pages of .debug_info were let go.  */
       ULONGEST released = 0;

@@ -10,6 +10,7 @@
 #include "minsyms.h"
 #include "addrmap.h"
 #include "bcache.h"
+#include "psymtab.h"
 #include "breakpoint-access.h"
 #include "progspace.h"
 #include "kezarch.h"
@@ -406,7 +407,7 @@ allocate_objfile (struct bfd *abfd, const char *name, int flags)
   struct objfile *objfile
     = (struct objfile *) mem_zalloc_checked (sizeof (struct objfile));
 
-  objfile->psymbol_cache = bcache_create (nullptr, nullptr);
+  objfile->psymbol_cache = psymbol_cache_new ();
   obstack_init (&objfile->objfile_obstack);
   registry_alloc_data (&objfile_data_registry, &objfile->registry_data);
 
@@ -625,7 +626,7 @@ free_objfile (struct objfile *objfile)
   objfile_psymbols_free (objfile);
   mem_free (objfile->global_psymbols.list);
   mem_free (objfile->static_psymbols.list);
-  bcache_free (objfile->psymbol_cache);
+  psymbol_cache_free (objfile->psymbol_cache);
   objfile_types_release (objfile);
   obstack_free (&objfile->objfile_obstack, 0);
 

@@ -11,6 +11,7 @@
 #include <obstack.h>
 
 struct bcache;
+struct psymbol_cache;
 struct htab;
 struct addrmap;
 struct partial_symtab;
@@ -94,11 +95,12 @@ struct objfile_per_bfd
   int *msymbol_demangled_next;
 };
 
-/* A growable array of partial-symbol pointers.  */
+/* A growable array of partial symbols, each named by its number in the
+   object file's partial-symbol cache.  */
 struct psymbol_allocation_list
 {
-  struct partial_symbol **list;
-  struct partial_symbol **next;
+  uint32_t *list;
+  uint32_t *next;
   int size;
 };
 
@@ -137,7 +139,7 @@ struct objfile
   /* The file's modification time when its symbols were read.  */
   int32_t file_time;
   struct obstack objfile_obstack;
-  struct bcache *psymbol_cache;
+  struct psymbol_cache *psymbol_cache;
   struct psymbol_allocation_list global_psymbols;
   struct psymbol_allocation_list static_psymbols;
   /* The symbol reader of the file's format, or null.  */

@@ -26,10 +26,13 @@
 #include <regex.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #define obstack_chunk_alloc xmalloc
 #define obstack_chunk_free free
@@ -52,6 +55,246 @@ psym_base_name (const char *name)
 }
 
 /* ------------------------------------------------------------------ */
+/* The partial-symbol cache.  */
+
+static uint64_t
+psymbol_cache_mix (uint64_t x)
+{
+  x ^= x >> 33;
+  x *= 0xff51afd7ed558ccdULL;
+  x ^= x >> 33;
+  x *= 0xc4ceb9fe1a85ec53ULL;
+  x ^= x >> 33;
+  return x;
+}
+
+unsigned long
+psymbol_cache_hash (const struct partial_symbol &psymbol)
+{
+  /* The names are compared as pointers: equal names are one copy.  */
+  uint64_t rest
+    = (uint64_t) (uint16_t) psymbol.section | (uint64_t) psymbol.language << 16
+      | (uint64_t) psymbol.domain << 24 | (uint64_t) psymbol.aclass << 30;
+  return psymbol_cache_mix (
+    (uint64_t) (uintptr_t) psymbol.name
+    + psymbol_cache_mix ((uint64_t) psymbol.value.ivalue
+			 ^ (rest * 0x9e3779b97f4a7c15ULL)));
+}
+
+static bool
+psymbol_cache_equal (const struct partial_symbol &a,
+		     const struct partial_symbol &b)
+{
+  return a.name == b.name && a.value.ivalue == b.value.ivalue
+	 && a.section == b.section && a.language == b.language
+	 && a.domain == b.domain && a.aclass == b.aclass;
+}
+
+/* The piece of HASH a slot keeps.  */
+static uint32_t
+psymbol_cache_tag (const struct psymbol_cache *cache, uint64_t hash)
+{
+  if (cache->index_bits >= 32)
+    return 0;
+  return (uint32_t) (hash >> 32) << cache->index_bits;
+}
+
+/* The slot of a table of SIZE slots where the probes for HASH start:
+   the low half of the hash scaled to the size, which need be no power of
+   two.  */
+static uint32_t
+psymbol_cache_home (uint64_t hash, uint32_t size)
+{
+  return (uint32_t) (((hash & 0xffffffffu) * size) >> 32);
+}
+
+/* Whether a table of SIZE slots holds ENTRIES copies with enough of it
+   free: six in seven slots at most are taken, the slots keeping enough
+   of the hash that a probe past a taken one seldom reads its copy.  */
+static bool
+psymbol_cache_fits (unsigned long entries, uint32_t size)
+{
+  return entries * 7 <= (unsigned long) size * 6;
+}
+
+/* Rebuild the table of CACHE with room for at least ENTRIES copies.  */
+static void
+psymbol_cache_grow (struct psymbol_cache *cache, unsigned long entries)
+{
+  /* The numbers of the copies fit the slots' low bits.  */
+  while (entries + 1 >= (1ul << cache->index_bits) && cache->index_bits < 32)
+    cache->index_bits++;
+  uint32_t size = (uint32_t) std::max (16ul, entries * 7 / 6 + 1);
+  uint32_t *table = new uint32_t[size]();
+  for (uint32_t i = 0; i < cache->count; i++)
+    {
+      if (i + 16 < cache->count)
+	__builtin_prefetch (psymbol_cache_at (cache, i + 16));
+      uint64_t h = psymbol_cache_hash (*psymbol_cache_at (cache, i));
+      uint32_t j = psymbol_cache_home (h, size);
+      while (table[j] != 0)
+	j = j + 1 == size ? 0 : j + 1;
+      table[j] = psymbol_cache_tag (cache, h) | (i + 1);
+    }
+  if (cache->slots != nullptr)
+    {
+      cache->expands++;
+      cache->rehashed += cache->count;
+    }
+  delete[] cache->slots;
+  cache->slots = table;
+  cache->size = size;
+}
+
+struct psymbol_cache *
+psymbol_cache_new (void)
+{
+  return new psymbol_cache;
+}
+
+void
+psymbol_cache_free (struct psymbol_cache *cache)
+{
+  if (cache == nullptr)
+    return;
+  for (struct partial_symbol *chunk : cache->chunks)
+    mem_free (chunk);
+  delete[] cache->slots;
+  delete cache;
+}
+
+unsigned int
+psymbol_cache_unique_count (const struct psymbol_cache *cache)
+{
+  return cache->count;
+}
+
+void
+psymbol_cache_reserve (struct psymbol_cache *cache, unsigned long entries)
+{
+  /* Larger chunks, when there will be many copies.  */
+  if (cache->count == 0 && entries >= 32768)
+    cache->chunk_bits = 10;
+  if (!psymbol_cache_fits (entries, cache->size))
+    psymbol_cache_grow (cache, entries);
+}
+
+void
+psymbol_cache_prefetch_slot (struct psymbol_cache *cache, unsigned long hash)
+{
+  if (cache->slots != nullptr)
+    __builtin_prefetch (&cache->slots[psymbol_cache_home (hash, cache->size)]);
+}
+
+void
+psymbol_cache_prefetch_entry (struct psymbol_cache *cache, unsigned long hash)
+{
+  if (cache->slots == nullptr)
+    return;
+  uint32_t slot = cache->slots[psymbol_cache_home (hash, cache->size)];
+  uint32_t tag_mask = ~(uint32_t) ((1ul << cache->index_bits) - 1);
+  /* Only a copy the offer will compare with.  */
+  if (slot != 0 && (slot & tag_mask) == psymbol_cache_tag (cache, hash))
+    __builtin_prefetch (psymbol_cache_at (cache, (slot & ~tag_mask) - 1));
+}
+
+uint32_t
+psymbol_cache_insert (struct psymbol_cache *cache,
+		      const struct partial_symbol &psymbol, unsigned long hash,
+		      int *added)
+{
+  cache->offers++;
+  if (cache->slots == nullptr
+      || !psymbol_cache_fits (cache->count + 1ul, cache->size)
+      || cache->count + 2ul >= (1ul << cache->index_bits))
+    psymbol_cache_grow (cache, (cache->count + 1ul) * 3 / 2);
+  uint32_t *slots = cache->slots;
+  uint32_t size = cache->size;
+  uint32_t index_mask = (uint32_t) ((1ul << cache->index_bits) - 1);
+  uint32_t tag = psymbol_cache_tag (cache, hash);
+  uint32_t j = psymbol_cache_home (hash, size);
+  for (; slots[j] != 0; j = j + 1 == size ? 0 : j + 1)
+    if ((slots[j] & ~index_mask) == tag)
+      {
+	uint32_t found = (slots[j] & index_mask) - 1;
+	if (psymbol_cache_equal (*psymbol_cache_at (cache, found), psymbol))
+	  {
+	    if (added != nullptr)
+	      *added = 0;
+	    return found;
+	  }
+	cache->misses++;
+      }
+  uint32_t number = cache->count;
+  if ((number >> cache->chunk_bits) == cache->chunks.size ())
+    cache->chunks.push_back ((struct partial_symbol *) xmalloc (
+      sizeof (struct partial_symbol) << cache->chunk_bits));
+  *psymbol_cache_at (cache, number) = psymbol;
+  slots[j] = tag | (number + 1);
+  cache->count++;
+  if (added != nullptr)
+    *added = 1;
+  return number;
+}
+
+int
+psymbol_cache_bytes_used (const struct psymbol_cache *cache)
+{
+  if (cache->offers == 0)
+    return 0;
+  long used = (long) cache->chunks.size ()
+	      * (long) (sizeof (struct partial_symbol) << cache->chunk_bits);
+  if (cache->slots != nullptr)
+    used += (long) cache->size * (long) sizeof (uint32_t);
+  return (int) used;
+}
+
+void
+psymbol_cache_table_release (struct psymbol_cache *cache)
+{
+  delete[] cache->slots;
+  cache->slots = nullptr;
+  cache->size = 0;
+}
+
+void
+print_psymbol_cache_statistics (const struct psymbol_cache *cache,
+				const char *type)
+{
+  struct cache_report r;
+  r.total_count = (long) cache->offers;
+  r.unique_count = cache->count;
+  r.expand_count = cache->expands;
+  r.hash_count = cache->offers + cache->rehashed;
+  r.half_hash_miss_count = cache->misses;
+  /* A bucket is a slot; its chain, the copies whose hash leads to it.  */
+  std::vector<int> chain_length;
+  if (cache->slots != nullptr)
+    {
+      chain_length.resize (cache->size);
+      for (uint32_t i = 0; i < cache->count; i++)
+	chain_length[psymbol_cache_home (
+	  psymbol_cache_hash (*psymbol_cache_at (cache, i)), cache->size)]++;
+    }
+  r.num_buckets = (unsigned int) chain_length.size ();
+  for (int n : chain_length)
+    r.occupied_buckets += n != 0;
+  std::sort (chain_length.begin (), chain_length.end ());
+  if (!chain_length.empty ())
+    {
+      r.median_chain_length = chain_length[chain_length.size () / 2];
+      r.max_chain_length = chain_length.back ();
+    }
+  r.total_size = r.total_count * (long) sizeof (struct partial_symbol);
+  r.unique_size
+    = (long) r.unique_count * (long) sizeof (struct partial_symbol);
+  if (r.unique_count > 0)
+    r.max_entry_size = r.median_entry_size = sizeof (struct partial_symbol);
+  r.structure_size = psymbol_cache_bytes_used (cache);
+  print_cache_report (r, type);
+}
+
+/* ------------------------------------------------------------------ */
 /* Building.  */
 
 static void
@@ -66,9 +309,8 @@ static void
 psymbol_list_alloc (struct psymbol_allocation_list *list, int size)
 {
   list->size = size;
-  list->list = size == 0 ? nullptr
-			 : (struct partial_symbol **) xmalloc (
-			   size * sizeof (struct partial_symbol *));
+  list->list
+    = size == 0 ? nullptr : (uint32_t *) xmalloc (size * sizeof (uint32_t));
   list->next = list->list;
 }
 
@@ -121,9 +363,8 @@ psymtab_new (const char *filename, struct objfile *objfile)
 
 struct partial_symtab *
 psymtab_start (struct objfile *objfile, LONGEST *section_offsets,
-	       const char *filename, CORE_ADDR textlow,
-	       struct partial_symbol **global_syms,
-	       struct partial_symbol **static_syms)
+	       const char *filename, CORE_ADDR textlow, uint32_t *global_syms,
+	       uint32_t *static_syms)
 {
   struct partial_symtab *psymtab = psymtab_new (filename, objfile);
   psymtab->section_offsets = section_offsets;
@@ -141,8 +382,7 @@ psymbol_list_extend (struct psymbol_allocation_list *list)
   if (list->size == 0)
     {
       new_size = 255;
-      list->list = (struct partial_symbol **) xmalloc (
-	new_size * sizeof (struct partial_symbol *));
+      list->list = (uint32_t *) xmalloc (new_size * sizeof (uint32_t));
     }
   else
     {
@@ -151,8 +391,8 @@ psymbol_list_extend (struct psymbol_allocation_list *list)
 	 copies a growing makes are few, as large blocks are moved by
 	 remapping their pages).  */
       new_size = list->size + std::max (list->size / 4, 255);
-      list->list = (struct partial_symbol **) xrealloc (
-	list->list, new_size * sizeof (struct partial_symbol *));
+      list->list
+	= (uint32_t *) xrealloc (list->list, new_size * sizeof (uint32_t));
     }
   list->next = list->list + list->size;
   list->size = new_size;
@@ -177,16 +417,17 @@ psymbol_make (enum domain_enum domain, enum address_class aclass, LONGEST val,
   return psymbol;
 }
 
-/* Appends STORED to LIST unless it is a global stored before.  */
+/* Appends the copy of number STORED to LIST unless it is a global
+   stored before.  */
 static void
-psymbol_append (const struct partial_symbol *stored, bool added,
+psymbol_append (uint32_t stored, bool added,
 		struct psymbol_allocation_list *list, struct objfile *objfile)
 {
   if (!added && list == &objfile->global_psymbols)
     return;
   if (list->next >= list->list + list->size)
     psymbol_list_extend (list);
-  *list->next++ = (struct partial_symbol *) stored;
+  *list->next++ = stored;
   objfile->stats.n_psyms++;
 }
 
@@ -198,15 +439,9 @@ psymbol_store (const struct partial_symbol &psymbol,
 	       struct psymbol_allocation_list *list, struct objfile *objfile,
 	       unsigned long hash)
 {
-  struct bcache *cache = objfile->psymbol_cache;
+  struct psymbol_cache *cache = objfile->psymbol_cache;
   int added;
-  const struct partial_symbol *stored
-    = (const struct partial_symbol *) bcache_insert_hashed (
-      &psymbol, sizeof psymbol, hash, cache, &added);
-  /* While helpers offer too, which offer came first is what the claims
-     made here, in order, tell.  */
-  if (bcache_is_claimed (cache))
-    added = bcache_claim (stored, sizeof psymbol);
+  uint32_t stored = psymbol_cache_insert (cache, psymbol, hash, &added);
   psymbol_append (stored, added, list, objfile);
 }
 
@@ -223,9 +458,7 @@ psymbol_list_add (const char *name, int namelength, int copy_name,
   std::string copy (name, namelength);
   psymbol.name = (const char *) bcache (copy.c_str (), copy.size () + 1,
 					objfile->per_bfd->filename_cache);
-  psymbol_store (
-    psymbol, list, objfile,
-    bcache_hash_of (objfile->psymbol_cache, &psymbol, sizeof psymbol));
+  psymbol_store (psymbol, list, objfile, psymbol_cache_hash (psymbol));
 }
 
 void
@@ -238,7 +471,6 @@ psymbol_list_prepare (const std::vector<struct psymbol_to_add> &symbols,
      their chains, are fetched.  */
   const size_t ahead = 32;
   struct bcache *names = objfile->per_bfd->filename_cache;
-  struct bcache *cache = objfile->psymbol_cache;
   size_t n = symbols.size ();
 
   /* The names first, all of them in order (as one by one: the two caches
@@ -276,96 +508,66 @@ psymbol_list_prepare (const std::vector<struct psymbol_to_add> &symbols,
 	      keys[i], s.namelength + 1, (*hashes)[i], names, nullptr);
     }
   for (size_t i = 0; i < n; i++)
-    (*hashes)[i] = bcache_hash_of (cache, &(*psymbols)[i],
-				   sizeof (struct partial_symbol));
+    (*hashes)[i] = psymbol_cache_hash ((*psymbols)[i]);
 }
 
 void
 psymbol_list_store_prepared (
-  const std::vector<struct psymbol_to_add> &symbols,
+  const std::vector<bool> &global,
   const std::vector<struct partial_symbol> &psymbols,
-  const std::vector<unsigned long> &hashes, struct objfile *objfile)
+  const std::vector<unsigned long> &hashes, struct objfile *objfile,
+  const std::vector<unsigned int> *global_order)
 {
   const size_t ahead = 32;
-  struct bcache *cache = objfile->psymbol_cache;
-  size_t n = symbols.size ();
-  for (size_t i = 0; i < n; i++)
-    {
-      if (i + ahead < n)
-	bcache_prefetch_bucket (cache, hashes[i + ahead]);
-      if (i + ahead / 2 < n)
-	bcache_prefetch_chain (cache, hashes[i + ahead / 2]);
-      psymbol_store (psymbols[i], symbols[i].list, objfile, hashes[i]);
-    }
-}
-
-void
-psymbol_list_offer (const std::vector<struct partial_symbol> &psymbols,
-		    const std::vector<unsigned long> &hashes,
-		    struct objfile *objfile,
-		    std::vector<const struct partial_symbol *> *stored)
-{
-  const size_t ahead = 32;
-  struct bcache *cache = objfile->psymbol_cache;
+  struct psymbol_cache *cache = objfile->psymbol_cache;
   size_t n = psymbols.size ();
-  stored->resize (n);
+  /* The globals kept (one more than their numbers), when they are
+     appended in GLOBAL_ORDER.  */
+  std::vector<uint32_t> kept (global_order != nullptr ? n : 0);
   for (size_t i = 0; i < n; i++)
     {
       if (i + ahead < n)
-	bcache_prefetch_bucket (cache, hashes[i + ahead]);
-      (*stored)[i] = (const struct partial_symbol *) bcache_insert_hashed (
-	&psymbols[i], sizeof (struct partial_symbol), hashes[i], cache,
-	nullptr);
+	psymbol_cache_prefetch_slot (cache, hashes[i + ahead]);
+      if (i + ahead / 2 < n)
+	psymbol_cache_prefetch_entry (cache, hashes[i + ahead / 2]);
+      if (global_order != nullptr && global[i])
+	{
+	  int added;
+	  uint32_t stored
+	    = psymbol_cache_insert (cache, psymbols[i], hashes[i], &added);
+	  if (added)
+	    kept[i] = stored + 1;
+	}
+      else
+	psymbol_store (psymbols[i],
+		       global[i] ? &objfile->global_psymbols
+				 : &objfile->static_psymbols,
+		       objfile, hashes[i]);
     }
+  /* The kept globals in the order of their names is the order sorting
+     them would give: sorting keeps the order of equal names.  */
+  if (global_order != nullptr)
+    for (unsigned int i : *global_order)
+      if (kept[i] != 0)
+	psymbol_append (kept[i] - 1, true, &objfile->global_psymbols, objfile);
 }
 
 void
-psymbol_list_order_globals (
-  const std::vector<struct psymbol_to_add> &symbols,
-  const std::vector<const struct partial_symbol *> &stored,
-  struct objfile *objfile, std::vector<unsigned int> *order)
+psymbol_list_order_globals (const std::vector<struct psymbol_to_add> &symbols,
+			    const std::vector<struct partial_symbol> &psymbols,
+			    struct objfile *objfile,
+			    std::vector<unsigned int> *order)
 {
   order->clear ();
   for (size_t i = 0; i < symbols.size (); i++)
     if (symbols[i].list == &objfile->global_psymbols)
       order->push_back ((unsigned int) i);
   std::stable_sort (order->begin (), order->end (),
-		    [&stored] (unsigned int a, unsigned int b) {
-		      return names_compare_ignoring_space (stored[a]->name,
-							   stored[b]->name)
+		    [&psymbols] (unsigned int a, unsigned int b) {
+		      return names_compare_ignoring_space (psymbols[a].name,
+							   psymbols[b].name)
 			     < 0;
 		    });
-}
-
-void
-psymbol_list_store_offered (
-  const std::vector<bool> &global,
-  const std::vector<const struct partial_symbol *> &stored,
-  struct objfile *objfile, const std::vector<unsigned int> *global_order)
-{
-  const size_t ahead = 16;
-  size_t n = stored.size ();
-  /* Which globals are kept, when they are appended in GLOBAL_ORDER.  */
-  std::vector<bool> kept (global_order != nullptr ? n : 0);
-  for (size_t i = 0; i < n; i++)
-    {
-      if (i + ahead < n)
-	__builtin_prefetch (stored[i + ahead], 1);
-      bool added = bcache_claim (stored[i], sizeof (struct partial_symbol));
-      if (global_order != nullptr && global[i])
-	kept[i] = added;
-      else
-	psymbol_append (stored[i], added,
-			global[i] ? &objfile->global_psymbols
-				  : &objfile->static_psymbols,
-			objfile);
-    }
-  /* The kept globals in the order of their names is the order sorting
-     them would give: sorting keeps the order of equal names.  */
-  if (global_order != nullptr)
-    for (unsigned int i : *global_order)
-      if (kept[i])
-	psymbol_append (stored[i], true, &objfile->global_psymbols, objfile);
 }
 
 void
@@ -376,7 +578,7 @@ psymbol_list_add_all (const std::vector<struct psymbol_to_add> &symbols,
      their chains, are fetched.  */
   const size_t ahead = 32;
   struct bcache *names = objfile->per_bfd->filename_cache;
-  struct bcache *cache = objfile->psymbol_cache;
+  struct psymbol_cache *cache = objfile->psymbol_cache;
   size_t n = symbols.size ();
 
   /* The names first, all of them in order (as one by one: the two caches
@@ -413,14 +615,13 @@ psymbol_list_add_all (const std::vector<struct psymbol_to_add> &symbols,
 			 keys[i], s.namelength + 1, hashes[i], names, nullptr);
     }
   for (size_t i = 0; i < n; i++)
-    hashes[i]
-      = bcache_hash_of (cache, &psymbols[i], sizeof (struct partial_symbol));
+    hashes[i] = psymbol_cache_hash (psymbols[i]);
   for (size_t i = 0; i < n; i++)
     {
       if (i + ahead < n)
-	bcache_prefetch_bucket (cache, hashes[i + ahead]);
+	psymbol_cache_prefetch_slot (cache, hashes[i + ahead]);
       if (i + ahead / 2 < n)
-	bcache_prefetch_chain (cache, hashes[i + ahead / 2]);
+	psymbol_cache_prefetch_entry (cache, hashes[i + ahead / 2]);
       psymbol_store (psymbols[i], symbols[i].list, objfile, hashes[i]);
     }
 }
@@ -428,12 +629,13 @@ psymbol_list_add_all (const std::vector<struct psymbol_to_add> &symbols,
 void
 psymtab_sort_globals (struct objfile *objfile, struct partial_symtab *pst)
 {
-  struct partial_symbol **begin
-    = objfile->global_psymbols.list + pst->globals_offset;
+  uint32_t *begin = objfile->global_psymbols.list + pst->globals_offset;
+  const struct psymbol_cache *cache = objfile->psymbol_cache;
   std::stable_sort (
-    begin, begin + pst->n_global_syms,
-    [] (const struct partial_symbol *a, const struct partial_symbol *b) {
-      return names_compare_ignoring_space (a->name, b->name) < 0;
+    begin, begin + pst->n_global_syms, [cache] (uint32_t a, uint32_t b) {
+      return names_compare_ignoring_space (psymbol_cache_at (cache, a)->name,
+					   psymbol_cache_at (cache, b)->name)
+	     < 0;
     });
 }
 
@@ -496,8 +698,7 @@ psymbol_list_shrink (struct psymbol_allocation_list *list)
       psymbol_list_free (list);
       return;
     }
-  list->list = (struct partial_symbol **) xrealloc (
-    list->list, used * sizeof (struct partial_symbol *));
+  list->list = (uint32_t *) xrealloc (list->list, used * sizeof (uint32_t));
   list->next = list->list + used;
   list->size = used;
 }
@@ -523,6 +724,9 @@ partial_symbols_ensure (struct objfile *objfile, int verbose)
   cleanup_run_to (reading);
   psymbol_list_shrink (&objfile->global_psymbols);
   psymbol_list_shrink (&objfile->static_psymbols);
+  /* Finding the copies again is for readers: a later one builds the
+     table again.  */
+  psymbol_cache_table_release (objfile->psymbol_cache);
   if (verbose)
     {
       if (!objfile_has_any_symbols (objfile))
@@ -573,16 +777,18 @@ psymtab_to_fullname (struct partial_symtab *pst)
   return pst->fullname;
 }
 
-static struct partial_symbol **
+static struct psymbol_iter
 psymtab_globals (struct objfile *objfile, struct partial_symtab *pst)
 {
-  return objfile->global_psymbols.list + pst->globals_offset;
+  return { objfile->psymbol_cache,
+	   objfile->global_psymbols.list + pst->globals_offset };
 }
 
-static struct partial_symbol **
+static struct psymbol_iter
 psymtab_statics (struct objfile *objfile, struct partial_symtab *pst)
 {
-  return objfile->static_psymbols.list + pst->statics_offset;
+  return { objfile->psymbol_cache,
+	   objfile->static_psymbols.list + pst->statics_offset };
 }
 
 /* NAME as the partial symbols name it: those of C++ and Java functions
@@ -616,15 +822,15 @@ psymtab_lookup_symbol (struct objfile *objfile, struct partial_symtab *pst,
   int length = global ? pst->n_global_syms : pst->n_static_syms;
   if (length == 0)
     return nullptr;
-  struct partial_symbol **start
+  struct psymbol_iter start
     = global ? psymtab_globals (objfile, pst) : psymtab_statics (objfile, pst);
   if (global)
     {
-      struct partial_symbol **bottom = start;
-      struct partial_symbol **top = start + length - 1;
+      struct psymbol_iter bottom = start;
+      struct psymbol_iter top = start + length - 1;
       while (top > bottom)
 	{
-	  struct partial_symbol **center = bottom + (top - bottom) / 2;
+	  struct psymbol_iter center = bottom + (top - bottom) / 2;
 	  if (!(center < top))
 	    raise_internal_error ("psymtab", __LINE__,
 				  "failed internal consistency check");
@@ -651,7 +857,7 @@ psymtab_lookup_symbol (struct objfile *objfile, struct partial_symtab *pst,
 	  return *top;
       return nullptr;
     }
-  for (struct partial_symbol **p = start; p < start + length; p++)
+  for (struct psymbol_iter p = start; p < start + length; p++)
     if (symbol_domain_matches ((enum language) (*p)->language,
 			       PSYMBOL_DOMAIN (*p), domain)
 	&& names_equal_ignoring_space ((*p)->name, search.c_str ()) == 0)
@@ -944,8 +1150,8 @@ psymtab_name_filter_of (struct objfile *objfile)
       ALL_OBJFILE_PSYMTABS (objfile, ps)
       {
 	int n = block == 0 ? ps->n_global_syms : ps->n_static_syms;
-	struct partial_symbol **p = block == 0 ? psymtab_globals (objfile, ps)
-					       : psymtab_statics (objfile, ps);
+	struct psymbol_iter p = block == 0 ? psymtab_globals (objfile, ps)
+					   : psymtab_statics (objfile, ps);
 	/* Twelve bits a name: about one name in 150 that a slice lacks
 	   gets through.  */
 	size_t words = ((size_t) n * 12 + 63) / 64;
@@ -1087,8 +1293,8 @@ psym_relocate (struct objfile *objfile, const LONGEST *new_offsets,
   }
   for (struct psymbol_allocation_list *list :
        { &objfile->global_psymbols, &objfile->static_psymbols })
-    for (struct partial_symbol **psym = list->list;
-	 psym != nullptr && psym < list->next; psym++)
+    for (struct psymbol_iter psym = { objfile->psymbol_cache, list->list };
+	 psym.at != nullptr && psym.at < list->next; psym++)
       {
 	/* Symbols share storage; the text section moves every code and
 	   data address of a relocated file alike.  */
@@ -1166,14 +1372,14 @@ match_partial_symbol (struct objfile *objfile, struct partial_symtab *pst,
   int length = global ? pst->n_global_syms : pst->n_static_syms;
   if (length == 0)
     return nullptr;
-  struct partial_symbol **start
+  struct psymbol_iter start
     = global ? psymtab_globals (objfile, pst) : psymtab_statics (objfile, pst);
   if (global && ordered_compare != nullptr)
     {
-      struct partial_symbol **bottom = start, **top = start + length - 1;
+      struct psymbol_iter bottom = start, top = start + length - 1;
       while (top > bottom)
 	{
-	  struct partial_symbol **center = bottom + (top - bottom) / 2;
+	  struct psymbol_iter center = bottom + (top - bottom) / 2;
 	  kez_assert (center < top);
 	  if (ordered_compare ((*center)->name, name) >= 0)
 	    top = center;
@@ -1190,7 +1396,7 @@ match_partial_symbol (struct objfile *objfile, struct partial_symtab *pst,
 	}
       return nullptr;
     }
-  for (struct partial_symbol **p = start; p < start + length; p++)
+  for (struct psymbol_iter p = start; p < start + length; p++)
     if (symbol_domain_matches ((enum language) (*p)->language,
 			       PSYMBOL_DOMAIN (*p), domain)
 	&& match ((*p)->name, name) == 0)
@@ -1263,7 +1469,7 @@ recursively_search_psymtabs (struct partial_symtab *ps,
 	  return 1;
 	}
     }
-  auto scan = [&] (struct partial_symbol **p, int n) {
+  auto scan = [&] (struct psymbol_iter p, int n) {
     for (int i = 0; i < n && !found; i++)
       {
 	enum address_class aclass = PSYMBOL_CLASS (p[i]);
@@ -1427,7 +1633,7 @@ psym_address_text (struct objfile *objfile, CORE_ADDR addr)
 }
 
 static void
-print_partial_symbols (struct objfile *objfile, struct partial_symbol **p,
+print_partial_symbols (struct objfile *objfile, struct psymbol_iter p,
 		       int count, const char *what, struct ui_file *outfile)
 {
   static const char *const class_names[] = {
@@ -1634,7 +1840,7 @@ maintenance_info_psymtabs (char *regexp, int)
 	      if (psymtab->n_global_syms != 0)
 		stdout_printf_paged (
 		  "(* (struct partial_symbol **) %s @ %d)\n",
-		  hex_pointer_text (psymtab_globals (objfile, psymtab)),
+		  hex_pointer_text (psymtab_globals (objfile, psymtab).at),
 		  psymtab->n_global_syms);
 	      else
 		stdout_printf_paged ("(none)\n");
@@ -1642,7 +1848,7 @@ maintenance_info_psymtabs (char *regexp, int)
 	      if (psymtab->n_static_syms != 0)
 		stdout_printf_paged (
 		  "(* (struct partial_symbol **) %s @ %d)\n",
-		  hex_pointer_text (psymtab_statics (objfile, psymtab)),
+		  hex_pointer_text (psymtab_statics (objfile, psymtab).at),
 		  psymtab->n_static_syms);
 	      else
 		stdout_printf_paged ("(none)\n");
@@ -1703,7 +1909,7 @@ maintenance_check_psymtabs (char *, int)
 	  continue;
 	const struct blockvector *bv = ps->symtab->blockvector;
 	const struct block *b = BLOCKVECTOR_BLOCK (bv, BV_STATIC);
-	struct partial_symbol **psym = psymtab_statics (objfile, ps);
+	struct psymbol_iter psym = psymtab_statics (objfile, ps);
 	for (int i = 0; i < ps->n_static_syms; i++, psym++)
 	  if (block_find_symbol (b, (*psym)->name, PSYMBOL_DOMAIN (*psym))
 	      == nullptr)

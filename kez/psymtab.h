@@ -7,6 +7,9 @@
 #include "language-code.h"
 #include "symtab.h"
 
+#include <compare>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 struct objfile;
@@ -30,6 +33,137 @@ struct partial_symbol
   unsigned int domain : 6;
   unsigned int aclass : 6;
 };
+
+/* The partial-symbol cache of an object file: each distinct partial
+   symbol (the same name, value, section, language, domain and class)
+   stored once, in a copy that never moves.  The copies are numbered from
+   0 in the order they are stored, and lie in chunks of 1 << CHUNK_BITS
+   records.  The table that finds them is open-addressed: a slot holds one
+   more than the number of a copy in its low INDEX_BITS bits and a piece
+   of the copy's hash in the others, so that a probe seldom reads a copy
+   that differs; 0 is a free slot.  */
+struct psymbol_cache
+{
+  std::vector<struct partial_symbol *> chunks;
+  unsigned int chunk_bits = 7;
+  uint32_t count = 0;
+  unsigned int index_bits = 24;
+  /* The table and its number of slots; null and 0 when there is none
+     (before the first offer, or once let go).  */
+  uint32_t *slots = nullptr;
+  uint32_t size = 0;
+  unsigned long offers = 0;
+  unsigned long misses = 0;
+  unsigned long expands = 0;
+  unsigned long rehashed = 0;
+};
+
+/* The copy of number NUMBER.  */
+static inline struct partial_symbol *
+psymbol_cache_at (const struct psymbol_cache *cache, uint32_t number)
+{
+  return cache->chunks[number >> cache->chunk_bits]
+	 + (number & ((1u << cache->chunk_bits) - 1));
+}
+
+/* A place in a list of partial symbols (see psymbol_allocation_list),
+   which reads as the symbol there.  */
+struct psymbol_iter
+{
+  const struct psymbol_cache *cache;
+  const uint32_t *at;
+
+  struct partial_symbol *
+  operator* () const
+  {
+    return psymbol_cache_at (cache, *at);
+  }
+  struct partial_symbol *
+  operator[] (ptrdiff_t i) const
+  {
+    return psymbol_cache_at (cache, at[i]);
+  }
+  psymbol_iter &
+  operator++ ()
+  {
+    ++at;
+    return *this;
+  }
+  psymbol_iter
+  operator++ (int)
+  {
+    psymbol_iter old = *this;
+    ++at;
+    return old;
+  }
+  psymbol_iter &
+  operator-- ()
+  {
+    --at;
+    return *this;
+  }
+  psymbol_iter
+  operator-- (int)
+  {
+    psymbol_iter old = *this;
+    --at;
+    return old;
+  }
+  psymbol_iter
+  operator+ (ptrdiff_t n) const
+  {
+    return { cache, at + n };
+  }
+  psymbol_iter
+  operator- (ptrdiff_t n) const
+  {
+    return { cache, at - n };
+  }
+  ptrdiff_t
+  operator- (const psymbol_iter &other) const
+  {
+    return at - other.at;
+  }
+  bool
+  operator== (const psymbol_iter &other) const
+  {
+    return at == other.at;
+  }
+  auto
+  operator<=> (const psymbol_iter &other) const
+  {
+    return at <=> other.at;
+  }
+};
+
+struct psymbol_cache *psymbol_cache_new (void);
+/* Free CACHE (null: nothing) and its copies.  */
+void psymbol_cache_free (struct psymbol_cache *cache);
+/* Make room at once for ENTRIES distinct symbols.  */
+void psymbol_cache_reserve (struct psymbol_cache *cache,
+			    unsigned long entries);
+/* The cache's hash of PSYMBOL; hints that start fetching what an offer
+   of that hash reads, first its slot of the table, then (some offers
+   later) the copy the slot names (they change nothing); and the offer
+   itself: the number of the copy of PSYMBOL, added when missing, *ADDED
+   (when non-null) telling whether it was.  */
+unsigned long psymbol_cache_hash (const struct partial_symbol &psymbol);
+void psymbol_cache_prefetch_slot (struct psymbol_cache *cache,
+				  unsigned long hash);
+void psymbol_cache_prefetch_entry (struct psymbol_cache *cache,
+				   unsigned long hash);
+uint32_t psymbol_cache_insert (struct psymbol_cache *cache,
+			       const struct partial_symbol &psymbol,
+			       unsigned long hash, int *added);
+unsigned int psymbol_cache_unique_count (const struct psymbol_cache *cache);
+/* The bytes the copies take (0 when nothing was ever offered).  */
+int psymbol_cache_bytes_used (const struct psymbol_cache *cache);
+/* Let the table that finds the copies go, once the reading is done: a
+   later offer builds it again.  */
+void psymbol_cache_table_release (struct psymbol_cache *cache);
+/* The byte-cache report of CACHE, naming it TYPE.  */
+void print_psymbol_cache_statistics (const struct psymbol_cache *cache,
+				     const char *type);
 
 #define PSYMBOL_DOMAIN(psym) ((enum domain_enum) (psym)->domain)
 #define PSYMBOL_CLASS(psym) ((enum address_class) (psym)->aclass)
@@ -71,8 +205,8 @@ struct partial_symtab *psymtab_new (const char *filename,
 struct partial_symtab *psymtab_start (struct objfile *objfile,
 				      LONGEST *section_offsets,
 				      const char *filename, CORE_ADDR textlow,
-				      struct partial_symbol **global_syms,
-				      struct partial_symbol **static_syms);
+				      uint32_t *global_syms,
+				      uint32_t *static_syms);
 void psymbol_list_add (const char *name, int namelength, int copy_name,
 		       enum domain_enum domain, enum address_class aclass,
 		       struct psymbol_allocation_list *list, LONGEST val,
@@ -104,38 +238,26 @@ void psymbol_list_add_all (const std::vector<struct psymbol_to_add> &symbols,
 /* psymbol_list_add_all in two steps.  The first, which may run on any
    thread while the name cache takes concurrent offers, makes the partial
    symbols of SYMBOLS, their names stored, into PSYMBOLS, and their hashes
-   in the partial-symbol cache into HASHES; the second stores them.  */
+   in the partial-symbol cache into HASHES; the second stores them, GLOBAL
+   telling for each whether it goes to the global list of OBJFILE, else
+   to the static one.  When GLOBAL_ORDER is given, the global ones are appended after the others,
+   in that order: psymbol_list_order_globals's order of the symbols by
+   name (on any thread), which leaves the globals of the symbols' partial
+   symtab sorted.  */
 void psymbol_list_prepare (const std::vector<struct psymbol_to_add> &symbols,
 			   struct objfile *objfile,
 			   std::vector<struct partial_symbol> *psymbols,
 			   std::vector<unsigned long> *hashes);
 void psymbol_list_store_prepared (
-  const std::vector<struct psymbol_to_add> &symbols,
-  const std::vector<struct partial_symbol> &psymbols,
-  const std::vector<unsigned long> &hashes, struct objfile *objfile);
-/* While the partial-symbol cache of OBJFILE keeps claims (see
-   bcache_begin_claimed), the partial symbols are stored in two steps too:
-   the first, on any thread, offers PSYMBOLS (with their HASHES) to the
-   cache, their copies there in STORED; the second, on the main thread
-   in the order the symbols would be stored one by one, appends them to
-   the lists of the symbols (GLOBAL tells for each whether it goes to
-   the global list of OBJFILE, else to the static one).  */
-void psymbol_list_offer (const std::vector<struct partial_symbol> &psymbols,
-			 const std::vector<unsigned long> &hashes,
-			 struct objfile *objfile,
-			 std::vector<const struct partial_symbol *> *stored);
-/* When GLOBAL_ORDER is given, the global ones are appended after the
-   others, in that order: psymbol_list_order_globals's order of the
-   symbols by name (on any thread), which leaves the globals of the
-   symbols' partial symtab sorted.  */
-void psymbol_list_store_offered (
   const std::vector<bool> &global,
-  const std::vector<const struct partial_symbol *> &stored,
-  struct objfile *objfile, const std::vector<unsigned int> *global_order);
-void psymbol_list_order_globals (
-  const std::vector<struct psymbol_to_add> &symbols,
-  const std::vector<const struct partial_symbol *> &stored,
-  struct objfile *objfile, std::vector<unsigned int> *order);
+  const std::vector<struct partial_symbol> &psymbols,
+  const std::vector<unsigned long> &hashes, struct objfile *objfile,
+  const std::vector<unsigned int> *global_order);
+void
+psymbol_list_order_globals (const std::vector<struct psymbol_to_add> &symbols,
+			    const std::vector<struct partial_symbol> &psymbols,
+			    struct objfile *objfile,
+			    std::vector<unsigned int> *order);
 void psymtab_sort_globals (struct objfile *objfile,
 			   struct partial_symtab *pst);
 void psymtab_discard (struct objfile *objfile, struct partial_symtab *pst);

@@ -8,7 +8,7 @@
 #include "objfiles.h"
 #include "symtab.h"
 #include "minsyms.h"
-#include "bcache.h"
+#include "psymtab.h"
 #include "breakpoint-access.h"
 #include "inferior-list.h"
 #include "progspace.h"
@@ -825,8 +825,8 @@ objfile_reset_for_reread (struct objfile *objfile, struct bfd *new_bfd)
   mem_free (objfile->static_psymbols.list);
   memset (&objfile->global_psymbols, 0, sizeof (objfile->global_psymbols));
   memset (&objfile->static_psymbols, 0, sizeof (objfile->static_psymbols));
-  bcache_free (objfile->psymbol_cache);
-  objfile->psymbol_cache = bcache_create (nullptr, nullptr);
+  psymbol_cache_free (objfile->psymbol_cache);
+  objfile->psymbol_cache = psymbol_cache_new ();
 
   obstack_free (&objfile->objfile_obstack, 0);
   objfile->sections = nullptr;

@@ -3,6 +3,7 @@
 #include "objfiles.h"
 #include "minsyms.h"
 #include "bcache.h"
+#include "psymtab.h"
 #include "symtab.h"
 #include "progspace.h"
 #include "cleanups.h"
@@ -214,7 +215,7 @@ objfile_statistics_print (void)
 	"  Total memory used for BFD obstack: %d\n",
 	(int) obstack_memory_used (&objfile->per_bfd->per_bfd_arena));
       stdout_printf_paged ("  Total memory used for psymbol cache: %d\n",
-			   bcache_bytes_used (objfile->psymbol_cache));
+			   psymbol_cache_bytes_used (objfile->psymbol_cache));
       stdout_printf_paged ("  Total memory used for macro cache: %d\n",
 			   bcache_bytes_used (objfile->per_bfd->macro_cache));
       stdout_printf_paged (
@@ -234,7 +235,8 @@ bcache_statistics_print (void)
 	raise_quit ();
       stdout_printf_paged ("Byte cache statistics for '%s':\n",
 			   objfile_name (objfile));
-      print_bcache_statistics (objfile->psymbol_cache, "partial symbol cache");
+      print_psymbol_cache_statistics (objfile->psymbol_cache,
+				      "partial symbol cache");
       print_bcache_statistics (objfile->per_bfd->macro_cache,
 			       "preprocessor macro cache");
       print_bcache_statistics (objfile->per_bfd->filename_cache,

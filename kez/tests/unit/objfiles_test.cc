@@ -13,6 +13,7 @@
 #include "kez_bfd.h"
 #include "minsyms.h"
 #include "objfiles.h"
+#include "psymtab.h"
 #include "symfile.h"
 #include "symbol.h"
 #include "symtab.h"
@@ -2455,6 +2456,125 @@ TEST (BcacheTest, EntriesAreFoundAgainAfterGrowing)
 	}
       EXPECT_EQ (bcache_unique_count (cache), count);
       bcache_free (cache);
+    }
+}
+
+/* A partial symbol of the psymbol cache tests: NAME, VALUE, and the
+   defaults of a reader's global function.  */
+static struct partial_symbol
+test_psymbol (const char *name, CORE_ADDR value)
+{
+  struct partial_symbol p;
+  memset (&p, 0, sizeof p);
+  p.name = name;
+  p.value.address = value;
+  p.section = -1;
+  p.language = language_c;
+  p.domain = VAR_DOMAIN;
+  p.aclass = LOC_BLOCK;
+  return p;
+}
+
+TEST (PsymbolCacheTest, EachDistinctSymbolIsStoredOnceAndCounted)
+{
+  test_streams_init ();
+  struct psymbol_cache *cache = psymbol_cache_new ();
+  EXPECT_EQ (psymbol_cache_bytes_used (cache), 0);
+  static const char name[] = "f";
+  struct partial_symbol f = test_psymbol (name, 0x1000);
+  int added = -1;
+  uint32_t first
+    = psymbol_cache_insert (cache, f, psymbol_cache_hash (f), &added);
+  EXPECT_EQ (added, 1);
+  EXPECT_EQ (first, 0u);
+  EXPECT_NE (psymbol_cache_at (cache, first), &f);
+  EXPECT_EQ (psymbol_cache_at (cache, first)->name, name);
+  EXPECT_EQ (psymbol_cache_at (cache, first)->value.address, 0x1000u);
+  EXPECT_EQ (psymbol_cache_insert (cache, f, psymbol_cache_hash (f), &added),
+	     first);
+  EXPECT_EQ (added, 0);
+  /* Any member that differs makes another symbol.  */
+  struct partial_symbol others[5] = { f, f, f, f, f };
+  others[0].value.address = 0x1001;
+  others[1].section = 2;
+  others[2].language = language_cplus;
+  others[3].domain = STRUCT_DOMAIN;
+  others[4].aclass = LOC_STATIC;
+  for (const struct partial_symbol &other : others)
+    {
+      EXPECT_NE (psymbol_cache_insert (cache, other,
+				       psymbol_cache_hash (other), &added),
+		 first);
+      EXPECT_EQ (added, 1);
+    }
+  /* A name of the same text elsewhere is another name.  */
+  static const char same_text[] = "f";
+  struct partial_symbol g = test_psymbol (same_text, 0x1000);
+  EXPECT_NE (psymbol_cache_insert (cache, g, psymbol_cache_hash (g), nullptr),
+	     first);
+  EXPECT_EQ (psymbol_cache_unique_count (cache), 7u);
+  EXPECT_GT (psymbol_cache_bytes_used (cache), 0);
+
+  print_psymbol_cache_statistics (cache, "partial symbol cache");
+  std::string report = test_stdout_take ();
+  EXPECT_NE (report.find ("  Cached 'partial symbol cache' statistics:\n"
+			  "    Total object count:  8\n"
+			  "    Unique object count: 7\n"
+			  "    Percentage of duplicates, by count:  12%\n\n"),
+	     std::string::npos)
+    << report;
+  char expected[64];
+  snprintf (expected, sizeof expected, "    Max entry size:     %d\n",
+	    (int) sizeof (struct partial_symbol));
+  EXPECT_NE (report.find (expected), std::string::npos) << report;
+  psymbol_cache_free (cache);
+  psymbol_cache_free (nullptr);
+}
+
+TEST (PsymbolCacheTest, CopiesStayWhereTheyAreAndAreFoundAgain)
+{
+  /* Enough symbols for the table to grow many times, in a cache that
+     expected few and one that reserved room for all of them; then once
+     the table was let go.  */
+  const unsigned int n = 200000;
+  std::vector<char> names (n);
+  for (unsigned long reserve : { 0ul, (unsigned long) n })
+    {
+      struct psymbol_cache *cache = psymbol_cache_new ();
+      if (reserve != 0)
+	psymbol_cache_reserve (cache, reserve);
+      std::vector<uint32_t> numbers (n);
+      std::vector<const struct partial_symbol *> stored (n);
+      for (unsigned int i = 0; i < n; i++)
+	{
+	  struct partial_symbol p = test_psymbol (&names[i % 1000], i / 1000);
+	  numbers[i]
+	    = psymbol_cache_insert (cache, p, psymbol_cache_hash (p), nullptr);
+	  ASSERT_EQ (numbers[i], i);
+	  stored[i] = psymbol_cache_at (cache, numbers[i]);
+	}
+      EXPECT_EQ (psymbol_cache_unique_count (cache), n);
+      for (int round = 0; round < 2; round++)
+	{
+	  for (unsigned int i = 0; i < n; i++)
+	    {
+	      struct partial_symbol p
+		= test_psymbol (&names[i % 1000], i / 1000);
+	      ASSERT_EQ (psymbol_cache_at (cache, i), stored[i]) << i;
+	      ASSERT_EQ (stored[i]->name, &names[i % 1000]) << i;
+	      ASSERT_EQ (stored[i]->value.address, (CORE_ADDR) (i / 1000))
+		<< i;
+	      int added = -1;
+	      ASSERT_EQ (psymbol_cache_insert (cache, p,
+					       psymbol_cache_hash (p), &added),
+			 numbers[i])
+		<< i;
+	      ASSERT_EQ (added, 0) << i;
+	    }
+	  psymbol_cache_table_release (cache);
+	}
+      EXPECT_EQ (psymbol_cache_unique_count (cache), n);
+      psymbol_cache_free (cache);
     }
 }
 

@@ -1,0 +1,122 @@
+#!/usr/bin/python3
+"""Whether two builds of the debugger give the same answers about symbols
+(not run by ctest): a check to run beside the memory benches when the
+symbol tables change shape.
+
+On the generated program of dwarf_scale_bench.py (UNITS x 2,352 lines,
+1,000 units by default: 2.35M lines) and on a real program (the first
+debugger itself, or --real PROG), runs the same commands in batch mode
+under each debugger: info functions, info variables, info types, info
+line, break, run and bt, info scope, ptype, info address and
+"maintenance print psymbols", and compares the outputs byte for byte,
+after masking what differs from one run to the next (host and stack
+addresses, process numbers, thread events).  Exits with 1 and prints the
+first differing lines when any differs.
+
+Usage: symbol_answers_compare.py [--units N] [--work DIR] [--real PROG]
+       KEZ_BEFORE KEZ_AFTER
+"""
+import argparse
+import difflib
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import dwarf_scale_bench  # noqa: E402
+from symbol_search_bench import kez_argv  # noqa: E402
+
+# What differs from run to run: the host addresses of the debugger's own
+# objects in the psymbols dump, the stack addresses and the process
+# numbers of a run, and which threads the program started and ended
+# meanwhile.
+VARYING = re.compile(r"0x(?:0000)?(?:5[0-9a-f]|7f)[0-9a-f]{10}\b|process \d+")
+THREAD_EVENT = re.compile(r"^\[(?:New )?Thread [^]]*\]$\n?", re.M)
+
+
+def answers(kez, prog, commands, dump=None):
+    """The output of COMMANDS under KEZ on PROG, and of the psymbols dump
+    when DUMP (a file name) is given."""
+    argv = kez_argv(kez, prog, *commands)
+    if dump is not None:
+        argv[-1:-1] = ["-ex", "maintenance print psymbols " + dump]
+    out = subprocess.run(argv, stdout=subprocess.PIPE,
+                         stderr=subprocess.STDOUT, check=False).stdout
+    text = out.decode("utf-8", "replace")
+    if dump is not None:
+        with open(dump, encoding="utf-8", errors="replace") as f:
+            text += f.read()
+        os.unlink(dump)
+    return VARYING.sub("(varies)", THREAD_EVENT.sub("", text))
+
+
+def compare(name, before, after):
+    if before == after:
+        print("%s: same (%d lines)" % (name, before.count("\n")))
+        return True
+    print("%s: DIFFERENT" % name)
+    diff = difflib.unified_diff(before.splitlines(), after.splitlines(),
+                                "before", "after", lineterm="", n=1)
+    for i, line in enumerate(diff):
+        if i >= 40:
+            print("  ...")
+            break
+        print("  " + line)
+    return False
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--units", type=int, default=1000)
+    parser.add_argument("--work")
+    parser.add_argument("--real")
+    parser.add_argument("before")
+    parser.add_argument("after")
+    args = parser.parse_args()
+    work = args.work or tempfile.mkdtemp(prefix="kez-answers-")
+    os.makedirs(work, exist_ok=True)
+    before, after = (os.path.abspath(k) for k in (args.before, args.after))
+    prog, target = dwarf_scale_bench.generate(work, args.units)
+    last = args.units - 1
+    real = os.path.abspath(args.real or args.before)
+    cases = [
+        ("generated: info functions", prog,
+         ["info functions", "info functions ^f%d_1" % last]),
+        ("generated: info variables and types", prog,
+         ["info variables", "info types s%d_" % last]),
+        ("generated: info line, break, run, bt", prog,
+         ["info line main", "info line " + target,
+          "info line unit%04d.c:100" % last, "break " + target,
+          "break unit0000.c:30", "run", "bt", "info locals", "info frame",
+          "finish", "info source"]),
+        ("generated: ptype, info scope, info address", prog,
+         ["ptype struct s%d_5" % last, "ptype " + target,
+          "whatis g0_7", "info scope " + target, "info address g%d_3" % last,
+          "info symbol " + target, "list " + target]),
+        ("real: info functions, variables, types", real,
+         ["info functions", "info variables", "info types"]),
+        ("real: info line, break, ptype, info scope", real,
+         ["info line main", "break main", "ptype main", "whatis main",
+          "info scope main", "info address main", "list main",
+          "info source"]),
+        ("real: run and bt", real,
+         ["break main", "run", "bt", "info locals", "next", "step", "bt",
+          "info frame", "up", "info locals", "finish"]),
+    ]
+    same = True
+    for name, program, commands in cases:
+        same &= compare(name, answers(before, program, commands),
+                        answers(after, program, commands))
+    for name, program in (("generated", prog), ("real", real)):
+        dumps = [os.path.join(work, "psymbols-%d.txt" % i) for i in (0, 1)]
+        same &= compare(name + ": maintenance print psymbols",
+                        answers(before, program, [], dumps[0]),
+                        answers(after, program, [], dumps[1]))
+    sys.exit(0 if same else 1)
+
+
+if __name__ == "__main__":
+    main()
