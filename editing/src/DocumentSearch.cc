@@ -857,8 +857,10 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
   int matchLine = -1;
   // The line the bytes looked for first showed last.
   int lastFiltered = -2;
-  // Where no match begun by the byte the forward pass stopped on reaches.
+  // Where no match begun by the byte the forward pass stopped on reaches,
+  // and that byte.
   int matchReach = 0;
+  int matchEndByte = -1;
   // The lines the engine found no match on.
   int missed = 0;
   // Backwards, the lines that the range holds whole: after the engine
@@ -946,6 +948,7 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
       if (matchEnd < 0)
         continue;
       if (!matchEndsHere) {
+        matchEndByte = matchEnd;
         // The match of the line lies before the first byte that the
         // matches begun by the byte the pass stopped on cannot take: the
         // engine reads no further (unless that spared few bytes so far).
@@ -1014,7 +1017,13 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
     // One budget of steps for the line.  Backwards, the match nearest to
     // the start is the one that starts last on the line.
     search.StartSteps(std::min(RESearch::maxSteps + RESearch::stepsPerByte * (endOfLine - startOfLine), stepsLeft));
-    const int success = increment == 1 ? search.ExecuteInBudget(text, startOfLine, startOfLine, endOfLine)
+    // Forward, on the line where the pass found the byte its first match
+    // ends on, the match begins where the first match ending on that byte
+    // does: the engine reads the line from there.
+    int from = startOfLine;
+    if (increment == 1 && linesForward && matchEndByte >= startOfLine && matchEndByte < endOfLine)
+      from = std::max(startOfLine, search.FindMatchStart(text, startOfLine, startOfLine, matchEndByte));
+    const int success = increment == 1 ? search.ExecuteInBudget(text, startOfLine, from, endOfLine)
                                        : search.ExecuteLastInBudget(text, startOfLine, startOfLine, endOfLine);
     if (bounded)
       stepsLeft -= search.Steps();

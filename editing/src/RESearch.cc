@@ -312,6 +312,29 @@ struct RESearch::StateSets {
   int reachRead = 0;
   static constexpr int maxReach = 24;
   int Reach(const unsigned char *text, int length);
+  // See RESearch::FindMatchStart: text[0, length) ends with the byte a
+  // match ends on.  The rows are those of Scan anchored at the match's end:
+  // bit K - k tells that the items from k on match the bytes from the
+  // position to that end exactly, and none is added at each position.
+  int MatchStart(const unsigned char *text, int length) const {
+    const uint64_t f = first[0], l = last[0], a = fill[0];
+    const uint64_t top = uint64_t{1} << K;
+    // The items a match passes over without a byte (none where the masks
+    // are 0), as Close adds them to a row of one word.
+    const auto close = [f, l, a](uint64_t row) {
+      const uint64_t d = row | l;
+      return row | (a & (~(d - f) ^ d));
+    };
+    uint64_t row = close(1);
+    int start = -1;
+    for (int i = length - 1; i >= 0 && row; i--) {
+      const unsigned c = text[i];
+      row = close(((row << 1) & advance[c]) | (row & repeat[c]));
+      if (row & top)
+        start = i;
+    }
+    return start;
+  }
   // The bytes that leave lineRow, when they make one range (lineSkip):
   // from a line's start the pass goes straight on to the next of them.
   // It gives that up where it passes over few bytes.
@@ -2436,6 +2459,12 @@ int RESearch::FindMatchEnd(const char *text, int length, uint64_t &row) {
 
 int RESearch::FindMatchReach(const char *text, int length) {
   return stateSets->Reach(reinterpret_cast<const unsigned char *>(text), length);
+}
+
+int RESearch::FindMatchStart(const char *text, int textStart, int lp, int end) const {
+  const int start =
+      stateSets->MatchStart(reinterpret_cast<const unsigned char *>(text) + (lp - textStart), end - lp + 1);
+  return start < 0 ? -1 : lp + start;
 }
 
 bool RESearch::RunsOnStateSets() const {

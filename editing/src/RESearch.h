@@ -151,6 +151,15 @@ public:
   // be followed.  Within the range ending there, the first match of the
   // line is the one of the whole line.
   int FindMatchReach(const char *text, int length);
+  // Reads text backward from the byte at end, on which FindMatchEnd found
+  // the first match of a line ending, down to lp at most (text[i -
+  // textStart] is the byte at i), and returns where that line's first match
+  // begins: the least start of a match ending on that byte, or -1 when none
+  // does.  A match begun before it would end after that byte, and would
+  // then end on it too: its items up to the first whose extent reaches
+  // past that of the other match's, that item cut to end where the other
+  // match's does, and the other match's items after it.
+  int FindMatchStart(const char *text, int textStart, int lp, int end) const;
   bool HasClosures() const { return closures > 0; }
   // Tells programs apart: a new one is compiled when this changes.
   unsigned Generation() const { return generation; }
