@@ -1020,11 +1020,12 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
     // Forward, on the line where the pass found the byte its first match
     // ends on, the match begins where the first match ending on that byte
     // does: the engine reads the line from there.
-    int from = startOfLine;
+    int from = -1;
     if (increment == 1 && linesForward && matchEndByte >= startOfLine && matchEndByte < endOfLine)
-      from = std::max(startOfLine, search.FindMatchStart(text, startOfLine, startOfLine, matchEndByte));
-    const int success = increment == 1 ? search.ExecuteInBudget(text, startOfLine, from, endOfLine)
-                                       : search.ExecuteLastInBudget(text, startOfLine, startOfLine, endOfLine);
+      from = search.FindMatchStart(text, startOfLine, startOfLine, matchEndByte);
+    const int success = from >= 0        ? search.MatchLineFrom(text, startOfLine, from, endOfLine)
+                        : increment == 1 ? search.ExecuteInBudget(text, startOfLine, startOfLine, endOfLine)
+                                         : search.ExecuteLastInBudget(text, startOfLine, startOfLine, endOfLine);
     if (bounded)
       stepsLeft -= search.Steps();
     if (search.StepLimitReached()) {
