@@ -688,6 +688,9 @@ private:
   int fixedLength = 0;
   // Lines without a match are told by one forward pass (FindMatchEnd).
   bool linesForward = false;
+  // ... which tells them only: where matches end there is left to the
+  // engine (RESearch::FiltersLinesForward).
+  bool linesFiltered = false;
   // ... which reads all the lines from the start of the range: from a
   // line's start it goes on to the next byte that can begin a match as
   // fast as a literal of one byte would be looked for.
@@ -798,8 +801,10 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
     literalLength = search.RequiredLiteral(literal, sizeof literal, &literalFolded);
     // A pattern without closures whose match may begin with any byte is
     // tried at each start of a line as cheaply.
-    linesForward = search.FindsLinesForward() && (skipLines || literalLength > 0 || search.HasClosures());
-    linesBackward = search.FindsLinesForward() && search.HasClosures();
+    linesFiltered = search.FiltersLinesForward();
+    linesForward =
+        (search.FindsLinesForward() || linesFiltered) && (skipLines || literalLength > 0 || search.HasClosures());
+    linesBackward = (search.FindsLinesForward() || linesFiltered) && search.HasClosures();
     passOverAll = linesForward && literalLength <= 1 && search.FindsLinesSkipping();
     filterDense = false;
     reachTries = reachSpared = 0;
@@ -947,7 +952,7 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
       }
       if (matchEnd < 0)
         continue;
-      if (!matchEndsHere) {
+      if (!matchEndsHere && !linesFiltered) {
         matchEndByte = matchEnd;
         // The match of the line lies before the first byte that the
         // matches begun by the byte the pass stopped on cannot take: the
@@ -967,7 +972,8 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
         line = std::max(matchLine, line + 1) - increment;
         continue;
       }
-      endOfLine = std::min(endOfLine, matchReach);
+      if (!linesFiltered)
+        endOfLine = std::min(endOfLine, matchReach);
     } else if (passBackward && missed >= 4 && line >= lowestWhole && line <= highestWhole && WindowsPay()) {
       const int holding = LastLineHoldingMatch(*doc, lowestWhole, line);
       if (holding < 0) {
@@ -1021,7 +1027,7 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
     // ends on, the match begins where the first match ending on that byte
     // does: the engine reads the line from there.
     int from = -1;
-    if (increment == 1 && linesForward && matchEndByte >= startOfLine && matchEndByte < endOfLine)
+    if (increment == 1 && linesForward && !linesFiltered && matchEndByte >= startOfLine && matchEndByte < endOfLine)
       from = search.FindMatchStart(text, startOfLine, startOfLine, matchEndByte);
     const int success = from >= 0        ? search.MatchLineFrom(text, startOfLine, from, endOfLine)
                         : increment == 1 ? search.ExecuteInBudget(text, startOfLine, startOfLine, endOfLine)

@@ -508,6 +508,7 @@ void RESearch::Init() {
   closures = 0;
   fixedLength = 0;
   stateSets.reset();
+  linesFilter.reset();
   bounded = true;
   searchStart = 0;
   failed = false;
@@ -697,6 +698,7 @@ const char *RESearch::CompileAnew(const char *pattern, int length, bool caseSens
   closures = 0;
   fixedLength = 0;
   stateSets.reset();
+  linesFilter.reset();
   std::memset(charSet, 0, sizeof(charSet));
   generation++;
 
@@ -2215,6 +2217,18 @@ int RESearch::StateSets::Walk(int s, int *starts, int *ends) {
 }
 
 void RESearch::BuildStateSets() {
+  stateSets = StateSetsOf(false);
+  // Anchors and word edges keep the pass over lines from telling where
+  // matches end; without them it still tells the lines holding none.
+  linesFilter.reset();
+  if (stateSets->positional && !hasBackRef) {
+    linesFilter = StateSetsOf(true);
+    if (!linesFilter->lines)
+      linesFilter.reset();
+  }
+}
+
+std::unique_ptr<RESearch::StateSets> RESearch::StateSetsOf(bool withoutConditions) {
   auto sets = std::make_unique<StateSets>();
   StateSets &ss = *sets;
   for (int ap = 0; program[ap] != OpEnd && !ss.never;) {
@@ -2222,6 +2236,10 @@ void RESearch::BuildStateSets() {
     item.byte = -1;
     const int op = program[ap];
     int operand = ap;
+    if (withoutConditions && (op == OpLineStart || op == OpLineEnd || op == OpWordStart || op == OpWordEnd)) {
+      ap++;
+      continue;
+    }
     switch (op) {
     case OpChar:
     case OpAny:
@@ -2471,19 +2489,27 @@ void RESearch::BuildStateSets() {
     for (int c = 0; c < 256; c++)
       ss.lineHigh[c] = static_cast<unsigned>(ss.lineClassOf[c] * ss.lineClasses);
   }
-  stateSets = std::move(sets);
+  return sets;
 }
 
 bool RESearch::FindsLinesForward() const {
   return compiled && !hasBackRef && stateSets && stateSets->lines;
 }
 
+bool RESearch::FiltersLinesForward() const {
+  return compiled && !hasBackRef && !FindsLinesForward() && linesFilter;
+}
+
+RESearch::StateSets &RESearch::LineSets() const {
+  return FindsLinesForward() ? *stateSets : *linesFilter;
+}
+
 bool RESearch::FindsLinesSkipping() const {
-  return FindsLinesForward() && stateSets->lineSkip;
+  return (FindsLinesForward() || FiltersLinesForward()) && LineSets().lineSkip;
 }
 
 int RESearch::FindMatchEnd(const char *text, int length, uint64_t &row) {
-  return stateSets->ScanLines(reinterpret_cast<const unsigned char *>(text), length, row);
+  return LineSets().ScanLines(reinterpret_cast<const unsigned char *>(text), length, row);
 }
 
 int RESearch::FindMatchReach(const char *text, int length) {

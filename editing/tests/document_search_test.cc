@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -1268,6 +1269,122 @@ TEST(DocumentFind, MatchStartsAgreeWithAnIndependentMatcher) {
                                        << (forward ? " forward" : " backward") << " from " << from << " over "
                                        << ::testing::PrintToString(c.text) << " with the gap at " << gap;
           }
+        }
+      }
+    }
+  }
+}
+
+// Patterns with word edges and anchors, whose lines the forward pass tells
+// by the pattern without them, then the engine searches: every match of a
+// longer document counted line by line forward and backward, and searches
+// from random positions, with and without case, against std::regex (where
+// a word edge next to an item taking word characters is a boundary).
+// Lines holding words that only part of the pattern's matches hold, so
+// that the pass shows lines without a match, many in a row.
+TEST(DocumentFind, WordEdgesAndAnchorsAgreeWithAnIndependentMatcher) {
+  const char *const patterns[][2] = {
+      {"\\<[a-z][a-z][a-z][a-z]*\\>", "\\b[a-z][a-z][a-z][a-z]*\\b"},
+      {"\\<a\\w*", "\\ba\\w*"},
+      {"\\w\\>", "\\w\\b"},
+      {"\\<[ab]+ x", "\\b[ab]+ x"},
+      {"^\\w+ ", "^\\w+ "},
+      {"[ab]+$", "[ab]+$"},
+      {"\\<b[a-z]*1\\>", "\\bb[a-z]*1\\b"},
+  };
+  std::mt19937 rng(6464);
+  for (int round = 0; round < 6; round++) {
+    std::string text;
+    std::vector<std::pair<long, long>> lines;
+    for (int line = 0; line < 300; line++) {
+      const long start = static_cast<long>(text.size());
+      const int length = static_cast<int>(rng() % 24);
+      for (int i = 0; i < length; i++)
+        text += rng() % (2 + round) ? "ab1_"[rng() % 4] : "abcxAB1 _-"[rng() % 10];
+      lines.emplace_back(start, static_cast<long>(text.size()));
+      text += '\n';
+    }
+    lines.emplace_back(static_cast<long>(text.size()), static_cast<long>(text.size()));
+    Document doc;
+    const size_t half = text.size() / 2;
+    Load(doc, text.substr(half));
+    doc.InsertString(0, text.data(), static_cast<int>(half));
+    for (const auto &pattern : patterns) {
+      for (const bool caseSensitive : {true, false}) {
+        const std::regex re(pattern[1],
+                            caseSensitive ? std::regex::ECMAScript : std::regex::ECMAScript | std::regex::icase);
+        RandomPattern p;
+        p.ours = pattern[0];
+        p.ecma = pattern[1];
+        p.caret = pattern[0][0] == '^';
+        std::vector<long> expected, found, expectedBack, foundBack;
+        // The match of a line that starts last, the bytes before each start
+        // told to std::regex, so that a word edge there sees them.
+        const auto lastOnLine = [&](long start, long end) {
+          Found f;
+          std::smatch m;
+          for (long at = end - 1; at >= start && f.start < 0; at--) {
+            const auto flags =
+                std::regex_constants::match_continuous |
+                (at > start ? std::regex_constants::match_prev_avail : std::regex_constants::match_default);
+            if (std::regex_search(text.cbegin() + at, text.cbegin() + end, m, re, flags)) {
+              f.start = at;
+              f.length = m.length(0);
+            }
+          }
+          return f;
+        };
+        for (const auto &[start, end] : lines) {
+          Found f;
+          if (SearchLine(text, start, end, re, p, f))
+            expected.push_back(f.start);
+        }
+        for (int from = 0; from < doc.Length();) {
+          int length = static_cast<int>(std::strlen(pattern[0]));
+          const long at =
+              doc.FindText(from, doc.Length(), pattern[0], caseSensitive, false, false, true, 0, &length, nullptr);
+          if (at < 0)
+            break;
+          found.push_back(at);
+          from = doc.LineStart(doc.LineFromPosition(static_cast<int>(at)) + 1);
+        }
+        ASSERT_EQ(found, expected) << pattern[0] << (caseSensitive ? "" : " ignoring case");
+        for (int from = doc.Length(); from >= 0;) {
+          int length = static_cast<int>(std::strlen(pattern[0]));
+          const long at = doc.FindText(from, 0, pattern[0], caseSensitive, false, false, true, 0, &length, nullptr);
+          if (at < 0)
+            break;
+          foundBack.push_back(at);
+          const int line = doc.LineFromPosition(static_cast<int>(at));
+          from = line > 0 ? doc.LineEnd(line - 1) : -1;
+        }
+        for (long line = static_cast<long>(lines.size()) - 1; line >= 0; line--) {
+          const Found f = lastOnLine(lines[static_cast<size_t>(line)].first, lines[static_cast<size_t>(line)].second);
+          if (f.start >= 0)
+            expectedBack.push_back(f.start);
+        }
+        ASSERT_EQ(foundBack, expectedBack) << pattern[0] << (caseSensitive ? "" : " ignoring case") << " backward";
+        for (int i = 0; i < 100; i++) {
+          const long from = static_cast<long>(rng() % (text.size() + 1));
+          const bool forward = rng() % 2 == 0;
+          Found expectedFrom;
+          if (forward) {
+            expectedFrom = ReferenceFindFrom(text, from, true, re, p);
+          } else {
+            // Backward: the line holding from, cut there, then those before;
+            // "$" asks for the line's end, which a cut line has not.
+            const bool dollar = pattern[0][std::strlen(pattern[0]) - 1] == '$';
+            long line = static_cast<long>(std::upper_bound(lines.begin(), lines.end(), std::make_pair(from, LONG_MAX)) -
+                                          lines.begin() - 1);
+            for (; line >= 0 && expectedFrom.start < 0; line--) {
+              const auto &[start, end] = lines[static_cast<size_t>(line)];
+              if (!dollar || from >= end)
+                expectedFrom = lastOnLine(start, std::min(end, from));
+            }
+          }
+          ASSERT_EQ(FindInDocument(doc, from, forward, pattern[0], caseSensitive), expectedFrom)
+              << pattern[0] << (caseSensitive ? "" : " ignoring case") << (forward ? " forward" : " backward")
+              << " from " << from;
         }
       }
     }
