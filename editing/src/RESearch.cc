@@ -322,19 +322,12 @@ struct RESearch::StateSets {
   // bit K - k tells that the items from k on match the bytes from the
   // position to that end exactly, and none is added at each position.
   int MatchStart(const unsigned char *text, int length) const {
-    const uint64_t f = first[0], l = last[0], a = fill[0];
     const uint64_t top = uint64_t{1} << K;
-    // The items a match passes over without a byte (none where the masks
-    // are 0), as Close adds them to a row of one word.
-    const auto close = [f, l, a](uint64_t row) {
-      const uint64_t d = row | l;
-      return row | (a & (~(d - f) ^ d));
-    };
-    uint64_t row = close(1);
+    uint64_t row = CloseWord(1);
     int start = -1;
     for (int i = length - 1; i >= 0 && row; i--) {
       const unsigned c = text[i];
-      row = close(((row << 1) & advance[c]) | (row & repeat[c]));
+      row = CloseWord(((row << 1) & advance[c]) | (row & repeat[c]));
       if (row & top)
         start = i;
     }
@@ -388,6 +381,12 @@ struct RESearch::StateSets {
       borrow = (d < f[w] || (d == f[w] && borrow)) ? 1 : 0;
       row[w] |= a[w] & (~diff ^ d);
     }
+  }
+  // The same for a row of one word, without conditions (Close with the
+  // masks of no condition, 0 where a match passes over no item).
+  uint64_t CloseWord(uint64_t row) const {
+    const uint64_t d = row | last[0];
+    return row | (fill[0] & (~(d - first[0]) ^ d));
   }
   // The row of a position inside the range holding c, from the row of the
   // next position, under the conditions of the position.
@@ -457,18 +456,13 @@ struct RESearch::StateSets {
   // byte past its end (lines): works out the row of every position of the
   // range from its end down, and returns whether a match begins at lp.
   bool RowsFrom() {
-    const uint64_t f = first[0], l = last[0], a = fill[0];
-    const auto close = [f, l, a](uint64_t row) {
-      const uint64_t d = row | l;
-      return row | (a & (~(d - f) ^ d));
-    };
     rowsFrom.resize(static_cast<size_t>(endp - lp + 1));
     uint64_t *rows = rowsFrom.data() - lp; // rows[p] is the row of p
-    uint64_t row = close(1);
+    uint64_t row = CloseWord(1);
     rows[endp] = row;
     for (int p = endp - 1; p >= lp; p--) {
       const unsigned c = body[p - lp];
-      row = close(((row << 1) & advance[c]) | (row & repeat[c]) | 1);
+      row = CloseWord(((row << 1) & advance[c]) | (row & repeat[c]) | 1);
       rows[p] = row;
     }
     allRows = true;
@@ -1099,12 +1093,16 @@ const unsigned char zeros[RESearch::MAXNFA] = {};
 
 } // namespace
 
-int RESearch::RunFixed(const unsigned char *text, int lp, int endp, bool last) {
+bool RESearch::StartLinearRun(int lp) {
   searchStart = lp;
   failed = false;
   Clear();
   bounded = false;
-  if (stepLimitReached)
+  return !stepLimitReached && compiled;
+}
+
+int RESearch::RunFixed(const unsigned char *text, int lp, int endp, bool last) {
+  if (!StartLinearRun(lp))
     return 0;
   steps += endp - lp;
   // The items matched so far by the bytes just read, a bit each: forward
@@ -2519,11 +2517,7 @@ int RESearch::FindMatchReach(const char *text, int length) {
 int RESearch::MatchLineFrom(const char *text, int textStart, int lp, int endp) {
   if (!RunsOnStateSets() || !FindsLinesForward())
     return ExecuteInBudget(text, textStart, lp, endp);
-  searchStart = lp;
-  failed = false;
-  Clear();
-  bounded = false;
-  if (stepLimitReached)
+  if (!StartLinearRun(lp))
     return 0;
   StateSets &ss = *stateSets;
   ss.body = reinterpret_cast<const unsigned char *>(text) + (lp - textStart);
@@ -2559,11 +2553,7 @@ bool RESearch::RunsOnStateSets() const {
 
 int RESearch::RunStateSets(const unsigned char *body, int lp, int endp, const unsigned char *tail, int tailLength,
                            bool last) {
-  searchStart = lp;
-  failed = false;
-  Clear();
-  bounded = false;
-  if (stepLimitReached || !compiled)
+  if (!StartLinearRun(lp))
     return 0;
   StateSets &ss = *stateSets;
   if (ss.never)

@@ -259,6 +259,9 @@ private:
   // [lp, endp) and tail those from endp on that a match may read past it.
   int RunStateSets(const unsigned char *body, int lp, int endp, const unsigned char *tail, int tailLength, bool last);
   bool OutOfSteps();
+  // Begins a search of a range from lp that does not backtrack; false when
+  // no match is to be looked for.
+  bool StartLinearRun(int lp);
   // The search of the bytes text[0, endp - lp) for a program of
   // fixedLength single-byte items: the first match, or the last one.
   int RunFixed(const unsigned char *text, int lp, int endp, bool last);
