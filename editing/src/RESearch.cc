@@ -207,11 +207,6 @@ struct RESearch::StateSets {
   int lp = 0, endp = 0, hi = 0;
   std::vector<uint64_t> checkpoints, block, scratch;
   int blockIndex = -1;
-  // The rows of every position of the range, worked out one after the
-  // other for a range where a match begins at lp (RowsFrom), while
-  // allRows holds them: those Row reads first.
-  std::vector<uint64_t> rowsFrom;
-  bool allRows = false;
   // The state of each position from statesLow to statesHigh, which the
   // states gave to Scan (stateAt[hi - p] for p), so that the match is read
   // off their rows with no block worked out again; kept for ranges of at
@@ -452,22 +447,6 @@ struct RESearch::StateSets {
   // The end of the match the backtracking rules choose from s, with its
   // tags.
   int Walk(int s, int *starts, int *ends);
-  // For a program of one-word rows without conditions whose range holds no
-  // byte past its end (lines): works out the row of every position of the
-  // range from its end down, and returns whether a match begins at lp.
-  bool RowsFrom() {
-    rowsFrom.resize(static_cast<size_t>(endp - lp + 1));
-    uint64_t *rows = rowsFrom.data() - lp; // rows[p] is the row of p
-    uint64_t row = CloseWord(1);
-    rows[endp] = row;
-    for (int p = endp - 1; p >= lp; p--) {
-      const unsigned c = body[p - lp];
-      row = CloseWord(((row << 1) & advance[c]) | (row & repeat[c]) | 1);
-      rows[p] = row;
-    }
-    allRows = true;
-    return (row >> K) & 1;
-  }
 };
 
 int RESearch::OperandLength(const unsigned char *program, int ap) {
@@ -1757,7 +1736,6 @@ int RESearch::StateSets::Scan(bool lastStart) {
   block.resize(static_cast<size_t>(blockRows) * W);
   scratch.resize(static_cast<size_t>(2 * W));
   blockIndex = -1;
-  allRows = false;
   statesLow = 0;
   statesHigh = -1;
   const bool caret = items[0].kind == LineStart;
@@ -2134,8 +2112,6 @@ int RESearch::StateSets::Reach(const unsigned char *text, int length) {
 }
 
 const uint64_t *RESearch::StateSets::Row(int p) {
-  if (allRows)
-    return rowsFrom.data() + (p - lp);
   if (p >= statesLow && p <= statesHigh)
     return stateRows.data() + static_cast<size_t>(stateAt[static_cast<size_t>(hi - p)]) * W;
   const int index = (hi - p) / blockRows;
@@ -2512,30 +2488,6 @@ int RESearch::FindMatchEnd(const char *text, int length, uint64_t &row) {
 
 int RESearch::FindMatchReach(const char *text, int length) {
   return stateSets->Reach(reinterpret_cast<const unsigned char *>(text), length);
-}
-
-int RESearch::MatchLineFrom(const char *text, int textStart, int lp, int endp) {
-  if (!RunsOnStateSets() || !FindsLinesForward())
-    return ExecuteInBudget(text, textStart, lp, endp);
-  if (!StartLinearRun(lp))
-    return 0;
-  StateSets &ss = *stateSets;
-  ss.body = reinterpret_cast<const unsigned char *>(text) + (lp - textStart);
-  ss.tail = zeros;
-  ss.lp = lp;
-  ss.endp = endp;
-  ss.hi = endp;
-  const bool found = ss.RowsFrom();
-  steps += endp - lp + 1;
-  int e = -1;
-  if (found) {
-    tagsUnset = false;
-    e = ss.Walk(lp, matchStart, matchEnd);
-    matchStart[0] = lp;
-    matchEnd[0] = e;
-  }
-  ss.allRows = false;
-  return found ? 1 : 0;
 }
 
 int RESearch::FindMatchStart(const char *text, int textStart, int lp, int end) const {

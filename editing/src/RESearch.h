@@ -166,10 +166,6 @@ public:
   // past that of the other match's, that item cut to end where the other
   // match's does, and the other match's items after it.
   int FindMatchStart(const char *text, int textStart, int lp, int end) const;
-  // ExecuteInBudget over the same bytes for a range whose first match
-  // begins at lp, as FindMatchStart tells: the rows of the range are
-  // worked out at once, with no state looked up.
-  int MatchLineFrom(const char *text, int textStart, int lp, int endp);
   bool HasClosures() const { return closures > 0; }
   // Tells programs apart: a new one is compiled when this changes.
   unsigned Generation() const { return generation; }

@@ -1085,8 +1085,8 @@ TEST(DocumentFind, ForwardPassFindsTheFirstByteAMatchEndsOn) {
 }
 
 // Where the first match of a line begins, read back from the byte the
-// forward pass found it ending on, and the match read from there, against
-// the engine backtracking over the line: random patterns (a fixed seed) without anchors or word edges,
+// forward pass found it ending on, against the engine backtracking over
+// the line: random patterns (a fixed seed) without anchors or word edges,
 // from any start on the line, over runs of bytes that many items take, so
 // that several matches overlap, matches begun earlier end later, and the
 // match the engine chooses begins well before the first end.
@@ -1126,13 +1126,6 @@ TEST(DocumentFind, MatchStartReadBackIsThatOfTheFirstMatch) {
     ASSERT_EQ(start, reference.matchStart[0])
         << pattern << (caseSensitive ? "" : " ignoring case") << " over \"" << text << "\" from " << from
         << ", the first match ending on " << from + matchEnd;
-    // The match read from there: the same end and tags.
-    engine.StartSteps();
-    ASSERT_EQ(engine.MatchLineFrom(text.data(), 0, start, end), 1) << pattern << " over \"" << text << "\"";
-    for (int t = 0; t < 2; t++) {
-      ASSERT_EQ(engine.matchStart[t], reference.matchStart[t]) << pattern << " over \"" << text << "\" tag " << t;
-      ASSERT_EQ(engine.matchEnd[t], reference.matchEnd[t]) << pattern << " over \"" << text << "\" tag " << t;
-    }
     compared++;
   }
   EXPECT_GE(compared, 2000);
