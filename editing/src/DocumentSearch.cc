@@ -688,6 +688,9 @@ private:
   int fixedLength = 0;
   // Lines without a match are told by one forward pass (FindMatchEnd).
   bool linesForward = false;
+  // ... which tells them only: where matches end there is left to the
+  // engine (RESearch::FiltersLinesForward).
+  bool linesFiltered = false;
   // ... which reads all the lines from the start of the range: from a
   // line's start it goes on to the next byte that can begin a match as
   // fast as a literal of one byte would be looked for.
@@ -702,6 +705,9 @@ private:
   // the forward pass found can reach (FindMatchReach), and the bytes that
   // spared it.
   static constexpr long reachTrial = 1024;
+  // The bytes from where a line is read to the byte the pass found its
+  // first match ending on from which the match's start is read back.
+  static constexpr int readBackFrom = 64;
   long reachTries = 0, reachSpared = 0;
   ByteSetFinder startBytes;
   char literal[64] = {};
@@ -798,8 +804,10 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
     literalLength = search.RequiredLiteral(literal, sizeof literal, &literalFolded);
     // A pattern without closures whose match may begin with any byte is
     // tried at each start of a line as cheaply.
-    linesForward = search.FindsLinesForward() && (skipLines || literalLength > 0 || search.HasClosures());
-    linesBackward = search.FindsLinesForward() && search.HasClosures();
+    linesFiltered = search.FiltersLinesForward();
+    linesForward =
+        (search.FindsLinesForward() || linesFiltered) && (skipLines || literalLength > 0 || search.HasClosures());
+    linesBackward = (search.FindsLinesForward() || linesFiltered) && search.HasClosures();
     passOverAll = linesForward && literalLength <= 1 && search.FindsLinesSkipping();
     filterDense = false;
     reachTries = reachSpared = 0;
@@ -857,8 +865,10 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
   int matchLine = -1;
   // The line the bytes looked for first showed last.
   int lastFiltered = -2;
-  // Where no match begun by the byte the forward pass stopped on reaches.
+  // Where no match begun by the byte the forward pass stopped on reaches,
+  // and that byte.
   int matchReach = 0;
+  int matchEndByte = -1;
   // The lines the engine found no match on.
   int missed = 0;
   // Backwards, the lines that the range holds whole: after the engine
@@ -945,7 +955,8 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
       }
       if (matchEnd < 0)
         continue;
-      if (!matchEndsHere) {
+      if (!matchEndsHere && !linesFiltered) {
+        matchEndByte = matchEnd;
         // The match of the line lies before the first byte that the
         // matches begun by the byte the pass stopped on cannot take: the
         // engine reads no further (unless that spared few bytes so far).
@@ -964,7 +975,8 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
         line = std::max(matchLine, line + 1) - increment;
         continue;
       }
-      endOfLine = std::min(endOfLine, matchReach);
+      if (!linesFiltered)
+        endOfLine = std::min(endOfLine, matchReach);
     } else if (passBackward && missed >= 4 && line >= lowestWhole && line <= highestWhole && WindowsPay()) {
       const int holding = LastLineHoldingMatch(*doc, lowestWhole, line);
       if (holding < 0) {
@@ -1014,7 +1026,16 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
     // One budget of steps for the line.  Backwards, the match nearest to
     // the start is the one that starts last on the line.
     search.StartSteps(std::min(RESearch::maxSteps + RESearch::stepsPerByte * (endOfLine - startOfLine), stepsLeft));
-    const int success = increment == 1 ? search.ExecuteInBudget(text, startOfLine, startOfLine, endOfLine)
+    // Forward, on the line where the pass found the byte its first match
+    // ends on, far enough from where the line is read (nearer, the engine
+    // reads the bytes before as cheaply as they are read back), the match
+    // begins where the first match ending on that byte does: the engine
+    // reads the line from there.
+    int from = startOfLine;
+    if (increment == 1 && linesForward && !linesFiltered && matchEndByte >= startOfLine + readBackFrom &&
+        matchEndByte < endOfLine)
+      from = std::max(startOfLine, search.FindMatchStart(text, startOfLine, startOfLine, matchEndByte));
+    const int success = increment == 1 ? search.ExecuteInBudget(text, startOfLine, from, endOfLine)
                                        : search.ExecuteLastInBudget(text, startOfLine, startOfLine, endOfLine);
     if (bounded)
       stepsLeft -= search.Steps();

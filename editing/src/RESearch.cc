@@ -312,6 +312,22 @@ struct RESearch::StateSets {
   int reachRead = 0;
   static constexpr int maxReach = 24;
   int Reach(const unsigned char *text, int length);
+  // See RESearch::FindMatchStart: text[0, length) ends with the byte a
+  // match ends on.  The rows are those of Scan anchored at the match's end:
+  // bit K - k tells that the items from k on match the bytes from the
+  // position to that end exactly, and none is added at each position.
+  int MatchStart(const unsigned char *text, int length) const {
+    const uint64_t top = uint64_t{1} << K;
+    uint64_t row = CloseWord(1);
+    int start = -1;
+    for (int i = length - 1; i >= 0 && row; i--) {
+      const unsigned c = text[i];
+      row = CloseWord(((row << 1) & advance[c]) | (row & repeat[c]));
+      if (row & top)
+        start = i;
+    }
+    return start;
+  }
   // The bytes that leave lineRow, when they make one range (lineSkip):
   // from a line's start the pass goes straight on to the next of them.
   // It gives that up where it passes over few bytes.
@@ -360,6 +376,12 @@ struct RESearch::StateSets {
       borrow = (d < f[w] || (d == f[w] && borrow)) ? 1 : 0;
       row[w] |= a[w] & (~diff ^ d);
     }
+  }
+  // The same for a row of one word, without conditions (Close with the
+  // masks of no condition, 0 where a match passes over no item).
+  uint64_t CloseWord(uint64_t row) const {
+    const uint64_t d = row | last[0];
+    return row | (fill[0] & (~(d - first[0]) ^ d));
   }
   // The row of a position inside the range holding c, from the row of the
   // next position, under the conditions of the position.
@@ -459,6 +481,7 @@ void RESearch::Init() {
   closures = 0;
   fixedLength = 0;
   stateSets.reset();
+  linesFilter.reset();
   bounded = true;
   searchStart = 0;
   failed = false;
@@ -648,6 +671,7 @@ const char *RESearch::CompileAnew(const char *pattern, int length, bool caseSens
   closures = 0;
   fixedLength = 0;
   stateSets.reset();
+  linesFilter.reset();
   std::memset(charSet, 0, sizeof(charSet));
   generation++;
 
@@ -1048,12 +1072,16 @@ const unsigned char zeros[RESearch::MAXNFA] = {};
 
 } // namespace
 
-int RESearch::RunFixed(const unsigned char *text, int lp, int endp, bool last) {
+bool RESearch::StartLinearRun(int lp) {
   searchStart = lp;
   failed = false;
   Clear();
   bounded = false;
-  if (stepLimitReached)
+  return !stepLimitReached && compiled;
+}
+
+int RESearch::RunFixed(const unsigned char *text, int lp, int endp, bool last) {
+  if (!StartLinearRun(lp))
     return 0;
   steps += endp - lp;
   // The items matched so far by the bytes just read, a bit each: forward
@@ -2163,6 +2191,18 @@ int RESearch::StateSets::Walk(int s, int *starts, int *ends) {
 }
 
 void RESearch::BuildStateSets() {
+  stateSets = StateSetsOf(false);
+  // Anchors and word edges keep the pass over lines from telling where
+  // matches end; without them it still tells the lines holding none.
+  linesFilter.reset();
+  if (stateSets->positional && !hasBackRef) {
+    linesFilter = StateSetsOf(true);
+    if (!linesFilter->lines)
+      linesFilter.reset();
+  }
+}
+
+std::unique_ptr<RESearch::StateSets> RESearch::StateSetsOf(bool withoutConditions) {
   auto sets = std::make_unique<StateSets>();
   StateSets &ss = *sets;
   for (int ap = 0; program[ap] != OpEnd && !ss.never;) {
@@ -2170,6 +2210,10 @@ void RESearch::BuildStateSets() {
     item.byte = -1;
     const int op = program[ap];
     int operand = ap;
+    if (withoutConditions && (op == OpLineStart || op == OpLineEnd || op == OpWordStart || op == OpWordEnd)) {
+      ap++;
+      continue;
+    }
     switch (op) {
     case OpChar:
     case OpAny:
@@ -2419,23 +2463,37 @@ void RESearch::BuildStateSets() {
     for (int c = 0; c < 256; c++)
       ss.lineHigh[c] = static_cast<unsigned>(ss.lineClassOf[c] * ss.lineClasses);
   }
-  stateSets = std::move(sets);
+  return sets;
 }
 
 bool RESearch::FindsLinesForward() const {
   return compiled && !hasBackRef && stateSets && stateSets->lines;
 }
 
+bool RESearch::FiltersLinesForward() const {
+  return compiled && !hasBackRef && !FindsLinesForward() && linesFilter;
+}
+
+RESearch::StateSets &RESearch::LineSets() const {
+  return FindsLinesForward() ? *stateSets : *linesFilter;
+}
+
 bool RESearch::FindsLinesSkipping() const {
-  return FindsLinesForward() && stateSets->lineSkip;
+  return (FindsLinesForward() || FiltersLinesForward()) && LineSets().lineSkip;
 }
 
 int RESearch::FindMatchEnd(const char *text, int length, uint64_t &row) {
-  return stateSets->ScanLines(reinterpret_cast<const unsigned char *>(text), length, row);
+  return LineSets().ScanLines(reinterpret_cast<const unsigned char *>(text), length, row);
 }
 
 int RESearch::FindMatchReach(const char *text, int length) {
   return stateSets->Reach(reinterpret_cast<const unsigned char *>(text), length);
+}
+
+int RESearch::FindMatchStart(const char *text, int textStart, int lp, int end) const {
+  const int start =
+      stateSets->MatchStart(reinterpret_cast<const unsigned char *>(text) + (lp - textStart), end - lp + 1);
+  return start < 0 ? -1 : lp + start;
 }
 
 bool RESearch::RunsOnStateSets() const {
@@ -2447,11 +2505,7 @@ bool RESearch::RunsOnStateSets() const {
 
 int RESearch::RunStateSets(const unsigned char *body, int lp, int endp, const unsigned char *tail, int tailLength,
                            bool last) {
-  searchStart = lp;
-  failed = false;
-  Clear();
-  bounded = false;
-  if (stepLimitReached || !compiled)
+  if (!StartLinearRun(lp))
     return 0;
   StateSets &ss = *stateSets;
   if (ss.never)

@@ -134,6 +134,11 @@ public:
   // a pattern without back-references, anchors or word edges that matches
   // no empty text and reads no byte past its range.
   bool FindsLinesForward() const;
+  // Whether, for a pattern FindMatchEnd cannot serve for its anchors or
+  // word edges, FindMatchEnd tells the lines holding no match: it then
+  // finds where matches of the pattern without them end, and a line
+  // holding none of those holds no match.
+  bool FiltersLinesForward() const;
   // Whether that pass goes straight on from a line's start to the next
   // byte that can begin a match, sixteen bytes at a time.
   bool FindsLinesSkipping() const;
@@ -141,7 +146,8 @@ public:
   // each '\n' and '\r' ends one), and returns the offset of the first byte
   // on which a match lying within a line ends, without working out where
   // it begins; or -1 with row holding what the bytes that follow go on
-  // from.
+  // from.  With FiltersLinesForward, the matches are those of the pattern
+  // without its anchors and word edges.
   int FindMatchEnd(const char *text, int length, uint64_t &row);
   // Reads on, over text[0, length), the bytes that follow the one on which
   // FindMatchEnd found a match ending last, and returns the offset of the
@@ -151,6 +157,15 @@ public:
   // be followed.  Within the range ending there, the first match of the
   // line is the one of the whole line.
   int FindMatchReach(const char *text, int length);
+  // Reads text backward from the byte at end, on which FindMatchEnd found
+  // the first match of a line ending, down to lp at most (text[i -
+  // textStart] is the byte at i), and returns where that line's first match
+  // begins: the least start of a match ending on that byte, or -1 when none
+  // does.  A match begun before it would end after that byte, and would
+  // then end on it too: its items up to the first whose extent reaches
+  // past that of the other match's, that item cut to end where the other
+  // match's does, and the other match's items after it.
+  int FindMatchStart(const char *text, int textStart, int lp, int end) const;
   bool HasClosures() const { return closures > 0; }
   // Tells programs apart: a new one is compiled when this changes.
   unsigned Generation() const { return generation; }
@@ -230,10 +245,19 @@ private:
   // backtracking).
   bool RunsOnStateSets() const;
   void BuildStateSets();
+  struct StateSets;
+  // The state sets of the program, or of the program without its anchors
+  // and word edges.
+  std::unique_ptr<StateSets> StateSetsOf(bool withoutConditions);
+  // The state sets FindMatchEnd reads lines with.
+  StateSets &LineSets() const;
   // The search of [lp, endp) on the state sets: body holds the bytes of
   // [lp, endp) and tail those from endp on that a match may read past it.
   int RunStateSets(const unsigned char *body, int lp, int endp, const unsigned char *tail, int tailLength, bool last);
   bool OutOfSteps();
+  // Begins a search of a range from lp that does not backtrack; false when
+  // no match is to be looked for.
+  bool StartLinearRun(int lp);
   // The search of the bytes text[0, endp - lp) for a program of
   // fixedLength single-byte items: the first match, or the last one.
   int RunFixed(const unsigned char *text, int lp, int endp, bool last);
@@ -294,8 +318,11 @@ private:
   unsigned compiledClassChanges = 0;
   unsigned generation = 0;
   // The program as state sets (RunsOnStateSets), built by Compile.
-  struct StateSets;
   std::unique_ptr<StateSets> stateSets;
+  // The state sets of the program without its anchors and word edges,
+  // where they read lines (FiltersLinesForward) and those of the program
+  // cannot.
+  std::unique_ptr<StateSets> linesFilter;
   // The bytes of a range read through a CharacterIndexer, for the state sets.
   std::vector<unsigned char> indexedBytes;
   // Searches without back-references backtrack as a pattern with them does

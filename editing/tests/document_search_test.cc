@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -1083,6 +1084,53 @@ TEST(DocumentFind, ForwardPassFindsTheFirstByteAMatchEndsOn) {
   EXPECT_GE(compared, 2000);
 }
 
+// Where the first match of a line begins, read back from the byte the
+// forward pass found it ending on, against the engine backtracking over
+// the line: random patterns (a fixed seed) without anchors or word edges,
+// from any start on the line, over runs of bytes that many items take, so
+// that several matches overlap, matches begun earlier end later, and the
+// match the engine chooses begins well before the first end.
+TEST(DocumentFind, MatchStartReadBackIsThatOfTheFirstMatch) {
+  const char *const atoms[] = {"a",  "b",  " ",   ".",   "[ab]",    "[^a]", "\\w",   "a*", "b+",
+                               ".*", "a?", "b*?", "a+?", "\\(a\\)", "ab",   "[^b]*", "A",  "[A-Z][a-z]+"};
+  std::mt19937 rng(5150);
+  CharClassify cc;
+  RESearch reference(&cc), engine(&cc);
+  RESearchTesting::UseBacktracking(reference, true);
+  int compared = 0;
+  for (int round = 0; round < 10000; round++) {
+    std::string pattern;
+    const int items = 1 + static_cast<int>(rng() % 5);
+    for (int i = 0; i < items; i++)
+      pattern += atoms[rng() % (sizeof atoms / sizeof atoms[0])];
+    const bool caseSensitive = rng() % 3 != 0;
+    const int length = static_cast<int>(pattern.size());
+    ASSERT_EQ(reference.Compile(pattern.c_str(), length, caseSensitive, false), nullptr) << pattern;
+    ASSERT_EQ(engine.Compile(pattern.c_str(), length, caseSensitive, false), nullptr) << pattern;
+    if (!engine.FindsLinesForward())
+      continue;
+    std::string text;
+    const int runs = static_cast<int>(rng() % 8);
+    for (int i = 0; i < runs; i++)
+      text += std::string(rng() % 10, "abAB _"[rng() % 6]) + "abAB _"[rng() % 6];
+    const int end = static_cast<int>(text.size());
+    const int from = static_cast<int>(rng() % (text.size() + 1));
+    uint64_t row = 0;
+    const int matchEnd = engine.FindMatchEnd(text.data() + from, end - from, row);
+    reference.StartSteps();
+    const bool matches = reference.ExecuteInBudget(text.data(), 0, from, end) != 0;
+    ASSERT_EQ(matchEnd >= 0, matches) << pattern << " over \"" << text << "\" from " << from;
+    if (!matches)
+      continue;
+    const int start = engine.FindMatchStart(text.data(), 0, from, from + matchEnd);
+    ASSERT_EQ(start, reference.matchStart[0])
+        << pattern << (caseSensitive ? "" : " ignoring case") << " over \"" << text << "\" from " << from
+        << ", the first match ending on " << from + matchEnd;
+    compared++;
+  }
+  EXPECT_GE(compared, 2000);
+}
+
 // Every match of the lines of a longer document, counted line by line as a
 // line count does it (forward, each search going on from the next line;
 // backward from the end, each going on from the end of the line before),
@@ -1168,6 +1216,172 @@ Found ReferenceFindFrom(const std::string &text, long from, bool forward, const 
   if (forward)
     return ReferenceFind(text, from, true, re, p);
   return ReferenceFind(text.substr(0, static_cast<size_t>(from)), from, false, re, p);
+}
+
+// Searches of lines whose first match begins well before the byte it ends
+// on first, or where matches overlap, from every position forward and
+// backward, with and without case, with the gap of the document's storage
+// at several places: the same match as std::regex line by line.  Lines
+// longer than the blocks of rows the engine keeps, matches reaching over
+// them, a match the forward pass finds lines after the search's start, and
+// UTF-8 characters inside and around matches.
+TEST(DocumentFind, MatchStartsAgreeWithAnIndependentMatcher) {
+  const std::string longQuote = "say \"" + std::string(150, 'q') + " \" and \"" + std::string(70, 'r') + "\"";
+  const struct {
+    std::string text;
+    const char *pattern;
+  } cases[] = {
+      {"Aa Bb Cc Dd\nx Ee Ff\n", "[A-Z][a-z]+ [A-Z][a-z]+"},
+      {"aaaa bbbb AAAb\nab ba", "a+b+"},
+      {"xx\"a\"b\"c\" \"\"\n\"d", "\"[^\"]*\""},
+      {longQuote + "\n" + longQuote, "\"[^\"]*\""},
+      {"no\nmatch here\nor here\n" + std::string(100, 'a') + "x12 " + std::string(90, 'b') + "77", "[^ ]*[0-9][0-9]"},
+      {"1.2.3 4..5 66.77.8", "[0-9]+\\.[0-9]+"},
+      {"caf\xc3\xa9 Caf\xc3\xa9 \xc3\xa9Tude Abc D\xc3\xa9"
+       "f Gh",
+       "[A-Z][a-z]+ [A-Z][a-z]+"},
+      {"aXbXXbXXXb\nbXa", "[ab]X+[ab]"},
+      {"aaa\naab\nabb aaab", "a*ab"},
+  };
+  for (const auto &c : cases) {
+    for (const bool caseSensitive : {true, false}) {
+      const std::regex re(c.pattern,
+                          caseSensitive ? std::regex::ECMAScript : std::regex::ECMAScript | std::regex::icase);
+      RandomPattern p;
+      p.ours = p.ecma = c.pattern;
+      const long size = static_cast<long>(c.text.size());
+      for (const long gap : {0L, size / 3, size / 2, size - 1}) {
+        Document doc;
+        Load(doc, c.text.substr(static_cast<size_t>(gap)));
+        doc.InsertString(0, c.text.data(), static_cast<int>(gap));
+        for (long from = 0; from <= size; from++) {
+          for (const bool forward : {true, false}) {
+            const Found expected = ReferenceFindFrom(c.text, from, forward, re, p);
+            const Found found = FindInDocument(doc, from, forward, c.pattern, caseSensitive);
+            ASSERT_EQ(found, expected) << c.pattern << (caseSensitive ? "" : " ignoring case")
+                                       << (forward ? " forward" : " backward") << " from " << from << " over "
+                                       << ::testing::PrintToString(c.text) << " with the gap at " << gap;
+          }
+        }
+      }
+    }
+  }
+}
+
+// Patterns with word edges and anchors, whose lines the forward pass tells
+// by the pattern without them, then the engine searches: every match of a
+// longer document counted line by line forward and backward, and searches
+// from random positions, with and without case, against std::regex (where
+// a word edge next to an item taking word characters is a boundary).
+// Lines holding words that only part of the pattern's matches hold, so
+// that the pass shows lines without a match, many in a row.
+TEST(DocumentFind, WordEdgesAndAnchorsAgreeWithAnIndependentMatcher) {
+  const char *const patterns[][2] = {
+      {"\\<[a-z][a-z][a-z][a-z]*\\>", "\\b[a-z][a-z][a-z][a-z]*\\b"},
+      {"\\<a\\w*", "\\ba\\w*"},
+      {"\\w\\>", "\\w\\b"},
+      {"\\<[ab]+ x", "\\b[ab]+ x"},
+      {"^\\w+ ", "^\\w+ "},
+      {"[ab]+$", "[ab]+$"},
+      {"\\<b[a-z]*1\\>", "\\bb[a-z]*1\\b"},
+  };
+  std::mt19937 rng(6464);
+  for (int round = 0; round < 6; round++) {
+    std::string text;
+    std::vector<std::pair<long, long>> lines;
+    for (int line = 0; line < 300; line++) {
+      const long start = static_cast<long>(text.size());
+      const int length = static_cast<int>(rng() % 24);
+      for (int i = 0; i < length; i++)
+        text += rng() % (2 + round) ? "ab1_"[rng() % 4] : "abcxAB1 _-"[rng() % 10];
+      lines.emplace_back(start, static_cast<long>(text.size()));
+      text += '\n';
+    }
+    lines.emplace_back(static_cast<long>(text.size()), static_cast<long>(text.size()));
+    Document doc;
+    const size_t half = text.size() / 2;
+    Load(doc, text.substr(half));
+    doc.InsertString(0, text.data(), static_cast<int>(half));
+    for (const auto &pattern : patterns) {
+      for (const bool caseSensitive : {true, false}) {
+        const std::regex re(pattern[1],
+                            caseSensitive ? std::regex::ECMAScript : std::regex::ECMAScript | std::regex::icase);
+        RandomPattern p;
+        p.ours = pattern[0];
+        p.ecma = pattern[1];
+        p.caret = pattern[0][0] == '^';
+        std::vector<long> expected, found, expectedBack, foundBack;
+        // The match of a line that starts last, the bytes before each start
+        // told to std::regex, so that a word edge there sees them.
+        const auto lastOnLine = [&](long start, long end) {
+          Found f;
+          std::smatch m;
+          for (long at = end - 1; at >= start && f.start < 0; at--) {
+            const auto flags =
+                std::regex_constants::match_continuous |
+                (at > start ? std::regex_constants::match_prev_avail : std::regex_constants::match_default);
+            if (std::regex_search(text.cbegin() + at, text.cbegin() + end, m, re, flags)) {
+              f.start = at;
+              f.length = m.length(0);
+            }
+          }
+          return f;
+        };
+        for (const auto &[start, end] : lines) {
+          Found f;
+          if (SearchLine(text, start, end, re, p, f))
+            expected.push_back(f.start);
+        }
+        for (int from = 0; from < doc.Length();) {
+          int length = static_cast<int>(std::strlen(pattern[0]));
+          const long at =
+              doc.FindText(from, doc.Length(), pattern[0], caseSensitive, false, false, true, 0, &length, nullptr);
+          if (at < 0)
+            break;
+          found.push_back(at);
+          from = doc.LineStart(doc.LineFromPosition(static_cast<int>(at)) + 1);
+        }
+        ASSERT_EQ(found, expected) << pattern[0] << (caseSensitive ? "" : " ignoring case");
+        for (int from = doc.Length(); from >= 0;) {
+          int length = static_cast<int>(std::strlen(pattern[0]));
+          const long at = doc.FindText(from, 0, pattern[0], caseSensitive, false, false, true, 0, &length, nullptr);
+          if (at < 0)
+            break;
+          foundBack.push_back(at);
+          const int line = doc.LineFromPosition(static_cast<int>(at));
+          from = line > 0 ? doc.LineEnd(line - 1) : -1;
+        }
+        for (long line = static_cast<long>(lines.size()) - 1; line >= 0; line--) {
+          const Found f = lastOnLine(lines[static_cast<size_t>(line)].first, lines[static_cast<size_t>(line)].second);
+          if (f.start >= 0)
+            expectedBack.push_back(f.start);
+        }
+        ASSERT_EQ(foundBack, expectedBack) << pattern[0] << (caseSensitive ? "" : " ignoring case") << " backward";
+        for (int i = 0; i < 100; i++) {
+          const long from = static_cast<long>(rng() % (text.size() + 1));
+          const bool forward = rng() % 2 == 0;
+          Found expectedFrom;
+          if (forward) {
+            expectedFrom = ReferenceFindFrom(text, from, true, re, p);
+          } else {
+            // Backward: the line holding from, cut there, then those before;
+            // "$" asks for the line's end, which a cut line has not.
+            const bool dollar = pattern[0][std::strlen(pattern[0]) - 1] == '$';
+            long line = static_cast<long>(std::upper_bound(lines.begin(), lines.end(), std::make_pair(from, LONG_MAX)) -
+                                          lines.begin() - 1);
+            for (; line >= 0 && expectedFrom.start < 0; line--) {
+              const auto &[start, end] = lines[static_cast<size_t>(line)];
+              if (!dollar || from >= end)
+                expectedFrom = lastOnLine(start, std::min(end, from));
+            }
+          }
+          ASSERT_EQ(FindInDocument(doc, from, forward, pattern[0], caseSensitive), expectedFrom)
+              << pattern[0] << (caseSensitive ? "" : " ignoring case") << (forward ? " forward" : " backward")
+              << " from " << from;
+        }
+      }
+    }
+  }
 }
 
 // What one search learns is kept for the next on the same document and
