@@ -1419,6 +1419,43 @@ TEST_P (StubAgentTarget, ServesTheStaticDataOfTheSelectedFrame)
 INSTANTIATE_TEST_SUITE_P (Fixtures, StubAgentTarget,
 			  ::testing::Values (AGENT_FX, AGENT_FX_PIE));
 
+/* The value of the line NAME ("State", "TracerPid") of
+   /proc/PID/status, empty once the process is gone.  */
+std::string
+status_field (pid_t pid, const std::string &name)
+{
+  FILE *f
+    = fopen (("/proc/" + std::to_string (pid) + "/status").c_str (), "r");
+  if (f == nullptr)
+    return "";
+  char line[256];
+  std::string value;
+  while (fgets (line, sizeof line, f) != nullptr)
+    if (strncmp (line, (name + ":").c_str (), name.size () + 1) == 0)
+      {
+	const char *v = line + name.size () + 1;
+	v += strspn (v, " \t");
+	value.assign (v, strcspn (v, "\n"));
+	break;
+      }
+  fclose (f);
+  return value;
+}
+
+/* Whether PREDICATE holds of process PID within TIMEOUT_MS.  */
+template <typename F>
+bool
+wait_for_process (pid_t pid, F &&predicate, int timeout_ms = 60000)
+{
+  for (int waited = 0; waited < timeout_ms; waited += 10)
+    {
+      if (predicate (pid))
+	return true;
+      usleep (10000);
+    }
+  return false;
+}
+
 TEST (StubAttach, AttachesReadsAndDetaches)
 {
   pid_t child = fork ();
@@ -1428,7 +1465,10 @@ TEST (StubAttach, AttachesReadsAndDetaches)
       execl (STUB_FX, STUB_FX, "spin", (char *) nullptr);
       _exit (127);
     }
-  usleep (100000);
+  /* Attached to once it runs the program, not the copy of this one that
+     the fork made.  */
+  ASSERT_TRUE (wait_for_process (
+    child, [] (pid_t p) { return status_field (p, "Name") == "kezstub_fx"; }));
   stub_process stub;
   ASSERT_TRUE (stub.start_program (
     KEZSTUB_PATH, { "--attach", ":0", std::to_string (child) }));
@@ -1540,43 +1580,6 @@ TEST (StubDetach, OnceEndsWithTheConnection)
       kill (pid, SIGKILL);
       EXPECT_EQ (stub.wait_exit (), 0);
     }
-}
-
-/* The value of the line NAME ("State", "TracerPid") of
-   /proc/PID/status, empty once the process is gone.  */
-std::string
-status_field (pid_t pid, const std::string &name)
-{
-  FILE *f
-    = fopen (("/proc/" + std::to_string (pid) + "/status").c_str (), "r");
-  if (f == nullptr)
-    return "";
-  char line[256];
-  std::string value;
-  while (fgets (line, sizeof line, f) != nullptr)
-    if (strncmp (line, (name + ":").c_str (), name.size () + 1) == 0)
-      {
-	const char *v = line + name.size () + 1;
-	v += strspn (v, " \t");
-	value.assign (v, strcspn (v, "\n"));
-	break;
-      }
-  fclose (f);
-  return value;
-}
-
-/* Whether PREDICATE holds of process PID within TIMEOUT_MS.  */
-template <typename F>
-bool
-wait_for_process (pid_t pid, F &&predicate, int timeout_ms = 60000)
-{
-  for (int waited = 0; waited < timeout_ms; waited += 10)
-    {
-      if (predicate (pid))
-	return true;
-      usleep (10000);
-    }
-  return false;
 }
 
 /* A stub waiting for its next debugger, the last one having left the

@@ -4,11 +4,14 @@ import os
 import signal
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kez_e2e  # noqa: E402
 from kez_e2e import KezTestCase  # noqa: E402
+from run_control_threads import blocked_in  # noqa: E402
+
+# The system call that opens a file (x86-64).
+SYS_OPENAT = 257
 
 
 class HostileInput(KezTestCase):
@@ -110,7 +113,8 @@ class HostileInput(KezTestCase):
             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
             stderr=subprocess.PIPE, text=True, cwd=self.cwd, env=self.env)
         try:
-            time.sleep(1)
+            # Blocked in the open of the FIFO, for which no writer comes.
+            self.assertTrue(blocked_in(proc.pid, SYS_OPENAT))
             self.assertIsNone(proc.poll())
             proc.send_signal(signal.SIGTERM)
             out, _ = proc.communicate(timeout=20)

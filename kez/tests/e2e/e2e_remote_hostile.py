@@ -18,6 +18,27 @@ import hostile_stub  # noqa: E402
 FLOODS = ("junk", "acks", "endless", "notifications")
 
 
+def bytes_read(pid):
+    """The bytes process PID has read so far, from anything."""
+    with open("/proc/%d/io" % pid) as f:
+        for line in f:
+            if line.startswith("rchar:"):
+                return int(line.split()[1])
+    raise AssertionError("no read count for process %d" % pid)
+
+
+def reads_on(pid, count, timeout=60):
+    """Wait until process PID has read COUNT more bytes; whether it did
+    within TIMEOUT seconds."""
+    start = bytes_read(pid)
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if bytes_read(pid) - start >= count:
+            return True
+        time.sleep(0.02)
+    return False
+
+
 class HostileStubs(KezTestCase):
     def stub(self, mode):
         s = hostile_stub.HostileStub(mode)
@@ -73,8 +94,9 @@ class HostileStubs(KezTestCase):
             with self.subTest(flood=mode):
                 s = self.stub(mode)
                 proc = self.batch(s.port, "echo after-connect\\n")
+                # Sent once the debugger is reading the flood.
                 self.assertTrue(s.flooding.wait(30))
-                time.sleep(0.5)
+                self.assertTrue(reads_on(proc.pid, 1 << 20))
                 self.assertIsNone(proc.poll())
                 proc.send_signal(signal.SIGTERM)
                 try:

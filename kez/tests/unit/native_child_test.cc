@@ -46,6 +46,8 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,6 +64,37 @@ read_file (const std::string &path)
   std::stringstream s;
   s << in.rdbuf ();
   return s.str ();
+}
+
+/* Whether process PID runs PROGRAM and the 8 bytes at COUNTER in it,
+   read from outside, are no longer 0, within TIMEOUT_MS.  */
+bool
+counts_within (pid_t pid, const std::string &program, CORE_ADDR counter,
+	       int timeout_ms)
+{
+  const std::string proc = "/proc/" + std::to_string (pid);
+  char real[PATH_MAX];
+  if (realpath (program.c_str (), real) == nullptr)
+    return false;
+  for (int waited = 0; waited < timeout_ms; waited += 10)
+    {
+      char exe[PATH_MAX];
+      ssize_t len = readlink ((proc + "/exe").c_str (), exe, sizeof exe - 1);
+      if (len > 0 && std::string (exe, len) == real)
+	{
+	  uint64_t value = 0;
+	  int fd = open ((proc + "/mem").c_str (), O_RDONLY);
+	  bool read = fd >= 0
+		      && pread (fd, &value, sizeof value, (off_t) counter)
+			   == (ssize_t) sizeof value;
+	  if (fd >= 0)
+	    close (fd);
+	  if (read && value != 0)
+	    return true;
+	}
+      std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    }
+  return false;
 }
 
 /* The value after "KEY " in the fixture's report, in hex.  */
@@ -656,16 +689,6 @@ TEST_F (NativeTargetTest, AttachAndDetachLeaveTheProgramRunning)
       execl (program.c_str (), program.c_str (), (char *) nullptr);
       _exit (127);
     }
-  std::this_thread::sleep_for (std::chrono::milliseconds (100));
-  exec_file_attach (program.c_str (), 0);
-  struct target_vector *t = target_for_attach ();
-  ASSERT_EQ (t, windows_ops);
-  use_amd64 ();
-  t->to_attach (t, std::to_string (child).c_str (), 0);
-  EXPECT_EQ (inferior_ptid.pid, child);
-  EXPECT_TRUE (inferior_current ()->attach_flag);
-  EXPECT_GE (threads_total (), 1);
-  /* The counter is readable and no longer moves while stopped.  */
   bfd *abfd = bfd_openr (program.c_str (), nullptr);
   ASSERT_TRUE (bfd_check_format (abfd, bfd_object));
   std::vector<asymbol *> syms (
@@ -676,6 +699,19 @@ TEST_F (NativeTargetTest, AttachAndDetachLeaveTheProgramRunning)
     if (strcmp (bfd_asymbol_name (syms[i]), "counter") == 0)
       counter = bfd_asymbol_value (syms[i]);
   bfd_close (abfd);
+  ASSERT_NE (counter, 0u);
+  /* Attached to once the program counts: not while the fork's copy of
+     this one still runs, nor before its loop began.  */
+  ASSERT_TRUE (counts_within (child, program, counter, 60000));
+  exec_file_attach (program.c_str (), 0);
+  struct target_vector *t = target_for_attach ();
+  ASSERT_EQ (t, windows_ops);
+  use_amd64 ();
+  t->to_attach (t, std::to_string (child).c_str (), 0);
+  EXPECT_EQ (inferior_ptid.pid, child);
+  EXPECT_TRUE (inferior_current ()->attach_flag);
+  EXPECT_GE (threads_total (), 1);
+  /* The counter is readable and no longer moves while stopped.  */
   uint64_t a = 0, b = 0;
   ASSERT_EQ (target_memory_read (counter, (kez_byte *) &a, 8), 0);
   std::this_thread::sleep_for (std::chrono::milliseconds (50));
