@@ -93,6 +93,10 @@ struct remote_connection
   /* In all-stop mode, an interrupt that came while run control handled
      an event of the running program, for the next wait.  */
   int resume_interrupted = 0;
+  /* Non-stop: set while a command that waits for a running thread to
+     stop reads what has arrived before it waits for more; an interrupt
+     meanwhile is left to that wait, which stops the thread for it.  */
+  int draining_for_wait = 0;
   struct serial_device *remote_desc = nullptr;
   struct ptid general_thread
   {

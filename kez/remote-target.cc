@@ -1267,13 +1267,28 @@ static struct ptid
 remote_wait_non_stop (struct ptid ptid, struct target_waitstatus *status,
 		      int options)
 {
+  /* Marks the reading of what arrived before a wait for input that
+     follows it.  */
+  struct draining_guard
+  {
+    int saved = remote_state.draining_for_wait;
+    explicit draining_guard (bool waits)
+    {
+      if (waits)
+	remote_state.draining_for_wait = 1;
+    }
+    ~draining_guard () { remote_state.draining_for_wait = saved; }
+  };
   while (1)
     {
       /* Whatever already arrived, without waiting.  */
       int is_notif = 0;
-      while (getpkt_or_notif_sane_1 (0, 1, &is_notif) >= 0)
-	if (!is_notif)
-	  remote_unexpected_reply (remote_buffer ());
+      {
+	draining_guard draining (!(options & TARGET_WNOHANG));
+	while (getpkt_or_notif_sane_1 (0, 1, &is_notif) >= 0)
+	  if (!is_notif)
+	    remote_unexpected_reply (remote_buffer ());
+      }
       remote_stop_notifications_process ();
 
       struct stop_reply event;

@@ -237,6 +237,12 @@ remote_quit_serve (void)
       remote_state.resume_interrupted = 1;
       return;
     }
+  if (remote_state.non_stop && remote_state.draining_for_wait)
+    {
+      /* The wait that follows asks the stub to stop the thread.  */
+      quit_flag_set ();
+      return;
+    }
   if (!remote_state.non_stop && remote_interrupt_again_ignored ())
     {
       /* With no one to ask: a later interrupt does no more than the

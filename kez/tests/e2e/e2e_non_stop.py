@@ -6,6 +6,7 @@ refusals: a stub without non-stop, a stub that refuses it or answers a
 resume wrongly, "-a" in all-stop mode, and the native target."""
 import os
 import re
+import signal
 import sys
 import threading
 import time
@@ -483,6 +484,51 @@ class NonStopInteractive(KezTestCase):
         child.sendline("info threads")
         child.expect(r"\* 1    Thread 1 \(fake thread\) ")
         child.expect_exact("(kez) ")
+        child.sendline("disconnect")
+        child.expect_exact("Ending remote debugging.")
+        child.expect_exact("(kez) ")
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
+
+
+    def test_interrupt_just_after_the_resume_is_answered_stops_the_thread(self):
+        # The interrupt comes as soon as the stub has answered the resume,
+        # while kez may still be reading what arrived: the wait stops the
+        # thread for it and never offers to give up the connection.  A few
+        # rounds, so that the signal falls at different moments of that.
+        import pexpect
+        program = os.path.join(FIXTURES, "runctl")
+        s = fake_stub.FakeStub(program, non_stop=True)
+        self.addCleanup(s.close)
+        child = self.spawn_kez(program)
+        handle, send = s.handle_non_stop, s.send
+        resumed = []
+
+        def note_resume(text):
+            if text.startswith("vCont;c"):
+                resumed.append(text)
+            return handle(text)
+
+        def interrupt_once_answered(reply, *args, **kwargs):
+            send(reply, *args, **kwargs)
+            if resumed:
+                resumed.clear()
+                os.kill(child.pid, signal.SIGINT)
+        s.handle_non_stop = note_resume
+        s.send = interrupt_once_answered
+        child.expect_exact("(kez) ")
+        child.sendline("set non-stop on")
+        child.expect_exact("(kez) ")
+        child.sendline("target remote :%d" % s.port)
+        child.expect_exact("[Thread 1] #1 stopped.")
+        for _ in range(6):
+            stops = s.log.count(b"vCont;t:1")
+            child.sendline("continue")
+            child.expect_exact("Continuing.")
+            i = child.expect_exact(["[Thread 1] #1 stopped.", "Give up"])
+            self.assertEqual(i, 0, child.before)
+            child.expect_exact("(kez) ")
+            self.assertEqual(s.log.count(b"vCont;t:1"), stops + 1)
         child.sendline("disconnect")
         child.expect_exact("Ending remote debugging.")
         child.expect_exact("(kez) ")
