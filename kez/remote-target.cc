@@ -1430,8 +1430,16 @@ remote_wait (struct target_vector *, struct ptid ptid,
 
       remote_state.remote_stopped_by_watchpoint_p = 0;
       remote_state.waiting_for_stop = 0;
+      /* The stub may have taken the interrupt sequence only after the
+	 program had stopped: when this stop is none for an interrupt,
+	 the interrupt is held for the program's next run within the
+	 command (a stop reported to the user forgets it).  */
+      bool interrupt_unanswered = false;
       if (reply[0] != 'F' && reply[0] != 'O')
-	remote_state.ctrlc_pending = 0;
+	{
+	  interrupt_unanswered = remote_state.ctrlc_pending != 0;
+	  remote_state.ctrlc_pending = 0;
+	}
 
       struct stop_reply event;
       switch (reply[0])
@@ -1452,6 +1460,29 @@ remote_wait (struct target_vector *, struct ptid ptid,
 	case 'W':
 	  remote_state.stop_reply_missing = 0;
 	  remote_parse_stop_reply (reply.c_str (), &event);
+	  if (event.ws.kind == TARGET_WAITKIND_STOPPED
+	      && event.ws.value.sig == KEZ_SIGNAL_INT && !cached)
+	    {
+	      if (remote_state.interrupts_sent == 0
+		  && remote_state.stale_interrupts > 0
+		  && remote_state.last_sent_signal == 0
+		  && !remote_state.last_resume_packet.empty ())
+		{
+		  /* The answer to an interrupt of the command before, whose
+		     stop answered it: the program goes on as it was
+		     resumed.  */
+		  remote_state.stale_interrupts--;
+		  remote_log_line ("interrupt stop of an answered interrupt "
+				   "passed over\n");
+		  putpkt (remote_state.last_resume_packet.c_str ());
+		  remote_state.waiting_for_stop = 1;
+		  continue;
+		}
+	      remote_state.interrupt_stops++;
+	      interrupt_unanswered = false;
+	    }
+	  if (interrupt_unanswered && event.ws.kind == TARGET_WAITKIND_STOPPED)
+	    remote_state.resume_interrupted = 1;
 	  {
 	    struct ptid ptid = remote_process_stop_reply (&event, status);
 	    if (status->kind == TARGET_WAITKIND_EXITED
@@ -1576,6 +1607,7 @@ remote_vcont_resume (struct ptid ptid, int step, int siggnal)
   else
     packet += action + ":" + remote_ptid_write (ptid);
   putpkt (packet.c_str ());
+  remote_state.last_resume_packet = packet;
   if (remote_state.non_stop)
     {
       /* The stops come later, as notifications.  An interrupt while the
@@ -1668,6 +1700,7 @@ remote_resume (struct target_vector *, struct ptid ptid, int step, int siggnal)
       else
 	packet = step ? "s" : "c";
       putpkt (packet.c_str ());
+      remote_state.last_resume_packet = packet;
     }
   if (remote_state.non_stop)
     {
@@ -1824,10 +1857,16 @@ remote_stop (struct target_vector *, struct ptid ptid)
       remote_stop_non_stop (ptid);
       return;
     }
+  /* The stop the sequence sent asks for is still to come.  */
+  if (remote_state.ctrlc_pending)
+    return;
   remote_state.ctrlc_pending = 1;
   remote_state.interrupted_since_resume = 1;
   if (!remote_state.cached_stop)
-    interrupt_sequence_send ();
+    {
+      remote_state.interrupts_sent++;
+      interrupt_sequence_send ();
+    }
 }
 
 /* ------------------------------------------------------------------ */
@@ -3406,7 +3445,26 @@ static void
 remote_forget_held_interrupt (struct bpstat *, int)
 {
   if (!remote_state.non_stop)
-    remote_state.resume_interrupted = 0;
+    {
+      remote_state.resume_interrupted = 0;
+      remote_state.interrupted_since_resume = 0;
+    }
+}
+
+/* The program is resumed for a new command (all-stop): the interrupt
+   sequences sent since it was resumed before that the stub did not
+   answer with a stop for an interrupt may still be answered so; such a
+   stop, before an interrupt of the new command, is passed over.  */
+static void
+remote_interrupts_answered (void)
+{
+  if (remote_state.non_stop)
+    return;
+  int unanswered = remote_state.interrupts_sent - remote_state.interrupt_stops;
+  remote_state.stale_interrupts = std::max (unanswered, 0);
+  remote_state.resume_interrupted = 0;
+  remote_state.interrupts_sent = 0;
+  remote_state.interrupt_stops = 0;
 }
 
 /* A program file read while connected to a process that runs it (the
@@ -4092,6 +4150,7 @@ _initialize_remote (void)
   remote_packet_layer_initialize ();
   observer_attach_new_objfile (remote_relocate_new_main_program);
   observer_attach_normal_stop (remote_forget_held_interrupt);
+  observer_attach_about_to_proceed (remote_interrupts_answered);
   remote_g_packet_data_handle
     = kezarch_data_register_pre (remote_g_packet_data_init);
 

@@ -1713,6 +1713,17 @@ windows_pass_on_pending_interrupt (void)
     GenerateConsoleCtrlEvent (CTRL_C_EVENT, (DWORD) inf->pid);
 }
 
+/* The program is resumed for a new command: the interrupts it was sent
+   before were answered by the stop reported last, and one of them still
+   on its way (the second of two in quick succession, one that came while
+   the program was held) makes no stop; one sent from now on does.  */
+static void
+windows_interrupts_answered (void)
+{
+  if (current_process_handle != nullptr && current_event.dwProcessId != 0)
+    (void) platform_debug_forget_interrupts (current_event.dwProcessId);
+}
+
 static struct ptid
 windows_wait_event (struct target_vector *, struct ptid,
 		    struct target_waitstatus *ourstatus, int)
@@ -2331,6 +2342,7 @@ _initialize_windows_nat (void)
   i386_dr_fill_target_slots (t);
   windows_ops = t;
   observer_attach_new_objfile (windows_relocate_new_main_program);
+  observer_attach_about_to_proceed (windows_interrupts_answered);
   for (int i = 0; i < KEZ_SIGNAL_COUNT; i++)
     program_signals[i] = i != KEZ_SIGNAL_TRAP && i != KEZ_SIGNAL_INT;
 
