@@ -18,6 +18,7 @@
 #include "quit.h"
 #include "inferior-list.h"
 #include "target-threads.h"
+#include "thread-list.h"
 #include "progspace.h"
 #include "init.h"
 #include "kezarch.h"
@@ -3439,30 +3440,23 @@ remote_get_offsets (void)
   objfile_relocate (objfile, offsets.data ());
 }
 
-/* An interrupt held for the next wait of the program is void once the
-   program stopped for the user (all-stop mode).  */
+/* A stop reported to the user (all-stop): an interrupt held for the next
+   wait of the program is void, and the interrupt sequences sent since the
+   program last ran that the stub did not answer with a stop for an
+   interrupt may still be answered so; such a stop, before an interrupt
+   of its own, is passed over.  A call the debugger makes goes on with
+   the stop it was made at.  */
 static void
 remote_forget_held_interrupt (struct bpstat *, int)
 {
-  if (!remote_state.non_stop)
-    {
-      remote_state.resume_interrupted = 0;
-      remote_state.interrupted_since_resume = 0;
-    }
-}
-
-/* The program is resumed for a new command (all-stop): the interrupt
-   sequences sent since it was resumed before that the stub did not
-   answer with a stop for an interrupt may still be answered so; such a
-   stop, before an interrupt of the new command, is passed over.  */
-static void
-remote_interrupts_answered (void)
-{
   if (remote_state.non_stop)
+    return;
+  remote_state.resume_interrupted = 0;
+  remote_state.interrupted_since_resume = 0;
+  if (current_thread_in_infcall ())
     return;
   int unanswered = remote_state.interrupts_sent - remote_state.interrupt_stops;
   remote_state.stale_interrupts = std::max (unanswered, 0);
-  remote_state.resume_interrupted = 0;
   remote_state.interrupts_sent = 0;
   remote_state.interrupt_stops = 0;
 }
@@ -4150,7 +4144,6 @@ _initialize_remote (void)
   remote_packet_layer_initialize ();
   observer_attach_new_objfile (remote_relocate_new_main_program);
   observer_attach_normal_stop (remote_forget_held_interrupt);
-  observer_attach_about_to_proceed (remote_interrupts_answered);
   remote_g_packet_data_handle
     = kezarch_data_register_pre (remote_g_packet_data_init);
 

@@ -22,6 +22,7 @@
 #include "i386-nat.h"
 #include "inferior-list.h"
 #include "target-threads.h"
+#include "thread-list.h"
 #include "progspace.h"
 #include "init.h"
 #include "kez_bfd.h"
@@ -1715,12 +1716,15 @@ windows_pass_on_pending_interrupt (void)
 
 /* The program is resumed for a new command: the interrupts it was sent
    before were answered by the stop reported last, and one of them still
-   on its way (the second of two in quick succession, one that came while
-   the program was held) makes no stop; one sent from now on does.  */
+   on its way (the second of two in quick succession, the terminal's
+   while the program was held at the prompt) makes no stop; one sent from
+   now on does.  A call the debugger makes goes on with the stop it was
+   made at.  */
 static void
 windows_interrupts_answered (void)
 {
-  if (current_process_handle != nullptr && current_event.dwProcessId != 0)
+  if (current_process_handle != nullptr && current_event.dwProcessId != 0
+      && !current_thread_in_infcall ())
     (void) platform_debug_forget_interrupts (current_event.dwProcessId);
 }
 

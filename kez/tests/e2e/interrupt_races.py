@@ -29,8 +29,14 @@ WORKERS = "2"
 # How far apart the two interrupts are sent: well within the time the
 # debugger takes to make the stop the first asked for.
 GAP = 0.001
+# The gaps the batch and machine-interface races try: half a millisecond,
+# a millisecond, and 20 ms, by when the stop may already be reported.
+GAPS = (0.0005, GAP, 0.02)
 HOWS = ("native", "native-attach", "stub", "stub-attach")
 ANSWER = 60
+# The line where an attached program was stopped that the attach (or the
+# connection to the stub that attached it) prints.
+HELD = r"0x[0-9a-f]+ in [^\n]*\n"
 
 
 def hot():
@@ -105,12 +111,22 @@ class InterruptRaces(MiSessionsTestCase):
         self.assertIn("ready", p.stdout.readline())
         return p
 
-    def connection(self, how):
+    def connection(self, how, batch=False):
         """The commands that bring a session to the fixture running (HOW:
         "native" started by the debugger, "native-attach" attached by it,
         "stub" started by kezstub, "stub-attach" attached by it), and a
         function that waits until the program runs under the debugger,
-        given what the debugger prints."""
+        given what the debugger prints.  In BATCH mode, where the commands
+        run without the test seeing each end, an attached program is seen
+        held for the stop the attach reports before it is seen running
+        again: the attach takes the threads one by one, so that they may
+        all still run with the debugger already their tracer."""
+
+        def resumed(output, pid):
+            if batch:
+                output.expect(HELD)
+            self.wait_resumed(pid)
+
         if how == "native":
             def running(output):
                 output.expect(r"ready \d+")
@@ -118,7 +134,7 @@ class InterruptRaces(MiSessionsTestCase):
         if how == "native-attach":
             p = self.start_program()
             return ["file " + hot(), "attach %d" % p.pid,
-                    "continue"], lambda output: self.wait_resumed(p.pid)
+                    "continue"], lambda output: resumed(output, p.pid)
         if how == "stub":
             port, stub = self.start_stub(hot(), WORKERS, options=["--once"])
             out = Output(stub.stdout, stub.early_output)
@@ -131,7 +147,7 @@ class InterruptRaces(MiSessionsTestCase):
                                          options=["--once", "--attach"])
 
             def running(output):
-                self.wait_resumed(p.pid)
+                resumed(output, p.pid)
         return ["file " + hot(), "target remote 127.0.0.1:%d" % port,
                 "continue"], running
 
@@ -146,9 +162,9 @@ class InterruptRaces(MiSessionsTestCase):
             time.sleep(0.01)
         self.assertTrue(kez_e2e.wait_until_running(pid))
 
-    def interrupt_twice(self, pid):
+    def interrupt_twice(self, pid, gap=GAP):
         os.kill(pid, signal.SIGINT)
-        time.sleep(GAP)
+        time.sleep(gap)
         os.kill(pid, signal.SIGINT)
 
     # -- two interrupts, one stop -------------------------------------------
@@ -168,8 +184,8 @@ class InterruptRaces(MiSessionsTestCase):
         self.assertNotIn("Quit", text)
         self.assertNotIn("Give up", text)
 
-    def batch_session(self, how):
-        commands, running = self.connection(how)
+    def batch_session(self, how, gap):
+        commands, running = self.connection(how, batch=True)
         # Once the stop is reported the session waits, until the test has
         # seen both interrupts taken, for the word to go on; an interrupt
         # that comes only then (the stop was made before it came) is the
@@ -204,7 +220,7 @@ while True:
         self.procs.append(p)
         out = Output(p.stdout)
         running(out)
-        self.interrupt_twice(p.pid)
+        self.interrupt_twice(p.pid, gap)
         wait_until_taken(p.pid)
         deadline = time.monotonic() + ANSWER
         while not os.path.exists(waiting):
@@ -219,9 +235,10 @@ while True:
 
     def test_two_interrupts_one_stop_in_batch(self):
         for how in HOWS:
-            for attempt in range(RUNS):
-                with self.subTest(how=how, run=attempt):
-                    self.batch_session(how)
+            for gap in GAPS:
+                for attempt in range(RUNS):
+                    with self.subTest(how=how, gap=gap, run=attempt):
+                        self.batch_session(how, gap)
 
     def terminal_session(self, how):
         commands, running = self.connection(how)
@@ -321,13 +338,13 @@ while True:
         stop, seen = s.wait_for("*", "stopped", timeout=ANSWER)
         return fields(stop), seen
 
-    def mi_session(self, how, background):
+    def mi_session(self, how, background, gap):
         s = self.mi()
         if background:
             # As front ends do: the program runs in the background.
             self.done(s, "-kez-set mi-async on")
         self.mi_connect(s, how)
-        self.interrupt_twice(s.proc.pid)
+        self.interrupt_twice(s.proc.pid, gap)
         stop, seen = self.mi_stop(s)
         self.assertEqual(stop.get("reason"), "signal-received", seen)
         self.assertEqual(stop.get("signal-name"), "SIGINT", seen)
@@ -349,10 +366,11 @@ while True:
     def test_two_interrupts_one_stop_through_mi(self):
         for how in HOWS:
             for background in (False, True):
-                for attempt in range(RUNS):
-                    with self.subTest(how=how, background=background,
-                                      run=attempt):
-                        self.mi_session(how, background)
+                for gap in GAPS:
+                    for attempt in range(RUNS):
+                        with self.subTest(how=how, background=background,
+                                          gap=gap, run=attempt):
+                            self.mi_session(how, background, gap)
 
     def exec_interrupt_session(self, how):
         """As a front end pausing twice at once: two "-exec-interrupt"
