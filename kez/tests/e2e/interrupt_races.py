@@ -34,6 +34,11 @@ GAP = 0.001
 GAPS = (0.0005, GAP, 0.02)
 HOWS = ("native", "native-attach", "stub", "stub-attach")
 ANSWER = 60
+# What "backtrace 3" at the bottom of the deep recursion prints, and the
+# end of the program once continued.
+SHORT_BACKTRACE = (r"#0 [^\n]*stop_here[^\n]*\n[^#]*#1 [^\n]*recurse[^\n]*\n"
+                   r"[^#]*#2 [^\n]*recurse[^\n]*\n")
+EXITED = r"\[Inferior 1 \([^)]*\) exited normally\]"
 # The line where an attached program was stopped that the attach (or the
 # connection to the stub that attached it) prints.
 HELD = r"0x[0-9a-f]+ in [^\n]*\n"
@@ -428,8 +433,8 @@ while True:
         argv = ["-nx", "-q", "-iex", "set debug-file-directory /nonexistent"]
         if batch:
             argv = ["-batch"] + argv
-            for c in commands + ["backtrace", "print depth",
-                                 "echo still here\\n"]:
+            for c in commands + ["backtrace", "print depth", "backtrace 3",
+                                 "continue", "echo still here\\n"]:
                 argv += ["-ex", c]
         child = pexpect.spawn(kez_e2e.KEZ, argv, cwd=self.cwd, env=self.env,
                               encoding="utf-8", timeout=ANSWER,
@@ -447,6 +452,9 @@ while True:
         child.expect_exact("Quit")
         if batch:
             child.expect(r"\$1 = 0\r\n")
+            child.expect(SHORT_BACKTRACE)
+            child.expect(EXITED)
+            self.assertNotIn("#3 ", child.before)
             child.expect_exact("still here")
             child.expect(pexpect.EOF)
             self.assertNotIn("Give up", child.before)
@@ -456,7 +464,12 @@ while True:
             child.sendline("print depth")
             child.expect(r"\$1 = 0\r\n")
             child.expect_exact("(kez) ")
-            child.sendline("kill")
+            child.sendline("backtrace 3")
+            child.expect(SHORT_BACKTRACE)
+            child.expect_exact("(kez) ")
+            self.assertNotIn("#3 ", child.before)
+            child.sendline("continue")
+            child.expect(EXITED)
             child.expect_exact("(kez) ")
             child.sendline("quit")
             child.expect(pexpect.EOF)
