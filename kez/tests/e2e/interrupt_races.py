@@ -179,7 +179,8 @@ class InterruptRaces(MiSessionsTestCase):
         continue to a breakpoint, shows one stop by the interrupt, with
         its location, and then the breakpoint."""
         self.assertEqual(text.count("received signal SIGINT"), 1, text)
-        m = re.search(r"received signal SIGINT, Interrupt\.\n(.*)\n", text)
+        m = re.search(r"received signal SIGINT, Interrupt\.\n"
+                      r"(?:\[Switching to [^\n]*\]\n)?(.*)\n", text)
         self.assertIsNotNone(m, text)
         # The stop names where the program is.
         self.assertRegex(m.group(1), r"^(0x[0-9a-f]+ in |\d+\s|\w+ \()",
