@@ -390,6 +390,13 @@ sigint_handler (int sig)
   /* The stop being reported answers it.  */
   if (stop_report_depth.load () > 0)
     return;
+  /* Not a quit of the event's handling: the program is stopped for it
+     once it runs on.  */
+  if (event_handling_depth.load () > 0)
+    {
+      interrupt_held.store (1);
+      return;
+    }
   quit_flag_set ();
   deliver_async_signal_handler (sigint_handler_token,
 				quit_immediately_depth != 0);

@@ -58,6 +58,7 @@
 #include <chrono>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <optional>
 #include <fstream>
 #include <string>
@@ -2754,6 +2755,29 @@ handle_syscall_event (struct event_context *ecs)
 static void
 handle_inferior_event (struct event_context *ecs)
 {
+  /* An interrupt while the event is handled stops the program once it
+     runs on (or the command that the handling fails with); the stop the
+     event ends in answers it.  */
+  struct interrupt_hold
+  {
+    struct event_context *ecs;
+    bool held;
+    explicit interrupt_hold (struct event_context *e)
+	: ecs (e), held (!non_stop)
+    {
+      if (held)
+	event_handling_depth++;
+    }
+    ~interrupt_hold ()
+    {
+      if (!held)
+	return;
+      if (--event_handling_depth == 0
+	  && (ecs->keep_waiting || std::uncaught_exceptions () > 0)
+	  && interrupt_held.exchange (0))
+	quit_flag_set ();
+    }
+  } hold (ecs);
   if (ecs->ws.kind == TARGET_WAITKIND_IGNORE)
     {
       infrun_debug ("TARGET_WAITKIND_IGNORE\n");
@@ -3186,6 +3210,7 @@ normal_stop (void)
   if (!non_stop)
     {
       reporting.emplace ();
+      interrupt_held.store (0);
       if (!sync_quit_force_pending)
 	quit_flag_clear ();
     }

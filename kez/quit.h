@@ -40,6 +40,13 @@ struct stop_report_guard
   stop_report_guard &operator= (const stop_report_guard &) = delete;
 };
 
+/* Non-zero while run control handles an event of the running program
+   (all-stop): an interrupt meanwhile sets interrupt_held instead of the
+   quit flag, and is passed on to the program when it runs on, or
+   answered by the stop the event ends in.  */
+extern std::atomic<int> event_handling_depth;
+extern std::atomic<int> interrupt_held;
+
 /* Leave the running command after an interrupt (QUIT).  */
 [[noreturn]] void raise_quit (void);
 
