@@ -32,6 +32,7 @@
 #include "front-end-access.h"
 #include "breakpoint.h"
 #include "exec.h"
+#include "worker-pool.h"
 
 #include <clocale>
 #include <curses.h>
@@ -308,15 +309,18 @@ text_screen_prepare (void)
     ioctl (slave, TIOCSWINSZ, &size);
 
   /* Reads until the last descriptor of the pseudo-terminal is closed.  */
-  std::thread drain ([master] () {
-    char buffer[4096];
-    for (;;)
-      {
-	ssize_t n = read (master, buffer, sizeof buffer);
-	if (n <= 0 && !(n < 0 && errno == EINTR))
-	  break;
-      }
-  });
+  std::thread drain = [master] () {
+    helper_thread_signals blocked;
+    return std::thread ([master] () {
+      char buffer[4096];
+      for (;;)
+	{
+	  ssize_t n = read (master, buffer, sizeof buffer);
+	  if (n <= 0 && !(n < 0 && errno == EINTR))
+	    break;
+	}
+    });
+  }();
 
   int out_fd = fcntl (slave, F_DUPFD_CLOEXEC, 3);
   int in_fd = fcntl (slave, F_DUPFD_CLOEXEC, 3);

@@ -13,6 +13,7 @@
 #include "utils.h"
 #include "ui-file.h"
 #include "language-code.h"
+#include "worker-pool.h"
 
 #ifdef __GLIBC__
 #include <demangle.h>
@@ -1276,6 +1277,7 @@ minsyms_in_parallel (int count, Work work)
       int end = (int) ((long) count * (t + 1) / threads);
       try
 	{
+	  helper_thread_signals blocked;
 	  others.emplace_back (work, first, end);
 	}
       catch (const std::system_error &)
@@ -1317,6 +1319,7 @@ minsyms_sort (struct minimal_symbol *first, struct minimal_symbol *last,
   std::thread other;
   try
     {
+      helper_thread_signals blocked;
       other = std::thread (
 	[=] () { minsyms_sort (first, split, less, depth - 1); });
     }

@@ -139,8 +139,11 @@ run_ordered (size_t count, int threads, size_t window,
     for (std::thread &t : helpers)
       t.join ();
   };
-  for (int i = 0; i < threads - 1; i++)
-    helpers.emplace_back (helper_main, &run, count, produce);
+  {
+    helper_thread_signals blocked;
+    for (int i = 0; i < threads - 1; i++)
+      helpers.emplace_back (helper_main, &run, count, produce);
+  }
   try
     {
       for (size_t i = 0; i < count; i++)
@@ -176,4 +179,20 @@ run_ordered (size_t count, int threads, size_t window,
      nothing uses any more: give it back.  */
   malloc_trim (0);
 #endif
+}
+
+helper_thread_signals::helper_thread_signals ()
+{
+  sigset_t answered;
+  sigemptyset (&answered);
+  sigaddset (&answered, SIGINT);
+  sigaddset (&answered, SIGTERM);
+  sigaddset (&answered, SIGHUP);
+  sigaddset (&answered, SIGQUIT);
+  pthread_sigmask (SIG_BLOCK, &answered, &saved);
+}
+
+helper_thread_signals::~helper_thread_signals ()
+{
+  pthread_sigmask (SIG_SETMASK, &saved, nullptr);
 }

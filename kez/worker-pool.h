@@ -12,6 +12,8 @@
 
 #include <cstddef>
 
+#include <signal.h>
+
 #include "common/function-view.h"
 
 /* The number of threads to use for a task of COUNT items when the user
@@ -41,5 +43,23 @@ void worker_give_up_if_helper ();
 void run_ordered (size_t count, int threads, size_t window,
 		  function_view<void (size_t)> produce,
 		  function_view<void (size_t, bool)> consume);
+
+/* Blocks, while it lives, the signals the debugger answers (interrupt,
+   termination, hang-up) in the calling thread.  A thread started meanwhile
+   keeps them blocked, so that they always reach the main thread, whose
+   handlers act on what it is doing: the kernel gives a process's signal
+   to any thread that does not block it, and to another one when the main
+   thread has one pending already.  A signal that comes meanwhile waits
+   until the mask is given back.  */
+struct helper_thread_signals
+{
+  helper_thread_signals ();
+  ~helper_thread_signals ();
+  helper_thread_signals (const helper_thread_signals &) = delete;
+  helper_thread_signals &operator= (const helper_thread_signals &) = delete;
+
+private:
+  sigset_t saved;
+};
 
 #endif

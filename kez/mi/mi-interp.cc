@@ -20,6 +20,7 @@
 #include "event-loop.h"
 #include "console-input.h"
 #include "quit.h"
+#include "worker-pool.h"
 #include "breakpoint.h"
 #include "solib.h"
 #include "objfiles.h"
@@ -905,7 +906,10 @@ mi_command_loop (void *data)
       if (pipe (mi_input_pipe) != 0)
 	raise_error ("Cannot create the input pipe.");
       file_handler_add (mi_input_pipe[0], mi_input_ready, nullptr);
-      std::thread (mi_reader_thread).detach ();
+      {
+	helper_thread_signals blocked;
+	std::thread (mi_reader_thread).detach ();
+      }
       mi_background_interrupt_token
 	= async_signal_handler_new (mi_background_interrupt, nullptr);
       signal (SIGINT, mi_sigint_handler);
