@@ -152,24 +152,49 @@ struct dwo_file
   std::vector<std::unique_ptr<struct dwo_unit>> units;
 };
 
-/* One abbreviation.  */
+/* One attribute of an abbreviation.  */
 struct attr_abbrev
 {
   unsigned int name;
   unsigned int form;
-  LONGEST implicit_const;
 };
 
+/* One abbreviation: its attributes are COUNT entries of its table's
+   ATTRS from FIRST.  */
 struct abbrev_info
 {
   unsigned int tag;
   unsigned char has_children;
-  std::vector<struct attr_abbrev> attrs;
+  /* Whether the code has an abbreviation (an entry of the table's dense
+     part may have none).  */
+  unsigned char defined;
+  unsigned short count;
+  unsigned int first;
 };
 
+/* The abbreviations of a table are kept for as long as the object file's
+   reader: they lie in two arrays, an abbreviation's attributes side by
+   side in one, the codes of a table mostly numbering it from 1.  */
 struct abbrev_table
 {
-  std::unordered_map<unsigned int, struct abbrev_info> abbrevs;
+  /* The abbreviation of code C at C - 1, for the codes up to its size.  */
+  std::vector<struct abbrev_info> dense;
+  /* Those of the other codes.  */
+  std::unordered_map<unsigned int, struct abbrev_info> sparse;
+  std::vector<struct attr_abbrev> attrs;
+  /* The constant of each attribute of ATTRS of the form
+     DW_FORM_implicit_const, by its index there.  */
+  std::unordered_map<unsigned int, LONGEST> implicit_consts;
+
+  /* The abbreviation of CODE, or null.  */
+  const struct abbrev_info *
+  find (unsigned int code) const
+  {
+    if (code - 1 < dense.size ())
+      return dense[code - 1].defined ? &dense[code - 1] : nullptr;
+    auto found = sparse.find (code);
+    return found != sparse.end () ? &found->second : nullptr;
+  }
 };
 
 struct dwarf_block

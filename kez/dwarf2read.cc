@@ -792,31 +792,51 @@ abbrev_table_read (struct dwarf2_section_info *section, ULONGEST offset)
       unsigned int code = cur.uleb ();
       if (code == 0)
 	break;
-      struct abbrev_info info;
+      struct abbrev_info info = {};
       info.tag = cur.uleb ();
       info.has_children = cur.u8 ();
+      info.defined = 1;
+      info.first = (unsigned int) table->attrs.size ();
       while (true)
 	{
 	  struct attr_abbrev attr;
 	  attr.name = cur.uleb ();
 	  attr.form = cur.uleb ();
-	  attr.implicit_const = 0;
+	  LONGEST implicit_const = 0;
 	  if (attr.form == DW_FORM_implicit_const)
-	    attr.implicit_const = cur.sleb ();
+	    implicit_const = cur.sleb ();
 	  if (attr.name == 0 && attr.form == 0)
 	    break;
-	  if (info.attrs.size () >= 0xffff)
+	  if (info.count >= 0xffff)
 	    raise_error ("Dwarf Error: abbrev %u has too many attributes "
 			 "[in module %s]",
 			 code, objfile_module_name ());
-	  info.attrs.push_back (attr);
+	  if (attr.form == DW_FORM_implicit_const)
+	    table->implicit_consts.emplace (
+	      (unsigned int) table->attrs.size (), implicit_const);
+	  table->attrs.push_back (attr);
+	  info.count++;
 	}
-      /* The tables of every unit read stay: none keeps the room its
-	 growing left.  */
-      info.attrs.shrink_to_fit ();
-      /* The first definition of a code wins.  */
-      table->abbrevs.emplace (code, std::move (info));
+      /* The first definition of a code wins (the attributes of a later
+	 one stay unused).  */
+      if (table->find (code) != nullptr)
+	continue;
+      /* Codes numbering the table from 1 go to the dense part, with
+	 room for a few gaps.  */
+      if (code - 1 < table->dense.size ())
+	table->dense[code - 1] = info;
+      else if (code - 1 <= 2 * table->dense.size () + 16)
+	{
+	  table->dense.resize (code);
+	  table->dense[code - 1] = info;
+	}
+      else
+	table->sparse.emplace (code, info);
     }
+  /* The tables of every unit read stay: none keeps the room its growing
+     left.  */
+  table->dense.shrink_to_fit ();
+  table->attrs.shrink_to_fit ();
   const struct abbrev_table *result = table.get ();
   priv->abbrev_cache.emplace (key, std::move (table));
   return result;
@@ -1152,27 +1172,32 @@ read_one_die (struct dwarf_cursor &cur, struct dwarf2_cu *cu, int *is_null,
       return nullptr;
     }
   *is_null = 0;
-  auto found = cu->abbrev_table->abbrevs.find (code);
-  if (found == cu->abbrev_table->abbrevs.end ())
+  const struct abbrev_table *table = cu->abbrev_table;
+  const struct abbrev_info *found = table->find (code);
+  if (found == nullptr)
     raise_error ("Dwarf Error: could not find abbrev number %d [in module "
 		 "%s]",
 		 code, objfile_module_name ());
-  const struct abbrev_info &abbrev = found->second;
+  const struct abbrev_info &abbrev = *found;
   struct die_info *die = XOBNEW (&cu->comp_unit_obstack, struct die_info);
   memset (die, 0, sizeof *die);
   die->tag = abbrev.tag;
   die->has_children = abbrev.has_children;
   die->abbrev = code;
   die->offset = offset;
-  die->num_attrs = abbrev.attrs.size ();
+  die->num_attrs = abbrev.count;
   die->attrs
     = XOBNEWVEC (&cu->comp_unit_obstack, struct attribute, die->num_attrs);
+  const struct attr_abbrev *attrs = table->attrs.data () + abbrev.first;
   for (unsigned int i = 0; i < die->num_attrs; i++)
     {
       memset (&die->attrs[i], 0, sizeof (struct attribute));
-      die->attrs[i].name = abbrev.attrs[i].name;
-      read_attribute_value (cur, &die->attrs[i], abbrev.attrs[i].form,
-			    abbrev.attrs[i].implicit_const, cu);
+      die->attrs[i].name = attrs[i].name;
+      LONGEST implicit_const = 0;
+      if (attrs[i].form == DW_FORM_implicit_const)
+	implicit_const = table->implicit_consts.at (abbrev.first + i);
+      read_attribute_value (cur, &die->attrs[i], attrs[i].form, implicit_const,
+			    cu);
     }
   if (keep)
     cu->die_hash.set (offset, die);
@@ -4572,11 +4597,12 @@ dwarf2_psymtabs_build (struct objfile *objfile)
 				     nullptr);
       build_comp_unit_list ();
       objfile->psymtab_address_map = addrmap_new_mutable (&guard.temp_obstack);
-      /* A partial symbol (and its name) for about every 64 bytes of DIEs
-	 of a C program: the caches are grown once for that many.  */
+      /* A partial symbol for about every 64 bytes of DIEs of a C
+	 program: the cache is grown once for that many.  (Their names
+	 mostly lie in the string section and are not copied: the name
+	 cache grows with the few that are.)  */
       unsigned long expected = dwarf2_per_objfile->info.size / 64;
       bcache_reserve (objfile->psymbol_cache, expected);
-      bcache_reserve (objfile->per_bfd->filename_cache, expected);
 
       build_type_psymtabs (0);
       size_t n_own_type_units = dwarf2_per_objfile->all_type_units.size ();

@@ -921,19 +921,9 @@ elf_symbols_classify (struct objfile *objfile, int type,
 					    : bfd_get_symcount (objfile->obfd))
 		 == 0;
   int elf_make_msymbol_special_p = arch != nullptr;
-  /* How many symbols ahead the buckets of the names in the byte cache,
-     and half as many the heads of their chains, are fetched.  */
-  const long ahead = 16;
 
   for (long i = 0; i < number_of_symbols; i++)
     {
-      if (i + ahead < number_of_symbols
-	  && symbol_table[i + ahead]->name != nullptr)
-	minsym_name_prefetch (symbol_table[i + ahead]->name, false, objfile);
-      if (i + ahead / 2 < number_of_symbols
-	  && symbol_table[i + ahead / 2]->name != nullptr)
-	minsym_name_prefetch (symbol_table[i + ahead / 2]->name, true,
-			      objfile);
       asymbol *sym = symbol_table[i];
       if (sym->name == nullptr || *sym->name == '\0')
 	continue;
@@ -1173,6 +1163,7 @@ classify_chunk_ahead (struct objfile *objfile, asymbol **symbols, size_t n,
   static thread_local std::vector<struct chunk_symbol> taken;
   taken.clear ();
   int records = 0;
+  size_t name_bytes = 0;
   for (size_t i = 0; i < n; i++)
     {
       asymbol *sym = symbols[i];
@@ -1196,23 +1187,20 @@ classify_chunk_ahead (struct objfile *objfile, asymbol **symbols, size_t n,
       if (what == SYMBOL_RECORDED)
 	{
 	  taken.push_back ({ sym, ms_type, symaddr, false });
-	  records += default_version_name_length (sym->name) >= 0 ? 2 : 1;
+	  size_t len = strlen (sym->name);
+	  int plain = default_version_name_length (sym->name);
+	  records += plain >= 0 ? 2 : 1;
+	  name_bytes += len + 1 + (plain >= 0 ? (size_t) plain + 1 : 0);
 	}
     }
 
-  /* The batch holds its records until they are installed: room for just
-     those.  */
+  /* The batch holds its records and their names until they are
+     installed: room for just those (a demangled name takes more).  */
   minsym_batch_reserve (out->batch, records);
+  minsym_batch_reserve_names (out->batch, name_bytes);
   int file = 0;
-  /* How many symbols ahead the buckets of the names in the byte cache,
-     and half as many the heads of their chains, are fetched.  */
-  const size_t ahead = 16;
   for (size_t k = 0; k < taken.size (); k++)
     {
-      if (k + ahead < taken.size ())
-	minsym_name_prefetch (taken[k + ahead].sym->name, false, objfile);
-      if (k + ahead / 2 < taken.size ())
-	minsym_name_prefetch (taken[k + ahead / 2].sym->name, true, objfile);
       const struct chunk_symbol &c = taken[k];
       const char *name = c.sym->name;
       int len = (int) strlen (name);
@@ -1243,17 +1231,6 @@ struct descriptor_closer
   {
     if (fd >= 0)
       close (fd);
-  }
-};
-
-/* The end of the concurrent offers to a byte cache this reader opened.  */
-struct concurrent_names
-{
-  struct bcache *cache = nullptr;
-  ~concurrent_names ()
-  {
-    if (cache != nullptr)
-      bcache_end_concurrent (cache);
   }
 };
 
@@ -1339,12 +1316,6 @@ read_regular_table_ahead (struct objfile *objfile, struct bfd *abfd,
      into the slot I % WINDOW, which the chunk before it there left.  */
   const size_t window = 2 * (size_t) threads;
   std::vector<struct classified_chunk> slots (std::min (chunks, window));
-  struct concurrent_names names;
-  if (!bcache_is_concurrent (pb->name_cache))
-    {
-      names.cache = pb->name_cache;
-      bcache_begin_concurrent (names.cache);
-    }
   auto *dbx
     = (struct elf_stab_info *) objfile_registry_get (objfile, stab_info_key);
   struct symtab_chunk here;
@@ -1822,15 +1793,6 @@ elf_minsyms_read (struct objfile *objfile, int, asection *stabsect,
 
   elf_regular_symcount = 0;
   cleanup_push (forget_regular_symcount, nullptr);
-
-  /* The names of the symbols go to the storage's byte cache: it is grown
-     once for all of them rather than step by step.  */
-  long bound = bfd_get_symtab_upper_bound (abfd);
-  if (bound > 0)
-    bcache_reserve (objfile->per_bfd->name_cache,
-		    (unsigned long) bound / sizeof (asymbol *));
-  else
-    bfd_set_error (bfd_error_no_error);
 
   bool x86 = bfd_get_arch (abfd) == bfd_arch_i386;
   bool separate = objfile->separate_debug_objfile_backlink != nullptr;

@@ -2,7 +2,6 @@
    the readers, installed sorted per object-file storage with two name hash
    tables, and looked up by name and by address.  */
 #include "minsyms.h"
-#include "bcache.h"
 #include "objfiles.h"
 #include "symfile.h"
 #include "symtab.h"
@@ -26,41 +25,106 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
-/* One minimal symbol, packed: names live in the storage's byte cache, and
-   the hash chains are offsets between entries of the installed table (the
-   demangled-name chains in an array beside it, as few programs have
+/* One minimal symbol, packed: names live in blocks of the storage, the
+   file name of a file-local symbol is a number in a table of its own,
+   and the hash chains are offsets between entries of the installed table
+   (the demangled-name chains in an array beside it, as few programs have
    demangled names).  */
 struct minimal_symbol
 {
+  /* The linkage name; when HAS_DEMANGLED, the demangled name follows its
+     terminating zero.  */
   const char *linkage_name;
   /* The address as the reader found it, before relocation.  */
   CORE_ADDR value_address;
-  /* The demangled name, or null.  */
-  const char *demangled_name;
-  const char *filename;
   /* The size when known, a 32-bit count (a larger one is not known).  */
   uint32_t size;
   /* The section index, -1 for none; a full int, as files may have more
      sections than a short can number.  */
   int section;
-  unsigned int language : 8;
-  unsigned int ada_mangled : 1;
-  unsigned int type : 8;
-  unsigned int created_by_debugger : 1;
-  unsigned int target_flag_1 : 1;
-  unsigned int target_flag_2 : 1;
-  unsigned int has_size : 1;
-  /* Whether the entry is in the demangled-name table, while the tables
-     are built.  */
-  unsigned int in_demangled_table : 1;
   /* The next entry of the same name hash, as an offset from this one in
      the installed table; 0 for none.  */
   int hash_next;
+  /* One more than the number of the file name (see file_name_number), 0
+     for none.  */
+  unsigned int file : 20;
+  unsigned int language : 4;
+  unsigned int type : 4;
+  unsigned int created_by_debugger : 1;
+  unsigned int has_size : 1;
+  unsigned int has_demangled : 1;
+  /* Whether the entry is in the demangled-name table, while the tables
+     are built.  */
+  unsigned int in_demangled_table : 1;
 };
-static_assert (sizeof (void *) != 8 || sizeof (struct minimal_symbol) == 48,
+static_assert (sizeof (void *) != 8 || sizeof (struct minimal_symbol) == 32,
 	       "the records of a large table stay small");
+static_assert (nr_languages <= 16 && MINSYM_FILE_BSS < 16,
+	       "the language and the type fit their fields");
+
+/* The file names of file-local symbols, each distinct name once for the
+   session, numbered in the order first seen: a record holds one more
+   than the number in its 20 bits, which leaves room for a million
+   names.  The names are added on the main thread and may be read on any:
+   a chunk of the table, once published, never moves.  */
+#define FILE_NAMES_MAX ((1u << 20) - 1)
+#define FILE_NAME_CHUNK_BITS 8
+static std::atomic<const char **>
+  file_name_chunks[(FILE_NAMES_MAX >> FILE_NAME_CHUNK_BITS) + 1];
+static std::mutex file_names_lock;
+static std::unordered_map<std::string, unsigned int> *file_name_numbers;
+static unsigned int file_name_count;
+
+/* The name of file number NUMBER (1 up).  */
+static const char *
+file_name_at (unsigned int number)
+{
+  unsigned int index = number - 1;
+  const char **chunk = file_name_chunks[index >> FILE_NAME_CHUNK_BITS].load (
+    std::memory_order_acquire);
+  return chunk[index & ((1u << FILE_NAME_CHUNK_BITS) - 1)];
+}
+
+/* The number (1 up) of the file name NAME, added when new; 0 for a null
+   NAME, and for a new one past the table's room (the symbol then has no
+   file name, as before the reader found one).  */
+static unsigned int
+file_name_number (const char *name)
+{
+  if (name == nullptr)
+    return 0;
+  /* Consecutive symbols mostly share their file.  */
+  static thread_local unsigned int last;
+  if (last != 0 && strcmp (file_name_at (last), name) == 0)
+    return last;
+  std::lock_guard<std::mutex> hold (file_names_lock);
+  if (file_name_numbers == nullptr)
+    file_name_numbers = new std::unordered_map<std::string, unsigned int> ();
+  auto found = file_name_numbers->find (name);
+  if (found != file_name_numbers->end ())
+    return last = found->second;
+  if (file_name_count >= FILE_NAMES_MAX)
+    return 0;
+  unsigned int index = file_name_count;
+  std::atomic<const char **> &slot
+    = file_name_chunks[index >> FILE_NAME_CHUNK_BITS];
+  const char **chunk = slot.load (std::memory_order_relaxed);
+  if (chunk == nullptr)
+    {
+      chunk = new const char *[1u << FILE_NAME_CHUNK_BITS];
+      slot.store (chunk, std::memory_order_release);
+    }
+  auto added = file_name_numbers->emplace (name, index + 1);
+  /* The map's keys do not move.  */
+  chunk[index & ((1u << FILE_NAME_CHUNK_BITS) - 1)]
+    = added.first->first.c_str ();
+  std::atomic_thread_fence (std::memory_order_release);
+  file_name_count = index + 1;
+  return last = index + 1;
+}
 
 /* The next entries of MSYM's hash chains, or null.  */
 static inline struct minimal_symbol *
@@ -154,21 +218,23 @@ minsym_linkage_name (const struct minimal_symbol *msym)
 const char *
 minsym_demangled_name (const struct minimal_symbol *msym)
 {
-  return msym->demangled_name;
+  if (!msym->has_demangled)
+    return nullptr;
+  return msym->linkage_name + strlen (msym->linkage_name) + 1;
 }
 
 const char *
 minsym_search_name (const struct minimal_symbol *msym)
 {
-  return msym->demangled_name != nullptr ? msym->demangled_name
-					 : msym->linkage_name;
+  return msym->has_demangled ? minsym_demangled_name (msym)
+			     : msym->linkage_name;
 }
 
 const char *
 minsym_print_name (const struct minimal_symbol *msym)
 {
-  return demangle && msym->demangled_name != nullptr ? msym->demangled_name
-						     : msym->linkage_name;
+  return demangle && msym->has_demangled ? minsym_demangled_name (msym)
+					 : msym->linkage_name;
 }
 
 enum language
@@ -210,7 +276,7 @@ minsym_has_size (const struct minimal_symbol *msym)
 const char *
 minsym_filename (const struct minimal_symbol *msym)
 {
-  return msym->filename;
+  return msym->file != 0 ? file_name_at (msym->file) : nullptr;
 }
 
 int
@@ -235,7 +301,7 @@ minsym_size_set (struct minimal_symbol *msym, unsigned long size)
 void
 minsym_filename_set (struct minimal_symbol *msym, const char *name)
 {
-  msym->filename = name;
+  msym->file = file_name_number (name);
 }
 
 void
@@ -387,8 +453,9 @@ minsym_lookup_by_name (const char *name, const char *sfile,
 		case MINSYM_FILE_DATA:
 		case MINSYM_FILE_BSS:
 		  if (sfile == nullptr
-		      || (msymbol->filename != nullptr
-			  && filenames_equal (msymbol->filename, sfile)))
+		      || (msymbol->file != 0
+			  && filenames_equal (file_name_at (msymbol->file),
+					      sfile)))
 		    {
 		      found_file_symbol.minsym = msymbol;
 		      found_file_symbol.objfile = objfile;
@@ -894,84 +961,114 @@ leading_char_of (struct objfile *objfile)
   return 0;
 }
 
-/* The byte cache's copy of the LEN bytes of NAME, with a terminating
-   zero.  */
-static const char *
-cached_name (const char *name, int len, struct objfile_per_bfd *pb)
+/* Names are copied back to back into blocks, with no header of their
+   own (nor a hash table to find them by): in a large table, headers,
+   alignment and buckets would take more than the names.  A block after
+   the first has twice the room of the one before, up to
+   NAME_BLOCK_MAX.  */
+#define NAME_BLOCK_FIRST 4096
+#define NAME_BLOCK_MAX (256 * 1024)
+
+/* A new block of CAPACITY bytes at the head of *BLOCKS.  */
+static void
+name_block_push (struct minsym_name_block **blocks, size_t capacity)
 {
-  if (name[len] == '\0')
-    return (const char *) bcache (name, len + 1, pb->name_cache);
-  std::string copy (name, len);
-  return (const char *) bcache (copy.c_str (), len + 1, pb->name_cache);
+  auto *block = (struct minsym_name_block *) mem_alloc_checked (
+    sizeof (struct minsym_name_block) + capacity);
+  block->next = *blocks;
+  block->used = 0;
+  block->capacity = capacity;
+  *blocks = block;
 }
 
-void
-minsym_name_prefetch (const char *name, bool chain, struct objfile *objfile)
+/* Room for BYTES bytes in the head block of *BLOCKS.  */
+static char *
+name_block_room (struct minsym_name_block **blocks, size_t bytes)
 {
-  struct bcache *cache = objfile->per_bfd->name_cache;
-  unsigned long hash = bcache_hash_of (cache, name, (int) strlen (name) + 1);
-  if (chain)
-    bcache_prefetch_chain (cache, hash);
-  else
-    bcache_prefetch_bucket (cache, hash);
+  struct minsym_name_block *head = *blocks;
+  if (head == nullptr || head->capacity - head->used < bytes)
+    {
+      size_t capacity = head == nullptr ? NAME_BLOCK_FIRST
+					: std::min<size_t> (2 * head->capacity,
+							    NAME_BLOCK_MAX);
+      name_block_push (blocks, std::max (capacity, bytes));
+      head = *blocks;
+    }
+  char *room = (char *) (head + 1) + head->used;
+  head->used += bytes;
+  return room;
 }
 
-/* Store the names of MSYM in the storage's byte cache, each distinct name
-   once: the linkage name, and the demangled name of a mangled C++ name,
-   Objective-C method, D or Go name.
-   Nothing keeps pointing into the reader's symbol tables, which may go
-   once the symbols are recorded.  */
+/* Free the blocks of *BLOCKS.  */
+static void
+name_blocks_free (struct minsym_name_block **blocks)
+{
+  while (*blocks != nullptr)
+    {
+      struct minsym_name_block *next = (*blocks)->next;
+      mem_free (*blocks);
+      *blocks = next;
+    }
+}
+
+/* The demangled name of the linkage name NAME, a mangled C++ name,
+   Objective-C method, D or Go name, to be freed by the caller, with its
+   language in *LANGUAGE; null when it is none of those.  */
+static char *
+demangled_of (const char *name, enum language *language)
+{
+  if (name[0] == '_' && name[1] == 'Z')
+    {
+      char *demangled = language_names_of (language_cplus)
+			  .demangle (name, DMGL_PARAMS | DMGL_ANSI);
+      *language = language_cplus;
+      return demangled;
+    }
+  /* An Objective-C method: "_i_Class__sel_" is "-[Class sel:]".  */
+  if (char *method = language_names_of (language_objc).demangle (name, 0))
+    {
+      *language = language_objc;
+      return method;
+    }
+  /* A D name ("_D..." or "_Dmain", which is "D main"), then a Go one.  */
+  if (name[0] == '_' && name[1] == 'D')
+    if (char *demangled = language_names_of (language_d).demangle (name, 0))
+      {
+	*language = language_d;
+	return demangled;
+      }
+  *language = language_go;
+  return language_names_of (language_go).demangle (name, 0);
+}
+
+/* Store the names of MSYM in BLOCKS: the linkage name, and right after
+   it the demangled name of a mangled C++ name, Objective-C method, D or
+   Go name.  Nothing keeps pointing into the reader's symbol tables,
+   which may go once the symbols are recorded.  */
 static void
 minsym_store_names (struct minimal_symbol *msym, const char *name, int len,
-		    struct objfile_per_bfd *pb)
+		    struct minsym_name_block **blocks)
 {
-  msym->linkage_name = cached_name (name, len, pb);
-
-  msym->demangled_name = nullptr;
-  msym->language = language_auto;
-  if (msym->linkage_name[0] == '_' && msym->linkage_name[1] == 'Z')
+  std::string copy;
+  if (name[len] != '\0')
     {
-      char *demangled
-	= language_names_of (language_cplus)
-	    .demangle (msym->linkage_name, DMGL_PARAMS | DMGL_ANSI);
-      if (demangled != nullptr)
-	{
-	  msym->demangled_name
-	    = cached_name (demangled, (int) strlen (demangled), pb);
-	  msym->language = language_cplus;
-	  mem_free (demangled);
-	}
+      copy.assign (name, len);
+      name = copy.c_str ();
     }
-  else if (char *method = language_names_of (language_objc)
-			    .demangle (msym->linkage_name, 0))
+  enum language language = language_auto;
+  char *demangled = demangled_of (name, &language);
+  size_t demangled_len = demangled != nullptr ? strlen (demangled) : 0;
+  char *stored = name_block_room (
+    blocks, (size_t) len + 1 + (demangled != nullptr ? demangled_len + 1 : 0));
+  memcpy (stored, name, len);
+  stored[len] = '\0';
+  msym->linkage_name = stored;
+  msym->has_demangled = demangled != nullptr;
+  msym->language = demangled != nullptr ? language : language_auto;
+  if (demangled != nullptr)
     {
-      /* An Objective-C method: "_i_Class__sel_" is "-[Class sel:]".  */
-      msym->demangled_name = cached_name (method, (int) strlen (method), pb);
-      msym->language = language_objc;
-      mem_free (method);
-    }
-  else
-    {
-      /* A D name ("_D..." or "_Dmain", which is "D main"), then a Go
-	 one.  */
-      enum language lang = language_d;
-      char *demangled = nullptr;
-      if (msym->linkage_name[0] == '_' && msym->linkage_name[1] == 'D')
-	demangled
-	  = language_names_of (language_d).demangle (msym->linkage_name, 0);
-      if (demangled == nullptr)
-	{
-	  lang = language_go;
-	  demangled
-	    = language_names_of (language_go).demangle (msym->linkage_name, 0);
-	}
-      if (demangled != nullptr)
-	{
-	  msym->demangled_name
-	    = cached_name (demangled, (int) strlen (demangled), pb);
-	  msym->language = lang;
-	  mem_free (demangled);
-	}
+      memcpy (stored + len + 1, demangled, demangled_len + 1);
+      mem_free (demangled);
     }
 }
 
@@ -1005,20 +1102,21 @@ minsym_kept (const char **name, int *name_len, enum minsym_type ms_type,
   return true;
 }
 
-/* Make MSYMBOL the record of the symbol NAME of NAME_LEN bytes.  */
+/* Make MSYMBOL the record of the symbol NAME of NAME_LEN bytes, its names
+   stored in BLOCKS.  */
 static void
 minsym_fill (struct minimal_symbol *msymbol, const char *name, int name_len,
 	     CORE_ADDR address, enum minsym_type ms_type, int section,
-	     struct objfile_per_bfd *pb)
+	     struct minsym_name_block **blocks)
 {
   memset ((void *) msymbol, 0, sizeof (*msymbol));
-  minsym_store_names (msymbol, name, name_len, pb);
+  minsym_store_names (msymbol, name, name_len, blocks);
   msymbol->value_address = address;
   msymbol->section = section;
   msymbol->type = ms_type;
   msymbol->size = 0;
   msymbol->has_size = 0;
-  msymbol->filename = nullptr;
+  msymbol->file = 0;
   msymbol->hash_next = 0;
 }
 
@@ -1052,7 +1150,8 @@ minsym_record_full (const char *name, int name_len, int, CORE_ADDR address,
 
   struct objfile_per_bfd *pb = objfile->per_bfd;
   struct minimal_symbol *msymbol = &msym_bunch->contents[msym_bunch_index];
-  minsym_fill (msymbol, name, name_len, address, ms_type, section, pb);
+  minsym_fill (msymbol, name, name_len, address, ms_type, section,
+	       &pb->minsym_names);
 
   /* Once the storage has its symbols, later records are dropped: the
      entry is reused by the next one.  */
@@ -1074,6 +1173,8 @@ struct minsym_batch
   int count = 0;
   /* The file of each record, as minsym_batch_append takes it.  */
   std::vector<int> files;
+  /* The names of the records, handed to the storage with them.  */
+  struct minsym_name_block *names = nullptr;
 };
 
 struct minsym_batch *
@@ -1086,7 +1187,10 @@ void
 minsym_batch_free (struct minsym_batch *batch)
 {
   if (batch != nullptr)
-    mem_free (batch->bunch);
+    {
+      mem_free (batch->bunch);
+      name_blocks_free (&batch->names);
+    }
   delete batch;
 }
 
@@ -1095,6 +1199,7 @@ minsym_batch_clear (struct minsym_batch *batch)
 {
   batch->count = 0;
   batch->files.clear ();
+  name_blocks_free (&batch->names);
 }
 
 void
@@ -1111,6 +1216,15 @@ minsym_batch_reserve (struct minsym_batch *batch, int count)
   batch->files.reserve (count);
 }
 
+void
+minsym_batch_reserve_names (struct minsym_batch *batch, size_t bytes)
+{
+  if (bytes > 0
+      && (batch->names == nullptr
+	  || batch->names->capacity - batch->names->used < bytes))
+    name_block_push (&batch->names, bytes);
+}
+
 bool
 minsym_batch_record (struct minsym_batch *batch, const char *name,
 		     int name_len, CORE_ADDR address, enum minsym_type ms_type,
@@ -1123,7 +1237,7 @@ minsym_batch_record (struct minsym_batch *batch, const char *name,
     minsym_batch_reserve (batch, std::max (2 * batch->count, 64));
   struct minimal_symbol *msymbol = &batch->bunch->contents[batch->count++];
   minsym_fill (msymbol, name, name_len, address, ms_type, section,
-	       objfile->per_bfd);
+	       &batch->names);
   if (has_size)
     minsym_size_set (msymbol, size);
   batch->files.push_back (file);
@@ -1148,7 +1262,8 @@ minsym_batch_append (struct minsym_batch *batch, const char *const *files,
 	      || msym->type == MINSYM_FILE_TEXT))
 	msym->value_address
 	  = kezarch_addr_bits_remove (arch, msym->value_address);
-      msym->filename = batch->files[i] >= 0 ? files[batch->files[i]] : nullptr;
+      msym->file = file_name_number (
+	batch->files[i] >= 0 ? files[batch->files[i]] : nullptr);
     }
   /* The batch's bunch becomes the newest: later records go to the room it
      has left, then to new bunches.  */
@@ -1158,6 +1273,17 @@ minsym_batch_append (struct minsym_batch *batch, const char *const *files,
   msym_bunch = bunch;
   msym_bunch_index = count;
   batch->bunch = nullptr;
+  /* So do its names, the storage's head block staying the one that later
+     records fill.  */
+  if (batch->names != nullptr)
+    {
+      struct minsym_name_block *last = batch->names;
+      while (last->next != nullptr)
+	last = last->next;
+      last->next = pb->minsym_names;
+      pb->minsym_names = batch->names;
+      batch->names = nullptr;
+    }
   pb->minsyms_recorded += count;
   msym_count += count;
   minsym_batch_clear (batch);

@@ -101,12 +101,6 @@ CORE_ADDR minsym_address_in (const struct objfile *objfile,
 /* Recording (one reader at a time).  */
 void minsym_collection_open (void);
 struct cleanup *minsym_collection_discard_cleanup (void);
-/* A hint for a reader about to record many symbols: start fetching the
-   byte cache's bucket of NAME, or (some symbols later, once it has
-   arrived) the head of its chain, so that recording NAME finds them in
-   the processor's cache.  It changes nothing.  */
-void minsym_name_prefetch (const char *name, bool chain,
-			   struct objfile *objfile);
 struct minimal_symbol *minsym_record_full (const char *name, int name_len,
 					   int copy_name, CORE_ADDR address,
 					   enum minsym_type ms_type,
@@ -122,8 +116,7 @@ struct minimal_symbol *minsym_record_by_type (const char *name,
 void minsym_install (struct objfile *objfile);
 /* Symbols recorded away from the main thread, for a reader that
    classifies parts of a table on helpers: each part is recorded into a
-   batch of its own, the names going to the storage's byte cache (in its
-   concurrent mode while helpers record), and the main thread then
+   batch of its own, with the names, and the main thread then
    appends the batches in the order of the parts, each as if its symbols
    had been recorded there one by one.  */
 struct minsym_batch;
@@ -133,6 +126,9 @@ void minsym_batch_free (struct minsym_batch *batch);
 void minsym_batch_clear (struct minsym_batch *batch);
 /* Make room in BATCH for COUNT records in all.  */
 void minsym_batch_reserve (struct minsym_batch *batch, int count);
+/* Make room in BATCH for BYTES more bytes of names, each name taking its
+   length and a terminating zero.  */
+void minsym_batch_reserve_names (struct minsym_batch *batch, size_t bytes);
 /* minsym_record_full into BATCH, with the symbol's size when HAS_SIZE,
    and FILE for the file name its append gives it (see there); false
    when the symbol is not recorded (as minsym_record_full returning
@@ -143,8 +139,8 @@ bool minsym_batch_record (struct minsym_batch *batch, const char *name,
 			  unsigned long size, int file,
 			  struct objfile *objfile);
 /* Append the symbols of BATCH to those recorded for OBJFILE, in the
-   order they were recorded into it (the batch's storage becomes the
-   recording's), and empty it.  A symbol recorded
+   order they were recorded into it (the batch's storage, its names'
+   too, becomes the recording's), and empty it.  A symbol recorded
    with FILE of -1 has no file name, one of FILE N at least 0 has
    FILES[N].  The text addresses go through the address-bits removal of
    ARCH (null: none), as the reader of the table gives them.  */

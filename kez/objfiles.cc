@@ -306,7 +306,12 @@ free_objfile_per_bfd_storage (struct objfile_per_bfd *storage)
 {
   bcache_free (storage->filename_cache);
   bcache_free (storage->macro_cache);
-  bcache_free (storage->name_cache);
+  while (storage->minsym_names != nullptr)
+    {
+      struct minsym_name_block *next = storage->minsym_names->next;
+      mem_free (storage->minsym_names);
+      storage->minsym_names = next;
+    }
   mem_free (storage->msymbol_hash);
   mem_free (storage->msymbol_demangled_hash);
   mem_free (storage->msymbol_demangled_next);
@@ -341,7 +346,6 @@ new_per_bfd_storage ()
   obstack_init (&storage->per_bfd_arena);
   storage->filename_cache = bcache_create (nullptr, nullptr);
   storage->macro_cache = bcache_create (nullptr, nullptr);
-  storage->name_cache = bcache_create (nullptr, nullptr);
   storage->main_language = language_unknown;
   return storage;
 }

@@ -51,6 +51,15 @@ enum objfile_flag
 /* The fewest buckets of a minimal-symbol name table.  */
 #define MINIMAL_SYMBOL_HASH_SIZE 2039
 
+/* A block of the names of minimal symbols, which lie back to back after
+   this header, each with its terminating zero.  */
+struct minsym_name_block
+{
+  struct minsym_name_block *next;
+  size_t used;
+  size_t capacity;
+};
+
 /* Storage shared by every object file of one BFD that needs no
    relocation (private to one object file otherwise).  */
 struct objfile_per_bfd
@@ -58,8 +67,8 @@ struct objfile_per_bfd
   struct obstack per_bfd_arena;
   struct bcache *filename_cache;
   struct bcache *macro_cache;
-  /* The names of the minimal symbols, each stored once.  */
-  struct bcache *name_cache;
+  /* The names of the minimal symbols, the newest block first.  */
+  struct minsym_name_block *minsym_names;
   struct kezarch *arch;
   struct htab *demangled_name_table;
   CORE_ADDR entry_point;

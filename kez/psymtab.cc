@@ -146,7 +146,11 @@ psymbol_list_extend (struct psymbol_allocation_list *list)
     }
   else
     {
-      new_size = list->size * 2;
+      /* A quarter more each time: the room a large list has past its
+	 symbols while the reader still adds to it stays small (the
+	 copies a growing makes are few, as large blocks are moved by
+	 remapping their pages).  */
+      new_size = list->size + std::max (list->size / 4, 255);
       list->list = (struct partial_symbol **) xrealloc (
 	list->list, new_size * sizeof (struct partial_symbol *));
     }
@@ -478,6 +482,26 @@ cleanup_push_psymtabs_discard (struct objfile *objfile)
 				 psymtabs_discard_state_free);
 }
 
+/* Give back the room LIST has past its symbols: a list grows by
+   doubling while a reader adds to it, and what is left would stay for as
+   long as the object file.  */
+static void
+psymbol_list_shrink (struct psymbol_allocation_list *list)
+{
+  int used = (int) (list->next - list->list);
+  if (used == list->size)
+    return;
+  if (used == 0)
+    {
+      psymbol_list_free (list);
+      return;
+    }
+  list->list = (struct partial_symbol **) xrealloc (
+    list->list, used * sizeof (struct partial_symbol *));
+  list->next = list->list + used;
+  list->size = used;
+}
+
 /* ------------------------------------------------------------------ */
 /* Use.  */
 
@@ -497,6 +521,8 @@ partial_symbols_ensure (struct objfile *objfile, int verbose)
   struct cleanup *reading = increment_reading_symtab ();
   objfile->sf->sym_read_psymbols (objfile);
   cleanup_run_to (reading);
+  psymbol_list_shrink (&objfile->global_psymbols);
+  psymbol_list_shrink (&objfile->static_psymbols);
   if (verbose)
     {
       if (!objfile_has_any_symbols (objfile))

@@ -40,10 +40,6 @@ void LineVector::RemoveLine(int line) {
     perLine->RemoveLine(line);
 }
 
-int LineVector::LineFromPosition(int pos) const {
-  return lineStarts.PartitionFromPosition(pos);
-}
-
 // ---- Action ----------------------------------------------------------------
 
 Action::~Action() {
@@ -294,14 +290,6 @@ void CellBuffer::GetStyleRange(unsigned char *buffer, int position, int lengthRe
 
 const char *CellBuffer::BufferPointer() {
   return textBytes.BufferPointer();
-}
-
-int CellBuffer::LineStart(int line) const {
-  if (line < 0)
-    return 0;
-  if (line >= Lines())
-    return Length();
-  return lines.LineStart(line);
 }
 
 const char *CellBuffer::InsertString(int position, const char *s, int insertLength, bool &startSequence) {

@@ -168,10 +168,6 @@ int Document::LineFromHandle(int markerHandle) {
   return markers->LineFromHandle(markerHandle);
 }
 
-int Document::LineStart(int line) const {
-  return buffer.LineStart(line);
-}
-
 // The position before the line's end-of-line bytes.
 int Document::LineEnd(int line) const {
   // Before the first line there is only the empty text at position 0, as
@@ -180,14 +176,10 @@ int Document::LineEnd(int line) const {
     return 0;
   if (line >= LinesTotal() - 1)
     return Length();
-  int position = LineStart(line + 1);
-  if ((position > 1) && (CharAt(position - 1) == '\n') && (CharAt(position - 2) == '\r'))
+  const int position = buffer.LineStart(line + 1);
+  if ((position > 1) && (buffer.CharAt(position - 1) == '\n') && (buffer.CharAt(position - 2) == '\r'))
     return position - 2;
   return position - 1;
-}
-
-int Document::LineFromPosition(int pos) const {
-  return buffer.LineFromPosition(pos);
 }
 
 int Document::ClampPositionIntoDocument(int pos) const {
@@ -272,7 +264,7 @@ bool Document::InGoodUTF8(int pos, int &start, int &end) const {
 // When lines are terminated with \r\n pairs which should be treated as one character.
 // When displaying DBCS text such as Japanese.
 // If moving, move the position in the indicated direction.
-int Document::MovePositionOutsideChar(int pos, int moveDir, bool checkLineEnd) const {
+int Document::MovePositionOutsideCharOf(int pos, int moveDir, bool checkLineEnd) const {
   if (pos <= 0)
     return 0;
   if (pos >= Length())

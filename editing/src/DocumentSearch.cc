@@ -186,6 +186,16 @@ int FindLiteral(const Document &doc, int from, int end, const char *text, int le
   const unsigned char tail = static_cast<unsigned char>(text[length - 1]);
   const unsigned char firstBytes[2] = {head, ignoreCase ? upper(head) : head};
   const unsigned char lastBytes[2] = {tail, ignoreCase ? upper(tail) : tail};
+  if (length == 1 && firstBytes[0] == firstBytes[1]) {
+    // One byte, read by the C library's search.
+    if (forward)
+      return FindInRuns(doc, from, end, 1, [&](const char *first, const char *last) {
+        return static_cast<const char *>(std::memchr(first, head, static_cast<size_t>(last - first)));
+      });
+    return FindLastInRuns(doc, from, end, 1, [&](const char *first, const char *last) {
+      return static_cast<const char *>(memrchr(first, head, static_cast<size_t>(last - first)));
+    });
+  }
   const auto confirm = [&](const char *p) {
     if (!ignoreCase)
       return std::memcmp(p, text, static_cast<size_t>(length)) == 0;

@@ -74,6 +74,12 @@ public:
 
 const unsigned char *FindByteInRange(const unsigned char *p, const unsigned char *end, unsigned char low,
                                      unsigned char high) {
+  if (low == high) {
+    // One byte: the C library's search reads the widest words the
+    // processor has.
+    const void *hit = p < end ? std::memchr(p, low, static_cast<size_t>(end - p)) : nullptr;
+    return hit ? static_cast<const unsigned char *>(hit) : end;
+  }
 #ifdef __SSE2__
   const __m128i base = _mm_set1_epi8(static_cast<char>(low));
   const __m128i span = _mm_set1_epi8(static_cast<char>(high - low));
@@ -89,6 +95,35 @@ const unsigned char *FindByteInRange(const unsigned char *p, const unsigned char
       return p;
   return end;
 }
+
+namespace {
+
+// The last byte of [begin, end) in the range low ... high, or null: the
+// same from the end.
+const unsigned char *FindLastByteInRange(const unsigned char *begin, const unsigned char *end, unsigned char low,
+                                         unsigned char high) {
+  if (low == high)
+    return begin < end ? static_cast<const unsigned char *>(memrchr(begin, low, static_cast<size_t>(end - begin)))
+                       : nullptr;
+#ifdef __SSE2__
+  const __m128i base = _mm_set1_epi8(static_cast<char>(low));
+  const __m128i span = _mm_set1_epi8(static_cast<char>(high - low));
+  for (; end - begin >= 16; end -= 16) {
+    const __m128i v = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(end - 16)), base);
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, span), v)));
+    if (mask)
+      return end - 16 + (31 - __builtin_clz(mask));
+  }
+#endif
+  while (end > begin) {
+    --end;
+    if (static_cast<unsigned char>(*end - low) <= static_cast<unsigned char>(high - low))
+      return end;
+  }
+  return nullptr;
+}
+
+} // namespace
 
 // ---- State sets ------------------------------------------------------------
 //
@@ -447,8 +482,12 @@ void RESearch::Clear() {
     }
     tagsHeld = false;
   }
-  std::fill_n(matchStart, MAXTAG, NOTFOUND);
-  std::fill_n(matchEnd, MAXTAG, NOTFOUND);
+  matchStart[0] = matchEnd[0] = NOTFOUND;
+  if (!tagsUnset) {
+    std::fill_n(matchStart + 1, MAXTAG - 1, NOTFOUND);
+    std::fill_n(matchEnd + 1, MAXTAG - 1, NOTFOUND);
+    tagsUnset = true;
+  }
 }
 
 bool RESearch::GrabMatches(CharacterIndexer &ci) {
@@ -569,10 +608,9 @@ struct RESearch::Compiling {
 bool RESearch::KeepsProgram(const char *pattern, int length, bool caseSensitive, bool posix) {
   // The same pattern compiled again is told at once by its length and
   // bytes.
-  bool samePattern = compiled && caseSensitive == compiledCaseSensitive && posix == compiledPosix &&
-                     compiledPattern.size() == static_cast<size_t>(length);
-  for (int i = 0; i < length && samePattern; i++)
-    samePattern = compiledPattern[static_cast<size_t>(i)] == pattern[i];
+  const bool samePattern = compiled && caseSensitive == compiledCaseSensitive && posix == compiledPosix &&
+                           compiledPattern.size() == static_cast<size_t>(length) &&
+                           std::memcmp(compiledPattern.data(), pattern, static_cast<size_t>(length)) == 0;
   // Where the word characters make part of the program, any change of the
   // classes since compiles it again.
   const unsigned classChanges = charClasses->Changes();
@@ -594,7 +632,7 @@ bool RESearch::KeepsProgram(const char *pattern, int length, bool caseSensitive,
   return false;
 }
 
-const char *RESearch::Compile(const char *pattern, int length, bool caseSensitive, bool posix) {
+const char *RESearch::CompileAnew(const char *pattern, int length, bool caseSensitive, bool posix) {
   if (!pattern || length == 0) {
     if (!compiled)
       return "No previous regular expression";
@@ -938,18 +976,24 @@ void RESearch::AnalyseProgram() {
       }
       ap += OperandLength(program, ap);
     }
-    int members = 0, low = -1, high = -1;
-    for (int c = 0; c < 256; c++) {
-      if (fixedMasks[c] & 1) {
-        members++;
-        if (low < 0)
-          low = c;
-        high = c;
+    // The bytes of the first item (bit 0 of fixedMasks) and of the last
+    // one (bit 0 of fixedMasksReversed), when they make one range.
+    const auto range = [](const uint64_t *masks, bool &one, unsigned char &rangeLow, unsigned char &rangeHigh) {
+      int members = 0, low = -1, high = -1;
+      for (int c = 0; c < 256; c++) {
+        if (masks[c] & 1) {
+          members++;
+          if (low < 0)
+            low = c;
+          high = c;
+        }
       }
-    }
-    fixedFirstRange = members > 0 && members == high - low + 1;
-    fixedFirstLow = static_cast<unsigned char>(std::max(low, 0));
-    fixedFirstHigh = static_cast<unsigned char>(std::max(high, 0));
+      one = members > 0 && members == high - low + 1;
+      rangeLow = static_cast<unsigned char>(std::max(low, 0));
+      rangeHigh = static_cast<unsigned char>(std::max(high, 0));
+    };
+    range(fixedMasks, fixedFirstRange, fixedFirstLow, fixedFirstHigh);
+    range(fixedMasksReversed, fixedLastRange, fixedLastLow, fixedLastHigh);
   }
   // Single-byte items and tags, then a closure over a single-byte item.
   int ap = 0;
@@ -1064,6 +1108,12 @@ int RESearch::FindFixed(const char *text, int length, uint64_t &held, bool forwa
     }
   } else {
     for (int i = length - 1; i >= 0; i--) {
+      if (h == 0 && fixedLastRange) {
+        const unsigned char *last = FindLastByteInRange(bytes, bytes + i + 1, fixedLastLow, fixedLastHigh);
+        if (!last)
+          break;
+        i = static_cast<int>(last - bytes);
+      }
       h = ((h << 1) | 1) & fixedMasksReversed[bytes[i]];
       if (h & whole)
         return i;
@@ -1141,6 +1191,7 @@ int RESearch::ExecuteLastInBudget(const char *text, int textStart, int lp, int e
   }
   std::copy(starts, starts + MAXTAG, matchStart);
   std::copy(ends, ends + MAXTAG, matchEnd);
+  tagsUnset = false;
   return 1;
 }
 
@@ -1494,9 +1545,11 @@ template <typename Text> int RESearch::PMatch(Text &text, int lp, int endp, int 
       break;
     case OpTagStart:
       matchStart[program[ap++]] = lp;
+      tagsUnset = false;
       break;
     case OpTagEnd:
       matchEnd[program[ap++]] = lp;
+      tagsUnset = false;
       break;
     case OpWordStart:
       steps += 2;
@@ -2412,6 +2465,7 @@ int RESearch::RunStateSets(const unsigned char *body, int lp, int endp, const un
   steps += ss.hi - lp + 1;
   if (s < 0)
     return 0;
+  tagsUnset = false;
   const int e = ss.Walk(s, matchStart, matchEnd);
   matchStart[0] = s;
   matchEnd[0] = e;

@@ -5,6 +5,7 @@
 #define JARNEL_RESEARCH_H
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,7 +60,14 @@ public:
   void Init();
   void Clear();
   bool GrabMatches(CharacterIndexer &ci);
-  const char *Compile(const char *pattern, int length, bool caseSensitive, bool posix);
+  // Compiles the pattern, or keeps the program compiled last when it is
+  // that of the same pattern, options and word characters: a search that
+  // calls again and again with one pattern pays for a comparison.
+  const char *Compile(const char *pattern, int length, bool caseSensitive, bool posix) {
+    if (pattern && length > 0 && IsCompiledPattern(pattern, length, caseSensitive, posix))
+      return nullptr;
+    return CompileAnew(pattern, length, caseSensitive, posix);
+  }
   // Looks for the first match in [lp, endp), within a budget of maxSteps
   // matching steps when the search is bounded (StepBounded).
   int Execute(CharacterIndexer &ci, int lp, int endp);
@@ -184,6 +192,22 @@ private:
   // options and the current word characters; when not, records them as
   // those of the program about to be compiled.
   bool KeepsProgram(const char *pattern, int length, bool caseSensitive, bool posix);
+  // The test of KeepsProgram without its records.  Patterns are mostly a
+  // few bytes, compared in place.
+  bool IsCompiledPattern(const char *pattern, int length, bool caseSensitive, bool posix) const {
+    if (!compiled || caseSensitive != compiledCaseSensitive || posix != compiledPosix ||
+        compiledPattern.size() != static_cast<size_t>(length) ||
+        (compiledWordsMatter && charClasses->Changes() != compiledClassChanges))
+      return false;
+    const char *kept = compiledPattern.data();
+    if (length > 16)
+      return std::memcmp(kept, pattern, static_cast<size_t>(length)) == 0;
+    for (int i = 0; i < length; i++)
+      if (kept[i] != pattern[i])
+        return false;
+    return true;
+  }
+  const char *CompileAnew(const char *pattern, int length, bool caseSensitive, bool posix);
   // Compile by construct: each writes the items of the construct at the
   // pattern byte it is given and returns an error message, or null.
   struct Compiling;
@@ -220,6 +244,9 @@ private:
   int searchStart;
   // tagText may hold copies (GrabMatches since the last Clear).
   bool tagsHeld = false;
+  // The tags from 1 on hold NOTFOUND: Clear need not reset them.  Every
+  // write of those tags (all of them within the engine) sets it false.
+  bool tagsUnset = false;
   int openTags[MAXTAG];
   unsigned char program[MAXNFA];
   bool compiled;
@@ -250,9 +277,12 @@ private:
   uint64_t fixedMasks[256] = {};
   uint64_t fixedMasksReversed[256] = {};
   // The bytes of the first item when they make one range: forward, a
-  // search that matched nothing goes straight on to the next of them.
+  // search that matched nothing goes straight on to the next of them; and
+  // backward, to the one before, those of the last item.
   bool fixedFirstRange = false;
   unsigned char fixedFirstLow = 0, fixedFirstHigh = 0;
+  bool fixedLastRange = false;
+  unsigned char fixedLastLow = 0, fixedLastHigh = 0;
   // What the program was compiled from: a pattern compiled again with the
   // same options and word characters keeps it.
   std::string compiledPattern;

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -1082,14 +1083,19 @@ TEST(DocumentFind, ForwardPassFindsTheFirstByteAMatchEndsOn) {
   EXPECT_GE(compared, 2000);
 }
 
-// Every match of the lines of a longer document, counted forward line by
-// line as a line count does it (each search going on from the next line),
-// against std::regex on each line: patterns whose literal or first bytes
-// stand on most lines or on few, over lines of every kind of end with the
-// gap in the middle, so that the forward pass reads lines one by one and
-// reads on past them.
+// Every match of the lines of a longer document, counted line by line as a
+// line count does it (forward, each search going on from the next line;
+// backward from the end, each going on from the end of the line before),
+// with and without case, against std::regex on each line: the first match
+// of a line forward, the one that starts last backward.  Patterns whose
+// literal or first bytes stand on most lines or on few, and sequences of
+// single-byte items, over lines of every kind of end with the gap in the
+// middle, so that the forward pass reads lines one by one and reads on past
+// them, and a sequence is read on from where the bytes its first (forward)
+// or last (backward) item takes stand.
 TEST(DocumentFind, LineCountMatchesAnIndependentMatcherOnEveryLine) {
-  const char *const patterns[] = {"[A-Z][a-z]+ [A-Z][a-z]+", "[^ ]*[0-9][0-9]", "\\w+[0-9]=", "a.*=", "[A-Z]x*[0-9]"};
+  const char *const patterns[] = {"[A-Z][a-z]+ [A-Z][a-z]+", "[^ ]*[0-9][0-9]", "\\w+[0-9]=", "a.*=", "[A-Z]x*[0-9]",
+                                  "[A-Z][A-Z][A-Z]",         "[0-9]=[a-z]",     "x[^ ]",      ".",    "[0-9]"};
   std::mt19937 rng(808);
   for (int round = 0; round < 40; round++) {
     // Lines holding a space and a letter nearly always; the other bytes
@@ -1111,22 +1117,45 @@ TEST(DocumentFind, LineCountMatchesAnIndependentMatcherOnEveryLine) {
     Load(doc, text.substr(half));
     doc.InsertString(0, text.data(), static_cast<int>(half));
     for (const char *pattern : patterns) {
-      const std::regex re(pattern);
-      std::vector<std::pair<long, long>> expected, found;
-      for (const auto &[start, end] : lines) {
-        std::smatch m;
-        if (std::regex_search(text.cbegin() + start, text.cbegin() + end, m, re))
-          expected.emplace_back(start + m.position(0), m.length(0));
+      for (const bool caseSensitive : {true, false}) {
+        const std::regex re(pattern, caseSensitive ? std::regex::ECMAScript : std::regex::icase);
+        std::vector<std::pair<long, long>> expected, found, expectedBack, foundBack;
+        for (const auto &[start, end] : lines) {
+          std::smatch m;
+          if (std::regex_search(text.cbegin() + start, text.cbegin() + end, m, re))
+            expected.emplace_back(start + m.position(0), m.length(0));
+          for (long s = end - 1; s >= start; s--) {
+            if (std::regex_search(text.cbegin() + s, text.cbegin() + end, m, re,
+                                  std::regex_constants::match_continuous)) {
+              expectedBack.emplace_back(s, m.length(0));
+              break;
+            }
+          }
+        }
+        for (int from = 0; from < doc.Length();) {
+          int length = static_cast<int>(std::strlen(pattern));
+          const long at =
+              doc.FindText(from, doc.Length(), pattern, caseSensitive, false, false, true, 0, &length, nullptr);
+          if (at < 0)
+            break;
+          found.emplace_back(at, length);
+          from = doc.LineStart(doc.LineFromPosition(static_cast<int>(at)) + 1);
+        }
+        for (int from = doc.Length(); from >= 0;) {
+          int length = static_cast<int>(std::strlen(pattern));
+          const long at = doc.FindText(from, 0, pattern, caseSensitive, false, false, true, 0, &length, nullptr);
+          if (at < 0)
+            break;
+          foundBack.emplace_back(at, length);
+          const int line = doc.LineFromPosition(static_cast<int>(at));
+          from = line > 0 ? doc.LineEnd(line - 1) : -1;
+        }
+        std::reverse(foundBack.begin(), foundBack.end());
+        ASSERT_EQ(found, expected) << pattern << (caseSensitive ? "" : " ignoring case") << " with one byte in " << rare
+                                   << " of the rarer kind";
+        ASSERT_EQ(foundBack, expectedBack) << pattern << (caseSensitive ? "" : " ignoring case") << " backward"
+                                           << " with one byte in " << rare << " of the rarer kind";
       }
-      for (int from = 0; from < doc.Length();) {
-        int length = static_cast<int>(std::strlen(pattern));
-        const long at = doc.FindText(from, doc.Length(), pattern, true, false, false, true, 0, &length, nullptr);
-        if (at < 0)
-          break;
-        found.emplace_back(at, length);
-        from = doc.LineStart(doc.LineFromPosition(static_cast<int>(at)) + 1);
-      }
-      ASSERT_EQ(found, expected) << pattern << " with one byte in " << rare << " of the rarer kind";
     }
   }
 }

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "RESearch.h"
 #include "string-indexer.h"
@@ -125,6 +127,46 @@ TEST_F(Engine, TagsAndSubstitution) {
   char out[64];
   ASSERT_EQ(re.Substitute(si, tmpl, out), 1);
   EXPECT_STREQ(out, "[abb|bbax]");
+}
+
+// A match recorded after one with tags holds none of their tags, however
+// each was found: on the state sets, by backtracking (a back-reference),
+// the last of a line (whose search restores the tags of the match it
+// keeps), and the matches of one byte or of single-byte items recorded as
+// found.
+TEST_F(Engine, TagsOfTheMatchBeforeAreCleared) {
+  const auto tagsUnset = [&] {
+    for (int i = 1; i < RESearch::MAXTAG; i++)
+      if (re.matchStart[i] != RESearch::NOTFOUND || re.matchEnd[i] != RESearch::NOTFOUND)
+        return false;
+    return true;
+  };
+  const std::string text = "xabbc abbc";
+  const auto last = [&](const char *pattern) {
+    re.Compile(pattern, static_cast<int>(std::strlen(pattern)), true, false);
+    re.StartSteps();
+    return re.ExecuteLastInBudget(text.data(), 0, 0, static_cast<int>(text.size()));
+  };
+  const std::vector<std::function<bool()>> tagged = {
+      [&] { return Run("\\(a\\)\\(b*\\)", text.c_str()) == "1-4"; },
+      [&] { return Run("\\(a\\)\\(b\\)\\2", text.c_str()) == "1-4"; },
+      [&] { return last("\\(a\\)\\(b\\)\\2") == 1 && re.matchStart[0] == 6; },
+  };
+  const std::vector<std::function<void()>> plain = {
+      [&] { ASSERT_EQ(Run("b", text.c_str()), "2-3"); },
+      [&] { ASSERT_EQ(Run("c", text.c_str()), "4-5"); },
+      [&] { ASSERT_EQ(last("a"), 1); },
+      [&] { re.MatchOneByteAt(3); },
+      [&] { re.MatchFixedAt(2); },
+  };
+  for (size_t t = 0; t < tagged.size(); t++) {
+    for (size_t p = 0; p < plain.size(); p++) {
+      ASSERT_TRUE(tagged[t]()) << t;
+      ASSERT_FALSE(tagsUnset()) << t;
+      plain[p]();
+      EXPECT_TRUE(tagsUnset()) << "tagged " << t << " then plain " << p;
+    }
+  }
 }
 
 TEST_F(Engine, LazyClosureRecordsTagOfChosenExtent) {

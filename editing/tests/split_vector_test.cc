@@ -275,6 +275,39 @@ TEST(Partitioning, LookUpsInAnyOrderFollowEdits) {
   }
 }
 
+// Look-ups that move from the last partition found by jumps of every
+// size, forwards and backwards, over many partitions (runs of empty ones
+// among them, a pending step within), find the highest partition starting
+// at or before the position.
+TEST(Partitioning, JumpsOfAnySizeFromTheLastFound) {
+  Partitioning p(64);
+  std::vector<int> starts{0};
+  for (int i = 1; i < 3000; i++) {
+    const int start = starts.back() + ((i % 7 == 0 || i % 11 == 0) ? 0 : 1 + i % 5);
+    p.InsertPartition(i, start);
+    starts.push_back(start);
+  }
+  p.InsertText(1500, 0); // nothing moves
+  p.InsertText(1200, 3); // the starts after partition 1200 move on by 3
+  for (size_t i = 1201; i < starts.size(); i++)
+    starts[i] += 3;
+  const int end = starts.back() + 4;
+  p.SetPartitionStartPosition(p.Partitions(), end);
+  const auto expected = [&](int pos) {
+    int partition = 0;
+    for (size_t i = 0; i < starts.size(); i++)
+      if (starts[i] <= pos)
+        partition = static_cast<int>(i);
+    return partition;
+  };
+  for (const int jump : {1, 2, 3, 5, 8, 13, 31, 64, 100, 257, 1000, 4099}) {
+    for (int pos = 0; pos < end; pos += jump)
+      ASSERT_EQ(p.PartitionFromPosition(pos), expected(pos)) << "forward by " << jump << " at " << pos;
+    for (int pos = end - 1; pos >= 0; pos -= jump)
+      ASSERT_EQ(p.PartitionFromPosition(pos), expected(pos)) << "backward by " << jump << " at " << pos;
+  }
+}
+
 TEST(Partitioning, PendingStepLeavesStoredStartsUntouched) {
   Partitioning p(8);
   p.InsertText(0, 100);

@@ -473,6 +473,15 @@ add_custom_command(
   DEPENDS ${dw_src}/units-main.c ${dw_units_objects} ${dw_units_pie_objects}
   VERBATIM)
 
+# A hand-made unit of abbreviations a compiler would not write.
+add_custom_command(
+  OUTPUT ${dw_out}/abbrevs ${dw_out}/abbrevs-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dw_out}
+  COMMAND ${KEZ_FIXTURE_CC} -no-pie -o ${dw_out}/abbrevs ${dw_src}/abbrevs.s
+  COMMAND ${KEZ_FIXTURE_CC} -pie -o ${dw_out}/abbrevs-pie ${dw_src}/abbrevs.s
+  DEPENDS ${dw_src}/abbrevs.s
+  VERBATIM)
+
 add_custom_target(kez_dwarf_fixtures ALL
   DEPENDS ${dw_out}/prog ${dw_out}/mixed ${dw_out}/types ${dw_out}/locs-O0
 	  ${dw_out}/prog-split ${dw_out}/dwz/prog-a ${dw_out}/abs/prog-abs
@@ -484,7 +493,7 @@ add_custom_target(kez_dwarf_fixtures ALL
 	  ${dw_out}/cyclic-bases
 	  ${dw_out}/operators ${dw_out}/lines
 	  ${dw_out}/ctypes-d4 ${dw_cls_out}/classes ${dw_out}/cycles
-	  ${dw_out}/units/units)
+	  ${dw_out}/units/units ${dw_out}/abbrevs)
 
 # The unit tests read the fixtures too (the test program is defined after
 # this file is included).

@@ -6,11 +6,21 @@
 
 G_BEGIN_DECLS
 
-/* Installs the notifier's D-Bus object info on TYPE. */
+/**
+ * lostrave_core_dbus_install_info:
+ * @type: the notifier's type
+ *
+ * Installs the notifier's D-Bus object info on TYPE.
+ */
 void lostrave_core_dbus_install_info (GType type);
-/* Announces OBJECT's XML (without private properties) on the system bus
-   at "/lorqschema/" + class + "/" + ACTION when its connection has D-Bus
-   notices switched on. */
+/**
+ * lostrave_core_dbus_notify:
+ * @object: the object announced
+ * @action: the action done, the last element of the path
+ *
+ * Announces OBJECT's XML (without private properties) on the system bus at "/lorqschema/" + class +
+ * "/" + ACTION when its connection has D-Bus notices switched on.
+ */
 void lostrave_core_dbus_notify (GObject *object, const gchar *action);
 
 G_END_DECLS

@@ -897,10 +897,11 @@ muvex_contact_factory_ensure_resource_contact (MuvexContactFactory *factory, con
     return MUVEX_RESOURCE_CONTACT (g_object_ref (contact));
 
   gchar *node = NULL, *domain = NULL, *resource = NULL;
-  /* A JID that does not split leaves the parts NULL; the bare JID and the
-   * resource are then formed from what there is. */
-  muvex_decode_jid (full_jid, &node, &domain, &resource);
-  gchar *bare_jid = g_strdup_printf ("%s@%s", node, domain);
+  /* The bare JID is the node (where there is one) at the domain; a JID that
+   * does not split is its own bare JID, without a resource. */
+  gchar *bare_jid = muvex_decode_jid (full_jid, &node, &domain, &resource)
+                        ? muvex_compose_jid (node, domain, NULL)
+                        : g_strdup (full_jid);
 
   MuvexBareContact *bare = muvex_contact_factory_ensure_bare_contact (factory, bare_jid);
   contact = muvex_resource_contact_new (bare, resource != NULL ? resource : "");

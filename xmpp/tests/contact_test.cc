@@ -51,6 +51,19 @@ TEST_F (FactoryTest, OneBareContactPerJid)
   g_object_unref (c);
 }
 
+TEST_F (FactoryTest, ResourceContactOfADomainHasTheDomainAsBareContact)
+{
+  MuvexResourceContact *r = muvex_contact_factory_ensure_resource_contact (factory, "example.com/Console");
+  ASSERT_NE (nullptr, r);
+  EXPECT_EQ ((std::vector<std::string>{
+                 "MuvexBareContact example.com", "MuvexResourceContact example.com/Console" }),
+      log.events);
+  EXPECT_STREQ ("Console", muvex_resource_contact_get_resource (r));
+  EXPECT_EQ (muvex_resource_contact_get_bare_contact (r),
+      muvex_contact_factory_lookup_bare_contact (factory, "example.com"));
+  g_object_unref (r);
+}
+
 TEST_F (FactoryTest, ResourceContactCreatesBareFirst)
 {
   MuvexResourceContact *r = muvex_contact_factory_ensure_resource_contact (factory, "u@example.com/Home");

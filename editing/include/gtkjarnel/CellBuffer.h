@@ -35,7 +35,7 @@ public:
   void SetLineStart(int line, int position);
   void RemoveLine(int line);
   int Lines() const { return lineStarts.Partitions(); }
-  int LineFromPosition(int pos) const;
+  int LineFromPosition(int pos) const { return lineStarts.PartitionFromPosition(pos); }
   int LineStart(int line) const { return lineStarts.PositionFromPartition(line); }
 };
 
@@ -145,7 +145,13 @@ public:
   void Allocate(int newSize);
   void SetPerLine(PerLine *pl) { lines.SetPerLine(pl); }
   int Lines() const { return lines.Lines(); }
-  int LineStart(int line) const;
+  int LineStart(int line) const {
+    if (line < 0)
+      return 0;
+    if (line >= Lines())
+      return Length();
+    return lines.LineStart(line);
+  }
   int LineFromPosition(int pos) const { return lines.LineFromPosition(pos); }
   void InsertLine(int line, int position, bool lineStart) { lines.InsertLine(line, position, lineStart); }
   void RemoveLine(int line) { lines.RemoveLine(line); }

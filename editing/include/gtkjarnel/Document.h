@@ -3,6 +3,7 @@
 #ifndef JARNEL_DOCUMENT_H
 #define JARNEL_DOCUMENT_H
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -152,6 +153,8 @@ private:
   void NotifyModifyAttempt();
   void NotifySavePoint(bool atSavePoint);
   void NotifyModified(DocModification mh);
+  // MovePositionOutsideChar where a position may lie within a character.
+  int MovePositionOutsideCharOf(int pos, int moveDir, bool checkLineEnd) const;
 
 public:
   int styleBits = 5;
@@ -188,12 +191,18 @@ public:
   int Version() const override { return 0; }
   void SetErrorStatus(int status) override;
 
-  int LineFromPosition(int position) const override;
+  // In place where the caller holds a Document.
+  int LineFromPosition(int position) const final { return buffer.LineFromPosition(position); }
   int ClampPositionIntoDocument(int pos) const;
   bool IsCrLf(int pos) const;
   int LenChar(int pos) const;
   bool InGoodUTF8(int pos, int &start, int &end) const;
-  int MovePositionOutsideChar(int pos, int moveDir, bool checkLineEnd = true) const;
+  int MovePositionOutsideChar(int pos, int moveDir, bool checkLineEnd = true) const {
+    // Every position of single-byte text is outside a character.
+    if (codePage == 0 && !checkLineEnd)
+      return std::clamp(pos, 0, Length());
+    return MovePositionOutsideCharOf(pos, moveDir, checkLineEnd);
+  }
   int NextPosition(int pos, int moveDir) const;
   bool NextCharacter(int &pos, int moveDir) const;
   int CodePage() const override { return codePage; }
@@ -253,7 +262,7 @@ public:
   void GetStyleRange(unsigned char *buffer_, int position, int lengthRetrieve) const {
     buffer.GetStyleRange(buffer_, position, lengthRetrieve);
   }
-  int LineStart(int line) const override;
+  int LineStart(int line) const final { return buffer.LineStart(line); }
   int LineEnd(int line) const;
   int Length() const override { return buffer.Length(); }
   int LinesTotal() const { return buffer.Lines(); }

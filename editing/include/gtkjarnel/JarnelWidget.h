@@ -51,12 +51,19 @@ GType jarnel_get_type(void);
 GtkWidget *jarnel_new(void);
 /**
  * jarnel_send_message:
+ * @sci: the widget
+ * @iMessage: the message's number, a GtkJarnelMessages value
+ * @wParam: the message's first argument, a machine word whose meaning is the message's
+ * @lParam: the message's second argument, a machine word (often a pointer, which the caller keeps)
+ *   whose meaning is the message's
  *
  * Sends one message to the widget's editor and answers its result.
  */
 glong jarnel_send_message(JarnelObject *sci, guint iMessage, gulong wParam, glong lParam);
 /**
  * jarnel_set_id:
+ * @sci: the widget
+ * @id: the control identifier, passed to "javek-notify" handlers and put in each notification
  *
  * Sets the control identifier that notifications report.
  */
@@ -67,7 +74,13 @@ void jarnel_release_resources(void);
 
 /**
  * jarnel_marshal_VOID__INT_POINTER:
+ * @closure: the closure to invoke, a #GCClosure
  * @return_value: (nullable): where the return value goes, or NULL
+ * @n_param_values: the number of values in @param_values, always 3
+ * @param_values: the three values: the instance, then the int and the pointer
+ *   arguments
+ * @invocation_hint: the emission's hint, unused
+ * @marshal_data: the callback to call instead of the closure's own, or NULL
  *
  * Closure marshaller of handlers taking (instance, int, pointer, data).
  */

@@ -3,6 +3,8 @@
 #ifndef JARNEL_PARTITIONING_H
 #define JARNEL_PARTITIONING_H
 
+#include <algorithm>
+
 #include "SplitVector.h"
 
 class SplitVectorWithRangeAdd : public SplitVector<int> {
@@ -38,6 +40,8 @@ class Partitioning {
   SplitVectorWithRangeAdd *body = nullptr;
   // The partition PartitionFromPosition found last.
   mutable int lastFound = 0;
+  // How far from it the bounds of a look-up are widened step by step.
+  static constexpr int farStep = 256;
 
   // Adds the pending delta to the stored starts up to partitionUpTo.
   void ApplyStep(int partitionUpTo) {
@@ -133,37 +137,54 @@ public:
   int PartitionFromPosition(int pos) const {
     if (body->Length() <= 1)
       return 0;
-    // The partition found last and those beside it come first: searches
-    // and edits move along the text.  One that holds pos is the highest
-    // whose start is at or before it, as its end is past pos.
+    // PositionFromPartition for the partitions the look-up reads, all of
+    // them in range.
+    const auto startOf = [this](int partition) {
+      const int start = body->ValueAt(partition);
+      return partition > stepFrom ? start + stepDelta : start;
+    };
+    if (pos >= startOf(Partitions()))
+      return Partitions() - 1;
+    if (pos < startOf(1))
+      return 0;
+    // The answer lies in [lower, upper]: the start of lower is at or before
+    // pos.  Searches and edits move along the text, so the partition found
+    // last and those beside it come first: the bounds are widened from it
+    // by steps that double, which finds a partition near the last one in
+    // a few looks wherever it lies.  Past a few hundred partitions away the
+    // rest is halved as for any other.
+    int lower = 0;
+    int upper = Partitions() - 1;
     if (lastFound < Partitions()) {
-      const int start = PositionFromPartition(lastFound);
-      const int end = PositionFromPartition(lastFound + 1);
-      if (start <= pos) {
-        if (pos < end)
-          return lastFound;
-        if (lastFound + 1 < Partitions() && pos < PositionFromPartition(lastFound + 2))
-          return ++lastFound;
-      } else if (lastFound > 0 && PositionFromPartition(lastFound - 1) <= pos) {
-        return --lastFound;
+      if (startOf(lastFound) <= pos) {
+        lower = lastFound;
+        for (int step = 1; step <= farStep && lower < upper; step *= 2) {
+          const int probe = lower + std::min(step, upper - lower);
+          if (startOf(probe) > pos) {
+            upper = probe - 1;
+            break;
+          }
+          lower = probe;
+        }
+      } else {
+        upper = lastFound - 1;
+        for (int step = 1; step <= farStep && lower < upper; step *= 2) {
+          const int probe = upper - std::min(step, upper - lower);
+          if (startOf(probe) <= pos) {
+            lower = probe;
+            break;
+          }
+          upper = probe - 1;
+        }
       }
     }
-    if (pos >= PositionFromPartition(Partitions()))
-      return Partitions() - 1;
-    if (pos < PositionFromPartition(1))
-      return 0;
-    int lower = 0;
-    int upper = Partitions();
-    do {
+    while (lower < upper) {
       const int middle = (upper + lower + 1) / 2;
-      int posMiddle = body->ValueAt(middle);
-      if (middle > stepFrom)
-        posMiddle += stepDelta;
-      if (pos < posMiddle)
+      if (pos < startOf(middle))
         upper = middle - 1;
       else
         lower = middle;
-    } while (lower < upper);
+    }
     return lastFound = lower;
   }
 

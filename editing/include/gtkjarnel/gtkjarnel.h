@@ -86,6 +86,11 @@ GType gtk_jarnel_get_type(void);
 GtkWidget *gtk_jarnel_new(void);
 /**
  * gtk_jarnel_send_message: (skip)
+ * @self: the widget
+ * @iMessage: the message's number, a GtkJarnelMessages value
+ * @wParam: the message's first argument, a machine word whose meaning is the message's
+ * @lParam: the message's second argument, a machine word (often a pointer) whose meaning is the
+ *   message's
  *
  * Sends one editor message with its two arguments to the widget and returns
  * the editor's answer unchanged.  Pointer arguments travel in @wParam or
@@ -95,6 +100,7 @@ glong gtk_jarnel_send_message(GtkJarnel *self, guint iMessage, gulong wParam, gl
 
 /**
  * _gtk_jarnel_class_install_signals:
+ * @klass: the class being initialised
  *
  * Class set-up, called once from the class initialiser: registers the 26
  * notification signals (run-first, no return value) on @klass, with the
@@ -104,6 +110,7 @@ glong gtk_jarnel_send_message(GtkJarnel *self, guint iMessage, gulong wParam, gl
 void _gtk_jarnel_class_install_signals(GtkJarnelClass *klass);
 /**
  * _gtk_jarnel_class_install_properties:
+ * @klass: the class being initialised
  *
  * Class set-up, called once from the class initialiser: installs the
  * widget's GObject properties on @klass.  Not for applications.
@@ -111,27 +118,43 @@ void _gtk_jarnel_class_install_signals(GtkJarnelClass *klass);
 void _gtk_jarnel_class_install_properties(GtkJarnelClass *klass);
 /**
  * _gtk_jarnel_class_install_style_properties:
+ * @klass: the class being initialised
  *
  * Class set-up, called once from the class initialiser: installs the
  * widget's style properties (selection and current-line colours and their
  * translucency) on @klass.  Not for applications.
  */
 void _gtk_jarnel_class_install_style_properties(GtkJarnelClass *klass);
-/* GObject property accessors of the class: each property reads through its
- * editor message or getter into @value (get) or writes @value through its
- * message or setter (set).  An unknown @prop_id, or a property that cannot
- * be read (or written), gives the usual invalid-property warning and leaves
- * @value alone.  Use g_object_get()/g_object_set() rather than calling these. */
 /**
  * gtk_jarnel_get_property:
+ * @object: the widget, as a #GObject
+ * @prop_id: the property's identifier within the class
+ * @value: the value to fill, initialised to the property's type
+ * @pspec: the #GParamSpec of the property
+ *
+ * The class's GObject property getter: reads the property through its
+ * editor message or getter into @value.  An unknown @prop_id, or a property
+ * that cannot be read, gives the usual invalid-property warning and leaves
+ * @value alone.  Use g_object_get() rather than calling this.
  */
 void gtk_jarnel_get_property(GObject *object, guint prop_id, GValue *value, GParamSpec *pspec);
 /**
  * gtk_jarnel_set_property:
+ * @object: the widget, as a #GObject
+ * @prop_id: the property's identifier within the class
+ * @value: the new value, of the property's type (read only)
+ * @pspec: the #GParamSpec of the property
+ *
+ * The class's GObject property setter: writes @value through the
+ * property's message or setter.  An unknown @prop_id, or a property that
+ * cannot be written, gives the usual invalid-property warning.  Use
+ * g_object_set() rather than calling this.
  */
 void gtk_jarnel_set_property(GObject *object, guint prop_id, const GValue *value, GParamSpec *pspec);
 /**
  * gtk_jarnel_forward_signals:
+ * @self: the widget
+ * @notification: the editor's notification record, read during the call only
  *
  * Emits the signal that matches one editor notification record, in the
  * main context that delivers the editor's "javek-notify" (the widget
@@ -143,50 +166,117 @@ void gtk_jarnel_set_property(GObject *object, guint prop_id, const GValue *value
  */
 void gtk_jarnel_forward_signals(GtkJarnel *self, ZoqNotification *notification);
 
-/* Line-number margin (margin 0).  The getter reports whether it is shown;
- * the setter stores @visible and re-measures the margin at once;
- * gtk_jarnel_update_line_numbers() sets the margin wide enough for the
- * current line count (an underscore and the count, in the line-number style),
- * or to zero width when hidden, and makes it insensitive to clicks.  The
- * widget calls the update itself on each update-ui notification. */
+/**
+ * gtk_jarnel_get_line_numbers_visible:
+ * @self: the widget
+ *
+ * Whether the line-number margin (margin 0) is shown.
+ *
+ * Returns: %TRUE when the line numbers are shown
+ */
 gboolean gtk_jarnel_get_line_numbers_visible(GtkJarnel *self);
+/**
+ * gtk_jarnel_set_line_numbers_visible:
+ * @self: the widget
+ * @visible: %TRUE to show the line numbers, %FALSE to hide them
+ *
+ * Shows or hides the line-number margin (margin 0): stores @visible and
+ * re-measures the margin at once with gtk_jarnel_update_line_numbers().
+ */
 void gtk_jarnel_set_line_numbers_visible(GtkJarnel *self, gboolean visible);
+/**
+ * gtk_jarnel_update_line_numbers:
+ * @self: the widget
+ *
+ * Sets the line-number margin (margin 0) wide enough for the current line
+ * count (an underscore and the count, in the line-number style), or to zero
+ * width when hidden, and makes it insensitive to clicks.  The widget calls
+ * this itself on each update-ui notification.
+ */
 void gtk_jarnel_update_line_numbers(GtkJarnel *self);
-/* Folding.  The getters return the stored settings (FALSE and
- * GTK_JARNEL_FOLD_STYLE_NONE with a critical for a NULL @self); the setters
- * store the setting and set up the fold margin again: with folding enabled
- * and a style other than NONE, the lexer's fold properties are switched on
- * and the fold margin (margin 2) gets the style's markers, click
- * sensitivity and its width; otherwise that margin is hidden.  Setting the
- * style NONE also disables folding.  Only the BOX style has markers; other
- * styles leave the markers as they are (debug message). */
+/**
+ * gtk_jarnel_get_folding_enabled:
+ * @self: the widget
+ *
+ * Whether folding is enabled, as stored by gtk_jarnel_set_folding_enabled().
+ *
+ * Returns: the setting; %FALSE with a critical for a NULL @self
+ */
 gboolean gtk_jarnel_get_folding_enabled(GtkJarnel *self);
+/**
+ * gtk_jarnel_set_folding_enabled:
+ * @self: the widget
+ * @enabled: %TRUE to enable folding, %FALSE to disable it
+ *
+ * Stores the setting and sets up the fold margin again: with folding
+ * enabled and a fold style other than NONE, the lexer's fold properties are
+ * switched on and the fold margin (margin 2) gets the style's markers, click
+ * sensitivity and its width; otherwise that margin is hidden.
+ */
 void gtk_jarnel_set_folding_enabled(GtkJarnel *self, gboolean enabled);
+/**
+ * gtk_jarnel_get_fold_style:
+ * @self: the widget
+ *
+ * The fold style, as stored by gtk_jarnel_set_fold_style().
+ *
+ * Returns: the style; %GTK_JARNEL_FOLD_STYLE_NONE with a critical for a
+ *   NULL @self
+ */
 GtkJarnelFoldStyle gtk_jarnel_get_fold_style(GtkJarnel *self);
+/**
+ * gtk_jarnel_set_fold_style:
+ * @self: the widget
+ * @style: the fold margin's style; NONE also disables folding
+ *
+ * Stores the style and sets up the fold margin again as
+ * gtk_jarnel_set_folding_enabled() does.  Setting the style NONE also
+ * disables folding.  Only the BOX style has markers; other styles leave
+ * the markers as they are (debug message).
+ */
 void gtk_jarnel_set_fold_style(GtkJarnel *self, GtkJarnelFoldStyle style);
-/* Lexer.  The setter selects lexer @lexer through the set-lexer message and
- * sets up folding again for it; the getter returns the current lexer's
- * identifier as the editor answers it. */
+/**
+ * gtk_jarnel_set_lexer:
+ * @self: the widget
+ * @lexer: the lexer's identifier, a GtkJarnelLexers value
+ *
+ * Selects lexer @lexer through the set-lexer message and sets up folding
+ * again for it.
+ */
 void gtk_jarnel_set_lexer(GtkJarnel *self, guint lexer);
+/**
+ * gtk_jarnel_get_lexer:
+ * @self: the widget
+ *
+ * The current lexer's identifier (a GtkJarnelLexers value), as the editor
+ * answers it.
+ *
+ * Returns: the lexer's identifier
+ */
 glong gtk_jarnel_get_lexer(GtkJarnel *self);
-/* Font.  The setter parses @font_desc as a Pango font description, gives its
- * family and size (in points) to all 256 styles and then zooms out one
- * step; a NULL @self or @font_desc gives a critical and changes nothing.
- * The getter returns the description last set.
- * Returns: (transfer none) the widget's copy, valid until the next
- * gtk_jarnel_set_font() or the widget's finalisation; NULL before any. */
 /**
  * gtk_jarnel_set_font:
+ * @self: the widget
+ * @font_desc: a Pango font description such as "Monospace 10" (copied)
+ *
+ * Parses @font_desc as a Pango font description, gives its family and size
+ * (in points) to all 256 styles and then zooms out one step; a NULL @self
+ * or @font_desc gives a critical and changes nothing.
  */
 void gtk_jarnel_set_font(GtkJarnel *self, const gchar *font_desc);
 /**
  * gtk_jarnel_get_font:
+ * @self: the widget
+ *
+ * The font description last given to gtk_jarnel_set_font().
  *
  * Returns: (transfer none) (nullable): the font description, or NULL
  */
 const gchar *gtk_jarnel_get_font(GtkJarnel *self);
 /**
  * gtk_jarnel_set_text:
+ * @javek: the widget
+ * @text: the new document's text, NUL-terminated
  *
  * Replaces the whole document with the NUL-terminated @text (copied; the
  * caller keeps it).  A NULL argument gives a critical and does nothing.
@@ -194,17 +284,25 @@ const gchar *gtk_jarnel_get_font(GtkJarnel *self);
 void gtk_jarnel_set_text(GtkJarnel *javek, const gchar *text);
 /**
  * gtk_jarnel_get_text:
+ * @javek: the widget
  *
  * Returns: (transfer full) (nullable): a copy of the whole document,
  * NUL-terminated; free it with g_free().  NULL when the editor copies
  * nothing (an empty document) or, with a critical, for a NULL @javek.
  */
 gchar *gtk_jarnel_get_text(GtkJarnel *javek);
-/* Marks the document as unmodified; the editor then reports save-point
- * changes through save-point-reached and save-point-left. */
+/**
+ * gtk_jarnel_set_save_point:
+ * @javek: the widget
+ *
+ * Marks the document as unmodified; the editor then reports save-point
+ * changes through save-point-reached and save-point-left.
+ */
 void gtk_jarnel_set_save_point(GtkJarnel *javek);
 /**
  * gtk_jarnel_get_line:
+ * @javek: the widget
+ * @line: the line, counted from 0
  *
  * Returns: (transfer full) (nullable): a copy of line @line (0-based), line
  * end included, NUL-terminated; free it with g_free().  NULL when the line
@@ -213,17 +311,36 @@ void gtk_jarnel_set_save_point(GtkJarnel *javek);
 gchar *gtk_jarnel_get_line(GtkJarnel *javek, gint line);
 /**
  * gtk_jarnel_replace_selection:
+ * @javek: the widget
+ * @text: the replacement, NUL-terminated
  *
  * Replaces the selection with the NUL-terminated @text (copied), or inserts
  * it at the caret when nothing is selected.
  */
 void gtk_jarnel_replace_selection(GtkJarnel *javek, const gchar *text);
-/* Read-only state.  The setter makes the document read-only or writable
- * again; the getter reports the state (FALSE with a critical for a NULL @javek). */
+/**
+ * gtk_jarnel_set_read_only:
+ * @javek: the widget
+ * @read_only: %TRUE to make the document read-only, %FALSE to make it
+ *   writable again
+ *
+ * Makes the document read-only or writable again.
+ */
 void gtk_jarnel_set_read_only(GtkJarnel *javek, gboolean read_only);
+/**
+ * gtk_jarnel_get_read_only:
+ * @javek: the widget
+ *
+ * Whether the document is read-only.
+ *
+ * Returns: the state; %FALSE with a critical for a NULL @javek
+ */
 gboolean gtk_jarnel_get_read_only(GtkJarnel *javek);
 /**
  * gtk_jarnel_get_text_range:
+ * @javek: the widget
+ * @start: the range's first byte, counted from 0
+ * @end_pos: the byte after the range, or -1 for the end of the document
  *
  * Returns: (transfer full) (nullable): a NUL-terminated copy of the bytes
  * from @start up to (not including) @end_pos, where an @end_pos of -1 means
@@ -234,6 +351,9 @@ gboolean gtk_jarnel_get_read_only(GtkJarnel *javek);
 gchar *gtk_jarnel_get_text_range(GtkJarnel *javek, gint start, gint end_pos);
 /**
  * gtk_jarnel_get_styled_text_range:
+ * @javek: the widget
+ * @start_pos: the range's first byte, counted from 0
+ * @end_pos: the byte after the range
  *
  * Returns: (transfer full) (nullable): the cells of the bytes from
  * @start_pos up to (not including) @end_pos: two bytes per document byte
@@ -243,55 +363,114 @@ gchar *gtk_jarnel_get_text_range(GtkJarnel *javek, gint start, gint end_pos);
  * past the last byte.
  */
 gchar *gtk_jarnel_get_styled_text_range(GtkJarnel *javek, guint start_pos, guint end_pos);
-/* Makes the document's storage room for at least @bytes bytes up front, so
- * large inserts need not grow it step by step. */
+/**
+ * gtk_jarnel_allocate:
+ * @javek: the widget
+ * @bytes: the number of bytes to make room for
+ *
+ * Makes the document's storage room for at least @bytes bytes up front, so
+ * large inserts need not grow it step by step.
+ */
 void gtk_jarnel_allocate(GtkJarnel *javek, gint bytes);
-/* Inserting text.  Each copies the caller's bytes: add_text inserts @length
- * bytes of @text at the caret and moves the caret after them;
- * add_styled_text does the same with @length bytes of cells (byte, style
- * pairs, as gtk_jarnel_get_styled_text_range() returns them); append_text
- * adds @length bytes at the end of the document without moving the caret
- * or the selection; insert_text inserts the NUL-terminated @text at
- * @position (-1: at the caret), the caret staying on the same text.  A NULL @javek
- * gives a critical and does nothing. */
 /**
  * gtk_jarnel_add_text:
+ * @javek: the widget
+ * @length: the number of bytes of @text to insert
  * @text: (array length=length) (element-type guint8): the bytes
+ *
+ * Inserts @length bytes of @text (copied) at the caret and moves the caret
+ * after them.  A NULL @javek gives a critical and does nothing.
  */
 void gtk_jarnel_add_text(GtkJarnel *javek, gint length, const gchar *text);
 /**
  * gtk_jarnel_add_styled_text:
+ * @javek: the widget
+ * @length: the number of bytes of @cells, two per character
  * @cells: (array length=length) (element-type guint8): the bytes
+ *
+ * Inserts @length bytes of cells (byte, style pairs, as
+ * gtk_jarnel_get_styled_text_range() returns them; copied) at the caret and
+ * moves the caret after them.  A NULL @javek gives a critical and does
+ * nothing.
  */
 void gtk_jarnel_add_styled_text(GtkJarnel *javek, gint length, const gchar *cells);
 /**
  * gtk_jarnel_append_text:
+ * @javek: the widget
+ * @length: the number of bytes of @text to append
  * @text: (array length=length) (element-type guint8): the bytes
+ *
+ * Adds @length bytes of @text (copied) at the end of the document without
+ * moving the caret or the selection.  A NULL @javek gives a critical and
+ * does nothing.
  */
 void gtk_jarnel_append_text(GtkJarnel *javek, gint length, const gchar *text);
 /**
  * gtk_jarnel_insert_text:
+ * @javek: the widget
+ * @position: the byte position to insert at, or -1 for the caret's
+ * @text: the text to insert, NUL-terminated (copied)
+ *
+ * Inserts the NUL-terminated @text at @position (-1: at the caret), the
+ * caret staying on the same text.  A NULL @javek gives a critical and does
+ * nothing.
  */
 void gtk_jarnel_insert_text(GtkJarnel *javek, gint position, const gchar *text);
-/* Deletes the whole document. */
+/**
+ * gtk_jarnel_clear_all:
+ * @javek: the widget
+ *
+ * Deletes the whole document.
+ */
 void gtk_jarnel_clear_all(GtkJarnel *javek);
-/* Resets every byte's style to 0, shows all hidden lines and forgets the
- * fold levels, so the lexer styles the document again. */
+/**
+ * gtk_jarnel_clear_document_style:
+ * @javek: the widget
+ *
+ * Resets every byte's style to 0, shows all hidden lines and forgets the
+ * fold levels, so the lexer styles the document again.
+ */
 void gtk_jarnel_clear_document_style(GtkJarnel *javek);
-/* Returns the byte at @position as a signed char (bytes above 127 come
+/**
+ * gtk_jarnel_get_char_at:
+ * @javek: the widget
+ * @position: the byte's position, counted from 0
+ *
+ * Returns: the byte at @position as a signed char (bytes above 127 come
  * back negative), or 0 outside the document (and, with a critical, for a
- * NULL @javek). */
+ * NULL @javek)
+ */
 gint gtk_jarnel_get_char_at(GtkJarnel *javek, gint position);
-/* Returns the style of the byte at @position as a signed char, or 0
- * outside the document (and, with a critical, for a NULL @javek). */
+/**
+ * gtk_jarnel_get_style_at:
+ * @javek: the widget
+ * @position: the byte's position, counted from 0
+ *
+ * Returns: the style of the byte at @position as a signed char, or 0
+ * outside the document (and, with a critical, for a NULL @javek)
+ */
 gint gtk_jarnel_get_style_at(GtkJarnel *javek, gint position);
-/* Style bits.  The setter sets how many bits of each style byte hold the
- * style (at most 8; a larger @bits gives a critical and does nothing); the
- * getter returns the current number (0 with a critical for a NULL @javek). */
+/**
+ * gtk_jarnel_set_style_bits:
+ * @javek: the widget
+ * @bits: the number of bits of each style byte that hold the style, at
+ *   most 8
+ *
+ * Sets how many bits of each style byte hold the style; a @bits above 8
+ * gives a critical and does nothing.
+ */
 void gtk_jarnel_set_style_bits(GtkJarnel *javek, guint8 bits);
+/**
+ * gtk_jarnel_get_style_bits:
+ * @javek: the widget
+ *
+ * Returns: how many bits of each style byte hold the style (0 with a
+ * critical for a NULL @javek)
+ */
 gint gtk_jarnel_get_style_bits(GtkJarnel *javek);
 /**
  * gtk_jarnel_target_as_utf8:
+ * @javek: the widget
  *
  * Returns: (transfer full) (nullable): the target range's text converted to
  * UTF-8, NUL-terminated; free it with g_free().  NULL, with a critical,
@@ -300,6 +479,10 @@ gint gtk_jarnel_get_style_bits(GtkJarnel *javek);
 gchar *gtk_jarnel_target_as_utf8(GtkJarnel *javek);
 /**
  * gtk_jarnel_encoded_from_utf8:
+ * @javek: the widget
+ * @utf8: the UTF-8 text to convert
+ * @bytes: the number of bytes of @utf8 to convert, or -1 when @utf8 is
+ *   NUL-terminated
  *
  * Converts @bytes bytes of the UTF-8 text @utf8 into the document's
  * encoding; @bytes must be at least -1 (otherwise a critical and NULL).
@@ -309,9 +492,14 @@ gchar *gtk_jarnel_target_as_utf8(GtkJarnel *javek);
 gchar *gtk_jarnel_encoded_from_utf8(GtkJarnel *javek, const gchar *utf8, gint bytes);
 /**
  * gtk_jarnel_find_text:
+ * @javek: the widget
  * @text: (nullable): the text to find, or NULL
+ * @start: the byte position the search starts at
+ * @end: the byte position the search ends at; before @start to search
+ *   backwards
  * @found_start: (out) (optional): where the found start is put
  * @found_end: (out) (optional): where the found end is put
+ * @flags: the search options, GtkJarnelFindOption bits
  *
  * Searches the document between @start and @end (an @end before @start
  * searches backwards) for @text with the search @flags.
@@ -321,36 +509,95 @@ gchar *gtk_jarnel_encoded_from_utf8(GtkJarnel *javek, const gchar *utf8, gint by
  */
 gboolean gtk_jarnel_find_text(GtkJarnel *javek, const gchar *text, gint start, gint end, gint *found_start,
                               gint *found_end, gint flags);
-/* Selection searches.  search_anchor sets the anchor of the next searches
- * to the selection's start; search_next and search_previous look for the
- * NUL-terminated @text with @flags after or before the anchor, select the
- * match.  They return the match's position, or -1
- * when there is none or @text is NULL (the selection is then unchanged). */
+/**
+ * gtk_jarnel_search_anchor:
+ * @javek: the widget
+ *
+ * Sets the anchor of the next gtk_jarnel_search_next() and
+ * gtk_jarnel_search_previous() to the selection's start.
+ */
 void gtk_jarnel_search_anchor(GtkJarnel *javek);
 /**
  * gtk_jarnel_search_next:
+ * @javek: the widget
  * @text: (nullable): the text to find, or NULL
+ * @flags: the search options, GtkJarnelFindOption bits
+ *
+ * Looks for the NUL-terminated @text with @flags after the search anchor
+ * and selects the match.  Returns the match's position, or -1 when there
+ * is none or @text is NULL (the selection is then unchanged).
  */
 gint gtk_jarnel_search_next(GtkJarnel *javek, const gchar *text, gint flags);
 /**
  * gtk_jarnel_search_previous:
+ * @javek: the widget
  * @text: (nullable): the text to find, or NULL
+ * @flags: the search options, GtkJarnelFindOption bits
+ *
+ * Looks for the NUL-terminated @text with @flags before the search anchor
+ * and selects the match.  Returns the match's position, or -1 when there
+ * is none or @text is NULL (the selection is then unchanged).
  */
 gint gtk_jarnel_search_previous(GtkJarnel *javek, const gchar *text, gint flags);
-/* The target range, used by the target searches and replacements below.
- * The setters set its start or end to @position; the getters return them;
- * gtk_jarnel_target_from_selection() sets the target to the selection. */
+/**
+ * gtk_jarnel_set_target_start:
+ * @javek: the widget
+ * @position: the target's new start, in bytes
+ *
+ * Sets the start of the target range, used by the target searches and
+ * replacements below.
+ */
 void gtk_jarnel_set_target_start(GtkJarnel *javek, gint position);
+/**
+ * gtk_jarnel_get_target_start:
+ * @javek: the widget
+ *
+ * Returns: the start of the target range, in bytes
+ */
 gint gtk_jarnel_get_target_start(GtkJarnel *javek);
+/**
+ * gtk_jarnel_set_target_end:
+ * @javek: the widget
+ * @position: the target's new end, in bytes
+ *
+ * Sets the end of the target range, used by the target searches and
+ * replacements below.
+ */
 void gtk_jarnel_set_target_end(GtkJarnel *javek, gint position);
+/**
+ * gtk_jarnel_get_target_end:
+ * @javek: the widget
+ *
+ * Returns: the end of the target range, in bytes
+ */
 gint gtk_jarnel_get_target_end(GtkJarnel *javek);
+/**
+ * gtk_jarnel_target_from_selection:
+ * @javek: the widget
+ *
+ * Sets the target range to the selection.
+ */
 void gtk_jarnel_target_from_selection(GtkJarnel *javek);
-/* Flags of gtk_jarnel_search_in_target(): the setter stores @flags (the
- * GtkJarnelFind values), the getter returns them. */
+/**
+ * gtk_jarnel_set_search_flags:
+ * @javek: the widget
+ * @flags: the search options, GtkJarnelFindOption bits
+ *
+ * Stores the flags of gtk_jarnel_search_in_target().
+ */
 void gtk_jarnel_set_search_flags(GtkJarnel *javek, gint flags);
+/**
+ * gtk_jarnel_get_search_flags:
+ * @javek: the widget
+ *
+ * Returns: the flags of gtk_jarnel_search_in_target(), GtkJarnelFindOption
+ * bits
+ */
 gint gtk_jarnel_get_search_flags(GtkJarnel *javek);
 /**
  * gtk_jarnel_search_in_target:
+ * @javek: the widget
+ * @text: the text to find, NUL-terminated
  *
  * Looks for the NUL-terminated @text in the target range with the stored
  * search flags; on a match the target becomes the match.
@@ -358,23 +605,34 @@ gint gtk_jarnel_get_search_flags(GtkJarnel *javek);
  * or (with a critical) when @text is NULL.
  */
 gint gtk_jarnel_search_in_target(GtkJarnel *javek, const gchar *text);
-/* Replaces the target range with @length bytes of @text (-1: @text is
- * NUL-terminated); the regex form expands the \d tagged parts of the last
- * regular-expression search in @text first.  The target then covers the
- * replacement.  Returns the replacement's length in bytes; a NULL @text
- * replaces nothing and returns 0. */
 /**
  * gtk_jarnel_replace_target:
+ * @javek: the widget
  * @text: (nullable): the replacement, or NULL
+ * @length: the number of bytes of @text, or -1 when @text is NUL-terminated
+ *
+ * Replaces the target range with @length bytes of @text; the target then
+ * covers the replacement.  Returns the replacement's length in bytes; a
+ * NULL @text replaces nothing and returns 0.
  */
 gint gtk_jarnel_replace_target(GtkJarnel *javek, const gchar *text, gint length);
 /**
  * gtk_jarnel_replace_target_regex:
+ * @javek: the widget
  * @text: (nullable): the replacement, or NULL
+ * @length: the number of bytes of @text, or -1 when @text is NUL-terminated
+ *
+ * Replaces the target range with @length bytes of @text after expanding
+ * the \d tagged parts of the last regular-expression search in it; the
+ * target then covers the replacement.  Returns the replacement's length in
+ * bytes; a NULL @text replaces nothing and returns 0.
  */
 gint gtk_jarnel_replace_target_regex(GtkJarnel *javek, const gchar *text, gint length);
 /**
  * gtk_jarnel_get_tag:
+ * @javek: the widget
+ * @tag: the tagged part's number: 0 for the whole match, 1 to 9 for the
+ *   parts
  *
  * Returns: (transfer full) (nullable): the text of tagged part @tag of the
  * last regular-expression search, NUL-terminated; free it with g_free().

@@ -7,9 +7,19 @@
 
 G_BEGIN_DECLS
 
-/* Whether the command, the message data and the startup id (each may be
+/**
+ * lorvel_backend_texts_are_utf8:
+ * @log_domain: the log domain of the warning
+ * @command: (nullable): the command's name, or NULL
+ * @data: (nullable): the message data as text, or NULL
+ * @startup_id: (nullable): the startup notification id, or NULL
+ *
+ * Whether the command, the message data and the startup id (each may be
  * NULL) are UTF-8, as the D-Bus strings that carry them must be; if not,
- * warns in LOG_DOMAIN that the message is not sent. */
+ * warns in @log_domain that the message is not sent.
+ *
+ * Returns: TRUE when all the given texts are UTF-8
+ */
 G_GNUC_INTERNAL gboolean lorvel_backend_texts_are_utf8 (
     const char *log_domain, const char *command, const char *data, const char *startup_id);
 

@@ -3,6 +3,8 @@
    answers are checked against addr2line and readelf.  */
 #include "test-support.h"
 #include "block.h"
+#include "keztypes.h"
+#include "symbol.h"
 #include "dwarf2read.h"
 #include "exceptions.h"
 #include "inferior.h"
@@ -418,6 +420,63 @@ TEST_F (DwarfReaderTest, FunctionStartsPastTheirPrologue)
   ASSERT_EQ (message, "");
   EXPECT_TRUE (at_entry);
   EXPECT_FALSE (in_body);
+}
+
+/* A hand-made unit whose abbreviations a compiler would not write: a
+   function whose code lies far past the others, a code defined twice
+   (the first definition, a variable, is the one used) and two base types
+   whose sizes are constants of their own abbreviations.  The addresses
+   and sizes are nm's.  */
+TEST_F (DwarfReaderTest, AbbreviationsOfAnyCodeAndImplicitConstants)
+{
+  for (const char *name : { "abbrevs", "abbrevs-pie" })
+    {
+      SCOPED_TRACE (name);
+      std::string path = dwarf_fixture (name);
+      std::map<std::string, std::pair<unsigned long, unsigned long>> nm;
+      std::string listing = run_tool ("nm -S " + path);
+      size_t at = 0;
+      while (at < listing.size ())
+	{
+	  size_t end = listing.find ('\n', at);
+	  if (end == std::string::npos)
+	    end = listing.size ();
+	  unsigned long address = 0, size = 0;
+	  char symbol[256];
+	  if (sscanf (listing.substr (at, end - at).c_str (),
+		      "%lx %lx %*s %255s", &address, &size, symbol)
+	      == 3)
+	    nm[symbol] = { address, size };
+	  at = end + 1;
+	}
+      ASSERT_EQ (nm.count ("sparse_fn"), 1u);
+      ASSERT_EQ (nm["dup_var"].second, 4u);
+      ASSERT_EQ (nm["ic_var"].second, 2u);
+      struct objfile *objfile = load (path);
+      ASSERT_NE (objfile, nullptr);
+      CORE_ADDR text
+	= objfile->section_offsets != nullptr && objfile->sect_index_text >= 0
+	    ? objfile->section_offsets[objfile->sect_index_text]
+	    : 0;
+      for (const char *var : { "dup_var", "ic_var" })
+	{
+	  struct symbol *sym
+	    = lookup_symbol (var, nullptr, VAR_DOMAIN, nullptr);
+	  ASSERT_NE (sym, nullptr) << var;
+	  EXPECT_NE (SYMBOL_CLASS (sym), LOC_BLOCK) << var;
+	  ASSERT_NE (SYMBOL_TYPE (sym), nullptr) << var;
+	  EXPECT_STREQ (TYPE_NAME (SYMBOL_TYPE (sym)),
+			strcmp (var, "dup_var") == 0 ? "int" : "short");
+	  EXPECT_EQ (TYPE_LENGTH (SYMBOL_TYPE (sym)), nm[var].second) << var;
+	}
+      struct symbol *fn
+	= lookup_symbol ("sparse_fn", nullptr, VAR_DOMAIN, nullptr);
+      ASSERT_NE (fn, nullptr);
+      ASSERT_EQ (SYMBOL_CLASS (fn), LOC_BLOCK);
+      EXPECT_EQ (BLOCK_START (SYMBOL_BLOCK_VALUE (fn)),
+		 text + nm["sparse_fn"].first);
+      free_objfile (objfile);
+    }
 }
 
 TEST_F (DwarfReaderTest, TypeUnitsExpandIntoSymtabsOfTheirOwn)

@@ -763,6 +763,99 @@ TEST_F (MinsymTableTest, SizesTooLargeForTheRecordAreNotKnown)
     }
 }
 
+/* Names are stored back to back in blocks of growing size, a demangled
+   name right after its linkage name: names of every length (some longer
+   than a whole block) keep both, their languages and their file names,
+   whether they are recorded here one by one or in a batch whose room
+   for names runs out.  */
+TEST_F (MinsymTableTest, NamesOfEveryLengthKeepTheirDemangledNames)
+{
+  struct case_row
+  {
+    size_t length;
+    bool mangled;
+    bool batch;
+  };
+  /* Long plain names, and enough mangled ones of a demangler's usual
+     lengths, to fill several blocks.  */
+  std::vector<case_row> rows = {
+    { 1, false, false },      { 4095, false, false }, { 70000, false, false },
+    { 300000, false, false }, { 2, true, true },      { 9000, false, true },
+    { 300000, false, true },
+  };
+  for (size_t i = 0; i < 400; i++)
+    rows.push_back ({ 60 + i % 200, true, i % 3 == 0 });
+  auto base_of = [] (size_t i, size_t length) {
+    std::string base = "n" + std::to_string (i) + "_";
+    base.resize (length, 'x');
+    return base;
+  };
+  auto linkage_of = [&] (size_t i) {
+    std::string base = base_of (i, rows[i].length);
+    return rows[i].mangled ? "_Z" + std::to_string (base.size ()) + base + "i"
+			   : base;
+  };
+  /* Two file names of the same text at different places are one file.  */
+  std::string file_a = "dir/a.c", file_b = "dir/b.c", file_a_again = file_a;
+  struct minsym_batch *batch = minsym_batch_new ();
+  minsym_batch_reserve_names (batch, 16);
+  std::vector<const char *> files = { file_a.c_str (), file_b.c_str () };
+  for (size_t i = 0; i < rows.size (); i++)
+    {
+      std::string name = linkage_of (i);
+      CORE_ADDR at = text + 0x100 + i * 0x10;
+      if (rows[i].batch)
+	ASSERT_TRUE (minsym_batch_record (
+	  batch, name.c_str (), (int) name.size (), at, MINSYM_FILE_TEXT,
+	  text_index, true, 4, (int) (i % 2), objfile));
+      else
+	{
+	  /* Not ended by a zero where its length ends.  */
+	  std::string longer = name + "@@V1";
+	  struct minimal_symbol *m
+	    = minsym_record_full (longer.c_str (), (int) name.size (), 1, at,
+				  MINSYM_FILE_TEXT, text_index, objfile);
+	  ASSERT_NE (m, nullptr);
+	  minsym_filename_set (m, i % 2 == 0 ? file_a_again.c_str ()
+					     : file_b.c_str ());
+	}
+    }
+  minsym_batch_append (batch, files.data (), nullptr, objfile);
+  minsym_batch_free (batch);
+  minsym_install (objfile);
+  ASSERT_EQ (objfile->per_bfd->minsym_count, (int) rows.size ());
+  for (size_t i = 0; i < rows.size (); i++)
+    {
+      SCOPED_TRACE ("row " + std::to_string (i));
+      std::string name = linkage_of (i);
+      std::vector<struct minimal_symbol *> m
+	= symbols_named (objfile, name.c_str ());
+      ASSERT_EQ (m.size (), 1u);
+      EXPECT_EQ (minsym_linkage_name (m[0]), name);
+      EXPECT_EQ (minsym_raw_address (m[0]), text + 0x100 + i * 0x10);
+      const char *file = minsym_filename (m[0]);
+      ASSERT_NE (file, nullptr);
+      EXPECT_STREQ (file, i % 2 == 0 ? "dir/a.c" : "dir/b.c");
+      if (rows[i].mangled)
+	{
+	  std::string demangled = base_of (i, rows[i].length) + "(int)";
+	  ASSERT_NE (minsym_demangled_name (m[0]), nullptr);
+	  EXPECT_EQ (minsym_demangled_name (m[0]), demangled);
+	  EXPECT_EQ (minsym_search_name (m[0]), demangled);
+	  EXPECT_EQ (minsym_language (m[0]), language_cplus);
+	  struct bound_minimal_symbol b
+	    = minsym_lookup_name (demangled.c_str ());
+	  EXPECT_EQ (b.minsym, m[0]);
+	}
+      else
+	{
+	  EXPECT_EQ (minsym_demangled_name (m[0]), nullptr);
+	  EXPECT_EQ (minsym_search_name (m[0]), name);
+	  EXPECT_EQ (minsym_language (m[0]), language_auto);
+	}
+    }
+}
+
 static bool
 wanted_w_name (const char *name)
 {

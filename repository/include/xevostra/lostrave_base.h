@@ -45,7 +45,13 @@ void lostrave_close (void);
 GType lostrave_base_abstract_get_type (void);
 GType lostrave_base_interface_get_type (void);
 GType lostrave_base_mixin_get_type (void);
-/* Adds to @type every interface prerequisite of @iface_type it lacks. */
+/**
+ * lostrave_core_interface_add_prerequisites:
+ * @type: the type that gets the interfaces
+ * @iface_type: the interface whose prerequisite interfaces (and theirs, in turn) @type is given
+ *
+ * Adds to @type every interface prerequisite of @iface_type it lacks.
+ */
 void lostrave_core_interface_add_prerequisites (GType type, GType iface_type);
 
 G_END_DECLS

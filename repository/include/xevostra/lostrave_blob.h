@@ -44,6 +44,7 @@ struct _LostraveBlobClass {
 GType lostrave_blob_get_type (void);
 /**
  * lostrave_blob_new:
+ * @attachment: the attachment object the blob belongs to; the blob holds a reference to it
  * @encoding: (nullable): the channel's encoding, or NULL for UTF-8
  *
  * A blob for @attachment whose channel uses @encoding (NULL: "UTF-8");
@@ -55,14 +56,17 @@ GType lostrave_blob_get_type (void);
 LostraveBlob *lostrave_blob_new (LostraveObject *attachment, const gchar *encoding);
 /**
  * lostrave_blob_create_blob:
+ * @attachment: the attachment object the blob belongs to; the blob holds a reference to it
+ * @encoding: (nullable): the channel's encoding, or NULL for UTF-8
  *
- * See lostrave_blob_new().
+ * The same as lostrave_blob_new().
  *
  * Returns: (transfer full) (nullable): the blob, or NULL
  */
 LostraveBlob *lostrave_blob_create_blob (LostraveObject *attachment, const gchar *encoding);
 /**
  * lostrave_blob_read_content:
+ * @self: a #LostraveBlob
  * @bytes_read: (out) (optional): where the length is put, or NULL
  *
  * The whole file (g_free() it) and its length in *@bytes_read; NULL with
@@ -73,14 +77,24 @@ LostraveBlob *lostrave_blob_create_blob (LostraveObject *attachment, const gchar
 gchar *lostrave_blob_read_content (LostraveBlob *self, gsize *bytes_read);
 /**
  * lostrave_blob_write_content:
+ * @self: a #LostraveBlob
+ * @content: the new content, a NUL-terminated text
  *
  * Replaces the file's content with @content.
  */
 gboolean lostrave_blob_write_content (LostraveBlob *self, const gchar *content);
-/* TRUE when the path names an existing regular file. */
+/**
+ * lostrave_blob_exists:
+ * @self: a #LostraveBlob
+ *
+ * TRUE when the path names an existing regular file.
+ *
+ * Returns: TRUE when the path names an existing regular file
+ */
 gboolean lostrave_blob_exists (LostraveBlob *self);
 /**
  * lostrave_blob_get_path:
+ * @self: a #LostraveBlob
  *
  * The path, fixed by the first preparation and owned by the blob.
  *
@@ -89,6 +103,10 @@ gboolean lostrave_blob_exists (LostraveBlob *self);
 const gchar *lostrave_blob_get_path (LostraveBlob *self);
 /**
  * lostrave_blob_get_handler:
+ * @self: a #LostraveBlob
+ * @mode: the mode the channel is opened with the first time: "a", "r" or "w", as for
+ *   g_io_channel_new_file()
+ * @error: return location for a #GError, or NULL
  *
  * A channel on the file (owned by the blob, reused by later calls whatever
  * their @mode): the mode starts with "a", "r" or "w".
@@ -98,8 +116,11 @@ const gchar *lostrave_blob_get_path (LostraveBlob *self);
 GIOChannel *lostrave_blob_get_handler (LostraveBlob *self, const gchar *mode, GError **error);
 /**
  * lostrave_blob_remove_file:
+ * @self: a #LostraveBlob
+ * @error: return location for a #GError, or NULL
  *
- * See lostrave_blob_get_handler().
+ * Deletes the blob's file; FALSE with @error set when the blob has no path, the file does not exist
+ * or cannot be deleted.
  */
 gboolean lostrave_blob_remove_file (LostraveBlob *self, GError **error);
 

@@ -53,6 +53,9 @@ struct _LostraveCollectorClass {
 GType lostrave_collector_get_type (void);
 /**
  * lostrave_collector_new: (skip)
+ * @lorq: the connection the collector queries
+ * @classname: the name of the stored class whose records are collected
+ * @domain: the property path whose value restricts the records
  * @value: (transfer full): the value, taken over
  *
  * A new collector (unref it) of @classname's records whose @domain
@@ -65,6 +68,8 @@ LostraveCollector *lostrave_collector_new (
     LostraveConnection *lorq, const gchar *classname, const gchar *domain, GValue *value);
 /**
  * lostrave_collector_set_key_property: (skip)
+ * @self: a #LostraveCollector
+ * @key: the property path whose values are the collector's keys
  * @value: (transfer full) (nullable): the restricting value, taken over, or NULL
  *
  * The key property path (its value, when given, restricts the records and
@@ -74,12 +79,17 @@ LostraveCollector *lostrave_collector_new (
 gboolean lostrave_collector_set_key_property (LostraveCollector *self, const gchar *key, GValue *value);
 /**
  * lostrave_collector_add_value_property:
+ * @self: a #LostraveCollector
+ * @value: a further property path whose values are collected under each key
  *
- * See lostrave_collector_set_key_property().
+ * Adds a property path whose values are collected under each key; FALSE (with a warning) before the
+ * key property is set.
  */
 gboolean lostrave_collector_add_value_property (LostraveCollector *self, const gchar *value);
 /**
  * lostrave_collector_set: (skip)
+ * @self: a #LostraveCollector
+ * @key: the key
  * @subkey: (nullable): the subkey, or NULL
  * @value: (transfer full): the value, taken over
  *
@@ -90,6 +100,8 @@ gboolean lostrave_collector_set (
     LostraveCollector *self, const gchar *key, const gchar *subkey, GValue *value);
 /**
  * lostrave_collector_get:
+ * @self: a #LostraveCollector
+ * @key: the key
  *
  * The subkeys of @key, or one value; owned by the collector.
  *
@@ -98,14 +110,18 @@ gboolean lostrave_collector_set (
 GData *lostrave_collector_get (LostraveCollector *self, const gchar *key);
 /**
  * lostrave_collector_get_subkey:
+ * @self: a #LostraveCollector
+ * @key: the key
+ * @subkey: the subkey, one of the value property paths
  *
- * See lostrave_collector_get().
+ * The value stored under @key and @subkey, owned by the collector; NULL when there is none.
  *
  * Returns: (transfer none) (nullable): the value, or NULL
  */
 GValue *lostrave_collector_get_subkey (LostraveCollector *self, const gchar *key, const gchar *subkey);
 /**
  * lostrave_collector_list_keys:
+ * @self: a #LostraveCollector
  *
  * The keys in a new NULL-terminated array (g_free() it, not the keys).
  *
@@ -114,48 +130,121 @@ GValue *lostrave_collector_get_subkey (LostraveCollector *self, const gchar *key
 gchar **lostrave_collector_list_keys (LostraveCollector *self);
 /**
  * lostrave_collector_remove_key:
+ * @self: a #LostraveCollector
+ * @key: the key to remove with its values
  *
- * See lostrave_collector_list_keys().
+ * Removes @key and its values; FALSE when the collector has no such key.
  */
 gboolean lostrave_collector_remove_key (LostraveCollector *self, const gchar *key);
 /**
  * lostrave_collector_merge:
+ * @self: a #LostraveCollector
+ * @other: the collector whose keys and values are copied into @self
+ * @overwrite: whether a key @self has already gets @other's values in place of its own; when FALSE
+ *   it is kept as it is
  *
- * See lostrave_collector_list_keys().
+ * Copies the keys of @other and their values into @self; FALSE when @other is no collector or has
+ * no keys.
  */
 gboolean lostrave_collector_merge (LostraveCollector *self, LostraveCollector *other, gboolean overwrite);
+/**
+ * lostrave_collector_execute:
+ * @self: a #LostraveCollector
+ *
+ * Runs the query and stores the values found under their keys.
+ *
+ * Returns: TRUE when the query found records; FALSE when it found none or failed, or (with a
+ *   warning) before the key property is set
+ */
 gboolean lostrave_collector_execute (LostraveCollector *self);
 /**
  * lostrave_collector_add_constraint:
+ * @self: a #LostraveCollector
+ * @name: the property or property path constrained
+ * @op: the operator, as for lostrave_query_builder_add_constraint()
+ * @value: the value compared with
  *
- * See lostrave_collector_list_keys().
+ * Adds a condition "@name @op @value" to the collector's query, as
+ * lostrave_query_builder_add_constraint() does.
  */
 gboolean lostrave_collector_add_constraint (
     LostraveCollector *self, const gchar *name, const gchar *op, const GValue *value);
 /**
  * lostrave_collector_add_constraint_with_property:
+ * @self: a #LostraveCollector
+ * @property_a: the property or property path on the left
+ * @op: the operator
+ * @property_b: the property or property path on the right
  *
- * See lostrave_collector_list_keys().
+ * Adds a condition comparing two properties, as
+ * lostrave_query_builder_add_constraint_with_property() does.
  */
 gboolean lostrave_collector_add_constraint_with_property (
     LostraveCollector *self, const gchar *property_a, const gchar *op, const gchar *property_b);
 /**
  * lostrave_collector_begin_group:
+ * @self: a #LostraveCollector
+ * @type: "OR" or "AND", as for lostrave_query_builder_begin_group()
  *
- * See lostrave_collector_list_keys().
+ * Begins a group of conditions, as lostrave_query_builder_begin_group() does.
  */
 gboolean lostrave_collector_begin_group (LostraveCollector *self, const gchar *type);
+/**
+ * lostrave_collector_end_group:
+ * @self: a #LostraveCollector
+ *
+ * Ends the group lostrave_collector_begin_group() began.
+ *
+ * Returns: FALSE (with a warning) when no group is open
+ */
 gboolean lostrave_collector_end_group (LostraveCollector *self);
 /**
  * lostrave_collector_add_order:
+ * @self: a #LostraveCollector
+ * @name: the property or property path to order by
+ * @dir: "ASC" or "DESC", as for lostrave_query_builder_add_order()
  *
- * See lostrave_collector_list_keys().
+ * Orders the query's records, as lostrave_query_builder_add_order() does.
  */
 gboolean lostrave_collector_add_order (LostraveCollector *self, const gchar *name, const gchar *dir);
+/**
+ * lostrave_collector_set_offset:
+ * @self: a #LostraveCollector
+ * @offset: the number of records skipped
+ *
+ * Sets how many records the query skips.
+ *
+ * Returns: TRUE
+ */
 gboolean lostrave_collector_set_offset (LostraveCollector *self, guint offset);
+/**
+ * lostrave_collector_set_limit:
+ * @self: a #LostraveCollector
+ * @limit: the largest number of records
+ *
+ * Sets the largest number of records the query reads.
+ *
+ * Returns: TRUE
+ */
 gboolean lostrave_collector_set_limit (LostraveCollector *self, guint limit);
+/**
+ * lostrave_collector_include_deleted:
+ * @self: a #LostraveCollector
+ *
+ * Lets the query read deleted records too.
+ *
+ * Returns: TRUE
+ */
 gboolean lostrave_collector_include_deleted (LostraveCollector *self);
-/* The number of keys collected by the last execution. */
+/**
+ * lostrave_collector_count:
+ * @self: a #LostraveCollector
+ *
+ * The number of keys the collector holds: those its executions collected and those set with
+ * lostrave_collector_set().
+ *
+ * Returns: the number of keys
+ */
 guint lostrave_collector_count (LostraveCollector *self);
 
 G_END_DECLS

@@ -68,6 +68,10 @@ LostraveConfig *lostrave_config_new (void);
 
 /**
  * lostrave_config_read_file:
+ * @self: a #LostraveConfig
+ * @name: the name of the configuration file, not empty
+ * @user: TRUE for the user's configuration folder, FALSE for the system's
+ * @error: return location for a #GError, or NULL
  *
  * Reads the key file NAME from the user's configuration folder (USER true)
  * or from the system one, over the values SELF holds.  FALSE with *ERROR
@@ -77,18 +81,28 @@ LostraveConfig *lostrave_config_new (void);
 gboolean lostrave_config_read_file (LostraveConfig *self, const gchar *name, gboolean user, GError **error);
 /**
  * lostrave_config_read_file_at_path:
+ * @self: a #LostraveConfig
+ * @filepath: the path of the key file
+ * @error: return location for a #GError, or NULL
  *
  * The same for the key file at FILEPATH.
  */
 gboolean lostrave_config_read_file_at_path (LostraveConfig *self, const gchar *filepath, GError **error);
 /**
  * lostrave_config_read_data:
+ * @self: a #LostraveConfig
+ * @data: the key-file text
+ * @error: return location for a #GError, or NULL
  *
  * The same for key-file text DATA held in memory.
  */
 gboolean lostrave_config_read_data (LostraveConfig *self, const gchar *data, GError **error);
 /**
  * lostrave_config_save_file:
+ * @self: a #LostraveConfig
+ * @name: the name of the configuration file, not empty
+ * @user: TRUE for the user's configuration folder, FALSE for the system's
+ * @error: return location for a #GError, or NULL
  *
  * Writes SELF as the key file NAME in the user's configuration folder
  * (made on demand; USER true) or in the system folder, which must exist.
@@ -98,12 +112,16 @@ gboolean lostrave_config_read_data (LostraveConfig *self, const gchar *data, GEr
 gboolean lostrave_config_save_file (LostraveConfig *self, const gchar *name, gboolean user, GError **error);
 /**
  * lostrave_config_save_file_at_path:
+ * @self: a #LostraveConfig
+ * @filepath: the path of the key file
+ * @error: return location for a #GError, or NULL
  *
  * Writes SELF as a key file at FILEPATH; FALSE with *ERROR set on failure.
  */
 gboolean lostrave_config_save_file_at_path (LostraveConfig *self, const gchar *filepath, GError **error);
 /**
  * lostrave_config_list_files:
+ * @user: TRUE for the user's configuration folder, FALSE for the system's
  *
  * The configuration file names in the user's or the system folder, without
  * hidden, backup and example files: a NULL-terminated array the caller frees
@@ -112,11 +130,19 @@ gboolean lostrave_config_save_file_at_path (LostraveConfig *self, const gchar *f
  * Returns: (transfer full) (array zero-terminated=1) (nullable): the file names, or NULL
  */
 gchar **lostrave_config_list_files (gboolean user);
-/* Makes the blob folder and its 256 two-level hash subfolders; FALSE (with
-   a warning) when no blob folder is set or a folder cannot be made.  */
+/**
+ * lostrave_config_create_blobdir:
+ * @self: a #LostraveConfig
+ *
+ * Makes the blob folder and its 256 two-level hash subfolders; FALSE (with a warning) when no blob
+ * folder is set or a folder cannot be made.
+ *
+ * Returns: TRUE when the folders exist
+ */
 gboolean lostrave_config_create_blobdir (LostraveConfig *self);
 /**
  * lostrave_config_copy:
+ * @self: the configuration to copy
  *
  * A new configuration with SELF's values; the caller owns it.
  *
@@ -126,6 +152,7 @@ LostraveConfig *lostrave_config_copy (LostraveConfig *self);
 
 /**
  * lostrave_config_get_database_name:
+ * @self: a #LostraveConfig
  *
  * Accessors.  The getters return strings SELF owns, valid until the next
  * set of the same value or the end of SELF; the setters copy what they are
@@ -143,12 +170,15 @@ LostraveConfig *lostrave_config_copy (LostraveConfig *self);
 const gchar *lostrave_config_get_database_name (LostraveConfig *self);
 /**
  * lostrave_config_set_database_name:
+ * @self: a #LostraveConfig
+ * @value: the database's name
  *
  * See lostrave_config_get_database_name().
  */
 void lostrave_config_set_database_name (LostraveConfig *self, const gchar *value);
 /**
  * lostrave_config_get_database_type:
+ * @self: a #LostraveConfig
  *
  * See lostrave_config_get_database_name().
  *
@@ -157,12 +187,15 @@ void lostrave_config_set_database_name (LostraveConfig *self, const gchar *value
 const gchar *lostrave_config_get_database_type (LostraveConfig *self);
 /**
  * lostrave_config_set_database_type:
+ * @self: a #LostraveConfig
+ * @type: the name of a supported database type, such as "MySQL" or "SQLite"
  *
  * See lostrave_config_get_database_name().
  */
 void lostrave_config_set_database_type (LostraveConfig *self, const gchar *type);
 /**
  * lostrave_config_get_database_username:
+ * @self: a #LostraveConfig
  *
  * See lostrave_config_get_database_name().
  *
@@ -171,12 +204,15 @@ void lostrave_config_set_database_type (LostraveConfig *self, const gchar *type)
 const gchar *lostrave_config_get_database_username (LostraveConfig *self);
 /**
  * lostrave_config_set_database_username:
+ * @self: a #LostraveConfig
+ * @value: the database user's name
  *
  * See lostrave_config_get_database_name().
  */
 void lostrave_config_set_database_username (LostraveConfig *self, const gchar *value);
 /**
  * lostrave_config_get_database_password:
+ * @self: a #LostraveConfig
  *
  * See lostrave_config_get_database_name().
  *
@@ -185,12 +221,15 @@ void lostrave_config_set_database_username (LostraveConfig *self, const gchar *v
 const gchar *lostrave_config_get_database_password (LostraveConfig *self);
 /**
  * lostrave_config_set_database_password:
+ * @self: a #LostraveConfig
+ * @value: the database user's password
  *
  * See lostrave_config_get_database_name().
  */
 void lostrave_config_set_database_password (LostraveConfig *self, const gchar *value);
 /**
  * lostrave_config_get_database_host:
+ * @self: a #LostraveConfig
  *
  * See lostrave_config_get_database_name().
  *
@@ -199,14 +238,32 @@ void lostrave_config_set_database_password (LostraveConfig *self, const gchar *v
 const gchar *lostrave_config_get_database_host (LostraveConfig *self);
 /**
  * lostrave_config_set_database_host:
+ * @self: a #LostraveConfig
+ * @value: the database server's host name
  *
  * See lostrave_config_get_database_name().
  */
 void lostrave_config_set_database_host (LostraveConfig *self, const gchar *value);
+/**
+ * lostrave_config_get_database_port:
+ * @self: a #LostraveConfig
+ *
+ * The database server's port.
+ *
+ * Returns: the port; 0 for the driver's default
+ */
 guint lostrave_config_get_database_port (LostraveConfig *self);
+/**
+ * lostrave_config_set_database_port:
+ * @self: a #LostraveConfig
+ * @port: the database server's port; 0 for the driver's default
+ *
+ * Sets the database server's port.
+ */
 void lostrave_config_set_database_port (LostraveConfig *self, guint port);
 /**
  * lostrave_config_get_blobdir:
+ * @self: a #LostraveConfig
  *
  * See lostrave_config_get_database_name().
  *
@@ -215,12 +272,15 @@ void lostrave_config_set_database_port (LostraveConfig *self, guint port);
 const gchar *lostrave_config_get_blobdir (LostraveConfig *self);
 /**
  * lostrave_config_set_blobdir:
+ * @self: a #LostraveConfig
+ * @value: the folder of the blob files
  *
  * See lostrave_config_get_database_name().
  */
 void lostrave_config_set_blobdir (LostraveConfig *self, const gchar *value);
 /**
  * lostrave_config_get_logfile:
+ * @self: a #LostraveConfig
  *
  * See lostrave_config_get_database_name().
  *
@@ -229,12 +289,15 @@ void lostrave_config_set_blobdir (LostraveConfig *self, const gchar *value);
 const gchar *lostrave_config_get_logfile (LostraveConfig *self);
 /**
  * lostrave_config_set_logfile:
+ * @self: a #LostraveConfig
+ * @value: the path of the log file
  *
  * See lostrave_config_get_database_name().
  */
 void lostrave_config_set_logfile (LostraveConfig *self, const gchar *value);
 /**
  * lostrave_config_get_loglevel:
+ * @self: a #LostraveConfig
  *
  * See lostrave_config_get_database_name().
  *
@@ -243,18 +306,66 @@ void lostrave_config_set_logfile (LostraveConfig *self, const gchar *value);
 const gchar *lostrave_config_get_loglevel (LostraveConfig *self);
 /**
  * lostrave_config_set_loglevel:
+ * @self: a #LostraveConfig
+ * @value: the name of the log level, as for lostrave_error_parse_loglevel()
  *
  * See lostrave_config_get_database_name().
  */
 void lostrave_config_set_loglevel (LostraveConfig *self, const gchar *value);
+/**
+ * lostrave_config_get_table_create:
+ * @self: a #LostraveConfig
+ *
+ * Returns: the configuration's TableCreate switch: whether the tools that read it create the
+ *   classes' tables
+ */
 gboolean lostrave_config_get_table_create (LostraveConfig *self);
+/**
+ * lostrave_config_set_table_create:
+ * @self: a #LostraveConfig
+ * @toggle: the configuration's TableCreate switch: whether the tools that read it create the
+ *   classes' tables
+ *
+ * Sets the configuration's TableCreate switch: whether the tools that read it create the classes'
+ * tables.
+ */
 void lostrave_config_set_table_create (LostraveConfig *self, gboolean toggle);
+/**
+ * lostrave_config_get_table_update:
+ * @self: a #LostraveConfig
+ *
+ * Returns: the configuration's TableUpdate switch: whether the tools that read it update the
+ *   classes' tables
+ */
 gboolean lostrave_config_get_table_update (LostraveConfig *self);
+/**
+ * lostrave_config_set_table_update:
+ * @self: a #LostraveConfig
+ * @toggle: the configuration's TableUpdate switch: whether the tools that read it update the
+ *   classes' tables
+ *
+ * Sets the configuration's TableUpdate switch: whether the tools that read it update the classes'
+ * tables.
+ */
 void lostrave_config_set_table_update (LostraveConfig *self, gboolean toggle);
+/**
+ * lostrave_config_get_testunit:
+ * @self: a #LostraveConfig
+ *
+ * Returns: the configuration's TestUnit switch, for testing the database and objects
+ */
 gboolean lostrave_config_get_testunit (LostraveConfig *self);
+/**
+ * lostrave_config_set_testunit:
+ * @self: a #LostraveConfig
+ * @toggle: the configuration's TestUnit switch, for testing the database and objects
+ *
+ * Sets the configuration's TestUnit switch, for testing the database and objects.
+ */
 void lostrave_config_set_testunit (LostraveConfig *self, gboolean toggle);
 /**
  * lostrave_config_get_lostrave_username:
+ * @self: a #LostraveConfig
  *
  * See lostrave_config_get_database_name().
  *
@@ -263,12 +374,15 @@ void lostrave_config_set_testunit (LostraveConfig *self, gboolean toggle);
 const gchar *lostrave_config_get_lostrave_username (LostraveConfig *self);
 /**
  * lostrave_config_set_lostrave_username:
+ * @self: a #LostraveConfig
+ * @value: the name of the repository user the connection logs in as
  *
  * See lostrave_config_get_database_name().
  */
 void lostrave_config_set_lostrave_username (LostraveConfig *self, const gchar *value);
 /**
  * lostrave_config_get_lostrave_password:
+ * @self: a #LostraveConfig
  *
  * See lostrave_config_get_database_name().
  *
@@ -277,12 +391,15 @@ void lostrave_config_set_lostrave_username (LostraveConfig *self, const gchar *v
 const gchar *lostrave_config_get_lostrave_password (LostraveConfig *self);
 /**
  * lostrave_config_set_lostrave_password:
+ * @self: a #LostraveConfig
+ * @value: that user's password
  *
  * See lostrave_config_get_database_name().
  */
 void lostrave_config_set_lostrave_password (LostraveConfig *self, const gchar *value);
 /**
  * lostrave_config_get_authtype:
+ * @self: a #LostraveConfig
  *
  * See lostrave_config_get_database_name().
  *
@@ -291,6 +408,7 @@ void lostrave_config_set_lostrave_password (LostraveConfig *self, const gchar *v
 const gchar *lostrave_config_get_authtype (LostraveConfig *self);
 /**
  * lostrave_config_set_authtype:
+ * @self: a #LostraveConfig
  * @authtype: (nullable): the authentication type, or NULL for none
  *
  * See lostrave_config_get_database_name().
@@ -298,6 +416,7 @@ const gchar *lostrave_config_get_authtype (LostraveConfig *self);
 void lostrave_config_set_authtype (LostraveConfig *self, const gchar *authtype);
 /**
  * lostrave_config_get_pamfile:
+ * @self: a #LostraveConfig
  *
  * See lostrave_config_get_database_name().
  *
@@ -306,6 +425,8 @@ void lostrave_config_set_authtype (LostraveConfig *self, const gchar *authtype);
 const gchar *lostrave_config_get_pamfile (LostraveConfig *self);
 /**
  * lostrave_config_set_pamfile:
+ * @self: a #LostraveConfig
+ * @value: the name of the PAM service file
  *
  * See lostrave_config_get_database_name().
  */

@@ -56,6 +56,10 @@ GType lostrave_connection_get_type (void);
 LostraveConnection *lostrave_connection_new (void);
 /**
  * lostrave_connection_open:
+ * @self: a #LostraveConnection without a configuration
+ * @name: the name of a configuration of the system's configuration folder, read as
+ *   lostrave_config_read_file() reads it
+ * @error: return location for a #GError, or NULL
  *
  * Reads the named configuration (or the file at @filepath) and opens it.
  * FALSE with @error set when it cannot be read or opened; failures also
@@ -65,12 +69,18 @@ LostraveConnection *lostrave_connection_new (void);
 gboolean lostrave_connection_open (LostraveConnection *self, const gchar *name, GError **error);
 /**
  * lostrave_connection_open_from_file:
+ * @self: a #LostraveConnection without a configuration
+ * @filepath: the path of the configuration file
+ * @error: return location for a #GError, or NULL
  *
- * See lostrave_connection_open().
+ * Reads the configuration file at @filepath and opens it, as lostrave_connection_open() does with a
+ * named one.
  */
 gboolean lostrave_connection_open_from_file (LostraveConnection *self, const gchar *filepath, GError **error);
 /**
  * lostrave_connection_open_config:
+ * @self: a #LostraveConnection
+ * @config: the configuration to open; the connection keeps a copy
  *
  * Opens a copy of @config (TRUE at once when already open on the same
  * database).  FALSE on failure, reported through the error fields and
@@ -79,12 +89,15 @@ gboolean lostrave_connection_open_from_file (LostraveConnection *self, const gch
 gboolean lostrave_connection_open_config (LostraveConnection *self, LostraveConfig *config);
 /**
  * lostrave_connection_struct_open_config:
+ * @self: a #LostraveConnection
+ * @config: the configuration to open; the connection keeps a reference to it
  *
  * Opens @config itself, taking a reference; failures as above.
  */
 gboolean lostrave_connection_struct_open_config (LostraveConnection *self, LostraveConfig *config);
 /**
  * lostrave_connection_open_all:
+ * @user: TRUE for the configurations of the user's folder, FALSE for the system's
  *
  * Opens every configuration of the user (or system) directory.  Returns a
  * new hash table of name to connection (g_hash_table_unref() it); failures
@@ -93,15 +106,35 @@ gboolean lostrave_connection_struct_open_config (LostraveConnection *self, Lostr
  * Returns: (transfer container) (nullable) (element-type utf8 LostraveConnection): the connections by name
  */
 GHashTable *lostrave_connection_open_all (gboolean user);
-/* Checks the link and reconnects a MySQL server that went away (retrying
-   for up to 50 seconds); FALSE when it cannot. */
+/**
+ * lostrave_connection_reopen:
+ * @self: a #LostraveConnection
+ *
+ * Checks the link and reconnects a MySQL server that went away (retrying for up to 50 seconds);
+ * FALSE when it cannot.
+ *
+ * Returns: TRUE when the link is open
+ */
 gboolean lostrave_connection_reopen (LostraveConnection *self);
-/* Closes the link and emits "disconnected". */
+/**
+ * lostrave_connection_close:
+ * @self: a #LostraveConnection
+ *
+ * Closes the link and emits "disconnected".
+ */
 void lostrave_connection_close (LostraveConnection *self);
-/* Whether the link is open. */
+/**
+ * lostrave_connection_is_connected:
+ * @self: a #LostraveConnection
+ *
+ * Whether the link is open.
+ *
+ * Returns: TRUE when the link is open
+ */
 gboolean lostrave_connection_is_connected (LostraveConnection *self);
 /**
  * lostrave_connection_copy:
+ * @self: the connection to copy
  *
  * Returns a new connection (unref it) sharing @self's link, configuration
  * and settings; errors are then reported on the copy.
@@ -111,6 +144,7 @@ gboolean lostrave_connection_is_connected (LostraveConnection *self);
 LostraveConnection *lostrave_connection_copy (LostraveConnection *self);
 /**
  * lostrave_connection_list_auth_types:
+ * @self: a #LostraveConnection
  * @n_types: (out): where the count is put
  *
  * Names of the authentication types in a new NULL-terminated array (free it
@@ -121,19 +155,71 @@ LostraveConnection *lostrave_connection_copy (LostraveConnection *self);
  */
 gchar **lostrave_connection_list_auth_types (LostraveConnection *self, guint *n_types);
 
-/* Switches the quota, replication, D-Bus and workspace features on or off;
-   the is_enabled_* functions read them. */
+/**
+ * lostrave_connection_enable_quota:
+ * @self: a #LostraveConnection
+ * @toggle: TRUE to switch quotas on, FALSE to switch them off
+ *
+ * Switches the quota, replication, D-Bus and workspace features on or off; the is_enabled_*
+ * functions read them.
+ */
 void lostrave_connection_enable_quota (LostraveConnection *self, gboolean toggle);
+/**
+ * lostrave_connection_enable_replication:
+ * @self: a #LostraveConnection
+ * @toggle: TRUE to switch replication records on, FALSE to switch them off
+ *
+ * Switches the replication records on or off.
+ */
 void lostrave_connection_enable_replication (LostraveConnection *self, gboolean toggle);
+/**
+ * lostrave_connection_enable_dbus:
+ * @self: a #LostraveConnection
+ * @toggle: TRUE to switch D-Bus notices on, FALSE to switch them off
+ *
+ * Switches the D-Bus notices on or off.
+ */
 void lostrave_connection_enable_dbus (LostraveConnection *self, gboolean toggle);
+/**
+ * lostrave_connection_enable_workspace:
+ * @self: a #LostraveConnection
+ * @toggle: TRUE to switch workspaces on, FALSE to switch them off
+ *
+ * Switches the workspaces on or off.
+ */
 void lostrave_connection_enable_workspace (LostraveConnection *self, gboolean toggle);
+/**
+ * lostrave_connection_is_enabled_quota:
+ * @self: a #LostraveConnection
+ *
+ * Returns: whether quotas are on
+ */
 gboolean lostrave_connection_is_enabled_quota (LostraveConnection *self);
+/**
+ * lostrave_connection_is_enabled_replication:
+ * @self: a #LostraveConnection
+ *
+ * Returns: whether replication records are on
+ */
 gboolean lostrave_connection_is_enabled_replication (LostraveConnection *self);
+/**
+ * lostrave_connection_is_enabled_dbus:
+ * @self: a #LostraveConnection
+ *
+ * Returns: whether D-Bus notices are on
+ */
 gboolean lostrave_connection_is_enabled_dbus (LostraveConnection *self);
+/**
+ * lostrave_connection_is_enabled_workspace:
+ * @self: a #LostraveConnection
+ *
+ * Returns: whether workspaces are on
+ */
 gboolean lostrave_connection_is_enabled_workspace (LostraveConnection *self);
 
 /**
  * lostrave_core_connection_get_gda_connection:
+ * @self: a #LostraveConnection
  *
  * The database underneath, for the repository's SQL tool: the open libgda
  * connection (NULL when none; owned by @self), the SQL parser of its
@@ -146,16 +232,23 @@ gboolean lostrave_connection_is_enabled_workspace (LostraveConnection *self);
 struct _GdaConnection *lostrave_core_connection_get_gda_connection (LostraveConnection *self);
 /**
  * lostrave_core_query_parser:
+ * @lorq: a #LostraveConnection
  *
- * See lostrave_core_connection_get_gda_connection().
+ * The SQL parser of the provider of @lorq's libgda connection, made on
+ * first use and owned by @lorq (see
+ * lostrave_core_connection_get_gda_connection()).
  *
  * Returns: (transfer none) (nullable): the parser
  */
 struct _GdaSqlParser *lostrave_core_query_parser (LostraveConnection *lorq);
 /**
  * lostrave_core_query_execute:
+ * @lorq: a #LostraveConnection with an open link
+ * @query: the SQL statement, one that returns no rows
+ * @silent: TRUE to leave a failure unlogged
  *
- * See lostrave_core_connection_get_gda_connection().
+ * Runs @query as it is: the number of rows it changed, -1 when it failed (logged unless @silent), 0
+ * when it did not parse.
  */
 gint lostrave_core_query_execute (LostraveConnection *lorq, const gchar *query, gboolean silent);
 

@@ -42,6 +42,8 @@ struct _LostraveContentManagerJobInterface {
 
 /**
  * lostrave_content_manager_job_get_content_object:
+ * @self: a #LostraveContentManagerJob
+ * @error: return location for a #GError, or NULL
  *
  * Each gives a new reference, or NULL.
  *
@@ -50,6 +52,8 @@ struct _LostraveContentManagerJobInterface {
 GObject *lostrave_content_manager_job_get_content_object (LostraveContentManagerJob *self, GError **error);
 /**
  * lostrave_content_manager_job_get_reference:
+ * @self: a #LostraveContentManagerJob
+ * @error: return location for a #GError, or NULL
  *
  * See lostrave_content_manager_job_get_content_object().
  *
@@ -59,6 +63,8 @@ LostraveObjectReference *lostrave_content_manager_job_get_reference (
     LostraveContentManagerJob *self, GError **error);
 /**
  * lostrave_content_manager_job_get_model:
+ * @self: a #LostraveContentManagerJob
+ * @error: return location for a #GError, or NULL
  *
  * See lostrave_content_manager_job_get_content_object().
  *
@@ -79,6 +85,8 @@ struct _LostraveContentManagerInterface {
 
 /**
  * lostrave_content_manager_get_connection:
+ * @self: a #LostraveContentManager
+ * @error: return location for a #GError, or NULL
  *
  * The manager's connection (a new reference), or NULL.
  *
@@ -87,6 +95,12 @@ struct _LostraveContentManagerInterface {
 LostraveConnection *lostrave_content_manager_get_connection (LostraveContentManager *self, GError **error);
 /**
  * lostrave_content_manager_create_job:
+ * @self: a #LostraveContentManager
+ * @type: the job's type, a #LostraveContentManagerJobType
+ * @content_object: the object the job works on
+ * @reference: the reference of the object the job works on
+ * @model: the model the job works with
+ * @error: return location for a #GError, or NULL
  *
  * A new job of @type (LostraveContentManagerJobType) on @content_object;
  * NULL with @error set for an unknown type.
@@ -113,6 +127,7 @@ struct _LostraveSqlContentManagerJobClass {
 
 /**
  * lostrave_sql_content_manager_job_get_connection:
+ * @self: a #LostraveSqlContentManagerJob
  *
  * The job's connection (a new reference), or NULL.
  *
@@ -138,6 +153,7 @@ G_DECLARE_FINAL_TYPE (LostraveSqlContentManagerJobPurge, lostrave_sql_content_ma
 
 /**
  * lostrave_connection_get_content_manager:
+ * @self: a #LostraveConnection
  *
  * The connection's content manager, made on first request (a new
  * reference).

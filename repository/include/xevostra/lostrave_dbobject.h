@@ -73,6 +73,7 @@ GType lostrave_attachment_get_type (void);
 
 /**
  * lostrave_core_class_get_table:
+ * @klass: the class structure of a registered class
  *
  * Storage attributes of a registered class (a LostraveObjectClass or a
  * class derived from it, as G_OBJECT_GET_CLASS gives it), as its schema
@@ -94,6 +95,7 @@ GType lostrave_attachment_get_type (void);
 const gchar *lostrave_core_class_get_table (gpointer klass);
 /**
  * lostrave_core_class_get_tables:
+ * @klass: the class structure of a registered class
  *
  * See lostrave_core_class_get_table().
  *
@@ -102,6 +104,8 @@ const gchar *lostrave_core_class_get_table (gpointer klass);
 const gchar *lostrave_core_class_get_tables (gpointer klass);
 /**
  * lostrave_core_class_get_property_table:
+ * @klass: the class structure of a registered class
+ * @name: the property's name
  *
  * See lostrave_core_class_get_table().
  *
@@ -110,6 +114,8 @@ const gchar *lostrave_core_class_get_tables (gpointer klass);
 const gchar *lostrave_core_class_get_property_table (gpointer klass, const gchar *name);
 /**
  * lostrave_core_class_get_property_colname:
+ * @klass: the class structure of a registered class
+ * @name: the property's name
  *
  * See lostrave_core_class_get_table().
  *
@@ -118,6 +124,8 @@ const gchar *lostrave_core_class_get_property_table (gpointer klass, const gchar
 const gchar *lostrave_core_class_get_property_colname (gpointer klass, const gchar *name);
 /**
  * lostrave_core_class_get_property_tablefield:
+ * @klass: the class structure of a registered class
+ * @name: the property's name
  *
  * See lostrave_core_class_get_table().
  *

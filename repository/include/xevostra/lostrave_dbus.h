@@ -36,6 +36,9 @@ struct _LostraveDbusClass {
 GType lostrave_dbus_get_type (void);
 /**
  * lostrave_dbus_new:
+ * @lorq: the connection the listener serves
+ * @path: the path of the notices, under the repository's object path prefix
+ * @session: TRUE for the session bus, FALSE for the system bus
  *
  * A listener for the notices at @path (which begins with "/"), on the
  * session bus when @session is TRUE, else on the system bus; NULL without
@@ -46,14 +49,21 @@ GType lostrave_dbus_get_type (void);
 LostraveDbus *lostrave_dbus_new (LostraveConnection *lorq, const gchar *path, gboolean session);
 /**
  * lostrave_dbus_create_dbus:
+ * @lorq: the connection the listener serves
+ * @path: the path of the notices, under the repository's object path prefix
+ * @session: TRUE for the session bus, FALSE for the system bus
  *
- * See lostrave_dbus_new().
+ * The same as lostrave_dbus_new().
  *
  * Returns: (transfer full) (nullable): the dbus, or NULL
  */
 LostraveDbus *lostrave_dbus_create_dbus (LostraveConnection *lorq, const gchar *path, gboolean session);
 /**
  * lostrave_dbus_send:
+ * @lorq: the connection the notice comes from
+ * @path: the path of the notice, under the repository's object path prefix
+ * @message: the notice, UTF-8 text (other text is not sent)
+ * @session: TRUE for the session bus, FALSE for the system bus
  *
  * Announces @message at @path; returns once the notice went out.  Must be
  * called from the thread that may iterate the default main context.
@@ -61,12 +71,16 @@ LostraveDbus *lostrave_dbus_create_dbus (LostraveConnection *lorq, const gchar *
 void lostrave_dbus_send (LostraveConnection *lorq, const gchar *path, const gchar *message, gboolean session);
 /**
  * lostrave_dbus_emit_notified:
+ * @self: a #LostraveDbus
+ * @message: the notice received
+ * @error: unused: the call does not fail
  *
  * The handler of the D-Bus method "emitNotified".
  */
 gboolean lostrave_dbus_emit_notified (LostraveDbus *self, const gchar *message, GError **error);
 /**
  * lostrave_dbus_get_message:
+ * @self: a #LostraveDbus
  *
  * The last notice received (owned by @self), or NULL.
  *
@@ -85,6 +99,8 @@ const gchar *lostrave_dbus_get_name (void);
 gboolean lostrave_dbus_is_enabled (void);
 /**
  * lostrave_core_dbus_send_serialized_object:
+ * @object: the object whose XML is announced
+ * @path: the path of the notice, under the repository's object path prefix
  *
  * Announces @object's XML at @path on the system bus.
  */

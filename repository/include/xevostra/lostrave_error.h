@@ -45,6 +45,8 @@ typedef enum {
 GQuark lostrave_error_generic (void);
 /**
  * lostrave_error_string:
+ * @domain: the error domain; only lostrave_error_generic() has messages of its own
+ * @code: the error code, a #LostraveErrorCode
  *
  * Translated message for @code (static; "" for LORQ_ERR_USER_MESSAGE).
  *
@@ -53,7 +55,11 @@ GQuark lostrave_error_generic (void);
 const gchar *lostrave_error_string (GQuark domain, gint code);
 /**
  * lostrave_set_error: (skip)
+ * @lorq: the connection the error is recorded on
+ * @domain: the error domain, lostrave_error_generic() for the repository's codes
+ * @code: the error code, a #LostraveErrorCode
  * @format: (nullable): the text after the code's message, or NULL
+ * @...: the arguments of @format
  *
  * Records an error on @lorq: error_code, error_text (the code's message
  * followed by @format's text) and error_record.  No signal is emitted.
@@ -62,6 +68,8 @@ void lostrave_set_error (LostraveConnection *lorq, GQuark domain, gint code, con
     G_GNUC_PRINTF (4, 5);
 /**
  * lostrave_error_parse_loglevel:
+ * @levelstring: the level's name, in any case: "error", "critical", "warn" or "warning", "message",
+ *   "info" or "debug"
  *
  * GLib level mask for a level name ("error" ... "debug"); -1 when unknown.
  */
@@ -69,6 +77,8 @@ gint lostrave_error_parse_loglevel (const gchar *levelstring);
 /**
  * lostrave_error_default_log:
  * @domain: (nullable): the log domain, or NULL
+ * @level: the message's level
+ * @msg: the message
  * @ptr: (nullable): the connection, or NULL
  *
  * Log handler writing messages up to the connection's level (@ptr) to its
@@ -77,17 +87,33 @@ gint lostrave_error_parse_loglevel (const gchar *levelstring);
 void lostrave_error_default_log (const gchar *domain, GLogLevelFlags level, const gchar *msg, gpointer ptr);
 /**
  * lorq_info:
+ * @format: the printf format of the message
+ * @...: the arguments of @format
  *
  * Logs an informational message in the repository's log domain.
  */
 void lorq_info (const gchar *format, ...) G_GNUC_PRINTF (1, 2);
 
-/* The last error code of @lorq; set_error records a code with its standard
-   message and emits "error". */
+/**
+ * lostrave_connection_get_error:
+ * @lorq: a #LostraveConnection
+ *
+ * The last error code of @lorq.
+ *
+ * Returns: the code, a #LostraveErrorCode; LORQ_ERR_OK after a success
+ */
 gint lostrave_connection_get_error (LostraveConnection *lorq);
+/**
+ * lostrave_connection_set_error:
+ * @lorq: a #LostraveConnection
+ * @errcode: the code to record, a #LostraveErrorCode
+ *
+ * Records @errcode with its standard message and emits "error".
+ */
 void lostrave_connection_set_error (LostraveConnection *lorq, gint errcode);
 /**
  * lostrave_connection_get_error_string:
+ * @lorq: a #LostraveConnection
  *
  * The last error's text, owned by @lorq.
  *
@@ -96,6 +122,8 @@ void lostrave_connection_set_error (LostraveConnection *lorq, gint errcode);
 const gchar *lostrave_connection_get_error_string (LostraveConnection *lorq);
 /**
  * lostrave_connection_set_loglevel:
+ * @lorq: a #LostraveConnection
+ * @levelstring: the level's name, as for lostrave_error_parse_loglevel()
  * @log_func: (nullable) (scope notified): the handler, or NULL for the default one
  *
  * Sets the level by name and installs @log_func (NULL: the default handler)
@@ -103,9 +131,29 @@ const gchar *lostrave_connection_get_error_string (LostraveConnection *lorq);
  */
 gboolean lostrave_connection_set_loglevel (
     LostraveConnection *lorq, const gchar *levelstring, GLogFunc log_func);
-/* The level mask, and the id of the installed log handler. */
+/**
+ * lostrave_connection_get_loglevel:
+ * @lorq: a #LostraveConnection
+ *
+ * The level mask.
+ *
+ * Returns: the mask of the GLib levels logged
+ */
 guint lostrave_connection_get_loglevel (LostraveConnection *lorq);
+/**
+ * lostrave_connection_set_loghandler:
+ * @lorq: a #LostraveConnection
+ * @id: the id of the installed log handler, as g_log_set_handler() gave it
+ *
+ * Records the id of the installed log handler.
+ */
 void lostrave_connection_set_loghandler (LostraveConnection *lorq, guint id);
+/**
+ * lostrave_connection_get_loghandler:
+ * @lorq: a #LostraveConnection
+ *
+ * Returns: the id of the installed log handler
+ */
 guint lostrave_connection_get_loghandler (LostraveConnection *lorq);
 
 G_END_DECLS

@@ -19,11 +19,29 @@ struct _LostraveJobInterface {
   gboolean (*is_failed) (LostraveJob *self);
 };
 
-/* Whether the job is running now, whether it has run, and whether that
-   run failed; FALSE when the implementation leaves the method out.  They
-   do not block. */
+/**
+ * lostrave_job_is_running:
+ * @self: a #LostraveJob
+ *
+ * Whether the job is running now, whether it has run, and whether that run failed; FALSE when the
+ * implementation leaves the method out.  They do not block.
+ *
+ * Returns: TRUE while the job runs
+ */
 gboolean lostrave_job_is_running (LostraveJob *self);
+/**
+ * lostrave_job_is_executed:
+ * @self: a #LostraveJob
+ *
+ * Returns: TRUE once the job has run
+ */
 gboolean lostrave_job_is_executed (LostraveJob *self);
+/**
+ * lostrave_job_is_failed:
+ * @self: a #LostraveJob
+ *
+ * Returns: TRUE when the job's run failed
+ */
 gboolean lostrave_job_is_failed (LostraveJob *self);
 
 /* A pool of resources (threads) that runs executables in the background.
@@ -40,18 +58,36 @@ struct _LostravePoolInterface {
   LostravePool *(*push) (LostravePool *self, GObject *object, GError **error);
 };
 
+/**
+ * lostrave_pool_get_max_n_resources:
+ * @self: a #LostravePool
+ *
+ * Returns: the most resources the pool uses at once
+ */
 guint lostrave_pool_get_max_n_resources (LostravePool *self);
 /**
  * lostrave_pool_set_max_n_resources:
+ * @self: a #LostravePool
+ * @number: the most resources (threads) the pool may use at once
+ * @error: return location for a #GError, or NULL
  *
  * Both give @self; errors of the thread pool go to @error.
  *
  * Returns: (transfer none): @self
  */
 LostravePool *lostrave_pool_set_max_n_resources (LostravePool *self, guint number, GError **error);
+/**
+ * lostrave_pool_get_n_resources:
+ * @self: a #LostravePool
+ *
+ * Returns: how many resources the pool uses now
+ */
 guint lostrave_pool_get_n_resources (LostravePool *self);
 /**
  * lostrave_pool_push:
+ * @self: a #LostravePool
+ * @object: the executable to run; the pool holds a reference until it has run
+ * @error: return location for a #GError, or NULL
  *
  * Runs @object (an executable) in the background; the pool emits its
  * "execution-end" from the default main context once the work has run.
@@ -65,6 +101,7 @@ G_DECLARE_FINAL_TYPE (LostraveExecutionPool, lostrave_execution_pool, LOSTRAVE, 
 
 /**
  * lostrave_execution_pool_new:
+ * @max_n_threads: the most threads the pool runs at once
  *
  * A pool running executables on at most @max_n_threads threads. Dropping
  * its last reference waits until the queued work has run.

@@ -99,6 +99,9 @@ GType lostrave_key_config_file_context_get_type (void);
 
 /**
  * lostrave_key_config_construct: (skip)
+ * @object_type: the subclass to instantiate, derived from #LostraveKeyConfig
+ * @context: the context the configuration lives in
+ * @path: the configuration's name in @context
  *
  * For subclasses: a new configuration named @path in @context (unref it).
  *
@@ -108,6 +111,10 @@ LostraveKeyConfig *lostrave_key_config_construct (
     GType object_type, LostraveKeyConfigContext *context, const gchar *path);
 /**
  * lostrave_key_config_set_value:
+ * @self: a #LostraveKeyConfig
+ * @group: the group's name
+ * @key: the key's name
+ * @value: the new value, copied
  *
  * Sets @key of @group to a copy of @value; get_value returns a new copy
  * (g_free() it) or NULL when absent.
@@ -116,14 +123,21 @@ void lostrave_key_config_set_value (
     LostraveKeyConfig *self, const gchar *group, const gchar *key, const gchar *value);
 /**
  * lostrave_key_config_get_value:
+ * @self: a #LostraveKeyConfig
+ * @group: the group's name
+ * @key: the key's name
  *
- * See lostrave_key_config_set_value().
+ * A new copy of the value of @key of @group (g_free() it), or NULL when absent.
  *
  * Returns: (transfer full) (nullable): the value, or NULL
  */
 gchar *lostrave_key_config_get_value (LostraveKeyConfig *self, const gchar *group, const gchar *key);
 /**
  * lostrave_key_config_set_comment:
+ * @self: a #LostraveKeyConfig
+ * @group: the group's name
+ * @key: the key's name
+ * @comment: the comment, copied
  *
  * Sets (copying) or returns a new copy of the comment above @key (g_free()
  * it; NULL when absent).  A failure to set it is logged.
@@ -132,14 +146,18 @@ void lostrave_key_config_set_comment (
     LostraveKeyConfig *self, const gchar *group, const gchar *key, const gchar *comment);
 /**
  * lostrave_key_config_get_comment:
+ * @self: a #LostraveKeyConfig
+ * @group: the group's name
+ * @key: the key's name
  *
- * See lostrave_key_config_set_comment().
+ * A new copy of the comment above @key of @group (g_free() it), or NULL when absent.
  *
  * Returns: (transfer full) (nullable): the comment, or NULL
  */
 gchar *lostrave_key_config_get_comment (LostraveKeyConfig *self, const gchar *group, const gchar *key);
 /**
  * lostrave_key_config_list_groups:
+ * @self: a #LostraveKeyConfig
  * @n_groups: (out) (optional): where the count is put, or NULL
  *
  * The group names in a new NULL-terminated array (g_strfreev() it);
@@ -150,6 +168,8 @@ gchar *lostrave_key_config_get_comment (LostraveKeyConfig *self, const gchar *gr
 gchar **lostrave_key_config_list_groups (LostraveKeyConfig *self, gint *n_groups);
 /**
  * lostrave_key_config_group_exists:
+ * @self: a #LostraveKeyConfig
+ * @name: the group's name
  *
  * Whether group @name exists; delete_group removes it (FALSE, logged, when
  * absent).
@@ -157,15 +177,24 @@ gchar **lostrave_key_config_list_groups (LostraveKeyConfig *self, gint *n_groups
 gboolean lostrave_key_config_group_exists (LostraveKeyConfig *self, const gchar *name);
 /**
  * lostrave_key_config_delete_group:
+ * @self: a #LostraveKeyConfig
+ * @name: the group's name
  *
- * See lostrave_key_config_group_exists().
+ * Removes group @name with its keys; FALSE, logged, when absent.
  */
 gboolean lostrave_key_config_delete_group (LostraveKeyConfig *self, const gchar *name);
-/* Writes the configuration to its file, creating the directory when new;
-   FALSE when it cannot be written. */
+/**
+ * lostrave_key_config_store:
+ * @self: a #LostraveKeyConfig
+ *
+ * Writes the configuration to its file, creating the directory when new; FALSE when it cannot be
+ * written.
+ */
 gboolean lostrave_key_config_store (LostraveKeyConfig *self);
 /**
  * lostrave_key_config_load_from_data:
+ * @self: a #LostraveKeyConfig
+ * @data: the key-file text
  *
  * Parses @data into a configuration not read from a file; FALSE for one
  * read from a file or on a parse failure.
@@ -173,6 +202,7 @@ gboolean lostrave_key_config_store (LostraveKeyConfig *self);
 gboolean lostrave_key_config_load_from_data (LostraveKeyConfig *self, const gchar *data);
 /**
  * lostrave_key_config_to_data:
+ * @self: a #LostraveKeyConfig
  *
  * The configuration as key-file text (g_free() it); NULL when it was not
  * read from a file.
@@ -183,6 +213,8 @@ gchar *lostrave_key_config_to_data (LostraveKeyConfig *self);
 
 /**
  * lostrave_key_config_context_construct: (skip)
+ * @object_type: the subclass to instantiate, derived from #LostraveKeyConfigContext
+ * @context_path: the directory the configurations live in
  *
  * For subclasses: a new context rooted at @context_path (unref it).
  *
@@ -192,6 +224,7 @@ LostraveKeyConfigContext *lostrave_key_config_context_construct (
     GType object_type, const gchar *context_path);
 /**
  * lostrave_key_config_context_get_context_path:
+ * @self: a #LostraveKeyConfigContext
  *
  * The context's root directory, owned by the context.
  *
@@ -200,6 +233,7 @@ LostraveKeyConfigContext *lostrave_key_config_context_construct (
 const gchar *lostrave_key_config_context_get_context_path (LostraveKeyConfigContext *self);
 /**
  * lostrave_key_config_context_list_key_config:
+ * @self: a #LostraveKeyConfigContext
  * @n_configs: (out) (optional): where the count is put, or NULL
  *
  * Names of the configurations under the context in a new NULL-terminated
@@ -211,6 +245,9 @@ gchar **lostrave_key_config_context_list_key_config (LostraveKeyConfigContext *s
 
 /**
  * lostrave_key_config_file_new:
+ * @context: the context whose directory holds the file
+ * @path: the configuration's name, a plain name without folders
+ * @error: return location for a #GError, or NULL
  *
  * Returns a new configuration (unref it) for the file @path (".mcfg"
  * added) under @context, read when it exists.  NULL with @error set when
@@ -222,8 +259,12 @@ LostraveKeyConfigFile *lostrave_key_config_file_new (
     LostraveKeyConfigFileContext *context, const gchar *path, GError **error);
 /**
  * lostrave_key_config_file_construct: (skip)
+ * @object_type: the subclass to instantiate, derived from #LostraveKeyConfigFile
+ * @context: the context whose directory holds the file
+ * @path: the configuration's name, a plain name without folders
+ * @error: return location for a #GError, or NULL
  *
- * See lostrave_key_config_file_new().
+ * For subclasses: as lostrave_key_config_file_new(), an instance of @object_type.
  *
  * Returns: (transfer full) (nullable): the new key config file, or NULL
  */
@@ -231,6 +272,8 @@ LostraveKeyConfigFile *lostrave_key_config_file_construct (
     GType object_type, LostraveKeyConfigFileContext *context, const gchar *path, GError **error);
 /**
  * lostrave_key_config_file_context_new:
+ * @context_path: the absolute path of the directory
+ * @error: return location for a #GError, or NULL
  *
  * Returns a new context (unref it) for the absolute directory
  * @context_path; NULL with @error set for a relative one.
@@ -241,8 +284,11 @@ LostraveKeyConfigFileContext *lostrave_key_config_file_context_new (
     const gchar *context_path, GError **error);
 /**
  * lostrave_key_config_file_context_construct: (skip)
+ * @object_type: the subclass to instantiate, derived from #LostraveKeyConfigFileContext
+ * @context_path: the absolute path of the directory
+ * @error: return location for a #GError, or NULL
  *
- * See lostrave_key_config_file_context_new().
+ * For subclasses: as lostrave_key_config_file_context_new(), an instance of @object_type.
  *
  * Returns: (transfer full) (nullable): the new key config file context, or NULL
  */

@@ -38,6 +38,7 @@ struct _LostraveLokanterClass {
 GType lostrave_lokanter_get_type (void);
 /**
  * lostrave_lokanter_new:
+ * @lorq: the connection the recorder writes to
  *
  * Returns a new replication recorder on @lorq (unref it).
  *
@@ -46,6 +47,9 @@ GType lostrave_lokanter_get_type (void);
 LostraveLokanter *lostrave_lokanter_new (LostraveConnection *lorq);
 /**
  * lostrave_lokanter_create_object_info:
+ * @self: a #LostraveLokanter
+ * @object: the object created
+ * @error: return location for a #GError, or NULL
  *
  * Records that @object was created (or had @action done to it, for update).
  * FALSE with @error set when the record cannot be written.
@@ -54,8 +58,13 @@ gboolean lostrave_lokanter_create_object_info (
     LostraveLokanter *self, LostraveDBObject *object, GError **error);
 /**
  * lostrave_lokanter_update_object_info:
+ * @self: a #LostraveLokanter
+ * @object: the object acted on
+ * @action: what was done to it, a #LostraveObjectAction
+ * @error: return location for a #GError, or NULL
  *
- * See lostrave_lokanter_create_object_info().
+ * Records that @action was done to @object.  FALSE with @error set when the record cannot be
+ * written.
  */
 gboolean lostrave_lokanter_update_object_info (
     LostraveLokanter *self, LostraveDBObject *object, guint action, GError **error);

@@ -33,6 +33,7 @@ struct _LostraveMetadataClass {
 GType lostrave_metadata_get_type (void);
 /**
  * lostrave_metadata_new:
+ * @object: the object the metadata describes; only a weak reference is held
  *
  * A new metadata record (transfer full, unref it) for @object on
  * @object's connection.  The record follows @object's create, update,

@@ -19,6 +19,7 @@ struct _LostraveModelInterface {
 
 /**
  * lostrave_model_get_name:
+ * @self: a #LostraveModel
  *
  * The model's name, owned by the model.
  *
@@ -39,6 +40,7 @@ struct _LostraveModelReferenceInterface {
 
 /**
  * lostrave_model_reference_get_id:
+ * @self: a #LostraveModelReference
  *
  * The identifier text, owned by the reference.
  *
@@ -47,6 +49,8 @@ struct _LostraveModelReferenceInterface {
 const gchar *lostrave_model_reference_get_id (LostraveModelReference *self);
 /**
  * lostrave_model_reference_get_id_value:
+ * @self: a #LostraveModelReference
+ * @error: return location for a #GError, or NULL
  *
  * A new value (free it with g_value_unset() and g_free()) holding the
  * identifier typed: a string for a GUID, an unsigned integer for digits.
@@ -61,6 +65,8 @@ G_DECLARE_FINAL_TYPE (LostraveObjectReference, lostrave_object_reference, LOSTRA
 
 /**
  * lostrave_object_reference_new:
+ * @id: the object's identifier: a GUID or an unsigned number in digits
+ * @name: the name of the object's model (its class)
  * @workspace: (nullable): the workspace, or NULL
  *
  * A new reference to the object of model @name with identifier @id, in
@@ -72,6 +78,7 @@ LostraveObjectReference *lostrave_object_reference_new (
     const gchar *id, const gchar *name, LostraveWorkspace *workspace);
 /**
  * lostrave_object_reference_get_workspace:
+ * @self: a #LostraveObjectReference
  *
  * The workspace (a new reference), or NULL.
  *

@@ -51,6 +51,7 @@ struct _LostraveQueryConstraintSimpleInterface {
 
 /**
  * lostrave_query_storage_new:
+ * @classname: the name of the stored class
  *
  * Returns a new storage (unref it) for the stored class @classname, or NULL
  * (with a warning) when the class is unknown.
@@ -61,6 +62,8 @@ LostraveQueryStorage *lostrave_query_storage_new (const gchar *classname);
 
 /**
  * lostrave_query_holder_get_value:
+ * @self: a #LostraveQueryHolder
+ * @value: an unset (zero-filled) #GValue the held value is copied into
  *
  * Copies the held value into @value, which must be unset (zero-filled); the
  * caller unsets it.  set_value stores a copy; FALSE when refused.
@@ -68,13 +71,16 @@ LostraveQueryStorage *lostrave_query_storage_new (const gchar *classname);
 void lostrave_query_holder_get_value (LostraveQueryHolder *self, GValue *value);
 /**
  * lostrave_query_holder_set_value:
+ * @self: a #LostraveQueryHolder
+ * @value: the value to hold; copied
  *
- * See lostrave_query_holder_get_value().
+ * Stores a copy of @value; FALSE when refused.
  */
 gboolean lostrave_query_holder_set_value (LostraveQueryHolder *self, const GValue *value);
 
 /**
  * lostrave_query_property_new:
+ * @property: the property's name, or a path of names joined by "."
  * @storage: (nullable): the storage, or NULL
  *
  * Returns a new property reference (unref it) to @property of @storage
@@ -87,15 +93,16 @@ LostraveQueryProperty *lostrave_query_property_new (const gchar *property, Lostr
 /**
  * lostrave_query_value_new:
  *
- * Returns a new value holder (unref it), empty or holding a copy of @value.
+ * Returns a new empty value holder (unref it).
  *
  * Returns: (transfer full): the new query value
  */
 LostraveQueryValue *lostrave_query_value_new (void);
 /**
  * lostrave_query_value_create_with_value:
+ * @value: the value to hold; copied
  *
- * See lostrave_query_value_new().
+ * Returns a new value holder (unref it) holding a copy of @value.
  *
  * Returns: (transfer full): the query value
  */
@@ -103,6 +110,7 @@ LostraveQueryValue *lostrave_query_value_create_with_value (const GValue *value)
 
 /**
  * lostrave_query_constraint_simple_list_constraints:
+ * @self: a #LostraveQueryConstraintSimple
  * @n_objects: (out) (optional): where the count is put, or NULL
  *
  * The members of a group in a new array (g_free() it; the members stay the
@@ -115,6 +123,9 @@ LostraveQueryConstraintSimple **lostrave_query_constraint_simple_list_constraint
 
 /**
  * lostrave_query_constraint_new:
+ * @property: the constrained property
+ * @op: the operator, such as "=", "<>" or "LIKE"
+ * @holder: the holder of the value, or the property, compared with
  * @storage: (nullable): the storage, or NULL
  *
  * Returns a new constraint "@property @op @holder" (unref it), references
@@ -126,6 +137,7 @@ LostraveQueryConstraint *lostrave_query_constraint_new (LostraveQueryProperty *p
     LostraveQueryHolder *holder, LostraveQueryStorage *storage);
 /**
  * lostrave_query_constraint_get_property:
+ * @self: a #LostraveQueryConstraint
  *
  * Accessors; the objects and operator returned are owned by the constraint.
  *
@@ -134,6 +146,7 @@ LostraveQueryConstraint *lostrave_query_constraint_new (LostraveQueryProperty *p
 LostraveQueryProperty *lostrave_query_constraint_get_property (LostraveQueryConstraint *self);
 /**
  * lostrave_query_constraint_get_storage:
+ * @self: a #LostraveQueryConstraint
  *
  * See lostrave_query_constraint_get_property().
  *
@@ -142,6 +155,7 @@ LostraveQueryProperty *lostrave_query_constraint_get_property (LostraveQueryCons
 LostraveQueryStorage *lostrave_query_constraint_get_storage (LostraveQueryConstraint *self);
 /**
  * lostrave_query_constraint_get_operator:
+ * @self: a #LostraveQueryConstraint
  *
  * See lostrave_query_constraint_get_property().
  *
@@ -150,6 +164,8 @@ LostraveQueryStorage *lostrave_query_constraint_get_storage (LostraveQueryConstr
 const gchar *lostrave_query_constraint_get_operator (LostraveQueryConstraint *self);
 /**
  * lostrave_query_constraint_set_property:
+ * @self: a #LostraveQueryConstraint
+ * @property: the new property
  *
  * Replace a part, taking a reference (a property also brings its storage);
  * FALSE for an unknown operator.
@@ -158,12 +174,16 @@ gboolean lostrave_query_constraint_set_property (
     LostraveQueryConstraint *self, LostraveQueryProperty *property);
 /**
  * lostrave_query_constraint_set_storage:
+ * @self: a #LostraveQueryConstraint
+ * @storage: the new storage, referenced; NULL drops the constraint's storage
  *
  * See lostrave_query_constraint_set_property().
  */
 gboolean lostrave_query_constraint_set_storage (LostraveQueryConstraint *self, LostraveQueryStorage *storage);
 /**
  * lostrave_query_constraint_set_operator:
+ * @self: a #LostraveQueryConstraint
+ * @op: the new operator
  *
  * See lostrave_query_constraint_set_property().
  */
@@ -172,17 +192,18 @@ gboolean lostrave_query_constraint_set_operator (LostraveQueryConstraint *self, 
 /**
  * lostrave_query_constraint_group_new:
  *
- * Returns a new group (unref it): AND and empty, or of @type ("AND"/"OR",
- * any case) with the given NULL-terminated or counted constraints.
- * new_valist returns NULL for another type.
+ * Returns a new empty group of type "AND" (unref it).
  *
  * Returns: (transfer full): the group
  */
 LostraveQueryConstraintGroup *lostrave_query_constraint_group_new (void);
 /**
  * lostrave_query_constraint_group_new_valist: (skip)
+ * @type: the group's type, "AND" or "OR" in any case
+ * @first: the first constraint
+ * @...: further constraints, ended by NULL
  *
- * See lostrave_query_constraint_group_new().
+ * Returns a new group (unref it) of @type with the given constraints, each referenced.
  *
  * Returns: (transfer full) (nullable): the group, or NULL for an unknown type
  */
@@ -190,9 +211,12 @@ LostraveQueryConstraintGroup *lostrave_query_constraint_group_new_valist (
     const gchar *type, LostraveQueryConstraintSimple *first, ...) G_GNUC_NULL_TERMINATED;
 /**
  * lostrave_query_constraint_group_new_with_constraints:
+ * @type: the group's type, "AND" or "OR" in any case
  * @constraints: (array length=n_constraints): the constraints
+ * @n_constraints: the number of @constraints
  *
- * See lostrave_query_constraint_group_new().
+ * Returns a new group (unref it) of @type (left "AND" for an unknown type) with the given
+ * constraints, each referenced.
  *
  * Returns: (transfer full): the group
  */
@@ -200,6 +224,7 @@ LostraveQueryConstraintGroup *lostrave_query_constraint_group_new_with_constrain
     const gchar *type, LostraveQueryConstraintSimple **constraints, guint n_constraints);
 /**
  * lostrave_query_constraint_group_get_group_type:
+ * @self: a #LostraveQueryConstraintGroup
  *
  * The group's type, owned by it; the setter returns FALSE for an unknown type.
  *
@@ -208,13 +233,17 @@ LostraveQueryConstraintGroup *lostrave_query_constraint_group_new_with_constrain
 const gchar *lostrave_query_constraint_group_get_group_type (LostraveQueryConstraintGroup *self);
 /**
  * lostrave_query_constraint_group_set_group_type:
+ * @self: a #LostraveQueryConstraintGroup
+ * @type: the new type, "AND" or "OR" in any case
  *
- * See lostrave_query_constraint_group_get_group_type().
+ * Sets the group's type; FALSE for an unknown type.
  */
 gboolean lostrave_query_constraint_group_set_group_type (
     LostraveQueryConstraintGroup *self, const gchar *type);
 /**
  * lostrave_query_constraint_group_add_constraint:
+ * @self: a #LostraveQueryConstraintGroup
+ * @constraint: the constraint to append
  *
  * Appends constraints, taking a reference to each; TRUE when added.
  */
@@ -222,7 +251,9 @@ gboolean lostrave_query_constraint_group_add_constraint (
     LostraveQueryConstraintGroup *self, LostraveQueryConstraintSimple *constraint);
 /**
  * lostrave_query_constraint_group_add_constraints:
+ * @self: a #LostraveQueryConstraintGroup
  * @constraints: (array length=n_constraints): the constraints
+ * @n_constraints: the number of @constraints
  *
  * See lostrave_query_constraint_group_add_constraint().
  */

@@ -55,6 +55,8 @@ struct _LostraveQueryBuilderClass {
 GType lostrave_query_builder_get_type (void);
 /**
  * lostrave_query_builder_new:
+ * @lorq: the connection the builder queries
+ * @classname: the name of the stored class whose objects are looked for
  *
  * A new builder for the stored class @classname (unref it), or NULL with
  * the connection's error set.
@@ -64,8 +66,10 @@ GType lostrave_query_builder_get_type (void);
 LostraveQueryBuilder *lostrave_query_builder_new (LostraveConnection *lorq, const gchar *classname);
 /**
  * lostrave_query_builder_create_builder:
+ * @lorq: the connection the builder queries
+ * @classname: the name of the stored class whose objects are looked for
  *
- * See lostrave_query_builder_new().
+ * The same as lostrave_query_builder_new().
  *
  * Returns: (transfer full) (nullable): the query builder, or NULL
  */
@@ -73,6 +77,10 @@ LostraveQueryBuilder *lostrave_query_builder_create_builder (
     LostraveConnection *lorq, const gchar *classname);
 /**
  * lostrave_query_builder_add_constraint:
+ * @self: a #LostraveQueryBuilder
+ * @name: the property or property path constrained
+ * @op: the operator
+ * @value: the value compared with; copied
  *
  * A condition "@name @op @value": @name is a property or a path of up to
  * three names joined by "." through links and "metadata", "attachment" or
@@ -83,31 +91,68 @@ gboolean lostrave_query_builder_add_constraint (
     LostraveQueryBuilder *self, const gchar *name, const gchar *op, const GValue *value);
 /**
  * lostrave_query_builder_add_constraint_with_property:
+ * @self: a #LostraveQueryBuilder
+ * @property_a: the property or property path on the left
+ * @op: the operator, as for lostrave_query_builder_add_constraint()
+ * @property_b: the property or property path on the right
  *
- * See lostrave_query_builder_add_constraint().
+ * A condition "@property_a @op @property_b" comparing two properties; the names and operators are
+ * those of lostrave_query_builder_add_constraint().
  */
 gboolean lostrave_query_builder_add_constraint_with_property (
     LostraveQueryBuilder *self, const gchar *property_a, const gchar *op, const gchar *property_b);
 /**
  * lostrave_query_builder_begin_group:
+ * @self: a #LostraveQueryBuilder
  * @type: (nullable): "OR" or "AND", or NULL for "OR"
  *
  * Groups of constraints joined by @type ("OR" when NULL, or "AND").
  */
 gboolean lostrave_query_builder_begin_group (LostraveQueryBuilder *self, const gchar *type);
+/**
+ * lostrave_query_builder_end_group:
+ * @self: a #LostraveQueryBuilder
+ *
+ * Ends the group lostrave_query_builder_begin_group() began.
+ *
+ * Returns: FALSE (with a warning) when no group is open
+ */
 gboolean lostrave_query_builder_end_group (LostraveQueryBuilder *self);
 /**
  * lostrave_query_builder_add_order:
+ * @self: a #LostraveQueryBuilder
+ * @name: the property or property path to order by
  * @dir: (nullable): "ASC" or "DESC", or NULL for "ASC"
  *
  * @dir is "ASC" (also when NULL) or "DESC".
  */
 gboolean lostrave_query_builder_add_order (LostraveQueryBuilder *self, const gchar *name, const gchar *dir);
+/**
+ * lostrave_query_builder_set_limit:
+ * @self: a #LostraveQueryBuilder
+ * @limit: the largest number of objects; G_MAXUINT32 (the default) for no limit
+ *
+ * Sets the largest number of objects an execution gives.
+ */
 void lostrave_query_builder_set_limit (LostraveQueryBuilder *self, guint limit);
+/**
+ * lostrave_query_builder_set_offset:
+ * @self: a #LostraveQueryBuilder
+ * @offset: the number of matching objects skipped
+ *
+ * Sets how many matching objects an execution skips.
+ */
 void lostrave_query_builder_set_offset (LostraveQueryBuilder *self, guint offset);
+/**
+ * lostrave_query_builder_include_deleted:
+ * @self: a #LostraveQueryBuilder
+ *
+ * Lets the executions give deleted objects too.
+ */
 void lostrave_query_builder_include_deleted (LostraveQueryBuilder *self);
 /**
  * lostrave_query_builder_execute:
+ * @self: a #LostraveQueryBuilder
  * @n_objects: (out) (optional): where the count is put, or NULL
  *
  * The matching objects in a new NULL-terminated array of new references
@@ -117,17 +162,26 @@ void lostrave_query_builder_include_deleted (LostraveQueryBuilder *self);
  * Returns: (transfer full) (array zero-terminated=1) (nullable): the objects
  */
 GObject **lostrave_query_builder_execute (LostraveQueryBuilder *self, guint *n_objects);
+/**
+ * lostrave_query_builder_count:
+ * @self: a #LostraveQueryBuilder
+ *
+ * Returns: the number of matching objects; 0 on failure, with the connection's error set
+ */
 guint lostrave_query_builder_count (LostraveQueryBuilder *self);
 /**
  * lostrave_query_builder_get_type_name:
+ * @self: a #LostraveQueryBuilder
  *
- * See lostrave_query_builder_execute().
+ * The name of the class the builder looks for, owned by the type system.
  *
  * Returns: (transfer none): the class name
  */
 const gchar *lostrave_query_builder_get_type_name (LostraveQueryBuilder *self);
 /**
  * lostrave_query_builder_get_object_select:
+ * @self: a #LostraveQueryBuilder
+ * @mode: which statement: 0 objects, 1 count, 2 collector
  *
  * The select list of the statement in @mode (0 objects, 1 count, 2
  * collector); g_free() it.
@@ -145,6 +199,12 @@ gchar *lostrave_query_builder_get_object_select (LostraveQueryBuilder *self, gui
  * Returns: (transfer full): the new private state
  */
 LostraveQueryBuilderPrivate *lostrave_query_builder_private_new (void);
+/**
+ * lostrave_query_builder_free:
+ * @self: a #LostraveQueryBuilder whose private state is released
+ *
+ * The builder class's finalizer: releases the builder's private state.
+ */
 void lostrave_query_builder_free (LostraveQueryBuilder *self);
 
 /* The constraints of a builder (opaque objects), and the groups that join
@@ -156,6 +216,7 @@ typedef struct _LostraveGroupConstraint LostraveGroupConstraint;
 GType lostrave_group_constraint_get_type (void);
 /**
  * lostrave_group_constraint_new:
+ * @type: the group's type, "OR" or "AND"
  *
  * The constraints of a builder (opaque objects), and the groups that join
  * them: a group of type "OR" or "AND" (NULL with a warning for any other
@@ -167,6 +228,7 @@ GType lostrave_group_constraint_get_type (void);
 LostraveGroupConstraint *lostrave_group_constraint_new (const gchar *type);
 /**
  * lostrave_group_constraint_add_constraint:
+ * @self: a #LostraveGroupConstraint
  * @constraint: (transfer full): the constraint, taken over
  *
  * The constraints of a builder (opaque objects), and the groups that join

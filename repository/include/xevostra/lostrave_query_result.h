@@ -50,6 +50,8 @@ struct _LostraveQueryColumnInterface {
 
 /**
  * lostrave_query_selector_get_query_result:
+ * @self: a #LostraveQuerySelector
+ * @error: return location for a #GError, or NULL
  *
  * Each call goes to the implementation of the instance's class.  Returned
  * results, columns, rows, arrays and connections are new (the caller
@@ -60,16 +62,18 @@ struct _LostraveQueryColumnInterface {
 LostraveQueryResult *lostrave_query_selector_get_query_result (LostraveQuerySelector *self, GError **error);
 /**
  * lostrave_query_selector_get_connection:
+ * @self: a #LostraveQuerySelector
  *
- * See lostrave_query_selector_get_query_result().
+ * The selector's connection, a new reference.
  *
  * Returns: (transfer full) (nullable): the connection, or NULL
  */
 LostraveConnection *lostrave_query_selector_get_connection (LostraveQuerySelector *self);
 /**
  * lostrave_query_selector_get_query_string:
+ * @self: a #LostraveQuerySelector
  *
- * See lostrave_query_selector_get_query_result().
+ * The text of the selector's statement, owned by the implementation.
  *
  * Returns: (transfer none) (nullable): the statement text, or NULL
  */
@@ -77,7 +81,9 @@ const gchar *lostrave_query_selector_get_query_string (LostraveQuerySelector *se
 
 /**
  * lostrave_query_result_get_objects:
+ * @self: a #LostraveQueryResult
  * @n_objects: (out) (optional): where the count is put, or NULL
+ * @error: return location for a #GError, or NULL
  *
  * A result's objects, columns, rows (arrays of *N_ entries) and column
  * names.
@@ -87,9 +93,11 @@ const gchar *lostrave_query_selector_get_query_string (LostraveQuerySelector *se
 GObject **lostrave_query_result_get_objects (LostraveQueryResult *self, guint *n_objects, GError **error);
 /**
  * lostrave_query_result_get_columns:
+ * @self: a #LostraveQueryResult
  * @n_col: (out) (optional): where the count is put, or NULL
+ * @error: return location for a #GError, or NULL
  *
- * See lostrave_query_result_get_objects().
+ * The result's columns, in a new array of new references.
  *
  * Returns: (transfer full) (nullable) (array length=n_col): the array, or NULL with @error set
  */
@@ -97,18 +105,22 @@ LostraveQueryColumn **lostrave_query_result_get_columns (
     LostraveQueryResult *self, guint *n_col, GError **error);
 /**
  * lostrave_query_result_get_rows:
+ * @self: a #LostraveQueryResult
  * @n_row: (out) (optional): where the count is put, or NULL
+ * @error: return location for a #GError, or NULL
  *
- * See lostrave_query_result_get_objects().
+ * The result's rows, in a new array of new references.
  *
  * Returns: (transfer full) (nullable) (array length=n_row): the array, or NULL with @error set
  */
 LostraveQueryRow **lostrave_query_result_get_rows (LostraveQueryResult *self, guint *n_row, GError **error);
 /**
  * lostrave_query_result_get_column_names:
+ * @self: a #LostraveQueryResult
  * @n_col: (out) (optional): where the count is put, or NULL
+ * @error: return location for a #GError, or NULL
  *
- * See lostrave_query_result_get_objects().
+ * The names of the result's columns, in a new array; the names stay the implementation's.
  *
  * Returns: (transfer container) (nullable) (array length=n_col): the names, or NULL with @error set
  */
@@ -117,6 +129,9 @@ const gchar **lostrave_query_result_get_column_names (
 
 /**
  * lostrave_query_row_get_value:
+ * @self: a #LostraveQueryRow
+ * @column_name: the name of the column
+ * @error: return location for a #GError, or NULL
  *
  * A row's value or object in column COLUMN_NAME, and all its values.
  *
@@ -125,16 +140,21 @@ const gchar **lostrave_query_result_get_column_names (
 const GValue *lostrave_query_row_get_value (LostraveQueryRow *self, const gchar *column_name, GError **error);
 /**
  * lostrave_query_row_get_values:
+ * @self: a #LostraveQueryRow
+ * @error: return location for a #GError, or NULL
  *
- * See lostrave_query_row_get_value().
+ * All the row's values, in a new array.
  *
  * Returns: (transfer full) (nullable): the values
  */
 GValueArray *lostrave_query_row_get_values (LostraveQueryRow *self, GError **error);
 /**
  * lostrave_query_row_get_object:
+ * @self: a #LostraveQueryRow
+ * @column_name: the name of the column
+ * @error: return location for a #GError, or NULL
  *
- * See lostrave_query_row_get_value().
+ * The object the row's column @column_name holds, a new reference.
  *
  * Returns: (transfer full) (nullable): the object, or NULL
  */
@@ -142,6 +162,8 @@ GObject *lostrave_query_row_get_object (LostraveQueryRow *self, const gchar *col
 
 /**
  * lostrave_query_column_get_query_property:
+ * @self: a #LostraveQueryColumn
+ * @error: return location for a #GError, or NULL
  *
  * What a column selects: the query property, its name and its
  * qualifier.
@@ -151,16 +173,20 @@ GObject *lostrave_query_row_get_object (LostraveQueryRow *self, const gchar *col
 LostraveQueryProperty *lostrave_query_column_get_query_property (LostraveQueryColumn *self, GError **error);
 /**
  * lostrave_query_column_get_name:
+ * @self: a #LostraveQueryColumn
+ * @error: return location for a #GError, or NULL
  *
- * See lostrave_query_column_get_query_property().
+ * The column's name, owned by the implementation.
  *
  * Returns: (transfer none): the name
  */
 const gchar *lostrave_query_column_get_name (LostraveQueryColumn *self, GError **error);
 /**
  * lostrave_query_column_get_qualifier:
+ * @self: a #LostraveQueryColumn
+ * @error: return location for a #GError, or NULL
  *
- * See lostrave_query_column_get_query_property().
+ * The table alias the column is read under, owned by the implementation.
  *
  * Returns: (transfer none) (nullable): the qualifier, or NULL
  */

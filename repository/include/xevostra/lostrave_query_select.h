@@ -31,6 +31,8 @@ struct _LostraveExecutableInterface {
 
 /**
  * lostrave_executable_execute:
+ * @self: a #LostraveExecutable
+ * @error: return location for a #GError, or NULL
  *
  * Run the work; FALSE with @error set (LOSTRAVE_EXECUTION_ERROR code 3 when
  * the implementation lacks the operation).
@@ -38,12 +40,26 @@ struct _LostraveExecutableInterface {
 gboolean lostrave_executable_execute (LostraveExecutable *self, GError **error);
 /**
  * lostrave_executable_execute_async:
+ * @self: a #LostraveExecutable
+ * @error: return location for a #GError, or NULL
  *
- * See lostrave_executable_execute().
+ * Runs the work as a pool's worker thread does, without the signals; FALSE with @error set as for
+ * lostrave_executable_execute().
  */
 gboolean lostrave_executable_execute_async (LostraveExecutable *self, GError **error);
-/* Emit "execution-start" or "execution-end". */
+/**
+ * lostrave_executable_execution_start:
+ * @self: a #LostraveExecutable
+ *
+ * Emits "execution-start".
+ */
 void lostrave_executable_execution_start (LostraveExecutable *self);
+/**
+ * lostrave_executable_execution_end:
+ * @self: a #LostraveExecutable
+ *
+ * Emits "execution-end".
+ */
 void lostrave_executable_execution_end (LostraveExecutable *self);
 
 /* The abstract base of queries built from query elements; the calls below
@@ -73,15 +89,34 @@ struct _LostraveQueryExecutorClass {
 LostraveQueryExecutor *lostrave_query_executor_new (void);
 /**
  * lostrave_query_executor_set_constraint:
+ * @self: a #LostraveQueryExecutor
+ * @constraint: the constraint of the query, a simple constraint or a group
  *
  * Setters take a reference to what they store; TRUE when stored.
  */
 gboolean lostrave_query_executor_set_constraint (
     LostraveQueryExecutor *self, LostraveQueryConstraintSimple *constraint);
+/**
+ * lostrave_query_executor_set_limit:
+ * @self: a #LostraveQueryExecutor
+ * @limit: the largest number of rows; 0 or less for no limit (0 fails the validation)
+ *
+ * Returns: TRUE when stored
+ */
 gboolean lostrave_query_executor_set_limit (LostraveQueryExecutor *self, gint limit);
+/**
+ * lostrave_query_executor_set_offset:
+ * @self: a #LostraveQueryExecutor
+ * @offset: the number of rows skipped; negative for none
+ *
+ * Returns: TRUE when stored
+ */
 gboolean lostrave_query_executor_set_offset (LostraveQueryExecutor *self, gint offset);
 /**
  * lostrave_query_executor_add_order:
+ * @self: a #LostraveQueryExecutor
+ * @holder: the query property to order by
+ * @type: the direction
  *
  * @type is "ASC" or "DESC" in any case; checked when the query is validated.
  */
@@ -89,11 +124,20 @@ gboolean lostrave_query_executor_add_order (
     LostraveQueryExecutor *self, LostraveQueryHolder *holder, const gchar *type);
 /**
  * lostrave_query_executor_add_join:
+ * @self: a #LostraveQueryExecutor
  * @join_type: "cross", "natural", "inner", "left", "right" or "full" (any
  *   case); both holders are query properties, the right one with a storage.
+ * @left_holder: the query property of the left side
+ * @right_holder: the query property of the right side, with a storage
  */
 gboolean lostrave_query_executor_add_join (LostraveQueryExecutor *self, const gchar *join_type,
     LostraveQueryHolder *left_holder, LostraveQueryHolder *right_holder);
+/**
+ * lostrave_query_executor_get_results_count:
+ * @self: a #LostraveQueryExecutor
+ *
+ * Returns: the number of rows of the last result, 0 without one
+ */
 guint lostrave_query_executor_get_results_count (LostraveQueryExecutor *self);
 
 /* A select of whole objects of one storage's class; the three calls
@@ -111,6 +155,8 @@ struct _LostraveQuerySelectClass {
 
 /**
  * lostrave_query_select_new:
+ * @lorq: the connection the select runs on
+ * @storage: the storage whose class's objects are selected
  *
  * Returns a new select (unref it) of the objects of @storage's class.
  *
@@ -119,6 +165,7 @@ struct _LostraveQuerySelectClass {
 LostraveQuerySelect *lostrave_query_select_new (LostraveConnection *lorq, LostraveQueryStorage *storage);
 /**
  * lostrave_query_select_list_objects:
+ * @self: a #LostraveQuerySelect
  * @n_objects: (out) (optional): where the count is put, or NULL
  *
  * The objects of the last result in a new NULL-terminated array (free each
@@ -128,7 +175,22 @@ LostraveQuerySelect *lostrave_query_select_new (LostraveConnection *lorq, Lostra
  * Returns: (transfer full) (nullable) (array zero-terminated=1): the objects
  */
 LostraveDBObject **lostrave_query_select_list_objects (LostraveQuerySelect *self, guint *n_objects);
+/**
+ * lostrave_query_select_toggle_read_only:
+ * @self: a #LostraveQuerySelect
+ * @toggle: TRUE (the default) to give objects that read their properties from their row when asked;
+ *   FALSE to fill each object from its row at once
+ *
+ * Sets how lostrave_query_select_list_objects() fills the objects it lists.
+ */
 void lostrave_query_select_toggle_read_only (LostraveQuerySelect *self, gboolean toggle);
+/**
+ * lostrave_query_select_include_deleted:
+ * @self: a #LostraveQuerySelect
+ * @include: whether deleted objects are selected too
+ *
+ * Sets whether the select includes deleted objects.
+ */
 void lostrave_query_select_include_deleted (LostraveQuerySelect *self, gboolean include);
 
 G_END_DECLS

@@ -22,6 +22,7 @@ struct _LostraveSchemaClass {
 GType lostrave_schema_get_type (void);
 /**
  * lostrave_schema_init:
+ * @self: a #LostraveSchema
  * @path: (nullable): the schema file, or NULL for the default
  *
  * Reads the common schema file at @path (NULL: the system default, or the
@@ -30,6 +31,8 @@ GType lostrave_schema_get_type (void);
 void lostrave_schema_init (LostraveSchema *self, const gchar *path);
 /**
  * lostrave_schema_read_file:
+ * @self: a #LostraveSchema
+ * @filename: the path of the schema file
  *
  * Reads the schema file @filename and those it includes; errors are logged
  * and a fatal one sets lostrave_schema_failed().
@@ -37,14 +40,25 @@ void lostrave_schema_init (LostraveSchema *self, const gchar *path);
 void lostrave_schema_read_file (LostraveSchema *self, const gchar *filename);
 /**
  * lostrave_schema_type_exists:
+ * @self: a #LostraveSchema
+ * @classname: the class's name
  *
  * TRUE when the schema defines class @classname.
  */
 gboolean lostrave_schema_type_exists (LostraveSchema *self, const gchar *classname);
-/* TRUE once a fatal schema error stopped the processing of this schema. */
+/**
+ * lostrave_schema_failed:
+ * @self: a #LostraveSchema
+ *
+ * TRUE once a fatal schema error stopped the processing of this schema.
+ *
+ * Returns: TRUE once a fatal schema error stopped the processing of this schema
+ */
 gboolean lostrave_schema_failed (LostraveSchema *self);
 /**
  * lostrave_schema_read_dir:
+ * @self: a #LostraveSchema
+ * @sharedir: the folder the schema directory is in
  *
  * Reads every schema file of the schema directory under @sharedir; FALSE
  * when the directory cannot be opened (check lostrave_schema_failed() too).
@@ -58,6 +72,8 @@ typedef struct _LostraveCoreSchemaTypePropertyAttr LostraveCoreSchemaTypePropert
 
 /**
  * lostrave_schema_lookup_type:
+ * @self: a #LostraveSchema
+ * @classname: the class's name
  *
  * The attributes record of a class, or NULL.
  *
@@ -66,6 +82,9 @@ typedef struct _LostraveCoreSchemaTypePropertyAttr LostraveCoreSchemaTypePropert
 LostraveCoreSchemaTypeAttr *lostrave_schema_lookup_type (LostraveSchema *self, const gchar *classname);
 /**
  * lostrave_schema_lookup_type_member:
+ * @self: a #LostraveSchema
+ * @classname: the class's name
+ * @property: the property's name
  *
  * The attributes record of a class's property, or NULL (unknown class or
  * property).
@@ -77,6 +96,7 @@ LostraveCoreSchemaTypePropertyAttr *lostrave_schema_lookup_type_member (
 
 /**
  * lostrave_type_register:
+ * @type_attr: the attributes record of the class, from the schema
  *
  * Registers the class a record describes (an ordinary class derived from
  * the object class, or an abstract one); the type, 0 on failure.
@@ -84,13 +104,15 @@ LostraveCoreSchemaTypePropertyAttr *lostrave_schema_lookup_type_member (
 GType lostrave_type_register (LostraveCoreSchemaTypeAttr *type_attr);
 /**
  * lostrave_type_register_abstract:
+ * @type_attr: the attributes record of the class, from the schema
  *
- * See lostrave_type_register().
+ * Registers the abstract class a record describes; the type, 0 on failure.
  */
 GType lostrave_type_register_abstract (LostraveCoreSchemaTypeAttr *type_attr);
 
 /**
  * lostrave_core_class_get_type_attr:
+ * @klass: the class structure of a registered class
  *
  * The attributes record of a registered class (NULL with a warning when
  * KLASS is not a class), and of one of its properties (NULL when it has
@@ -101,6 +123,8 @@ GType lostrave_type_register_abstract (LostraveCoreSchemaTypeAttr *type_attr);
 LostraveCoreSchemaTypeAttr *lostrave_core_class_get_type_attr (gpointer klass);
 /**
  * lostrave_core_class_get_property_attr:
+ * @klass: the class structure of a registered class
+ * @name: the property's name
  *
  * See lostrave_core_class_get_type_attr().
  *

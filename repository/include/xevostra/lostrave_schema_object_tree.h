@@ -15,6 +15,8 @@ GType lostrave_schema_object_tree_get_type (void);
 
 /**
  * lostrave_schema_object_factory_get_object_by_guid:
+ * @lorq: a #LostraveConnection
+ * @guid: the object's GUID
  *
  * The object (a new reference) whose GUID is @guid, of whatever class the
  * replication records name; NULL with the connection's error set (-21
@@ -26,6 +28,9 @@ LostraveObject *lostrave_schema_object_factory_get_object_by_guid (
     LostraveConnection *lorq, const gchar *guid);
 /**
  * lostrave_schema_object_factory_get_object_by_path:
+ * @lorq: a #LostraveConnection
+ * @classname: the class of the object at the end of @path
+ * @path: the path of names, starting with "/"
  *
  * The object at @path ("/a/b/c": names of objects from the top down,
  * through parent classes and up links) of @classname or a class above it.
@@ -36,13 +41,19 @@ LostraveObject *lostrave_schema_object_factory_get_object_by_path (
     LostraveConnection *lorq, const gchar *classname, const gchar *path);
 /**
  * lostrave_schema_object_factory_object_undelete:
+ * @lorq: a #LostraveConnection
+ * @guid: the GUID of the deleted object
  *
  * Marks a deleted object's record not deleted again.
  */
 gboolean lostrave_schema_object_factory_object_undelete (LostraveConnection *lorq, const gchar *guid);
 /**
  * lostrave_schema_object_factory_create_object:
+ * @lorq: a #LostraveConnection
+ * @classname: the object's class
  * @value: (nullable): the id or GUID to load, or NULL for an empty object
+ *
+ * A new object of @classname, as lostrave_object_new() makes it: loaded when @value is given.
  *
  * Returns: (transfer full) (nullable): the object, or NULL for an unknown class
  */
@@ -51,6 +62,7 @@ LostraveObject *lostrave_schema_object_factory_create_object (
 
 /**
  * lostrave_schema_object_tree_get_parent_name:
+ * @self: a stored object
  *
  * The parent class name of the object's class (not owned), or NULL.
  *
@@ -59,20 +71,26 @@ LostraveObject *lostrave_schema_object_factory_create_object (
 const gchar *lostrave_schema_object_tree_get_parent_name (LostraveObject *self);
 /**
  * lostrave_schema_object_tree_is_in_tree:
+ * @self: a stored object
+ * @parent: the object that may be above @self: of the parent class, or of the same class through up
+ *   links
  *
- * See lostrave_schema_object_tree_get_parent_name().
+ * Whether @self is under @parent: through @self's parent link when @parent is of @self's parent
+ * class, else through up links.
  */
 gboolean lostrave_schema_object_tree_is_in_tree (LostraveObject *self, LostraveObject *parent);
 /**
  * lostrave_schema_object_tree_get_parent_object:
+ * @self: a stored object
  *
- * See lostrave_schema_object_tree_get_parent_name().
+ * The object @self's up link, or else its parent link, points to.
  *
  * Returns: (transfer full) (nullable): the parent object (a new reference), or NULL
  */
 LostraveObject *lostrave_schema_object_tree_get_parent_object (LostraveObject *self);
 /**
  * lostrave_schema_object_tree_list_objects:
+ * @self: a stored object
  * @n_objects: (out) (optional): where the count is put, or NULL
  *
  * The objects of the same class under @self (up link), or of @classname
@@ -84,6 +102,8 @@ LostraveObject *lostrave_schema_object_tree_get_parent_object (LostraveObject *s
 LostraveObject **lostrave_schema_object_tree_list_objects (LostraveObject *self, guint *n_objects);
 /**
  * lostrave_schema_object_tree_list_children_objects:
+ * @self: a stored object
+ * @classname: the class of the children, one of the children classes of @self's class
  * @n_objects: (out) (optional): where the count is put, or NULL
  *
  * See lostrave_schema_object_tree_list_objects().
@@ -92,10 +112,33 @@ LostraveObject **lostrave_schema_object_tree_list_objects (LostraveObject *self,
  */
 LostraveObject **lostrave_schema_object_tree_list_children_objects (
     LostraveObject *self, const gchar *classname, guint *n_objects);
+/**
+ * lostrave_object_is_in_tree:
+ * @self: an object of the class whose tree is searched
+ * @rootid: the id of the object at the top
+ * @id: the id of the object looked for
+ *
+ * Whether the object @id of @self's class is under the object @rootid, following the up links.
+ *
+ * Returns: TRUE when it is
+ */
 gboolean lostrave_object_is_in_tree (LostraveObject *self, guint rootid, guint id);
+/**
+ * lostrave_object_is_in_parent_tree:
+ * @self: an object of the class whose parent class's tree is searched
+ * @rootid: the id of the object of the parent class at the top
+ * @id: the id of the object of @self's class looked for
+ *
+ * Whether the parent of the object @id of @self's class is the object @rootid of the parent class,
+ * or is under it through up links.
+ *
+ * Returns: TRUE when it is
+ */
 gboolean lostrave_object_is_in_parent_tree (LostraveObject *self, guint rootid, guint id);
 /**
  * lostrave_object_get_by_path:
+ * @self: the object to load, whose class the object at @path must have
+ * @path: the path of names, as for lostrave_schema_object_factory_get_object_by_path()
  *
  * Loads into @self the object at @path (see the factory).
  */

@@ -21,30 +21,40 @@ typedef struct {
 GType lostrave_storage_get_type (void);
 /**
  * lostrave_storage_create:
+ * @lorq: a #LostraveConnection with an opened database
+ * @classname: the name of a registered database-object class
  *
- * Each needs a registered database-object class of that name.
+ * Creates the tables of @classname.  Each of these calls needs a registered database-object class
+ * of that name.
  */
 gboolean lostrave_storage_create (LostraveConnection *lorq, const gchar *classname);
 /**
  * lostrave_storage_update:
+ * @lorq: a #LostraveConnection with an opened database
+ * @classname: the name of a registered database-object class
  *
- * See lostrave_storage_create().
+ * Updates the tables of @classname to the class's current properties.
  */
 gboolean lostrave_storage_update (LostraveConnection *lorq, const gchar *classname);
 /**
  * lostrave_storage_exists:
+ * @lorq: a #LostraveConnection with an opened database
+ * @classname: the name of a registered database-object class
  *
- * See lostrave_storage_create().
+ * Whether the tables of @classname exist.
  */
 gboolean lostrave_storage_exists (LostraveConnection *lorq, const gchar *classname);
 /**
  * lostrave_storage_delete:
+ * @lorq: a #LostraveConnection with an opened database
+ * @classname: the name of a registered database-object class
  *
- * See lostrave_storage_create().
+ * Deletes the tables of @classname.
  */
 gboolean lostrave_storage_delete (LostraveConnection *lorq, const gchar *classname);
 /**
  * lostrave_storage_create_base_storage:
+ * @lorq: a #LostraveConnection with an opened database
  *
  * Replication records, users with the administrator, quota, persons with
  * the administrator's person, and workspaces; running it again adds

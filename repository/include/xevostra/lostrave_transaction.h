@@ -31,22 +31,54 @@ struct _LostraveTransactionClass {
 GType lostrave_transaction_get_type (void);
 /**
  * lostrave_transaction_new:
+ * @lorq: the connection the transaction runs on
  *
  * Returns a new named transaction on @lorq (unref it); nothing starts yet.
  *
  * Returns: (transfer full): the new transaction
  */
 LostraveTransaction *lostrave_transaction_new (LostraveConnection *lorq);
-/* Begins, commits or rolls back the transaction.  FALSE on failure, recorded
-   on the connection as LORQ_ERR_INTERNAL with the database's message. */
+/**
+ * lostrave_transaction_begin:
+ * @self: a #LostraveTransaction
+ *
+ * Begins the transaction.  FALSE on failure, recorded on the connection as LORQ_ERR_INTERNAL with
+ * the database's message; the same holds for lostrave_transaction_commit() and
+ * lostrave_transaction_rollback().
+ *
+ * Returns: TRUE when the transaction began
+ */
 gboolean lostrave_transaction_begin (LostraveTransaction *self);
+/**
+ * lostrave_transaction_commit:
+ * @self: a #LostraveTransaction
+ *
+ * Commits the transaction.
+ *
+ * Returns: TRUE when it was committed
+ */
 gboolean lostrave_transaction_commit (LostraveTransaction *self);
+/**
+ * lostrave_transaction_rollback:
+ * @self: a #LostraveTransaction
+ *
+ * Rolls the transaction back.
+ *
+ * Returns: TRUE when it was rolled back
+ */
 gboolean lostrave_transaction_rollback (LostraveTransaction *self);
-/* FALSE when the running transaction has failed; TRUE otherwise (also with
-   none running). */
+/**
+ * lostrave_transaction_get_status:
+ * @self: a #LostraveTransaction
+ *
+ * FALSE when the running transaction has failed; TRUE otherwise (also with none running).
+ *
+ * Returns: FALSE when the running transaction has failed; TRUE otherwise (also with none running)
+ */
 gboolean lostrave_transaction_get_status (LostraveTransaction *self);
 /**
  * lostrave_transaction_get_name:
+ * @self: a #LostraveTransaction
  *
  * The transaction's generated name, owned by it.
  *

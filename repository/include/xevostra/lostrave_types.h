@@ -34,7 +34,11 @@ GType lostrave_param_longtext_get_type (void);
 GType lostrave_guid_get_type (void);
 /**
  * lostrave_param_spec_longtext:
+ * @name: the property's canonical name
+ * @nick: the property's nick
+ * @blurb: the property's description
  * @default_value: (nullable): the default text, or NULL
+ * @flags: the property's flags
  *
  * A new long-text parameter (floating, as g_param_spec_internal() gives
  * it) with a copy of @default_value and no character sets.

@@ -52,6 +52,7 @@ struct _LostraveUserClass {
 
 /**
  * lostrave_user_default_get_person: (skip)
+ * @self: a #LostraveUser
  *
  * The default implementations of the class slots, in slot order, which a
  * subclass that replaces some slots calls for the others (or from its
@@ -62,18 +63,22 @@ struct _LostraveUserClass {
 GObject *lostrave_user_default_get_person (LostraveUser *self);
 /**
  * lostrave_user_default_login: (skip)
+ * @self: a #LostraveUser
  *
  * See lostrave_user_default_get_person().
  */
 gboolean lostrave_user_default_login (LostraveUser *self);
 /**
  * lostrave_user_default_logout: (skip)
+ * @self: a #LostraveUser
  *
  * See lostrave_user_default_get_person().
  */
 gboolean lostrave_user_default_logout (LostraveUser *self);
 /**
  * lostrave_user_default_get: (skip)
+ * @lorq: the connection the user is looked for on
+ * @n_params: the number of @parameters
  * @parameters: (array length=n_params): the values to match
  *
  * See lostrave_user_default_get_person().
@@ -84,6 +89,8 @@ LostraveUser *lostrave_user_default_get (
     LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters);
 /**
  * lostrave_user_default_query: (skip)
+ * @lorq: the connection the users are looked for on
+ * @n_params: the number of @parameters
  * @parameters: (array length=n_params): the values to match
  * @n_objects: (out): where the count is put
  *
@@ -95,30 +102,35 @@ LostraveUser **lostrave_user_default_query (
     LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters, guint *n_objects);
 /**
  * lostrave_user_default_create: (skip)
+ * @self: a #LostraveUser
  *
  * See lostrave_user_default_get_person().
  */
 gboolean lostrave_user_default_create (LostraveUser *self);
 /**
  * lostrave_user_default_update: (skip)
+ * @self: a #LostraveUser
  *
  * See lostrave_user_default_get_person().
  */
 gboolean lostrave_user_default_update (LostraveUser *self);
 /**
  * lostrave_user_default_delete: (skip)
+ * @self: a #LostraveUser
  *
  * See lostrave_user_default_get_person().
  */
 gboolean lostrave_user_default_delete (LostraveUser *self);
 /**
  * lostrave_user_default_is_user: (skip)
+ * @self: a #LostraveUser
  *
  * See lostrave_user_default_get_person().
  */
 gboolean lostrave_user_default_is_user (LostraveUser *self);
 /**
  * lostrave_user_default_is_admin: (skip)
+ * @self: a #LostraveUser
  *
  * See lostrave_user_default_get_person().
  */
@@ -128,6 +140,8 @@ gboolean lostrave_user_default_is_admin (LostraveUser *self);
 GType lostrave_user_get_type (void);
 /**
  * lostrave_user_new:
+ * @lorq: the connection the user is bound to
+ * @n_params: the number of @parameters; 0 for a new empty user
  * @parameters: (nullable) (array length=n_params): the values to match, or NULL
  *
  * With parameters, lostrave_user_get(); otherwise a new empty user bound
@@ -139,6 +153,8 @@ LostraveUser *lostrave_user_new (
     LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters);
 /**
  * lostrave_user_get:
+ * @lorq: the connection the user is looked for on
+ * @n_params: the number of @parameters
  * @parameters: (nullable) (array length=n_params): the values to match
  *
  * The one user whose properties hold the given values (at least two of
@@ -151,6 +167,8 @@ LostraveUser *lostrave_user_get (
     LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters);
 /**
  * lostrave_user_query:
+ * @lorq: the connection the users are looked for on
+ * @n_params: the number of @parameters
  * @parameters: (nullable) (array length=n_params): the values to match
  * @n_objects: (out) (optional): where the count is put, or NULL
  *
@@ -162,17 +180,46 @@ LostraveUser *lostrave_user_get (
  */
 LostraveUser **lostrave_user_query (
     LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters, guint *n_objects);
-/* Stores a new user (login and authentication type unique together), its
-   record, or deletes it.  The password is stored as a salted digest, and
-   the "password" property then holds that digest. */
+/**
+ * lostrave_user_create:
+ * @self: the new user to store
+ *
+ * Stores a new user (login and authentication type unique together), updates its record, or deletes
+ * it.  The password is stored as a salted digest, and the "password" property then holds that
+ * digest.
+ *
+ * Returns: TRUE when the record was written
+ */
 gboolean lostrave_user_create (LostraveUser *self);
+/**
+ * lostrave_user_update:
+ * @self: a stored user
+ *
+ * Returns: TRUE when the record was written
+ */
 gboolean lostrave_user_update (LostraveUser *self);
+/**
+ * lostrave_user_delete:
+ * @self: a stored user
+ *
+ * Returns: TRUE when the record was deleted
+ */
 gboolean lostrave_user_delete (LostraveUser *self);
-/* Sets the stored active flag; only an administrator (or a user of no
-   type) logged in on the connection may. */
+/**
+ * lostrave_user_set_active:
+ * @self: a stored user
+ * @active: the new active flag
+ *
+ * Sets the stored active flag; only an administrator (or a user of no type) logged in on the
+ * connection may.
+ *
+ * Returns: TRUE when the flag was stored
+ */
 gboolean lostrave_user_set_active (LostraveUser *self, gboolean active);
 /**
  * lostrave_user_set_person:
+ * @self: a stored user
+ * @person: the person object
  *
  * Links the user to a person object (of the class "lostrave_person", with
  * a GUID) and stores the link.
@@ -180,6 +227,9 @@ gboolean lostrave_user_set_active (LostraveUser *self, gboolean active);
 gboolean lostrave_user_set_person (LostraveUser *self, GObject *person);
 /**
  * lostrave_user_quick_login:
+ * @lorq: the connection to log in on
+ * @login: the user's login
+ * @password: the user's password, in plain text
  *
  * Gets the user with @login, @password and the "Plaintext" authentication
  * type and logs it in; NULL when either fails.
@@ -187,15 +237,40 @@ gboolean lostrave_user_set_person (LostraveUser *self, GObject *person);
  * Returns: (transfer full) (nullable): the logged-in user, or NULL
  */
 LostraveUser *lostrave_user_quick_login (LostraveConnection *lorq, const gchar *login, const gchar *password);
-/* Log-in on the user's connection: the newest log-in is the current user;
-   only the current user logs out, and the earliest remaining one takes
-   over. */
+/**
+ * lostrave_user_log_in:
+ * @self: a stored user
+ *
+ * Log-in on the user's connection: the newest log-in is the current user; only the current user
+ * logs out, and the earliest remaining one takes over.
+ *
+ * Returns: TRUE when the user logged in
+ */
 gboolean lostrave_user_log_in (LostraveUser *self);
+/**
+ * lostrave_user_log_out:
+ * @self: the user logged in
+ *
+ * Returns: TRUE when the user logged out
+ */
 gboolean lostrave_user_log_out (LostraveUser *self);
+/**
+ * lostrave_user_is_user:
+ * @self: a #LostraveUser
+ *
+ * Returns: whether the user is an ordinary user
+ */
 gboolean lostrave_user_is_user (LostraveUser *self);
+/**
+ * lostrave_user_is_admin:
+ * @self: a #LostraveUser
+ *
+ * Returns: whether the user is an administrator
+ */
 gboolean lostrave_user_is_admin (LostraveUser *self);
 /**
  * lostrave_user_get_person:
+ * @self: a #LostraveUser
  *
  * The user's person object, loaded on first request and kept by the user;
  * NULL when the user has none.
@@ -206,8 +281,9 @@ GObject *lostrave_user_get_person (LostraveUser *self);
 
 /**
  * lostrave_connection_get_user:
+ * @self: a #LostraveConnection
  *
- * The user logged in on @lorq (not a new reference), or NULL.
+ * The user logged in on @self (not a new reference), or NULL.
  *
  * Returns: (transfer none) (nullable): the user, or NULL
  */

@@ -16,6 +16,7 @@ typedef struct {
 
 /**
  * LOSTRAVE_MD5_Init:
+ * @ctx: the context to start
  *
  * Incremental MD5: init the context, feed @len bytes of @data, then write
  * the 16-byte digest.
@@ -23,20 +24,25 @@ typedef struct {
 void LOSTRAVE_MD5_Init (LOSTRAVE_MD5_CTX *ctx);
 /**
  * LOSTRAVE_MD5_Update:
+ * @ctx: a context started with LOSTRAVE_MD5_Init()
+ * @data: the bytes to add
+ * @len: the number of bytes of @data
  *
- * See LOSTRAVE_MD5_Init().
+ * Adds @len bytes of @data to the digest of @ctx.
  */
 void LOSTRAVE_MD5_Update (LOSTRAVE_MD5_CTX *ctx, const void *data, gsize len);
 /**
  * LOSTRAVE_MD5_Final:
  * @digest: (out caller-allocates) (array fixed-size=16): where the digest is put
+ * @ctx: the context whose digest is written; it is wiped afterwards
  *
- * See LOSTRAVE_MD5_Init().
+ * Writes the 16-byte digest of what @ctx was fed.
  */
 void LOSTRAVE_MD5_Final (guchar digest[16], LOSTRAVE_MD5_CTX *ctx);
 
 /**
  * lostrave_is_uuid:
+ * @uuid: the text to check
  *
  * TRUE when @uuid is exactly in the 8-4-4-4-12 hexadecimal form.
  */
@@ -44,16 +50,16 @@ gboolean lostrave_is_uuid (const gchar *uuid);
 /**
  * lostrave_uuid_new:
  *
- * Returns a new time-based UUID (or one derived from @name by MD5) as
- * text; g_free() it.
+ * Returns a new time-based UUID as text; g_free() it.
  *
  * Returns: (transfer full): the text
  */
 gchar *lostrave_uuid_new (void);
 /**
  * lostrave_uuid_external:
+ * @name: the name the UUID is derived from by MD5
  *
- * See lostrave_uuid_new().
+ * Returns a new UUID derived from @name by MD5, the same for the same name, as text; g_free() it.
  *
  * Returns: (transfer full): the text
  */
@@ -67,25 +73,29 @@ gchar *lostrave_uuid_external (const gchar *name);
 gboolean lostrave_is_guid (const gchar *guid);
 /**
  * lostrave_guid_new:
+ * @lorq: a #LostraveConnection
  *
- * Returns a new object identifier (random, derived from @external, or for a
- * row of @tablename) as text; g_free() it.
+ * Returns a new random object identifier as text; g_free() it.
  *
  * Returns: (transfer full): the text
  */
 gchar *lostrave_guid_new (LostraveConnection *lorq);
 /**
  * lostrave_guid_external:
+ * @lorq: a #LostraveConnection
+ * @external: the name the identifier is derived from, the same for the same name
  *
- * See lostrave_guid_new().
+ * Returns a new object identifier derived from @external as text; g_free() it.
  *
  * Returns: (transfer full): the text
  */
 gchar *lostrave_guid_external (LostraveConnection *lorq, const gchar *external);
 /**
  * lorq_create_guid:
+ * @lorq: a #LostraveConnection
+ * @tablename: the table of the row; it does not change the identifier, which is random
  *
- * See lostrave_guid_new().
+ * Returns a new random object identifier as text, as lostrave_guid_new() does; g_free() it.
  *
  * Returns: (transfer full): the text
  */

@@ -31,12 +31,21 @@ GType lostrave_validable_get_type (void);
 GQuark lostrave_validation_error_quark (void);
 /**
  * lostrave_validable_validate:
+ * @self: a #LostraveValidable
+ * @error: return location for a #GError, or NULL
  *
  * Checks the object; FALSE with @error set (LOSTRAVE_VALIDATION_ERROR) when
  * it is invalid or the class cannot validate.
  */
 gboolean lostrave_validable_validate (LostraveValidable *self, GError **error);
-/* Result of the last check; FALSE when the class cannot tell. */
+/**
+ * lostrave_validable_is_valid:
+ * @self: a #LostraveValidable
+ *
+ * Result of the last check; FALSE when the class cannot tell.
+ *
+ * Returns: the result of the last check; FALSE when the class cannot tell
+ */
 gboolean lostrave_validable_is_valid (LostraveValidable *self);
 
 G_END_DECLS

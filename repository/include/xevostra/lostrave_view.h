@@ -29,6 +29,7 @@ GType lostrave_view_get_type (void);
 /**
  * lostrave_core_xml_get_node_by_name:
  * @node: (nullable): the first node to look at, or NULL
+ * @name: the element name looked for
  *
  * Helpers of the XML definition files (nodes of libxml2's tree): the first
  * element among NODE and its following siblings named NAME; the text of an
@@ -43,7 +44,7 @@ struct _xmlNode *lostrave_core_xml_get_node_by_name (struct _xmlNode *node, cons
  * lostrave_core_xml_get_attribute_content:
  * @node: (nullable): the attribute node, or NULL
  *
- * See lostrave_core_xml_get_node_by_name().
+ * The text of the attribute node @node (g_free() it).
  *
  * Returns: (transfer full) (nullable): the text, or NULL
  */
@@ -51,8 +52,10 @@ gchar *lostrave_core_xml_get_attribute_content (struct _xmlNode *node);
 /**
  * lostrave_core_xml_get_child_attribute_content_by_name:
  * @node: (nullable): the parent node, or NULL
+ * @child: the name of the child element
+ * @name: the name of the child's attribute
  *
- * See lostrave_core_xml_get_node_by_name().
+ * The value of attribute @name of the first child element of @node named @child (g_free() it).
  *
  * Returns: (transfer full) (nullable): the value, or NULL
  */

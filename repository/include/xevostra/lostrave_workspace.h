@@ -106,6 +106,7 @@ GType lostrave_workspace_manager_get_type (void);
 
 /**
  * lostrave_workspace_storage_get_path:
+ * @self: a #LostraveWorkspaceStorage
  *
  * The storage's path ("/a/b"), owned by the storage; NULL while it is not
  * loaded.
@@ -115,6 +116,7 @@ GType lostrave_workspace_manager_get_type (void);
 const gchar *lostrave_workspace_storage_get_path (LostraveWorkspaceStorage *self);
 /**
  * lostrave_workspace_storage_list_children:
+ * @self: a #LostraveWorkspaceStorage
  * @n_objects: (out) (optional): where the count is put, or NULL
  *
  * The workspaces above the storage, from the top level down, in a new
@@ -127,6 +129,8 @@ LostraveWorkspace **lostrave_workspace_storage_list_children (
     LostraveWorkspaceStorage *self, guint *n_objects);
 /**
  * lostrave_workspace_storage_get_workspace_by_name:
+ * @self: a #LostraveWorkspaceStorage
+ * @name: the workspace's name
  *
  * The workspace named @name on the storage's path (a new reference), or
  * NULL.
@@ -137,6 +141,7 @@ LostraveWorkspace *lostrave_workspace_storage_get_workspace_by_name (
     LostraveWorkspaceStorage *self, const gchar *name);
 /**
  * lostrave_workspace_storage_list_workspace_names:
+ * @self: a #LostraveWorkspaceStorage
  * @n_names: (out) (optional): where the count is put, or NULL
  *
  * The names on the storage's path in a new NULL-terminated array
@@ -165,6 +170,7 @@ LostraveWorkspace *lostrave_workspace_new (void);
 LostraveWorkspaceContext *lostrave_workspace_context_new (void);
 /**
  * lostrave_workspace_get_context:
+ * @self: a #LostraveWorkspace
  *
  * The context of the workspace's path, made on first use and owned by the
  * workspace; NULL when it cannot be loaded.
@@ -174,20 +180,25 @@ LostraveWorkspaceContext *lostrave_workspace_context_new (void);
 LostraveWorkspaceContext *lostrave_workspace_get_context (LostraveWorkspace *self);
 /**
  * lostrave_workspace_is_in_context:
+ * @self: a #LostraveWorkspace
+ * @context: the context looked in
  *
- * See lostrave_workspace_get_context().
+ * Whether @self is one of the workspaces of @context's path.
  */
 gboolean lostrave_workspace_is_in_context (LostraveWorkspace *self, LostraveWorkspaceContext *context);
 /**
  * lostrave_workspace_context_has_workspace:
+ * @self: a #LostraveWorkspaceContext
+ * @workspace: the workspace looked for
  *
- * See lostrave_workspace_get_context().
+ * Whether @workspace is one of the workspaces of @self's path.
  */
 gboolean lostrave_workspace_context_has_workspace (
     LostraveWorkspaceContext *self, LostraveWorkspace *workspace);
 
 /**
  * lostrave_workspace_manager_new:
+ * @lorq: the connection the manager works on
  *
  * Returns a new manager for @lorq (unref it); it keeps a reference to the
  * connection.
@@ -197,6 +208,10 @@ gboolean lostrave_workspace_context_has_workspace (
 LostraveWorkspaceManager *lostrave_workspace_manager_new (LostraveConnection *lorq);
 /**
  * lostrave_workspace_manager_create_workspace:
+ * @self: a #LostraveWorkspaceManager
+ * @ws: the workspace or context to create, not yet stored
+ * @path: the path under which the workspace is made, or the context's path
+ * @error: return location for a #GError, or NULL
  *
  * Creates @ws (a workspace under @path, or a context for @path with every
  * missing workspace of it); FALSE with @error set on failure.
@@ -205,26 +220,38 @@ gboolean lostrave_workspace_manager_create_workspace (
     LostraveWorkspaceManager *self, LostraveWorkspaceStorage *ws, const gchar *path, GError **error);
 /**
  * lostrave_workspace_manager_update_workspace:
+ * @self: a #LostraveWorkspaceManager
+ * @ws: the stored workspace to update; a context is refused (CONTEXT_VIOLATION)
+ * @error: return location for a #GError, or NULL
  *
- * See lostrave_workspace_manager_create_workspace().
+ * Writes the changed properties of @ws to its record; FALSE with @error set on failure.
  */
 gboolean lostrave_workspace_manager_update_workspace (
     LostraveWorkspaceManager *self, LostraveWorkspaceStorage *ws, GError **error);
 /**
  * lostrave_workspace_manager_purge_workspace:
+ * @self: a #LostraveWorkspaceManager
+ * @ws: the stored workspace to purge; a context is refused (CONTEXT_VIOLATION)
+ * @error: return location for a #GError, or NULL
  *
- * See lostrave_workspace_manager_create_workspace().
+ * Removes the record of @ws; FALSE with @error set on failure.
  */
 gboolean lostrave_workspace_manager_purge_workspace (
     LostraveWorkspaceManager *self, LostraveWorkspaceStorage *ws, GError **error);
 /**
  * lostrave_workspace_manager_path_exists:
+ * @self: a #LostraveWorkspaceManager
+ * @path: the workspace path, "/a/b"
  *
- * See lostrave_workspace_manager_create_workspace().
+ * Whether a workspace is stored at @path.
  */
 gboolean lostrave_workspace_manager_path_exists (LostraveWorkspaceManager *self, const gchar *path);
 /**
  * lostrave_workspace_manager_get_workspace_by_path:
+ * @self: a #LostraveWorkspaceManager
+ * @ws: the workspace or context to load
+ * @path: the workspace path, "/a/b"
+ * @error: return location for a #GError, or NULL
  *
  * Loads @ws in place from the workspace at @path.
  */
@@ -232,6 +259,10 @@ gboolean lostrave_workspace_manager_get_workspace_by_path (
     LostraveWorkspaceManager *self, LostraveWorkspaceStorage *ws, const gchar *path, GError **error);
 /**
  * lostrave_workspace_manager_purge_content:
+ * @self: a #LostraveWorkspaceManager
+ * @type: the name of the stored class whose records are purged
+ * @ws: the workspace whose records are purged
+ * @error: return location for a #GError, or NULL
  *
  * Removes (purge) or moves to @dest (move) every record that the class
  * @type keeps in the workspace @ws (@src) of its own table.
@@ -240,14 +271,21 @@ gboolean lostrave_workspace_manager_purge_content (
     LostraveWorkspaceManager *self, const gchar *type, LostraveWorkspaceStorage *ws, GError **error);
 /**
  * lostrave_workspace_manager_move_content:
+ * @self: a #LostraveWorkspaceManager
+ * @type: the name of the stored class whose records are moved
+ * @src: the workspace the records are in
+ * @dest: the workspace they are moved to
+ * @error: return location for a #GError, or NULL
  *
- * See lostrave_workspace_manager_purge_content().
+ * Moves to @dest every record that the class @type keeps in the workspace @src of its own table.
  */
 gboolean lostrave_workspace_manager_move_content (LostraveWorkspaceManager *self, const gchar *type,
     LostraveWorkspaceStorage *src, LostraveWorkspaceStorage *dest, GError **error);
 
 /**
  * lostrave_connection_set_workspace:
+ * @self: a #LostraveConnection
+ * @workspace: the workspace storage (a workspace or a context) to make current
  *
  * The connection's current workspace storage: set_workspace keeps a
  * reference (FALSE with a warning for anything but a workspace storage);
@@ -256,6 +294,7 @@ gboolean lostrave_workspace_manager_move_content (LostraveWorkspaceManager *self
 gboolean lostrave_connection_set_workspace (LostraveConnection *self, gpointer workspace);
 /**
  * lostrave_connection_get_workspace:
+ * @self: a #LostraveConnection
  *
  * See lostrave_connection_set_workspace().
  *
@@ -264,6 +303,7 @@ gboolean lostrave_connection_set_workspace (LostraveConnection *self, gpointer w
 LostraveWorkspaceStorage *lostrave_connection_get_workspace (LostraveConnection *self);
 /**
  * lostrave_connection_get_workspace_manager:
+ * @self: a #LostraveConnection
  *
  * The connection's own manager, made on first request (not a new
  * reference).
@@ -274,6 +314,7 @@ LostraveWorkspaceManager *lostrave_connection_get_workspace_manager (LostraveCon
 
 /**
  * _lostrave_workspace_get_path:
+ * @self: a #LostraveWorkspace
  *
  * The path of a workspace, the look-up of a workspace by its path, and the
  * path of a workspace's context: the library's own implementations of the
@@ -284,15 +325,22 @@ LostraveWorkspaceManager *lostrave_connection_get_workspace_manager (LostraveCon
 const gchar *_lostrave_workspace_get_path (LostraveWorkspaceStorage *self);
 /**
  * _lostrave_workspace_get_by_path:
+ * @manager: the manager whose connection is searched
+ * @ws: the workspace to load
+ * @path: the workspace path, "/a/b"
+ * @error: return location for a #GError, or NULL
  *
- * See _lostrave_workspace_get_path().
+ * Loads @ws from the workspace at @path: the library's implementation of
+ * lostrave_workspace_manager_get_workspace_by_path() for workspaces.
  */
 gboolean _lostrave_workspace_get_by_path (
     LostraveWorkspaceManager *manager, LostraveWorkspaceStorage *ws, const gchar *path, GError **error);
 /**
  * _lostrave_workspace_context_get_path:
+ * @self: a #LostraveWorkspaceContext
  *
- * See _lostrave_workspace_get_path().
+ * The path of a workspace context: the library's implementation of
+ * lostrave_workspace_storage_get_path() for contexts.
  *
  * Returns: (transfer none) (nullable): the path, or NULL
  */

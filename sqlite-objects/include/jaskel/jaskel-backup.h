@@ -24,7 +24,9 @@ G_DECLARE_FINAL_TYPE (JaskelBackup, jaskel_backup, JASKEL, BACKUP, GObject)
 JaskelBackup *jaskel_backup_new (JaskelDatabase *source, JaskelDatabase *destination, GError **error);
 /**
  * jaskel_backup_new_with_db_names:
+ * @source: the database copied
  * @source_db_name: (nullable): the source's database name, NULL for "main"
+ * @destination: the database copied into
  * @destination_db_name: (nullable): the destination's database name, NULL for "main"
  * @error: where the error is put, or NULL
  *
@@ -37,6 +39,7 @@ JaskelBackup *jaskel_backup_new_with_db_names (JaskelDatabase *source, const gch
 /* Accessors; databases and names are owned by the backup. */
 /**
  * jaskel_backup_get_source_db:
+ * @self: a #JaskelBackup
  *
  * The backup's source db.
  *
@@ -45,6 +48,7 @@ JaskelBackup *jaskel_backup_new_with_db_names (JaskelDatabase *source, const gch
 JaskelDatabase *jaskel_backup_get_source_db (JaskelBackup *self);
 /**
  * jaskel_backup_get_destination_db:
+ * @self: a #JaskelBackup
  *
  * The backup's destination db.
  *
@@ -53,6 +57,7 @@ JaskelDatabase *jaskel_backup_get_source_db (JaskelBackup *self);
 JaskelDatabase *jaskel_backup_get_destination_db (JaskelBackup *self);
 /**
  * jaskel_backup_get_source_db_name:
+ * @self: a #JaskelBackup
  *
  * The backup's source db name.
  *
@@ -61,16 +66,30 @@ JaskelDatabase *jaskel_backup_get_destination_db (JaskelBackup *self);
 const gchar *jaskel_backup_get_source_db_name (JaskelBackup *self);
 /**
  * jaskel_backup_get_destination_db_name:
+ * @self: a #JaskelBackup
  *
  * The backup's destination db name.
  *
  * Returns: (transfer none): the destination's database name
  */
 const gchar *jaskel_backup_get_destination_db_name (JaskelBackup *self);
+/**
+ * jaskel_backup_get_remaining_pages:
+ * @self: a #JaskelBackup
+ *
+ * The number of pages still to copy, as of the last step.
+ */
 gint jaskel_backup_get_remaining_pages (JaskelBackup *self);
+/**
+ * jaskel_backup_get_total_pages:
+ * @self: a #JaskelBackup
+ *
+ * The number of pages of the source database, as of the last step.
+ */
 gint jaskel_backup_get_total_pages (JaskelBackup *self);
 /**
  * jaskel_backup_step:
+ * @self: a #JaskelBackup
  * @error: where the error is put, or NULL
  *
  * Copies one page: TRUE while pages remain, FALSE when done or with @error set.
@@ -78,23 +97,28 @@ gint jaskel_backup_get_total_pages (JaskelBackup *self);
 gboolean jaskel_backup_step (JaskelBackup *self, GError **error);
 /**
  * jaskel_backup_execute:
+ * @self: a #JaskelBackup
  * @error: where the error is put, or NULL
  *
  * Copies every remaining page; errors through @error.
  */
 void jaskel_backup_execute (JaskelBackup *self, GError **error);
-/* Copies a page per main-loop idle; errors (cancelled: JASKEL_ERROR_INTERRUPTED)
- * come back through _finish's @error. */
 /**
  * jaskel_backup_execute_async:
+ * @self: a #JaskelBackup
  * @cancellable: (nullable): a cancellable, or NULL
  * @callback: (scope async) (closure user_data) (nullable): the callback
  * @user_data: (nullable): data for the callback
+ *
+ * Copies a page per main-loop idle; errors (cancelled: JASKEL_ERROR_INTERRUPTED) come back through
+ * _finish's @error.
  */
 void jaskel_backup_execute_async (
     JaskelBackup *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * jaskel_backup_execute_finish:
+ * @self: a #JaskelBackup
+ * @result: the #GAsyncResult given to the callback of jaskel_backup_execute_async()
  * @error: where the error is put, or NULL
  *
  * Completes the call begun with jaskel_backup_execute_async().

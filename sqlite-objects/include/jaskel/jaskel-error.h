@@ -158,6 +158,7 @@ GType jaskel_sort_order_get_type (void);
 
 /**
  * jaskel_sqlite_errstr:
+ * @result_code: an SQLite result code
  *
  * Static English message for an SQLite result code; never NULL.
  *
@@ -166,6 +167,7 @@ GType jaskel_sort_order_get_type (void);
 const gchar *jaskel_sqlite_errstr (gint result_code);
 /**
  * jaskel_error_if_not_ok:
+ * @result_code: the SQLite result code to check
  * @queryable: (nullable): unused
  * @error: where the error is put, or NULL
  *
@@ -175,6 +177,7 @@ const gchar *jaskel_sqlite_errstr (gint result_code);
 gboolean jaskel_error_if_not_ok (gint result_code, JaskelQueryable *queryable, GError **error);
 /**
  * jaskel_sqlite_code_from_error:
+ * @error: the error to read
  *
  * The SQLite result code a JASKEL_ERROR stands for; SQLITE_ERROR otherwise.
  */
@@ -185,12 +188,14 @@ gint jaskel_sqlite_code_from_error (const GError *error);
  * (logging a critical for an unknown encoding). */
 /**
  * jaskel_transaction_type_to_string:
+ * @self: a #JaskelTransactionType
  *
  * Returns: (transfer none): the static name
  */
 const gchar *jaskel_transaction_type_to_string (JaskelTransactionType self);
 /**
  * jaskel_encoding_to_string:
+ * @self: a #JaskelEncoding
  *
  * Returns: (transfer none): the static name
  */
@@ -202,6 +207,7 @@ const gchar *jaskel_encoding_to_string (JaskelEncoding self);
 JaskelEncoding jaskel_encoding_from_string (const gchar *str);
 /**
  * jaskel_journal_mode_to_string:
+ * @self: a #JaskelJournalMode
  *
  * Returns: (transfer none): the static name
  */
@@ -213,6 +219,7 @@ const gchar *jaskel_journal_mode_to_string (JaskelJournalMode self);
 JaskelJournalMode jaskel_journal_mode_from_string (const gchar *str);
 /**
  * jaskel_locking_mode_to_string:
+ * @self: a #JaskelLockingMode
  *
  * Returns: (transfer none): the static name
  */
@@ -224,6 +231,7 @@ const gchar *jaskel_locking_mode_to_string (JaskelLockingMode self);
 JaskelLockingMode jaskel_locking_mode_from_string (const gchar *str);
 /**
  * jaskel_synchronous_mode_to_string:
+ * @self: a #JaskelSynchronousMode
  *
  * Returns: (transfer none): the static name
  */
@@ -235,6 +243,7 @@ const gchar *jaskel_synchronous_mode_to_string (JaskelSynchronousMode self);
 JaskelSynchronousMode jaskel_synchronous_mode_from_string (const gchar *str);
 /**
  * jaskel_temp_store_mode_to_string:
+ * @self: a #JaskelTempStoreMode
  *
  * Returns: (transfer none): the static name
  */

@@ -43,6 +43,7 @@ void jaskel_queryable_lock (JaskelQueryable *self);
 void jaskel_queryable_unlock (JaskelQueryable *self);
 /**
  * jaskel_queryable_queue:
+ * @self: a #JaskelQueryable
  * @query: (transfer none): the query, referenced
  *
  * Queues @query (a reference is taken) to run when the lock is next released.
@@ -50,6 +51,7 @@ void jaskel_queryable_unlock (JaskelQueryable *self);
 void jaskel_queryable_queue (JaskelQueryable *self, JaskelQuery *query);
 /**
  * jaskel_queryable_begin_transaction:
+ * @self: a #JaskelQueryable, a database or a transaction
  * @error: where the error is put, or NULL
  *
  * Opens a savepoint on @self.  Returns a new reference, or NULL with @error set.
@@ -59,6 +61,8 @@ void jaskel_queryable_queue (JaskelQueryable *self, JaskelQuery *query);
 JaskelTransaction *jaskel_queryable_begin_transaction (JaskelQueryable *self, GError **error);
 /**
  * jaskel_queryable_prepare:
+ * @self: a #JaskelQueryable
+ * @sql: the SQL text; only its first statement is prepared
  * @error: where the error is put, or NULL
  *
  * Prepares @sql on @self.  Returns a new reference, or NULL with @error set.
@@ -68,6 +72,8 @@ JaskelTransaction *jaskel_queryable_begin_transaction (JaskelQueryable *self, GE
 JaskelQuery *jaskel_queryable_prepare (JaskelQueryable *self, const gchar *sql, GError **error);
 /**
  * jaskel_queryable_run_script:
+ * @self: a #JaskelQueryable
+ * @filename: the path of the SQL script
  * @error: where the error is put, or NULL
  *
  * Runs every statement in the file @filename inside one transaction; the
@@ -76,6 +82,8 @@ JaskelQuery *jaskel_queryable_prepare (JaskelQueryable *self, const gchar *sql, 
 void jaskel_queryable_run_script (JaskelQueryable *self, const gchar *filename, GError **error);
 /**
  * jaskel_queryable_print_table:
+ * @self: a #JaskelQueryable
+ * @sql: the SQL statement to run
  * @error: where the error is put, or NULL
  *
  * Runs @sql and prints its rows to stderr; errors through @error.
@@ -83,6 +91,7 @@ void jaskel_queryable_run_script (JaskelQueryable *self, const gchar *filename, 
 void jaskel_queryable_print_table (JaskelQueryable *self, const gchar *sql, GError **error);
 /**
  * jaskel_queryable_get_database:
+ * @self: a #JaskelQueryable
  *
  * Returns a new reference to the database under @self (unref it).
  *
@@ -92,7 +101,11 @@ JaskelDatabase *jaskel_queryable_get_database (JaskelQueryable *self);
 
 /**
  * jaskel_queryable_execute: (skip)
+ * @self: a #JaskelQueryable
+ * @sql: the SQL text, one or more statements
  * @error: where the error is put, or NULL
+ * @...: the type and value of the first parameter named in the list, then further name, type, value
+ *   triples, ending with NULL
  *
  * Runs each statement of @sql, binding named parameters from the
  * NULL-terminated list of name, GType, value triples that follows @error
@@ -104,7 +117,11 @@ JaskelDatabase *jaskel_queryable_get_database (JaskelQueryable *self);
 JaskelQueryResult *jaskel_queryable_execute (JaskelQueryable *self, const gchar *sql, GError **error, ...);
 /**
  * jaskel_queryable_run: (skip)
+ * @self: a #JaskelQueryable
+ * @sql: the SQL text, one or more statements
  * @error: where the error is put, or NULL
+ * @...: the type and value of the first parameter named in the list, then further name, type, value
+ *   triples, ending with NULL
  *
  * Like jaskel_queryable_execute(), inside one transaction and dropping every
  * result.  Errors roll back and come back through @error.
@@ -112,7 +129,11 @@ JaskelQueryResult *jaskel_queryable_execute (JaskelQueryable *self, const gchar 
 void jaskel_queryable_run (JaskelQueryable *self, const gchar *sql, GError **error, ...);
 /**
  * jaskel_queryable_execute_insert: (skip)
+ * @self: a #JaskelQueryable
+ * @sql: the SQL statement
  * @error: where the error is put, or NULL
+ * @...: the type and value of the first parameter named in the list, then further name, type, value
+ *   triples, ending with NULL
  *
  * Runs the single statement @sql with the NULL-terminated name, GType, value
  * list and returns the last inserted row id; 0 with @error set on failure.

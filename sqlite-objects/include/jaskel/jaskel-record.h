@@ -45,6 +45,8 @@ struct _JaskelRecordInterface {
 
 /**
  * jaskel_record_field_name:
+ * @self: a #JaskelRecord
+ * @field: the position of the column, counted from 0
  * @error: where the error is put, or NULL
  *
  * Name of column @field: newly allocated, free with g_free().  NULL with
@@ -55,6 +57,8 @@ struct _JaskelRecordInterface {
 gchar *jaskel_record_field_name (JaskelRecord *self, gint field, GError **error);
 /**
  * jaskel_record_field_index:
+ * @self: a #JaskelRecord
+ * @field: the name of the column
  * @error: where the error is put, or NULL
  *
  * Index of the column called @field, or 0 with @error set when unknown.
@@ -62,6 +66,7 @@ gchar *jaskel_record_field_name (JaskelRecord *self, gint field, GError **error)
 gint jaskel_record_field_index (JaskelRecord *self, const gchar *field, GError **error);
 /**
  * jaskel_record_field_names:
+ * @self: a #JaskelRecord
  * @length: (out) (optional): the number of names
  *
  * Every column name as a NULL-terminated vector; free with g_strfreev().
@@ -72,6 +77,8 @@ gint jaskel_record_field_index (JaskelRecord *self, const gchar *field, GError *
 gchar **jaskel_record_field_names (JaskelRecord *self, gint *length);
 /**
  * jaskel_record_field_type:
+ * @self: a #JaskelRecord
+ * @field: the position of the column, counted from 0
  * @error: where the error is put, or NULL
  *
  * GType of column @field's value; G_TYPE_INVALID with @error set on failure.
@@ -79,6 +86,8 @@ gchar **jaskel_record_field_names (JaskelRecord *self, gint *length);
 GType jaskel_record_field_type (JaskelRecord *self, gint field, GError **error);
 /**
  * jaskel_record_fetch:
+ * @self: a #JaskelRecord
+ * @field: the position of the column, counted from 0
  * @result: (out caller-allocates): a zero-filled GValue
  * @error: where the error is put, or NULL
  *
@@ -88,6 +97,8 @@ GType jaskel_record_field_type (JaskelRecord *self, gint field, GError **error);
 void jaskel_record_fetch (JaskelRecord *self, gint field, GValue *result, GError **error);
 /**
  * jaskel_record_get:
+ * @self: a #JaskelRecord
+ * @field: the name of the column
  * @error: where the error is put, or NULL
  *
  * Returns a newly allocated copy of column @field (g_value_unset() then
@@ -96,17 +107,22 @@ void jaskel_record_fetch (JaskelRecord *self, gint field, GValue *result, GError
  * Returns: (transfer full) (nullable): the value, or NULL with @error set
  */
 GValue *jaskel_record_get (JaskelRecord *self, const gchar *field, GError **error);
-/* Returns a new JaskelRow (unref it) for the row a foreign-key column points
- * at, or NULL with @error set when the column is no foreign key. */
 /**
  * jaskel_record_fetch_foreign_row:
+ * @self: a #JaskelRecord
+ * @field: the position of the column, counted from 0
  * @error: where the error is put, or NULL
+ *
+ * Returns a new JaskelRow (unref it) for the row a foreign-key column points at, or NULL with
+ * @error set when the column is no foreign key.
  *
  * Returns: (transfer full) (nullable): the row, or NULL with @error set
  */
 JaskelRow *jaskel_record_fetch_foreign_row (JaskelRecord *self, gint field, GError **error);
 /**
  * jaskel_record_get_foreign_row:
+ * @self: a #JaskelRecord
+ * @field: the name of the foreign-key column
  * @error: where the error is put, or NULL
  *
  * The row the foreign-key column called @field points at.
@@ -116,6 +132,7 @@ JaskelRow *jaskel_record_fetch_foreign_row (JaskelRecord *self, gint field, GErr
 JaskelRow *jaskel_record_get_foreign_row (JaskelRecord *self, const gchar *field, GError **error);
 /**
  * jaskel_record_fetch_row:
+ * @self: a #JaskelRecord
  * @error: where the error is put, or NULL
  *
  * Returns every column in a new GValueArray (free with g_value_array_free()),
@@ -126,6 +143,9 @@ JaskelRow *jaskel_record_get_foreign_row (JaskelRecord *self, const gchar *field
 GValueArray *jaskel_record_fetch_row (JaskelRecord *self, GError **error);
 /**
  * jaskel_record_fetch_with_type:
+ * @self: a #JaskelRecord
+ * @requested_type: the #GType to convert the value to
+ * @field: the position of the column, counted from 0
  * @result: (out caller-allocates): a zero-filled GValue
  * @error: where the error is put, or NULL
  *
@@ -134,18 +154,22 @@ GValueArray *jaskel_record_fetch_row (JaskelRecord *self, GError **error);
  */
 void jaskel_record_fetch_with_type (
     JaskelRecord *self, GType requested_type, gint field, GValue *result, GError **error);
-/* Typed reads by index (fetch_*) or by column name (get_*).  Strings and
- * blobs are newly allocated, free with g_free() (an empty blob is NULL);
- * on error they return NULL or 0 with @error set. */
 /**
  * jaskel_record_fetch_string:
+ * @self: a #JaskelRecord
+ * @field: the position of the column, counted from 0
  * @error: where the error is put, or NULL
+ *
+ * Typed reads by index (fetch_*) or by column name (get_*). Strings and blobs are newly allocated,
+ * free with g_free() (an empty blob is NULL); on error they return NULL or 0 with @error set.
  *
  * Returns: (transfer full) (nullable): the string, or NULL
  */
 gchar *jaskel_record_fetch_string (JaskelRecord *self, gint field, GError **error);
 /**
  * jaskel_record_get_string:
+ * @self: a #JaskelRecord
+ * @field: the name of the column
  * @error: where the error is put, or NULL
  *
  * The string value of the column called @field.
@@ -155,11 +179,17 @@ gchar *jaskel_record_fetch_string (JaskelRecord *self, gint field, GError **erro
 gchar *jaskel_record_get_string (JaskelRecord *self, const gchar *field, GError **error);
 /**
  * jaskel_record_fetch_int:
+ * @self: a #JaskelRecord
+ * @field: the position of the column, counted from 0
  * @error: where the error is put, or NULL
+ *
+ * The column's value as an integer; 0 with @error set on failure.
  */
 gint jaskel_record_fetch_int (JaskelRecord *self, gint field, GError **error);
 /**
  * jaskel_record_get_int:
+ * @self: a #JaskelRecord
+ * @field: the name of the column
  * @error: where the error is put, or NULL
  *
  * The int value of the column called @field.
@@ -167,11 +197,17 @@ gint jaskel_record_fetch_int (JaskelRecord *self, gint field, GError **error);
 gint jaskel_record_get_int (JaskelRecord *self, const gchar *field, GError **error);
 /**
  * jaskel_record_fetch_int64:
+ * @self: a #JaskelRecord
+ * @field: the position of the column, counted from 0
  * @error: where the error is put, or NULL
+ *
+ * The column's value as a 64-bit integer; 0 with @error set on failure.
  */
 gint64 jaskel_record_fetch_int64 (JaskelRecord *self, gint field, GError **error);
 /**
  * jaskel_record_get_int64:
+ * @self: a #JaskelRecord
+ * @field: the name of the column
  * @error: where the error is put, or NULL
  *
  * The int64 value of the column called @field.
@@ -179,11 +215,17 @@ gint64 jaskel_record_fetch_int64 (JaskelRecord *self, gint field, GError **error
 gint64 jaskel_record_get_int64 (JaskelRecord *self, const gchar *field, GError **error);
 /**
  * jaskel_record_fetch_double:
+ * @self: a #JaskelRecord
+ * @field: the position of the column, counted from 0
  * @error: where the error is put, or NULL
+ *
+ * The column's value as a floating-point number; 0 with @error set on failure.
  */
 gdouble jaskel_record_fetch_double (JaskelRecord *self, gint field, GError **error);
 /**
  * jaskel_record_get_double:
+ * @self: a #JaskelRecord
+ * @field: the name of the column
  * @error: where the error is put, or NULL
  *
  * The double value of the column called @field.
@@ -191,6 +233,8 @@ gdouble jaskel_record_fetch_double (JaskelRecord *self, gint field, GError **err
 gdouble jaskel_record_get_double (JaskelRecord *self, const gchar *field, GError **error);
 /**
  * jaskel_record_fetch_blob: (virtual fetch_blob)
+ * @self: a #JaskelRecord
+ * @field: the position of the column, counted from 0
  * @length: (out) (optional): the blob's length
  * @error: where the error is put, or NULL
  *
@@ -199,6 +243,8 @@ gdouble jaskel_record_get_double (JaskelRecord *self, const gchar *field, GError
 guint8 *jaskel_record_fetch_blob (JaskelRecord *self, gint field, gint *length, GError **error);
 /**
  * jaskel_record_get_blob: (virtual get_blob)
+ * @self: a #JaskelRecord
+ * @field: the name of the column
  * @length: (out) (optional): the blob's length
  * @error: where the error is put, or NULL
  *
@@ -209,17 +255,28 @@ guint8 *jaskel_record_fetch_blob (JaskelRecord *self, gint field, gint *length, 
 guint8 *jaskel_record_get_blob (JaskelRecord *self, const gchar *field, gint *length, GError **error);
 /**
  * jaskel_record_fetch_time_t:
+ * @self: a #JaskelRecord
+ * @field: the position of the column, counted from 0
  * @error: where the error is put, or NULL
+ *
+ * The column's value as a time in seconds since the Unix epoch; 0 with @error set on failure.
  */
 gint64 jaskel_record_fetch_time_t (JaskelRecord *self, gint field, GError **error);
 /**
  * jaskel_record_get_time_t:
+ * @self: a #JaskelRecord
+ * @field: the name of the column
  * @error: where the error is put, or NULL
  *
  * The time_t value of the column called @field.
  */
 gint64 jaskel_record_get_time_t (JaskelRecord *self, const gchar *field, GError **error);
-/* Number of columns. */
+/**
+ * jaskel_record_get_field_count:
+ * @self: a #JaskelRecord
+ *
+ * Number of columns.
+ */
 gint jaskel_record_get_field_count (JaskelRecord *self);
 
 /* Records read one after the other: query results and table cursors. */
@@ -234,6 +291,7 @@ struct _JaskelRecordSetInterface {
 
 /**
  * jaskel_record_set_next:
+ * @self: a #JaskelRecordSet
  * @error: where the error is put, or NULL
  *
  * Steps to the next record.  TRUE when one is ready, FALSE at the end or
@@ -270,28 +328,41 @@ struct _JaskelMutableRecordInterface {
   void (*delete_) (JaskelMutableRecord *self, GError **error);
 };
 
-/* Stores a copy of @value in column @field (by index) or in the column
- * called @field (set).  The typed variants do the same; errors (unknown
- * column, unsupported type, SQLite failure) come back through @error. */
 /**
  * jaskel_mutable_record_put:
+ * @self: a #JaskelMutableRecord
+ * @field: the position of the column, counted from 0
+ * @value: the value, copied; its type must be one the library stores
  * @error: where the error is put, or NULL
+ *
+ * Stores a copy of @value in column @field (by index) or in the column called @field (set). The
+ * typed variants do the same; errors (unknown column, unsupported type, SQLite failure) come back
+ * through @error.
  */
 void jaskel_mutable_record_put (JaskelMutableRecord *self, gint field, const GValue *value, GError **error);
 /**
  * jaskel_mutable_record_set:
+ * @self: a #JaskelMutableRecord
+ * @field: the name of the column
+ * @value: the value, copied; its type must be one the library stores
  * @error: where the error is put, or NULL
  */
 void jaskel_mutable_record_set (
     JaskelMutableRecord *self, const gchar *field, const GValue *value, GError **error);
 /**
  * jaskel_mutable_record_put_string:
+ * @self: a #JaskelMutableRecord
+ * @field: the position of the column, counted from 0
+ * @value: (nullable): the string, copied; NULL stores SQL NULL
  * @error: where the error is put, or NULL
  */
 void jaskel_mutable_record_put_string (
     JaskelMutableRecord *self, gint field, const gchar *value, GError **error);
 /**
  * jaskel_mutable_record_set_string:
+ * @self: a #JaskelMutableRecord
+ * @field: the name of the column
+ * @value: (nullable): the string, copied; NULL stores SQL NULL
  * @error: where the error is put, or NULL
  *
  * Stores the string value in the column called @field.
@@ -300,11 +371,15 @@ void jaskel_mutable_record_set_string (
     JaskelMutableRecord *self, const gchar *field, const gchar *value, GError **error);
 /**
  * jaskel_mutable_record_put_null:
+ * @self: a #JaskelMutableRecord
+ * @field: the position of the column, counted from 0
  * @error: where the error is put, or NULL
  */
 void jaskel_mutable_record_put_null (JaskelMutableRecord *self, gint field, GError **error);
 /**
  * jaskel_mutable_record_set_null:
+ * @self: a #JaskelMutableRecord
+ * @field: the name of the column
  * @error: where the error is put, or NULL
  *
  * Stores the null value in the column called @field.
@@ -312,11 +387,17 @@ void jaskel_mutable_record_put_null (JaskelMutableRecord *self, gint field, GErr
 void jaskel_mutable_record_set_null (JaskelMutableRecord *self, const gchar *field, GError **error);
 /**
  * jaskel_mutable_record_put_int:
+ * @self: a #JaskelMutableRecord
+ * @field: the position of the column, counted from 0
+ * @value: the integer to store
  * @error: where the error is put, or NULL
  */
 void jaskel_mutable_record_put_int (JaskelMutableRecord *self, gint field, gint value, GError **error);
 /**
  * jaskel_mutable_record_set_int:
+ * @self: a #JaskelMutableRecord
+ * @field: the name of the column
+ * @value: the integer to store
  * @error: where the error is put, or NULL
  *
  * Stores the int value in the column called @field.
@@ -325,11 +406,17 @@ void jaskel_mutable_record_set_int (
     JaskelMutableRecord *self, const gchar *field, gint value, GError **error);
 /**
  * jaskel_mutable_record_put_int64:
+ * @self: a #JaskelMutableRecord
+ * @field: the position of the column, counted from 0
+ * @value: the 64-bit integer to store
  * @error: where the error is put, or NULL
  */
 void jaskel_mutable_record_put_int64 (JaskelMutableRecord *self, gint field, gint64 value, GError **error);
 /**
  * jaskel_mutable_record_set_int64:
+ * @self: a #JaskelMutableRecord
+ * @field: the name of the column
+ * @value: the 64-bit integer to store
  * @error: where the error is put, or NULL
  *
  * Stores the int64 value in the column called @field.
@@ -338,11 +425,17 @@ void jaskel_mutable_record_set_int64 (
     JaskelMutableRecord *self, const gchar *field, gint64 value, GError **error);
 /**
  * jaskel_mutable_record_put_double:
+ * @self: a #JaskelMutableRecord
+ * @field: the position of the column, counted from 0
+ * @value: the floating-point number to store
  * @error: where the error is put, or NULL
  */
 void jaskel_mutable_record_put_double (JaskelMutableRecord *self, gint field, gdouble value, GError **error);
 /**
  * jaskel_mutable_record_set_double:
+ * @self: a #JaskelMutableRecord
+ * @field: the name of the column
+ * @value: the floating-point number to store
  * @error: where the error is put, or NULL
  *
  * Stores the double value in the column called @field.
@@ -351,14 +444,20 @@ void jaskel_mutable_record_set_double (
     JaskelMutableRecord *self, const gchar *field, gdouble value, GError **error);
 /**
  * jaskel_mutable_record_put_blob:
+ * @self: a #JaskelMutableRecord
+ * @field: the position of the column, counted from 0
  * @value: (nullable) (array length=length): the bytes
+ * @length: the number of bytes of @value
  * @error: where the error is put, or NULL
  */
 void jaskel_mutable_record_put_blob (
     JaskelMutableRecord *self, gint field, const guint8 *value, gint length, GError **error);
 /**
  * jaskel_mutable_record_set_blob:
+ * @self: a #JaskelMutableRecord
+ * @field: the name of the column
  * @value: (nullable) (array length=length): the bytes
+ * @length: the number of bytes of @value
  * @error: where the error is put, or NULL
  *
  * Stores the blob value in the column called @field.
@@ -367,11 +466,17 @@ void jaskel_mutable_record_set_blob (
     JaskelMutableRecord *self, const gchar *field, const guint8 *value, gint length, GError **error);
 /**
  * jaskel_mutable_record_put_time_t:
+ * @self: a #JaskelMutableRecord
+ * @field: the position of the column, counted from 0
+ * @value: the time to store, in seconds since the Unix epoch
  * @error: where the error is put, or NULL
  */
 void jaskel_mutable_record_put_time_t (JaskelMutableRecord *self, gint field, gint64 value, GError **error);
 /**
  * jaskel_mutable_record_set_time_t:
+ * @self: a #JaskelMutableRecord
+ * @field: the name of the column
+ * @value: the time to store, in seconds since the Unix epoch
  * @error: where the error is put, or NULL
  *
  * Stores the time_t value in the column called @field.
@@ -380,6 +485,7 @@ void jaskel_mutable_record_set_time_t (
     JaskelMutableRecord *self, const gchar *field, gint64 value, GError **error);
 /**
  * jaskel_mutable_record_save:
+ * @self: a #JaskelMutableRecord
  * @error: where the error is put, or NULL
  *
  * Writes pending changes; errors through @error.
@@ -387,6 +493,7 @@ void jaskel_mutable_record_set_time_t (
 void jaskel_mutable_record_save (JaskelMutableRecord *self, GError **error);
 /**
  * jaskel_mutable_record_delete:
+ * @self: a #JaskelMutableRecord
  * @error: where the error is put, or NULL
  *
  * Deletes the record from its table; errors through @error.
@@ -408,6 +515,7 @@ struct _JaskelCursorInterface {
 
 /**
  * jaskel_cursor_previous:
+ * @self: a #JaskelCursor
  * @error: where the error is put, or NULL
  *
  * Steps back one record: FALSE at the start or with @error set.
@@ -415,6 +523,7 @@ struct _JaskelCursorInterface {
 gboolean jaskel_cursor_previous (JaskelCursor *self, GError **error);
 /**
  * jaskel_cursor_get:
+ * @self: a #JaskelCursor
  * @error: where the error is put, or NULL
  *
  * Returns a new reference (unref it) to the record under the cursor, or NULL
@@ -425,21 +534,28 @@ gboolean jaskel_cursor_previous (JaskelCursor *self, GError **error);
 GObject *jaskel_cursor_get (JaskelCursor *self, GError **error);
 /**
  * jaskel_cursor_move_to:
+ * @self: a #JaskelCursor
+ * @offset: the position of the record in the cursor's order, counted from 0; a negative one is no
+ *   record
  * @error: where the error is put, or NULL
  *
  * Moves to the record at @offset: FALSE when there is none or with @error set.
  */
 gboolean jaskel_cursor_move_to (JaskelCursor *self, gint64 offset, GError **error);
-/* Moves to the first record, or to the last by stepping to the end; errors
- * through @error. */
 /**
  * jaskel_cursor_first:
+ * @self: a #JaskelCursor
  * @error: where the error is put, or NULL
+ *
+ * Moves to the first record, or to the last by stepping to the end; errors through @error.
  */
 void jaskel_cursor_first (JaskelCursor *self, GError **error);
 /**
  * jaskel_cursor_last:
+ * @self: a #JaskelCursor
  * @error: where the error is put, or NULL
+ *
+ * Moves to the last record, stepping to the end.
  */
 void jaskel_cursor_last (JaskelCursor *self, GError **error);
 

@@ -56,6 +56,7 @@ GType jaskel_user_function_user_func_data_get_type (void);
 JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_new (void);
 /**
  * jaskel_user_function_user_func_data_construct: (skip)
+ * @object_type: the #GType to make, #JASKEL_TYPE_USER_FUNCTION_USER_FUNC_DATA or a subtype
  *
  * Returns: (transfer full): the record
  */
@@ -63,6 +64,8 @@ JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_construct (G
 /**
  * jaskel_user_function_user_func_data_new_scalar:
  * @db: (transfer none): the database, borrowed
+ * @name: the SQL name of the function, copied
+ * @argc: the number of arguments it takes, -1 for any number
  * @func: (scope notified) (closure func_target): the function body
  * @func_target: (nullable): data for @func, borrowed
  *
@@ -74,7 +77,10 @@ JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_new_scalar (
     JaskelDatabase *db, const gchar *name, gint argc, JaskelUserFunctionUserFunc func, gpointer func_target);
 /**
  * jaskel_user_function_user_func_data_construct_scalar: (skip)
+ * @object_type: the #GType to make, #JASKEL_TYPE_USER_FUNCTION_USER_FUNC_DATA or a subtype
  * @db: (transfer none): the database, borrowed
+ * @name: the SQL name of the function, copied
+ * @argc: the number of arguments it takes, -1 for any number
  * @func: (scope notified) (closure func_target): the function body
  * @func_target: (nullable): data for @func, borrowed
  *
@@ -85,6 +91,8 @@ JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_construct_sc
 /**
  * jaskel_user_function_user_func_data_new_aggregate:
  * @db: (transfer none): the database, borrowed
+ * @name: the SQL name of the aggregate, copied
+ * @argc: the number of arguments it takes, -1 for any number
  * @func: (scope notified) (closure func_target): the per-row function
  * @func_target: (nullable): data for @func, borrowed
  * @final_func: (scope notified) (closure final_func_target): the per-group function
@@ -99,7 +107,10 @@ JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_new_aggregat
     JaskelUserFunctionFinalizeFunc final_func, gpointer final_func_target);
 /**
  * jaskel_user_function_user_func_data_construct_aggregate: (skip)
+ * @object_type: the #GType to make, #JASKEL_TYPE_USER_FUNCTION_USER_FUNC_DATA or a subtype
  * @db: (transfer none): the database, borrowed
+ * @name: the SQL name of the aggregate, copied
+ * @argc: the number of arguments it takes, -1 for any number
  * @func: (scope notified) (closure func_target): the per-row function
  * @func_target: (nullable): data for @func, borrowed
  * @final_func: (scope notified) (closure final_func_target): the per-group function
@@ -115,10 +126,16 @@ JaskelUserFunctionUserFuncData *jaskel_user_function_user_func_data_construct_ag
  * in a context, run the record's function and set the SQL result. */
 /**
  * jaskel_user_function_on_user_function_called:
+ * @context: the SQLite call context, whose user data is the function record
+ * @argc: the number of arguments in @args
+ * @args: the SQLite arguments of the call
  */
 void jaskel_user_function_on_user_function_called (sqlite3_context *context, int argc, sqlite3_value **args);
 /**
  * jaskel_user_function_on_user_finalize_called:
+ * @context: the SQLite call context of the aggregate group that ends
+ *
+ * Runs the aggregate's final function for the group that ends.
  */
 void jaskel_user_function_on_user_finalize_called (sqlite3_context *context);
 
@@ -158,6 +175,7 @@ GType jaskel_user_function_context_get_type (void);
 JaskelUserFunctionContext *jaskel_user_function_context_new (sqlite3_context *ctx);
 /**
  * jaskel_user_function_context_construct: (skip)
+ * @object_type: the #GType to make, #JASKEL_TYPE_USER_FUNCTION_CONTEXT or a subtype
  * @ctx: the SQLite call context
  *
  * Returns: (transfer full): the context
@@ -177,6 +195,8 @@ gpointer jaskel_user_function_context_ref (gpointer instance);
 void jaskel_user_function_context_unref (gpointer instance);
 /**
  * jaskel_user_function_context_call_user_func:
+ * @self: a #JaskelUserFunctionContext
+ * @argc: the number of arguments in @args
  * @args: (array length=argc): the SQLite arguments
  *
  * Runs the record's function on the arguments and sets the SQL result; a
@@ -184,10 +204,16 @@ void jaskel_user_function_context_unref (gpointer instance);
  */
 void jaskel_user_function_context_call_user_func (
     JaskelUserFunctionContext *self, int argc, sqlite3_value **args);
-/* Runs an aggregate's final function and drops its per-group user data. */
+/**
+ * jaskel_user_function_context_call_finalize_func:
+ * @self: a #JaskelUserFunctionContext
+ *
+ * Runs an aggregate's final function and drops its per-group user data.
+ */
 void jaskel_user_function_context_call_finalize_func (JaskelUserFunctionContext *self);
 /**
  * jaskel_user_function_context_handle_result:
+ * @self: a #JaskelUserFunctionContext
  * @value: (nullable): the result, NULL for SQL NULL
  *
  * Sets the SQL result from @value (NULL: SQL NULL); the value is copied.
@@ -195,6 +221,9 @@ void jaskel_user_function_context_call_finalize_func (JaskelUserFunctionContext 
 void jaskel_user_function_context_handle_result (JaskelUserFunctionContext *self, const GValue *value);
 /**
  * jaskel_user_function_context_set_user_data:
+ * @self: a #JaskelUserFunctionContext
+ * @key: the name to store the value under, copied
+ * @value: the value, copied
  *
  * Stores a copy of @value under @key, per group for aggregates and per
  * call site for scalar functions.
@@ -203,6 +232,8 @@ void jaskel_user_function_context_set_user_data (
     JaskelUserFunctionContext *self, const gchar *key, const GValue *value);
 /**
  * jaskel_user_function_context_get_user_data:
+ * @self: a #JaskelUserFunctionContext
+ * @key: the name the value was stored under
  *
  * Returns the value stored under @key, owned by the context, or NULL.
  *
@@ -221,6 +252,7 @@ void jaskel_user_function_g_boxed_value_free (GValue *value);
  * reference, take steals the caller's, get returns a borrowed pointer. */
 /**
  * jaskel_user_function_value_set_context: (skip)
+ * @value: a #GValue initialized to #JASKEL_TYPE_USER_FUNCTION_CONTEXT
  * @v_object: (nullable) (transfer none): the context, referenced; or NULL
  *
  * Sets the context held by @value, taking a new reference.
@@ -228,11 +260,15 @@ void jaskel_user_function_g_boxed_value_free (GValue *value);
 void jaskel_user_function_value_set_context (GValue *value, gpointer v_object);
 /**
  * jaskel_user_function_value_take_context: (skip)
+ * @value: a #GValue initialized to #JASKEL_TYPE_USER_FUNCTION_CONTEXT
  * @v_object: (nullable) (transfer full): the context, or NULL
+ *
+ * Sets the context held by @value, taking over the caller's reference.
  */
 void jaskel_user_function_value_take_context (GValue *value, gpointer v_object);
 /**
  * jaskel_user_function_value_get_context: (skip)
+ * @value: a #GValue initialized to #JASKEL_TYPE_USER_FUNCTION_CONTEXT
  *
  * The context held by @value, borrowed.
  *
@@ -241,6 +277,13 @@ void jaskel_user_function_value_take_context (GValue *value, gpointer v_object);
 gpointer jaskel_user_function_value_get_context (const GValue *value);
 /**
  * jaskel_user_function_param_spec_context:
+ * @name: the property's canonical name
+ * @nick: the property's nickname
+ * @blurb: the property's description
+ * @object_type: #JASKEL_TYPE_USER_FUNCTION_CONTEXT or a subtype, the type of the values
+ * @flags: the flags of the property
+ *
+ * A new #GParamSpec for a property holding a call context.
  *
  * Returns: (transfer floating): the #GParamSpec
  */
@@ -252,9 +295,12 @@ GParamSpec *jaskel_user_function_param_spec_context (
  * (JASKEL_ERROR_TYPE_MISMATCH for arguments of the wrong type). */
 /**
  * jaskel_common_function_regex:
+ * @ctx: the call context, in which the compiled patterns are kept per pattern
  * @args: the SQL arguments
  * @user_data: (nullable): unused
  * @error: where the error is put, or NULL
+ *
+ * REGEXP: whether the text of the second argument matches the pattern of the first.
  *
  * Returns: (transfer full) (nullable): the result, or NULL with @error set
  */
@@ -262,9 +308,12 @@ GValue *jaskel_common_function_regex (
     JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
 /**
  * jaskel_common_function_md5:
+ * @ctx: the call context
  * @args: the SQL arguments
  * @user_data: (nullable): unused
  * @error: where the error is put, or NULL
+ *
+ * MD5: the hex digest of the string or blob of the first argument.
  *
  * Returns: (transfer full) (nullable): the result, or NULL with @error set
  */
@@ -272,9 +321,12 @@ GValue *jaskel_common_function_md5 (
     JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
 /**
  * jaskel_common_function_sha1:
+ * @ctx: the call context
  * @args: the SQL arguments
  * @user_data: (nullable): unused
  * @error: where the error is put, or NULL
+ *
+ * SHA1: the hex digest of the string or blob of the first argument.
  *
  * Returns: (transfer full) (nullable): the result, or NULL with @error set
  */
@@ -282,9 +334,12 @@ GValue *jaskel_common_function_sha1 (
     JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
 /**
  * jaskel_common_function_sha256:
+ * @ctx: the call context
  * @args: the SQL arguments
  * @user_data: (nullable): unused
  * @error: where the error is put, or NULL
+ *
+ * SHA256: the hex digest of the string or blob of the first argument.
  *
  * Returns: (transfer full) (nullable): the result, or NULL with @error set
  */
@@ -292,9 +347,12 @@ GValue *jaskel_common_function_sha256 (
     JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
 /**
  * jaskel_common_function_compress:
+ * @ctx: the call context
  * @args: the SQL arguments
  * @user_data: (nullable): unused
  * @error: where the error is put, or NULL
+ *
+ * COMPRESS: the string or blob of the first argument, compressed with raw deflate.
  *
  * Returns: (transfer full) (nullable): the result, or NULL with @error set
  */
@@ -302,9 +360,12 @@ GValue *jaskel_common_function_compress (
     JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
 /**
  * jaskel_common_function_decompress:
+ * @ctx: the call context
  * @args: the SQL arguments
  * @user_data: (nullable): unused
  * @error: where the error is put, or NULL
+ *
+ * DECOMPRESS: the blob of the first argument, inflated from raw deflate.
  *
  * Returns: (transfer full) (nullable): the result, or NULL with @error set
  */
@@ -312,8 +373,12 @@ GValue *jaskel_common_function_decompress (
     JaskelUserFunctionContext *ctx, GValueArray *args, gpointer user_data, GError **error);
 /**
  * jaskel_common_function_checksum:
+ * @type: the checksum to compute
+ * @ctx: the call context
  * @args: the SQL arguments
  * @error: where the error is put, or NULL
+ *
+ * The hex digest of the string or blob of the first argument of @args.
  *
  * Returns: (transfer full) (nullable): the result, or NULL with @error set
  */
@@ -321,8 +386,12 @@ GValue *jaskel_common_function_checksum (
     GChecksumType type, JaskelUserFunctionContext *ctx, GValueArray *args, GError **error);
 /**
  * jaskel_common_function_convert_blob:
+ * @converter: the #GConverter to run the first argument of @args through
+ * @ctx: the call context
  * @args: the SQL arguments
  * @error: where the error is put, or NULL
+ *
+ * The string or blob of the first argument of @args, run through @converter, as a blob.
  *
  * Returns: (transfer full) (nullable): the result, or NULL with @error set
  */

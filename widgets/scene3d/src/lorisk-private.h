@@ -22,7 +22,13 @@ GQuark lorisk_quark_uv2 (void);
  * abort the process, and the names are gone with their context anyway.  */
 gboolean lorisk_gl_context_is_current (void);
 
-/* Rows of a graphene matrix: row 3 holds the translation.  */
+/**
+ * lorisk_matrix_get_translation:
+ * @m: a matrix
+ * @out: (out caller-allocates): where the translation is put
+ *
+ * Rows of a graphene matrix: row 3 holds the translation.
+ */
 void lorisk_matrix_get_translation (const graphene_matrix_t *m, graphene_vec3_t *out);
 
 G_END_DECLS

@@ -36,16 +36,28 @@ GType muvex_auth_handler_get_type (void);
 
 /**
  * muvex_auth_handler_get_mechanism:
+ * @handler: a #MuvexAuthHandler
  *
  * The mechanism's name (static) and whether it reveals the password.
  *
  * Returns: (transfer none): the mechanism
  */
 const gchar *muvex_auth_handler_get_mechanism (MuvexAuthHandler *handler);
+/**
+ * muvex_auth_handler_is_plain:
+ * @handler: a #MuvexAuthHandler
+ *
+ * Whether the mechanism sends the password in the clear; see
+ * muvex_auth_handler_get_mechanism().
+ *
+ * Returns: TRUE for a plain mechanism
+ */
 gboolean muvex_auth_handler_is_plain (MuvexAuthHandler *handler);
 /**
  * muvex_auth_handler_get_initial_response:
+ * @handler: a #MuvexAuthHandler
  * @initial_data: (out) (transfer full): where the first message, or NULL for none, is put
+ * @error: return location for a #GError, or NULL
  *
  * Stores the first message to send (a new GString, free with
  * muvex_g_string_free(); NULL for none) in *@initial_data.  FALSE with
@@ -55,7 +67,10 @@ gboolean muvex_auth_handler_get_initial_response (
     MuvexAuthHandler *handler, GString **initial_data, GError **error);
 /**
  * muvex_auth_handler_handle_auth_data:
+ * @handler: a #MuvexAuthHandler
+ * @data: the decoded challenge the server sent
  * @response: (out) (transfer full): where the response is put
+ * @error: return location for a #GError, or NULL
  *
  * Answers a server challenge with a new GString in *@response (free with
  * muvex_g_string_free()); FALSE with @error set (MUVEX_AUTH_ERROR...).
@@ -64,6 +79,8 @@ gboolean muvex_auth_handler_handle_auth_data (
     MuvexAuthHandler *handler, const GString *data, GString **response, GError **error);
 /**
  * muvex_auth_handler_handle_success:
+ * @handler: a #MuvexAuthHandler
+ * @error: return location for a #GError, or NULL
  *
  * Checks the server's success message; FALSE with @error set when the
  * server could not prove itself.

@@ -73,13 +73,17 @@ GType muvex_auth_registry_get_type (void);
 MuvexAuthRegistry *muvex_auth_registry_new (void);
 /**
  * muvex_auth_registry_add_handler:
+ * @self: a #MuvexAuthRegistry
+ * @handler: the mechanism to add
  *
  * Adds a mechanism, taking a reference; added ones are preferred.
  */
 void muvex_auth_registry_add_handler (MuvexAuthRegistry *self, MuvexAuthHandler *handler);
 /**
  * muvex_auth_registry_supports_one_of:
+ * @self: a #MuvexAuthRegistry
  * @mechanisms: (element-type utf8): the mechanism names
+ * @allow_plain: TRUE to count mechanisms that send the password in the clear
  *
  * TRUE when a handler supports one of @mechanisms (names; PLAIN ones only
  * when @allow_plain).
@@ -89,7 +93,16 @@ gboolean muvex_auth_registry_supports_one_of (
 
 /**
  * muvex_auth_registry_start_auth_async:
+ * @self: a #MuvexAuthRegistry
  * @mechanisms: (element-type utf8): the mechanism names
+ * @allow_plain: TRUE to allow mechanisms that send the password in the clear
+ * @is_secure: whether the stream is encrypted; the built-in mechanisms do not look at it
+ * @username: the account's user name
+ * @password: the account's password
+ * @server: the server's domain, for the mechanisms that hash it in
+ * @session_id: the stream id, for the digest of the older authentication
+ * @callback: called in the caller's thread-default main context when the step is over
+ * @user_data: data passed to @callback
  *
  * Picks a mechanism among @mechanisms.  _finish stores a new start data
  * (mechanism and initial response; free with
@@ -101,7 +114,10 @@ void muvex_auth_registry_start_auth_async (MuvexAuthRegistry *self, const GSList
     const gchar *server, const gchar *session_id, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_auth_registry_start_auth_finish:
+ * @self: a #MuvexAuthRegistry
+ * @result: the #GAsyncResult passed to the callback
  * @start_data: (out) (transfer full): where the start data is put
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_auth_registry_start_auth_async().
  */
@@ -109,6 +125,10 @@ gboolean muvex_auth_registry_start_auth_finish (
     MuvexAuthRegistry *self, GAsyncResult *result, MuvexAuthRegistryStartData **start_data, GError **error);
 /**
  * muvex_auth_registry_challenge_async:
+ * @self: a #MuvexAuthRegistry
+ * @challenge_data: the decoded challenge the server sent
+ * @callback: called in the caller's thread-default main context when the step is over
+ * @user_data: data passed to @callback
  *
  * Hands a server challenge to the chosen mechanism.  _finish stores the
  * new response (free with muvex_g_string_free()) or returns FALSE with
@@ -118,7 +138,10 @@ void muvex_auth_registry_challenge_async (
     MuvexAuthRegistry *self, const GString *challenge_data, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_auth_registry_challenge_finish:
+ * @self: a #MuvexAuthRegistry
+ * @result: the #GAsyncResult passed to the callback
  * @response: (out) (transfer full): where the response is put
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_auth_registry_challenge_async().
  */
@@ -126,6 +149,9 @@ gboolean muvex_auth_registry_challenge_finish (
     MuvexAuthRegistry *self, GAsyncResult *result, GString **response, GError **error);
 /**
  * muvex_auth_registry_success_async:
+ * @self: a #MuvexAuthRegistry
+ * @callback: called in the caller's thread-default main context when the step is over
+ * @user_data: data passed to @callback
  *
  * Tells the mechanism the server reported success; it may still refuse it
  * (FALSE from _finish with @error set).
@@ -134,12 +160,17 @@ void muvex_auth_registry_success_async (
     MuvexAuthRegistry *self, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_auth_registry_success_finish:
+ * @self: a #MuvexAuthRegistry
+ * @result: the #GAsyncResult passed to the callback
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_auth_registry_success_async().
  */
 gboolean muvex_auth_registry_success_finish (MuvexAuthRegistry *self, GAsyncResult *result, GError **error);
 /**
  * muvex_auth_registry_failure:
+ * @self: a #MuvexAuthRegistry
+ * @error: why the authentication failed
  *
  * Tells the registry the authentication failed; @error stays the caller's.
  */
@@ -147,7 +178,16 @@ void muvex_auth_registry_failure (MuvexAuthRegistry *self, GError *error);
 
 /**
  * muvex_auth_registry_start_auth_async_func:
+ * @self: a #MuvexAuthRegistry
  * @mechanisms: (element-type utf8): the mechanism names
+ * @allow_plain: TRUE to allow mechanisms that send the password in the clear
+ * @is_secure: whether the stream is encrypted; not looked at
+ * @username: the account's user name
+ * @password: the account's password
+ * @server: the server's domain, for the mechanisms that hash it in
+ * @session_id: the stream id, for the digest of the older authentication
+ * @callback: called in the caller's thread-default main context when the step is over
+ * @user_data: data passed to @callback
  *
  * The default implementations of the class slots, for subclasses.
  */
@@ -156,7 +196,10 @@ void muvex_auth_registry_start_auth_async_func (MuvexAuthRegistry *self, const G
     const gchar *server, const gchar *session_id, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_auth_registry_start_auth_finish_func:
+ * @self: a #MuvexAuthRegistry
+ * @result: the #GAsyncResult passed to the callback
  * @start_data: (out) (optional) (transfer full): where the start data is put, or NULL
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_auth_registry_start_auth_async_func().
  */
@@ -164,6 +207,10 @@ gboolean muvex_auth_registry_start_auth_finish_func (
     MuvexAuthRegistry *self, GAsyncResult *result, MuvexAuthRegistryStartData **start_data, GError **error);
 /**
  * muvex_auth_registry_challenge_async_func:
+ * @self: a #MuvexAuthRegistry
+ * @challenge_data: the decoded challenge the server sent
+ * @callback: called in the caller's thread-default main context when the step is over
+ * @user_data: data passed to @callback
  *
  * See muvex_auth_registry_start_auth_async_func().
  */
@@ -171,7 +218,10 @@ void muvex_auth_registry_challenge_async_func (
     MuvexAuthRegistry *self, const GString *challenge_data, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_auth_registry_challenge_finish_func:
+ * @self: a #MuvexAuthRegistry
+ * @result: the #GAsyncResult passed to the callback
  * @response: (out) (optional) (transfer full): where the response is put, or NULL
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_auth_registry_start_auth_async_func().
  */
@@ -179,6 +229,9 @@ gboolean muvex_auth_registry_challenge_finish_func (
     MuvexAuthRegistry *self, GAsyncResult *result, GString **response, GError **error);
 /**
  * muvex_auth_registry_success_async_func:
+ * @self: a #MuvexAuthRegistry
+ * @callback: called in the caller's thread-default main context when the step is over
+ * @user_data: data passed to @callback
  *
  * See muvex_auth_registry_start_auth_async_func().
  */
@@ -186,6 +239,9 @@ void muvex_auth_registry_success_async_func (
     MuvexAuthRegistry *self, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_auth_registry_success_finish_func:
+ * @self: a #MuvexAuthRegistry
+ * @result: the #GAsyncResult passed to the callback
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_auth_registry_start_auth_async_func().
  */
@@ -194,6 +250,7 @@ gboolean muvex_auth_registry_success_finish_func (
 
 /**
  * muvex_auth_registry_start_data_new:
+ * @mechanism: the mechanism's name
  * @initial_response: (nullable): the initial response, or NULL
  *
  * Start data with copies of its arguments; dup copies, free releases all.
@@ -213,6 +270,7 @@ MuvexAuthRegistryStartData *muvex_auth_registry_start_data_new (
 MuvexAuthRegistryStartData *muvex_auth_registry_start_data_dup (MuvexAuthRegistryStartData *start_data);
 /**
  * muvex_auth_registry_start_data_free: (skip)
+ * @start_data: a #MuvexAuthRegistryStartData
  *
  * C only: Python frees the records it holds itself.
  */

@@ -20,6 +20,8 @@ GType muvex_disco_identity_get_type (void);
 #define MUVEX_TYPE_DISCO_IDENTITY (muvex_disco_identity_get_type ())
 /**
  * muvex_disco_identity_new:
+ * @category: the identity's category, such as "client"
+ * @type: its type within the category, such as "pc"
  * @lang: (nullable): the language, or NULL
  * @name: (nullable): the name, or NULL
  *
@@ -41,12 +43,15 @@ MuvexDiscoIdentity *muvex_disco_identity_new (
 MuvexDiscoIdentity *muvex_disco_identity_copy (const MuvexDiscoIdentity *source);
 /**
  * muvex_disco_identity_free: (skip)
+ * @identity: a #MuvexDiscoIdentity
  *
  * C only: Python frees the records it holds itself.
  */
 void muvex_disco_identity_free (MuvexDiscoIdentity *identity);
 /**
  * muvex_disco_identity_cmp:
+ * @a: a #MuvexDiscoIdentity
+ * @b: a #MuvexDiscoIdentity
  *
  * Orders identities by category, type, language then name.
  */
@@ -91,6 +96,7 @@ void muvex_disco_identity_array_free (GPtrArray *arr);
 gchar *muvex_caps_hash_compute_from_lists (GPtrArray *features, GPtrArray *identities, GPtrArray *dataforms);
 /**
  * muvex_caps_hash_compute_from_node:
+ * @node: the disco reply's query element, holding the identities, features and forms
  *
  * See muvex_caps_hash_compute_from_lists().
  *
@@ -111,6 +117,7 @@ GType muvex_caps_cache_get_type (void);
 
 /**
  * muvex_caps_cache_new:
+ * @path: the SQLite file to use, made when missing; a file that is no capability cache is left alone
  *
  * Returns a new on-disk cache of disco replies at @path (unref it).
  *
@@ -129,6 +136,8 @@ MuvexCapsCache *muvex_caps_cache_dup_shared (void);
 void muvex_caps_cache_free_shared (void);
 /**
  * muvex_caps_cache_lookup:
+ * @cache: a #MuvexCapsCache
+ * @node: the capability node the reply is kept under
  *
  * Returns a new reference to the cached disco reply for @node (unref it),
  * or NULL when absent or unreadable (a corrupt cache is rebuilt).
@@ -138,6 +147,9 @@ void muvex_caps_cache_free_shared (void);
 MuvexNodeTree *muvex_caps_cache_lookup (MuvexCapsCache *cache, const gchar *node);
 /**
  * muvex_caps_cache_insert:
+ * @cache: a #MuvexCapsCache
+ * @node: the capability node to keep the reply under
+ * @query_node: the disco reply to keep (serialised; not referenced)
  *
  * Stores @query_node as the disco reply of @node; failures are logged.
  */
@@ -162,6 +174,7 @@ GType muvex_xep_0115_capabilities_get_type (void);
 
 /**
  * muvex_xep_0115_capabilities_get_data_forms:
+ * @contact: a #MuvexXep0115Capabilities
  *
  * The contact's advertised data forms, owned by it (may be NULL), and
  * whether it has @feature.
@@ -171,6 +184,8 @@ GType muvex_xep_0115_capabilities_get_type (void);
 const GPtrArray *muvex_xep_0115_capabilities_get_data_forms (MuvexXep0115Capabilities *contact);
 /**
  * muvex_xep_0115_capabilities_has_feature:
+ * @contact: a #MuvexXep0115Capabilities
+ * @feature: the feature's namespace
  *
  * See muvex_xep_0115_capabilities_get_data_forms().
  */

@@ -22,7 +22,11 @@ GType muvex_connector_get_type (void);
 
 /**
  * muvex_connector_new:
+ * @jid: the account's bare JID
+ * @password: the account's password
  * @resource: (nullable): the resource, or NULL for one the server chooses
+ * @auth_registry: the authentication mechanisms to use (referenced)
+ * @tls_handler: the judge of the server's certificate (referenced)
  *
  * Returns a new connector (unref it) for @jid and @password (copied).
  * @resource may be NULL to let the server choose one.
@@ -34,7 +38,10 @@ MuvexConnector *muvex_connector_new (const gchar *jid, const gchar *password, co
 
 /**
  * muvex_connector_connect_async:
+ * @self: a #MuvexConnector
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the caller's thread-default main context when the operation is over
+ * @user_data: data passed to @callback
  *
  * Connects, secures, authenticates and binds (register first creates the
  * account).  _finish returns the connection, owned by the connector (ref it
@@ -45,8 +52,11 @@ void muvex_connector_connect_async (
     MuvexConnector *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_connector_connect_finish:
+ * @self: a #MuvexConnector
+ * @res: the #GAsyncResult passed to the callback
  * @jid: (out) (optional) (transfer full): where the JID is put, or NULL
  * @sid: (out) (optional) (transfer full): where the session id is put, or NULL
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_connector_connect_async().
  *
@@ -56,7 +66,10 @@ MuvexXmppConnection *muvex_connector_connect_finish (
     MuvexConnector *self, GAsyncResult *res, gchar **jid, gchar **sid, GError **error);
 /**
  * muvex_connector_register_async:
+ * @self: a #MuvexConnector
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the caller's thread-default main context when the operation is over
+ * @user_data: data passed to @callback
  *
  * See muvex_connector_connect_async().
  */
@@ -64,8 +77,11 @@ void muvex_connector_register_async (
     MuvexConnector *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_connector_register_finish:
+ * @self: a #MuvexConnector
+ * @res: the #GAsyncResult passed to the callback
  * @jid: (out) (optional) (transfer full): where the JID is put, or NULL
  * @sid: (out) (optional) (transfer full): where the session id is put, or NULL
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_connector_connect_async().
  *
@@ -75,7 +91,10 @@ MuvexXmppConnection *muvex_connector_register_finish (
     MuvexConnector *self, GAsyncResult *res, gchar **jid, gchar **sid, GError **error);
 /**
  * muvex_connector_unregister_async:
+ * @self: a #MuvexConnector
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the caller's thread-default main context when the operation is over
+ * @user_data: data passed to @callback
  *
  * Signs in and removes the account; _finish returns FALSE with @error set.
  */
@@ -83,6 +102,9 @@ void muvex_connector_unregister_async (
     MuvexConnector *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_connector_unregister_finish:
+ * @self: a #MuvexConnector
+ * @res: the #GAsyncResult passed to the callback
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_connector_unregister_async().
  */
@@ -90,6 +112,7 @@ gboolean muvex_connector_unregister_finish (MuvexConnector *self, GAsyncResult *
 
 /**
  * establish_session:
+ * @self: a #MuvexConnector that has authenticated and bound its resource
  *
  * The session step of a login; used by the connector itself.
  */

@@ -43,6 +43,7 @@ GType muvex_contact_get_type (void);
 
 /**
  * muvex_contact_dup_jid:
+ * @self: a #MuvexContact
  *
  * The contact's JID, newly allocated (g_free() it); NULL when the class has none.
  *
@@ -77,6 +78,7 @@ typedef struct _MuvexResourceContact MuvexResourceContact;
 
 /**
  * muvex_bare_contact_new:
+ * @jid: the contact's bare JID (copied)
  *
  * Returns a new contact for bare @jid (unref it); use the factory to share them.
  *
@@ -85,6 +87,7 @@ typedef struct _MuvexResourceContact MuvexResourceContact;
 MuvexBareContact *muvex_bare_contact_new (const gchar *jid);
 /**
  * muvex_bare_contact_get_jid:
+ * @contact: a #MuvexBareContact
  *
  * Accessors; strings returned are owned by the contact and setters copy.
  *
@@ -93,6 +96,7 @@ MuvexBareContact *muvex_bare_contact_new (const gchar *jid);
 const gchar *muvex_bare_contact_get_jid (MuvexBareContact *contact);
 /**
  * muvex_bare_contact_get_name:
+ * @contact: a #MuvexBareContact
  *
  * See muvex_bare_contact_get_jid().
  *
@@ -101,16 +105,33 @@ const gchar *muvex_bare_contact_get_jid (MuvexBareContact *contact);
 const gchar *muvex_bare_contact_get_name (MuvexBareContact *contact);
 /**
  * muvex_bare_contact_set_name:
+ * @contact: a #MuvexBareContact
  * @name: (nullable): the name, or NULL for none
  *
  * See muvex_bare_contact_get_jid().
  */
 void muvex_bare_contact_set_name (MuvexBareContact *contact, const gchar *name);
+/**
+ * muvex_bare_contact_get_subscription:
+ * @contact: a #MuvexBareContact
+ *
+ * The contact's presence subscription.
+ *
+ * Returns: the subscription state
+ */
 MuvexRosterSubscriptionFlags muvex_bare_contact_get_subscription (MuvexBareContact *contact);
+/**
+ * muvex_bare_contact_set_subscription:
+ * @contact: a #MuvexBareContact
+ * @subscription: the new subscription state
+ *
+ * Sets the contact's presence subscription.
+ */
 void muvex_bare_contact_set_subscription (
     MuvexBareContact *contact, MuvexRosterSubscriptionFlags subscription);
 /**
  * muvex_bare_contact_get_groups:
+ * @contact: a #MuvexBareContact
  *
  * NULL-terminated roster groups, owned by the contact (may be NULL).
  *
@@ -119,6 +140,7 @@ void muvex_bare_contact_set_subscription (
 const gchar *const *muvex_bare_contact_get_groups (MuvexBareContact *contact);
 /**
  * muvex_bare_contact_set_groups:
+ * @contact: a #MuvexBareContact
  * @groups: (nullable) (array zero-terminated=1): the groups, or NULL for none
  *
  * Replaces, extends or shrinks the groups; the strings are copied.
@@ -126,24 +148,31 @@ const gchar *const *muvex_bare_contact_get_groups (MuvexBareContact *contact);
 void muvex_bare_contact_set_groups (MuvexBareContact *contact, gchar **groups);
 /**
  * muvex_bare_contact_add_group:
+ * @contact: a #MuvexBareContact
+ * @group: the group's name; nothing changes when the contact is in it already
  *
  * See muvex_bare_contact_set_groups().
  */
 void muvex_bare_contact_add_group (MuvexBareContact *contact, const gchar *group);
 /**
  * muvex_bare_contact_remove_group:
+ * @contact: a #MuvexBareContact
+ * @group: the group's name; nothing changes when the contact is not in it
  *
  * See muvex_bare_contact_set_groups().
  */
 void muvex_bare_contact_remove_group (MuvexBareContact *contact, const gchar *group);
 /**
  * muvex_bare_contact_in_group:
+ * @contact: a #MuvexBareContact
+ * @group: the group's name
  *
  * See muvex_bare_contact_set_groups().
  */
 gboolean muvex_bare_contact_in_group (MuvexBareContact *contact, const gchar *group);
 /**
  * muvex_bare_contact_equal:
+ * @a: a #MuvexBareContact
  * @b: (nullable): the other contact, or NULL
  *
  * TRUE when both contacts have the same JID, name, subscription and groups.
@@ -151,22 +180,31 @@ gboolean muvex_bare_contact_in_group (MuvexBareContact *contact, const gchar *gr
 gboolean muvex_bare_contact_equal (MuvexBareContact *a, MuvexBareContact *b);
 /**
  * muvex_bare_contact_copy:
+ * @contact: a #MuvexBareContact
  *
  * Returns a new contact (unref it) with the same fields and no resources.
  *
  * Returns: (transfer full): the copy
  */
 MuvexBareContact *muvex_bare_contact_copy (MuvexBareContact *contact);
-/* Writes the contact's fields to the debug log. */
+/**
+ * muvex_bare_contact_debug_print:
+ * @contact: a #MuvexBareContact
+ *
+ * Writes the contact's fields to the debug log.
+ */
 void muvex_bare_contact_debug_print (MuvexBareContact *contact);
 /**
  * muvex_bare_contact_add_resource:
+ * @contact: a #MuvexBareContact
+ * @resource: a resource of this contact
  *
  * Remembers @resource without taking a reference; it drops out when finalised.
  */
 void muvex_bare_contact_add_resource (MuvexBareContact *contact, MuvexResourceContact *resource);
 /**
  * muvex_bare_contact_get_resources:
+ * @contact: a #MuvexBareContact
  *
  * The known resources in a new list; free the list (not the contacts) with
  * g_slist_free().
@@ -200,6 +238,8 @@ GType muvex_resource_contact_get_type (void);
 
 /**
  * muvex_resource_contact_new:
+ * @bare: the bare contact the resource belongs to (referenced)
+ * @resource: the resource part of the full JID (copied)
  *
  * Returns a new contact for @resource of @bare (unref it).
  *
@@ -208,6 +248,7 @@ GType muvex_resource_contact_get_type (void);
 MuvexResourceContact *muvex_resource_contact_new (MuvexBareContact *bare, const gchar *resource);
 /**
  * muvex_resource_contact_get_resource:
+ * @contact: a #MuvexResourceContact
  *
  * Accessors; the resource string and bare contact are owned by the contact.
  *
@@ -216,6 +257,7 @@ MuvexResourceContact *muvex_resource_contact_new (MuvexBareContact *bare, const 
 const gchar *muvex_resource_contact_get_resource (MuvexResourceContact *contact);
 /**
  * muvex_resource_contact_get_bare_contact:
+ * @contact: a #MuvexResourceContact
  *
  * See muvex_resource_contact_get_resource().
  *
@@ -224,6 +266,7 @@ const gchar *muvex_resource_contact_get_resource (MuvexResourceContact *contact)
 MuvexBareContact *muvex_resource_contact_get_bare_contact (MuvexResourceContact *contact);
 /**
  * muvex_resource_contact_equal:
+ * @a: a #MuvexResourceContact
  * @b: (nullable): the other contact, or NULL
  *
  * See muvex_resource_contact_get_resource().
@@ -256,6 +299,7 @@ GType muvex_ll_contact_get_type (void);
 
 /**
  * muvex_ll_contact_new:
+ * @jid: the peer's JID (copied)
  *
  * Returns a new link-local contact for @jid (unref it).
  *
@@ -264,6 +308,7 @@ GType muvex_ll_contact_get_type (void);
 MuvexLLContact *muvex_ll_contact_new (const gchar *jid);
 /**
  * muvex_ll_contact_get_jid:
+ * @contact: a #MuvexLLContact
  *
  * The JID, owned by the contact.
  *
@@ -272,6 +317,7 @@ MuvexLLContact *muvex_ll_contact_new (const gchar *jid);
 const gchar *muvex_ll_contact_get_jid (MuvexLLContact *contact);
 /**
  * muvex_ll_contact_equal:
+ * @a: a #MuvexLLContact
  * @b: (nullable): the other contact, or NULL
  *
  * See muvex_ll_contact_get_jid().
@@ -279,6 +325,7 @@ const gchar *muvex_ll_contact_get_jid (MuvexLLContact *contact);
 gboolean muvex_ll_contact_equal (MuvexLLContact *a, MuvexLLContact *b);
 /**
  * muvex_ll_contact_get_addresses:
+ * @self: a #MuvexLLContact
  *
  * The contact's GInetSocketAddresses in a new list; free with
  * g_list_free_full (list, g_object_unref).  NULL when the class has none.
@@ -288,6 +335,8 @@ gboolean muvex_ll_contact_equal (MuvexLLContact *a, MuvexLLContact *b);
 GList *muvex_ll_contact_get_addresses (MuvexLLContact *self);
 /**
  * muvex_ll_contact_has_address:
+ * @self: a #MuvexLLContact
+ * @address: the address to look for, compared as text
  *
  * TRUE when one of the contact's addresses is @address.
  */
@@ -325,6 +374,8 @@ GType muvex_contact_factory_get_type (void);
 MuvexContactFactory *muvex_contact_factory_new (void);
 /**
  * muvex_contact_factory_ensure_bare_contact:
+ * @factory: a #MuvexContactFactory
+ * @bare_jid: the bare JID
  *
  * Returns a new reference to the contact for the JID, creating it when
  * needed (unref it).  The factory keeps only weak references.
@@ -335,6 +386,8 @@ MuvexBareContact *muvex_contact_factory_ensure_bare_contact (
     MuvexContactFactory *factory, const gchar *bare_jid);
 /**
  * muvex_contact_factory_lookup_bare_contact:
+ * @factory: a #MuvexContactFactory
+ * @bare_jid: the bare JID
  *
  * Returns the existing contact for the JID without a new reference, or NULL.
  *
@@ -344,6 +397,8 @@ MuvexBareContact *muvex_contact_factory_lookup_bare_contact (
     MuvexContactFactory *factory, const gchar *bare_jid);
 /**
  * muvex_contact_factory_ensure_resource_contact:
+ * @factory: a #MuvexContactFactory
+ * @full_jid: the full JID, "node@domain/resource"; its bare contact is made as well
  *
  * See muvex_contact_factory_ensure_bare_contact().
  *
@@ -353,6 +408,8 @@ MuvexResourceContact *muvex_contact_factory_ensure_resource_contact (
     MuvexContactFactory *factory, const gchar *full_jid);
 /**
  * muvex_contact_factory_lookup_resource_contact:
+ * @factory: a #MuvexContactFactory
+ * @full_jid: the full JID
  *
  * See muvex_contact_factory_lookup_bare_contact().
  *
@@ -362,6 +419,8 @@ MuvexResourceContact *muvex_contact_factory_lookup_resource_contact (
     MuvexContactFactory *factory, const gchar *full_jid);
 /**
  * muvex_contact_factory_ensure_ll_contact:
+ * @factory: a #MuvexContactFactory
+ * @jid: the link-local peer's JID
  *
  * See muvex_contact_factory_ensure_bare_contact().
  *
@@ -370,6 +429,8 @@ MuvexResourceContact *muvex_contact_factory_lookup_resource_contact (
 MuvexLLContact *muvex_contact_factory_ensure_ll_contact (MuvexContactFactory *factory, const gchar *jid);
 /**
  * muvex_contact_factory_lookup_ll_contact:
+ * @factory: a #MuvexContactFactory
+ * @jid: the link-local peer's JID
  *
  * See muvex_contact_factory_lookup_bare_contact().
  *
@@ -378,6 +439,8 @@ MuvexLLContact *muvex_contact_factory_ensure_ll_contact (MuvexContactFactory *fa
 MuvexLLContact *muvex_contact_factory_lookup_ll_contact (MuvexContactFactory *factory, const gchar *jid);
 /**
  * muvex_contact_factory_add_ll_contact:
+ * @factory: a #MuvexContactFactory
+ * @contact: the contact to share for its JID, replacing any other; its entry goes when it is finalised
  *
  * Makes @contact the shared one for its JID (no reference taken) and emits
  * "ll-contact-added".
@@ -385,6 +448,7 @@ MuvexLLContact *muvex_contact_factory_lookup_ll_contact (MuvexContactFactory *fa
 void muvex_contact_factory_add_ll_contact (MuvexContactFactory *factory, MuvexLLContact *contact);
 /**
  * muvex_contact_factory_get_ll_contacts:
+ * @factory: a #MuvexContactFactory
  *
  * The link-local contacts in a new list; free it (not the contacts) with
  * g_list_free().

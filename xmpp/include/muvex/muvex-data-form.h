@@ -57,6 +57,8 @@ GQuark muvex_data_form_error_quark (void);
 
 /**
  * muvex_data_form_new_from_node:
+ * @x: the form element, an "x" in the data forms namespace
+ * @error: return location for a #GError, or NULL
  *
  * Parses the form element @node (new_from_form: the form child of @node).
  * Returns a new reference (unref it), or NULL with @error set
@@ -67,6 +69,8 @@ GQuark muvex_data_form_error_quark (void);
 MuvexDataForm *muvex_data_form_new_from_node (MuvexNode *x, GError **error);
 /**
  * muvex_data_form_new_from_form:
+ * @node: the element whose "x" child is the form
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_data_form_new_from_node().
  *
@@ -75,12 +79,18 @@ MuvexDataForm *muvex_data_form_new_from_node (MuvexNode *x, GError **error);
 MuvexDataForm *muvex_data_form_new_from_form (MuvexNode *node, GError **error);
 /**
  * muvex_data_form_set_type:
+ * @form: a #MuvexDataForm
+ * @form_type: the form's type, usually a namespace URI
  *
  * Adds the hidden FORM_TYPE field; FALSE when the form already has one.
  */
 gboolean muvex_data_form_set_type (MuvexDataForm *form, const gchar *form_type);
 /**
  * muvex_data_form_set_boolean:
+ * @form: a #MuvexDataForm
+ * @var: the field's name
+ * @value: the value to set
+ * @create_if_missing: TRUE to add the field when the form lacks it
  *
  * Sets field @var to a copy of the value, adding the field when
  * @create_if_missing; FALSE when it is missing and not created.
@@ -89,6 +99,10 @@ gboolean muvex_data_form_set_boolean (
     MuvexDataForm *form, const gchar *var, gboolean value, gboolean create_if_missing);
 /**
  * muvex_data_form_set_string:
+ * @form: a #MuvexDataForm
+ * @var: the field's name
+ * @value: the value to set (copied)
+ * @create_if_missing: TRUE to add the field when the form lacks it
  *
  * See muvex_data_form_set_boolean().
  */
@@ -96,7 +110,10 @@ gboolean muvex_data_form_set_string (
     MuvexDataForm *form, const gchar *var, const gchar *value, gboolean create_if_missing);
 /**
  * muvex_data_form_set_strv:
+ * @form: a #MuvexDataForm
+ * @var: the field's name
  * @values: (array zero-terminated=1): the values
+ * @create_if_missing: TRUE to add the field when the form lacks it
  *
  * See muvex_data_form_set_boolean().
  */
@@ -104,18 +121,25 @@ gboolean muvex_data_form_set_strv (
     MuvexDataForm *form, const gchar *var, const gchar *const *values, gboolean create_if_missing);
 /**
  * muvex_data_form_submit:
+ * @form: a #MuvexDataForm
+ * @node: the element the "submit" form is added to
  *
  * Appends the filled-in form to @node as a "submit" (or "result") form.
  */
 void muvex_data_form_submit (MuvexDataForm *form, MuvexNode *node);
 /**
  * muvex_data_form_add_to_node:
+ * @form: a #MuvexDataForm
+ * @node: the element the "result" form is added to
  *
  * See muvex_data_form_submit().
  */
 void muvex_data_form_add_to_node (MuvexDataForm *form, MuvexNode *node);
 /**
  * muvex_data_form_parse_result:
+ * @form: a #MuvexDataForm
+ * @node: the element holding the "result" form
+ * @error: return location for a #GError, or NULL
  *
  * Reads the rows of the "result" form child of @node into the form's
  * results; FALSE with @error set (NOT_FORM, WRONG_TYPE).
@@ -123,6 +147,7 @@ void muvex_data_form_add_to_node (MuvexDataForm *form, MuvexNode *node);
 gboolean muvex_data_form_parse_result (MuvexDataForm *form, MuvexNode *node, GError **error);
 /**
  * muvex_data_form_get_title:
+ * @form: a #MuvexDataForm
  *
  * Title and instructions, owned by the form; NULL when absent.
  *
@@ -131,6 +156,7 @@ gboolean muvex_data_form_parse_result (MuvexDataForm *form, MuvexNode *node, GEr
 const gchar *muvex_data_form_get_title (MuvexDataForm *form);
 /**
  * muvex_data_form_get_instructions:
+ * @form: a #MuvexDataForm
  *
  * See muvex_data_form_get_title().
  *
@@ -139,6 +165,8 @@ const gchar *muvex_data_form_get_title (MuvexDataForm *form);
 const gchar *muvex_data_form_get_instructions (MuvexDataForm *form);
 /**
  * muvex_data_form_field_cmp:
+ * @a: a #MuvexDataFormField
+ * @b: a #MuvexDataFormField
  *
  * Orders fields by their var.
  */

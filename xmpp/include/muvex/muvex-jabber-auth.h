@@ -25,6 +25,12 @@ GType muvex_jabber_auth_password_get_type (void);
 
 /**
  * muvex_jabber_auth_new:
+ * @session_id: the stream id, which the digest is computed with
+ * @username: the account's user name
+ * @resource: the resource to bind
+ * @password: the account's password
+ * @connection: the connection, its stream open
+ * @auth_registry: the registry the credential forms are taken from
  *
  * Returns a new legacy authenticator (unref it) for the account on @connection.
  *
@@ -34,7 +40,12 @@ MuvexJabberAuth *muvex_jabber_auth_new (const gchar *session_id, const gchar *us
     const gchar *password, MuvexXmppConnection *connection, MuvexAuthRegistry *auth_registry);
 /**
  * muvex_jabber_auth_authenticate_async:
+ * @auth: a #MuvexJabberAuth
+ * @allow_plain: TRUE to allow sending the password in the clear
+ * @is_secure: whether the stream is encrypted, handed to the registry
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the caller's thread-default main context when the operation is over
+ * @user_data: data passed to @callback
  *
  * Logs in with the digest form, or with the password in clear only when
  * @allow_plain.  _finish returns FALSE with @error set (MUVEX_AUTH_ERROR...).
@@ -43,6 +54,9 @@ void muvex_jabber_auth_authenticate_async (MuvexJabberAuth *auth, gboolean allow
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_jabber_auth_authenticate_finish:
+ * @auth: a #MuvexJabberAuth
+ * @result: the #GAsyncResult passed to the callback
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_jabber_auth_authenticate_async().
  */
@@ -50,6 +64,8 @@ gboolean muvex_jabber_auth_authenticate_finish (MuvexJabberAuth *auth, GAsyncRes
 
 /**
  * muvex_jabber_auth_digest_new:
+ * @session_id: the stream id, which the digest is computed with
+ * @password: the account's password
  *
  * Return new credential handlers (unref them) holding copies of their arguments.
  *
@@ -58,6 +74,7 @@ gboolean muvex_jabber_auth_authenticate_finish (MuvexJabberAuth *auth, GAsyncRes
 MuvexJabberAuthDigest *muvex_jabber_auth_digest_new (const gchar *session_id, const gchar *password);
 /**
  * muvex_jabber_auth_password_new:
+ * @password: the account's password, sent in the clear
  *
  * See muvex_jabber_auth_digest_new().
  *

@@ -52,6 +52,10 @@ GType muvex_jingle_content_get_type (void);
 
 /**
  * muvex_jingle_content_parse_add:
+ * @c: a #MuvexJingleContent
+ * @content_node: the peer's <content> element, or for the older dialect the session element
+ * @google_mode: TRUE to read the older dialect's session-level form
+ * @error: return location for a #GError, or NULL
  *
  * Fills a content the peer offered from its <content> element (its name,
  * creator, senders, description and transport; @google_mode reads the
@@ -61,6 +65,11 @@ void muvex_jingle_content_parse_add (
     MuvexJingleContent *c, MuvexNode *content_node, gboolean google_mode, GError **error);
 /**
  * muvex_jingle_content_produce_node:
+ * @c: a #MuvexJingleContent
+ * @parent: the session element of the message; the <content> goes in it (for the older dialect, the
+ *     parts go in it directly)
+ * @include_description: TRUE to add the content's <description>
+ * @include_transport: TRUE to add its <transport>
  * @trans_node: (out) (optional) (transfer none): where the transport element is put, or NULL
  *
  * Adds this content to @parent; returns the element that carries the
@@ -70,6 +79,10 @@ void muvex_jingle_content_produce_node (MuvexJingleContent *c, MuvexNode *parent
     gboolean include_description, gboolean include_transport, MuvexNode **trans_node);
 /**
  * muvex_jingle_content_parse_accept:
+ * @c: a #MuvexJingleContent
+ * @content_node: the content's element in the peer's accept
+ * @google_mode: TRUE to read the older dialect's session-level form
+ * @error: return location for a #GError, or NULL
  *
  * Read the peer's accept, description-info, senders change (content-modify),
  * transport-info and session-info parts for this content.
@@ -78,6 +91,9 @@ void muvex_jingle_content_parse_accept (
     MuvexJingleContent *c, MuvexNode *content_node, gboolean google_mode, GError **error);
 /**
  * muvex_jingle_content_parse_description_info:
+ * @c: a #MuvexJingleContent
+ * @content_node: the content's element in the peer's description-info
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_jingle_content_parse_accept().
  */
@@ -85,29 +101,46 @@ void muvex_jingle_content_parse_description_info (
     MuvexJingleContent *c, MuvexNode *content_node, GError **error);
 /**
  * muvex_jingle_content_update_senders:
+ * @c: a #MuvexJingleContent
+ * @content_node: the content's element in the peer's content-modify
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_jingle_content_parse_accept().
  */
 void muvex_jingle_content_update_senders (MuvexJingleContent *c, MuvexNode *content_node, GError **error);
 /**
  * muvex_jingle_content_parse_transport_info:
+ * @c: a #MuvexJingleContent
+ * @trans_node: the <transport> element of the peer's transport-info
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_jingle_content_parse_accept().
  */
 void muvex_jingle_content_parse_transport_info (MuvexJingleContent *c, MuvexNode *trans_node, GError **error);
 /**
  * muvex_jingle_content_parse_info:
+ * @c: a #MuvexJingleContent
+ * @content_node: the content's element in the peer's session-info
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_jingle_content_parse_accept().
  */
 void muvex_jingle_content_parse_info (MuvexJingleContent *c, MuvexNode *content_node, GError **error);
 
-/* TRUE when the content can be offered (ours: media ready and, for RTP,
+/**
+ * muvex_jingle_content_is_ready:
+ * @c: a #MuvexJingleContent
+ *
+ * TRUE when the content can be offered (ours: media ready and, for RTP,
  * local candidates) or accepted (the peer's: media ready and a transport
- * that can accept). */
+ * that can accept).
+ *
+ * Returns: TRUE when the content can be offered or accepted
+ */
 gboolean muvex_jingle_content_is_ready (MuvexJingleContent *c);
 /**
  * muvex_jingle_content_add_candidates:
+ * @c: a #MuvexJingleContent
  * @li: (transfer full) (nullable) (element-type MuvexJingleCandidate): the candidates, taken over, or NULL
  *
  * Hands new local candidates to the transport, which takes @li and its
@@ -116,6 +149,7 @@ gboolean muvex_jingle_content_is_ready (MuvexJingleContent *c);
 void muvex_jingle_content_add_candidates (MuvexJingleContent *c, GList *li);
 /**
  * _muvex_jingle_content_set_media_ready:
+ * @c: the content whose media are now ready
  *
  * See muvex_jingle_content_add_candidates().
  */
@@ -123,16 +157,35 @@ void _muvex_jingle_content_set_media_ready (MuvexJingleContent *c);
 /* Transport plumbing for the session and the transports: the media are
  * ready, the transport's state changed, send the candidates again (all, or
  * those not yet sent), read candidates carried in a <transport> element. */
+/**
+ * muvex_jingle_content_set_transport_state:
+ * @c: a #MuvexJingleContent
+ * @state: the transport's new state
+ *
+ * Sets the state of the content's transport, which must exist, and offers
+ * or accepts the content when that made it ready.
+ */
 void muvex_jingle_content_set_transport_state (MuvexJingleContent *c, MuvexJingleTransportState state);
+/**
+ * muvex_jingle_content_retransmit_candidates:
+ * @c: a #MuvexJingleContent
+ * @all: TRUE to send every local candidate again, FALSE only those not sent yet
+ *
+ * Has the transport send its local candidates to the peer; nothing happens
+ * before the content has a transport.
+ */
 void muvex_jingle_content_retransmit_candidates (MuvexJingleContent *c, gboolean all);
 /**
  * muvex_jingle_content_inject_candidates:
+ * @c: a #MuvexJingleContent
+ * @transport_node: a <transport> element holding candidates of the peer
  *
  * See muvex_jingle_content_set_transport_state().
  */
 void muvex_jingle_content_inject_candidates (MuvexJingleContent *c, MuvexNode *transport_node);
 /**
  * muvex_jingle_content_get_remote_candidates:
+ * @c: a #MuvexJingleContent
  *
  * The transport's candidates: borrowed lists of MuvexJingleCandidate.  The
  * ICE credentials, borrowed, when the transport has them (FALSE
@@ -143,6 +196,7 @@ void muvex_jingle_content_inject_candidates (MuvexJingleContent *c, MuvexNode *t
 GList *muvex_jingle_content_get_remote_candidates (MuvexJingleContent *c);
 /**
  * muvex_jingle_content_get_local_candidates:
+ * @c: a #MuvexJingleContent
  *
  * See muvex_jingle_content_get_remote_candidates().
  *
@@ -151,53 +205,147 @@ GList *muvex_jingle_content_get_remote_candidates (MuvexJingleContent *c);
 GList *muvex_jingle_content_get_local_candidates (MuvexJingleContent *c);
 /**
  * muvex_jingle_content_get_credentials:
+ * @c: a #MuvexJingleContent
  * @ufrag: (out) (optional) (transfer none): where the user fragment is put, or NULL
  * @pwd: (out) (optional) (transfer none): where the password is put, or NULL
  *
  * See muvex_jingle_content_get_remote_candidates().
  */
 gboolean muvex_jingle_content_get_credentials (MuvexJingleContent *c, gchar **ufrag, gchar **pwd);
+/**
+ * muvex_jingle_content_get_transport_type:
+ * @c: a #MuvexJingleContent
+ *
+ * The kind of the content's transport, which must exist.
+ *
+ * Returns: the transport type, #MUVEX_JINGLE_TRANSPORT_UNKNOWN without one
+ */
 MuvexJingleTransportType muvex_jingle_content_get_transport_type (MuvexJingleContent *c);
 
-/* Sends the description again (description-info) once the content was
- * offered, where the dialect has that action. */
+/**
+ * muvex_jingle_content_maybe_send_description:
+ * @c: a #MuvexJingleContent
+ *
+ * Sends the description again (description-info) once the content was
+ * offered, where the dialect has that action.
+ */
 void muvex_jingle_content_maybe_send_description (MuvexJingleContent *c);
-/* Sets who sends media and, once the content was offered, tells the peer
+/**
+ * muvex_jingle_content_change_direction:
+ * @c: a #MuvexJingleContent
+ * @senders: who is to send media from now on
+ *
+ * Sets who sends media and, once the content was offered, tells the peer
  * (content-modify).  FALSE when the dialect cannot say so (the older
- * dialects): the change is then only local. */
+ * dialects): the change is then only local.
+ */
 gboolean muvex_jingle_content_change_direction (MuvexJingleContent *c, MuvexJingleContentSenders senders);
 /* Start or stop our sending, or ask for or stop the peer's: the senders
  * change accordingly, and stopping the only direction removes the content
  * (telling the peer). */
+/**
+ * muvex_jingle_content_set_sending:
+ * @c: a #MuvexJingleContent
+ * @send: TRUE to start our sending, FALSE to stop it
+ *
+ * Starts or stops our sending: the senders change accordingly, and
+ * stopping the only direction removes the content (telling the peer).
+ */
 void muvex_jingle_content_set_sending (MuvexJingleContent *c, gboolean send);
+/**
+ * muvex_jingle_content_request_receiving:
+ * @c: a #MuvexJingleContent
+ * @receive: TRUE to ask for the peer's sending, FALSE to stop it
+ *
+ * Asks for the peer's sending or stops it: the senders change accordingly,
+ * and stopping the only direction removes the content (telling the peer).
+ */
 void muvex_jingle_content_request_receiving (MuvexJingleContent *c, gboolean receive);
 /* Whether we send, and whether we receive, as the senders stand. */
+/**
+ * muvex_jingle_content_sending:
+ * @c: a #MuvexJingleContent
+ *
+ * Whether we send media, as the senders stand.
+ *
+ * Returns: TRUE when we send
+ */
 gboolean muvex_jingle_content_sending (MuvexJingleContent *c);
+/**
+ * muvex_jingle_content_receiving:
+ * @c: a #MuvexJingleContent
+ *
+ * Whether we receive media, as the senders stand.
+ *
+ * Returns: TRUE when the peer sends
+ */
 gboolean muvex_jingle_content_receiving (MuvexJingleContent *c);
 
 /* Removes the content: with @signal_peer (and once offered) by sending
  * content-remove, or content-reject with @reason, and emitting "removed"
  * when the peer has answered; otherwise "removed" is emitted at once. */
+/**
+ * muvex_jingle_content_remove:
+ * @c: a #MuvexJingleContent
+ * @signal_peer: TRUE to tell the peer (content-remove) once the content was offered, and emit "removed"
+ *     when it has answered; FALSE to emit "removed" at once
+ *
+ * Removes the content, telling the peer when @signal_peer asks for it.
+ */
 void muvex_jingle_content_remove (MuvexJingleContent *c, gboolean signal_peer);
+/**
+ * muvex_jingle_content_reject:
+ * @c: a #MuvexJingleContent
+ * @reason: the reason sent in the content-reject; #MUVEX_JINGLE_REASON_UNKNOWN sends a content-remove
+ *     without one
+ *
+ * Rejects a content the peer offered: sends content-reject with @reason and
+ * emits "removed" when the peer has answered.
+ */
 void muvex_jingle_content_reject (MuvexJingleContent *c, MuvexJingleReason reason);
 
 /**
  * muvex_jingle_content_create_share_channel:
+ * @c: a #MuvexJingleContent
+ * @name: the channel's name, not NULL
  *
  * Share channels of the content: asks the peer for a channel @name and
  * returns its local id (0 for a NULL name); send_complete tells the peer
  * the content's transfer is complete.
  */
 guint muvex_jingle_content_create_share_channel (MuvexJingleContent *c, const gchar *name);
+/**
+ * muvex_jingle_content_send_complete:
+ * @c: a #MuvexJingleContent
+ *
+ * Tells the peer the content's transfer is complete.
+ */
 void muvex_jingle_content_send_complete (MuvexJingleContent *c);
 
 /* Whether we made the content, and whether its creator is the session's
  * initiator. */
+/**
+ * muvex_jingle_content_is_created_by_us:
+ * @c: a #MuvexJingleContent
+ *
+ * Whether this side made the content.
+ *
+ * Returns: TRUE when the content is ours
+ */
 gboolean muvex_jingle_content_is_created_by_us (MuvexJingleContent *c);
+/**
+ * muvex_jingle_content_creator_is_initiator:
+ * @c: a #MuvexJingleContent
+ *
+ * Whether the content's creator is the session's initiator.
+ *
+ * Returns: TRUE when the initiator made the content
+ */
 gboolean muvex_jingle_content_creator_is_initiator (MuvexJingleContent *c);
 
 /**
  * muvex_jingle_content_get_name:
+ * @c: a #MuvexJingleContent
  *
  * The content's name, description and transport namespaces and its
  * disposition ("session" for a session's media), owned by the content.
@@ -207,6 +355,7 @@ gboolean muvex_jingle_content_creator_is_initiator (MuvexJingleContent *c);
 const gchar *muvex_jingle_content_get_name (MuvexJingleContent *c);
 /**
  * muvex_jingle_content_get_ns:
+ * @c: a #MuvexJingleContent
  *
  * See muvex_jingle_content_get_name().
  *
@@ -215,6 +364,7 @@ const gchar *muvex_jingle_content_get_name (MuvexJingleContent *c);
 const gchar *muvex_jingle_content_get_ns (MuvexJingleContent *c);
 /**
  * muvex_jingle_content_get_transport_ns:
+ * @c: a #MuvexJingleContent
  *
  * See muvex_jingle_content_get_name().
  *
@@ -223,6 +373,7 @@ const gchar *muvex_jingle_content_get_ns (MuvexJingleContent *c);
 const gchar *muvex_jingle_content_get_transport_ns (MuvexJingleContent *c);
 /**
  * muvex_jingle_content_get_disposition:
+ * @c: a #MuvexJingleContent
  *
  * See muvex_jingle_content_get_name().
  *

@@ -38,6 +38,7 @@ GType muvex_jingle_factory_get_type (void);
 
 /**
  * muvex_jingle_factory_new:
+ * @session: the session whose porter the factory answers and sends on
  *
  * A new factory (g_object_unref) on @session's porter.  Terminate its
  * sessions before dropping it.
@@ -45,10 +46,19 @@ GType muvex_jingle_factory_get_type (void);
  * Returns: (transfer full): the new jingle factory
  */
 MuvexJingleFactory *muvex_jingle_factory_new (MuvexSession *session);
-/* Stops answering incoming Jingle IQs. */
+/**
+ * muvex_jingle_factory_stop:
+ * @self: a #MuvexJingleFactory
+ *
+ * Stops answering incoming Jingle IQs.
+ */
 void muvex_jingle_factory_stop (MuvexJingleFactory *self);
 /**
  * muvex_jingle_factory_create_session:
+ * @fac: a #MuvexJingleFactory
+ * @jid: the peer's JID, bare or full
+ * @dialect: the Jingle dialect to speak with the peer
+ * @local_hold: TRUE to start with the peer on hold
  *
  * The new outgoing session to @jid (a bare JID or a full one) with a new
  * session id, owned by the factory (take a reference to keep it), after
@@ -61,6 +71,9 @@ MuvexJingleSession *muvex_jingle_factory_create_session (
     MuvexJingleFactory *fac, const gchar *jid, MuvexJingleDialect dialect, gboolean local_hold);
 /**
  * muvex_jingle_factory_register_transport:
+ * @self: a #MuvexJingleFactory
+ * @xmlns: the transport's namespace
+ * @transport_type: a type implementing #MuvexJingleTransportIface
  *
  * Register the transport (a MuvexJingleTransportIface type) or the content
  * (a MuvexJingleContent type) for namespace @xmlns, replacing an earlier
@@ -70,12 +83,17 @@ void muvex_jingle_factory_register_transport (
     MuvexJingleFactory *self, const gchar *xmlns, GType transport_type);
 /**
  * muvex_jingle_factory_lookup_transport:
+ * @self: a #MuvexJingleFactory
+ * @xmlns: the transport's namespace
  *
  * See muvex_jingle_factory_register_transport().
  */
 GType muvex_jingle_factory_lookup_transport (MuvexJingleFactory *self, const gchar *xmlns);
 /**
  * muvex_jingle_factory_register_content_type:
+ * @self: a #MuvexJingleFactory
+ * @xmlns: the namespace of the content's description
+ * @content_type: a #MuvexJingleContent subclass
  *
  * See muvex_jingle_factory_register_transport().
  */
@@ -83,12 +101,15 @@ void muvex_jingle_factory_register_content_type (
     MuvexJingleFactory *self, const gchar *xmlns, GType content_type);
 /**
  * muvex_jingle_factory_lookup_content_type:
+ * @self: a #MuvexJingleFactory
+ * @xmlns: the namespace of the content's description
  *
  * See muvex_jingle_factory_register_transport().
  */
 GType muvex_jingle_factory_lookup_content_type (MuvexJingleFactory *self, const gchar *xmlns);
 /**
  * muvex_jingle_factory_get_jingle_info:
+ * @self: a #MuvexJingleFactory
  *
  * The factory's STUN and relay information (transfer none).
  *
@@ -123,6 +144,12 @@ typedef struct {
 
 /**
  * muvex_jingle_relay_new:
+ * @type: how the relay is reached
+ * @ip: the relay's numeric address
+ * @port: the relay's port
+ * @username: the allocation's user name
+ * @password: the allocation's password
+ * @component: the component the allocation is for, counted from 1
  *
  * A new relay record with copies of the strings, and its release.
  *
@@ -132,6 +159,7 @@ MuvexJingleRelay *muvex_jingle_relay_new (MuvexJingleRelayType type, const gchar
     const gchar *username, const gchar *password, guint component);
 /**
  * muvex_jingle_relay_free: (skip)
+ * @relay: a #MuvexJingleRelay
  *
  * C only: Python frees the records it holds itself.
  */
@@ -161,6 +189,7 @@ GType muvex_jingle_info_get_type (void);
 
 /**
  * muvex_jingle_info_new:
+ * @porter: the porter of the connection whose server is asked
  *
  * A new info (g_object_unref) for @porter's connection.
  *
@@ -172,19 +201,29 @@ MuvexJingleInfo *muvex_jingle_info_new (MuvexC2SPorter *porter);
 void muvex_jingle_info_set_test_mode (void);
 /**
  * muvex_jingle_info_take_stun_server:
+ * @self: a #MuvexJingleInfo
  * @stun_server: (transfer full): the host name, taken over
+ * @stun_port: the STUN server's UDP port
+ * @is_fallback: TRUE for the server used only when discovery finds none
  *
  * Resolves host @stun_server (taken) and, once resolved, uses it as the
  * application's STUN server, or as the fallback with @is_fallback.
  */
 void muvex_jingle_info_take_stun_server (
     MuvexJingleInfo *self, gchar *stun_server, guint16 stun_port, gboolean is_fallback);
-/* Starts discovery: asks the server for its jingleinfo (and follows its
+/**
+ * muvex_jingle_info_send_request:
+ * @self: a #MuvexJingleInfo
+ * @google_jingleinfo_supported: TRUE when the server supports jingleinfo queries
+ *
+ * Starts discovery: asks the server for its jingleinfo (and follows its
  * pushes) when it supports that, else looks up the domain's STUN SRV
- * record. */
+ * record.
+ */
 void muvex_jingle_info_send_request (MuvexJingleInfo *self, gboolean google_jingleinfo_supported);
 /**
  * muvex_jingle_info_get_stun_servers:
+ * @self: a #MuvexJingleInfo
  *
  * A new list of borrowed servers.
  *
@@ -193,6 +232,7 @@ void muvex_jingle_info_send_request (MuvexJingleInfo *self, gboolean google_jing
 GList *muvex_jingle_info_get_stun_servers (MuvexJingleInfo *self);
 /**
  * muvex_jingle_info_get_google_relay_token:
+ * @self: a #MuvexJingleInfo
  *
  * The relay token the server gave, owned by the info, or NULL.
  *
@@ -201,7 +241,10 @@ GList *muvex_jingle_info_get_stun_servers (MuvexJingleInfo *self);
 const gchar *muvex_jingle_info_get_google_relay_token (MuvexJingleInfo *self);
 /**
  * muvex_jingle_info_create_google_relay_session:
+ * @self: a #MuvexJingleInfo
+ * @components: the number of allocations to ask for, one per component
  * @callback: (scope async): called once with the relays
+ * @user_data: data passed to @callback
  *
  * Asks the relay server for one allocation per component, as
  * muvex_google_relay_resolver_resolve does.
@@ -223,15 +266,20 @@ typedef struct _MuvexGoogleRelayResolver MuvexGoogleRelayResolver;
 MuvexGoogleRelayResolver *muvex_google_relay_resolver_new (void);
 /**
  * muvex_google_relay_resolver_destroy: (skip)
+ * @self: a #MuvexGoogleRelayResolver
  *
  * C only: Python frees the records it holds itself.
  */
 void muvex_google_relay_resolver_destroy (MuvexGoogleRelayResolver *self);
 /**
  * muvex_google_relay_resolver_resolve:
+ * @self: a #MuvexGoogleRelayResolver
+ * @requests: the number of allocation requests to send
  * @server: (nullable): the relay server, or NULL
+ * @port: the relay server's HTTP port
  * @token: (nullable): the relay token, or NULL
  * @callback: (scope async): called once with the relays
+ * @user_data: data passed to @callback
  *
  * Sends @requests allocation requests with @token to @server:@port and
  * calls @callback once, when all have been answered, with the relays the

@@ -67,6 +67,7 @@ GType muvex_jingle_media_rtp_get_type (void);
 
 /**
  * jingle_media_rtp_register:
+ * @factory: the factory to register with
  *
  * Registers the RTP content with @factory for the RTP namespaces of every
  * dialect.
@@ -74,7 +75,10 @@ GType muvex_jingle_media_rtp_get_type (void);
 void jingle_media_rtp_register (MuvexJingleFactory *factory);
 /**
  * jingle_media_rtp_set_local_media_description:
+ * @self: a #MuvexJingleMediaRtp
  * @md: (transfer full): the description, taken over
+ * @ready: TRUE to mark the media ready
+ * @error: return location for a #GError, or NULL
  *
  * Sets our media description; takes @md, also on failure.  A later
  * description may only change parameters of codecs already offered: else
@@ -86,6 +90,7 @@ gboolean jingle_media_rtp_set_local_media_description (
     MuvexJingleMediaRtp *self, MuvexJingleMediaDescription *md, gboolean ready, GError **error);
 /**
  * muvex_jingle_media_rtp_get_remote_media_description:
+ * @self: a #MuvexJingleMediaRtp
  *
  * The peer's description, owned by the content, or NULL before one came.
  *
@@ -95,6 +100,10 @@ MuvexJingleMediaDescription *muvex_jingle_media_rtp_get_remote_media_description
 
 /**
  * jingle_media_rtp_codec_new:
+ * @id: the RTP payload type
+ * @name: the encoding name, such as "PCMU"
+ * @clockrate: the RTP clock rate in Hz
+ * @channels: the number of audio channels, 0 when not given
  * @params: (nullable) (element-type utf8 utf8): the parameters, or NULL for none
  *
  * A new codec (jingle_media_rtp_codec_free) with a copy of @name, a
@@ -105,6 +114,13 @@ MuvexJingleMediaDescription *muvex_jingle_media_rtp_get_remote_media_description
  */
 JingleMediaRtpCodec *jingle_media_rtp_codec_new (
     guint id, const gchar *name, guint clockrate, guint channels, GHashTable *params);
+/**
+ * jingle_media_rtp_codec_free:
+ * @p: the codec; NULL is ignored
+ *
+ * Frees a codec of jingle_media_rtp_codec_new(): its name, its feedback
+ * messages and its reference on the parameters.
+ */
 void jingle_media_rtp_codec_free (JingleMediaRtpCodec *p);
 /**
  * jingle_media_rtp_free_codecs:
@@ -128,6 +144,7 @@ GList *jingle_media_rtp_copy_codecs (GList *codecs);
  * @old: (element-type JingleMediaRtpCodec): the codecs offered before
  * @new_codecs: (element-type JingleMediaRtpCodec): the codecs offered now
  * @changed: (out) (transfer container) (element-type JingleMediaRtpCodec): where the changed codecs are put
+ * @e: return location for a #GError, or NULL
  *
  * Checks @new_codecs against @old: every id must be known with the same
  * name, clock rate and channels, else FALSE with @e set
@@ -149,6 +166,7 @@ gboolean jingle_media_rtp_compare_codecs (GList *old, GList *new_codecs, GList *
 MuvexJingleMediaDescription *muvex_jingle_media_description_new (void);
 /**
  * muvex_jingle_media_description_copy:
+ * @md: a #MuvexJingleMediaDescription
  *
  * See muvex_jingle_media_description_new().
  *
@@ -157,16 +175,25 @@ MuvexJingleMediaDescription *muvex_jingle_media_description_new (void);
 MuvexJingleMediaDescription *muvex_jingle_media_description_copy (MuvexJingleMediaDescription *md);
 /**
  * muvex_jingle_media_description_free: (skip)
+ * @md: a #MuvexJingleMediaDescription
  *
  * C only: Python frees the records it holds itself.
  */
 void muvex_jingle_media_description_free (MuvexJingleMediaDescription *md);
-/* Moves what every codec shares (the trr-int, the feedback messages) from
- * the codecs to the description. */
+/**
+ * muvex_jingle_media_description_simplify:
+ * @md: a #MuvexJingleMediaDescription
+ *
+ * Moves what every codec shares (the trr-int, the feedback messages) from
+ * the codecs to the description.
+ */
 void muvex_jingle_media_description_simplify (MuvexJingleMediaDescription *md);
 
 /**
  * muvex_jingle_rtp_header_extension_new:
+ * @id: the extension's id in the RTP packets
+ * @senders: the direction it is used in
+ * @uri: the extension's URI (copied)
  *
  * New records with copies of the strings, and their release.
  *
@@ -176,12 +203,15 @@ MuvexJingleRtpHeaderExtension *muvex_jingle_rtp_header_extension_new (
     guint id, MuvexJingleContentSenders senders, const gchar *uri);
 /**
  * muvex_jingle_rtp_header_extension_free: (skip)
+ * @hdrext: a #MuvexJingleRtpHeaderExtension
  *
  * C only: Python frees the records it holds itself.
  */
 void muvex_jingle_rtp_header_extension_free (MuvexJingleRtpHeaderExtension *hdrext);
 /**
  * muvex_jingle_feedback_message_new:
+ * @type: the feedback message's type, such as "nack" (copied)
+ * @subtype: its subtype, such as "pli", or "" for none (copied)
  *
  * See muvex_jingle_rtp_header_extension_new().
  *
@@ -190,6 +220,7 @@ void muvex_jingle_rtp_header_extension_free (MuvexJingleRtpHeaderExtension *hdre
 MuvexJingleFeedbackMessage *muvex_jingle_feedback_message_new (const gchar *type, const gchar *subtype);
 /**
  * muvex_jingle_feedback_message_free: (skip)
+ * @fb: a #MuvexJingleFeedbackMessage
  *
  * C only: Python frees the records it holds itself.
  */

@@ -36,6 +36,13 @@ GType muvex_jingle_session_get_type (void);
 
 /**
  * muvex_jingle_session_new:
+ * @factory: the factory the session belongs to
+ * @porter: the porter the session's messages go through
+ * @session_id: the session's id, unique with the initiator
+ * @local_initiator: TRUE when this side starts the session, FALSE for a session the peer offered
+ * @peer: the peer's contact, a resource contact for a full JID
+ * @dialect: the Jingle dialect the session speaks
+ * @local_hold: TRUE to start with the peer on hold (the "local-hold" property)
  *
  * A new session (the caller's reference) with @peer over @porter; the
  * factory makes them (muvex_jingle_factory_create_session for ours).
@@ -48,6 +55,7 @@ MuvexJingleSession *muvex_jingle_session_new (MuvexJingleFactory *factory, Muvex
 
 /**
  * muvex_jingle_session_detect:
+ * @stanza: the stanza to look at
  * @action: (out) (optional): where the action is put, or NULL
  * @dialect: (out) (optional): where the dialect is put, or NULL
  *
@@ -60,6 +68,10 @@ const gchar *muvex_jingle_session_detect (
     MuvexStanza *stanza, MuvexJingleAction *action, MuvexJingleDialect *dialect);
 /**
  * muvex_jingle_session_parse:
+ * @sess: a #MuvexJingleSession
+ * @action: the message's action, as muvex_jingle_session_detect() gave it
+ * @stanza: the peer's IQ set
+ * @error: return location for a #GError, or NULL
  *
  * Applies the peer's message @stanza of @action.  FALSE with @error set
  * when it is malformed or its action unknown to the dialect
@@ -70,6 +82,8 @@ gboolean muvex_jingle_session_parse (
     MuvexJingleSession *sess, MuvexJingleAction action, MuvexStanza *stanza, GError **error);
 /**
  * muvex_jingle_session_new_message:
+ * @sess: a #MuvexJingleSession
+ * @action: the action the message carries
  * @sess_node: (out) (optional) (transfer none): where the session element is put, or NULL
  *
  * A new IQ set to the peer; @sess_node receives the session element.
@@ -80,6 +94,7 @@ MuvexStanza *muvex_jingle_session_new_message (
     MuvexJingleSession *sess, MuvexJingleAction action, MuvexNode **sess_node);
 /**
  * muvex_jingle_session_send:
+ * @sess: a #MuvexJingleSession
  * @stanza: (transfer full): the message, taken over
  *
  * Sends @stanza without looking at the reply; takes the reference.
@@ -87,15 +102,25 @@ MuvexStanza *muvex_jingle_session_new_message (
 void muvex_jingle_session_send (MuvexJingleSession *sess, MuvexStanza *stanza);
 /**
  * muvex_jingle_session_acknowledge_iq:
+ * @sess: a #MuvexJingleSession
+ * @stanza: the peer's IQ set to answer
  *
  * Answers the peer's IQ @stanza with an empty result (a web client that
  * needs it gets its offer echoed back).
  */
 void muvex_jingle_session_acknowledge_iq (MuvexJingleSession *sess, MuvexStanza *stanza);
-/* Whether the session's dialect has @action. */
+/**
+ * muvex_jingle_session_defines_action:
+ * @sess: a #MuvexJingleSession
+ * @action: the action to look up
+ *
+ * Whether the session's dialect has @action.
+ */
 gboolean muvex_jingle_session_defines_action (MuvexJingleSession *sess, MuvexJingleAction action);
 /**
  * muvex_jingle_session_peer_has_cap:
+ * @self: a #MuvexJingleSession
+ * @cap_or_quirk: the capability's namespace, or the name of a quirk
  *
  * Whether the peer has the capability or quirk @cap_or_quirk, as the
  * "query-cap" handlers answer (FALSE without one).
@@ -104,7 +129,12 @@ gboolean muvex_jingle_session_peer_has_cap (MuvexJingleSession *self, const gcha
 
 /**
  * muvex_jingle_session_add_content:
+ * @sess: a #MuvexJingleSession
+ * @mtype: the media type, which also names a content given no @name
+ * @senders: who is to send media on the content
  * @name: (nullable): the name, or NULL for one after the media type
+ * @content_ns: the namespace of the content's description, registered with the factory
+ * @transport_ns: the namespace of its transport
  *
  * Adds our content of type @content_ns (registered with the factory) with
  * @transport_ns; an empty or taken @name is made unique ("Audio",
@@ -114,12 +144,20 @@ gboolean muvex_jingle_session_peer_has_cap (MuvexJingleSession *self, const gcha
  */
 MuvexJingleContent *muvex_jingle_session_add_content (MuvexJingleSession *sess, MuvexJingleMediaType mtype,
     MuvexJingleContentSenders senders, const gchar *name, const gchar *content_ns, const gchar *transport_ns);
-/* Accepts the peer's offer (or, for ours, lets it go out) as soon as
- * every content is ready; nothing once the session has ended. */
+/**
+ * muvex_jingle_session_accept:
+ * @sess: a #MuvexJingleSession
+ *
+ * Accepts the peer's offer (or, for ours, lets it go out) as soon as
+ * every content is ready; nothing once the session has ended.
+ */
 void muvex_jingle_session_accept (MuvexJingleSession *sess);
 /**
  * muvex_jingle_session_terminate:
+ * @sess: a #MuvexJingleSession
+ * @reason: why the session ends, or #MUVEX_JINGLE_REASON_UNKNOWN to pick one
  * @text: (nullable): the reason's text, or NULL
+ * @error: return location for a #GError, or NULL
  *
  * Ends the session, telling the peer (with @reason and @text where the
  * dialect carries them; UNKNOWN picks success for an active call, cancel
@@ -130,27 +168,51 @@ gboolean muvex_jingle_session_terminate (
     MuvexJingleSession *sess, MuvexJingleReason reason, const gchar *text, GError **error);
 /**
  * muvex_jingle_session_remove_content:
+ * @sess: a #MuvexJingleSession
+ * @c: a content of this session
  *
  * Removes content @c, telling the peer unless it is the last one.
  */
 void muvex_jingle_session_remove_content (MuvexJingleSession *sess, MuvexJingleContent *c);
 /**
  * muvex_jingle_session_get_contents:
+ * @sess: a #MuvexJingleSession
  *
  * New list of borrowed contents: the initiator's, then the responder's.
  *
  * Returns: (transfer container) (element-type MuvexJingleContent): the contents
  */
 GList *muvex_jingle_session_get_contents (MuvexJingleSession *sess);
-/* The type of the first content, or 0 without contents. */
+/**
+ * muvex_jingle_session_get_content_type:
+ * @sess: a #MuvexJingleSession
+ *
+ * The type of the first content, or 0 without contents.
+ *
+ * Returns: the content's #GType, or 0
+ */
 GType muvex_jingle_session_get_content_type (MuvexJingleSession *sess);
-/* Puts our side on hold or takes it off (the "local-hold" property). */
+/**
+ * muvex_jingle_session_set_local_hold:
+ * @sess: a #MuvexJingleSession
+ * @held: TRUE to put our side on hold, FALSE to take it off
+ *
+ * Puts our side on hold or takes it off (the "local-hold" property).
+ */
 void muvex_jingle_session_set_local_hold (MuvexJingleSession *sess, gboolean held);
-/* Whether contents may be added or changed after the offer (not in the
- * older dialects, nor with the web client). */
+/**
+ * muvex_jingle_session_can_modify_contents:
+ * @sess: a #MuvexJingleSession
+ *
+ * Whether contents may be added or changed after the offer (not in the
+ * older dialects, nor with the web client).
+ *
+ * Returns: TRUE when contents may be changed
+ */
 gboolean muvex_jingle_session_can_modify_contents (MuvexJingleSession *sess);
 /**
  * muvex_jingle_session_get_reason_name:
+ * @reason: a reason
  *
  * The protocol's name of @reason ("busy", ...), a static string.
  *
@@ -160,6 +222,7 @@ const gchar *muvex_jingle_session_get_reason_name (MuvexJingleReason reason);
 
 /**
  * muvex_jingle_session_get_peer_resource:
+ * @sess: a #MuvexJingleSession
  *
  * The session's fields, owned by the session (no new references): the
  * peer's resource (NULL for a bare JID), the initiator's JID, the session
@@ -171,6 +234,7 @@ const gchar *muvex_jingle_session_get_reason_name (MuvexJingleReason reason);
 const gchar *muvex_jingle_session_get_peer_resource (MuvexJingleSession *sess);
 /**
  * muvex_jingle_session_get_initiator:
+ * @sess: a #MuvexJingleSession
  *
  * See muvex_jingle_session_get_peer_resource().
  *
@@ -179,6 +243,7 @@ const gchar *muvex_jingle_session_get_peer_resource (MuvexJingleSession *sess);
 const gchar *muvex_jingle_session_get_initiator (MuvexJingleSession *sess);
 /**
  * muvex_jingle_session_get_sid:
+ * @sess: a #MuvexJingleSession
  *
  * See muvex_jingle_session_get_peer_resource().
  *
@@ -187,6 +252,7 @@ const gchar *muvex_jingle_session_get_initiator (MuvexJingleSession *sess);
 const gchar *muvex_jingle_session_get_sid (MuvexJingleSession *sess);
 /**
  * muvex_jingle_session_get_peer_jid:
+ * @sess: a #MuvexJingleSession
  *
  * See muvex_jingle_session_get_peer_resource().
  *
@@ -195,6 +261,7 @@ const gchar *muvex_jingle_session_get_sid (MuvexJingleSession *sess);
 const gchar *muvex_jingle_session_get_peer_jid (MuvexJingleSession *sess);
 /**
  * muvex_jingle_session_get_peer_contact:
+ * @sess: a #MuvexJingleSession
  *
  * See muvex_jingle_session_get_peer_resource().
  *
@@ -203,6 +270,7 @@ const gchar *muvex_jingle_session_get_peer_jid (MuvexJingleSession *sess);
 MuvexContact *muvex_jingle_session_get_peer_contact (MuvexJingleSession *sess);
 /**
  * muvex_jingle_session_get_factory:
+ * @sess: a #MuvexJingleSession
  *
  * See muvex_jingle_session_get_peer_resource().
  *
@@ -211,14 +279,39 @@ MuvexContact *muvex_jingle_session_get_peer_contact (MuvexJingleSession *sess);
 MuvexJingleFactory *muvex_jingle_session_get_factory (MuvexJingleSession *sess);
 /**
  * muvex_jingle_session_get_porter:
+ * @sess: a #MuvexJingleSession
  *
  * See muvex_jingle_session_get_peer_resource().
  *
  * Returns: (transfer none): the object
  */
 MuvexPorter *muvex_jingle_session_get_porter (MuvexJingleSession *sess);
+/**
+ * muvex_jingle_session_get_dialect:
+ * @sess: a #MuvexJingleSession
+ *
+ * The session's dialect; see muvex_jingle_session_get_peer_resource().
+ *
+ * Returns: the dialect
+ */
 MuvexJingleDialect muvex_jingle_session_get_dialect (MuvexJingleSession *sess);
+/**
+ * muvex_jingle_session_get_remote_hold:
+ * @sess: a #MuvexJingleSession
+ *
+ * Whether the peer put us on hold; see muvex_jingle_session_get_peer_resource().
+ *
+ * Returns: TRUE while we are held
+ */
 gboolean muvex_jingle_session_get_remote_hold (MuvexJingleSession *sess);
+/**
+ * muvex_jingle_session_get_remote_ringing:
+ * @sess: a #MuvexJingleSession
+ *
+ * Whether the peer says it is ringing; see muvex_jingle_session_get_peer_resource().
+ *
+ * Returns: TRUE while the peer rings
+ */
 gboolean muvex_jingle_session_get_remote_ringing (MuvexJingleSession *sess);
 
 G_END_DECLS

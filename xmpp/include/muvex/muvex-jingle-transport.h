@@ -26,6 +26,17 @@ struct _MuvexJingleCandidate {
 
 /**
  * muvex_jingle_candidate_new:
+ * @protocol: the candidate's transport protocol
+ * @type: the candidate's kind (local, found through STUN, or a relay)
+ * @id: the candidate's id or foundation (copied)
+ * @component: the component it is for, 1 for RTP and 2 for RTCP
+ * @address: its numeric address (copied)
+ * @port: its port
+ * @generation: its generation, 0 for the first candidates of a session
+ * @preference: its priority; higher is preferred
+ * @username: its user name or ICE user fragment (copied)
+ * @password: its password (copied)
+ * @network: the index of the network interface it is on
  *
  * Copies the four strings.
  *
@@ -36,6 +47,7 @@ MuvexJingleCandidate *muvex_jingle_candidate_new (MuvexJingleTransportProtocol p
     gint generation, gint preference, const gchar *username, const gchar *password, gint network);
 /**
  * muvex_jingle_candidate_free: (skip)
+ * @c: a #MuvexJingleCandidate
  *
  * C only: Python frees the records it holds itself.
  */
@@ -76,6 +88,9 @@ GType muvex_jingle_transport_iface_get_type (void);
 
 /**
  * muvex_jingle_transport_iface_new:
+ * @type: a type implementing #MuvexJingleTransportIface
+ * @content: the content the transport is for (its "content" property)
+ * @transport_ns: the transport's namespace (its "transport-ns" property)
  *
  * A new transport of @type with "content" and "transport-ns" set; NULL
  * (with a warning) when @type does not implement the interface.
@@ -87,6 +102,9 @@ MuvexJingleTransportIface *muvex_jingle_transport_iface_new (
 
 /**
  * muvex_jingle_transport_iface_parse_candidates:
+ * @self: a #MuvexJingleTransportIface
+ * @node: the <transport/> element
+ * @error: return location for a #GError, or NULL
  *
  * Reads the remote candidates from the <transport/> @node of a peer's
  * message; a malformed one sets @error (the caller checks it) and adds
@@ -96,6 +114,7 @@ void muvex_jingle_transport_iface_parse_candidates (
     MuvexJingleTransportIface *self, MuvexNode *node, GError **error);
 /**
  * muvex_jingle_transport_iface_new_local_candidates: (skip)
+ * @self: a #MuvexJingleTransportIface
  * @candidates: (transfer full) (element-type MuvexJingleCandidate): the candidates, taken over
  *
  * Takes @candidates.  C only: a candidate is a plain structure, which
@@ -104,19 +123,35 @@ void muvex_jingle_transport_iface_parse_candidates (
 void muvex_jingle_transport_iface_new_local_candidates (MuvexJingleTransportIface *self, GList *candidates);
 /**
  * muvex_jingle_transport_iface_inject_candidates:
+ * @self: a #MuvexJingleTransportIface
+ * @transport_node: the <transport/> element of the outgoing message
  *
  * Adds this transport's local candidates under @transport_node of an
  * outgoing message (no-op for transports that send them separately).
  */
 void muvex_jingle_transport_iface_inject_candidates (
     MuvexJingleTransportIface *self, MuvexNode *transport_node);
-/* Sends the pending local candidates to the peer (all of them when @all);
- * the message is queued on the session's porter, this does not block. */
+/**
+ * muvex_jingle_transport_iface_send_candidates:
+ * @self: a #MuvexJingleTransportIface
+ * @all: TRUE to send every local candidate again, FALSE only those not sent yet
+ *
+ * Sends the pending local candidates to the peer (all of them when @all);
+ * the message is queued on the session's porter, this does not block.
+ */
 void muvex_jingle_transport_iface_send_candidates (MuvexJingleTransportIface *self, gboolean all);
-/* FALSE unless the "state" is CONNECTED and the transport agrees. */
+/**
+ * muvex_jingle_transport_iface_can_accept:
+ * @self: a #MuvexJingleTransportIface
+ *
+ * FALSE unless the "state" is CONNECTED and the transport agrees.
+ *
+ * Returns: TRUE when the transport can accept
+ */
 gboolean muvex_jingle_transport_iface_can_accept (MuvexJingleTransportIface *self);
 /**
  * muvex_jingle_transport_iface_get_remote_candidates:
+ * @self: a #MuvexJingleTransportIface
  *
  * Borrowed lists.
  *
@@ -125,6 +160,7 @@ gboolean muvex_jingle_transport_iface_can_accept (MuvexJingleTransportIface *sel
 GList *muvex_jingle_transport_iface_get_remote_candidates (MuvexJingleTransportIface *self);
 /**
  * muvex_jingle_transport_iface_get_local_candidates:
+ * @self: a #MuvexJingleTransportIface
  *
  * See muvex_jingle_transport_iface_get_remote_candidates().
  *
@@ -133,6 +169,7 @@ GList *muvex_jingle_transport_iface_get_remote_candidates (MuvexJingleTransportI
 GList *muvex_jingle_transport_iface_get_local_candidates (MuvexJingleTransportIface *self);
 /**
  * jingle_transport_get_credentials:
+ * @self: a #MuvexJingleTransportIface
  * @ufrag: (out) (optional) (transfer none): where the user fragment is put, or NULL
  * @pwd: (out) (optional) (transfer none): where the password is put, or NULL
  *
@@ -141,7 +178,14 @@ GList *muvex_jingle_transport_iface_get_local_candidates (MuvexJingleTransportIf
  * transport has none.
  */
 gboolean jingle_transport_get_credentials (MuvexJingleTransportIface *self, gchar **ufrag, gchar **pwd);
-/* Which of the three transports @self is (Google p2p, raw UDP or ICE-UDP). */
+/**
+ * muvex_jingle_transport_iface_get_transport_type:
+ * @self: a #MuvexJingleTransportIface
+ *
+ * Which of the three transports @self is (Google p2p, raw UDP or ICE-UDP).
+ *
+ * Returns: the transport type
+ */
 MuvexJingleTransportType muvex_jingle_transport_iface_get_transport_type (MuvexJingleTransportIface *self);
 
 /* The three transports, for the legacy Google p2p, ICE-UDP and raw UDP
@@ -162,6 +206,7 @@ GType muvex_jingle_transport_rawudp_get_type (void);
 
 /**
  * jingle_transport_google_register:
+ * @factory: the factory to register with
  *
  * Registers the transport's namespace(s) with @factory so that incoming
  * contents using them get a transport of that type (Google's also takes
@@ -170,12 +215,14 @@ GType muvex_jingle_transport_rawudp_get_type (void);
 void jingle_transport_google_register (MuvexJingleFactory *factory);
 /**
  * jingle_transport_iceudp_register:
+ * @factory: the factory to register with
  *
  * See jingle_transport_google_register().
  */
 void jingle_transport_iceudp_register (MuvexJingleFactory *factory);
 /**
  * jingle_transport_rawudp_register:
+ * @factory: the factory to register with
  *
  * See jingle_transport_google_register().
  */
@@ -183,6 +230,9 @@ void jingle_transport_rawudp_register (MuvexJingleFactory *factory);
 
 /**
  * jingle_transport_google_set_component_name:
+ * @transport: a #MuvexJingleTransportGoogle
+ * @name: the component's name in the candidates, such as "rtp" (copied)
+ * @component_id: the component's number
  *
  * Records @name for component @component_id; FALSE when the name is known
  * already.

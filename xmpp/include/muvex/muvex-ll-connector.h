@@ -44,7 +44,10 @@ GQuark muvex_ll_connector_error_quark (void);
 
 /**
  * muvex_ll_connector_incoming_async:
+ * @stream: the accepted connection's stream
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the caller's thread-default main context when the operation is over
+ * @user_data: data passed to @callback
  *
  * Opens the stream on a connection a peer made to us.
  */
@@ -53,7 +56,11 @@ void muvex_ll_connector_incoming_async (
 /**
  * muvex_ll_connector_outgoing_async:
  * @connection: (transfer full): the connection, taken over
+ * @local_jid: the user's link-local JID, sent as "from"
+ * @remote_jid: the JID of the contact dialled, sent as "to"; the peer must answer as it
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the caller's thread-default main context when the operation is over
+ * @user_data: data passed to @callback
  *
  * Opens the stream on a connection we made to @remote_jid; the connector
  * takes over @connection.  A peer answering as someone else is refused.
@@ -62,7 +69,10 @@ void muvex_ll_connector_outgoing_async (MuvexXmppConnection *connection, const g
     const gchar *remote_jid, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_ll_connector_finish:
+ * @connector: a #MuvexLLConnector
+ * @result: the #GAsyncResult passed to the callback
  * @from: (out) (optional) (transfer full): where the peer's "from" (or NULL) is put, or NULL
+ * @error: return location for a #GError, or NULL
  *
  * @connector is the source object passed to the callback.  Returns the
  * ready connection (unref it) and the "from" of the peer's stream header
@@ -111,7 +121,11 @@ GQuark muvex_ll_connection_factory_error_quark (void);
 MuvexLLConnectionFactory *muvex_ll_connection_factory_new (void);
 /**
  * muvex_ll_connection_factory_make_connection_async:
+ * @self: a #MuvexLLConnectionFactory
+ * @contact: the link-local contact to connect to
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the caller's thread-default main context when the operation is over
+ * @user_data: data passed to @callback
  *
  * Connects to @contact's addresses one after the other; _finish returns
  * a new connection (unref it) to the first that accepts, or NULL with
@@ -121,6 +135,9 @@ void muvex_ll_connection_factory_make_connection_async (MuvexLLConnectionFactory
     MuvexLLContact *contact, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_ll_connection_factory_make_connection_finish:
+ * @self: a #MuvexLLConnectionFactory
+ * @result: the #GAsyncResult passed to the callback
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_ll_connection_factory_make_connection_async().
  *

@@ -45,27 +45,43 @@ GQuark muvex_meta_porter_error_quark (void);
 /**
  * muvex_meta_porter_new:
  * @jid: (nullable): the JID, or NULL until known
+ * @contact_factory: the factory whose link-local contacts the porter reaches
  *
  * A new meta porter (unref it) for @jid (may be NULL until known).
  *
  * Returns: (transfer full): the porter
  */
 MuvexPorter *muvex_meta_porter_new (const gchar *jid, MuvexContactFactory *contact_factory);
-/* The TCP port listened on; 0 before start or when listening failed. */
+/**
+ * muvex_meta_porter_get_port:
+ * @self: a #MuvexMetaPorter
+ *
+ * The TCP port listened on; 0 before start or when listening failed.
+ *
+ * Returns: the port, or 0
+ */
 guint16 muvex_meta_porter_get_port (MuvexMetaPorter *self);
 /**
  * muvex_meta_porter_set_jid:
+ * @self: a #MuvexMetaPorter
+ * @jid: the user's link-local JID; only for a porter made without one
+ *
+ * Gives the porter the user's JID, once, when it was made without one.
  */
 void muvex_meta_porter_set_jid (MuvexMetaPorter *self, const gchar *jid);
 
 /**
  * muvex_meta_porter_hold:
+ * @self: a #MuvexMetaPorter
+ * @contact: the contact whose connection is kept open
  *
  * Keep a contact's connection open, or let it close when idle.
  */
 void muvex_meta_porter_hold (MuvexMetaPorter *self, MuvexContact *contact);
 /**
  * muvex_meta_porter_unhold:
+ * @self: a #MuvexMetaPorter
+ * @contact: a contact held before
  *
  * See muvex_meta_porter_hold().
  */
@@ -73,7 +89,11 @@ void muvex_meta_porter_unhold (MuvexMetaPorter *self, MuvexContact *contact);
 
 /**
  * muvex_meta_porter_open_async:
+ * @self: a #MuvexMetaPorter
+ * @contact: the link-local contact to connect to
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the porter's main context when the connection is open or failed
+ * @user_data: data passed to @callback
  *
  * Makes sure a connection to @contact exists; on success the contact stays
  * held until muvex_meta_porter_unhold().
@@ -82,6 +102,9 @@ void muvex_meta_porter_open_async (MuvexMetaPorter *self, MuvexLLContact *contac
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_meta_porter_open_finish:
+ * @self: a #MuvexMetaPorter
+ * @result: the #GAsyncResult passed to the callback
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_meta_porter_open_async().
  */
@@ -89,6 +112,8 @@ gboolean muvex_meta_porter_open_finish (MuvexMetaPorter *self, GAsyncResult *res
 
 /**
  * muvex_meta_porter_borrow_connection:
+ * @self: a #MuvexMetaPorter
+ * @contact: the link-local contact
  *
  * The stream under @contact's connection (not referenced), or NULL.
  *

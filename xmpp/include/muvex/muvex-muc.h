@@ -40,7 +40,10 @@ GType muvex_muc_get_type (void);
 
 /**
  * muvex_muc_disco_info_async:
+ * @muc: a #MuvexMuc
+ * @callback: called in the caller's thread-default main context once the room has answered
  * @cancel: (nullable): a cancellable, or NULL
+ * @data: data passed to @callback
  *
  * Asks the room for its identity, features and description (note the
  * argument order).  _finish returns FALSE with @error set on failure.
@@ -49,6 +52,9 @@ void muvex_muc_disco_info_async (
     MuvexMuc *muc, GAsyncReadyCallback callback, GCancellable *cancel, gpointer data);
 /**
  * muvex_muc_disco_info_finish:
+ * @muc: a #MuvexMuc
+ * @res: the #GAsyncResult passed to the callback
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_muc_disco_info_async().
  */
@@ -56,6 +62,8 @@ gboolean muvex_muc_disco_info_finish (MuvexMuc *muc, GAsyncResult *res, GError *
 
 /**
  * muvex_muc_create_presence:
+ * @muc: a #MuvexMuc
+ * @type: the presence's type, #MUVEX_STANZA_SUB_TYPE_NONE for an available one
  * @status: (nullable): the status text, or NULL
  *
  * A presence to the room (unref it); @status only with UNAVAILABLE.
@@ -65,11 +73,17 @@ gboolean muvex_muc_disco_info_finish (MuvexMuc *muc, GAsyncResult *res, GError *
  */
 MuvexStanza *muvex_muc_create_presence (MuvexMuc *muc, MuvexStanzaSubType type, const gchar *status);
 
-/* Sends the join presence and starts following the room. */
+/**
+ * muvex_muc_join:
+ * @muc: a #MuvexMuc
+ *
+ * Sends the join presence and starts following the room.
+ */
 void muvex_muc_join (MuvexMuc *muc);
 
 /**
  * muvex_muc_jid:
+ * @muc: a #MuvexMuc
  *
  * The room JID with nickname and the user's JID, owned by the room.
  *
@@ -78,18 +92,44 @@ void muvex_muc_join (MuvexMuc *muc);
 const gchar *muvex_muc_jid (MuvexMuc *muc);
 /**
  * muvex_muc_user:
+ * @muc: a #MuvexMuc
  *
  * See muvex_muc_jid().
  *
  * Returns: (transfer none): the text
  */
 const gchar *muvex_muc_user (MuvexMuc *muc);
+/**
+ * muvex_muc_role:
+ * @muc: a #MuvexMuc
+ *
+ * The user's role in the room.
+ *
+ * Returns: the role, #MUVEX_MUC_ROLE_NONE before joining
+ */
 MuvexMucRole muvex_muc_role (MuvexMuc *muc);
+/**
+ * muvex_muc_affiliation:
+ * @muc: a #MuvexMuc
+ *
+ * The user's affiliation with the room.
+ *
+ * Returns: the affiliation
+ */
 MuvexMucAffiliation muvex_muc_affiliation (MuvexMuc *muc);
+/**
+ * muvex_muc_get_state:
+ * @muc: a #MuvexMuc
+ *
+ * Where the room stands, from created to joined or ended.
+ *
+ * Returns: the state
+ */
 MuvexMucState muvex_muc_get_state (MuvexMuc *muc);
 
 /**
  * muvex_muc_members:
+ * @muc: a #MuvexMuc
  *
  * The occupant table (occupant JID -> MuvexMucMember) with a new reference
  * (g_hash_table_unref() it), or NULL once the room is disposed.

@@ -65,6 +65,8 @@ void muvex_node_deinit (void);
 
 /**
  * muvex_node_new:
+ * @name: the element's name
+ * @ns: the element's namespace URI
  *
  * Returns a new element @name in namespace @ns (not NULL); free the whole
  * tree with muvex_node_free().  _muvex_node_copy() returns a deep copy.
@@ -74,12 +76,14 @@ void muvex_node_deinit (void);
 MuvexNode *muvex_node_new (const gchar *name, const gchar *ns);
 /**
  * muvex_node_free: (skip)
+ * @node: a #MuvexNode
  *
  * C only: Python frees the records it holds itself.
  */
 void muvex_node_free (MuvexNode *node);
 /**
  * _muvex_node_copy:
+ * @node: the tree to copy
  *
  * See muvex_node_new().
  *
@@ -89,6 +93,8 @@ MuvexNode *_muvex_node_copy (MuvexNode *node);
 
 /**
  * muvex_node_get_attribute:
+ * @node: a #MuvexNode
+ * @key: the attribute's name
  *
  * Value of attribute @key (in namespace @ns for _ns), owned by the node;
  * NULL when absent.
@@ -98,6 +104,8 @@ MuvexNode *_muvex_node_copy (MuvexNode *node);
 const gchar *muvex_node_get_attribute (MuvexNode *node, const gchar *key);
 /**
  * muvex_node_get_attribute_ns:
+ * @node: a #MuvexNode
+ * @key: the attribute's name
  * @ns: (nullable): the namespace, or NULL for any
  *
  * See muvex_node_get_attribute().
@@ -107,6 +115,9 @@ const gchar *muvex_node_get_attribute (MuvexNode *node, const gchar *key);
 const gchar *muvex_node_get_attribute_ns (MuvexNode *node, const gchar *key, const gchar *ns);
 /**
  * muvex_node_set_attribute:
+ * @node: a #MuvexNode
+ * @key: the attribute's name
+ * @value: its value (copied), not NULL
  *
  * Sets attribute @key to a copy of @value (the _n forms take @value_size
  * bytes; the _ns forms put it in namespace @ns), replacing an old value.
@@ -114,6 +125,10 @@ const gchar *muvex_node_get_attribute_ns (MuvexNode *node, const gchar *key, con
 void muvex_node_set_attribute (MuvexNode *node, const gchar *key, const gchar *value);
 /**
  * muvex_node_set_attribute_n: (skip)
+ * @node: a #MuvexNode
+ * @key: the attribute's name
+ * @value: the value's bytes, not NULL
+ * @value_size: the number of bytes of @value to use
  *
  * See muvex_node_set_attribute().  C only: Python cannot tie the size to
  * the string (muvex_node_set_attribute takes the whole string).
@@ -121,12 +136,21 @@ void muvex_node_set_attribute (MuvexNode *node, const gchar *key, const gchar *v
 void muvex_node_set_attribute_n (MuvexNode *node, const gchar *key, const gchar *value, gsize value_size);
 /**
  * muvex_node_set_attribute_ns:
+ * @node: a #MuvexNode
+ * @key: the attribute's name
+ * @value: its value (copied), not NULL
+ * @ns: the attribute's namespace URI, or NULL for none
  *
  * See muvex_node_set_attribute().
  */
 void muvex_node_set_attribute_ns (MuvexNode *node, const gchar *key, const gchar *value, const gchar *ns);
 /**
  * muvex_node_set_attribute_n_ns: (skip)
+ * @node: a #MuvexNode
+ * @key: the attribute's name
+ * @value: the value's bytes, not NULL
+ * @value_size: the number of bytes of @value to use
+ * @ns: the attribute's namespace URI, or NULL for none
  *
  * See muvex_node_set_attribute().  C only: Python cannot tie the size to
  * the string (muvex_node_set_attribute_ns takes the whole string).
@@ -135,13 +159,18 @@ void muvex_node_set_attribute_n_ns (
     MuvexNode *node, const gchar *key, const gchar *value, gsize value_size, const gchar *ns);
 /**
  * muvex_node_set_attributes: (skip)
+ * @node: a #MuvexNode
+ * @key: the first attribute's name
+ * @...: its value, then further name and value pairs, ended by NULL
  *
  * Sets a NULL-terminated list of key, value pairs.
  */
 void muvex_node_set_attributes (MuvexNode *node, const gchar *key, ...) G_GNUC_NULL_TERMINATED;
 /**
  * muvex_node_each_attribute:
+ * @node: a #MuvexNode
  * @func: (scope call): the function called on each attribute
+ * @user_data: data passed to @func
  *
  * Calls @func on each attribute until it returns FALSE.
  */
@@ -159,6 +188,7 @@ void muvex_node_each_attribute (MuvexNode *node, muvex_node_each_attr_func func,
 const gchar *muvex_node_attribute_ns_get_prefix_from_urn (const gchar *urn);
 /**
  * muvex_node_attribute_ns_get_prefix_from_quark:
+ * @ns: the namespace as a quark of its URI; 0 gives NULL
  *
  * See muvex_node_attribute_ns_get_prefix_from_urn().
  *
@@ -167,6 +197,8 @@ const gchar *muvex_node_attribute_ns_get_prefix_from_urn (const gchar *urn);
 const gchar *muvex_node_attribute_ns_get_prefix_from_quark (GQuark ns);
 /**
  * muvex_node_attribute_ns_set_prefix:
+ * @ns: the namespace as a quark of its URI
+ * @prefix: the prefix to write its attributes with (copied)
  *
  * See muvex_node_attribute_ns_get_prefix_from_urn().
  */
@@ -174,6 +206,8 @@ void muvex_node_attribute_ns_set_prefix (GQuark ns, const gchar *prefix);
 
 /**
  * muvex_node_add_child:
+ * @node: a #MuvexNode
+ * @name: the child's name
  *
  * Appends a new child element (in @node's namespace unless @ns is given,
  * optionally with text @content) and returns it, owned by @node.
@@ -183,6 +217,9 @@ void muvex_node_attribute_ns_set_prefix (GQuark ns, const gchar *prefix);
 MuvexNode *muvex_node_add_child (MuvexNode *node, const gchar *name);
 /**
  * muvex_node_add_child_ns:
+ * @node: a #MuvexNode
+ * @name: the child's name
+ * @ns: the child's namespace URI, or NULL for @node's
  *
  * See muvex_node_add_child().
  *
@@ -191,6 +228,9 @@ MuvexNode *muvex_node_add_child (MuvexNode *node, const gchar *name);
 MuvexNode *muvex_node_add_child_ns (MuvexNode *node, const gchar *name, const gchar *ns);
 /**
  * muvex_node_add_child_ns_q:
+ * @node: a #MuvexNode
+ * @name: the child's name
+ * @ns: the child's namespace as a quark of its URI, or 0 for @node's
  *
  * See muvex_node_add_child().
  *
@@ -199,6 +239,8 @@ MuvexNode *muvex_node_add_child_ns (MuvexNode *node, const gchar *name, const gc
 MuvexNode *muvex_node_add_child_ns_q (MuvexNode *node, const gchar *name, GQuark ns);
 /**
  * muvex_node_add_child_with_content:
+ * @node: a #MuvexNode
+ * @name: the child's name
  * @content: (nullable): the text, or NULL
  *
  * See muvex_node_add_child().
@@ -208,7 +250,10 @@ MuvexNode *muvex_node_add_child_ns_q (MuvexNode *node, const gchar *name, GQuark
 MuvexNode *muvex_node_add_child_with_content (MuvexNode *node, const gchar *name, const gchar *content);
 /**
  * muvex_node_add_child_with_content_ns:
+ * @node: a #MuvexNode
+ * @name: the child's name
  * @content: (nullable): the text, or NULL
+ * @ns: the child's namespace URI, or NULL for @node's
  *
  * See muvex_node_add_child().
  *
@@ -218,7 +263,10 @@ MuvexNode *muvex_node_add_child_with_content_ns (
     MuvexNode *node, const gchar *name, const gchar *content, const gchar *ns);
 /**
  * muvex_node_add_child_with_content_ns_q:
+ * @node: a #MuvexNode
+ * @name: the child's name
  * @content: (nullable): the text, or NULL
+ * @ns: the child's namespace as a quark of its URI, or 0 for @node's
  *
  * See muvex_node_add_child().
  *
@@ -229,6 +277,8 @@ MuvexNode *muvex_node_add_child_with_content_ns_q (
 
 /**
  * muvex_node_get_child:
+ * @node: a #MuvexNode
+ * @name: the child's name
  *
  * First child called @name (in @ns), or the first child at all (in @ns);
  * owned by @node, NULL when none.
@@ -238,6 +288,9 @@ MuvexNode *muvex_node_add_child_with_content_ns_q (
 MuvexNode *muvex_node_get_child (MuvexNode *node, const gchar *name);
 /**
  * muvex_node_get_child_ns:
+ * @node: a #MuvexNode
+ * @name: the child's name, or NULL for any
+ * @ns: the child's namespace URI, or NULL for any
  *
  * See muvex_node_get_child().
  *
@@ -246,6 +299,7 @@ MuvexNode *muvex_node_get_child (MuvexNode *node, const gchar *name);
 MuvexNode *muvex_node_get_child_ns (MuvexNode *node, const gchar *name, const gchar *ns);
 /**
  * muvex_node_get_first_child:
+ * @node: a #MuvexNode
  *
  * See muvex_node_get_child().
  *
@@ -254,6 +308,8 @@ MuvexNode *muvex_node_get_child_ns (MuvexNode *node, const gchar *name, const gc
 MuvexNode *muvex_node_get_first_child (MuvexNode *node);
 /**
  * muvex_node_get_first_child_ns:
+ * @node: a #MuvexNode
+ * @ns: the child's namespace URI, not NULL
  *
  * See muvex_node_get_child().
  *
@@ -262,6 +318,8 @@ MuvexNode *muvex_node_get_first_child (MuvexNode *node);
 MuvexNode *muvex_node_get_first_child_ns (MuvexNode *node, const gchar *ns);
 /**
  * muvex_node_get_content_from_child:
+ * @node: a #MuvexNode
+ * @name: the child's name
  *
  * Text of the first child called @name, owned by the child; NULL when none.
  *
@@ -270,6 +328,9 @@ MuvexNode *muvex_node_get_first_child_ns (MuvexNode *node, const gchar *ns);
 const gchar *muvex_node_get_content_from_child (MuvexNode *node, const gchar *name);
 /**
  * muvex_node_get_content_from_child_ns:
+ * @node: a #MuvexNode
+ * @name: the child's name
+ * @ns: the child's namespace URI, or NULL for any
  *
  * See muvex_node_get_content_from_child().
  *
@@ -278,7 +339,9 @@ const gchar *muvex_node_get_content_from_child (MuvexNode *node, const gchar *na
 const gchar *muvex_node_get_content_from_child_ns (MuvexNode *node, const gchar *name, const gchar *ns);
 /**
  * muvex_node_each_child:
+ * @node: a #MuvexNode
  * @func: (scope call): the function called on each child
+ * @user_data: data passed to @func
  *
  * Calls @func on each child until it returns FALSE.
  */
@@ -286,6 +349,7 @@ void muvex_node_each_child (MuvexNode *node, muvex_node_each_child_func func, gp
 
 /**
  * muvex_node_get_ns:
+ * @node: a #MuvexNode
  *
  * Namespace URI of @node, owned by the library.
  *
@@ -294,19 +358,34 @@ void muvex_node_each_child (MuvexNode *node, muvex_node_each_child_func func, gp
 const gchar *muvex_node_get_ns (MuvexNode *node);
 /**
  * muvex_node_has_ns:
+ * @node: a #MuvexNode
+ * @ns: the namespace URI to compare, not NULL
  *
  * TRUE when @node is in namespace @ns (and, for matches, called @name).
  */
 gboolean muvex_node_has_ns (MuvexNode *node, const gchar *ns);
+/**
+ * muvex_node_has_ns_q:
+ * @node: a #MuvexNode
+ * @ns: the namespace as a quark of its URI
+ *
+ * Whether @node is in namespace @ns, as muvex_node_has_ns() for a quark.
+ */
 gboolean muvex_node_has_ns_q (MuvexNode *node, GQuark ns);
 /**
  * muvex_node_matches:
+ * @node: a #MuvexNode
+ * @name: the name to compare
+ * @ns: the namespace URI to compare
  *
  * See muvex_node_has_ns().
  */
 gboolean muvex_node_matches (MuvexNode *node, const gchar *name, const gchar *ns);
 /**
  * muvex_node_matches_q:
+ * @node: a #MuvexNode
+ * @name: the name to compare, not NULL
+ * @ns: the namespace as a quark of its URI, not 0
  *
  * See muvex_node_has_ns().
  */
@@ -314,6 +393,7 @@ gboolean muvex_node_matches_q (MuvexNode *node, const gchar *name, GQuark ns);
 
 /**
  * muvex_node_get_language:
+ * @node: a #MuvexNode
  *
  * The xml:lang of @node, owned by the node; the setters copy their argument.
  *
@@ -322,6 +402,7 @@ gboolean muvex_node_matches_q (MuvexNode *node, const gchar *name, GQuark ns);
 const gchar *muvex_node_get_language (MuvexNode *node);
 /**
  * muvex_node_set_language:
+ * @node: a #MuvexNode
  * @lang: (nullable): the language, or NULL for none
  *
  * See muvex_node_get_language().
@@ -329,7 +410,9 @@ const gchar *muvex_node_get_language (MuvexNode *node);
 void muvex_node_set_language (MuvexNode *node, const gchar *lang);
 /**
  * muvex_node_set_language_n:
+ * @node: a #MuvexNode
  * @lang: (nullable): the language, or NULL for none
+ * @lang_size: the number of bytes of @lang to use
  *
  * See muvex_node_get_language().
  */
@@ -337,6 +420,7 @@ void muvex_node_set_language_n (MuvexNode *node, const gchar *lang, gsize lang_s
 
 /**
  * muvex_node_set_content:
+ * @node: a #MuvexNode
  * @content: (nullable): the text, or NULL for none
  *
  * Replaces or extends the text of @node with a copy of @content (@size
@@ -345,12 +429,17 @@ void muvex_node_set_language_n (MuvexNode *node, const gchar *lang, gsize lang_s
 void muvex_node_set_content (MuvexNode *node, const gchar *content);
 /**
  * muvex_node_append_content:
+ * @node: a #MuvexNode
+ * @content: the text to add at the end
  *
  * See muvex_node_set_content().
  */
 void muvex_node_append_content (MuvexNode *node, const gchar *content);
 /**
  * muvex_node_append_content_n: (skip)
+ * @node: a #MuvexNode
+ * @content: the text to add at the end, not NULL
+ * @size: the number of bytes of @content to add, or negative for up to its NUL
  *
  * See muvex_node_set_content().  C only: Python cannot tie the size to
  * the string (muvex_node_append_content takes the whole string).
@@ -359,6 +448,8 @@ void muvex_node_append_content_n (MuvexNode *node, const gchar *content, gssize 
 
 /**
  * muvex_node_iter_init:
+ * @iter: a #MuvexNodeIter
+ * @node: a #MuvexNode
  * @name: (nullable): the children's name, or NULL for any
  * @ns: (nullable): their namespace, or NULL for any
  *
@@ -369,11 +460,19 @@ void muvex_node_append_content_n (MuvexNode *node, const gchar *content, gssize 
 void muvex_node_iter_init (MuvexNodeIter *iter, MuvexNode *node, const gchar *name, const gchar *ns);
 /**
  * muvex_node_iter_next:
+ * @iter: a #MuvexNodeIter
  * @next: (out) (optional) (transfer none): where the child is put, or NULL
  *
  * See muvex_node_iter_init().
  */
 gboolean muvex_node_iter_next (MuvexNodeIter *iter, MuvexNode **next);
+/**
+ * muvex_node_iter_remove:
+ * @iter: a #MuvexNodeIter
+ *
+ * Removes the child muvex_node_iter_next() last gave from the node and
+ * frees it; the walk goes on with the next child.
+ */
 void muvex_node_iter_remove (MuvexNodeIter *iter);
 
 /* Adds children from a 0-terminated build list of MuvexNodeBuildTag items:
@@ -382,15 +481,20 @@ void muvex_node_iter_remove (MuvexNodeIter *iter);
  * '*' MuvexNode ** stores the current node.  Bad lists are warned about. */
 /**
  * muvex_node_add_build: (skip)
+ * @node: a #MuvexNode
+ * @...: the build list, ended by 0
  */
 void muvex_node_add_build (MuvexNode *node, ...);
 /**
  * muvex_node_add_build_va: (skip)
+ * @node: a #MuvexNode
+ * @ap: the build list, ended by 0
  */
 void muvex_node_add_build_va (MuvexNode *node, va_list ap);
 
 /**
  * muvex_node_equal:
+ * @node0: a #MuvexNode
  * @node1: (nullable): the other node, or NULL
  *
  * Deep comparison; is_superset is TRUE when @node has everything @pattern has.
@@ -398,6 +502,7 @@ void muvex_node_add_build_va (MuvexNode *node, va_list ap);
 gboolean muvex_node_equal (MuvexNode *node0, MuvexNode *node1);
 /**
  * muvex_node_is_superset:
+ * @node: a #MuvexNode
  * @pattern: (nullable): the pattern, or NULL
  *
  * See muvex_node_equal().
@@ -405,6 +510,7 @@ gboolean muvex_node_equal (MuvexNode *node0, MuvexNode *node1);
 gboolean muvex_node_is_superset (MuvexNode *node, MuvexNode *pattern);
 /**
  * muvex_node_to_string:
+ * @node: a #MuvexNode
  *
  * Readable dump of the tree for debugging; free with g_free().
  *
@@ -440,6 +546,9 @@ GType muvex_node_tree_get_type (void);
 
 /**
  * muvex_node_tree_new: (skip)
+ * @name: the top element's name
+ * @ns: the top element's namespace URI
+ * @...: the build list for the top element, ended by 0
  *
  * Returns a new tree (unref it) whose top element @name in @ns is filled
  * from the build list as in muvex_node_add_build().
@@ -449,6 +558,9 @@ GType muvex_node_tree_get_type (void);
 MuvexNodeTree *muvex_node_tree_new (const gchar *name, const gchar *ns, ...);
 /**
  * muvex_node_tree_new_va: (skip)
+ * @name: the top element's name
+ * @ns: the top element's namespace URI
+ * @ap: the build list for the top element, ended by 0
  *
  * See muvex_node_tree_new().
  *
@@ -457,6 +569,7 @@ MuvexNodeTree *muvex_node_tree_new (const gchar *name, const gchar *ns, ...);
 MuvexNodeTree *muvex_node_tree_new_va (const gchar *name, const gchar *ns, va_list ap);
 /**
  * muvex_node_tree_new_from_node:
+ * @node: a #MuvexNode
  *
  * Returns a new tree holding a deep copy of @node.
  *
@@ -465,6 +578,7 @@ MuvexNodeTree *muvex_node_tree_new_va (const gchar *name, const gchar *ns, va_li
 MuvexNodeTree *muvex_node_tree_new_from_node (MuvexNode *node);
 /**
  * muvex_node_tree_get_top_node:
+ * @self: a #MuvexNodeTree
  *
  * The top element, owned by the tree.
  *
@@ -474,6 +588,8 @@ MuvexNode *muvex_node_tree_get_top_node (MuvexNodeTree *self);
 
 /**
  * muvex_node_add_node_tree:
+ * @node: a #MuvexNode
+ * @tree: the tree whose top element is copied
  *
  * Appends (or prepends) a deep copy of @tree's top element to @node's
  * children and returns the copy, owned by @node.
@@ -483,6 +599,8 @@ MuvexNode *muvex_node_tree_get_top_node (MuvexNodeTree *self);
 MuvexNode *muvex_node_add_node_tree (MuvexNode *node, MuvexNodeTree *tree);
 /**
  * muvex_node_prepend_node_tree:
+ * @node: a #MuvexNode
+ * @tree: the tree whose top element is copied
  *
  * See muvex_node_add_node_tree().
  *

@@ -74,6 +74,7 @@ GQuark muvex_porter_error_quark (void);
 
 /**
  * muvex_porter_get_full_jid:
+ * @self: a #MuvexPorter
  *
  * The account's JIDs and resource, owned by the porter.
  *
@@ -82,6 +83,7 @@ GQuark muvex_porter_error_quark (void);
 const gchar *muvex_porter_get_full_jid (MuvexPorter *self);
 /**
  * muvex_porter_get_bare_jid:
+ * @self: a #MuvexPorter
  *
  * See muvex_porter_get_full_jid().
  *
@@ -90,18 +92,28 @@ const gchar *muvex_porter_get_full_jid (MuvexPorter *self);
 const gchar *muvex_porter_get_bare_jid (MuvexPorter *self);
 /**
  * muvex_porter_get_resource:
+ * @self: a #MuvexPorter
  *
  * See muvex_porter_get_full_jid().
  *
  * Returns: (transfer none) (nullable): the text, or NULL while the JID is unknown
  */
 const gchar *muvex_porter_get_resource (MuvexPorter *self);
-/* Starts reading stanzas from the connection and dispatching them. */
+/**
+ * muvex_porter_start:
+ * @self: a #MuvexPorter
+ *
+ * Starts reading stanzas from the connection and dispatching them.
+ */
 void muvex_porter_start (MuvexPorter *self);
 
 /**
  * muvex_porter_send_async:
+ * @self: a #MuvexPorter
+ * @stanza: the stanza to send
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the caller's thread-default main context when the operation is over
+ * @user_data: data passed to @callback
  *
  * Queues @stanza (a reference is taken) for sending.  _finish returns FALSE
  * with @error set when it could not be written or the porter is closing.
@@ -110,12 +122,17 @@ void muvex_porter_send_async (MuvexPorter *self, MuvexStanza *stanza, GCancellab
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_porter_send_finish:
+ * @self: a #MuvexPorter
+ * @result: the #GAsyncResult passed to the callback
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_porter_send_async().
  */
 gboolean muvex_porter_send_finish (MuvexPorter *self, GAsyncResult *result, GError **error);
 /**
  * muvex_porter_send:
+ * @self: a #MuvexPorter
+ * @stanza: the stanza to send (referenced until it is written)
  *
  * Sends @stanza without waiting for the result.
  */
@@ -123,7 +140,14 @@ void muvex_porter_send (MuvexPorter *self, MuvexStanza *stanza);
 
 /**
  * muvex_porter_register_handler_from_by_stanza:
+ * @self: a #MuvexPorter
+ * @type: the stanza type to handle, or #MUVEX_STANZA_TYPE_NONE for any
+ * @sub_type: the sub-type to handle, or #MUVEX_STANZA_SUB_TYPE_NONE for any
+ * @from: the JID the stanzas must come from, not NULL
+ * @priority: the handler's rank, such as #MUVEX_PORTER_HANDLER_PRIORITY_NORMAL; higher runs first, and
+ *     a later handler runs before earlier ones of the same priority
  * @handler: (scope notified): the handler, called until it is unregistered
+ * @user_data: data passed to @handler
  * @stanza: (nullable): the pattern, NULL with type NONE
  *
  * Registers @handler for stanzas of @type/@sub_type (NONE: any) from @from,
@@ -137,7 +161,14 @@ guint muvex_porter_register_handler_from_by_stanza (MuvexPorter *self, MuvexStan
     gpointer user_data, MuvexStanza *stanza);
 /**
  * muvex_porter_register_handler_from_anyone_by_stanza:
+ * @self: a #MuvexPorter
+ * @type: the stanza type to handle, or #MUVEX_STANZA_TYPE_NONE for any
+ * @sub_type: the sub-type to handle, or #MUVEX_STANZA_SUB_TYPE_NONE for any
+ * @priority: the handler's rank, such as #MUVEX_PORTER_HANDLER_PRIORITY_NORMAL; higher runs first, and
+ *     a later handler runs before earlier ones of the same priority
  * @handler: (scope notified): the handler, called until it is unregistered
+ * @user_data: data passed to @handler
+ * @stanza: (nullable): the pattern, NULL with type NONE
  *
  * See muvex_porter_register_handler_from_by_stanza().
  */
@@ -146,7 +177,14 @@ guint muvex_porter_register_handler_from_anyone_by_stanza (MuvexPorter *self, Mu
     MuvexStanza *stanza);
 /**
  * muvex_porter_register_handler_from: (skip)
+ * @self: a #MuvexPorter
+ * @type: the stanza type to handle, or #MUVEX_STANZA_TYPE_NONE for any
+ * @sub_type: the sub-type to handle, or #MUVEX_STANZA_SUB_TYPE_NONE for any
+ * @from: the JID the stanzas must come from, not NULL
+ * @priority: the handler's rank; higher runs first
  * @handler: (scope notified): the handler, called until it is unregistered
+ * @user_data: data passed to @handler
+ * @...: the pattern's build list, ended by 0
  *
  * As above, with the pattern given as a 0-terminated build list (see
  * muvex_node_add_build()); type NONE allows no pattern.
@@ -156,7 +194,14 @@ guint muvex_porter_register_handler_from (MuvexPorter *self, MuvexStanzaType typ
     gpointer user_data, ...);
 /**
  * muvex_porter_register_handler_from_va: (skip)
+ * @self: a #MuvexPorter
+ * @type: the stanza type to handle, or #MUVEX_STANZA_TYPE_NONE for any
+ * @sub_type: the sub-type to handle, or #MUVEX_STANZA_SUB_TYPE_NONE for any
+ * @from: the JID the stanzas must come from, not NULL
+ * @priority: the handler's rank; higher runs first
  * @handler: (scope notified): the handler, called until it is unregistered
+ * @user_data: data passed to @handler
+ * @ap: the pattern's build list, ended by 0
  *
  * See muvex_porter_register_handler_from().
  */
@@ -165,7 +210,13 @@ guint muvex_porter_register_handler_from_va (MuvexPorter *self, MuvexStanzaType 
     gpointer user_data, va_list ap);
 /**
  * muvex_porter_register_handler_from_anyone: (skip)
+ * @self: a #MuvexPorter
+ * @type: the stanza type to handle, or #MUVEX_STANZA_TYPE_NONE for any
+ * @sub_type: the sub-type to handle, or #MUVEX_STANZA_SUB_TYPE_NONE for any
+ * @priority: the handler's rank; higher runs first
  * @handler: (scope notified): the handler, called until it is unregistered
+ * @user_data: data passed to @handler
+ * @...: the pattern's build list, ended by 0
  *
  * See muvex_porter_register_handler_from().
  */
@@ -173,19 +224,34 @@ guint muvex_porter_register_handler_from_anyone (MuvexPorter *self, MuvexStanzaT
     MuvexStanzaSubType sub_type, guint priority, MuvexPorterHandlerFunc handler, gpointer user_data, ...);
 /**
  * muvex_porter_register_handler_from_anyone_va: (skip)
+ * @self: a #MuvexPorter
+ * @type: the stanza type to handle, or #MUVEX_STANZA_TYPE_NONE for any
+ * @sub_type: the sub-type to handle, or #MUVEX_STANZA_SUB_TYPE_NONE for any
+ * @priority: the handler's rank; higher runs first
  * @handler: (scope notified): the handler, called until it is unregistered
+ * @user_data: data passed to @handler
+ * @ap: the pattern's build list, ended by 0
  *
  * See muvex_porter_register_handler_from().
  */
 guint muvex_porter_register_handler_from_anyone_va (MuvexPorter *self, MuvexStanzaType type,
     MuvexStanzaSubType sub_type, guint priority, MuvexPorterHandlerFunc handler, gpointer user_data,
     va_list ap);
-/* Removes a handler by id; an unknown id is warned about. */
+/**
+ * muvex_porter_unregister_handler:
+ * @self: a #MuvexPorter
+ * @id: the id a register call returned
+ *
+ * Removes a handler by id; an unknown id is warned about.
+ */
 void muvex_porter_unregister_handler (MuvexPorter *self, guint id);
 
 /**
  * muvex_porter_close_async:
+ * @self: a #MuvexPorter
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the caller's thread-default main context when the operation is over
+ * @user_data: data passed to @callback
  *
  * Ends the stream and waits for the peer to end it too; _finish returns
  * FALSE with @error set (MUVEX_PORTER_ERROR_CLOSED, NOT_STARTED, G_IO_ERROR_PENDING...).
@@ -194,13 +260,20 @@ void muvex_porter_close_async (
     MuvexPorter *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_porter_close_finish:
+ * @self: a #MuvexPorter
+ * @result: the #GAsyncResult passed to the callback
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_porter_close_async().
  */
 gboolean muvex_porter_close_finish (MuvexPorter *self, GAsyncResult *result, GError **error);
 /**
  * muvex_porter_send_iq_async:
+ * @self: a #MuvexPorter
+ * @stanza: the IQ get or set to send; its id is replaced by a fresh one
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the caller's thread-default main context when the operation is over
+ * @user_data: data passed to @callback
  *
  * Sends a get/set @iq with a fresh id and waits for the reply from the
  * recipient.  _finish returns a new reference to the reply (unref it), or
@@ -210,6 +283,9 @@ void muvex_porter_send_iq_async (MuvexPorter *self, MuvexStanza *stanza, GCancel
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_porter_send_iq_finish:
+ * @self: a #MuvexPorter
+ * @result: the #GAsyncResult passed to the callback
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_porter_send_iq_async().
  *
@@ -218,7 +294,10 @@ void muvex_porter_send_iq_async (MuvexPorter *self, MuvexStanza *stanza, GCancel
 MuvexStanza *muvex_porter_send_iq_finish (MuvexPorter *self, GAsyncResult *result, GError **error);
 /**
  * muvex_porter_force_close_async:
+ * @self: a #MuvexPorter
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the caller's thread-default main context when the operation is over
+ * @user_data: data passed to @callback
  *
  * Closes the connection at once without the closing handshake; errors
  * through _finish's @error.
@@ -227,6 +306,9 @@ void muvex_porter_force_close_async (
     MuvexPorter *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_porter_force_close_finish:
+ * @self: a #MuvexPorter
+ * @result: the #GAsyncResult passed to the callback
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_porter_force_close_async().
  */
@@ -234,6 +316,9 @@ gboolean muvex_porter_force_close_finish (MuvexPorter *self, GAsyncResult *resul
 
 /**
  * muvex_porter_acknowledge_iq: (skip)
+ * @self: a #MuvexPorter
+ * @iq: the IQ get or set to answer
+ * @...: the reply's payload as a build list, ended by 0
  *
  * Sends the result reply to a get/set @iq with the 0-terminated build list
  * that follows as its payload; ignores anything else.
@@ -241,6 +326,9 @@ gboolean muvex_porter_force_close_finish (MuvexPorter *self, GAsyncResult *resul
 void muvex_porter_acknowledge_iq (MuvexPorter *self, MuvexStanza *iq, ...);
 /**
  * muvex_porter_send_iq_error:
+ * @self: a #MuvexPorter
+ * @iq: the IQ get or set to answer
+ * @error_code: the error condition of the reply
  * @error_msg: (nullable): the error text, or NULL
  *
  * Sends an error reply to a get/set @iq built from @error_code and
@@ -250,6 +338,9 @@ void muvex_porter_send_iq_error (
     MuvexPorter *self, MuvexStanza *iq, MuvexXmppError error_code, const gchar *error_msg);
 /**
  * muvex_porter_send_iq_gerror:
+ * @self: a #MuvexPorter
+ * @iq: the IQ get or set to answer
+ * @error: the error the reply is built from, not NULL
  *
  * See muvex_porter_send_iq_error().
  */

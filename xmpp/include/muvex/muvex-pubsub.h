@@ -79,6 +79,9 @@ typedef struct {
 /**
  * muvex_pubsub_make_stanza:
  * @service: (nullable): the service's JID, or NULL
+ * @sub_type: the IQ's type, #MUVEX_STANZA_SUB_TYPE_GET or #MUVEX_STANZA_SUB_TYPE_SET
+ * @pubsub_ns: the namespace of the "pubsub" element, such as #MUVEX_XMPP_NS_PUBSUB
+ * @action_name: the name of the action element inside it, such as "subscribe"
  * @pubsub_node: (out) (optional) (transfer none): where the element is put, or NULL
  * @action_node: (out) (optional) (transfer none): where the element is put, or NULL
  *
@@ -92,6 +95,7 @@ MuvexStanza *muvex_pubsub_make_stanza (const gchar *service, MuvexStanzaSubType 
 /**
  * muvex_pubsub_make_publish_stanza:
  * @service: (nullable): the service's JID, or NULL
+ * @node: the name of the node to publish to
  * @pubsub_out: (out) (optional) (transfer none): where the element is put, or NULL
  * @publish_out: (out) (optional) (transfer none): where the element is put, or NULL
  * @item_out: (out) (optional) (transfer none): where the element is put, or NULL
@@ -104,6 +108,8 @@ MuvexStanza *muvex_pubsub_make_publish_stanza (const gchar *service, const gchar
     MuvexNode **pubsub_out, MuvexNode **publish_out, MuvexNode **item_out);
 /**
  * muvex_pubsub_make_event_stanza:
+ * @node: the name of the node the event is from
+ * @from: the JID the message is from (NULL leaves the attribute out)
  * @item_out: (out) (optional) (transfer none): where the element is put, or NULL
  *
  * A headline message from @from carrying an items event for @node.
@@ -114,7 +120,12 @@ MuvexStanza *muvex_pubsub_make_event_stanza (const gchar *node, const gchar *fro
 
 /**
  * muvex_pubsub_distill_stanza:
+ * @reply: the reply to look in
+ * @pubsub_ns: the namespace of its "pubsub" element
+ * @child_name: the name of the child of "pubsub" to find
+ * @body_optional: TRUE when a reply without the elements is a success too
  * @child_out: (out) (optional) (transfer full): where the element is put as a new tree, or NULL
+ * @error: return location for a #GError, or NULL
  *
  * Finds "pubsub" in @pubsub_ns and its @child_name child in @reply; the
  * child is handed out as a new tree (unref it).  With @body_optional a
@@ -124,7 +135,12 @@ gboolean muvex_pubsub_distill_stanza (MuvexStanza *reply, const gchar *pubsub_ns
     gboolean body_optional, MuvexNodeTree **child_out, GError **error);
 /**
  * muvex_pubsub_distill_iq_reply:
+ * @source: the porter the IQ was sent on, as the callback gets it
+ * @res: the #GAsyncResult passed to the callback of muvex_porter_send_iq_async()
+ * @pubsub_ns: the namespace of the reply's "pubsub" element
+ * @child_name: the name of the child of "pubsub" to find
  * @child_out: (out) (optional) (transfer full): where the element is put as a new tree, or NULL
+ * @error: return location for a #GError, or NULL
  *
  * Finish an IQ sent with muvex_porter_send_iq_async() on @source (the
  * porter) and distill its reply as above (body required, optional, or only
@@ -134,7 +150,12 @@ gboolean muvex_pubsub_distill_iq_reply (GObject *source, GAsyncResult *res, cons
     const gchar *child_name, MuvexNodeTree **child_out, GError **error);
 /**
  * muvex_pubsub_distill_ambivalent_iq_reply:
+ * @source: the porter the IQ was sent on, as the callback gets it
+ * @res: the #GAsyncResult passed to the callback of muvex_porter_send_iq_async()
+ * @pubsub_ns: the namespace of the reply's "pubsub" element, if it has one
+ * @child_name: the name of the child of "pubsub" to find
  * @child_out: (out) (optional) (transfer full): where the element is put as a new tree, or NULL
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_pubsub_distill_iq_reply().
  */
@@ -142,6 +163,9 @@ gboolean muvex_pubsub_distill_ambivalent_iq_reply (GObject *source, GAsyncResult
     const gchar *child_name, MuvexNodeTree **child_out, GError **error);
 /**
  * muvex_pubsub_distill_void_iq_reply:
+ * @source: the porter the IQ was sent on, as the callback gets it
+ * @res: the #GAsyncResult passed to the callback of muvex_porter_send_iq_async()
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_pubsub_distill_iq_reply().
  */
@@ -149,6 +173,8 @@ gboolean muvex_pubsub_distill_void_iq_reply (GObject *source, GAsyncResult *res,
 
 /**
  * muvex_send_ll_pep_event:
+ * @session: the link-local session to send on
+ * @stanza: the event message, as muvex_pubsub_make_event_stanza() makes it; each peer gets a copy
  *
  * Sends a PEP event to every link-local peer that wants its node's
  * notifications, and to the user's own link-local contact.
@@ -165,6 +191,7 @@ GType muvex_pubsub_node_get_type (void);
 
 /**
  * muvex_pubsub_node_get_name:
+ * @self: a #MuvexPubsubNode
  *
  * The node's name and the porter its requests go through, both owned by
  * the node (transfer none).
@@ -174,6 +201,7 @@ GType muvex_pubsub_node_get_type (void);
 const gchar *muvex_pubsub_node_get_name (MuvexPubsubNode *self);
 /**
  * muvex_pubsub_node_get_porter:
+ * @self: a #MuvexPubsubNode
  *
  * See muvex_pubsub_node_get_name().
  *
@@ -183,6 +211,7 @@ MuvexPorter *muvex_pubsub_node_get_porter (MuvexPubsubNode *self);
 
 /**
  * muvex_pubsub_node_make_publish_stanza:
+ * @self: a #MuvexPubsubNode
  * @pubsub_out: (out) (optional) (transfer none): where the element is put, or NULL
  * @publish_out: (out) (optional) (transfer none): where the element is put, or NULL
  * @item_out: (out) (optional) (transfer none): where the element is put, or NULL
@@ -202,6 +231,8 @@ MuvexStanza *muvex_pubsub_node_make_publish_stanza (
     MuvexPubsubNode *self, MuvexNode **pubsub_out, MuvexNode **publish_out, MuvexNode **item_out);
 /**
  * muvex_pubsub_node_make_subscribe_stanza:
+ * @self: a #MuvexPubsubNode
+ * @jid: the JID to subscribe, usually the user's own bare JID
  * @pubsub_node: (out) (optional) (transfer none): where the element is put, or NULL
  * @subscribe_node: (out) (optional) (transfer none): where the element is put, or NULL
  *
@@ -213,6 +244,8 @@ MuvexStanza *muvex_pubsub_node_make_subscribe_stanza (
     MuvexPubsubNode *self, const gchar *jid, MuvexNode **pubsub_node, MuvexNode **subscribe_node);
 /**
  * muvex_pubsub_node_make_unsubscribe_stanza:
+ * @self: a #MuvexPubsubNode
+ * @jid: the subscribed JID
  * @subid: (nullable): the subscription id, or NULL
  * @pubsub_node: (out) (optional) (transfer none): where the element is put, or NULL
  * @unsubscribe_node: (out) (optional) (transfer none): where the element is put, or NULL
@@ -225,6 +258,7 @@ MuvexStanza *muvex_pubsub_node_make_unsubscribe_stanza (MuvexPubsubNode *self, c
     const gchar *subid, MuvexNode **pubsub_node, MuvexNode **unsubscribe_node);
 /**
  * muvex_pubsub_node_make_delete_stanza:
+ * @self: a #MuvexPubsubNode
  * @pubsub_node: (out) (optional) (transfer none): where the element is put, or NULL
  * @delete_node: (out) (optional) (transfer none): where the element is put, or NULL
  *
@@ -236,6 +270,7 @@ MuvexStanza *muvex_pubsub_node_make_delete_stanza (
     MuvexPubsubNode *self, MuvexNode **pubsub_node, MuvexNode **delete_node);
 /**
  * muvex_pubsub_node_make_list_subscribers_stanza:
+ * @self: a #MuvexPubsubNode
  * @pubsub_node: (out) (optional) (transfer none): where the element is put, or NULL
  * @subscriptions_node: (out) (optional) (transfer none): where the element is put, or NULL
  *
@@ -247,6 +282,7 @@ MuvexStanza *muvex_pubsub_node_make_list_subscribers_stanza (
     MuvexPubsubNode *self, MuvexNode **pubsub_node, MuvexNode **subscriptions_node);
 /**
  * muvex_pubsub_node_make_list_affiliates_stanza:
+ * @self: a #MuvexPubsubNode
  * @pubsub_node: (out) (optional) (transfer none): where the element is put, or NULL
  * @affiliations_node: (out) (optional) (transfer none): where the element is put, or NULL
  *
@@ -258,6 +294,7 @@ MuvexStanza *muvex_pubsub_node_make_list_affiliates_stanza (
     MuvexPubsubNode *self, MuvexNode **pubsub_node, MuvexNode **affiliations_node);
 /**
  * muvex_pubsub_node_make_modify_affiliates_stanza:
+ * @self: a #MuvexPubsubNode
  * @affiliates: (element-type MuvexPubsubAffiliation): the affiliations
  * @pubsub_node: (out) (optional) (transfer none): where the element is put, or NULL
  * @affiliations_node: (out) (optional) (transfer none): where the element is put, or NULL
@@ -270,6 +307,7 @@ MuvexStanza *muvex_pubsub_node_make_modify_affiliates_stanza (
     MuvexPubsubNode *self, GList *affiliates, MuvexNode **pubsub_node, MuvexNode **affiliations_node);
 /**
  * muvex_pubsub_node_make_get_configuration_stanza:
+ * @self: a #MuvexPubsubNode
  * @pubsub_node: (out) (optional) (transfer none): where the element is put, or NULL
  * @configure_node: (out) (optional) (transfer none): where the element is put, or NULL
  *
@@ -282,7 +320,11 @@ MuvexStanza *muvex_pubsub_node_make_get_configuration_stanza (
 
 /**
  * muvex_pubsub_node_subscribe_async:
+ * @self: a #MuvexPubsubNode
+ * @jid: the JID to subscribe, not NULL
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the caller's thread-default main context once the server has answered
+ * @user_data: data passed to @callback
  *
  * Requests on this node, sent through its porter; the callback runs in
  * the thread-default main context of the caller of _async.  Each _finish
@@ -298,6 +340,9 @@ void muvex_pubsub_node_subscribe_async (MuvexPubsubNode *self, const gchar *jid,
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_pubsub_node_subscribe_finish:
+ * @self: a #MuvexPubsubNode
+ * @result: the #GAsyncResult passed to the callback
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_pubsub_node_subscribe_async().
  *
@@ -307,8 +352,12 @@ MuvexPubsubSubscription *muvex_pubsub_node_subscribe_finish (
     MuvexPubsubNode *self, GAsyncResult *result, GError **error);
 /**
  * muvex_pubsub_node_unsubscribe_async:
+ * @self: a #MuvexPubsubNode
+ * @jid: the subscribed JID, not NULL
  * @subid: (nullable): the subscription id, or NULL
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the caller's thread-default main context once the server has answered
+ * @user_data: data passed to @callback
  *
  * See muvex_pubsub_node_subscribe_async().
  */
@@ -316,13 +365,19 @@ void muvex_pubsub_node_unsubscribe_async (MuvexPubsubNode *self, const gchar *ji
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_pubsub_node_unsubscribe_finish:
+ * @self: a #MuvexPubsubNode
+ * @result: the #GAsyncResult passed to the callback
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_pubsub_node_subscribe_async().
  */
 gboolean muvex_pubsub_node_unsubscribe_finish (MuvexPubsubNode *self, GAsyncResult *result, GError **error);
 /**
  * muvex_pubsub_node_delete_async:
+ * @self: a #MuvexPubsubNode
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the caller's thread-default main context once the server has answered
+ * @user_data: data passed to @callback
  *
  * See muvex_pubsub_node_subscribe_async().
  */
@@ -330,13 +385,19 @@ void muvex_pubsub_node_delete_async (
     MuvexPubsubNode *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_pubsub_node_delete_finish:
+ * @self: a #MuvexPubsubNode
+ * @result: the #GAsyncResult passed to the callback
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_pubsub_node_subscribe_async().
  */
 gboolean muvex_pubsub_node_delete_finish (MuvexPubsubNode *self, GAsyncResult *result, GError **error);
 /**
  * muvex_pubsub_node_list_subscribers_async:
+ * @self: a #MuvexPubsubNode
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the caller's thread-default main context once the server has answered
+ * @user_data: data passed to @callback
  *
  * See muvex_pubsub_node_subscribe_async().
  */
@@ -344,7 +405,10 @@ void muvex_pubsub_node_list_subscribers_async (
     MuvexPubsubNode *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_pubsub_node_list_subscribers_finish:
+ * @self: a #MuvexPubsubNode
+ * @result: the #GAsyncResult passed to the callback
  * @subscribers: (out) (optional) (transfer full) (element-type MuvexPubsubSubscription): where the list is put, or NULL
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_pubsub_node_subscribe_async().
  */
@@ -352,7 +416,10 @@ gboolean muvex_pubsub_node_list_subscribers_finish (
     MuvexPubsubNode *self, GAsyncResult *result, GList **subscribers, GError **error);
 /**
  * muvex_pubsub_node_list_affiliates_async:
+ * @self: a #MuvexPubsubNode
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the caller's thread-default main context once the server has answered
+ * @user_data: data passed to @callback
  *
  * See muvex_pubsub_node_subscribe_async().
  */
@@ -360,7 +427,10 @@ void muvex_pubsub_node_list_affiliates_async (
     MuvexPubsubNode *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_pubsub_node_list_affiliates_finish:
+ * @self: a #MuvexPubsubNode
+ * @result: the #GAsyncResult passed to the callback
  * @affiliates: (out) (optional) (transfer full) (element-type MuvexPubsubAffiliation): where the list is put, or NULL
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_pubsub_node_subscribe_async().
  */
@@ -368,8 +438,11 @@ gboolean muvex_pubsub_node_list_affiliates_finish (
     MuvexPubsubNode *self, GAsyncResult *result, GList **affiliates, GError **error);
 /**
  * muvex_pubsub_node_modify_affiliates_async:
+ * @self: a #MuvexPubsubNode
  * @affiliates: (element-type MuvexPubsubAffiliation): the affiliations
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the caller's thread-default main context once the server has answered
+ * @user_data: data passed to @callback
  *
  * See muvex_pubsub_node_subscribe_async().
  */
@@ -377,6 +450,9 @@ void muvex_pubsub_node_modify_affiliates_async (MuvexPubsubNode *self, GList *af
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_pubsub_node_modify_affiliates_finish:
+ * @self: a #MuvexPubsubNode
+ * @result: the #GAsyncResult passed to the callback
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_pubsub_node_subscribe_async().
  */
@@ -384,7 +460,10 @@ gboolean muvex_pubsub_node_modify_affiliates_finish (
     MuvexPubsubNode *self, GAsyncResult *result, GError **error);
 /**
  * muvex_pubsub_node_get_configuration_async:
+ * @self: a #MuvexPubsubNode
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the caller's thread-default main context once the server has answered
+ * @user_data: data passed to @callback
  *
  * See muvex_pubsub_node_subscribe_async().
  */
@@ -392,6 +471,9 @@ void muvex_pubsub_node_get_configuration_async (
     MuvexPubsubNode *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_pubsub_node_get_configuration_finish:
+ * @self: a #MuvexPubsubNode
+ * @result: the #GAsyncResult passed to the callback
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_pubsub_node_subscribe_async().
  *
@@ -402,6 +484,8 @@ MuvexDataForm *muvex_pubsub_node_get_configuration_finish (
 
 /**
  * muvex_pubsub_node_parse_affiliations:
+ * @self: a #MuvexPubsubNode
+ * @affiliations_node: the "affiliations" element of a reply
  *
  * A new list of MuvexPubsubAffiliation read from an "affiliations"
  * element; malformed entries are skipped.
@@ -430,6 +514,9 @@ GType muvex_pubsub_affiliation_get_type (void);
 #define MUVEX_TYPE_PUBSUB_AFFILIATION (muvex_pubsub_affiliation_get_type ())
 /**
  * muvex_pubsub_affiliation_new:
+ * @node: the node the affiliation is with (referenced)
+ * @jid: the affiliated entity's JID (copied)
+ * @state: the affiliation
  *
  * Affiliation records (a boxed type): _new refs @node and copies @jid;
  * _copy makes a new record the same way and _free drops both.  The list
@@ -441,6 +528,7 @@ MuvexPubsubAffiliation *muvex_pubsub_affiliation_new (
     MuvexPubsubNode *node, const gchar *jid, MuvexPubsubAffiliationState state);
 /**
  * muvex_pubsub_affiliation_copy:
+ * @aff: a #MuvexPubsubAffiliation
  *
  * See muvex_pubsub_affiliation_new().
  *
@@ -449,6 +537,7 @@ MuvexPubsubAffiliation *muvex_pubsub_affiliation_new (
 MuvexPubsubAffiliation *muvex_pubsub_affiliation_copy (MuvexPubsubAffiliation *aff);
 /**
  * muvex_pubsub_affiliation_free: (skip)
+ * @aff: a #MuvexPubsubAffiliation
  *
  * C only: Python frees the records it holds itself.
  */
@@ -483,6 +572,8 @@ GType muvex_pubsub_service_get_type (void);
 
 /**
  * muvex_pubsub_service_new:
+ * @session: the session whose porter the service's requests go through
+ * @jid: the JID of the publish-subscribe service
  *
  * A new service object (g_object_unref) for the pubsub service at @jid
  * on @session; get_porter returns the session's porter it uses (transfer
@@ -493,6 +584,7 @@ GType muvex_pubsub_service_get_type (void);
 MuvexPubsubService *muvex_pubsub_service_new (MuvexSession *session, const gchar *jid);
 /**
  * muvex_pubsub_service_get_porter:
+ * @self: a #MuvexPubsubService
  *
  * See muvex_pubsub_service_new().
  *
@@ -501,6 +593,8 @@ MuvexPubsubService *muvex_pubsub_service_new (MuvexSession *session, const gchar
 MuvexPorter *muvex_pubsub_service_get_porter (MuvexPubsubService *self);
 /**
  * muvex_pubsub_service_ensure_node:
+ * @self: a #MuvexPubsubService
+ * @name: the node's name
  *
  * The node object for @name as a new reference, created when needed.
  *
@@ -509,6 +603,8 @@ MuvexPorter *muvex_pubsub_service_get_porter (MuvexPubsubService *self);
 MuvexPubsubNode *muvex_pubsub_service_ensure_node (MuvexPubsubService *self, const gchar *name);
 /**
  * muvex_pubsub_service_lookup_node:
+ * @self: a #MuvexPubsubService
+ * @name: the node's name
  *
  * The existing node object for @name (no new reference), or NULL.
  *
@@ -518,7 +614,10 @@ MuvexPubsubNode *muvex_pubsub_service_lookup_node (MuvexPubsubService *self, con
 
 /**
  * muvex_pubsub_service_get_default_node_configuration_async:
+ * @self: a #MuvexPubsubService
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the caller's thread-default main context once the server has answered
+ * @user_data: data passed to @callback
  *
  * Requests on the service, following the node requests' rules: the
  * callback runs in the caller's thread-default main context and each
@@ -533,6 +632,9 @@ void muvex_pubsub_service_get_default_node_configuration_async (
     MuvexPubsubService *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_pubsub_service_get_default_node_configuration_finish:
+ * @self: a #MuvexPubsubService
+ * @result: the #GAsyncResult passed to the callback
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_pubsub_service_get_default_node_configuration_async().
  *
@@ -543,6 +645,7 @@ MuvexDataForm *muvex_pubsub_service_get_default_node_configuration_finish (
 
 /**
  * muvex_pubsub_service_create_retrieve_subscriptions_stanza:
+ * @self: a #MuvexPubsubService
  * @node: (nullable): the node, or NULL for every node
  * @pubsub_node: (out) (optional) (transfer none): where the element is put, or NULL
  * @subscriptions_node: (out) (optional) (transfer none): where the element is put, or NULL
@@ -556,8 +659,11 @@ MuvexStanza *muvex_pubsub_service_create_retrieve_subscriptions_stanza (
     MuvexPubsubService *self, MuvexPubsubNode *node, MuvexNode **pubsub_node, MuvexNode **subscriptions_node);
 /**
  * muvex_pubsub_service_retrieve_subscriptions_async:
+ * @self: a #MuvexPubsubService
  * @node: (nullable): the node, or NULL for every node
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the caller's thread-default main context once the server has answered
+ * @user_data: data passed to @callback
  *
  * See muvex_pubsub_service_create_retrieve_subscriptions_stanza().
  */
@@ -565,7 +671,10 @@ void muvex_pubsub_service_retrieve_subscriptions_async (MuvexPubsubService *self
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_pubsub_service_retrieve_subscriptions_finish:
+ * @self: a #MuvexPubsubService
+ * @result: the #GAsyncResult passed to the callback
  * @subscriptions: (out) (optional) (transfer full) (element-type MuvexPubsubSubscription): where the list is put, or NULL
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_pubsub_service_create_retrieve_subscriptions_stanza().
  */
@@ -574,6 +683,7 @@ gboolean muvex_pubsub_service_retrieve_subscriptions_finish (
 
 /**
  * muvex_pubsub_service_create_create_node_stanza:
+ * @self: a #MuvexPubsubService
  * @name: (nullable): the node name, or NULL for an instant node
  * @config: (nullable): the configuration, or NULL
  * @pubsub_node: (out) (optional) (transfer none): where the element is put, or NULL
@@ -593,9 +703,12 @@ MuvexStanza *muvex_pubsub_service_create_create_node_stanza (MuvexPubsubService 
     MuvexDataForm *config, MuvexNode **pubsub_node, MuvexNode **create_node);
 /**
  * muvex_pubsub_service_create_node_async:
+ * @self: a #MuvexPubsubService
  * @name: (nullable): the node name, or NULL for an instant node
  * @config: (nullable): the configuration, or NULL
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the caller's thread-default main context once the server has answered
+ * @user_data: data passed to @callback
  *
  * See muvex_pubsub_service_create_create_node_stanza().
  */
@@ -603,6 +716,9 @@ void muvex_pubsub_service_create_node_async (MuvexPubsubService *self, const gch
     MuvexDataForm *config, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_pubsub_service_create_node_finish:
+ * @self: a #MuvexPubsubService
+ * @result: the #GAsyncResult passed to the callback
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_pubsub_service_create_create_node_stanza().
  *
@@ -612,7 +728,10 @@ MuvexPubsubNode *muvex_pubsub_service_create_node_finish (
     MuvexPubsubService *self, GAsyncResult *result, GError **error);
 /**
  * muvex_pubsub_service_handle_create_node_reply:
+ * @self: a #MuvexPubsubService
  * @create_tree: (nullable): the reply's create element, or NULL
+ * @requested_name: the name asked for in the request (NULL for an instant node)
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_pubsub_service_create_create_node_stanza().
  *
@@ -623,7 +742,10 @@ MuvexPubsubNode *muvex_pubsub_service_handle_create_node_reply (
 
 /**
  * muvex_pubsub_service_parse_subscription:
+ * @self: a #MuvexPubsubService
+ * @subscription_node: the "subscription" element
  * @parent_node_attr: (nullable): the node name, or NULL
+ * @error: return location for a #GError, or NULL
  *
  * Subscription parsing.  parse_subscription reads one "subscription"
  * element (the node name from @parent_node_attr when given, else from its
@@ -641,6 +763,8 @@ MuvexPubsubSubscription *muvex_pubsub_service_parse_subscription (
     MuvexPubsubService *self, MuvexNode *subscription_node, const gchar *parent_node_attr, GError **error);
 /**
  * muvex_pubsub_service_parse_subscriptions:
+ * @self: a #MuvexPubsubService
+ * @subscriptions_node: the "subscriptions" element
  * @subscription_nodes: (out) (optional) (transfer container) (element-type MuvexNode): where the elements are put, or NULL
  *
  * See muvex_pubsub_service_parse_subscription().
@@ -656,6 +780,9 @@ GType muvex_pubsub_subscription_get_type (void);
 /**
  * muvex_pubsub_subscription_new:
  * @node: (nullable): the node, or NULL
+ * @jid: the subscribed entity's JID (copied)
+ * @state: the subscription's state
+ * @subid: the subscription id (copied; NULL when the service gave none)
  *
  * Subscription records (a boxed type): _new refs @node when not NULL and
  * copies the strings; _copy makes a new record the same way and _free
@@ -667,6 +794,7 @@ MuvexPubsubSubscription *muvex_pubsub_subscription_new (
     MuvexPubsubNode *node, const gchar *jid, MuvexPubsubSubscriptionState state, const gchar *subid);
 /**
  * muvex_pubsub_subscription_copy:
+ * @sub: a #MuvexPubsubSubscription
  *
  * See muvex_pubsub_subscription_new().
  *
@@ -675,6 +803,7 @@ MuvexPubsubSubscription *muvex_pubsub_subscription_new (
 MuvexPubsubSubscription *muvex_pubsub_subscription_copy (MuvexPubsubSubscription *sub);
 /**
  * muvex_pubsub_subscription_free: (skip)
+ * @sub: a #MuvexPubsubSubscription
  *
  * C only: Python frees the records it holds itself.
  */
@@ -706,6 +835,8 @@ GType muvex_pep_service_get_type (void);
 
 /**
  * muvex_pep_service_new:
+ * @node: the namespace of the node, such as "http://jabber.org/protocol/geoloc"
+ * @subscribe: the value of the "subscribe" property, TRUE when the node's notifications are wanted
  *
  * A new personal eventing service (g_object_unref) for the node
  * namespace @node, not yet started; @subscribe is kept as the construct-only
@@ -716,13 +847,20 @@ GType muvex_pep_service_get_type (void);
 MuvexPepService *muvex_pep_service_new (const gchar *node, gboolean subscribe);
 /**
  * muvex_pep_service_start:
+ * @self: a #MuvexPepService
+ * @session: the session to follow, with its porter and contact factory; the service does not reference
+ *     it, so it must outlive the service
  *
  * Binds the service to @session and starts following its notifications.
  */
 void muvex_pep_service_start (MuvexPepService *self, MuvexSession *session);
 /**
  * muvex_pep_service_get_async:
+ * @self: a #MuvexPepService
+ * @contact: the contact whose item is asked for
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the caller's thread-default main context once the server has answered
+ * @user_data: data passed to @callback
  *
  * Asks @contact for its current item; _finish returns the reply (unref
  * it) and, when asked, its first item (owned by the reply).
@@ -731,7 +869,10 @@ void muvex_pep_service_get_async (MuvexPepService *self, MuvexBareContact *conta
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_pep_service_get_finish:
+ * @self: a #MuvexPepService
+ * @result: the #GAsyncResult passed to the callback
  * @item: (out) (optional) (transfer none): where the element is put, or NULL
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_pep_service_get_async().
  *
@@ -741,6 +882,7 @@ MuvexStanza *muvex_pep_service_get_finish (
     MuvexPepService *self, GAsyncResult *result, MuvexNode **item, GError **error);
 /**
  * muvex_pep_service_make_publish_stanza:
+ * @self: a #MuvexPepService
  * @item: (out) (optional) (transfer none): where the element is put, or NULL
  *
  * A new publish IQ (g_object_unref) for the service's node on the user's

@@ -28,6 +28,7 @@ GQuark muvex_roster_error_quark (void);
 
 /**
  * muvex_roster_new:
+ * @session: the session whose account's roster this is; the roster talks through its porter
  *
  * Returns a new roster (unref it) for @session's account.
  *
@@ -37,7 +38,10 @@ MuvexRoster *muvex_roster_new (MuvexSession *session);
 
 /**
  * muvex_roster_fetch_roster_async:
+ * @self: a #MuvexRoster
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the porter's main context once the server has answered
+ * @user_data: data passed to @callback
  *
  * Asks the server for the roster and starts following pushes.  _finish
  * returns FALSE with @error set (G_IO_ERROR_PENDING while a fetch runs,
@@ -47,6 +51,9 @@ void muvex_roster_fetch_roster_async (
     MuvexRoster *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_roster_fetch_roster_finish:
+ * @self: a #MuvexRoster
+ * @result: the #GAsyncResult passed to the callback
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_roster_fetch_roster_async().
  */
@@ -54,6 +61,8 @@ gboolean muvex_roster_fetch_roster_finish (MuvexRoster *self, GAsyncResult *resu
 
 /**
  * muvex_roster_get_contact:
+ * @self: a #MuvexRoster
+ * @jid: the contact's bare JID
  *
  * The roster entry for @jid, owned by the roster, or NULL.
  *
@@ -62,6 +71,7 @@ gboolean muvex_roster_fetch_roster_finish (MuvexRoster *self, GAsyncResult *resu
 MuvexBareContact *muvex_roster_get_contact (MuvexRoster *self, const gchar *jid);
 /**
  * muvex_roster_get_all_contacts:
+ * @self: a #MuvexRoster
  *
  * Every entry in a new list holding a reference to each; free with
  * g_list_free_full (list, g_object_unref).
@@ -72,9 +82,13 @@ GList *muvex_roster_get_all_contacts (MuvexRoster *self);
 
 /**
  * muvex_roster_add_contact_async:
+ * @self: a #MuvexRoster
+ * @jid: the bare JID of the contact to add or update
  * @name: (nullable): the name, or NULL
  * @groups: (nullable) (array zero-terminated=1): the groups, or NULL
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the porter's main context once the server has answered
+ * @user_data: data passed to @callback
  *
  * Adds or updates @jid with @name and @groups (copied).  Edits of one
  * contact made while a request is running are merged into the next one.
@@ -85,13 +99,20 @@ void muvex_roster_add_contact_async (MuvexRoster *self, const gchar *jid, const 
     const gchar *const *groups, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_roster_add_contact_finish:
+ * @self: a #MuvexRoster
+ * @result: the #GAsyncResult passed to the callback
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_roster_add_contact_async().
  */
 gboolean muvex_roster_add_contact_finish (MuvexRoster *self, GAsyncResult *result, GError **error);
 /**
  * muvex_roster_remove_contact_async:
+ * @self: a #MuvexRoster
+ * @contact: the roster entry to remove
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the porter's main context once the server has answered
+ * @user_data: data passed to @callback
  *
  * See muvex_roster_add_contact_async().
  */
@@ -99,14 +120,21 @@ void muvex_roster_remove_contact_async (MuvexRoster *self, MuvexBareContact *con
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_roster_remove_contact_finish:
+ * @self: a #MuvexRoster
+ * @result: the #GAsyncResult passed to the callback
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_roster_add_contact_async().
  */
 gboolean muvex_roster_remove_contact_finish (MuvexRoster *self, GAsyncResult *result, GError **error);
 /**
  * muvex_roster_change_contact_name_async:
+ * @self: a #MuvexRoster
+ * @contact: the roster entry to rename
  * @new_name: (nullable): the new name, or NULL
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the porter's main context once the server has answered
+ * @user_data: data passed to @callback
  *
  * See muvex_roster_add_contact_async().
  */
@@ -114,13 +142,21 @@ void muvex_roster_change_contact_name_async (MuvexRoster *self, MuvexBareContact
     const gchar *new_name, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_roster_change_contact_name_finish:
+ * @self: a #MuvexRoster
+ * @result: the #GAsyncResult passed to the callback
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_roster_add_contact_async().
  */
 gboolean muvex_roster_change_contact_name_finish (MuvexRoster *self, GAsyncResult *result, GError **error);
 /**
  * muvex_roster_contact_add_group_async:
+ * @self: a #MuvexRoster
+ * @contact: the roster entry to change
+ * @group: the name of the group to put it in (copied)
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the porter's main context once the server has answered
+ * @user_data: data passed to @callback
  *
  * See muvex_roster_add_contact_async().
  */
@@ -128,13 +164,21 @@ void muvex_roster_contact_add_group_async (MuvexRoster *self, MuvexBareContact *
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_roster_contact_add_group_finish:
+ * @self: a #MuvexRoster
+ * @result: the #GAsyncResult passed to the callback
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_roster_add_contact_async().
  */
 gboolean muvex_roster_contact_add_group_finish (MuvexRoster *self, GAsyncResult *result, GError **error);
 /**
  * muvex_roster_contact_remove_group_async:
+ * @self: a #MuvexRoster
+ * @contact: the roster entry to change
+ * @group: the name of the group to take it out of
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the porter's main context once the server has answered
+ * @user_data: data passed to @callback
  *
  * See muvex_roster_add_contact_async().
  */
@@ -142,6 +186,9 @@ void muvex_roster_contact_remove_group_async (MuvexRoster *self, MuvexBareContac
     const gchar *group, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_roster_contact_remove_group_finish:
+ * @self: a #MuvexRoster
+ * @result: the #GAsyncResult passed to the callback
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_roster_add_contact_async().
  */
@@ -149,6 +196,7 @@ gboolean muvex_roster_contact_remove_group_finish (MuvexRoster *self, GAsyncResu
 
 /**
  * muvex_roster_subscription_to_string:
+ * @subscription: one subscription state (not a combination of them); any other value aborts
  *
  * Static name of a subscription state ("none", "to", "from", "both").
  *

@@ -19,6 +19,11 @@ GType muvex_sasl_auth_get_type (void);
 
 /**
  * muvex_sasl_auth_new:
+ * @server: the server's domain
+ * @username: the account's user name
+ * @password: the account's password
+ * @connection: the connection, its stream open
+ * @auth_registry: the registry that chooses the mechanism
  *
  * Returns a new authenticator (unref it) for the account on @connection.
  *
@@ -28,7 +33,13 @@ MuvexSaslAuth *muvex_sasl_auth_new (const gchar *server, const gchar *username, 
     MuvexXmppConnection *connection, MuvexAuthRegistry *auth_registry);
 /**
  * muvex_sasl_auth_authenticate_async:
+ * @sasl: a #MuvexSaslAuth
+ * @features: the server's stream features, with its mechanisms
+ * @allow_plain: TRUE to allow mechanisms that send the password in the clear
+ * @is_secure: whether the stream is encrypted, handed to the registry
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the caller's thread-default main context when the operation is over
+ * @user_data: data passed to @callback
  *
  * Authenticates with a mechanism offered in @features (PLAIN ones only when
  * @allow_plain).  _finish returns FALSE with @error set (MUVEX_AUTH_ERROR...).
@@ -37,6 +48,9 @@ void muvex_sasl_auth_authenticate_async (MuvexSaslAuth *sasl, MuvexStanza *featu
     gboolean is_secure, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_sasl_auth_authenticate_finish:
+ * @sasl: a #MuvexSaslAuth
+ * @result: the #GAsyncResult passed to the callback
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_sasl_auth_authenticate_async().
  */

@@ -21,6 +21,9 @@ GType muvex_sasl_plain_get_type (void);
 
 /**
  * muvex_sasl_scram_new:
+ * @server: the server's domain
+ * @username: the account's user name
+ * @password: the account's password
  *
  * Return new mechanism handlers (unref them) holding copies of the credentials.
  *
@@ -29,6 +32,9 @@ GType muvex_sasl_plain_get_type (void);
 MuvexSaslScram *muvex_sasl_scram_new (const gchar *server, const gchar *username, const gchar *password);
 /**
  * muvex_sasl_digest_md5_new:
+ * @server: the server's domain, the realm when the challenge names none
+ * @username: the account's user name
+ * @password: the account's password
  *
  * See muvex_sasl_scram_new().
  *
@@ -38,6 +44,8 @@ MuvexSaslDigestMd5 *muvex_sasl_digest_md5_new (
     const gchar *server, const gchar *username, const gchar *password);
 /**
  * muvex_sasl_plain_new:
+ * @username: the account's user name
+ * @password: the account's password, sent in the clear
  *
  * See muvex_sasl_scram_new().
  *
@@ -56,7 +64,9 @@ gchar *sasl_generate_base64_nonce (void);
 /**
  * sasl_calculate_hmac_sha1:
  * @key: (array length=key_len): the key
+ * @key_len: the number of bytes of @key
  * @message: (array length=message_len): the message
+ * @message_len: the number of bytes of @message
  *
  * Returns the HMAC-SHA-1 of @message under @key in a new GByteArray;
  * g_byte_array_unref() it.
@@ -67,6 +77,8 @@ GByteArray *sasl_calculate_hmac_sha1 (
     const guint8 *key, gsize key_len, const guint8 *message, gsize message_len);
 /**
  * scram_xor_array:
+ * @result: the bytes to change in place
+ * @in: the bytes to XOR in, as many as @result has
  *
  * XORs @in into @result, which must have the same length.
  */

@@ -22,6 +22,8 @@ GType muvex_session_get_type (void);
 
 /**
  * muvex_session_new_with_connection:
+ * @conn: the connection, signed in and bound to a resource
+ * @full_jid: the account's full JID on @conn
  *
  * Returns a new session (unref it) for the signed-in @conn as @full_jid,
  * with its own porter and contact factory.
@@ -40,10 +42,16 @@ MuvexSession *muvex_session_new_with_connection (MuvexXmppConnection *conn, cons
  * Returns: (transfer full): the session
  */
 MuvexSession *muvex_session_new_ll (const gchar *full_jid);
-/* Starts the session's porter. */
+/**
+ * muvex_session_start:
+ * @session: a #MuvexSession
+ *
+ * Starts the session's porter.
+ */
 void muvex_session_start (MuvexSession *session);
 /**
  * muvex_session_get_porter:
+ * @session: a #MuvexSession
  *
  * The porter and contact factory, owned by the session.
  *
@@ -52,6 +60,7 @@ void muvex_session_start (MuvexSession *session);
 MuvexPorter *muvex_session_get_porter (MuvexSession *session);
 /**
  * muvex_session_get_contact_factory:
+ * @session: a #MuvexSession
  *
  * See muvex_session_get_porter().
  *
@@ -60,6 +69,8 @@ MuvexPorter *muvex_session_get_porter (MuvexSession *session);
 MuvexContactFactory *muvex_session_get_contact_factory (MuvexSession *session);
 /**
  * muvex_session_set_jid:
+ * @session: a #MuvexSession
+ * @jid: the account's full JID
  *
  * The account's full JID; the setter copies it (and hands it to the meta
  * porter of a link-local session, which takes the JID it was made without)
@@ -68,6 +79,7 @@ MuvexContactFactory *muvex_session_get_contact_factory (MuvexSession *session);
 void muvex_session_set_jid (MuvexSession *session, const gchar *jid);
 /**
  * muvex_session_get_jid:
+ * @session: a #MuvexSession
  *
  * See muvex_session_set_jid().
  *
@@ -87,6 +99,8 @@ GType muvex_ping_get_type (void);
 
 /**
  * muvex_ping_new:
+ * @porter: the porter of the server connection
+ * @interval: the seconds between pings; 0 sends none
  *
  * Returns a new pinger (unref it) that pings the server through @porter
  * every @interval seconds (0: never).
@@ -97,6 +111,7 @@ MuvexPing *muvex_ping_new (MuvexC2SPorter *porter, guint interval);
 
 /**
  * muvex_heartbeat_source_new:
+ * @interval: the seconds between beats; 0 never fires
  *
  * Returns a new GSource firing every @interval seconds (0: never); attach
  * it and g_source_unref() it as usual.  update_interval changes the period.
@@ -106,6 +121,8 @@ MuvexPing *muvex_ping_new (MuvexC2SPorter *porter, guint interval);
 GSource *muvex_heartbeat_source_new (guint interval);
 /**
  * muvex_heartbeat_source_update_interval:
+ * @source: a source of muvex_heartbeat_source_new()
+ * @interval: the new seconds between beats; 0 stops it firing
  *
  * See muvex_heartbeat_source_new().
  */

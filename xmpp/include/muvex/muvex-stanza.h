@@ -85,6 +85,8 @@ typedef enum {
 
 /**
  * muvex_stanza_new:
+ * @name: the top element's name, such as "message"
+ * @ns: the top element's namespace URI
  *
  * Returns a new stanza (unref it) with an empty top element @name in @ns.
  *
@@ -93,6 +95,7 @@ typedef enum {
 MuvexStanza *muvex_stanza_new (const gchar *name, const gchar *ns);
 /**
  * muvex_stanza_copy:
+ * @old: the stanza to copy
  *
  * Returns a new stanza (unref it) holding a deep copy of @old's tree; the
  * contacts are not copied.
@@ -102,8 +105,11 @@ MuvexStanza *muvex_stanza_new (const gchar *name, const gchar *ns);
 MuvexStanza *muvex_stanza_copy (MuvexStanza *old);
 /**
  * muvex_stanza_build: (skip)
+ * @type: the kind of stanza, which names its top element
+ * @sub_type: its "type" attribute, or #MUVEX_STANZA_SUB_TYPE_NONE for none
  * @from: (nullable): the "from" attribute, or NULL
  * @to: (nullable): the "to" attribute, or NULL
+ * @...: the build list of the top element, ended by 0
  *
  * Returns a new stanza (unref it) of @type and @sub_type with optional
  * "from" and "to", filled from the 0-terminated build list that follows (see
@@ -115,8 +121,11 @@ MuvexStanza *muvex_stanza_build (
     MuvexStanzaType type, MuvexStanzaSubType sub_type, const gchar *from, const gchar *to, ...);
 /**
  * muvex_stanza_build_va: (skip)
+ * @type: the kind of stanza, which names its top element
+ * @sub_type: its "type" attribute, or #MUVEX_STANZA_SUB_TYPE_NONE for none
  * @from: (nullable): the "from" attribute, or NULL
  * @to: (nullable): the "to" attribute, or NULL
+ * @ap: the build list of the top element, ended by 0
  *
  * See muvex_stanza_build().
  *
@@ -126,8 +135,11 @@ MuvexStanza *muvex_stanza_build_va (
     MuvexStanzaType type, MuvexStanzaSubType sub_type, const gchar *from, const gchar *to, va_list ap);
 /**
  * muvex_stanza_build_to_contact: (skip)
+ * @type: the kind of stanza, which names its top element
+ * @sub_type: its "type" attribute, or #MUVEX_STANZA_SUB_TYPE_NONE for none
  * @from: (nullable): the "from" attribute, or NULL
  * @contact: (nullable): the addressee, or NULL
+ * @...: the build list of the top element, ended by 0
  *
  * Like muvex_stanza_build(), addressed to @contact's JID; the stanza keeps
  * a reference to @contact.
@@ -138,6 +150,8 @@ MuvexStanza *muvex_stanza_build_to_contact (
     MuvexStanzaType type, MuvexStanzaSubType sub_type, const gchar *from, MuvexContact *contact, ...);
 /**
  * muvex_stanza_build_iq_result: (skip)
+ * @iq: the IQ get or set to answer
+ * @...: the reply's payload as a build list, ended by 0
  *
  * Builds the result (or error) reply to a get/set @iq, addressed back with
  * its id, from the build list that follows.  The error reply also carries a
@@ -148,6 +162,8 @@ MuvexStanza *muvex_stanza_build_to_contact (
 MuvexStanza *muvex_stanza_build_iq_result (MuvexStanza *iq, ...);
 /**
  * muvex_stanza_build_iq_result_va: (skip)
+ * @iq: the IQ get or set to answer
+ * @ap: the reply's payload as a build list, ended by 0
  *
  * See muvex_stanza_build_iq_result().
  *
@@ -156,6 +172,8 @@ MuvexStanza *muvex_stanza_build_iq_result (MuvexStanza *iq, ...);
 MuvexStanza *muvex_stanza_build_iq_result_va (MuvexStanza *iq, va_list ap);
 /**
  * muvex_stanza_build_iq_error: (skip)
+ * @iq: the IQ get or set to answer
+ * @...: the error reply's own children as a build list, ended by 0
  *
  * See muvex_stanza_build_iq_result().
  *
@@ -164,6 +182,8 @@ MuvexStanza *muvex_stanza_build_iq_result_va (MuvexStanza *iq, va_list ap);
 MuvexStanza *muvex_stanza_build_iq_error (MuvexStanza *iq, ...);
 /**
  * muvex_stanza_build_iq_error_va: (skip)
+ * @iq: the IQ get or set to answer
+ * @ap: the error reply's own children as a build list, ended by 0
  *
  * See muvex_stanza_build_iq_result().
  *
@@ -173,6 +193,7 @@ MuvexStanza *muvex_stanza_build_iq_error_va (MuvexStanza *iq, va_list ap);
 
 /**
  * muvex_stanza_get_top_node:
+ * @self: a #MuvexStanza
  *
  * The top element, owned by the stanza.
  *
@@ -181,6 +202,7 @@ MuvexStanza *muvex_stanza_build_iq_error_va (MuvexStanza *iq, va_list ap);
 MuvexNode *muvex_stanza_get_top_node (MuvexStanza *self);
 /**
  * muvex_stanza_get_type_info:
+ * @stanza: a #MuvexStanza
  * @type: (out) (optional): where the kind is put, or NULL
  * @sub_type: (out) (optional): where the "type" attribute's value is put, or NULL
  *
@@ -188,9 +210,18 @@ MuvexNode *muvex_stanza_get_top_node (MuvexStanza *self);
  * output may be NULL.
  */
 void muvex_stanza_get_type_info (MuvexStanza *stanza, MuvexStanzaType *type, MuvexStanzaSubType *sub_type);
+/**
+ * muvex_stanza_has_type:
+ * @stanza: a #MuvexStanza
+ * @type: the kind to compare
+ *
+ * Whether @stanza is of the kind @type, as muvex_stanza_get_type_info()
+ * classifies it.
+ */
 gboolean muvex_stanza_has_type (MuvexStanza *stanza, MuvexStanzaType type);
 /**
  * muvex_stanza_get_from:
+ * @self: a #MuvexStanza
  *
  * The "from" and "to" attributes, owned by the stanza; NULL when absent.
  *
@@ -199,6 +230,7 @@ gboolean muvex_stanza_has_type (MuvexStanza *stanza, MuvexStanzaType type);
 const gchar *muvex_stanza_get_from (MuvexStanza *self);
 /**
  * muvex_stanza_get_to:
+ * @self: a #MuvexStanza
  *
  * See muvex_stanza_get_from().
  *
@@ -207,6 +239,7 @@ const gchar *muvex_stanza_get_from (MuvexStanza *self);
 const gchar *muvex_stanza_get_to (MuvexStanza *self);
 /**
  * muvex_stanza_get_from_contact:
+ * @self: a #MuvexStanza
  *
  * The contacts attached to the stanza, owned by it (NULL when none); the
  * setters take a reference.
@@ -216,6 +249,7 @@ const gchar *muvex_stanza_get_to (MuvexStanza *self);
 MuvexContact *muvex_stanza_get_from_contact (MuvexStanza *self);
 /**
  * muvex_stanza_get_to_contact:
+ * @self: a #MuvexStanza
  *
  * See muvex_stanza_get_from_contact().
  *
@@ -224,12 +258,16 @@ MuvexContact *muvex_stanza_get_from_contact (MuvexStanza *self);
 MuvexContact *muvex_stanza_get_to_contact (MuvexStanza *self);
 /**
  * muvex_stanza_set_from_contact:
+ * @self: a #MuvexStanza
+ * @contact: the sender's contact, referenced in place of any earlier one
  *
  * See muvex_stanza_get_from_contact().
  */
 void muvex_stanza_set_from_contact (MuvexStanza *self, MuvexContact *contact);
 /**
  * muvex_stanza_set_to_contact:
+ * @self: a #MuvexStanza
+ * @contact: the addressee's contact, referenced in place of any earlier one
  *
  * See muvex_stanza_get_from_contact().
  */
@@ -237,6 +275,7 @@ void muvex_stanza_set_to_contact (MuvexStanza *self, MuvexContact *contact);
 
 /**
  * muvex_stanza_extract_errors:
+ * @stanza: a #MuvexStanza
  * @type: (out) (optional): where the error type is put, or NULL
  * @core: (out) (optional) (transfer full): where the core condition is put, or NULL
  * @specialized: (out) (optional) (transfer full): where the specialised condition is put, or NULL
@@ -250,6 +289,7 @@ gboolean muvex_stanza_extract_errors (MuvexStanza *stanza, MuvexXmppErrorType *t
     GError **specialized, MuvexNode **specialized_node);
 /**
  * muvex_stanza_extract_stream_error:
+ * @stanza: a #MuvexStanza
  * @stream_error: (out) (optional) (transfer full): where the stream error is put, or NULL
  *
  * For a stream error, returns TRUE and sets @stream_error; FALSE otherwise.

@@ -38,6 +38,7 @@ GType muvex_tls_handler_get_type (void);
 
 /**
  * muvex_tls_handler_new:
+ * @ignore_ssl_errors: TRUE to accept a chain with recoverable errors
  *
  * Returns a new certificate judge (unref it); @ignore_ssl_errors relaxes
  * recoverable chain errors only, never the check of the peer's name.
@@ -47,8 +48,12 @@ GType muvex_tls_handler_get_type (void);
 MuvexTLSHandler *muvex_tls_handler_new (gboolean ignore_ssl_errors);
 /**
  * muvex_tls_handler_verify_async:
+ * @self: a #MuvexTLSHandler
+ * @session: the session whose peer certificate is judged
  * @peername: (nullable): the name the certificate must carry, or NULL
  * @extra_identities: (nullable) (array zero-terminated=1): other accepted names, or NULL
+ * @callback: called in the caller's thread-default main context when the check is over
+ * @user_data: data passed to @callback
  *
  * Checks @session's peer certificate against @peername and
  * @extra_identities.  _finish returns FALSE with @error set
@@ -58,12 +63,17 @@ void muvex_tls_handler_verify_async (MuvexTLSHandler *self, MuvexTLSSession *ses
     gchar **extra_identities, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_tls_handler_verify_finish:
+ * @self: a #MuvexTLSHandler
+ * @result: the #GAsyncResult passed to the callback
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_tls_handler_verify_async().
  */
 gboolean muvex_tls_handler_verify_finish (MuvexTLSHandler *self, GAsyncResult *result, GError **error);
 /**
  * muvex_tls_handler_add_ca:
+ * @self: a #MuvexTLSHandler
+ * @path: a CA file or folder, relative to the current folder or absolute
  *
  * Adds a CA (or CRL) file or directory; FALSE when @path cannot be made
  * absolute.  forget_cas drops every CA, the system ones included.
@@ -71,13 +81,22 @@ gboolean muvex_tls_handler_verify_finish (MuvexTLSHandler *self, GAsyncResult *r
 gboolean muvex_tls_handler_add_ca (MuvexTLSHandler *self, const gchar *path);
 /**
  * muvex_tls_handler_add_crl:
+ * @self: a #MuvexTLSHandler
+ * @path: a CRL file or folder, relative to the current folder or absolute
  *
  * See muvex_tls_handler_add_ca().
  */
 gboolean muvex_tls_handler_add_crl (MuvexTLSHandler *self, const gchar *path);
+/**
+ * muvex_tls_handler_forget_cas:
+ * @self: a #MuvexTLSHandler
+ *
+ * Drops every CA, those added and the system's.
+ */
 void muvex_tls_handler_forget_cas (MuvexTLSHandler *self);
 /**
  * muvex_tls_handler_get_cas:
+ * @self: a #MuvexTLSHandler
  *
  * Absolute paths (gchar *) of the added CAs and CRLs; the list and strings
  * are owned by the handler.  Only one of get_crls/get_crl exists, by variant.
@@ -88,6 +107,7 @@ GList *muvex_tls_handler_get_cas (MuvexTLSHandler *self);
 #ifdef MUVEX_VARIANT_MULPEN
 /**
  * muvex_tls_handler_get_crls:
+ * @self: a #MuvexTLSHandler
  *
  * Returns: (transfer none) (element-type utf8): the CRL paths
  */
@@ -95,6 +115,7 @@ GList *muvex_tls_handler_get_crls (MuvexTLSHandler *self);
 #else
 /**
  * muvex_tls_handler_get_crl:
+ * @self: a #MuvexTLSHandler
  *
  * Returns: (transfer none) (element-type utf8): the CRL paths
  */
@@ -113,6 +134,7 @@ GType muvex_tls_connector_get_type (void);
 
 /**
  * muvex_tls_connector_new:
+ * @handler: the certificate judge, referenced
  *
  * Returns a new connector (unref it) judging certificates with @handler.
  *
@@ -121,7 +143,15 @@ GType muvex_tls_connector_get_type (void);
 MuvexTLSConnector *muvex_tls_connector_new (MuvexTLSHandler *handler);
 /**
  * muvex_tls_connector_secure_async:
+ * @self: a #MuvexTLSConnector
+ * @connection: the connection to secure, its stream open
+ * @old_style_ssl: TRUE for a direct handshake with no STARTTLS first
+ * @peername: (nullable): the name the certificate must carry, or NULL
+ * @extra_identities: (nullable) (array zero-terminated=1): other accepted names, or NULL
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the caller's thread-default main context when the connection is secured or
+ *     the attempt failed
+ * @user_data: data passed to @callback
  *
  * Negotiates STARTTLS on @connection (or a direct handshake when
  * @old_style_ssl).  _finish returns a new reference to the connection over
@@ -132,6 +162,9 @@ void muvex_tls_connector_secure_async (MuvexTLSConnector *self, MuvexXmppConnect
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_tls_connector_secure_finish:
+ * @self: a #MuvexTLSConnector
+ * @result: the #GAsyncResult passed to the callback
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_tls_connector_secure_async().
  *

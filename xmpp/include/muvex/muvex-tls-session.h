@@ -33,6 +33,7 @@ GQuark muvex_tls_cert_error_quark (void);
 
 /**
  * muvex_tls_session_new:
+ * @stream: the stream to run TLS over, referenced
  *
  * Returns a new client (or server, with the given DH size, key and
  * certificate files) TLS session over @stream (unref it).
@@ -42,6 +43,10 @@ GQuark muvex_tls_cert_error_quark (void);
 MuvexTLSSession *muvex_tls_session_new (GIOStream *stream);
 /**
  * muvex_tls_session_server_new:
+ * @stream: the stream to run TLS over, referenced
+ * @dh_bits: the size of the Diffie-Hellman parameters in bits; 0 for 1024
+ * @key_file: the PEM file of the server's private key
+ * @cert_file: the PEM file of the server's certificate
  *
  * See muvex_tls_session_new().
  *
@@ -52,7 +57,9 @@ MuvexTLSSession *muvex_tls_session_server_new (
 
 /**
  * muvex_tls_session_handshake:
+ * @session: a #MuvexTLSSession
  * @cancellable: (nullable): a cancellable, or NULL
+ * @error: return location for a #GError, or NULL
  *
  * Runs the handshake.  Returns a new stream (unref it) carrying the
  * decrypted data, or NULL with @error set (MUVEX_TLS_ERROR...).
@@ -63,7 +70,11 @@ MuvexTLSConnection *muvex_tls_session_handshake (
     MuvexTLSSession *session, GCancellable *cancellable, GError **error);
 /**
  * muvex_tls_session_handshake_async:
+ * @session: a #MuvexTLSSession
+ * @io_priority: the I/O priority of the reads and writes, such as %G_PRIORITY_DEFAULT
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the caller's thread-default main context when the handshake is over
+ * @user_data: data passed to @callback
  *
  * See muvex_tls_session_handshake().
  */
@@ -71,6 +82,9 @@ void muvex_tls_session_handshake_async (MuvexTLSSession *session, gint io_priori
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_tls_session_handshake_finish:
+ * @session: a #MuvexTLSSession
+ * @result: the #GAsyncResult passed to the callback
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_tls_session_handshake().
  *
@@ -81,6 +95,7 @@ MuvexTLSConnection *muvex_tls_session_handshake_finish (
 
 /**
  * muvex_tls_session_get_peers_certificate:
+ * @session: a #MuvexTLSSession
  * @type: (out) (optional): where the type is put, or NULL
  *
  * The peer's certificate chain as a new array of DER GArrays (unref it) and
@@ -91,8 +106,10 @@ MuvexTLSConnection *muvex_tls_session_handshake_finish (
 GPtrArray *muvex_tls_session_get_peers_certificate (MuvexTLSSession *session, MuvexTLSCertType *type);
 /**
  * muvex_tls_session_verify_peer:
+ * @session: a #MuvexTLSSession
  * @peername: (nullable): the name the certificate must carry, or NULL
  * @extra_identities: (nullable) (array zero-terminated=1): other accepted names, or NULL
+ * @level: how strictly the chain is checked
  * @status: (out): where the status is put
  *
  * Checks the peer's chain and name at @level.  Returns 0 when trusted
@@ -103,12 +120,16 @@ int muvex_tls_session_verify_peer (MuvexTLSSession *session, const gchar *peerna
     MuvexTLSVerificationLevel level, MuvexTLSCertStatus *status);
 /**
  * muvex_tls_session_add_ca:
+ * @session: a #MuvexTLSSession
+ * @path: a CA file or folder
  *
  * Adds a CA or CRL file or directory used to verify the peer.
  */
 void muvex_tls_session_add_ca (MuvexTLSSession *session, const gchar *path);
 /**
  * muvex_tls_session_add_crl:
+ * @session: a #MuvexTLSSession
+ * @path: a CRL file or folder
  *
  * See muvex_tls_session_add_ca().
  */

@@ -10,7 +10,12 @@ G_BEGIN_DECLS
 /* Sets up (and tears down) the XML parser and the library's global tables. */
 void muvex_init (void);
 void muvex_deinit (void);
-/* Accepted for compatibility; does nothing. */
+/**
+ * muvex_debug_set_flags:
+ * @flags: ignored
+ *
+ * Accepted for compatibility; does nothing.
+ */
 void muvex_debug_set_flags (guint flags);
 
 /**
@@ -24,6 +29,7 @@ gboolean muvex_strdiff (const gchar *left, const gchar *right);
 
 /**
  * muvex_decode_jid:
+ * @jid: the JID to split, "node@domain/resource" with node and resource optional
  * @node: (out) (optional) (transfer full): where the node is put, or NULL
  * @domain: (out) (optional) (transfer full): where the domain is put, or NULL
  * @resource: (out) (optional) (transfer full): where the resource is put, or NULL
@@ -36,6 +42,7 @@ gboolean muvex_decode_jid (const gchar *jid, gchar **node, gchar **domain, gchar
 /**
  * muvex_compose_jid:
  * @node: (nullable): the node, or NULL
+ * @domain: the domain part
  * @resource: (nullable): the resource, or NULL
  *
  * Joins the parts into "node@domain/resource"; g_free() the result.
@@ -74,6 +81,7 @@ void muvex_g_string_free (GString *str);
 
 /**
  * muvex_enum_from_nick:
+ * @enum_type: the #GEnum type whose nicks are looked in
  * @nick: (nullable): the nick, or NULL
  * @value: (out): where the value is put
  *
@@ -82,6 +90,8 @@ void muvex_g_string_free (GString *str);
 gboolean muvex_enum_from_nick (GType enum_type, const gchar *nick, gint *value);
 /**
  * muvex_enum_to_nick:
+ * @enum_type: the #GEnum type
+ * @value: the value whose nick is wanted
  *
  * Static nick of @value, or NULL when the enum has no such value.
  *
@@ -91,6 +101,7 @@ const gchar *muvex_enum_to_nick (GType enum_type, gint value);
 
 /**
  * muvex_g_value_slice_new:
+ * @type: the type the new value is initialised to, holding its default
  *
  * Slice-allocated GValues holding a copy of the argument (take_*: the
  * argument is adopted; static_*: it is only pointed to).  Free each with
@@ -101,6 +112,7 @@ const gchar *muvex_enum_to_nick (GType enum_type, gint value);
 GValue *muvex_g_value_slice_new (GType type);
 /**
  * muvex_g_value_slice_new_boolean:
+ * @b: the boolean to hold
  *
  * See muvex_g_value_slice_new().
  *
@@ -109,6 +121,7 @@ GValue *muvex_g_value_slice_new (GType type);
 GValue *muvex_g_value_slice_new_boolean (gboolean b);
 /**
  * muvex_g_value_slice_new_int:
+ * @n: the integer to hold
  *
  * See muvex_g_value_slice_new().
  *
@@ -117,6 +130,7 @@ GValue *muvex_g_value_slice_new_boolean (gboolean b);
 GValue *muvex_g_value_slice_new_int (gint n);
 /**
  * muvex_g_value_slice_new_int64:
+ * @n: the integer to hold
  *
  * See muvex_g_value_slice_new().
  *
@@ -125,6 +139,7 @@ GValue *muvex_g_value_slice_new_int (gint n);
 GValue *muvex_g_value_slice_new_int64 (gint64 n);
 /**
  * muvex_g_value_slice_new_uint:
+ * @n: the integer to hold
  *
  * See muvex_g_value_slice_new().
  *
@@ -133,6 +148,7 @@ GValue *muvex_g_value_slice_new_int64 (gint64 n);
 GValue *muvex_g_value_slice_new_uint (guint n);
 /**
  * muvex_g_value_slice_new_uint64:
+ * @n: the integer to hold
  *
  * See muvex_g_value_slice_new().
  *
@@ -141,6 +157,7 @@ GValue *muvex_g_value_slice_new_uint (guint n);
 GValue *muvex_g_value_slice_new_uint64 (guint64 n);
 /**
  * muvex_g_value_slice_new_double:
+ * @d: the number to hold
  *
  * See muvex_g_value_slice_new().
  *
@@ -149,6 +166,7 @@ GValue *muvex_g_value_slice_new_uint64 (guint64 n);
 GValue *muvex_g_value_slice_new_double (gdouble d);
 /**
  * muvex_g_value_slice_new_string:
+ * @string: the string to hold a copy of
  *
  * See muvex_g_value_slice_new().
  *
@@ -157,6 +175,7 @@ GValue *muvex_g_value_slice_new_double (gdouble d);
 GValue *muvex_g_value_slice_new_string (const gchar *string);
 /**
  * muvex_g_value_slice_new_static_string:
+ * @string: the string to point to; it must outlive the value
  *
  * See muvex_g_value_slice_new().
  *
@@ -174,6 +193,8 @@ GValue *muvex_g_value_slice_new_static_string (const gchar *string);
 GValue *muvex_g_value_slice_new_take_string (gchar *string);
 /**
  * muvex_g_value_slice_new_boxed:
+ * @type: a boxed type
+ * @p: the boxed value of @type to hold a copy of
  *
  * See muvex_g_value_slice_new().
  *
@@ -182,6 +203,8 @@ GValue *muvex_g_value_slice_new_take_string (gchar *string);
 GValue *muvex_g_value_slice_new_boxed (GType type, gconstpointer p);
 /**
  * muvex_g_value_slice_new_static_boxed:
+ * @type: a boxed type
+ * @p: the boxed value of @type to point to; it must outlive the value
  *
  * See muvex_g_value_slice_new().
  *
@@ -190,6 +213,7 @@ GValue *muvex_g_value_slice_new_boxed (GType type, gconstpointer p);
 GValue *muvex_g_value_slice_new_static_boxed (GType type, gconstpointer p);
 /**
  * muvex_g_value_slice_new_take_boxed:
+ * @type: a boxed type
  * @p: (transfer full): the boxed value, adopted
  *
  * See muvex_g_value_slice_new().
@@ -199,6 +223,7 @@ GValue *muvex_g_value_slice_new_static_boxed (GType type, gconstpointer p);
 GValue *muvex_g_value_slice_new_take_boxed (GType type, gpointer p);
 /**
  * muvex_g_value_slice_free: (skip)
+ * @value: a value from one of the muvex_g_value_slice_new() functions
  *
  * See muvex_g_value_slice_new().  C only: it frees a value of the slice
  * allocator, which no GValue of Python is.
@@ -206,6 +231,7 @@ GValue *muvex_g_value_slice_new_take_boxed (GType type, gpointer p);
 void muvex_g_value_slice_free (GValue *value);
 /**
  * muvex_g_value_slice_dup:
+ * @value: the value to copy
  *
  * See muvex_g_value_slice_new().
  *
@@ -215,6 +241,7 @@ GValue *muvex_g_value_slice_dup (const GValue *value);
 
 /**
  * muvex_absolutize_path:
+ * @path: a path, relative to the current directory or absolute
  *
  * @path made absolute from the current directory; g_free() it, NULL when
  * it cannot be resolved.

@@ -48,6 +48,7 @@ GType muvex_xmpp_connection_get_type (void);
 
 /**
  * muvex_xmpp_connection_new:
+ * @stream: the stream to speak over, usually a socket or TLS connection
  *
  * Returns a new connection (unref it) speaking XMPP over @stream, which it
  * references.
@@ -58,12 +59,15 @@ MuvexXmppConnection *muvex_xmpp_connection_new (GIOStream *stream);
 
 /**
  * muvex_xmpp_connection_send_open_async:
+ * @connection: a #MuvexXmppConnection
  * @to: (nullable): the "to" attribute, or NULL
  * @from: (nullable): the "from" attribute, or NULL
  * @version: (nullable): the "version" attribute, or NULL
  * @lang: (nullable): the "xml:lang" attribute, or NULL
  * @id: (nullable): the "id" attribute, or NULL
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the caller's thread-default main context when the operation is over
+ * @user_data: data passed to @callback
  *
  * Writes the opening stream header with the given attributes (NULL: left
  * out).  _finish returns FALSE with @error set (ALREADY_OPEN, ALREADY_CLOSED,
@@ -74,6 +78,9 @@ void muvex_xmpp_connection_send_open_async (MuvexXmppConnection *connection, con
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_xmpp_connection_send_open_finish:
+ * @connection: a #MuvexXmppConnection
+ * @result: the #GAsyncResult passed to the callback
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_xmpp_connection_send_open_async().
  */
@@ -82,7 +89,10 @@ gboolean muvex_xmpp_connection_send_open_finish (
 
 /**
  * muvex_xmpp_connection_recv_open_async:
+ * @connection: a #MuvexXmppConnection
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the caller's thread-default main context when the operation is over
+ * @user_data: data passed to @callback
  *
  * Waits for the peer's stream header.  _finish stores newly allocated copies
  * of its attributes in the non-NULL outputs (g_free() them); FALSE with
@@ -92,11 +102,14 @@ void muvex_xmpp_connection_recv_open_async (MuvexXmppConnection *connection, GCa
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_xmpp_connection_recv_open_finish:
+ * @connection: a #MuvexXmppConnection
+ * @result: the #GAsyncResult passed to the callback
  * @to: (out) (optional) (transfer full): where the "to" attribute is put, or NULL
  * @from: (out) (optional) (transfer full): where the "from" attribute is put, or NULL
  * @version: (out) (optional) (transfer full): where the "version" attribute is put, or NULL
  * @lang: (out) (optional) (transfer full): where the "xml:lang" attribute is put, or NULL
  * @id: (out) (optional) (transfer full): where the "id" attribute is put, or NULL
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_xmpp_connection_recv_open_async().
  */
@@ -105,7 +118,11 @@ gboolean muvex_xmpp_connection_recv_open_finish (MuvexXmppConnection *connection
 
 /**
  * muvex_xmpp_connection_send_stanza_async:
+ * @connection: a #MuvexXmppConnection
+ * @stanza: the stanza to write
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the caller's thread-default main context when the operation is over
+ * @user_data: data passed to @callback
  *
  * Serialises and writes @stanza; _finish returns FALSE with @error set.
  */
@@ -113,6 +130,9 @@ void muvex_xmpp_connection_send_stanza_async (MuvexXmppConnection *connection, M
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_xmpp_connection_send_stanza_finish:
+ * @connection: a #MuvexXmppConnection
+ * @result: the #GAsyncResult passed to the callback
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_xmpp_connection_send_stanza_async().
  */
@@ -121,7 +141,10 @@ gboolean muvex_xmpp_connection_send_stanza_finish (
 
 /**
  * muvex_xmpp_connection_recv_stanza_async:
+ * @connection: a #MuvexXmppConnection
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the caller's thread-default main context when the operation is over
+ * @user_data: data passed to @callback
  *
  * Reads the next stanza.  _finish returns a new reference (unref it), or
  * NULL with @error set (STREAM_CLOSED when the peer closed the stream).
@@ -130,6 +153,9 @@ void muvex_xmpp_connection_recv_stanza_async (MuvexXmppConnection *connection, G
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_xmpp_connection_recv_stanza_finish:
+ * @connection: a #MuvexXmppConnection
+ * @result: the #GAsyncResult passed to the callback
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_xmpp_connection_recv_stanza_async().
  *
@@ -140,7 +166,10 @@ MuvexStanza *muvex_xmpp_connection_recv_stanza_finish (
 
 /**
  * muvex_xmpp_connection_send_close_async:
+ * @connection: a #MuvexXmppConnection
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the caller's thread-default main context when the operation is over
+ * @user_data: data passed to @callback
  *
  * Writes the closing stream tag; _finish returns FALSE with @error set.
  */
@@ -148,6 +177,9 @@ void muvex_xmpp_connection_send_close_async (MuvexXmppConnection *connection, GC
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_xmpp_connection_send_close_finish:
+ * @connection: a #MuvexXmppConnection
+ * @result: the #GAsyncResult passed to the callback
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_xmpp_connection_send_close_async().
  */
@@ -156,7 +188,10 @@ gboolean muvex_xmpp_connection_send_close_finish (
 
 /**
  * muvex_xmpp_connection_send_whitespace_ping_async:
+ * @connection: a #MuvexXmppConnection
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the caller's thread-default main context when the operation is over
+ * @user_data: data passed to @callback
  *
  * Writes a single space to keep the connection alive.
  */
@@ -164,6 +199,9 @@ void muvex_xmpp_connection_send_whitespace_ping_async (MuvexXmppConnection *conn
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_xmpp_connection_send_whitespace_ping_finish:
+ * @connection: a #MuvexXmppConnection
+ * @result: the #GAsyncResult passed to the callback
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_xmpp_connection_send_whitespace_ping_async().
  */
@@ -172,7 +210,10 @@ gboolean muvex_xmpp_connection_send_whitespace_ping_finish (
 
 /**
  * muvex_xmpp_connection_force_close_async:
+ * @connection: a #MuvexXmppConnection
  * @cancellable: (nullable): a cancellable, or NULL
+ * @callback: called in the caller's thread-default main context when the operation is over
+ * @user_data: data passed to @callback
  *
  * Closes the underlying stream at once; errors through _finish's @error.
  */
@@ -180,17 +221,26 @@ void muvex_xmpp_connection_force_close_async (MuvexXmppConnection *connection, G
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * muvex_xmpp_connection_force_close_finish:
+ * @connection: a #MuvexXmppConnection
+ * @result: the #GAsyncResult passed to the callback
+ * @error: return location for a #GError, or NULL
  *
  * See muvex_xmpp_connection_force_close_async().
  */
 gboolean muvex_xmpp_connection_force_close_finish (
     MuvexXmppConnection *connection, GAsyncResult *result, GError **error);
 
-/* Starts a new stream on the same transport (after TLS or SASL); no
- * operation may be pending. */
+/**
+ * muvex_xmpp_connection_reset:
+ * @connection: a #MuvexXmppConnection
+ *
+ * Starts a new stream on the same transport (after TLS or SASL); no
+ * operation may be pending.
+ */
 void muvex_xmpp_connection_reset (MuvexXmppConnection *connection);
 /**
  * muvex_xmpp_connection_new_id:
+ * @self: a #MuvexXmppConnection
  *
  * Returns a new stanza id unique on this connection; g_free() it.
  *

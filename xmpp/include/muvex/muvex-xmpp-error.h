@@ -130,6 +130,7 @@ GQuark muvex_si_error_quark (void);
 
 /**
  * muvex_xmpp_error_string:
+ * @error: a stanza error condition
  *
  * Static condition name and English description of @error (NULL when unknown).
  *
@@ -138,6 +139,7 @@ GQuark muvex_si_error_quark (void);
 const gchar *muvex_xmpp_error_string (MuvexXmppError error);
 /**
  * muvex_xmpp_error_description:
+ * @error: a stanza error condition
  *
  * See muvex_xmpp_error_string().
  *
@@ -147,6 +149,7 @@ const gchar *muvex_xmpp_error_description (MuvexXmppError error);
 
 /**
  * muvex_xmpp_error_register_domain:
+ * @domain: the domain's description, not copied
  *
  * Registers an application error domain; @domain must stay valid.
  */
@@ -157,6 +160,7 @@ void muvex_xmpp_error_deinit (void);
 
 /**
  * muvex_xmpp_stanza_error_to_string:
+ * @error: an error of a registered domain
  *
  * Static condition name of a registered-domain @error, or NULL.
  *
@@ -165,6 +169,7 @@ void muvex_xmpp_error_deinit (void);
 const gchar *muvex_xmpp_stanza_error_to_string (GError *error);
 /**
  * muvex_xmpp_error_extract:
+ * @error: the <error/> element
  * @type: (out) (optional): where the type is put, or NULL
  * @core: (out) (optional) (transfer full): where the core condition is put, or NULL
  * @specialized: (out) (optional) (transfer full): where the specialised condition is put, or NULL
@@ -178,6 +183,9 @@ void muvex_xmpp_error_extract (MuvexNode *error, MuvexXmppErrorType *type, GErro
     GError **specialized, MuvexNode **specialized_node);
 /**
  * muvex_stanza_error_to_node:
+ * @error: an error of MUVEX_XMPP_ERROR or of a registered domain; any other leaves the element empty,
+ *     with a warning
+ * @parent_node: the stanza element the <error/> is added to
  *
  * Appends an <error/> element describing @error to @parent_node and
  * returns it, owned by @parent_node.
@@ -187,6 +195,7 @@ void muvex_xmpp_error_extract (MuvexNode *error, MuvexXmppErrorType *type, GErro
 MuvexNode *muvex_stanza_error_to_node (const GError *error, MuvexNode *parent_node);
 /**
  * muvex_xmpp_stream_error_from_node:
+ * @error: the stream error element
  *
  * Returns a new GError (MUVEX_XMPP_STREAM_ERROR) read from a stream error
  * element; g_error_free() it.

@@ -78,10 +78,20 @@ MuvexXmppReader *muvex_xmpp_reader_new_no_stream (void);
  * Returns: (transfer full): the new XMPP reader
  */
 MuvexXmppReader *muvex_xmpp_reader_new_no_stream_ns (const gchar *default_namespace);
+/**
+ * muvex_xmpp_reader_get_state:
+ * @reader: a #MuvexXmppReader
+ *
+ * Where the reader is in the stream.
+ *
+ * Returns: the reader's state
+ */
 MuvexXmppReaderState muvex_xmpp_reader_get_state (MuvexXmppReader *reader);
 /**
  * muvex_xmpp_reader_push:
+ * @reader: a #MuvexXmppReader
  * @data: (array length=length): the bytes
+ * @length: the number of bytes of @data
  *
  * Parses @length more bytes; complete stanzas queue up and the state says
  * whether the stream opened, closed or failed.
@@ -89,6 +99,7 @@ MuvexXmppReaderState muvex_xmpp_reader_get_state (MuvexXmppReader *reader);
 void muvex_xmpp_reader_push (MuvexXmppReader *reader, const guint8 *data, gsize length);
 /**
  * muvex_xmpp_reader_peek_stanza:
+ * @reader: a #MuvexXmppReader
  *
  * The next complete stanza: peek leaves it queued (owned by the reader);
  * pop hands over the reader's reference (unref it).  NULL when none.
@@ -98,6 +109,7 @@ void muvex_xmpp_reader_push (MuvexXmppReader *reader, const guint8 *data, gsize 
 MuvexStanza *muvex_xmpp_reader_peek_stanza (MuvexXmppReader *reader);
 /**
  * muvex_xmpp_reader_pop_stanza:
+ * @reader: a #MuvexXmppReader
  *
  * See muvex_xmpp_reader_peek_stanza().
  *
@@ -106,13 +118,19 @@ MuvexStanza *muvex_xmpp_reader_peek_stanza (MuvexXmppReader *reader);
 MuvexStanza *muvex_xmpp_reader_pop_stanza (MuvexXmppReader *reader);
 /**
  * muvex_xmpp_reader_get_error:
+ * @reader: a #MuvexXmppReader
  *
  * A copy of the parse error (g_error_free() it), or NULL.
  *
  * Returns: (transfer full) (nullable): the error, or NULL
  */
 GError *muvex_xmpp_reader_get_error (MuvexXmppReader *reader);
-/* Forgets everything read so far, ready for a new stream. */
+/**
+ * muvex_xmpp_reader_reset:
+ * @reader: a #MuvexXmppReader
+ *
+ * Forgets everything read so far, ready for a new stream.
+ */
 void muvex_xmpp_reader_reset (MuvexXmppReader *reader);
 
 G_END_DECLS

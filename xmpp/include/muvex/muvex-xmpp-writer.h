@@ -48,6 +48,12 @@ MuvexXmppWriter *muvex_xmpp_writer_new (void);
 MuvexXmppWriter *muvex_xmpp_writer_new_no_stream (void);
 /**
  * muvex_xmpp_writer_stream_open:
+ * @writer: a #MuvexXmppWriter
+ * @to: (nullable): the "to" attribute, or NULL to leave it out
+ * @from: (nullable): the "from" attribute, or NULL to leave it out
+ * @version: (nullable): the "version" attribute, or NULL to leave it out
+ * @lang: (nullable): the "xml:lang" attribute, or NULL to leave it out
+ * @id: (nullable): the "id" attribute, or NULL to leave it out
  * @data: (out) (transfer none) (array length=length): where the bytes are put
  * @length: (out): where their number is put
  *
@@ -59,6 +65,7 @@ void muvex_xmpp_writer_stream_open (MuvexXmppWriter *writer, const gchar *to, co
     const gchar *version, const gchar *lang, const gchar *id, const guint8 **data, gsize *length);
 /**
  * muvex_xmpp_writer_stream_close:
+ * @writer: a #MuvexXmppWriter
  * @data: (out) (transfer none) (array length=length): where the bytes are put
  * @length: (out): where their number is put
  *
@@ -67,6 +74,8 @@ void muvex_xmpp_writer_stream_open (MuvexXmppWriter *writer, const gchar *to, co
 void muvex_xmpp_writer_stream_close (MuvexXmppWriter *writer, const guint8 **data, gsize *length);
 /**
  * muvex_xmpp_writer_write_stanza:
+ * @writer: a #MuvexXmppWriter
+ * @stanza: the stanza to serialise
  * @data: (out) (transfer none) (array length=length): where the bytes are put
  * @length: (out): where their number is put
  *
@@ -76,6 +85,8 @@ void muvex_xmpp_writer_write_stanza (
     MuvexXmppWriter *writer, MuvexStanza *stanza, const guint8 **data, gsize *length);
 /**
  * muvex_xmpp_writer_write_node_tree:
+ * @writer: a #MuvexXmppWriter
+ * @tree: the tree to serialise
  * @data: (out) (transfer none) (array length=length): where the bytes are put
  * @length: (out): where their number is put
  *
@@ -83,7 +94,12 @@ void muvex_xmpp_writer_write_stanza (
  */
 void muvex_xmpp_writer_write_node_tree (
     MuvexXmppWriter *writer, MuvexNodeTree *tree, const guint8 **data, gsize *length);
-/* Releases the output buffer of the last call. */
+/**
+ * muvex_xmpp_writer_flush:
+ * @writer: a #MuvexXmppWriter
+ *
+ * Releases the output buffer of the last call.
+ */
 void muvex_xmpp_writer_flush (MuvexXmppWriter *writer);
 
 G_END_DECLS

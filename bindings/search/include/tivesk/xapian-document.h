@@ -28,31 +28,64 @@ XapianDocument *xapian_document_new (void);
    gives "".  Counts and ids are 0 for a NULL or non-document argument.  */
 /**
  * xapian_document_get_value:
+ * @document: a #XapianDocument
+ * @slot: the value slot's number
  *
  * Returns: (transfer full) (nullable): the value
  */
 char *xapian_document_get_value (XapianDocument *document, unsigned int slot);
 /**
  * xapian_document_add_value:
+ * @document: a #XapianDocument
+ * @slot: the value slot's number
+ * @value: the value to store in @slot (copied), replacing what was there
  */
 void xapian_document_add_value (XapianDocument *document, unsigned int slot, const char *value);
+/**
+ * xapian_document_remove_value:
+ * @document: a #XapianDocument
+ * @slot: the value slot to empty
+ *
+ * Empties value slot @slot.
+ */
 void xapian_document_remove_value (XapianDocument *document, unsigned int slot);
+/**
+ * xapian_document_clear_values:
+ * @document: a #XapianDocument
+ *
+ * Empties every value slot.
+ */
 void xapian_document_clear_values (XapianDocument *document);
 /**
  * xapian_document_get_data:
+ * @document: a #XapianDocument
  *
  * Returns: (transfer full) (nullable): the data
  */
 char *xapian_document_get_data (XapianDocument *document);
 /**
  * xapian_document_set_data:
+ * @document: a #XapianDocument
+ * @data: the document's new data (copied)
  */
 void xapian_document_set_data (XapianDocument *document, const char *data);
+/**
+ * xapian_document_get_values_count:
+ * @document: a #XapianDocument
+ *
+ * The number of value slots that hold a value.
+ */
 unsigned int xapian_document_get_values_count (XapianDocument *document);
-/* 0 for a document that did not come from a database.  */
+/**
+ * xapian_document_get_doc_id:
+ * @document: a #XapianDocument
+ *
+ * 0 for a document that did not come from a database.
+ */
 unsigned int xapian_document_get_doc_id (XapianDocument *document);
 /**
  * xapian_document_get_description:
+ * @document: a #XapianDocument
  *
  * Returns: (transfer full) (nullable): the description
  */
@@ -63,32 +96,61 @@ char *xapian_document_get_description (XapianDocument *document);
    is logged as a critical and changes nothing.  */
 /**
  * xapian_document_add_posting:
+ * @document: a #XapianDocument
+ * @tname: the term
+ * @term_pos: the term's position in the document
+ * @wdf_inc: how much the term's within-document frequency is raised by
  */
 void xapian_document_add_posting (
     XapianDocument *document, const char *tname, unsigned int term_pos, unsigned int wdf_inc);
 /**
  * xapian_document_add_term_full:
+ * @document: a #XapianDocument
+ * @tname: the term
+ * @wdf_inc: how much the term's within-document frequency is raised by
  */
 void xapian_document_add_term_full (XapianDocument *document, const char *tname, unsigned int wdf_inc);
 /**
  * xapian_document_add_term:
+ * @document: a #XapianDocument
+ * @tname: the term, whose within-document frequency is raised by 1
  */
 void xapian_document_add_term (XapianDocument *document, const char *tname);
 /* A term that only filters: its frequency is not raised.  */
 /**
  * xapian_document_add_boolean_term:
+ * @document: a #XapianDocument
+ * @tname: the term
  */
 void xapian_document_add_boolean_term (XapianDocument *document, const char *tname);
 /**
  * xapian_document_remove_posting:
+ * @document: a #XapianDocument
+ * @tname: the term
+ * @term_pos: the position to remove the term from
+ * @wdf_dec: how much the term's within-document frequency is lowered by
  */
 void xapian_document_remove_posting (
     XapianDocument *document, const char *tname, unsigned int term_pos, unsigned int wdf_dec);
 /**
  * xapian_document_remove_term:
+ * @document: a #XapianDocument
+ * @tname: the term to remove with all its positions
  */
 void xapian_document_remove_term (XapianDocument *document, const char *tname);
+/**
+ * xapian_document_clear_terms:
+ * @document: a #XapianDocument
+ *
+ * Removes every term of the document.
+ */
 void xapian_document_clear_terms (XapianDocument *document);
+/**
+ * xapian_document_get_termlist_count:
+ * @document: a #XapianDocument
+ *
+ * The number of distinct terms of the document.
+ */
 unsigned int xapian_document_get_termlist_count (XapianDocument *document);
 
 G_END_DECLS

@@ -30,6 +30,7 @@ struct _XapianValueWeightPostingSourceClass {
 
 /**
  * xapian_value_posting_source_new:
+ * @slot: the value slot whose documents match
  * @error: where the error is put
  *
  * Documents that have a value in SLOT.
@@ -39,9 +40,16 @@ struct _XapianValueWeightPostingSourceClass {
 XapianValuePostingSource *xapian_value_posting_source_new (unsigned int slot, GError **error);
 /* Constructors return a new source the caller owns, or NULL with the
    engine's error.  */
+/**
+ * xapian_value_posting_source_get_slot:
+ * @self: a #XapianValuePostingSource
+ *
+ * The value slot the source reads.
+ */
 guint xapian_value_posting_source_get_slot (XapianValuePostingSource *self);
 /**
  * xapian_value_weight_posting_source_new:
+ * @slot: the value slot whose documents match, weighted by their value there
  * @error: where the error is put
  *
  * The same, weighted by the value.

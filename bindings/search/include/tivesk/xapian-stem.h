@@ -28,6 +28,7 @@ struct _XapianStemClass {
 XapianStem *xapian_stem_new (void);
 /**
  * xapian_stem_new_for_language:
+ * @language: the language's name or code, one of xapian_stem_get_available_languages()
  * @error: where the error is put
  *
  * NULL with XAPIAN_ERROR_INVALID_ARGUMENT for an unknown language.
@@ -37,6 +38,7 @@ XapianStem *xapian_stem_new (void);
 XapianStem *xapian_stem_new_for_language (const char *language, GError **error);
 /**
  * xapian_stem_get_description:
+ * @stem: a #XapianStem
  *
  * A new string describing the stemmer.
  *
@@ -70,10 +72,13 @@ struct _XapianStopperClass {
    fails.  get_description returns a new text (g_free), NULL on failure.  */
 /**
  * xapian_stopper_is_stop_term:
+ * @stopper: a #XapianStopper
+ * @term: the term to look up
  */
 gboolean xapian_stopper_is_stop_term (XapianStopper *stopper, const char *term);
 /**
  * xapian_stopper_get_description:
+ * @stopper: a #XapianStopper
  *
  * Returns: (transfer full) (nullable): the description
  */
@@ -96,6 +101,8 @@ struct _XapianSimpleStopperClass {
 XapianSimpleStopper *xapian_simple_stopper_new (void);
 /**
  * xapian_simple_stopper_add:
+ * @stopper: a #XapianSimpleStopper
+ * @word: the stop word to add (copied)
  */
 void xapian_simple_stopper_add (XapianSimpleStopper *stopper, const gchar *word);
 
@@ -120,12 +127,23 @@ struct _XapianTermGeneratorClass {
 XapianTermGenerator *xapian_term_generator_new (void);
 /**
  * xapian_term_generator_set_stemmer:
+ * @generator: a #XapianTermGenerator
+ * @stemmer: the stemmer (referenced)
  */
 void xapian_term_generator_set_stemmer (XapianTermGenerator *generator, XapianStem *stemmer);
+/**
+ * xapian_term_generator_set_stemming_strategy:
+ * @generator: a #XapianTermGenerator
+ * @strategy: which words the stemmer stems
+ *
+ * Sets which words the generator stems.
+ */
 void xapian_term_generator_set_stemming_strategy (
     XapianTermGenerator *generator, XapianStemStrategy strategy);
 /**
  * xapian_term_generator_set_database:
+ * @generator: a #XapianTermGenerator
+ * @database: the database (referenced)
  *
  * The database that receives spelling data.
  */
@@ -133,17 +151,32 @@ void xapian_term_generator_set_database (XapianTermGenerator *generator, XapianW
 /* The document that indexed terms go to.  */
 /**
  * xapian_term_generator_set_document:
+ * @generator: a #XapianTermGenerator
+ * @document: the document (referenced)
  */
 void xapian_term_generator_set_document (XapianTermGenerator *generator, XapianDocument *document);
+/**
+ * xapian_term_generator_set_flags:
+ * @generator: a #XapianTermGenerator
+ * @flags: the features to use; only XAPIAN_TERM_GENERATOR_FEATURE_SPELLING is read, which adds spelling
+ *   data to the database
+ *
+ * Sets the generator's features.
+ */
 void xapian_term_generator_set_flags (XapianTermGenerator *generator, XapianTermGeneratorFeature flags);
 /**
  * xapian_term_generator_index_text_full:
+ * @generator: a #XapianTermGenerator
+ * @data: the text whose words are added
+ * @wdf_inc: how much each word's within-document frequency is raised by
  * @prefix: (nullable): the prefix, or NULL
  */
 void xapian_term_generator_index_text_full (
     XapianTermGenerator *generator, const char *data, unsigned int wdf_inc, const char *prefix);
 /**
  * xapian_term_generator_index_text:
+ * @generator: a #XapianTermGenerator
+ * @data: the text whose words are added, each raised by 1 and without prefix
  */
 void xapian_term_generator_index_text (XapianTermGenerator *generator, const char *data);
 

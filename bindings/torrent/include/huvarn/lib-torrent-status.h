@@ -86,25 +86,61 @@ struct _LibTorrentPeerIdClass {
 /* Strings returned are new (g_free); objects are new references.  */
 /**
  * lib_torrent_torrent_status_get_name:
+ * @self: a #LibTorrentTorrentStatus
  *
  * Returns: (transfer full): the name
  */
 gchar *lib_torrent_torrent_status_get_name (LibTorrentTorrentStatus *self);
+/**
+ * lib_torrent_torrent_status_get_progress:
+ * @self: a #LibTorrentTorrentStatus
+ *
+ * The share of the torrent's data that is done, from 0 to 1.
+ */
 gfloat lib_torrent_torrent_status_get_progress (LibTorrentTorrentStatus *self);
+/**
+ * lib_torrent_torrent_status_get_state:
+ * @self: a #LibTorrentTorrentStatus
+ *
+ * What the torrent was doing.
+ */
 LibTorrentState lib_torrent_torrent_status_get_state (LibTorrentTorrentStatus *self);
 /**
  * lib_torrent_torrent_status_get_current_tracker:
+ * @self: a #LibTorrentTorrentStatus
  *
  * The tracker announced to last, without the password of a login.
  *
  * Returns: (transfer full): the current tracker
  */
 gchar *lib_torrent_torrent_status_get_current_tracker (LibTorrentTorrentStatus *self);
-/* Bytes over the torrent's whole life.  */
+/**
+ * lib_torrent_torrent_status_get_total_downloaded:
+ * @self: a #LibTorrentTorrentStatus
+ *
+ * Bytes downloaded over the torrent's whole life.
+ */
 gulong lib_torrent_torrent_status_get_total_downloaded (LibTorrentTorrentStatus *self);
+/**
+ * lib_torrent_torrent_status_get_total_uploaded:
+ * @self: a #LibTorrentTorrentStatus
+ *
+ * Bytes uploaded over the torrent's whole life.
+ */
 gulong lib_torrent_torrent_status_get_total_uploaded (LibTorrentTorrentStatus *self);
-/* Bytes per second.  */
+/**
+ * lib_torrent_torrent_status_get_download_rate:
+ * @self: a #LibTorrentTorrentStatus
+ *
+ * The download rate, in bytes per second.
+ */
 gint lib_torrent_torrent_status_get_download_rate (LibTorrentTorrentStatus *self);
+/**
+ * lib_torrent_torrent_status_get_upload_rate:
+ * @self: a #LibTorrentTorrentStatus
+ *
+ * The upload rate, in bytes per second.
+ */
 gint lib_torrent_torrent_status_get_upload_rate (LibTorrentTorrentStatus *self);
 
 /* A tracker entry for URL (copied), the caller's to unref; to_string
@@ -112,12 +148,14 @@ gint lib_torrent_torrent_status_get_upload_rate (LibTorrentTorrentStatus *self);
    "user:password@" part (the entry keeps it for the engine).  */
 /**
  * lib_torrent_tracker_new:
+ * @url: the tracker's announce URL (copied), which may hold a "user:password@" part
  *
  * Returns: (transfer full): the new torrent tracker
  */
 LibTorrentTracker *lib_torrent_tracker_new (const gchar *url);
 /**
  * lib_torrent_tracker_to_string:
+ * @self: a #LibTorrentTracker
  *
  * Returns: (transfer full): the URL without its password
  */
@@ -126,13 +164,21 @@ gchar *lib_torrent_tracker_to_string (LibTorrentTracker *self);
 /* "address:port"; IPv6 addresses without brackets.  */
 /**
  * lib_torrent_peer_info_get_ip:
+ * @self: a #LibTorrentPeerInfo
  *
  * Returns: (transfer full): the ip
  */
 gchar *lib_torrent_peer_info_get_ip (LibTorrentPeerInfo *self);
+/**
+ * lib_torrent_peer_info_get_flags:
+ * @self: a #LibTorrentPeerInfo
+ *
+ * The state of the connection to the peer.
+ */
 LibTorrentPeerFlags lib_torrent_peer_info_get_flags (LibTorrentPeerInfo *self);
 /**
  * lib_torrent_peer_info_get_id:
+ * @self: a #LibTorrentPeerInfo
  *
  * Returns: (transfer full): the id
  */
@@ -148,6 +194,7 @@ LibTorrentPeerId *lib_torrent_peer_info_get_id (LibTorrentPeerInfo *self);
 LibTorrentPeerId *lib_torrent_peer_id_new (const guint8 *id);
 /**
  * lib_torrent_peer_id_construct: (skip)
+ * @object_type: the GType to make, LIB_TORRENT_TYPE_PEER_ID or a subclass
  * @id: (array fixed-size=20) (nullable): the 20 bytes of the id, or NULL
  *
  * Returns: (transfer full): the new peer id
@@ -155,6 +202,7 @@ LibTorrentPeerId *lib_torrent_peer_id_new (const guint8 *id);
 LibTorrentPeerId *lib_torrent_peer_id_construct (GType object_type, const guint8 *id);
 /**
  * lib_torrent_peer_id_get_name:
+ * @self: a #LibTorrentPeerId
  *
  * The two-character client code of the id's fingerprint ("" when the id
  * carries none).
@@ -164,6 +212,7 @@ LibTorrentPeerId *lib_torrent_peer_id_construct (GType object_type, const guint8
 gchar *lib_torrent_peer_id_get_name (LibTorrentPeerId *self);
 /**
  * lib_torrent_peer_id_get_client:
+ * @self: a #LibTorrentPeerId
  *
  * The client program the id names.
  *
@@ -172,6 +221,7 @@ gchar *lib_torrent_peer_id_get_name (LibTorrentPeerId *self);
 gchar *lib_torrent_peer_id_get_client (LibTorrentPeerId *self);
 /**
  * lib_torrent_peer_id_to_string:
+ * @self: a #LibTorrentPeerId
  *
  * The fingerprint as "-CCvvvv-".
  *

@@ -22,6 +22,7 @@ struct _LibTorrentTorrentClass {
 
 /**
  * lib_torrent_torrent_get_save_path:
+ * @self: a #LibTorrentTorrent
  *
  * A new string: the folder the data is saved in.
  *
@@ -30,18 +31,23 @@ struct _LibTorrentTorrentClass {
 gchar *lib_torrent_torrent_get_save_path (LibTorrentTorrent *self);
 /**
  * lib_torrent_torrent_set_save_path:
+ * @self: a #LibTorrentTorrent
+ * @save_path: the folder to move the data to
  *
  * Moves the data in the background.
  */
 void lib_torrent_torrent_set_save_path (LibTorrentTorrent *self, const gchar *save_path);
 /**
  * lib_torrent_torrent_add_tracker:
+ * @self: a #LibTorrentTorrent
+ * @tracker: the tracker to add
  *
  * Adds a copy of TRACKER's URL.
  */
 void lib_torrent_torrent_add_tracker (LibTorrentTorrent *self, LibTorrentTracker *tracker);
 /**
  * lib_torrent_torrent_get_trackers:
+ * @self: a #LibTorrentTorrent
  *
  * A new list of new trackers (NULL when there are none).
  *
@@ -50,6 +56,7 @@ void lib_torrent_torrent_add_tracker (LibTorrentTorrent *self, LibTorrentTracker
 GList *lib_torrent_torrent_get_trackers (LibTorrentTorrent *self);
 /**
  * lib_torrent_torrent_set_trackers:
+ * @self: a #LibTorrentTorrent
  * @trackers: (element-type LibTorrentTracker) (nullable): the trackers, or NULL for none
  *
  * Replaces every tracker by those of TRACKERS, in list order.
@@ -62,19 +69,31 @@ void lib_torrent_torrent_set_trackers (LibTorrentTorrent *self, GList *trackers)
    not the password: set the login again after adding the torrent anew.  */
 /**
  * lib_torrent_torrent_set_tracker_login:
+ * @self: a #LibTorrentTorrent
+ * @username: the user name of the login
+ * @password: the password of the login
  */
 void lib_torrent_torrent_set_tracker_login (
     LibTorrentTorrent *self, const gchar *username, const gchar *password);
 /**
  * lib_torrent_torrent_add_url_seed:
+ * @self: a #LibTorrentTorrent
+ * @url: the URL of a web seed to download the data from
+ *
+ * Adds a web seed.
  */
 void lib_torrent_torrent_add_url_seed (LibTorrentTorrent *self, const gchar *url);
 /**
  * lib_torrent_torrent_remove_url_seed:
+ * @self: a #LibTorrentTorrent
+ * @url: the URL of the web seed to remove
+ *
+ * Removes a web seed.
  */
 void lib_torrent_torrent_remove_url_seed (LibTorrentTorrent *self, const gchar *url);
 /**
  * lib_torrent_torrent_get_seeds:
+ * @self: a #LibTorrentTorrent
  *
  * A new list of new strings, in ascending order.
  *
@@ -84,14 +103,53 @@ GList *lib_torrent_torrent_get_seeds (LibTorrentTorrent *self);
 /* has_metadata: TRUE once the metainfo is known (a magnet link's after it
    was fetched).  get_pause and set_pause read and set the torrent's pause.
    The resolve-countries flag is kept on the object and notified.  */
+/**
+ * lib_torrent_torrent_has_metadata:
+ * @self: a #LibTorrentTorrent
+ *
+ * TRUE once the metainfo is known (a magnet link's after it was fetched).
+ */
 gboolean lib_torrent_torrent_has_metadata (LibTorrentTorrent *self);
+/**
+ * lib_torrent_torrent_get_pause:
+ * @self: a #LibTorrentTorrent
+ *
+ * Whether the torrent is paused.
+ */
 gboolean lib_torrent_torrent_get_pause (LibTorrentTorrent *self);
+/**
+ * lib_torrent_torrent_set_pause:
+ * @self: a #LibTorrentTorrent
+ * @pause: TRUE to pause the torrent, FALSE to resume it
+ *
+ * Pauses or resumes the torrent.
+ */
 void lib_torrent_torrent_set_pause (LibTorrentTorrent *self, gboolean pause);
+/**
+ * lib_torrent_torrent_is_valid:
+ * @self: a #LibTorrentTorrent
+ *
+ * Whether the handle names a torrent of a live session.
+ */
 gboolean lib_torrent_torrent_is_valid (LibTorrentTorrent *self);
+/**
+ * lib_torrent_torrent_get_resolve_countries:
+ * @self: a #LibTorrentTorrent
+ *
+ * The resolve-countries flag kept on the object.
+ */
 gboolean lib_torrent_torrent_get_resolve_countries (LibTorrentTorrent *self);
+/**
+ * lib_torrent_torrent_set_resolve_countries:
+ * @self: a #LibTorrentTorrent
+ * @resolve: the flag's new value, kept on the object and notified
+ *
+ * Sets the resolve-countries flag.
+ */
 void lib_torrent_torrent_set_resolve_countries (LibTorrentTorrent *self, gboolean resolve);
 /**
  * lib_torrent_torrent_get_info_hash:
+ * @self: a #LibTorrentTorrent
  *
  * 40 lower-case hexadecimal digits: the SHA-1 info-hash, or for a torrent
  * of the second protocol version alone the first 20 bytes of its SHA-256
@@ -102,6 +160,8 @@ void lib_torrent_torrent_set_resolve_countries (LibTorrentTorrent *self, gboolea
 gchar *lib_torrent_torrent_get_info_hash (LibTorrentTorrent *self);
 /**
  * lib_torrent_torrent_equals:
+ * @self: a #LibTorrentTorrent
+ * @other: the torrent to compare with
  *
  * TRUE when both name the same torrent, or neither names a live one.
  */
@@ -110,12 +170,14 @@ gboolean lib_torrent_torrent_equals (LibTorrentTorrent *self, LibTorrentTorrent 
    string.  get_peer_info: a new list of new peer objects.  */
 /**
  * lib_torrent_torrent_get_status:
+ * @self: a #LibTorrentTorrent
  *
  * Returns: (transfer full) (nullable): the status
  */
 LibTorrentTorrentStatus *lib_torrent_torrent_get_status (LibTorrentTorrent *self);
 /**
  * lib_torrent_torrent_get_name:
+ * @self: a #LibTorrentTorrent
  *
  * Returns: (transfer full) (nullable): the name
  */
@@ -123,12 +185,14 @@ gchar *lib_torrent_torrent_get_name (LibTorrentTorrent *self);
 /* A copy of the metainfo; NULL while the torrent has none.  */
 /**
  * lib_torrent_torrent_get_info:
+ * @self: a #LibTorrentTorrent
  *
  * Returns: (transfer full) (nullable): the info
  */
 LibTorrentTorrentInfo *lib_torrent_torrent_get_info (LibTorrentTorrent *self);
 /**
  * lib_torrent_torrent_get_peer_info:
+ * @self: a #LibTorrentTorrent
  *
  * Returns: (transfer full) (element-type LibTorrentPeerInfo) (nullable): the peers
  */

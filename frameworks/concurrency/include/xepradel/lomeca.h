@@ -37,10 +37,26 @@ void lomeca_debug_init_thread (void);
 guint lomeca_debug_get_mask (void);
 /**
  * lomeca_debug:
+ * @category: the LOMECA_DEBUG_ bit of the category the line belongs to
+ * @file: the source file printed, as __FILE__ gives it
+ * @line: the line number printed, as __LINE__ gives it
+ * @function: the function name printed, as G_STRFUNC gives it
+ *
+ * Prints the calling worker thread, FILE:LINE and FUNCTION to standard output when CATEGORY is turned
+ * on.
  */
 void lomeca_debug (guint category, const char *file, int line, const char *function);
 /**
  * lomeca_debug_message: (skip)
+ * @category: the LOMECA_DEBUG_ bit of the category the line belongs to
+ * @file: the source file printed, as __FILE__ gives it
+ * @line: the line number printed, as __LINE__ gives it
+ * @function: the function name printed, as G_STRFUNC gives it
+ * @format: a printf() format for the text after the place
+ * @...: the arguments of FORMAT
+ *
+ * Prints the calling worker thread, FILE:LINE, FUNCTION and the formatted text to standard output when
+ * CATEGORY is turned on.
  */
 void lomeca_debug_message (guint category, const char *file, int line, const char *function,
     const char *format, ...) G_GNUC_PRINTF (5, 6);
@@ -71,6 +87,7 @@ struct _LomecaMessage {
 GType lomeca_message_get_type (void);
 /**
  * lomeca_message_new:
+ * @what: the message's code, read back from its what field
  *
  * Returns a new message of code WHAT with no data and no named values, with
  * one reference (lomeca_message_unref).
@@ -80,6 +97,9 @@ GType lomeca_message_get_type (void);
 LomecaMessage *lomeca_message_new (guint32 what);
 /**
  * lomeca_message_new_data: (skip)
+ * @what: the message's code
+ * @type: the GType of the data value, or 0 for no data
+ * @...: one value of TYPE, as g_object_set() takes it
  *
  * Returns a new message of code WHAT whose data is one value of TYPE taken
  * from the arguments as with g_object_set (copied); TYPE 0 leaves the data
@@ -91,6 +111,9 @@ LomecaMessage *lomeca_message_new (guint32 what);
 LomecaMessage *lomeca_message_new_data (guint32 what, GType type, ...);
 /**
  * lomeca_message_new_full: (skip)
+ * @what: the message's code
+ * @first_name: the name of the first named value, or NULL for none
+ * @...: the GType and value of FIRST_NAME, then further name, GType, value triples, ending with NULL
  *
  * Returns a new message of code WHAT with the named values of the
  * NULL-terminated NAME, GType, value list (each copied); at a value that
@@ -102,6 +125,7 @@ LomecaMessage *lomeca_message_new_data (guint32 what, GType type, ...);
 LomecaMessage *lomeca_message_new_full (guint32 what, const char *first_name, ...) G_GNUC_NULL_TERMINATED;
 /**
  * lomeca_message_ref: (skip)
+ * @message: a #LomecaMessage
  *
  * Adds a reference (atomically, so any thread may) and returns MESSAGE; NULL
  * with a critical for NULL or a message already freed.
@@ -111,6 +135,7 @@ LomecaMessage *lomeca_message_new_full (guint32 what, const char *first_name, ..
 LomecaMessage *lomeca_message_ref (LomecaMessage *message);
 /**
  * lomeca_message_unref: (skip)
+ * @message: a #LomecaMessage, whose reference the caller gives up
  *
  * Drops a reference (atomically); the last one frees the named values, the
  * data and the message.  A critical for NULL or a message already freed.
@@ -118,6 +143,7 @@ LomecaMessage *lomeca_message_ref (LomecaMessage *message);
 void lomeca_message_unref (LomecaMessage *message);
 /**
  * lomeca_message_copy:
+ * @message: the message to copy
  *
  * Returns a new message (one reference) with MESSAGE's code and copies of
  * its named values; the data value is not copied.  NULL with a critical for
@@ -128,6 +154,7 @@ void lomeca_message_unref (LomecaMessage *message);
 LomecaMessage *lomeca_message_copy (const LomecaMessage *message);
 /**
  * lomeca_message_get_data:
+ * @message: a #LomecaMessage
  *
  * Returns the message's own data GValue (not a copy; valid while the message
  * lives), to read or change in place; it is unset (G_VALUE_INIT) when no
@@ -139,6 +166,8 @@ LomecaMessage *lomeca_message_copy (const LomecaMessage *message);
 GValue *lomeca_message_get_data (LomecaMessage *message);
 /**
  * lomeca_message_set_data:
+ * @message: a #LomecaMessage
+ * @value: the value to copy into the message's data
  *
  * Replaces the data with a copy of VALUE (the caller keeps VALUE).  A
  * critical and no change for a NULL argument.
@@ -148,18 +177,41 @@ void lomeca_message_set_data (LomecaMessage *message, const GValue *value);
    replacing what was there.  get_value initialises VALUE (which must be
    unset) with a copy of the stored value, and leaves it untouched when NAME
    is missing; on a message without any named value it gives a critical.  */
+/**
+ * lomeca_message_count_names:
+ * @message: a #LomecaMessage
+ *
+ * Returns the number of named values the message holds.
+ */
 guint lomeca_message_count_names (const LomecaMessage *message);
 /**
  * lomeca_message_contains:
+ * @message: a #LomecaMessage
+ * @name: the name of a value
+ *
+ * Returns whether the message holds a value named NAME.
  */
 gboolean lomeca_message_contains (const LomecaMessage *message, const char *name);
+/**
+ * lomeca_message_is_empty:
+ * @message: a #LomecaMessage
+ *
+ * Returns whether the message holds no named value.
+ */
 gboolean lomeca_message_is_empty (const LomecaMessage *message);
 /**
  * lomeca_message_get_value:
+ * @message: a #LomecaMessage
+ * @name: the name of the value
+ * @value: an unset #GValue, initialised with a copy of the stored value; left untouched when NAME is
+ *   missing
  */
 void lomeca_message_get_value (const LomecaMessage *message, const char *name, GValue *value);
 /**
  * lomeca_message_set_value:
+ * @message: a #LomecaMessage
+ * @name: the name to store the value under (copied)
+ * @value: the value to store a copy of, replacing any value of that name
  */
 void lomeca_message_set_value (LomecaMessage *message, const char *name, const GValue *value);
 
@@ -169,6 +221,211 @@ void lomeca_message_set_value (LomecaMessage *message, const char *name, const G
    (or a message without named values) gives a critical and 0, FALSE or
    NULL, as does get_string for a value that is not a string; the other
    getters expect the value to be of their type.  */
+/**
+ * lomeca_message_get_string:
+ * @message: a #LomecaMessage
+ * @key: the name of a value that holds a string
+ *
+ * Reads the named value as a string; the value must be of that type.
+ *
+ * Returns: the string the message holds (not a copy), or NULL with a critical for a missing name or
+ *   a value that is not a string
+ */
+/**
+ * lomeca_message_set_string:
+ * @message: a #LomecaMessage
+ * @key: the name to store the value under (copied), replacing what was there
+ * @value: the string to store a copy of, or NULL
+ *
+ * Stores a string under @key.
+ */
+/**
+ * lomeca_message_get_int:
+ * @message: a #LomecaMessage
+ * @key: the name of a value that holds an int
+ *
+ * Reads the named value as an int; the value must be of that type.
+ *
+ * Returns: the int, or 0 with a critical for a missing name
+ */
+/**
+ * lomeca_message_set_int:
+ * @message: a #LomecaMessage
+ * @key: the name to store the value under (copied), replacing what was there
+ * @value: the int to store
+ *
+ * Stores an int under @key.
+ */
+/**
+ * lomeca_message_get_int64:
+ * @message: a #LomecaMessage
+ * @key: the name of a value that holds a 64-bit integer
+ *
+ * Reads the named value as a 64-bit integer; the value must be of that type.
+ *
+ * Returns: the integer, or 0 with a critical for a missing name
+ */
+/**
+ * lomeca_message_set_int64:
+ * @message: a #LomecaMessage
+ * @key: the name to store the value under (copied), replacing what was there
+ * @value: the integer to store
+ *
+ * Stores a 64-bit integer under @key.
+ */
+/**
+ * lomeca_message_get_float:
+ * @message: a #LomecaMessage
+ * @key: the name of a value that holds a float
+ *
+ * Reads the named value as a float; the value must be of that type.
+ *
+ * Returns: the float, or 0 with a critical for a missing name
+ */
+/**
+ * lomeca_message_set_float:
+ * @message: a #LomecaMessage
+ * @key: the name to store the value under (copied), replacing what was there
+ * @value: the float to store
+ *
+ * Stores a float under @key.
+ */
+/**
+ * lomeca_message_get_double:
+ * @message: a #LomecaMessage
+ * @key: the name of a value that holds a double
+ *
+ * Reads the named value as a double; the value must be of that type.
+ *
+ * Returns: the double, or 0 with a critical for a missing name
+ */
+/**
+ * lomeca_message_set_double:
+ * @message: a #LomecaMessage
+ * @key: the name to store the value under (copied), replacing what was there
+ * @value: the double to store
+ *
+ * Stores a double under @key.
+ */
+/**
+ * lomeca_message_get_long:
+ * @message: a #LomecaMessage
+ * @key: the name of a value that holds a long
+ *
+ * Reads the named value as a long; the value must be of that type.
+ *
+ * Returns: the long, or 0 with a critical for a missing name
+ */
+/**
+ * lomeca_message_set_long:
+ * @message: a #LomecaMessage
+ * @key: the name to store the value under (copied), replacing what was there
+ * @value: the long to store
+ *
+ * Stores a long under @key.
+ */
+/**
+ * lomeca_message_get_ulong:
+ * @message: a #LomecaMessage
+ * @key: the name of a value that holds an unsigned long
+ *
+ * Reads the named value as an unsigned long; the value must be of that type.
+ *
+ * Returns: the unsigned long, or 0 with a critical for a missing name
+ */
+/**
+ * lomeca_message_set_ulong:
+ * @message: a #LomecaMessage
+ * @key: the name to store the value under (copied), replacing what was there
+ * @value: the unsigned long to store
+ *
+ * Stores an unsigned long under @key.
+ */
+/**
+ * lomeca_message_get_char:
+ * @message: a #LomecaMessage
+ * @key: the name of a value that holds a signed char
+ *
+ * Reads the named value as a signed char; the value must be of that type.
+ *
+ * Returns: the char, or 0 with a critical for a missing name
+ */
+/**
+ * lomeca_message_set_char:
+ * @message: a #LomecaMessage
+ * @key: the name to store the value under (copied), replacing what was there
+ * @value: the char to store
+ *
+ * Stores a signed char under @key.
+ */
+/**
+ * lomeca_message_get_uchar:
+ * @message: a #LomecaMessage
+ * @key: the name of a value that holds an unsigned char
+ *
+ * Reads the named value as an unsigned char; the value must be of that type.
+ *
+ * Returns: the unsigned char, or 0 with a critical for a missing name
+ */
+/**
+ * lomeca_message_set_uchar:
+ * @message: a #LomecaMessage
+ * @key: the name to store the value under (copied), replacing what was there
+ * @value: the unsigned char to store
+ *
+ * Stores an unsigned char under @key.
+ */
+/**
+ * lomeca_message_get_boolean:
+ * @message: a #LomecaMessage
+ * @key: the name of a value that holds a boolean
+ *
+ * Reads the named value as a boolean; the value must be of that type.
+ *
+ * Returns: the boolean, or FALSE with a critical for a missing name
+ */
+/**
+ * lomeca_message_set_boolean:
+ * @message: a #LomecaMessage
+ * @key: the name to store the value under (copied), replacing what was there
+ * @value: the boolean to store
+ *
+ * Stores a boolean under @key.
+ */
+/**
+ * lomeca_message_get_pointer:
+ * @message: a #LomecaMessage
+ * @key: the name of a value that holds a pointer
+ *
+ * Reads the named value as a pointer; the value must be of that type.
+ *
+ * Returns: the pointer as stored, or NULL with a critical for a missing name
+ */
+/**
+ * lomeca_message_set_pointer:
+ * @message: a #LomecaMessage
+ * @key: the name to store the value under (copied), replacing what was there
+ * @value: the pointer to store; the message does not own what it points to
+ *
+ * Stores a pointer under @key.
+ */
+/**
+ * lomeca_message_get_object:
+ * @message: a #LomecaMessage
+ * @key: the name of a value that holds a GObject
+ *
+ * Reads the named value as a GObject; the value must be of that type.
+ *
+ * Returns: the object the message holds (no new reference), or NULL with a critical for a missing name
+ */
+/**
+ * lomeca_message_set_object:
+ * @message: a #LomecaMessage
+ * @key: the name to store the value under (copied), replacing what was there
+ * @value: the GObject to store, referenced by the message, or NULL
+ *
+ * Stores a GObject under @key.
+ */
 #define LOMECA_MESSAGE_ACCESSORS(name, ctype)                                      \
   ctype lomeca_message_get_##name (const LomecaMessage *message, const char *key); \
   void lomeca_message_set_##name (LomecaMessage *message, const char *key, ctype value);
@@ -207,6 +464,12 @@ typedef struct _LomecaFreeList LomecaFreeList;
  * Returns: (transfer full): the new free list
  */
 LomecaFreeList *lomeca_free_list_new (void);
+/**
+ * lomeca_free_list_free:
+ * @list: the free list to free, with the nodes it holds
+ *
+ * Frees LIST and every node in its pool; nodes taken out of it stay the taker's.
+ */
 void lomeca_free_list_free (LomecaFreeList *list);
 /**
  * lomeca_free_list_get: (skip)
@@ -265,26 +528,38 @@ struct _LomecaQueueClass {
 LomecaQueue *lomeca_queue_new (void);
 /**
  * lomeca_queue_push:
+ * @queue: a #LomecaQueue
+ * @item: the item to add (not owned by the queue; should not be NULL)
  */
 void lomeca_queue_push (LomecaQueue *queue, gpointer item);
 /**
  * lomeca_queue_pop:
+ * @queue: a #LomecaQueue
  *
  * Returns: (transfer none): the item
  */
 gpointer lomeca_queue_pop (LomecaQueue *queue);
 /**
  * lomeca_queue_try_pop:
+ * @queue: a #LomecaQueue
  *
  * Returns: (transfer none) (nullable): the item, or NULL
  */
 gpointer lomeca_queue_try_pop (LomecaQueue *queue);
 /**
  * lomeca_queue_timed_pop:
+ * @queue: a #LomecaQueue
+ * @deadline: the absolute wall-clock time to wait until
  *
  * Returns: (transfer none) (nullable): the item, or NULL
  */
 gpointer lomeca_queue_timed_pop (LomecaQueue *queue, LomecaTimeVal *deadline);
+/**
+ * lomeca_queue_length:
+ * @queue: a #LomecaQueue
+ *
+ * Returns the number of items (for the locked queue, less the threads waiting for one).
+ */
 gint lomeca_queue_length (LomecaQueue *queue);
 
 #define LOMECA_TYPE_LFQUEUE (lomeca_lfqueue_get_type ())
@@ -326,16 +601,21 @@ G_DECLARE_FINAL_TYPE (LomecaWSQueue, lomeca_wsqueue, LOMECA, WSQUEUE, LomecaQueu
 LomecaQueue *lomeca_wsqueue_new (LomecaQueue *global, LomecaRRobin *peers);
 /**
  * lomeca_wsqueue_local_push:
+ * @queue: the owner's deque
+ * @item: the item to push at the owner's end (not owned by the deque)
  */
 void lomeca_wsqueue_local_push (LomecaWSQueue *queue, gpointer item);
 /**
  * lomeca_wsqueue_local_pop:
+ * @queue: the owner's deque
  *
  * Returns: (transfer none) (nullable): the item, or NULL
  */
 gpointer lomeca_wsqueue_local_pop (LomecaWSQueue *queue);
 /**
  * lomeca_wsqueue_try_steal:
+ * @queue: another worker's deque
+ * @timeout: how long to wait for the deque's lock, in milliseconds
  *
  * Returns: (transfer none) (nullable): the item, or NULL
  */
@@ -360,16 +640,20 @@ LomecaStack *lomeca_stack_new (void);
  * stack's nodes but not the items.  NULL or a freed stack gives a critical. */
 /**
  * lomeca_stack_ref: (skip)
+ * @stack: a #LomecaStack
  *
  * Returns: (transfer full): STACK
  */
 LomecaStack *lomeca_stack_ref (LomecaStack *stack);
 /**
  * lomeca_stack_unref: (skip)
+ * @stack: a #LomecaStack, whose reference the caller gives up
  */
 void lomeca_stack_unref (LomecaStack *stack);
 /**
  * lomeca_stack_push:
+ * @stack: a #LomecaStack
+ * @item: the item to push
  *
  * Pushes ITEM (not owned; may be NULL, which pop cannot tell from empty).
  * Lock-free: any thread may push and pop at once.
@@ -377,6 +661,7 @@ void lomeca_stack_unref (LomecaStack *stack);
 void lomeca_stack_push (LomecaStack *stack, gpointer item);
 /**
  * lomeca_stack_pop:
+ * @stack: a #LomecaStack
  *
  * Pops and returns the last item pushed (transfer: whatever the pusher
  * handed over), NULL when the stack is empty or, with a critical, NULL.
@@ -400,6 +685,7 @@ typedef void (*LomecaRRobinFunc) (gpointer item, gpointer user_data);
 typedef gboolean (*LomecaRRobinForeachFunc) (LomecaRRobin *rrobin, gpointer item, gpointer user_data);
 /**
  * lomeca_rrobin_new:
+ * @size: the number of slots, above 0
  *
  * Returns a new table of SIZE free slots with one reference
  * (lomeca_rrobin_unref); NULL with a critical for SIZE <= 0.
@@ -411,16 +697,20 @@ LomecaRRobin *lomeca_rrobin_new (gint size);
  * table, not the items.  NULL or a freed table gives a critical. */
 /**
  * lomeca_rrobin_ref: (skip)
+ * @rrobin: a #LomecaRRobin
  *
  * Returns: (transfer full): RROBIN
  */
 LomecaRRobin *lomeca_rrobin_ref (LomecaRRobin *rrobin);
 /**
  * lomeca_rrobin_unref: (skip)
+ * @rrobin: a #LomecaRRobin, whose reference the caller gives up
  */
 void lomeca_rrobin_unref (LomecaRRobin *rrobin);
 /**
  * lomeca_rrobin_append:
+ * @rrobin: a #LomecaRRobin
+ * @item: the item to add (not NULL; not owned by the table)
  *
  * Puts ITEM in a free slot; the slot and the count are taken atomically, so
  * threads may append at once.  FALSE when SIZE items have been appended
@@ -429,6 +719,8 @@ void lomeca_rrobin_unref (LomecaRRobin *rrobin);
 gboolean lomeca_rrobin_append (LomecaRRobin *rrobin, gpointer item);
 /**
  * lomeca_rrobin_remove:
+ * @rrobin: a #LomecaRRobin
+ * @item: the item whose slot is emptied
  *
  * Empties the slot holding ITEM, if any (atomically); the table still counts
  * the slot as used, so it does not make room for another append.
@@ -436,7 +728,9 @@ gboolean lomeca_rrobin_append (LomecaRRobin *rrobin, gpointer item);
 void lomeca_rrobin_remove (LomecaRRobin *rrobin, gpointer item);
 /**
  * lomeca_rrobin_apply:
+ * @rrobin: a #LomecaRRobin
  * @callback: (scope call): called with the next item
+ * @user_data: passed to CALLBACK
  *
  * Calls CALLBACK (ITEM, USER_DATA) on the next item in turn, on the calling
  * thread, and returns TRUE; FALSE when no slot holds an item (nothing was
@@ -446,7 +740,9 @@ void lomeca_rrobin_remove (LomecaRRobin *rrobin, gpointer item);
 gboolean lomeca_rrobin_apply (LomecaRRobin *rrobin, LomecaRRobinFunc callback, gpointer user_data);
 /**
  * lomeca_rrobin_foreach:
+ * @rrobin: a #LomecaRRobin
  * @callback: (scope call): called with each item
+ * @user_data: passed to CALLBACK
  *
  * Calls CALLBACK (RROBIN, ITEM, USER_DATA) on each item in slot order, on the
  * calling thread, until it returns FALSE.  Items appended or removed
@@ -491,6 +787,8 @@ GType lomeca_thread_get_type (void);
    the previous one.  */
 /**
  * lomeca_thread_new:
+ * @exclusive: TRUE for a worker that waits for orders for ever, FALSE for a transient one that ends
+ *   after 5 s idle
  *
  * Returns: (transfer full): the new thread
  */
@@ -503,27 +801,57 @@ LomecaThread *lomeca_thread_new (gboolean exclusive);
 LomecaThread *lomeca_thread_get (void);
 /**
  * lomeca_thread_manage:
+ * @thread: the worker thread's record
+ * @queue: the queue of work items the worker is to run (not referenced by the order)
+ * @leader: whether the worker also asks the manager for more threads when QUEUE grows
  */
 void lomeca_thread_manage (LomecaThread *thread, LomecaQueue *queue, gboolean leader);
+/**
+ * lomeca_thread_shutdown:
+ * @thread: the worker thread's record
+ *
+ * Sends THREAD a shutdown order (which workers currently ignore).
+ */
 void lomeca_thread_shutdown (LomecaThread *thread);
+/**
+ * lomeca_thread_print_stat:
+ * @thread: the worker thread's record
+ *
+ * Writes a line about THREAD (whether it runs a queue, the queue's length) to standard error.
+ */
 void lomeca_thread_print_stat (LomecaThread *thread);
+/**
+ * lomeca_thread_is_working:
+ * @thread: the worker thread's record
+ *
+ * Returns whether THREAD is running a queue.
+ */
 gboolean lomeca_thread_is_working (LomecaThread *thread);
 /**
  * lomeca_thread_get_work_queue:
+ * @thread: the worker thread's record
  *
  * Returns: (transfer none) (nullable): the work queue, or NULL
  */
 LomecaQueue *lomeca_thread_get_work_queue (LomecaThread *thread);
 /**
  * lomeca_thread_set_work_queue:
+ * @thread: the worker thread's record
  * @queue: (nullable): the queue, or NULL
  */
 void lomeca_thread_set_work_queue (LomecaThread *thread, LomecaQueue *queue);
+/**
+ * lomeca_thread_is_exclusive:
+ * @thread: the worker thread's record
+ *
+ * Returns whether THREAD was made exclusive (a worker that never ends).
+ */
 gboolean lomeca_thread_is_exclusive (LomecaThread *thread);
 
 /**
  * lomeca_thread_work_new:
  * @callback: (scope async): the function to call
+ * @data: passed to CALLBACK; stays the caller's
  *
  * Returns a new work item for one call of CALLBACK (DATA), with no notify;
  * free it with lomeca_thread_work_free.  DATA stays the caller's.
@@ -531,12 +859,17 @@ gboolean lomeca_thread_is_exclusive (LomecaThread *thread);
  * Returns: (transfer full): the new thread work
  */
 LomecaThreadWork *lomeca_thread_work_new (void (*callback) (gpointer data), gpointer data);
-/* Calls the item's callback with its data on the calling thread, then its
- * notify on the data when set.  A critical for NULL or an item without
- * callback. */
+/**
+ * lomeca_thread_work_run:
+ * @work: the work item to run
+ *
+ * Calls the item's callback with its data on the calling thread, then its notify on the data when set.
+ * A critical for NULL or an item without callback.
+ */
 void lomeca_thread_work_run (LomecaThreadWork *work);
 /**
  * lomeca_thread_work_free: (skip)
+ * @work: (nullable): the work item to free, or NULL
  *
  * Frees WORK itself, not its data (NULL is accepted).
  */
@@ -581,6 +914,9 @@ struct _LomecaSchedulerClass {
 LomecaScheduler *lomeca_scheduler_new (void);
 /**
  * lomeca_scheduler_new_full:
+ * @min_threads: the threads handed to the scheduler at its first queue call; 0 or less means 1
+ * @max_threads: the most threads the scheduler is given; 0 means 2, or LOMECA_SCHED_MAX when that is
+ *   above 1
  *
  * Returns: (transfer full): the new scheduler
  */
@@ -591,22 +927,47 @@ LomecaScheduler *lomeca_scheduler_new_full (gint min_threads, gint max_threads);
  * Returns: (transfer none): the default scheduler
  */
 LomecaScheduler *lomeca_scheduler_default (void);
+/**
+ * lomeca_scheduler_set_default:
+ * @scheduler: the scheduler to make the process-wide default (referenced)
+ *
+ * Makes SCHEDULER the default scheduler, dropping the previous one.
+ */
 void lomeca_scheduler_set_default (LomecaScheduler *scheduler);
 /**
  * lomeca_scheduler_queue:
+ * @scheduler: a #LomecaScheduler
  * @callback: (scope notified): the function to run
+ * @data: passed to CALLBACK and NOTIFY
  * @notify: (nullable): called on DATA after CALLBACK, or NULL
  */
 void lomeca_scheduler_queue (
     LomecaScheduler *scheduler, void (*callback) (gpointer data), gpointer data, GDestroyNotify notify);
+/**
+ * lomeca_scheduler_get_max_threads:
+ * @scheduler: a #LomecaScheduler
+ *
+ * Returns the most worker threads the scheduler is given.
+ */
 gint lomeca_scheduler_get_max_threads (LomecaScheduler *scheduler);
+/**
+ * lomeca_scheduler_get_min_threads:
+ * @scheduler: a #LomecaScheduler
+ *
+ * Returns the worker threads the scheduler is handed at its first queue call.
+ */
 gint lomeca_scheduler_get_min_threads (LomecaScheduler *scheduler);
 /**
  * lomeca_scheduler_add_thread:
+ * @scheduler: a #LomecaScheduler
+ * @thread: the worker thread to hand to the scheduler
  */
 void lomeca_scheduler_add_thread (LomecaScheduler *scheduler, LomecaThread *thread);
 /**
  * lomeca_scheduler_remove_thread:
+ * @scheduler: a #LomecaScheduler
+ * @thread: the worker thread to take back; the items left in its queue go to another thread, or are
+ *   dropped with their notify when none is left
  */
 void lomeca_scheduler_remove_thread (LomecaScheduler *scheduler, LomecaThread *thread);
 
@@ -623,6 +984,9 @@ GType lomeca_lfscheduler_get_type (void);
 LomecaScheduler *lomeca_lfscheduler_new (void);
 /**
  * lomeca_lfscheduler_new_full:
+ * @min_threads: the threads handed to the scheduler at its first queue call; 0 or less means 1
+ * @max_threads: the most threads the scheduler is given; 0 means 2, or LOMECA_SCHED_MAX when that is
+ *   above 1
  *
  * Returns: (transfer full): the new scheduler
  */
@@ -642,6 +1006,9 @@ GType lomeca_wsscheduler_get_type (void);
 LomecaScheduler *lomeca_wsscheduler_new (void);
 /**
  * lomeca_wsscheduler_new_full:
+ * @min_threads: the threads handed to the scheduler at its first queue call; 0 or less means 1
+ * @max_threads: the most threads the scheduler is given; 0 means 2, or LOMECA_SCHED_MAX when that is
+ *   above 1
  *
  * Returns: (transfer full): the new scheduler
  */
@@ -666,14 +1033,17 @@ GType lomeca_gmainscheduler_get_type (void);
 LomecaScheduler *lomeca_gmainscheduler_new (GMainContext *context);
 /**
  * lomeca_gmainscheduler_get_context:
+ * @gmain_scheduler: a scheduler made by lomeca_gmainscheduler_new()
  *
  * Returns: (transfer none): the context
  */
 GMainContext *lomeca_gmainscheduler_get_context (LomecaScheduler *gmain_scheduler);
 /**
  * lomeca_gsource_new:
+ * @queue: the queue the source watches (referenced for the source's life)
  * @context: (nullable): the context, or NULL for the default one
  * @callback: (scope notified): called while QUEUE is not empty
+ * @user_data: passed to CALLBACK
  */
 guint lomeca_gsource_new (
     LomecaQueue *queue, GMainContext *context, GSourceFunc callback, gpointer user_data);
@@ -684,15 +1054,39 @@ guint lomeca_gsource_new (
    maximum, for TOTAL pending items at PER_QUANTUM items a thread.  yield
    takes THREAD back from its scheduler.  destroy forgets an idle THREAD.
    print_stat writes every thread's line to standard error.  */
+/**
+ * lomeca_scheduler_manager_prepare:
+ * @scheduler: the scheduler to hand its minimum of exclusive threads to
+ *
+ * Hands SCHEDULER its minimum number of exclusive worker threads, warning when its bounds are
+ * inconsistent.
+ */
 void lomeca_scheduler_manager_prepare (LomecaScheduler *scheduler);
+/**
+ * lomeca_scheduler_manager_unprepare:
+ * @scheduler: a #LomecaScheduler
+ *
+ * Does nothing; the counterpart of lomeca_scheduler_manager_prepare().
+ */
 void lomeca_scheduler_manager_unprepare (LomecaScheduler *scheduler);
+/**
+ * lomeca_scheduler_manager_request:
+ * @scheduler: the scheduler that needs threads
+ * @per_quantum: the pending items one thread is meant to take (0 counts as 1)
+ * @total: the number of pending items
+ *
+ * Hands SCHEDULER transient threads until it has TOTAL / PER_QUANTUM of them (at least one), up to its
+ * maximum.
+ */
 void lomeca_scheduler_manager_request (LomecaScheduler *scheduler, guint per_quantum, guint total);
 /**
  * lomeca_scheduler_manager_yield:
+ * @thread: the worker thread to take back from its scheduler
  */
 void lomeca_scheduler_manager_yield (LomecaThread *thread);
 /**
  * lomeca_scheduler_manager_destroy:
+ * @thread: an idle worker thread to forget
  */
 void lomeca_scheduler_manager_destroy (LomecaThread *thread);
 void lomeca_scheduler_manager_print_stat (void);
@@ -754,26 +1148,56 @@ struct _LomecaPortClass {
 LomecaPort *lomeca_port_new (void);
 /**
  * lomeca_port_post:
+ * @port: a #LomecaPort
+ * @message: the message to deliver; the port takes a reference while it holds it
  */
 void lomeca_port_post (LomecaPort *port, LomecaMessage *message);
 /**
  * lomeca_port_repost:
+ * @port: a #LomecaPort
+ * @message: the message to go first at the next flush (referenced)
  */
 void lomeca_port_repost (LomecaPort *port, LomecaMessage *message);
 /**
  * lomeca_port_set_receiver:
+ * @port: a #LomecaPort
  * @receiver: (nullable): the receiver, or NULL to detach
  */
 void lomeca_port_set_receiver (LomecaPort *port, LomecaReceiver *receiver);
 /**
  * lomeca_port_get_receiver:
+ * @port: a #LomecaPort
  *
  * Returns: (transfer none) (nullable): the receiver, or NULL
  */
 LomecaReceiver *lomeca_port_get_receiver (LomecaPort *port);
+/**
+ * lomeca_port_has_receiver:
+ * @port: a #LomecaPort
+ *
+ * Returns whether the port has a receiver.
+ */
 gboolean lomeca_port_has_receiver (LomecaPort *port);
+/**
+ * lomeca_port_get_queue_count:
+ * @port: a #LomecaPort
+ *
+ * Returns the number of messages the port holds.
+ */
 gint lomeca_port_get_queue_count (LomecaPort *port);
+/**
+ * lomeca_port_flush:
+ * @port: a #LomecaPort
+ *
+ * Clears the pause and posts the held messages again, a reposted one first.
+ */
 void lomeca_port_flush (LomecaPort *port);
+/**
+ * lomeca_port_is_paused:
+ * @port: a #LomecaPort
+ *
+ * Returns whether the port is paused (holding the messages posted).
+ */
 gboolean lomeca_port_is_paused (LomecaPort *port);
 
 /* The receiver class; deliver answers a port for one message.  */
@@ -793,22 +1217,50 @@ struct _LomecaReceiverClass {
    its receiver's lock, on the same thread.  */
 /**
  * lomeca_receiver_deliver:
+ * @receiver: a #LomecaReceiver
+ * @message: the message the port offers (borrowed)
  */
 LomecaDeliveryStatus lomeca_receiver_deliver (LomecaReceiver *receiver, LomecaMessage *message);
+/**
+ * lomeca_receiver_has_arbiter:
+ * @receiver: a #LomecaReceiver
+ *
+ * Returns whether the receiver has an arbiter.
+ */
 gboolean lomeca_receiver_has_arbiter (LomecaReceiver *receiver);
+/**
+ * lomeca_receiver_has_scheduler:
+ * @receiver: a #LomecaReceiver
+ *
+ * Returns whether the receiver has a scheduler.
+ */
 gboolean lomeca_receiver_has_scheduler (LomecaReceiver *receiver);
 /**
  * lomeca_receiver_get_scheduler:
+ * @receiver: a #LomecaReceiver
  *
  * Returns: (transfer none) (nullable): the scheduler, or NULL
  */
 LomecaScheduler *lomeca_receiver_get_scheduler (LomecaReceiver *receiver);
 /**
  * lomeca_receiver_set_scheduler:
+ * @receiver: a #LomecaReceiver
+ * @scheduler: the scheduler to run the callback on (referenced)
  */
 void lomeca_receiver_set_scheduler (LomecaReceiver *receiver, LomecaScheduler *scheduler);
+/**
+ * lomeca_receiver_resume:
+ * @receiver: a #LomecaReceiver
+ *
+ * Reposts the message held back while the arbiter said later, and flushes the port.
+ */
 void lomeca_receiver_resume (LomecaReceiver *receiver);
-/* Work items of the receiver that are queued or running. */
+/**
+ * lomeca_receiver_get_active:
+ * @receiver: a #LomecaReceiver
+ *
+ * Work items of the receiver that are queued or running.
+ */
 gint lomeca_receiver_get_active (LomecaReceiver *receiver);
 
 /* The arbiter class: can_receive decides when a receiver may run a
@@ -835,16 +1287,22 @@ struct _LomecaArbiterClass {
    to break the cycle.  A receiver keeps the first arbiter given to it.  */
 /**
  * lomeca_arbiter_can_receive:
+ * @arbiter: a #LomecaArbiter
+ * @receiver: the receiver that has a message
  */
 LomecaReceiveDecision lomeca_arbiter_can_receive (LomecaArbiter *arbiter, LomecaReceiver *receiver);
 /**
  * lomeca_arbiter_receive_completed:
+ * @arbiter: a #LomecaArbiter
+ * @receiver: the receiver that has run a message
  */
 void lomeca_arbiter_receive_completed (LomecaArbiter *arbiter, LomecaReceiver *receiver);
 /**
  * lomeca_arbiter_receive:
  * @scheduler: (nullable): the scheduler, or NULL for the default one
+ * @port: the port to receive from; it holds a reference to the receiver
  * @callback: (scope notified): called with each message
+ * @user_data: passed to CALLBACK and NOTIFY
  * @notify: (nullable): called on USER_DATA when done with it, or NULL
  *
  * Returns: (transfer full): the new receiver
@@ -919,6 +1377,7 @@ typedef void (*LomecaTaskFunc) (gpointer user_data);
 LomecaTask *lomeca_task_new (void);
 /**
  * lomeca_task_new_with_closure:
+ * @closure: the task's closure, invoked with the task as its only argument (referenced and sunk)
  *
  * Returns: (transfer full): the new task
  */
@@ -926,6 +1385,7 @@ LomecaTask *lomeca_task_new_with_closure (GClosure *closure);
 /**
  * lomeca_task_new_with_func:
  * @func: (scope notified) (nullable): the task's function, or NULL
+ * @user_data: passed to FUNC and NOTIFY
  * @notify: (nullable): called on USER_DATA when done with it, or NULL
  *
  * Returns: (transfer full): the new task
@@ -934,7 +1394,9 @@ LomecaTask *lomeca_task_new_with_func (LomecaTaskFunc func, gpointer user_data, 
 /**
  * lomeca_task_new_full:
  * @func: (scope notified) (nullable): the task's function
+ * @user_data: passed to FUNC and NOTIFY
  * @notify: (nullable): called on USER_DATA when done with it, or NULL
+ * @async: whether the task is complete only once lomeca_task_complete() is called
  * @scheduler: (nullable): the scheduler, or NULL
  * @context: (nullable): the context, or NULL
  *
@@ -951,6 +1413,8 @@ LomecaTask *lomeca_task_new_full (LomecaTaskFunc func, gpointer user_data, GDest
 LomecaTask *lomeca_task_all_of (GList *tasks);
 /**
  * lomeca_task_vall_of: (skip)
+ * @first: the first task
+ * @...: further tasks, ending with NULL
  *
  * Returns: (transfer full): the new task
  */
@@ -964,6 +1428,8 @@ LomecaTask *lomeca_task_vall_of (LomecaTask *first, ...) G_GNUC_NULL_TERMINATED;
 LomecaTask *lomeca_task_any_of (GList *tasks);
 /**
  * lomeca_task_vany_of: (skip)
+ * @first: the first task
+ * @...: further tasks, ending with NULL
  *
  * Returns: (transfer full): the new task
  */
@@ -977,13 +1443,33 @@ LomecaTask *lomeca_task_vany_of (LomecaTask *first, ...) G_GNUC_NULL_TERMINATED;
    class's ignore_cancel says no): a closure not yet scheduled never runs,
    dependants are canceled too and handlers added later are dropped.
    complete ends an asynchronous task's closure.  */
+/**
+ * lomeca_task_run:
+ * @task: a #LomecaTask
+ *
+ * Schedules the task's closure to run once its dependencies are done.
+ */
 void lomeca_task_run (LomecaTask *task);
 /**
  * lomeca_task_run_async:
+ * @task: a #LomecaTask
  * @callback: (scope async): called with the result
+ * @user_data: passed to CALLBACK
  */
 void lomeca_task_run_async (LomecaTask *task, GAsyncReadyCallback callback, gpointer user_data);
+/**
+ * lomeca_task_cancel:
+ * @task: a #LomecaTask
+ *
+ * Marks the task canceled and finished, unless the class's ignore_cancel refuses.
+ */
 void lomeca_task_cancel (LomecaTask *task);
+/**
+ * lomeca_task_complete:
+ * @task: an asynchronous #LomecaTask
+ *
+ * Ends the asynchronous task's closure.
+ */
 void lomeca_task_complete (LomecaTask *task);
 /* Handlers run in order after the closure, each invoked with the task:
    for every handler the callback runs when the task has no error, the
@@ -995,34 +1481,47 @@ void lomeca_task_complete (LomecaTask *task);
    canceled task is dropped.  */
 /**
  * lomeca_task_add_callback_closure:
+ * @task: a #LomecaTask
+ * @closure: invoked with the task when it has no error (referenced and sunk)
  */
 void lomeca_task_add_callback_closure (LomecaTask *task, GClosure *closure);
 /**
  * lomeca_task_add_errback_closure:
+ * @task: a #LomecaTask
+ * @closure: invoked with the task when it has an error (referenced and sunk)
  */
 void lomeca_task_add_errback_closure (LomecaTask *task, GClosure *closure);
 /**
  * lomeca_task_add_both_closure:
+ * @task: a #LomecaTask
+ * @callback: invoked with the task when it has no error (referenced and sunk)
+ * @errback: invoked with the task when it has an error (referenced and sunk)
  */
 void lomeca_task_add_both_closure (LomecaTask *task, GClosure *callback, GClosure *errback);
 /**
  * lomeca_task_add_callback:
+ * @task: a #LomecaTask
  * @func: (scope notified): the callback
+ * @user_data: passed to FUNC and NOTIFY
  * @notify: (nullable): called on USER_DATA when done with it, or NULL
  */
 void lomeca_task_add_callback (
     LomecaTask *task, LomecaTaskFunc func, gpointer user_data, GDestroyNotify notify);
 /**
  * lomeca_task_add_errback:
+ * @task: a #LomecaTask
  * @func: (scope notified): the errback
+ * @user_data: passed to FUNC and NOTIFY
  * @notify: (nullable): called on USER_DATA when done with it, or NULL
  */
 void lomeca_task_add_errback (
     LomecaTask *task, LomecaTaskFunc func, gpointer user_data, GDestroyNotify notify);
 /**
  * lomeca_task_add_both:
+ * @task: a #LomecaTask
  * @callback: (scope notified): the callback
  * @errback: (scope notified): the errback
+ * @user_data: passed to CALLBACK or ERRBACK, and to NOTIFY
  * @notify: (nullable): called on USER_DATA when done with it, or NULL
  */
 void lomeca_task_add_both (LomecaTask *task, LomecaTaskFunc callback, LomecaTaskFunc errback,
@@ -1038,29 +1537,39 @@ void lomeca_task_add_both (LomecaTask *task, LomecaTaskFunc callback, LomecaTask
    set_scheduler references SCHEDULER for running the task.  */
 /**
  * lomeca_task_add_dependency:
+ * @task: a #LomecaTask
+ * @dependency: the task that must finish first (referenced)
  */
 void lomeca_task_add_dependency (LomecaTask *task, LomecaTask *dependency);
 /**
  * lomeca_task_remove_dependency:
+ * @task: a #LomecaTask
+ * @dependency: the dependency to remove
  */
 void lomeca_task_remove_dependency (LomecaTask *task, LomecaTask *dependency);
 /**
  * lomeca_task_remove_dependency_sync:
+ * @task: a #LomecaTask
+ * @dependency: the dependency to remove
  */
 void lomeca_task_remove_dependency_sync (LomecaTask *task, LomecaTask *dependency);
 /**
  * lomeca_task_set_main_context:
+ * @task: a #LomecaTask
  * @context: (nullable): the context, or NULL
  */
 void lomeca_task_set_main_context (LomecaTask *task, GMainContext *context);
 /**
  * lomeca_task_get_main_context:
+ * @task: a #LomecaTask
  *
  * Returns: (transfer none) (nullable): the main context, or NULL
  */
 GMainContext *lomeca_task_get_main_context (LomecaTask *task);
 /**
  * lomeca_task_set_scheduler:
+ * @task: a #LomecaTask
+ * @scheduler: the scheduler to run the task on (referenced)
  */
 void lomeca_task_set_scheduler (LomecaTask *task, LomecaScheduler *scheduler);
 
@@ -1072,36 +1581,76 @@ void lomeca_task_set_scheduler (LomecaTask *task, LomecaScheduler *scheduler);
    result).  set_result copies VALUE; set_result_gtype takes a GType and one
    value of it as with g_object_set (a value that cannot be collected clears
    the result with a warning).  */
+/**
+ * lomeca_task_is_executing:
+ * @task: a #LomecaTask
+ *
+ * Returns whether the task's closure is running.
+ */
 gboolean lomeca_task_is_executing (LomecaTask *task);
+/**
+ * lomeca_task_is_canceled:
+ * @task: a #LomecaTask
+ *
+ * Returns whether the task was canceled.
+ */
 gboolean lomeca_task_is_canceled (LomecaTask *task);
+/**
+ * lomeca_task_is_finished:
+ * @task: a #LomecaTask
+ *
+ * Returns whether the task is finished (done or canceled).
+ */
 gboolean lomeca_task_is_finished (LomecaTask *task);
+/**
+ * lomeca_task_is_async:
+ * @task: a #LomecaTask
+ *
+ * Returns whether the task is asynchronous.
+ */
 gboolean lomeca_task_is_async (LomecaTask *task);
+/**
+ * lomeca_task_has_error:
+ * @task: a #LomecaTask
+ *
+ * Returns whether the task has an error set.
+ */
 gboolean lomeca_task_has_error (LomecaTask *task);
 /**
  * lomeca_task_get_error:
+ * @task: a #LomecaTask
  * @error: (out) (transfer full): where a copy of the error, or NULL, is put
  */
 gboolean lomeca_task_get_error (LomecaTask *task, GError **error);
 /**
  * lomeca_task_set_error:
+ * @task: a #LomecaTask
  * @error: (nullable): the error to copy, or NULL
  */
 void lomeca_task_set_error (LomecaTask *task, const GError *error);
 /**
  * lomeca_task_take_error:
+ * @task: a #LomecaTask
  * @error: (transfer full) (nullable): the error, or NULL
  */
 void lomeca_task_take_error (LomecaTask *task, GError *error);
 /**
  * lomeca_task_get_result:
+ * @task: a #LomecaTask
+ * @value: a #GValue, unset first and given a copy of the result; left unset when there is none
  */
 void lomeca_task_get_result (LomecaTask *task, GValue *value);
 /**
  * lomeca_task_set_result:
+ * @task: a #LomecaTask
+ * @value: the result to copy
  */
 void lomeca_task_set_result (LomecaTask *task, const GValue *value);
 /**
  * lomeca_task_set_result_gtype: (skip)
+ * @task: a #LomecaTask
+ * @type: the GType of the result
+ * @...: one value of TYPE
  *
  * Sets the result to the value of @type that follows, as G_VALUE_COLLECT reads it.
  */
@@ -1131,15 +1680,37 @@ struct _LomecaServiceClass {
    reference while it holds it) to be handled by handle_exclusive or
    handle_concurrent; messages sent before start wait for it.  handle_stat
    returns a new message with the boolean "Service::Started".  */
+/**
+ * lomeca_service_is_started:
+ * @service: a #LomecaService
+ *
+ * Returns whether the service is started.
+ */
 gboolean lomeca_service_is_started (LomecaService *service);
+/**
+ * lomeca_service_start:
+ * @service: a #LomecaService
+ *
+ * Starts the service when it is not started, making its receivers.
+ */
 void lomeca_service_start (LomecaService *service);
+/**
+ * lomeca_service_stop:
+ * @service: a #LomecaService
+ *
+ * Stops the service when it is started.
+ */
 void lomeca_service_stop (LomecaService *service);
 /**
  * lomeca_service_send_exclusive:
+ * @service: a #LomecaService
+ * @message: the message to handle alone (the port takes its own reference)
  */
 void lomeca_service_send_exclusive (LomecaService *service, LomecaMessage *message);
 /**
  * lomeca_service_send_concurrent:
+ * @service: a #LomecaService
+ * @message: the message to handle with others at once (the port takes its own reference)
  */
 void lomeca_service_send_concurrent (LomecaService *service, LomecaMessage *message);
 

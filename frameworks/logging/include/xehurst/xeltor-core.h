@@ -51,9 +51,16 @@ struct _XeltorLevelClass {
  * Returns: (transfer full): the level
  */
 XeltorLevel *xeltor_level_new (int level, const char *name, int syslog_equivalent);
+/**
+ * xeltor_level_to_int:
+ * @self: a #XeltorLevel
+ *
+ * The level's number.
+ */
 int xeltor_level_to_int (const XeltorLevel *self);
 /**
  * xeltor_level_to_string:
+ * @self: a #XeltorLevel
  *
  * The level's name, owned by the level.
  *
@@ -61,9 +68,16 @@ int xeltor_level_to_int (const XeltorLevel *self);
  *   without one
  */
 const char *xeltor_level_to_string (const XeltorLevel *self);
+/**
+ * xeltor_level_get_syslog_equivalent:
+ * @self: a #XeltorLevel
+ *
+ * The level's syslog severity.
+ */
 int xeltor_level_get_syslog_equivalent (const XeltorLevel *self);
 /**
  * xeltor_level_equals:
+ * @first: a level
  * @second: the other level
  *
  * Whether both levels have the same number.
@@ -71,6 +85,7 @@ int xeltor_level_get_syslog_equivalent (const XeltorLevel *self);
 gboolean xeltor_level_equals (const XeltorLevel *first, const XeltorLevel *second);
 /**
  * xeltor_level_is_greater_or_equal:
+ * @first: the level compared against @second
  * @second: the other level
  *
  * Whether the first level's number is at or above the second's.
@@ -207,6 +222,7 @@ struct _XeltorLoggingEventClass {
  * @file_name: (nullable): the calling file, kept as given
  * @line_number: (nullable): the calling line, kept as given
  * @format: (nullable): the message's printf format, NULL for no message
+ * @arguments: the arguments of @format
  *
  * A new event, with the time stamp taken now; the caller owns it.
  *
@@ -230,6 +246,7 @@ XeltorLoggingEvent *xeltor_logging_event_new (const char *logger_name, XeltorLev
    event class's start time in milliseconds (wrapping 32-bit).  */
 /**
  * xeltor_logging_event_get_level:
+ * @self: a #XeltorLoggingEvent
  *
  * The event's level.
  *
@@ -238,6 +255,7 @@ XeltorLoggingEvent *xeltor_logging_event_new (const char *logger_name, XeltorLev
 XeltorLevel *xeltor_logging_event_get_level (XeltorLoggingEvent *self);
 /**
  * xeltor_logging_event_get_logger_name:
+ * @self: a #XeltorLoggingEvent
  *
  * The event's logger name.
  *
@@ -246,6 +264,7 @@ XeltorLevel *xeltor_logging_event_get_level (XeltorLoggingEvent *self);
 const char *xeltor_logging_event_get_logger_name (XeltorLoggingEvent *self);
 /**
  * xeltor_logging_event_get_rendered_message:
+ * @self: a #XeltorLoggingEvent
  *
  * The formatted message.
  *
@@ -254,6 +273,7 @@ const char *xeltor_logging_event_get_logger_name (XeltorLoggingEvent *self);
 const char *xeltor_logging_event_get_rendered_message (XeltorLoggingEvent *self);
 /**
  * xeltor_logging_event_get_message:
+ * @self: a #XeltorLoggingEvent
  *
  * The same as xeltor_logging_event_get_rendered_message().
  *
@@ -262,6 +282,7 @@ const char *xeltor_logging_event_get_rendered_message (XeltorLoggingEvent *self)
 const char *xeltor_logging_event_get_message (XeltorLoggingEvent *self);
 /**
  * xeltor_logging_event_get_time_stamp:
+ * @self: a #XeltorLoggingEvent
  *
  * The time the event was made.
  *
@@ -270,6 +291,7 @@ const char *xeltor_logging_event_get_message (XeltorLoggingEvent *self);
 const struct timeval *xeltor_logging_event_get_time_stamp (XeltorLoggingEvent *self);
 /**
  * xeltor_logging_event_get_function_name:
+ * @self: a #XeltorLoggingEvent
  *
  * The calling function, "?" when not given.
  *
@@ -278,6 +300,7 @@ const struct timeval *xeltor_logging_event_get_time_stamp (XeltorLoggingEvent *s
 const char *xeltor_logging_event_get_function_name (XeltorLoggingEvent *self);
 /**
  * xeltor_logging_event_get_file_name:
+ * @self: a #XeltorLoggingEvent
  *
  * The calling file, "?" when not given.
  *
@@ -286,6 +309,7 @@ const char *xeltor_logging_event_get_function_name (XeltorLoggingEvent *self);
 const char *xeltor_logging_event_get_file_name (XeltorLoggingEvent *self);
 /**
  * xeltor_logging_event_get_line_number:
+ * @self: a #XeltorLoggingEvent
  *
  * The calling line, "?" when not given.
  *
@@ -294,6 +318,7 @@ const char *xeltor_logging_event_get_file_name (XeltorLoggingEvent *self);
 const char *xeltor_logging_event_get_line_number (XeltorLoggingEvent *self);
 /**
  * xeltor_logging_event_get_full_info:
+ * @self: a #XeltorLoggingEvent
  *
  * "FUNCTION(FILE:LINE)".
  *
@@ -302,6 +327,7 @@ const char *xeltor_logging_event_get_line_number (XeltorLoggingEvent *self);
 const char *xeltor_logging_event_get_full_info (XeltorLoggingEvent *self);
 /**
  * xeltor_logging_event_get_thread_name:
+ * @self: a #XeltorLoggingEvent
  *
  * The copy taken by xeltor_logging_event_get_thread_copy(), or else the
  * calling thread's name.
@@ -311,6 +337,7 @@ const char *xeltor_logging_event_get_full_info (XeltorLoggingEvent *self);
 const char *xeltor_logging_event_get_thread_name (XeltorLoggingEvent *self);
 /**
  * xeltor_logging_event_get_ndc:
+ * @self: a #XeltorLoggingEvent
  *
  * The copy taken by xeltor_logging_event_get_ndc_copy(), or else the
  * calling thread's NDC.
@@ -320,6 +347,7 @@ const char *xeltor_logging_event_get_thread_name (XeltorLoggingEvent *self);
 const char *xeltor_logging_event_get_ndc (XeltorLoggingEvent *self);
 /**
  * xeltor_logging_event_get_mdc:
+ * @self: a #XeltorLoggingEvent
  * @key: the key
  *
  * The value of @key in the copy taken by
@@ -330,6 +358,7 @@ const char *xeltor_logging_event_get_ndc (XeltorLoggingEvent *self);
 const char *xeltor_logging_event_get_mdc (XeltorLoggingEvent *self, const char *key);
 /**
  * xeltor_logging_event_get_property_key_set:
+ * @self: a #XeltorLoggingEvent
  *
  * The MDC keys, owned by the event and replaced by the next call unless
  * the MDC was copied.
@@ -338,12 +367,34 @@ const char *xeltor_logging_event_get_mdc (XeltorLoggingEvent *self, const char *
  *   when the MDC is empty
  */
 const GArray *xeltor_logging_event_get_property_key_set (XeltorLoggingEvent *self);
+/**
+ * xeltor_logging_event_get_thread_copy:
+ * @self: an event to hand to another thread
+ *
+ * Copies the calling thread's name into the event, once; later calls keep the first copy.
+ */
 void xeltor_logging_event_get_thread_copy (XeltorLoggingEvent *self);
+/**
+ * xeltor_logging_event_get_ndc_copy:
+ * @self: an event to hand to another thread
+ *
+ * Copies the calling thread's NDC into the event, once.
+ */
 void xeltor_logging_event_get_ndc_copy (XeltorLoggingEvent *self);
+/**
+ * xeltor_logging_event_get_mdc_copy:
+ * @self: an event to hand to another thread
+ *
+ * Copies the calling thread's MDC into the event, once.
+ */
 void xeltor_logging_event_get_mdc_copy (XeltorLoggingEvent *self);
 gint32 xeltor_logging_event_get_start_time (void);
-/* Milliseconds since the event class's start time, the "relative time"
- * that layouts print. */
+/**
+ * xeltor_logging_event_get_relative_time:
+ * @self: a #XeltorLoggingEvent
+ *
+ * Milliseconds since the event class's start time, the "relative time" that layouts print.
+ */
 long xeltor_logging_event_get_relative_time (XeltorLoggingEvent *self);
 
 /* ---- Diagnostic contexts and thread names ------------------------------ */
@@ -364,6 +415,7 @@ G_DECLARE_FINAL_TYPE (XeltorThread, xeltor_thread, XELTOR, THREAD, GObject)
  * xeltor_mdc_put: (skip)
  * @key: the key, copied
  * @format: the value's printf format
+ * @...: the arguments of @format
  *
  * Stores @key and the formatted value, replacing any old one.
  */
@@ -404,6 +456,7 @@ GHashTable *xeltor_mdc_get_context (void);
 /**
  * xeltor_ndc_push: (skip)
  * @format: the message's printf format
+ * @...: the arguments of @format
  *
  * Pushes the formatted message.
  */
@@ -453,6 +506,13 @@ GArray *xeltor_ndc_clone (void);
  */
 void xeltor_ndc_inherit (GArray *stack);
 void xeltor_ndc_remove (void);
+/**
+ * xeltor_ndc_set_max_depth:
+ * @depth: the most messages to keep; a deeper stack loses its top ones, a negative depth changes
+ *   nothing
+ *
+ * Cuts the calling thread's stack down to @depth messages.
+ */
 void xeltor_ndc_set_max_depth (int depth);
 
 /* The calling thread's name for the logs: the name set, else "threadN"
@@ -483,6 +543,7 @@ void xeltor_thread_set_name (const char *name);
 /**
  * xeltor_log_debug: (skip)
  * @format: the printf format
+ * @...: the arguments of @format
  *
  * Writes the framework's own debugging diagnostic.
  */
@@ -490,6 +551,7 @@ void xeltor_log_debug (const char *format, ...) G_GNUC_PRINTF (1, 2);
 /**
  * xeltor_log_debugv: (skip)
  * @format: the printf format
+ * @arguments: the arguments of @format
  *
  * Writes the framework's own debugging diagnostic.
  */
@@ -497,6 +559,7 @@ void xeltor_log_debugv (const char *format, va_list arguments) G_GNUC_PRINTF (1,
 /**
  * xeltor_log_warn: (skip)
  * @format: the printf format
+ * @...: the arguments of @format
  *
  * Writes the framework's own warning.
  */
@@ -504,6 +567,7 @@ void xeltor_log_warn (const char *format, ...) G_GNUC_PRINTF (1, 2);
 /**
  * xeltor_log_warnv: (skip)
  * @format: the printf format
+ * @arguments: the arguments of @format
  *
  * Writes the framework's own warning.
  */
@@ -511,6 +575,7 @@ void xeltor_log_warnv (const char *format, va_list arguments) G_GNUC_PRINTF (1, 
 /**
  * xeltor_log_error: (skip)
  * @format: the printf format
+ * @...: the arguments of @format
  *
  * Writes the framework's own error.
  */
@@ -518,11 +583,24 @@ void xeltor_log_error (const char *format, ...) G_GNUC_PRINTF (1, 2);
 /**
  * xeltor_log_errorv: (skip)
  * @format: the printf format
+ * @arguments: the arguments of @format
  *
  * Writes the framework's own error.
  */
 void xeltor_log_errorv (const char *format, va_list arguments) G_GNUC_PRINTF (1, 0);
+/**
+ * xeltor_set_internal_debugging:
+ * @flag: whether xeltor_log_debug() writes its diagnostics, for the whole process
+ *
+ * Turns the framework's debugging diagnostics on or off.
+ */
 void xeltor_set_internal_debugging (gboolean flag);
+/**
+ * xeltor_set_quiet_mode:
+ * @flag: whether the framework's own diagnostics are all silenced, for the whole process
+ *
+ * Turns quiet mode on or off.
+ */
 void xeltor_set_quiet_mode (gboolean flag);
 
 /* ---- Layouts ----------------------------------------------------------- */
@@ -547,6 +625,7 @@ struct _XeltorLayoutClass {
    footer (NULL); activate_options does nothing.  */
 /**
  * xeltor_layout_format:
+ * @self: a #XeltorLayout
  * @event: the event
  *
  * The event's text, owned by the layout, valid until the next call on it.
@@ -557,6 +636,7 @@ struct _XeltorLayoutClass {
 const char *xeltor_layout_format (XeltorLayout *self, XeltorLoggingEvent *event);
 /**
  * xeltor_layout_get_content_type:
+ * @self: a #XeltorLayout
  *
  * The layout's content type, "text/plain" for the base class.
  *
@@ -565,6 +645,7 @@ const char *xeltor_layout_format (XeltorLayout *self, XeltorLoggingEvent *event)
 const char *xeltor_layout_get_content_type (XeltorLayout *self);
 /**
  * xeltor_layout_get_header:
+ * @self: a #XeltorLayout
  *
  * The layout's header.
  *
@@ -573,12 +654,19 @@ const char *xeltor_layout_get_content_type (XeltorLayout *self);
 const char *xeltor_layout_get_header (XeltorLayout *self);
 /**
  * xeltor_layout_get_footer:
+ * @self: a #XeltorLayout
  *
  * The layout's footer.
  *
  * Returns: (transfer none) (nullable): the footer, NULL when none
  */
 const char *xeltor_layout_get_footer (XeltorLayout *self);
+/**
+ * xeltor_layout_activate_options:
+ * @self: a #XeltorLayout
+ *
+ * Applies the options set on the layout; the base class does nothing.
+ */
 void xeltor_layout_activate_options (XeltorLayout *self);
 
 /* ---- Filters ----------------------------------------------------------- */
@@ -604,14 +692,22 @@ struct _XeltorFilterClass {
    previous next filter; get_next returns it without a new reference.  */
 /**
  * xeltor_filter_decide:
+ * @self: a #XeltorFilter
  * @event: the event
  *
  * The class's decision on @event, NEUTRAL without a method.
  */
 int xeltor_filter_decide (XeltorFilter *self, XeltorLoggingEvent *event);
+/**
+ * xeltor_filter_activate_options:
+ * @self: a #XeltorFilter
+ *
+ * Applies the options set on the filter through the class's method.
+ */
 void xeltor_filter_activate_options (XeltorFilter *self);
 /**
  * xeltor_filter_get_next:
+ * @self: a #XeltorFilter
  *
  * The next filter, without a new reference.
  *
@@ -620,6 +716,7 @@ void xeltor_filter_activate_options (XeltorFilter *self);
 XeltorFilter *xeltor_filter_get_next (XeltorFilter *self);
 /**
  * xeltor_filter_set_next:
+ * @self: a #XeltorFilter
  * @filter: (nullable) (transfer none): the next filter, referenced; NULL
  *   ends the chain
  *
@@ -648,6 +745,7 @@ struct _XeltorErrorHandlerInterface {
    error with xeltor_log_error and ignores the rest.  */
 /**
  * xeltor_error_handler_set_logger:
+ * @self: a #XeltorErrorHandler
  * @logger: the logger
  *
  * Tells the handler the logger it serves.
@@ -655,8 +753,10 @@ struct _XeltorErrorHandlerInterface {
 void xeltor_error_handler_set_logger (XeltorErrorHandler *self, GObject *logger);
 /**
  * xeltor_error_handler_error: (skip)
+ * @self: a #XeltorErrorHandler
  * @event: (nullable): the event that failed, or NULL
  * @format: the message's printf format
+ * @...: the arguments of @format
  *
  * Reports a failure.
  */
@@ -664,6 +764,7 @@ void xeltor_error_handler_error (XeltorErrorHandler *self, XeltorLoggingEvent *e
     G_GNUC_PRINTF (3, 4);
 /**
  * xeltor_error_handler_set_appender:
+ * @self: a #XeltorErrorHandler
  * @appender: the appender
  *
  * Tells the handler the appender it serves.
@@ -671,6 +772,7 @@ void xeltor_error_handler_error (XeltorErrorHandler *self, XeltorLoggingEvent *e
 void xeltor_error_handler_set_appender (XeltorErrorHandler *self, GObject *appender);
 /**
  * xeltor_error_handler_set_backup_appender:
+ * @self: a #XeltorErrorHandler
  * @appender: the appender
  *
  * Tells the handler an appender to fall back on.
@@ -735,6 +837,7 @@ struct _XeltorAppenderClass {
    read and set the closed flag that subclasses' close sets.  */
 /**
  * xeltor_appender_add_filter:
+ * @self: a #XeltorAppender
  * @filter: (transfer none): the filter, referenced by the chain
  *
  * Appends @filter to the chain.
@@ -742,15 +845,23 @@ struct _XeltorAppenderClass {
 void xeltor_appender_add_filter (XeltorAppender *self, XeltorFilter *filter);
 /**
  * xeltor_appender_get_filter:
+ * @self: a #XeltorAppender
  *
  * The first filter, without a new reference.
  *
  * Returns: (transfer none) (nullable): the filter, NULL when none
  */
 XeltorFilter *xeltor_appender_get_filter (XeltorAppender *self);
+/**
+ * xeltor_appender_close:
+ * @self: a #XeltorAppender
+ *
+ * Closes the appender through the class's method; the base class has none.
+ */
 void xeltor_appender_close (XeltorAppender *self);
 /**
  * xeltor_appender_append:
+ * @self: a #XeltorAppender
  * @event: the event
  *
  * Class method: writes @event, without the checks.
@@ -758,6 +869,7 @@ void xeltor_appender_close (XeltorAppender *self);
 void xeltor_appender_append (XeltorAppender *self, XeltorLoggingEvent *event);
 /**
  * xeltor_appender_do_append:
+ * @self: a #XeltorAppender
  * @event: the event
  *
  * Writes @event after the closed, threshold and filter checks.
@@ -765,6 +877,7 @@ void xeltor_appender_append (XeltorAppender *self, XeltorLoggingEvent *event);
 void xeltor_appender_do_append (XeltorAppender *self, XeltorLoggingEvent *event);
 /**
  * xeltor_appender_set_name:
+ * @self: a #XeltorAppender
  * @name: (nullable): the name, copied
  *
  * Sets the appender's name.
@@ -772,6 +885,7 @@ void xeltor_appender_do_append (XeltorAppender *self, XeltorLoggingEvent *event)
 void xeltor_appender_set_name (XeltorAppender *self, const char *name);
 /**
  * xeltor_appender_get_name:
+ * @self: a #XeltorAppender
  *
  * The appender's name.
  *
@@ -780,6 +894,7 @@ void xeltor_appender_set_name (XeltorAppender *self, const char *name);
 const char *xeltor_appender_get_name (XeltorAppender *self);
 /**
  * xeltor_appender_set_error_handler:
+ * @self: a #XeltorAppender
  * @handler: (transfer none): the handler, referenced
  *
  * Replaces the error handler.
@@ -787,6 +902,7 @@ const char *xeltor_appender_get_name (XeltorAppender *self);
 void xeltor_appender_set_error_handler (XeltorAppender *self, XeltorErrorHandler *handler);
 /**
  * xeltor_appender_get_error_handler:
+ * @self: a #XeltorAppender
  *
  * The error handler, without a new reference.
  *
@@ -795,6 +911,7 @@ void xeltor_appender_set_error_handler (XeltorAppender *self, XeltorErrorHandler
 XeltorErrorHandler *xeltor_appender_get_error_handler (XeltorAppender *self);
 /**
  * xeltor_appender_set_layout:
+ * @self: a #XeltorAppender
  * @layout: (nullable) (transfer none): the layout, referenced; or NULL
  *
  * Replaces the layout.
@@ -802,17 +919,37 @@ XeltorErrorHandler *xeltor_appender_get_error_handler (XeltorAppender *self);
 void xeltor_appender_set_layout (XeltorAppender *self, XeltorLayout *layout);
 /**
  * xeltor_appender_get_layout:
+ * @self: a #XeltorAppender
  *
  * The layout, without a new reference.
  *
  * Returns: (transfer none) (nullable): the layout, NULL when none is set
  */
 XeltorLayout *xeltor_appender_get_layout (XeltorAppender *self);
+/**
+ * xeltor_appender_requires_layout:
+ * @self: a #XeltorAppender
+ *
+ * Whether the appender needs a layout; FALSE unless a subclass says otherwise.
+ */
 gboolean xeltor_appender_requires_layout (XeltorAppender *self);
+/**
+ * xeltor_appender_activate_options:
+ * @self: a #XeltorAppender
+ *
+ * Applies the options set on the appender.
+ */
 void xeltor_appender_activate_options (XeltorAppender *self);
+/**
+ * xeltor_appender_clear_filters:
+ * @self: a #XeltorAppender
+ *
+ * Drops the appender's filter chain.
+ */
 void xeltor_appender_clear_filters (XeltorAppender *self);
 /**
  * xeltor_appender_get_first_filter:
+ * @self: a #XeltorAppender
  *
  * The first filter, without a new reference.
  *
@@ -821,6 +958,7 @@ void xeltor_appender_clear_filters (XeltorAppender *self);
 XeltorFilter *xeltor_appender_get_first_filter (XeltorAppender *self);
 /**
  * xeltor_appender_is_as_severe_as:
+ * @self: a #XeltorAppender
  * @level: (nullable): the level
  *
  * TRUE without a threshold, else for a @level at or above it.
@@ -828,6 +966,7 @@ XeltorFilter *xeltor_appender_get_first_filter (XeltorAppender *self);
 gboolean xeltor_appender_is_as_severe_as (XeltorAppender *self, XeltorLevel *level);
 /**
  * xeltor_appender_set_threshold:
+ * @self: a #XeltorAppender
  * @threshold: (nullable): a level name, or NULL for no threshold
  *
  * Sets the threshold by name.
@@ -835,13 +974,27 @@ gboolean xeltor_appender_is_as_severe_as (XeltorAppender *self, XeltorLevel *lev
 void xeltor_appender_set_threshold (XeltorAppender *self, const char *threshold);
 /**
  * xeltor_appender_get_threshold:
+ * @self: a #XeltorAppender
  *
  * The threshold level.
  *
  * Returns: (transfer none) (nullable): the level, NULL when none
  */
 XeltorLevel *xeltor_appender_get_threshold (XeltorAppender *self);
+/**
+ * xeltor_appender_get_closed:
+ * @self: a #XeltorAppender
+ *
+ * Whether the appender is closed.
+ */
 gboolean xeltor_appender_get_closed (XeltorAppender *self);
+/**
+ * xeltor_appender_set_closed:
+ * @self: a #XeltorAppender
+ * @closed: whether the appender is closed; a closed one drops events with an error
+ *
+ * Sets the closed flag.
+ */
 void xeltor_appender_set_closed (XeltorAppender *self, gboolean closed);
 
 /* ---- Objects that hold appenders --------------------------------------- */
@@ -871,6 +1024,7 @@ struct _XeltorAppenderAttachableInterface {
    remove calls drop the holder's references.  */
 /**
  * xeltor_appender_attachable_add_appender:
+ * @self: a #XeltorAppenderAttachable
  * @appender: (transfer none): the appender, referenced
  *
  * Attaches @appender (adding it again attaches it twice).
@@ -878,6 +1032,7 @@ struct _XeltorAppenderAttachableInterface {
 void xeltor_appender_attachable_add_appender (XeltorAppenderAttachable *self, XeltorAppender *appender);
 /**
  * xeltor_appender_attachable_get_all_appenders:
+ * @self: a #XeltorAppenderAttachable
  *
  * The holder's own array of appenders.
  *
@@ -887,6 +1042,7 @@ void xeltor_appender_attachable_add_appender (XeltorAppenderAttachable *self, Xe
 const GPtrArray *xeltor_appender_attachable_get_all_appenders (XeltorAppenderAttachable *self);
 /**
  * xeltor_appender_attachable_get_appender:
+ * @self: a #XeltorAppenderAttachable
  * @name: the appender's name
  *
  * The first appender named @name, with a new reference the caller unrefs.
@@ -896,14 +1052,22 @@ const GPtrArray *xeltor_appender_attachable_get_all_appenders (XeltorAppenderAtt
 XeltorAppender *xeltor_appender_attachable_get_appender (XeltorAppenderAttachable *self, const char *name);
 /**
  * xeltor_appender_attachable_is_attached:
+ * @self: a #XeltorAppenderAttachable
  * @appender: the appender
  *
  * Whether @appender is attached.
  */
 gboolean xeltor_appender_attachable_is_attached (XeltorAppenderAttachable *self, XeltorAppender *appender);
+/**
+ * xeltor_appender_attachable_remove_all_appenders:
+ * @self: a #XeltorAppenderAttachable
+ *
+ * Detaches every appender, dropping the holder's references.
+ */
 void xeltor_appender_attachable_remove_all_appenders (XeltorAppenderAttachable *self);
 /**
  * xeltor_appender_attachable_remove_appender:
+ * @self: a #XeltorAppenderAttachable
  * @appender: the appender
  *
  * Detaches @appender, dropping the holder's reference.
@@ -911,6 +1075,7 @@ void xeltor_appender_attachable_remove_all_appenders (XeltorAppenderAttachable *
 void xeltor_appender_attachable_remove_appender (XeltorAppenderAttachable *self, XeltorAppender *appender);
 /**
  * xeltor_appender_attachable_remove_appender_name:
+ * @self: a #XeltorAppenderAttachable
  * @name: the appender's name
  *
  * Detaches the appender named @name, dropping the holder's reference.
@@ -933,6 +1098,7 @@ G_DECLARE_FINAL_TYPE (
 XeltorAppenderAttachable *xeltor_appender_attachable_impl_new (void);
 /**
  * xeltor_appender_attachable_impl_append_loop_on_appenders:
+ * @self: a #XeltorAppenderAttachableImpl
  * @event: the event
  *
  * Calls xeltor_appender_do_append() on each appender in order and returns

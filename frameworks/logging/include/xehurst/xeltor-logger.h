@@ -29,6 +29,7 @@ struct _XeltorLoggerFactoryInterface {
    returns one the caller owns) makes plain loggers.  */
 /**
  * xeltor_logger_factory_make_new_logger_instance:
+ * @self: a #XeltorLoggerFactory
  * @name: the logger's name
  *
  * A new logger named @name, made by the factory.
@@ -76,6 +77,7 @@ struct _XeltorLoggerRepositoryInterface {
    the logger's name as the signal detail.  */
 /**
  * xeltor_logger_repository_exists:
+ * @self: a #XeltorLoggerRepository
  * @name: the logger's name
  *
  * The logger of @name when it was made already.
@@ -85,6 +87,7 @@ struct _XeltorLoggerRepositoryInterface {
 XeltorLogger *xeltor_logger_repository_exists (XeltorLoggerRepository *self, const char *name);
 /**
  * xeltor_logger_repository_get_current_loggers:
+ * @self: a #XeltorLoggerRepository
  *
  * The repository's loggers, in an array the repository owns.
  *
@@ -94,6 +97,7 @@ XeltorLogger *xeltor_logger_repository_exists (XeltorLoggerRepository *self, con
 const GPtrArray *xeltor_logger_repository_get_current_loggers (XeltorLoggerRepository *self);
 /**
  * xeltor_logger_repository_get_logger:
+ * @self: a #XeltorLoggerRepository
  * @name: the logger's name
  *
  * The logger of @name, made on first use; the repository keeps it.
@@ -103,6 +107,7 @@ const GPtrArray *xeltor_logger_repository_get_current_loggers (XeltorLoggerRepos
 XeltorLogger *xeltor_logger_repository_get_logger (XeltorLoggerRepository *self, const char *name);
 /**
  * xeltor_logger_repository_get_logger_factory:
+ * @self: a #XeltorLoggerRepository
  * @name: the logger's name
  * @factory: the factory that makes it on first use
  *
@@ -115,6 +120,7 @@ XeltorLogger *xeltor_logger_repository_get_logger_factory (
     XeltorLoggerRepository *self, const char *name, XeltorLoggerFactory *factory);
 /**
  * xeltor_logger_repository_get_root_logger:
+ * @self: a #XeltorLoggerRepository
  *
  * The repository's root logger.
  *
@@ -123,16 +129,32 @@ XeltorLogger *xeltor_logger_repository_get_logger_factory (
 XeltorLogger *xeltor_logger_repository_get_root_logger (XeltorLoggerRepository *self);
 /**
  * xeltor_logger_repository_get_threshold:
+ * @self: a #XeltorLoggerRepository
  *
  * The repository's threshold level.
  *
  * Returns: (transfer none): the threshold
  */
 XeltorLevel *xeltor_logger_repository_get_threshold (XeltorLoggerRepository *self);
+/**
+ * xeltor_logger_repository_is_disabled:
+ * @self: a #XeltorLoggerRepository
+ * @level: a level's number, as xeltor_level_to_int() gives it
+ *
+ * Whether messages at @level are disabled (for the hierarchy, when @level is below the threshold).
+ */
 gboolean xeltor_logger_repository_is_disabled (XeltorLoggerRepository *self, int level);
+/**
+ * xeltor_logger_repository_reset_configuration:
+ * @self: a #XeltorLoggerRepository
+ *
+ * Puts the repository back as it started; the hierarchy removes the appenders and sets the root to
+ * DEBUG, the threshold to ALL and every other logger to no level and additive.
+ */
 void xeltor_logger_repository_reset_configuration (XeltorLoggerRepository *self);
 /**
  * xeltor_logger_repository_set_threshold:
+ * @self: a #XeltorLoggerRepository
  * @level: (transfer none): the level, which the repository references
  *
  * Sets the threshold level.
@@ -140,14 +162,23 @@ void xeltor_logger_repository_reset_configuration (XeltorLoggerRepository *self)
 void xeltor_logger_repository_set_threshold (XeltorLoggerRepository *self, XeltorLevel *level);
 /**
  * xeltor_logger_repository_set_threshold_string:
+ * @self: a #XeltorLoggerRepository
  * @text: a level name
  *
  * Sets the threshold level by its name.
  */
 void xeltor_logger_repository_set_threshold_string (XeltorLoggerRepository *self, const char *text);
+/**
+ * xeltor_logger_repository_shutdown:
+ * @self: a #XeltorLoggerRepository
+ *
+ * Shuts the repository down; the hierarchy closes nested appenders and removes every logger's
+ * appenders.
+ */
 void xeltor_logger_repository_shutdown (XeltorLoggerRepository *self);
 /**
  * xeltor_logger_repository_emit_no_appender_warning:
+ * @self: a #XeltorLoggerRepository
  * @logger: the logger without appenders
  *
  * Warns that @logger has no appenders.
@@ -155,6 +186,7 @@ void xeltor_logger_repository_shutdown (XeltorLoggerRepository *self);
 void xeltor_logger_repository_emit_no_appender_warning (XeltorLoggerRepository *self, XeltorLogger *logger);
 /**
  * xeltor_logger_repository_emit_add_appender_signal:
+ * @self: a #XeltorLoggerRepository
  * @logger: the logger
  * @appender: the appender added
  *
@@ -164,6 +196,7 @@ void xeltor_logger_repository_emit_add_appender_signal (
     XeltorLoggerRepository *self, XeltorLogger *logger, XeltorAppender *appender);
 /**
  * xeltor_logger_repository_emit_remove_appender_signal:
+ * @self: a #XeltorLoggerRepository
  * @logger: the logger
  * @appender: the appender removed
  *
@@ -244,6 +277,7 @@ XeltorLogger *xeltor_root_logger_new (XeltorLevel *level);
 XeltorLogger *xeltor_logger_new (const char *name);
 /**
  * xeltor_logger_get_name:
+ * @self: a #XeltorLogger
  *
  * The logger's name.
  *
@@ -252,6 +286,7 @@ XeltorLogger *xeltor_logger_new (const char *name);
 const char *xeltor_logger_get_name (XeltorLogger *self);
 /**
  * xeltor_logger_set_name:
+ * @self: a #XeltorLogger
  * @name: the name, copied
  *
  * Sets the logger's name.
@@ -259,6 +294,7 @@ const char *xeltor_logger_get_name (XeltorLogger *self);
 void xeltor_logger_set_name (XeltorLogger *self, const char *name);
 /**
  * xeltor_logger_get_parent:
+ * @self: a #XeltorLogger
  *
  * The logger's parent.
  *
@@ -267,6 +303,7 @@ void xeltor_logger_set_name (XeltorLogger *self, const char *name);
 XeltorLogger *xeltor_logger_get_parent (XeltorLogger *self);
 /**
  * xeltor_logger_set_parent:
+ * @self: a #XeltorLogger
  * @parent: (nullable) (transfer none): the parent, referenced; or NULL
  *
  * Sets the logger's parent, dropping the old one.
@@ -274,6 +311,7 @@ XeltorLogger *xeltor_logger_get_parent (XeltorLogger *self);
 void xeltor_logger_set_parent (XeltorLogger *self, XeltorLogger *parent);
 /**
  * xeltor_logger_get_level:
+ * @self: a #XeltorLogger
  *
  * The level set on the logger.
  *
@@ -282,15 +320,30 @@ void xeltor_logger_set_parent (XeltorLogger *self, XeltorLogger *parent);
 XeltorLevel *xeltor_logger_get_level (XeltorLogger *self);
 /**
  * xeltor_logger_set_level:
+ * @self: a #XeltorLogger
  * @level: (nullable) (transfer none): the level, referenced; NULL to inherit
  *
  * Sets the logger's level, dropping the old one.
  */
 void xeltor_logger_set_level (XeltorLogger *self, XeltorLevel *level);
+/**
+ * xeltor_logger_get_additivity:
+ * @self: a #XeltorLogger
+ *
+ * Whether the logger's events also go to its ancestors' appenders.
+ */
 gboolean xeltor_logger_get_additivity (XeltorLogger *self);
+/**
+ * xeltor_logger_set_additivity:
+ * @self: a #XeltorLogger
+ * @additive: whether the logger's events also go to its ancestors' appenders
+ *
+ * Sets the logger's additivity.
+ */
 void xeltor_logger_set_additivity (XeltorLogger *self, gboolean additive);
 /**
  * xeltor_logger_get_logger_repository:
+ * @self: a #XeltorLogger
  *
  * The repository the logger belongs to.
  *
@@ -299,6 +352,7 @@ void xeltor_logger_set_additivity (XeltorLogger *self, gboolean additive);
 XeltorLoggerRepository *xeltor_logger_get_logger_repository (XeltorLogger *self);
 /**
  * xeltor_logger_set_logger_repository:
+ * @self: a #XeltorLogger
  * @repository: (transfer none): the repository, recorded without a
  *   reference
  *
@@ -307,6 +361,7 @@ XeltorLoggerRepository *xeltor_logger_get_logger_repository (XeltorLogger *self)
 void xeltor_logger_set_logger_repository (XeltorLogger *self, XeltorLoggerRepository *repository);
 /**
  * xeltor_logger_get_effective_level:
+ * @self: a #XeltorLogger
  *
  * The first level set on the logger or its ancestors.
  *
@@ -315,6 +370,7 @@ void xeltor_logger_set_logger_repository (XeltorLogger *self, XeltorLoggerReposi
 XeltorLevel *xeltor_logger_get_effective_level (XeltorLogger *self);
 /**
  * xeltor_logger_add_appender:
+ * @self: a #XeltorLogger
  * @appender: (transfer none): the appender, referenced
  *
  * Attaches @appender, emitting the repository's "add-appender".
@@ -322,6 +378,7 @@ XeltorLevel *xeltor_logger_get_effective_level (XeltorLogger *self);
 void xeltor_logger_add_appender (XeltorLogger *self, XeltorAppender *appender);
 /**
  * xeltor_logger_get_all_appenders:
+ * @self: a #XeltorLogger
  *
  * The logger's own array of appenders.
  *
@@ -331,6 +388,7 @@ void xeltor_logger_add_appender (XeltorLogger *self, XeltorAppender *appender);
 const GPtrArray *xeltor_logger_get_all_appenders (XeltorLogger *self);
 /**
  * xeltor_logger_get_appender:
+ * @self: a #XeltorLogger
  * @name: the appender's name
  *
  * The appender named @name, with a new reference the caller unrefs.
@@ -340,14 +398,22 @@ const GPtrArray *xeltor_logger_get_all_appenders (XeltorLogger *self);
 XeltorAppender *xeltor_logger_get_appender (XeltorLogger *self, const char *name);
 /**
  * xeltor_logger_is_attached:
+ * @self: a #XeltorLogger
  * @appender: the appender
  *
  * Whether @appender is attached to the logger.
  */
 gboolean xeltor_logger_is_attached (XeltorLogger *self, XeltorAppender *appender);
+/**
+ * xeltor_logger_remove_all_appenders:
+ * @self: a #XeltorLogger
+ *
+ * Detaches every appender, emitting the repository's "remove-appender" for each.
+ */
 void xeltor_logger_remove_all_appenders (XeltorLogger *self);
 /**
  * xeltor_logger_remove_appender:
+ * @self: a #XeltorLogger
  * @appender: (nullable): the appender
  *
  * Detaches @appender, emitting the repository's "remove-appender".
@@ -355,15 +421,23 @@ void xeltor_logger_remove_all_appenders (XeltorLogger *self);
 void xeltor_logger_remove_appender (XeltorLogger *self, XeltorAppender *appender);
 /**
  * xeltor_logger_remove_appender_name:
+ * @self: a #XeltorLogger
  * @name: the appender's name
  *
  * Detaches the appender named @name, emitting the repository's
  * "remove-appender".
  */
 void xeltor_logger_remove_appender_name (XeltorLogger *self, const char *name);
+/**
+ * xeltor_logger_close_nested_appenders:
+ * @self: a #XeltorLogger
+ *
+ * Closes those of the logger's appenders that hold appenders themselves.
+ */
 void xeltor_logger_close_nested_appenders (XeltorLogger *self);
 /**
  * xeltor_logger_call_appenders:
+ * @self: a #XeltorLogger
  * @event: the event
  *
  * Hands @event to the appenders of the logger and of its ancestors,
@@ -374,11 +448,47 @@ void xeltor_logger_call_appenders (XeltorLogger *self, XeltorLoggingEvent *event
 /* Whether a message at that level would be logged: not below the
    repository's threshold and at or above the effective level (any level
    when there is none).  FALSE for something that is not a logger.  */
+/**
+ * xeltor_logger_is_trace_enabled:
+ * @self: a #XeltorLogger
+ *
+ * Whether a message at TRACE would be logged.
+ */
 gboolean xeltor_logger_is_trace_enabled (XeltorLogger *self);
+/**
+ * xeltor_logger_is_debug_enabled:
+ * @self: a #XeltorLogger
+ *
+ * Whether a message at DEBUG would be logged.
+ */
 gboolean xeltor_logger_is_debug_enabled (XeltorLogger *self);
+/**
+ * xeltor_logger_is_info_enabled:
+ * @self: a #XeltorLogger
+ *
+ * Whether a message at INFO would be logged.
+ */
 gboolean xeltor_logger_is_info_enabled (XeltorLogger *self);
+/**
+ * xeltor_logger_is_warn_enabled:
+ * @self: a #XeltorLogger
+ *
+ * Whether a message at WARN would be logged.
+ */
 gboolean xeltor_logger_is_warn_enabled (XeltorLogger *self);
+/**
+ * xeltor_logger_is_error_enabled:
+ * @self: a #XeltorLogger
+ *
+ * Whether a message at ERROR would be logged.
+ */
 gboolean xeltor_logger_is_error_enabled (XeltorLogger *self);
+/**
+ * xeltor_logger_is_fatal_enabled:
+ * @self: a #XeltorLogger
+ *
+ * Whether a message at FATAL would be logged.
+ */
 gboolean xeltor_logger_is_fatal_enabled (XeltorLogger *self);
 /* forced_log makes an event (see xeltor_logging_event_new: FUNCTION, FILE
    and LINE are kept, not copied) and calls the appenders, whatever the
@@ -389,11 +499,13 @@ gboolean xeltor_logger_is_fatal_enabled (XeltorLogger *self);
    manager's calls.  */
 /**
  * xeltor_logger_forced_log: (skip)
+ * @self: a #XeltorLogger
  * @level: the event's level
  * @function: the calling function, kept, not copied
  * @file: the calling file, kept, not copied
  * @line: the calling line, kept, not copied
  * @format: the message's printf format
+ * @arguments: the arguments of @format
  *
  * Makes an event and calls the appenders, whatever the levels.
  */
@@ -406,6 +518,7 @@ void xeltor_logger_forced_log (XeltorLogger *self, XeltorLevel *level, const cha
  * @file: the calling file
  * @line: the calling line
  * @format: the message's printf format
+ * @...: the arguments of @format
  *
  * Logs at TRACE when that level is enabled for @self.
  */
@@ -418,6 +531,7 @@ void _xeltor_logger_trace (XeltorLogger *self, const char *function, const char 
  * @file: the calling file
  * @line: the calling line
  * @format: the message's printf format
+ * @...: the arguments of @format
  *
  * Logs at DEBUG when that level is enabled for @self.
  */
@@ -430,6 +544,7 @@ void _xeltor_logger_debug (XeltorLogger *self, const char *function, const char 
  * @file: the calling file
  * @line: the calling line
  * @format: the message's printf format
+ * @...: the arguments of @format
  *
  * Logs at INFO when that level is enabled for @self.
  */
@@ -442,6 +557,7 @@ void _xeltor_logger_info (XeltorLogger *self, const char *function, const char *
  * @file: the calling file
  * @line: the calling line
  * @format: the message's printf format
+ * @...: the arguments of @format
  *
  * Logs at WARN when that level is enabled for @self.
  */
@@ -454,6 +570,7 @@ void _xeltor_logger_warn (XeltorLogger *self, const char *function, const char *
  * @file: the calling file
  * @line: the calling line
  * @format: the message's printf format
+ * @...: the arguments of @format
  *
  * Logs at ERROR when that level is enabled for @self.
  */
@@ -466,6 +583,7 @@ void _xeltor_logger_error (XeltorLogger *self, const char *function, const char 
  * @file: the calling file
  * @line: the calling line
  * @format: the message's printf format
+ * @...: the arguments of @format
  *
  * Logs at FATAL when that level is enabled for @self.
  */
@@ -479,6 +597,7 @@ void _xeltor_logger_fatal (XeltorLogger *self, const char *function, const char 
  * @file: the calling file
  * @line: the calling line
  * @format: the message's printf format
+ * @...: the arguments of @format
  *
  * Logs at @level when it is enabled for @self.
  */
@@ -492,6 +611,7 @@ void _xeltor_logger_log (XeltorLogger *self, XeltorLevel *level, const char *fun
  * @file: the calling file
  * @line: the calling line
  * @format: the message's printf format
+ * @...: the arguments of @format
  *
  * Logs at ERROR when @condition is FALSE.
  */
@@ -630,6 +750,7 @@ struct _XeltorRepositorySelectorInterface {
    owns) always gives REPOSITORY, without a new reference.  */
 /**
  * xeltor_repository_selector_get_logger_repository:
+ * @self: a #XeltorRepositorySelector
  *
  * The repository the selector picks.
  *
@@ -750,6 +871,7 @@ struct _XeltorConfiguratorInterface {
    repository.  */
 /**
  * xeltor_configurator_do_configure:
+ * @self: a #XeltorConfigurator
  * @file: the file
  * @repository: the repository set up
  * @error: where the error is put, or NULL
@@ -849,6 +971,7 @@ struct _XeltorModuleLoaderInterface {
    for each one that fails; loaded modules stay loaded.  */
 /**
  * xeltor_module_loader_load_modules:
+ * @self: a #XeltorModuleLoader
  *
  * Loads the framework's plug-in modules.
  */

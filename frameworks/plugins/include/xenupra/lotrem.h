@@ -43,16 +43,25 @@ typedef enum /*< skip >*/ {
 
 /**
  * lotrem_set_error_full: (skip)
+ * @code: the error code to set
  * @format: (nullable): the printf format of the message, or NULL
+ * @...: the arguments of @format
  *
  * Set the shared error: the code and, when FORMAT is given, a message
  * formatted from it.  Without a message the previous message stays in
  * place.  With tracing on, each error is also logged as a warning.
  */
 void lotrem_set_error_full (LotremError code, const char *format, ...) G_GNUC_PRINTF (2, 3);
+/**
+ * lotrem_set_error:
+ * @code: the error code to set; the previous message stays in place
+ *
+ * Sets the shared error's code only, as lotrem_set_error_full() without a format.
+ */
 void lotrem_set_error (LotremError code);
 /**
  * lotrem_set_error_string:
+ * @code: the error code to set
  * @text: (nullable): the message, or NULL
  *
  * Sets the code and a copy of TEXT as the message (NULL clears it).
@@ -73,6 +82,7 @@ void lotrem_clear_error (void);
 char *lotrem_dup_error_string (void);
 /**
  * lotrem_error_to_string:
+ * @code: the error code
  *
  * The (translated) name of CODE, a static string; NULL for an unknown code.
  *
@@ -115,6 +125,7 @@ typedef void (*LotremAttachFunc) (gpointer element, gpointer user_data);
 /**
  * _lotrem_clone_object_array:
  * @source: (nullable): the array to copy, or NULL
+ * @element_type: the exact type every element must have
  * @attach: (scope call): called on each element
  * @user_data: (closure): the data handed to @attach
  *
@@ -125,6 +136,7 @@ GPtrArray *_lotrem_clone_object_array (
 /**
  * lotrem_safe_cast:
  * @object: (transfer full) (nullable): the object, or NULL
+ * @type: the type @object must be an instance of
  *
  * Returns OBJECT when it is an instance of TYPE.  Otherwise drops the
  * caller's reference to OBJECT (it takes ownership), sets
@@ -150,12 +162,14 @@ int _lotrem_gtree_string_compare (const char *a, const char *b);
 char *_lotrem_parse_extension_id (const char *full_id, const char **local_id);
 /**
  * _lotrem_symbol_from_type_name:
+ * @type_name: the type's name in CamelCase, such as "LotremPlugin"
  *
  * Returns: (transfer full): the name of the get_type function
  */
 char *_lotrem_symbol_from_type_name (const char *type_name);
 /**
  * lotrem_resolve_type_lazily:
+ * @type_name: the type's name in CamelCase
  *
  * Finds a type by name in the running program by calling its get_type
  * function (named as _lotrem_symbol_from_type_name says), registering it on
@@ -165,6 +179,10 @@ GType lotrem_resolve_type_lazily (const char *type_name);
 
 /**
  * _lotrem_marshal_VOID__OBJECT_ENUM_ENUM:
+ * @closure: the closure of the handler
+ * @return_value: unused: the signal returns nothing
+ * @n_param_values: the number of @param_values, 4
+ * @param_values: the instance, an object and two enums
  * @invocation_hint: (nullable): the hint of the emission
  * @marshal_data: (nullable): the callback to call instead of the closure's, or NULL
  *
@@ -174,6 +192,10 @@ void _lotrem_marshal_VOID__OBJECT_ENUM_ENUM (GClosure *closure, GValue *return_v
     const GValue *param_values, gpointer invocation_hint, gpointer marshal_data);
 /**
  * _lotrem_marshal_BOOLEAN__VOID:
+ * @closure: the closure of the handler
+ * @return_value: where the handler's boolean is put
+ * @n_param_values: the number of @param_values, 1
+ * @param_values: the instance
  * @invocation_hint: (nullable): the hint of the emission
  * @marshal_data: (nullable): the callback to call instead of the closure's, or NULL
  */
@@ -181,6 +203,11 @@ void _lotrem_marshal_BOOLEAN__VOID (GClosure *closure, GValue *return_value, gui
     const GValue *param_values, gpointer invocation_hint, gpointer marshal_data);
 /**
  * _lotrem_marshal_OBJECT__VOID:
+ * @closure: the closure of the handler
+ * @return_value: where the object the handler returns is put; the value takes over the handler's
+ *   reference
+ * @n_param_values: the number of @param_values, 1
+ * @param_values: the instance
  * @invocation_hint: (nullable): the hint of the emission
  * @marshal_data: (nullable): the callback to call instead of the closure's, or NULL
  */
@@ -208,40 +235,52 @@ typedef gboolean (*LotremDataStoreFunc) (const char *key, const GValue *value, g
 LotremDataStore *lotrem_data_store_new (void);
 /**
  * lotrem_data_store_set:
+ * @self: a #LotremDataStore
  * @key: (nullable): the key, or NULL
  * @value: (nullable): the value, or NULL
  */
 void lotrem_data_store_set (LotremDataStore *self, const char *key, const GValue *value);
 /**
  * lotrem_data_store_get:
+ * @self: a #LotremDataStore
+ * @key: the key
  *
  * Returns: (transfer none) (nullable): the value
  */
 const GValue *lotrem_data_store_get (LotremDataStore *self, const char *key);
 /**
  * lotrem_data_store_foreach:
+ * @self: a #LotremDataStore
  * @func: (scope call): called with each entry
  * @user_data: (closure): the data handed to @func
  */
 void lotrem_data_store_foreach (LotremDataStore *self, LotremDataStoreFunc func, gpointer user_data);
 /**
  * lotrem_data_store_set_string:
+ * @self: a #LotremDataStore
+ * @key: the key
  * @value: (nullable): the value, or NULL
  */
 void lotrem_data_store_set_string (LotremDataStore *self, const char *key, const char *value);
 /**
  * lotrem_data_store_set_object:
+ * @self: a #LotremDataStore
+ * @key: the key
  * @value: (nullable): the value, or NULL
  */
 void lotrem_data_store_set_object (LotremDataStore *self, const char *key, GObject *value);
 /**
  * lotrem_data_store_get_string:
+ * @self: a #LotremDataStore
+ * @key: the key
  *
  * Returns: (transfer none) (nullable): the string
  */
 const char *lotrem_data_store_get_string (LotremDataStore *self, const char *key);
 /**
  * lotrem_data_store_get_object:
+ * @self: a #LotremDataStore
+ * @key: the key
  *
  * Returns: (transfer none) (nullable): the object
  */
@@ -251,6 +290,8 @@ GObject *lotrem_data_store_get_object (LotremDataStore *self, const char *key);
 
 /**
  * lotrem_bind:
+ * @object: the object the binding is attached to
+ * @name: the binding's name
  * @value: (nullable): the value, or NULL
  *
  * Bindings: named values attached to any GObject, kept until the object
@@ -262,28 +303,38 @@ GObject *lotrem_data_store_get_object (LotremDataStore *self, const char *key);
 void lotrem_bind (GObject *object, const char *name, const GValue *value);
 /**
  * lotrem_bind_string:
+ * @object: the object the binding is attached to
+ * @name: the binding's name
  * @value: (nullable): the value, or NULL
  */
 void lotrem_bind_string (GObject *object, const char *name, const char *value);
 /**
  * lotrem_bind_object:
+ * @object: the object the binding is attached to
+ * @name: the binding's name
  * @value: (nullable): the value, or NULL
  */
 void lotrem_bind_object (GObject *object, const char *name, GObject *value);
 /**
  * lotrem_lookup:
+ * @object: the object the binding is attached to
+ * @name: the binding's name
  *
  * Returns: (transfer none) (nullable): the GValue
  */
 const GValue *lotrem_lookup (GObject *object, const char *name);
 /**
  * lotrem_lookup_string:
+ * @object: the object the binding is attached to
+ * @name: the binding's name
  *
  * Returns: (transfer none) (nullable): the string
  */
 const char *lotrem_lookup_string (GObject *object, const char *name);
 /**
  * lotrem_lookup_object:
+ * @object: the object the binding is attached to
+ * @name: the binding's name
  *
  * Returns: (transfer none) (nullable): the object
  */
@@ -309,6 +360,12 @@ struct _LotremRunnableClass {
  * Returns: (transfer full): a new runnable
  */
 LotremRunnable *lotrem_runnable_new (void);
+/**
+ * lotrem_runnable_run:
+ * @self: a #LotremRunnable
+ *
+ * Emits "run" in the calling thread.
+ */
 void lotrem_runnable_run (LotremRunnable *self);
 
 /* ---- Loaders, factories, loadables, modules -------------------------- */
@@ -352,6 +409,7 @@ typedef GObject *(*LotremFactoryFunc) (gpointer user_data);
 LotremFactory *lotrem_factory_new (LotremFactoryFunc func, gpointer user_data);
 /**
  * lotrem_factory_make:
+ * @self: a #LotremFactory
  *
  * Returns: (transfer full) (nullable): the GObject
  */
@@ -367,6 +425,8 @@ struct _LotremLoadableInterface {
 };
 /**
  * lotrem_loadable_load:
+ * @self: a #LotremLoadable
+ * @file_name: the file to fill the object from
  *
  * Loadable: an object that fills itself from a file.  load and unload call
  * the implementation and return its result; FALSE when it has none.  How
@@ -374,6 +434,14 @@ struct _LotremLoadableInterface {
  * the shared error.
  */
 gboolean lotrem_loadable_load (LotremLoadable *self, const char *file_name);
+/**
+ * lotrem_loadable_unload:
+ * @self: a #LotremLoadable
+ *
+ * Calls the implementation's unload; FALSE when it has none.
+ *
+ * Returns: the implementation's result
+ */
 gboolean lotrem_loadable_unload (LotremLoadable *self);
 
 /* The module interface: a code module to resolve symbols from (below). */
@@ -388,6 +456,8 @@ struct _LotremModuleInterface {
 };
 /**
  * lotrem_module_open:
+ * @self: a #LotremModule
+ * @file_name: the file of the code module
  *
  * Module: a code module that plug-ins' entry functions and symbols are
  * resolved from.  Each call goes to the implementation; without one, open
@@ -397,15 +467,27 @@ struct _LotremModuleInterface {
  * reference the caller owns).
  */
 gboolean lotrem_module_open (LotremModule *self, const char *file_name);
+/**
+ * lotrem_module_close:
+ * @self: a #LotremModule
+ *
+ * Calls the implementation's close; FALSE when it has none.
+ *
+ * Returns: the implementation's result
+ */
 gboolean lotrem_module_close (LotremModule *self);
 /**
  * lotrem_module_get_name:
+ * @self: a #LotremModule
  *
  * Returns: (transfer none) (nullable): the name
  */
 const char *lotrem_module_get_name (LotremModule *self);
 /**
  * lotrem_module_resolve:
+ * @self: a #LotremModule
+ * @symbol: the name of the function to look up
+ * @object: the object the function is called with
  *
  * Returns: (transfer full) (nullable): the object the symbol returns
  */
@@ -431,6 +513,7 @@ G_DECLARE_FINAL_TYPE (LotremDlmodule, lotrem_dlmodule, LOTREM, DLMODULE, GObject
 LotremDlmodule *lotrem_dlmodule_new (void);
 /**
  * _lotrem_dlmodule_get_gmodule:
+ * @self: a #LotremDlmodule
  *
  * The GModule opened, owned by the dynamic module; NULL before open.
  *
@@ -459,6 +542,7 @@ LotremLoader *lotrem_loader_new (void);
 LotremLoader *lotrem_loader_new_cached (void);
 /**
  * lotrem_loader_add_paths:
+ * @self: a #LotremLoader
  * @paths: (nullable): the paths, or NULL
  *
  * Adds the folders in PATHS, separated by ';' (empty parts skipped), to
@@ -469,6 +553,8 @@ LotremLoader *lotrem_loader_new_cached (void);
 void lotrem_loader_add_paths (LotremLoader *self, const char *paths);
 /**
  * lotrem_loader_remove_paths:
+ * @self: a #LotremLoader
+ * @paths: the ';'-separated folders to remove
  *
  * Removes one entry of each ';'-separated folder in PATHS; unknown ones
  * are ignored.
@@ -476,6 +562,7 @@ void lotrem_loader_add_paths (LotremLoader *self, const char *paths);
 void lotrem_loader_remove_paths (LotremLoader *self, const char *paths);
 /**
  * lotrem_loader_dup_paths:
+ * @self: a #LotremLoader
  *
  * A new array of copies of the search folders, latest added first, that
  * the caller unrefs (it frees the strings); NULL when there are none.
@@ -485,6 +572,7 @@ void lotrem_loader_remove_paths (LotremLoader *self, const char *paths);
 GPtrArray *lotrem_loader_dup_paths (LotremLoader *self);
 /**
  * lotrem_loader_register:
+ * @self: a #LotremLoader
  * @suffix: (nullable): the suffix, or NULL for the fallback
  * @factory: the factory
  *
@@ -495,6 +583,7 @@ GPtrArray *lotrem_loader_dup_paths (LotremLoader *self);
 gboolean lotrem_loader_register (LotremLoader *self, const char *suffix, LotremFactory *factory);
 /**
  * lotrem_loader_unregister:
+ * @self: a #LotremLoader
  * @suffix: (nullable): the suffix, or NULL for the fallback
  *
  * Drops the factory of SUFFIX (NULL: the fallback), if any.
@@ -502,6 +591,7 @@ gboolean lotrem_loader_register (LotremLoader *self, const char *suffix, LotremF
 void lotrem_loader_unregister (LotremLoader *self, const char *suffix);
 /**
  * lotrem_loader_load:
+ * @self: a #LotremLoader
  * @file_name: (nullable): the file name, or NULL
  *
  * Loads FILE_NAME: the first factory matching its suffix (else the
@@ -519,6 +609,7 @@ void lotrem_loader_unregister (LotremLoader *self, const char *suffix);
 GObject *lotrem_loader_load (LotremLoader *self, const char *file_name);
 /**
  * lotrem_loader_query_cached:
+ * @self: a #LotremLoader
  *
  * A new array holding new references to the cached objects, in file-name
  * order, that the caller unrefs; NULL when the loader keeps none.
@@ -548,22 +639,31 @@ G_DECLARE_FINAL_TYPE (LotremRequire, lotrem_require, LOTREM, REQUIRE, GObject)
  * lotrem_require_new:
  * @plugin_id: (nullable): the id of the plug-in required, or NULL
  * @version: (nullable): the version, or NULL
+ * @optional: whether the requirement is optional (recorded only)
  *
  * Returns: (transfer full): a new requirement
  */
 LotremRequire *lotrem_require_new (const char *plugin_id, const char *version, gboolean optional);
 /**
  * lotrem_require_get_plugin_id:
+ * @self: a #LotremRequire
  *
  * Returns: (transfer none) (nullable): the id of the plug-in required
  */
 const char *lotrem_require_get_plugin_id (LotremRequire *self);
 /**
  * lotrem_require_get_version:
+ * @self: a #LotremRequire
  *
  * Returns: (transfer none) (nullable): the version
  */
 const char *lotrem_require_get_version (LotremRequire *self);
+/**
+ * lotrem_require_is_optional:
+ * @self: a #LotremRequire
+ *
+ * Returns: whether the requirement was made optional (every requirement must be met all the same)
+ */
 gboolean lotrem_require_is_optional (LotremRequire *self);
 
 #define LOTREM_TYPE_EXTPOINT (lotrem_ext_point_get_type ())
@@ -582,24 +682,28 @@ G_DECLARE_FINAL_TYPE (LotremExtPoint, lotrem_ext_point, LOTREM, EXTPOINT, GObjec
 LotremExtPoint *lotrem_ext_point_new (const char *local_id, const char *name);
 /**
  * lotrem_ext_point_get_local_id:
+ * @self: a #LotremExtPoint
  *
  * Returns: (transfer none) (nullable): the local id
  */
 const char *lotrem_ext_point_get_local_id (LotremExtPoint *self);
 /**
  * lotrem_ext_point_get_id:
+ * @self: a #LotremExtPoint
  *
  * Returns: (transfer none) (nullable): the id
  */
 const char *lotrem_ext_point_get_id (LotremExtPoint *self);
 /**
  * lotrem_ext_point_get_name:
+ * @self: a #LotremExtPoint
  *
  * Returns: (transfer none) (nullable): the name
  */
 const char *lotrem_ext_point_get_name (LotremExtPoint *self);
 /**
  * lotrem_ext_point_query_plugin:
+ * @self: a #LotremExtPoint
  *
  * Returns: (transfer full) (nullable): the plug-in that holds the point
  */
@@ -622,24 +726,28 @@ G_DECLARE_FINAL_TYPE (LotremExtConfig, lotrem_ext_config, LOTREM, EXTCONFIG, GOb
 LotremExtConfig *lotrem_ext_config_new (const char *name, const char *value, GPtrArray *configs);
 /**
  * lotrem_ext_config_get_name:
+ * @self: a #LotremExtConfig
  *
  * Returns: (transfer none) (nullable): the name
  */
 const char *lotrem_ext_config_get_name (LotremExtConfig *self);
 /**
  * lotrem_ext_config_get_value:
+ * @self: a #LotremExtConfig
  *
  * Returns: (transfer none) (nullable): the value
  */
 const char *lotrem_ext_config_get_value (LotremExtConfig *self);
 /**
  * lotrem_ext_config_get_configs:
+ * @self: a #LotremExtConfig
  *
  * Returns: (transfer none) (nullable) (element-type LotremExtConfig): the child configurations
  */
 GPtrArray *lotrem_ext_config_get_configs (LotremExtConfig *self);
 /**
  * lotrem_ext_config_get_config:
+ * @self: a #LotremExtConfig
  * @path: (nullable): the dot-separated path, or NULL
  *
  * Returns: (transfer none) (nullable): the configuration
@@ -668,30 +776,35 @@ LotremExtension *lotrem_extension_new (
     const char *local_id, const char *name, const char *point, GPtrArray *configs);
 /**
  * lotrem_extension_get_local_id:
+ * @self: a #LotremExtension
  *
  * Returns: (transfer none) (nullable): the local id
  */
 const char *lotrem_extension_get_local_id (LotremExtension *self);
 /**
  * lotrem_extension_get_id:
+ * @self: a #LotremExtension
  *
  * Returns: (transfer none) (nullable): the id
  */
 const char *lotrem_extension_get_id (LotremExtension *self);
 /**
  * lotrem_extension_get_name:
+ * @self: a #LotremExtension
  *
  * Returns: (transfer none) (nullable): the name
  */
 const char *lotrem_extension_get_name (LotremExtension *self);
 /**
  * lotrem_extension_get_extpoint_id:
+ * @self: a #LotremExtension
  *
  * Returns: (transfer none) (nullable): the id of the extension point
  */
 const char *lotrem_extension_get_extpoint_id (LotremExtension *self);
 /**
  * lotrem_extension_get_config:
+ * @self: a #LotremExtension
  * @path: (nullable): the dot-separated path, or NULL
  *
  * Returns: (transfer none) (nullable): the configuration
@@ -699,6 +812,7 @@ const char *lotrem_extension_get_extpoint_id (LotremExtension *self);
 LotremExtConfig *lotrem_extension_get_config (LotremExtension *self, const char *path);
 /**
  * lotrem_extension_get_config_value:
+ * @self: a #LotremExtension
  * @path: (nullable): the dot-separated path, or NULL
  *
  * Returns: (transfer none) (nullable): the value of the configuration
@@ -706,6 +820,7 @@ LotremExtConfig *lotrem_extension_get_config (LotremExtension *self, const char 
 const char *lotrem_extension_get_config_value (LotremExtension *self, const char *path);
 /**
  * lotrem_extension_get_configs:
+ * @self: a #LotremExtension
  * @path: (nullable): the dot-separated path, or NULL for the top-level ones
  *
  * Returns: (transfer none) (nullable) (element-type LotremExtConfig): the configurations
@@ -713,6 +828,7 @@ const char *lotrem_extension_get_config_value (LotremExtension *self, const char
 GPtrArray *lotrem_extension_get_configs (LotremExtension *self, const char *path);
 /**
  * lotrem_extension_query_plugin:
+ * @self: a #LotremExtension
  *
  * Returns: (transfer full) (nullable): the plug-in that holds the extension
  */
@@ -720,6 +836,8 @@ LotremPlugin *lotrem_extension_query_plugin (LotremExtension *self);
 
 /**
  * _lotrem_ext_point_setup:
+ * @self: a #LotremExtPoint, not yet attached
+ * @plugin: the plug-in that holds the point; its id makes the point's full id
  *
  * Internal: attach a point or extension to the plug-in that holds it
  * (once only; the plug-in is not referenced) and detach it again, and
@@ -729,38 +847,56 @@ LotremPlugin *lotrem_extension_query_plugin (LotremExtension *self);
 void _lotrem_ext_point_setup (LotremExtPoint *self, LotremPlugin *plugin);
 /**
  * _lotrem_ext_point_teardown:
+ * @self: a #LotremExtPoint
+ * @plugin: the plug-in the point is detached from
  */
 void _lotrem_ext_point_teardown (LotremExtPoint *self, LotremPlugin *plugin);
 /**
  * _lotrem_extension_setup:
+ * @self: a #LotremExtension, not yet attached
+ * @plugin: the plug-in that holds the extension; its id makes the extension's full id
  */
 void _lotrem_extension_setup (LotremExtension *self, LotremPlugin *plugin);
 /**
  * _lotrem_extension_teardown:
+ * @self: a #LotremExtension
+ * @plugin: the plug-in the extension is detached from
  */
 void _lotrem_extension_teardown (LotremExtension *self, LotremPlugin *plugin);
 /**
  * _lotrem_ext_point_sort_by_id:
+ * @a: a pointer to a #LotremExtPoint pointer of the array
+ * @b: a pointer to another #LotremExtPoint pointer of the array
  */
 int _lotrem_ext_point_sort_by_id (gconstpointer a, gconstpointer b);
 /**
  * _lotrem_ext_point_search_by_id:
+ * @key: the local id looked for, a string
+ * @slot: a pointer to a #LotremExtPoint pointer of the array
  */
 int _lotrem_ext_point_search_by_id (gconstpointer key, gconstpointer slot);
 /**
  * _lotrem_extension_sort_by_id:
+ * @a: a pointer to a #LotremExtension pointer of the array
+ * @b: a pointer to another #LotremExtension pointer of the array
  */
 int _lotrem_extension_sort_by_id (gconstpointer a, gconstpointer b);
 /**
  * _lotrem_extension_search_by_id:
+ * @key: the local id looked for, a string
+ * @slot: a pointer to a #LotremExtension pointer of the array
  */
 int _lotrem_extension_search_by_id (gconstpointer key, gconstpointer slot);
 /**
  * _lotrem_ext_config_sort_by_name:
+ * @a: a pointer to a #LotremExtConfig pointer of the array
+ * @b: a pointer to another #LotremExtConfig pointer of the array
  */
 int _lotrem_ext_config_sort_by_name (gconstpointer a, gconstpointer b);
 /**
  * _lotrem_ext_config_search_by_name:
+ * @key: the name looked for, a string
+ * @slot: a pointer to a #LotremExtConfig pointer of the array
  */
 int _lotrem_ext_config_search_by_name (gconstpointer key, gconstpointer slot);
 
@@ -792,29 +928,40 @@ struct _LotremArchiveClass {
 LotremArchive *lotrem_archive_new (void);
 /**
  * lotrem_archive_read:
+ * @self: a #LotremArchive
+ * @file_name: the file to read the objects from
  */
 gboolean lotrem_archive_read (LotremArchive *self, const char *file_name);
 /**
  * lotrem_archive_save:
+ * @self: a #LotremArchive
+ * @file_name: the file to save the objects in
  */
 gboolean lotrem_archive_save (LotremArchive *self, const char *file_name);
 /**
  * lotrem_archive_add_object:
+ * @self: a #LotremArchive
  * @key: (nullable): the key, or NULL
+ * @object: the object to store; a new reference is taken
  */
 gboolean lotrem_archive_add_object (LotremArchive *self, const char *key, GObject *object);
 /**
  * lotrem_archive_remove_object:
+ * @self: a #LotremArchive
+ * @key: the key of the object to drop
  */
 void lotrem_archive_remove_object (LotremArchive *self, const char *key);
 /**
  * lotrem_archive_query_object:
+ * @self: a #LotremArchive
+ * @key: the key of the object
  *
  * Returns: (transfer full) (nullable): the object
  */
 GObject *lotrem_archive_query_object (LotremArchive *self, const char *key);
 /**
  * lotrem_archive_query_objects:
+ * @self: a #LotremArchive
  *
  * Returns: (transfer container) (nullable) (element-type GObject): a new array of the objects
  */
@@ -845,6 +992,7 @@ LotremXmlArchive *lotrem_xmlarchive_new (void);
 
 /**
  * lotrem_xmlarchive_plugin:
+ * @plugin: the #LotremPlugin of the XML archive
  *
  * Entry of the built-in XML archive plug-in: connects to PLUGIN's "start",
  * which registers XML archives for ".xml" with the context's archive
@@ -916,7 +1064,9 @@ struct _LotremPluginClass {
 LotremContext *lotrem_context_new (void);
 /**
  * lotrem_context_install_plugin:
+ * @self: a #LotremContext
  * @directory: (nullable): the directory relative paths are taken from, or NULL
+ * @plugin: the plug-in to install; a reference is taken
  *
  * Installs PLUGIN, taking a reference; the plug-in's path (its module's
  * folder), when relative or unset, is taken relative to DIRECTORY (which
@@ -928,6 +1078,7 @@ LotremContext *lotrem_context_new (void);
 gboolean lotrem_context_install_plugin (LotremContext *self, const char *directory, LotremPlugin *plugin);
 /**
  * lotrem_context_uninstall_plugin:
+ * @self: a #LotremContext
  * @id: (nullable): the id, or NULL
  *
  * Removes the plug-in ID (unknown ids are ignored), drops its module and
@@ -936,6 +1087,7 @@ gboolean lotrem_context_install_plugin (LotremContext *self, const char *directo
 void lotrem_context_uninstall_plugin (LotremContext *self, const char *id);
 /**
  * lotrem_context_query_plugin:
+ * @self: a #LotremContext
  * @id: (nullable): the id, or NULL
  *
  * Look-ups.  query_plugin and query_extpoint return a new reference the
@@ -953,30 +1105,38 @@ void lotrem_context_uninstall_plugin (LotremContext *self, const char *id);
 LotremPlugin *lotrem_context_query_plugin (LotremContext *self, const char *id);
 /**
  * lotrem_context_query_plugins:
+ * @self: a #LotremContext
  *
  * Returns: (transfer container) (nullable) (element-type LotremPlugin): a new array of the plug-ins
  */
 GPtrArray *lotrem_context_query_plugins (LotremContext *self);
 /**
  * lotrem_context_query_extpoint:
+ * @self: a #LotremContext
+ * @id: the full id of the extension point, "PLUGIN-ID.LOCAL-ID"
  *
  * Returns: (transfer full) (nullable): the extension point
  */
 LotremExtPoint *lotrem_context_query_extpoint (LotremContext *self, const char *id);
 /**
  * lotrem_context_query_extensions:
+ * @self: a #LotremContext
+ * @extpoint_id: the full id of the extension point
  *
  * Returns: (transfer container) (nullable) (element-type LotremExtension): a new array of the extensions
  */
 GPtrArray *lotrem_context_query_extensions (LotremContext *self, const char *extpoint_id);
 /**
  * lotrem_context_resolve_extpoint:
+ * @self: a #LotremContext
+ * @id: the full id of the extension point
  *
  * Returns: (transfer full) (nullable): the object the point's plug-in provides
  */
 GObject *lotrem_context_resolve_extpoint (LotremContext *self, const char *id);
 /**
  * lotrem_context_add_paths:
+ * @self: a #LotremContext
  * @paths: (nullable): the paths, or NULL
  *
  * Adds the ';'-separated folders in PATHS to those searched by
@@ -985,6 +1145,9 @@ GObject *lotrem_context_resolve_extpoint (LotremContext *self, const char *id);
 void lotrem_context_add_paths (LotremContext *self, const char *paths);
 /**
  * lotrem_context_load_plugin:
+ * @self: a #LotremContext
+ * @file: the descriptor archive or the folder of archives
+ * @recursive: whether the sub-folders of a folder are scanned too
  * @cancellable: (nullable): the cancellable, or NULL
  * @plugins: (inout) (optional) (transfer full) (element-type LotremPlugin): the array the installed plug-ins are appended to, made when *@plugins is NULL
  *
@@ -1001,17 +1164,33 @@ void lotrem_context_add_paths (LotremContext *self, const char *paths);
  */
 int lotrem_context_load_plugin (LotremContext *self, const char *file, gboolean recursive,
     GCancellable *cancellable, GPtrArray **plugins);
-/* Runs ("run" signal) every installed plug-in in the calling thread.  */
+/**
+ * lotrem_context_run_plugins:
+ * @self: a #LotremContext
+ *
+ * Runs ("run" signal) every installed plug-in in the calling thread.
+ */
 void lotrem_context_run_plugins (LotremContext *self);
 /**
  * lotrem_context_async_run:
+ * @self: a #LotremContext
+ * @runnable: the runnable the host is asked to run
  *
  * Emits "async-run" for RUNNABLE; call_gc emits "call-gc".
  */
 void lotrem_context_async_run (LotremContext *self, LotremRunnable *runnable);
+/**
+ * lotrem_context_call_gc:
+ * @self: a #LotremContext
+ * @full: whether the host is asked for a full collection, passed on with the signal
+ *
+ * Emits "call-gc".
+ */
 void lotrem_context_call_gc (LotremContext *self, gboolean full);
 /**
  * lotrem_context_save:
+ * @self: a #LotremContext
+ * @store: the data store the plug-ins' stores are set in
  *
  * save gives each plug-in a new data store to fill ("save") and sets it in
  * STORE under the plug-in's id; restore hands each data store found in
@@ -1021,6 +1200,8 @@ void lotrem_context_call_gc (LotremContext *self, gboolean full);
 void lotrem_context_save (LotremContext *self, LotremDataStore *store);
 /**
  * lotrem_context_restore:
+ * @self: a #LotremContext
+ * @store: the data store whose plug-in stores are handed out
  */
 void lotrem_context_restore (LotremContext *self, LotremDataStore *store);
 /* Emits "destroy" (signal buses of the context let go of it), stops every
@@ -1028,12 +1209,17 @@ void lotrem_context_restore (LotremContext *self, LotremDataStore *store);
    and is freed by its last unref.  */
 /**
  * lotrem_context_destroy: (skip)
+ * @self: a #LotremContext
  *
  * C only: Python releases the records it holds itself.
  */
 void lotrem_context_destroy (LotremContext *self);
 /**
  * _lotrem_context_plugin_state_changed:
+ * @self: a #LotremContext
+ * @plugin: the plug-in whose state changed
+ * @old_state: its state before
+ * @new_state: its state now
  *
  * Internal: emits "state-changed".
  */
@@ -1066,6 +1252,7 @@ LotremPlugin *lotrem_plugin_new (const char *id, const char *name, const char *v
     GPtrArray *extensions);
 /**
  * lotrem_plugin_get_id:
+ * @self: a #LotremPlugin
  *
  * Getters: strings and arrays the plug-in owns, NULL when not set.  After
  * installation get_path is the folder resolved against the installing
@@ -1077,72 +1264,87 @@ LotremPlugin *lotrem_plugin_new (const char *id, const char *name, const char *v
 const char *lotrem_plugin_get_id (LotremPlugin *self);
 /**
  * lotrem_plugin_get_name:
+ * @self: a #LotremPlugin
  *
  * Returns: (transfer none) (nullable): the name
  */
 const char *lotrem_plugin_get_name (LotremPlugin *self);
 /**
  * lotrem_plugin_get_version:
+ * @self: a #LotremPlugin
  *
  * Returns: (transfer none) (nullable): the version
  */
 const char *lotrem_plugin_get_version (LotremPlugin *self);
 /**
  * lotrem_plugin_get_provider:
+ * @self: a #LotremPlugin
  *
  * Returns: (transfer none) (nullable): the provider
  */
 const char *lotrem_plugin_get_provider (LotremPlugin *self);
 /**
  * lotrem_plugin_get_path:
+ * @self: a #LotremPlugin
  *
  * Returns: (transfer none) (nullable): the path
  */
 const char *lotrem_plugin_get_path (LotremPlugin *self);
 /**
  * lotrem_plugin_get_module:
+ * @self: a #LotremPlugin
  *
  * Returns: (transfer none) (nullable): the module
  */
 const char *lotrem_plugin_get_module (LotremPlugin *self);
 /**
  * lotrem_plugin_get_symbol:
+ * @self: a #LotremPlugin
  *
  * Returns: (transfer none) (nullable): the symbol
  */
 const char *lotrem_plugin_get_symbol (LotremPlugin *self);
 /**
  * lotrem_plugin_get_requires:
+ * @self: a #LotremPlugin
  *
  * Returns: (transfer none) (nullable) (element-type LotremRequire): the requires
  */
 GPtrArray *lotrem_plugin_get_requires (LotremPlugin *self);
 /**
  * lotrem_plugin_get_extpoints:
+ * @self: a #LotremPlugin
  *
  * Returns: (transfer none) (nullable) (element-type LotremExtPoint): the extpoints
  */
 GPtrArray *lotrem_plugin_get_extpoints (LotremPlugin *self);
 /**
  * lotrem_plugin_get_extensions:
+ * @self: a #LotremPlugin
  *
  * Returns: (transfer none) (nullable) (element-type LotremExtension): the extensions
  */
 GPtrArray *lotrem_plugin_get_extensions (LotremPlugin *self);
 /**
  * lotrem_plugin_get_extpoint:
+ * @self: a #LotremPlugin
+ * @local_id: the extension point's local id
  *
  * Returns: (transfer none) (nullable): the extension point
  */
 LotremExtPoint *lotrem_plugin_get_extpoint (LotremPlugin *self, const char *local_id);
 /**
  * lotrem_plugin_get_extension:
+ * @self: a #LotremPlugin
+ * @local_id: the extension's local id
  *
  * Returns: (transfer none) (nullable): the extension
  */
 LotremExtension *lotrem_plugin_get_extension (LotremPlugin *self, const char *local_id);
 /**
  * lotrem_plugin_query_extensions:
+ * @self: a #LotremPlugin
+ * @extpoint_id: the full id of the extension point
  *
  * A new array of new references to this plug-in's extensions of the point
  * EXTPOINT_ID, which the caller unrefs; NULL when there are none.
@@ -1152,15 +1354,24 @@ LotremExtension *lotrem_plugin_get_extension (LotremPlugin *self, const char *lo
 GPtrArray *lotrem_plugin_query_extensions (LotremPlugin *self, const char *extpoint_id);
 /**
  * lotrem_plugin_query_context:
+ * @self: a #LotremPlugin
  *
  * A new reference to the context the plug-in is installed in, or NULL.
  *
  * Returns: (transfer full) (nullable): the context
  */
 LotremContext *lotrem_plugin_query_context (LotremPlugin *self);
+/**
+ * lotrem_plugin_get_state:
+ * @self: a #LotremPlugin
+ *
+ * Returns: the plug-in's state in its life cycle
+ */
 LotremPluginState lotrem_plugin_get_state (LotremPlugin *self);
 /**
  * lotrem_plugin_define_object:
+ * @self: a #LotremPlugin
+ * @name: the object's name
  * @object: (nullable): the object, or NULL to remove it
  *
  * Named objects and strings of the plug-in, kept as bindings (see
@@ -1170,23 +1381,31 @@ LotremPluginState lotrem_plugin_get_state (LotremPlugin *self);
 void lotrem_plugin_define_object (LotremPlugin *self, const char *name, GObject *object);
 /**
  * lotrem_plugin_define_string:
+ * @self: a #LotremPlugin
+ * @name: the string's name
  * @value: (nullable): the string, or NULL to remove it
  */
 void lotrem_plugin_define_string (LotremPlugin *self, const char *name, const char *value);
 /**
  * lotrem_plugin_get_object:
+ * @self: a #LotremPlugin
+ * @name: the object's name
  *
  * Returns: (transfer none) (nullable): the object
  */
 GObject *lotrem_plugin_get_object (LotremPlugin *self, const char *name);
 /**
  * lotrem_plugin_get_string:
+ * @self: a #LotremPlugin
+ * @name: the string's name
  *
  * Returns: (transfer none) (nullable): the string
  */
 const char *lotrem_plugin_get_string (LotremPlugin *self, const char *name);
 /**
  * lotrem_plugin_resolve:
+ * @self: a #LotremPlugin
+ * @name: the name of the object, or of the module symbol that makes it
  *
  * The object the plug-in provides under NAME: a defined object of that
  * name, else the result of the module symbol named by the defined string
@@ -1200,6 +1419,7 @@ const char *lotrem_plugin_get_string (LotremPlugin *self, const char *name);
 GObject *lotrem_plugin_resolve (LotremPlugin *self, const char *name);
 /**
  * lotrem_plugin_start:
+ * @self: a #LotremPlugin
  * @loader: (nullable): the module loader, or NULL for the context's
  *
  * start resolves the plug-in's module through LOADER (NULL: the context's
@@ -1210,17 +1430,29 @@ GObject *lotrem_plugin_resolve (LotremPlugin *self, const char *name);
  * nothing.  save and restore emit "save" and "restore" with STORE.
  */
 gboolean lotrem_plugin_start (LotremPlugin *self, LotremLoader *loader);
+/**
+ * lotrem_plugin_stop:
+ * @self: a #LotremPlugin
+ *
+ * Emits "stop" on an active plug-in and puts it back to resolved; otherwise does nothing.
+ */
 void lotrem_plugin_stop (LotremPlugin *self);
 /**
  * lotrem_plugin_save:
+ * @self: a #LotremPlugin
+ * @store: the data store handed to the "save" handlers to fill
  */
 void lotrem_plugin_save (LotremPlugin *self, LotremDataStore *store);
 /**
  * lotrem_plugin_restore:
+ * @self: a #LotremPlugin
+ * @store: the data store handed to the "restore" handlers
  */
 void lotrem_plugin_restore (LotremPlugin *self, LotremDataStore *store);
 /**
  * _lotrem_plugin_install:
+ * @self: a #LotremPlugin
+ * @context: the context the plug-in is installed in; not referenced
  * @directory: (nullable): the installing directory, or NULL
  *
  * Internal.  install and uninstall record the context (not referenced) and
@@ -1233,11 +1465,14 @@ void lotrem_plugin_restore (LotremPlugin *self, LotremDataStore *store);
 void _lotrem_plugin_install (LotremPlugin *self, LotremContext *context, const char *directory);
 /**
  * _lotrem_plugin_uninstall:
+ * @self: a #LotremPlugin
  */
 void _lotrem_plugin_uninstall (LotremPlugin *self);
 /**
  * _lotrem_plugin_query_module:
+ * @self: a #LotremPlugin
  * @loader: (nullable): the loader, or NULL
+ * @load: whether a module not yet loaded is loaded; when FALSE only a loaded one is returned
  *
  * Returns: (transfer full) (nullable): the module
  */
@@ -1259,10 +1494,18 @@ G_DECLARE_DERIVABLE_TYPE (LotremSignalBus, lotrem_signal_bus, LOTREM, SIGNAL_BUS
 struct _LotremSignalBusClass {
   LotremRunnableClass parent_class;
 };
-/* Sets how many emissions may wait before new ones are dropped.  */
+/**
+ * lotrem_signal_bus_set_capacity:
+ * @self: a #LotremSignalBus
+ * @capacity: the number of emissions that may wait
+ *
+ * Sets how many emissions may wait before new ones are dropped.
+ */
 void lotrem_signal_bus_set_capacity (LotremSignalBus *self, int capacity);
 /**
  * _lotrem_signal_bus_reset:
+ * @context: the context being destroyed
+ * @self: the bus that lets go of @context
  *
  * Internal: the bus's "destroy" handler, which lets go of the context, and
  * the marshaller of its forwarding closures.
@@ -1270,7 +1513,11 @@ void lotrem_signal_bus_set_capacity (LotremSignalBus *self, int capacity);
 void _lotrem_signal_bus_reset (LotremContext *context, LotremSignalBus *self);
 /**
  * _lotrem_signal_bus_marshal:
+ * @closure: the forwarding closure of the bus
  * @return_value: (nullable): NULL: forwarded signals return nothing
+ * @n_param_values: the number of @param_values
+ * @param_values: the source's emission: the source object, then the signal's arguments, which are
+ *   copied
  * @invocation_hint: (nullable): the hint of the emission
  * @marshal_data: (nullable): NULL
  */

@@ -27,11 +27,15 @@ G_DECLARE_DERIVABLE_TYPE (XesimTransliterator, xesim_transliterator, XESIM, TRAN
 
 struct _XesimTransliteratorClass {
   GObjectClass parent_class;
-  char *(*transliterate) (XesimTransliterator *self, const char *input, guint *end, GError **error);
+  char *(*transliterate) (XesimTransliterator *transliterator, const char *input, guint *end, GError **error);
 };
 
 /**
  * xesim_transliterator_get:
+ * @backend: the back-end's name, as in its module libxesimBACKEND
+ * @name: the name of the transliterator the back-end makes, passed to it as
+ *   its "name" property
+ * @error: return location for a #GError, or NULL
  *
  * Returns transliterator @name of @backend, loading the back-end module on
  * first use.  The object is cached and owned by the library (do not unref);
@@ -42,8 +46,10 @@ struct _XesimTransliteratorClass {
 XesimTransliterator *xesim_transliterator_get (const char *backend, const char *name, GError **error);
 /**
  * xesim_transliterator_transliterate:
+ * @transliterator: a #XesimTransliterator
  * @input: (nullable): the UTF-8 text; NULL fails as invalid input
  * @end: (out) (optional): where the offset the transliteration stopped at is put, or NULL
+ * @error: return location for a #GError, or NULL
  *
  * Returns the transliteration of UTF-8 @input, newly allocated (g_free()
  * it); the optional *@end receives where in the input it stopped.  NULL with
@@ -55,6 +61,9 @@ char *xesim_transliterator_transliterate (
     XesimTransliterator *transliterator, const char *input, guint *end, GError **error);
 /**
  * xesim_implement_transliterator:
+ * @backend: the back-end's name, copied; a later call for the same name
+ *   replaces the type
+ * @type: the transliterator type, derived from #XesimTransliterator
  *
  * Called by back-end modules to register @type as @backend's transliterator.
  */

@@ -57,12 +57,17 @@ BayesClassifier *bayes_classifier_new (void);
 GType bayes_classifier_get_type (void) G_GNUC_CONST;
 /**
  * bayes_classifier_train:
+ * @classifier: a #BayesClassifier
+ * @name: the name the text belongs to (a category, for example "spam")
+ * @text: the text whose tokens are counted
  *
  * Counts every token of @text (repeats included) under @name.
  */
 void bayes_classifier_train (BayesClassifier *classifier, const gchar *name, const gchar *text);
 /**
  * bayes_classifier_guess:
+ * @classifier: a #BayesClassifier
+ * @text: the text to classify
  *
  * A new list of new guesses (free with g_list_free_full and
  * bayes_guess_unref), one per known name, sorted by falling probability;
@@ -74,6 +79,7 @@ void bayes_classifier_train (BayesClassifier *classifier, const gchar *name, con
 GList *bayes_classifier_guess (BayesClassifier *classifier, const gchar *text);
 /**
  * bayes_classifier_get_storage:
+ * @classifier: a #BayesClassifier
  *
  * The storage is owned by the classifier.
  *
@@ -82,6 +88,7 @@ GList *bayes_classifier_guess (BayesClassifier *classifier, const gchar *text);
 BayesStorage *bayes_classifier_get_storage (BayesClassifier *classifier);
 /**
  * bayes_classifier_set_storage:
+ * @classifier: a #BayesClassifier
  * @storage: (nullable): the storage, or NULL
  *
  * Uses @storage (a new reference is kept), or a new memory storage when
@@ -90,6 +97,7 @@ BayesStorage *bayes_classifier_get_storage (BayesClassifier *classifier);
 void bayes_classifier_set_storage (BayesClassifier *classifier, BayesStorage *storage);
 /**
  * bayes_classifier_set_tokenizer:
+ * @classifier: a #BayesClassifier
  * @tokenizer: (nullable) (scope notified) (closure user_data) (destroy notify): the
  *   tokenizer, or NULL
  * @user_data: (nullable): data for @tokenizer
@@ -103,6 +111,7 @@ void bayes_classifier_set_tokenizer (
 
 /**
  * bayes_tokenizer_word:
+ * @text: the text to split
  * @user_data: (nullable): unused
  *
  * The default tokenizer: every match of the regular expression \w+, in

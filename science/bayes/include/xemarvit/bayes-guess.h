@@ -17,6 +17,8 @@ GType bayes_guess_get_type (void) G_GNUC_CONST;
 
 /**
  * bayes_guess_new:
+ * @name: the name guessed (copied)
+ * @probability: its probability, clamped into [0, 1]
  *
  * A new guess holding a copy of @name; @probability is clamped into
  * [0, 1].
@@ -26,6 +28,7 @@ GType bayes_guess_get_type (void) G_GNUC_CONST;
 BayesGuess *bayes_guess_new (const gchar *name, gdouble probability);
 /**
  * bayes_guess_ref:
+ * @guess: a #BayesGuess
  *
  * Takes a new reference to @guess.
  *
@@ -34,18 +37,26 @@ BayesGuess *bayes_guess_new (const gchar *name, gdouble probability);
 BayesGuess *bayes_guess_ref (BayesGuess *guess);
 /**
  * bayes_guess_unref: (skip)
+ * @guess: a #BayesGuess, whose reference the caller gives up; the last one frees it
  *
  * C only: Python releases the records it holds itself.
  */
 void bayes_guess_unref (BayesGuess *guess);
 /**
  * bayes_guess_get_name:
+ * @guess: a #BayesGuess
  *
  * The name is owned by the guess.
  *
  * Returns: (transfer none): the name
  */
 const gchar *bayes_guess_get_name (BayesGuess *guess);
+/**
+ * bayes_guess_get_probability:
+ * @guess: a #BayesGuess
+ *
+ * The guess's probability, in [0, 1].
+ */
 gdouble bayes_guess_get_probability (BayesGuess *guess);
 
 G_END_DECLS

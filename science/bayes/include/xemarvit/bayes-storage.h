@@ -30,6 +30,10 @@ GType bayes_storage_get_type (void) G_GNUC_CONST;
 
 /**
  * bayes_storage_add_token_count:
+ * @storage: a #BayesStorage
+ * @name: the name the token was seen under
+ * @token: the token
+ * @count: how many occurrences to add, not 0
  *
  * Adds @count (non-zero) occurrences of @token under @name.
  */
@@ -37,12 +41,16 @@ void bayes_storage_add_token_count (
     BayesStorage *storage, const gchar *name, const gchar *token, guint count);
 /**
  * bayes_storage_add_token:
+ * @storage: a #BayesStorage
+ * @name: the name the token was seen under
+ * @token: the token
  *
  * Adds one occurrence of @token under @name.
  */
 void bayes_storage_add_token (BayesStorage *storage, const gchar *name, const gchar *token);
 /**
  * bayes_storage_get_names:
+ * @storage: a #BayesStorage
  *
  * The known names as a new NULL-terminated vector (free with g_strfreev).
  *
@@ -51,6 +59,7 @@ void bayes_storage_add_token (BayesStorage *storage, const gchar *name, const gc
 gchar **bayes_storage_get_names (BayesStorage *storage);
 /**
  * bayes_storage_get_token_count:
+ * @storage: a #BayesStorage
  * @name: (nullable): the name, or NULL for all names
  * @token: (nullable): the token, or NULL for all tokens
  *
@@ -60,6 +69,9 @@ gchar **bayes_storage_get_names (BayesStorage *storage);
 guint bayes_storage_get_token_count (BayesStorage *storage, const gchar *name, const gchar *token);
 /**
  * bayes_storage_get_token_probability:
+ * @storage: a #BayesStorage
+ * @name: the name the token would mean
+ * @token: the token
  *
  * The probability in [0, 1] that @token means @name; 0 when the token
  * says nothing about the name.

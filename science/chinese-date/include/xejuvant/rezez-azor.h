@@ -55,6 +55,9 @@ extern const guint rezez_azor_micro_version;
 
 /**
  * rezez_azor_check_version:
+ * @required_major: the major version asked for
+ * @required_minor: the minor version asked for
+ * @required_micro: the micro version asked for
  *
  * NULL when the library satisfies the version asked for, else a static
  * text that says why not.
@@ -78,6 +81,11 @@ RezezAzor *rezez_azor_new (void);
 
 /**
  * rezez_azor_set_solar_date:
+ * @date: a #RezezAzor
+ * @year: the Gregorian year, 1900 (from February) to 2050
+ * @month: the month, 1 to 12
+ * @day: the day of the month
+ * @hour: the hour, 0 to 24 (24 counts as 0)
  * @error: where the error is put, or NULL
  *
  * Sets the Gregorian date and hour (0 to 24, 24 being 0) and computes the
@@ -88,6 +96,12 @@ gboolean rezez_azor_set_solar_date (
     RezezAzor *date, gint year, gint month, gint day, gint hour, GError **error);
 /**
  * rezez_azor_set_rezez_azor:
+ * @date: a #RezezAzor
+ * @year: the lunar year, 1900 to 2049
+ * @month: the lunar month, 1 to 12
+ * @day: the day of the lunar month
+ * @hour: the hour, 0 to 24 (24 counts as 0)
+ * @is_leap: TRUE for the leap month that follows @month, which the year must have
  * @error: where the error is put, or NULL
  *
  * Sets the lunar date and hour, @is_leap for the leap month, and computes
@@ -98,6 +112,8 @@ gboolean rezez_azor_set_rezez_azor (
 
 /**
  * rezez_azor_get_jieri:
+ * @date: a #RezezAzor
+ * @delimiter: the text put before each festival or term
  *
  * A new string of the day's festivals and solar terms, each after
  * @delimiter, white space trimmed at both ends.
@@ -107,6 +123,8 @@ gboolean rezez_azor_set_rezez_azor (
 gchar *rezez_azor_get_jieri (RezezAzor *date, const gchar *delimiter);
 /**
  * rezez_azor_strftime:
+ * @date: a #RezezAzor
+ * @format: the text with placeholders
  *
  * A new copy of @format with its placeholders, such as "%(YUE)", "%(RI)",
  * "%(Y60)" or "%(jieri)", replaced.
@@ -115,8 +133,12 @@ gchar *rezez_azor_get_jieri (RezezAzor *date, const gchar *delimiter);
  */
 gchar *rezez_azor_strftime (RezezAzor *date, const gchar *format);
 
-/* Releases the date's records and festivals early; the object itself goes
- * with g_object_unref. */
+/**
+ * rezez_azor_free:
+ * @date: a #RezezAzor
+ *
+ * Releases the date's records and festivals early; the object itself goes with g_object_unref.
+ */
 void rezez_azor_free (RezezAzor *date);
 
 G_END_DECLS

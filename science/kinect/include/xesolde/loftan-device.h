@@ -38,6 +38,8 @@ G_DEFINE_AUTOPTR_CLEANUP_FUNC (LoftanDevice, g_object_unref)
 
 /**
  * loftan_device_new:
+ * @index: the sensor's position among the connected ones, counted from 0
+ * @flags: not used
  * @cancellable: (nullable): the cancellable, or NULL
  * @callback: (scope async) (nullable): called when done, or NULL
  * @user_data: (closure): the data handed to the callback
@@ -49,6 +51,7 @@ void loftan_device_new (
     gint index, guint32 flags, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * loftan_device_new_finish:
+ * @result: the #GAsyncResult given to the callback
  * @error: where the error is put, or NULL
  *
  * The opened device (a new reference) or NULL with @error set.
@@ -59,31 +62,47 @@ LoftanDevice *loftan_device_new_finish (GAsyncResult *result, GError **error);
 
 /**
  * loftan_device_start_depth_stream:
+ * @self: a #LoftanDevice
+ * @format: the depth format, a freenect_depth_format value
  * @error: where the error is put, or NULL
  *
  * @format is a freenect_depth_format.
+ *
+ * Returns: TRUE when the stream started, FALSE with @error set
  */
 gboolean loftan_device_start_depth_stream (LoftanDevice *self, gint format, GError **error);
 /**
  * loftan_device_stop_depth_stream:
+ * @self: a #LoftanDevice
  * @error: where the error is put, or NULL
+ *
+ * Returns: TRUE when the stream stopped, FALSE with @error set
  */
 gboolean loftan_device_stop_depth_stream (LoftanDevice *self, GError **error);
 /**
  * loftan_device_start_video_stream:
+ * @self: a #LoftanDevice
+ * @resolution: the resolution, a freenect_resolution value
+ * @format: the video format, a freenect_video_format value
  * @error: where the error is put, or NULL
  *
  * @resolution is a freenect_resolution, @format a freenect_video_format.
+ *
+ * Returns: TRUE when the stream started, FALSE with @error set
  */
 gboolean loftan_device_start_video_stream (LoftanDevice *self, gint resolution, gint format, GError **error);
 /**
  * loftan_device_stop_video_stream:
+ * @self: a #LoftanDevice
  * @error: where the error is put, or NULL
+ *
+ * Returns: TRUE when the stream stopped, FALSE with @error set
  */
 gboolean loftan_device_stop_video_stream (LoftanDevice *self, GError **error);
 
 /**
  * loftan_device_get_depth_frame_raw:
+ * @self: a #LoftanDevice
  * @length: (out) (optional): where the length in bytes is put
  * @mode: (out caller-allocates) (optional): where the frame mode is put
  *
@@ -96,6 +115,7 @@ gboolean loftan_device_stop_video_stream (LoftanDevice *self, GError **error);
 guint8 *loftan_device_get_depth_frame_raw (LoftanDevice *self, gsize *length, LoftanFrameMode *mode);
 /**
  * loftan_device_get_video_frame_raw:
+ * @self: a #LoftanDevice
  * @length: (out) (optional): where the length in bytes is put
  * @mode: (out caller-allocates) (optional): where the frame mode is put
  *
@@ -104,6 +124,7 @@ guint8 *loftan_device_get_depth_frame_raw (LoftanDevice *self, gsize *length, Lo
 guint8 *loftan_device_get_video_frame_raw (LoftanDevice *self, gsize *length, LoftanFrameMode *mode);
 /**
  * loftan_device_get_depth_frame_grayscale:
+ * @self: a #LoftanDevice
  * @length: (out) (optional): where the length in bytes is put
  * @mode: (out caller-allocates) (optional): where the frame mode is put
  *
@@ -114,6 +135,7 @@ guint8 *loftan_device_get_video_frame_raw (LoftanDevice *self, gsize *length, Lo
 guint8 *loftan_device_get_depth_frame_grayscale (LoftanDevice *self, gsize *length, LoftanFrameMode *mode);
 /**
  * loftan_device_get_video_frame_rgb:
+ * @self: a #LoftanDevice
  * @length: (out) (optional): where the length in bytes is put
  * @mode: (out caller-allocates) (optional): where the frame mode is put
  *
@@ -126,6 +148,8 @@ guint8 *loftan_device_get_video_frame_rgb (LoftanDevice *self, gsize *length, Lo
 
 /**
  * loftan_device_set_tilt_angle:
+ * @self: a #LoftanDevice
+ * @angle: the angle to move to, in degrees from the horizontal
  * @cancellable: (nullable): the cancellable, or NULL
  * @callback: (scope async) (nullable): called when done, or NULL
  * @user_data: (closure): the data handed to the callback
@@ -141,12 +165,18 @@ void loftan_device_set_tilt_angle (LoftanDevice *self, gdouble angle, GCancellab
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * loftan_device_set_tilt_angle_finish:
+ * @self: a #LoftanDevice
+ * @result: the #GAsyncResult given to the callback
  * @error: where the error is put, or NULL
+ *
+ * Returns: TRUE once the motor reached the angle
  */
 gboolean loftan_device_set_tilt_angle_finish (LoftanDevice *self, GAsyncResult *result, GError **error);
 
 /**
  * loftan_device_set_led:
+ * @self: a #LoftanDevice
+ * @led: the LED's colour or blinking, a freenect_led_options value
  * @cancellable: (nullable): the cancellable, or NULL
  * @callback: (scope async) (nullable): called when done, or NULL
  * @user_data: (closure): the data handed to the callback
@@ -157,12 +187,17 @@ void loftan_device_set_led (LoftanDevice *self, guint led, GCancellable *cancell
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * loftan_device_set_led_finish:
+ * @self: a #LoftanDevice
+ * @result: the #GAsyncResult given to the callback
  * @error: where the error is put, or NULL
+ *
+ * Returns: TRUE when the LED was set, FALSE with @error set
  */
 gboolean loftan_device_set_led_finish (LoftanDevice *self, GAsyncResult *result, GError **error);
 
 /**
  * loftan_device_get_tilt_angle:
+ * @self: a #LoftanDevice
  * @cancellable: (nullable): the cancellable, or NULL
  * @callback: (scope async): called when done
  * @user_data: (closure): the data handed to the callback
@@ -175,20 +210,28 @@ void loftan_device_get_tilt_angle (
     LoftanDevice *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * loftan_device_get_tilt_angle_finish:
+ * @self: a #LoftanDevice
+ * @result: the #GAsyncResult given to the callback
  * @error: where the error is put, or NULL
  *
  * Degrees; 0 on error.
+ *
+ * Returns: the motor's angle in degrees
  */
 gdouble loftan_device_get_tilt_angle_finish (LoftanDevice *self, GAsyncResult *result, GError **error);
 /**
  * loftan_device_get_tilt_angle_sync:
+ * @self: a #LoftanDevice
  * @cancellable: (nullable): the cancellable, or NULL
  * @error: where the error is put, or NULL
+ *
+ * Returns: the motor's angle in degrees, 0 on error
  */
 gdouble loftan_device_get_tilt_angle_sync (LoftanDevice *self, GCancellable *cancellable, GError **error);
 
 /**
  * loftan_device_get_accel:
+ * @self: a #LoftanDevice
  * @cancellable: (nullable): the cancellable, or NULL
  * @callback: (scope async): called when done
  * @user_data: (closure): the data handed to the callback
@@ -199,20 +242,27 @@ void loftan_device_get_accel (
     LoftanDevice *self, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * loftan_device_get_accel_finish:
+ * @self: a #LoftanDevice
  * @x: (out) (optional): where the count on the X axis is put
  * @y: (out) (optional): where the count on the Y axis is put
  * @z: (out) (optional): where the count on the Z axis is put
+ * @result: the #GAsyncResult given to the callback
  * @error: where the error is put, or NULL
+ *
+ * Returns: TRUE with the counts stored, FALSE with @error set
  */
 gboolean loftan_device_get_accel_finish (
     LoftanDevice *self, gdouble *x, gdouble *y, gdouble *z, GAsyncResult *result, GError **error);
 /**
  * loftan_device_get_accel_sync:
+ * @self: a #LoftanDevice
  * @x: (out) (optional): where the count on the X axis is put
  * @y: (out) (optional): where the count on the Y axis is put
  * @z: (out) (optional): where the count on the Z axis is put
  * @cancellable: (nullable): the cancellable, or NULL
  * @error: where the error is put, or NULL
+ *
+ * Returns: TRUE with the counts stored, FALSE with @error set
  */
 gboolean loftan_device_get_accel_sync (
     LoftanDevice *self, gdouble *x, gdouble *y, gdouble *z, GCancellable *cancellable, GError **error);

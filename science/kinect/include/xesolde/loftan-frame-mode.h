@@ -26,6 +26,7 @@ GType loftan_frame_mode_get_type (void) G_GNUC_CONST;
 
 /**
  * loftan_frame_mode_copy:
+ * @mode: a #LoftanFrameMode
  *
  * A new copy of @mode (free it with loftan_frame_mode_free).
  *
@@ -42,6 +43,8 @@ void loftan_frame_mode_free (LoftanFrameMode *mode);
 
 /**
  * loftan_frame_mode_set_from_native:
+ * @mode: the #LoftanFrameMode filled in
+ * @native: the frame mode the sensor's driver reports
  *
  * Fills @mode from @native; the native format goes into both format
  * fields. The native validity flag is not carried.
@@ -49,6 +52,7 @@ void loftan_frame_mode_free (LoftanFrameMode *mode);
 void loftan_frame_mode_set_from_native (LoftanFrameMode *mode, const freenect_frame_mode *native);
 /**
  * loftan_frame_mode_new_from_native:
+ * @native: the frame mode the sensor's driver reports
  *
  * A new frame mode filled from @native.
  *

@@ -9,6 +9,7 @@ G_BEGIN_DECLS
 
 /**
  * lomurr_context_new_sync:
+ * @device_type: the CL_DEVICE_TYPE_* mask of the devices wanted
  *
  * New contexts (unref them) for a device-type mask; NULL on failure with
  * the error in the last-error slot.
@@ -39,12 +40,27 @@ LomurrContext *lomurr_context_get_default_cpu_sync (void);
  */
 LomurrContext *lomurr_context_get_default_gpu_sync (void);
 
-/* The OpenCL handle, owned by @context (NULL for a bad one), and how many
- * devices it has. */
+/**
+ * lomurr_context_get_context:
+ * @context: a #LomurrContext
+ *
+ * The OpenCL handle, owned by @context (NULL for a bad one), and how many
+ * devices it has.
+ *
+ * Returns: the OpenCL context
+ */
 cl_context lomurr_context_get_context (LomurrContext *context);
+/**
+ * lomurr_context_get_num_devices:
+ * @context: a #LomurrContext
+ *
+ * Returns: the number of devices of the context
+ */
 guint lomurr_context_get_num_devices (LomurrContext *context);
 /**
  * lomurr_context_get_device_by_index:
+ * @context: a #LomurrContext
+ * @index: the device's position, below the number of devices
  *
  * A new device object (unref it) for the device at @index.
  *

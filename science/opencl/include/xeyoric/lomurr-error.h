@@ -20,8 +20,15 @@ GQuark lomurr_error_quark (void);
  * in @error and returns TRUE.
  */
 gboolean lomurr_error_check_opencl (cl_int code, GError **error);
-/* Clears the last-error slot; for a nonzero @code stores its error there
- * and returns TRUE. */
+/**
+ * lomurr_error_check_opencl_internal:
+ * @code: the OpenCL status
+ *
+ * Clears the last-error slot; for a nonzero @code stores its error there
+ * and returns TRUE.
+ *
+ * Returns: TRUE for a failure, FALSE for CL_SUCCESS
+ */
 gboolean lomurr_error_check_opencl_internal (cl_int code);
 /**
  * lomurr_error_prepare:

@@ -73,12 +73,24 @@ extern const double PN[63][4];
 /* Delta-T in seconds for the years 1999 to 2017. */
 extern const double DT2[19];
 
-/* Reduces an angle to [0, 360) or to (-180, 180]. */
+/**
+ * wrapDegrees360:
+ * @angle: an angle in degrees
+ *
+ * Reduces @angle to [0, 360).
+ */
 double wrapDegrees360 (double angle);
+/**
+ * wrapDegrees180:
+ * @angle: an angle in degrees
+ *
+ * Reduces @angle to (-180, 180].
+ */
 double wrapDegrees180 (double angle);
 
 /**
  * sunCoordinates:
+ * @jd: the Julian ephemeris day
  * @dec: (out) (optional): where the dec is put
  * @ra: (out) (optional): where the ra is put
  * @sid: (out) (optional): where the sid is put
@@ -95,6 +107,8 @@ void sunCoordinates (double jd, double *dec, double *ra, double *sid, double *rs
 
 /**
  * getJulianDay:
+ * @date: the Gregorian date
+ * @gmtDiff: the zone's offset from Greenwich, in hours, east positive
  *
  * The Julian ephemeris day of local midnight of @date in a zone
  * @gmtDiff hours east of Greenwich.
@@ -103,6 +117,10 @@ double getJulianDay (const CivilDate *date, double gmtDiff);
 
 /**
  * getAstroValuesByDay:
+ * @jd: the Julian ephemeris day of the middle day, as getJulianDay() gives it
+ * @loc: the place of the topocentric values
+ * @cache: the geocentric values of the three days, kept between calls (normally &astroCache)
+ * @top: the record that receives the topocentric values
  *
  * Brings @cache to the days @jd-1, @jd and @jd+1 (reusing what it holds)
  * and fills @top with the topocentric values for @loc.
@@ -113,14 +131,20 @@ void getAstroValuesByDay (double jd, const GeoPosition *loc, SunEphemeris *cache
  * and setting are 99 when the sun does not rise or set that day. */
 /**
  * getTransit:
+ * @lon: the longitude in decimal degrees, east positive
+ * @top: the topocentric values of the day, from getAstroValuesByDay()
  */
 double getTransit (double lon, const SunEphemeris *top);
 /**
  * getSunrise:
+ * @loc: the place; its pressure and temperature correct the refraction
+ * @top: the topocentric values of the day, from getAstroValuesByDay()
  */
 double getSunrise (const GeoPosition *loc, const SunEphemeris *top);
 /**
  * getSunset:
+ * @loc: the place; its pressure and temperature correct the refraction
+ * @top: the topocentric values of the day, from getAstroValuesByDay()
  */
 double getSunset (const GeoPosition *loc, const SunEphemeris *top);
 

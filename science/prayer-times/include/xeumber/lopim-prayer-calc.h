@@ -41,6 +41,10 @@ typedef struct {
 
 /**
  * getPrayerTimes:
+ * @loc: the place
+ * @conf: the calculation method's settings
+ * @date: the Gregorian date
+ * @pt: an array of six times to fill
  *
  * The day's six times, in the order Fajr, Shurooq, Dhuhr, Asr, Maghrib,
  * Ishaa, into @pt[6].
@@ -50,20 +54,34 @@ void getPrayerTimes (
 /* Imsaak of @date, of the day after @date, and Fajr of the day after. */
 /**
  * getImsaak:
+ * @loc: the place
+ * @conf: the calculation method's settings
+ * @date: the Gregorian date
+ * @pt: the time to fill
  */
 void getImsaak (const GeoPosition *loc, const PrayerSettings *conf, const CivilDate *date, PrayerTime *pt);
 /**
  * getNextDayImsaak:
+ * @loc: the place
+ * @conf: the calculation method's settings
+ * @date: the Gregorian date before the day of the time
+ * @pt: the time to fill
  */
 void getNextDayImsaak (
     const GeoPosition *loc, const PrayerSettings *conf, const CivilDate *date, PrayerTime *pt);
 /**
  * getNextDayFajr:
+ * @loc: the place
+ * @conf: the calculation method's settings
+ * @date: the Gregorian date before the day of the time
+ * @pt: the time to fill
  */
 void getNextDayFajr (
     const GeoPosition *loc, const PrayerSettings *conf, const CivilDate *date, PrayerTime *pt);
 /**
  * getMethod:
+ * @n: the LopimMethod value of the method
+ * @conf: the settings to fill
  *
  * Fills @conf with predefined method @n (a LopimMethod value); an unknown
  * number sets only the settings common to all methods.
@@ -71,17 +89,26 @@ void getNextDayFajr (
 void getMethod (int n, PrayerSettings *conf);
 /**
  * getNorthQibla:
+ * @loc: the place
  *
  * The Qibla direction in degrees from north, -180 to 180, counted
  * positive towards the west (London, towards the south-east, is about
  * -119).
  */
 double getNorthQibla (const GeoPosition *loc);
-/* Degrees, minutes and seconds to decimal degrees; S and W (either case)
- * give a negative value. */
+/**
+ * dms2Decimal:
+ * @deg: whole degrees
+ * @min: minutes of arc
+ * @sec: seconds of arc
+ * @dir: the direction letter: 'S' and 'W' (either case) give a negative value, any other a positive one
+ *
+ * Degrees, minutes and seconds to decimal degrees; S and W (either case) give a negative value.
+ */
 double dms2Decimal (int deg, int min, double sec, char dir);
 /**
  * decimal2Dms:
+ * @decimal: an angle in decimal degrees
  * @deg: (out): where the deg is put
  * @min: (out): where the min is put
  * @sec: (out): where the sec is put
@@ -89,8 +116,14 @@ double dms2Decimal (int deg, int min, double sec, char dir);
  * Decimal degrees to whole degrees and minutes (toward zero) and seconds.
  */
 void decimal2Dms (double decimal, int *deg, int *min, double *sec);
-/* The day within the Gregorian year (1 January is 1); 0 for a month
- * outside 1 to 12. */
+/**
+ * getDayofYear:
+ * @year: the Gregorian year
+ * @month: the month, 1 to 12
+ * @day: the day of the month
+ *
+ * The day within the Gregorian year (1 January is 1); 0 for a month outside 1 to 12.
+ */
 int getDayofYear (int year, int month, int day);
 
 G_END_DECLS

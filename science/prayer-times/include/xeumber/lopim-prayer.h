@@ -106,12 +106,30 @@ GType lopim_prayer_get_type (void) G_GNUC_CONST;
  * Returns: (transfer full): the new prayer
  */
 LopimPrayer *lopim_prayer_new (void);
-/* Applies predefined method @method (a LopimMethod value). */
+/**
+ * lopim_prayer_setMethod:
+ * @prayer: a #LopimPrayer
+ * @method: the LopimMethod value of the method
+ *
+ * Applies predefined method @method (a LopimMethod value).
+ */
 void lopim_prayer_setMethod (LopimPrayer *prayer, int method);
+/**
+ * lopim_prayer_setLocation:
+ * @prayer: a #LopimPrayer
+ * @degree_long: the longitude in decimal degrees, east positive
+ * @degree_lat: the latitude in decimal degrees, north positive
+ * @gmt_diff: the zone's offset from Greenwich at regular time, in hours
+ * @dst: the hours added for daylight saving time, 0 when unused
+ *
+ * Sets the place the times are computed for.
+ */
 void lopim_prayer_setLocation (
     LopimPrayer *prayer, double degree_long, double degree_lat, double gmt_diff, int dst);
 /**
  * lopim_prayer_getPrayerTimes:
+ * @prayer: a #LopimPrayer
+ * @date: a valid Gregorian date
  *
  * The times of @date as a new list of six new local GDateTime values
  * (Fajr, Shurooq, Dhuhr, Asr, Maghrib, Ishaa); a time that does not occur
@@ -124,10 +142,18 @@ GList *lopim_prayer_getPrayerTimes (LopimPrayer *prayer, const GDate *date);
 /* The next day's Fajr, dated @date; NULL when it does not occur. */
 /**
  * lopim_prayer_getNextDayFajr:
+ * @prayer: a #LopimPrayer
+ * @date: a valid Gregorian date, the day before the Fajr
  *
  * Returns: (transfer full) (nullable): the time, or NULL
  */
 GDateTime *lopim_prayer_getNextDayFajr (LopimPrayer *prayer, const GDate *date);
+/**
+ * lopim_prayer_getNorthQibla:
+ * @prayer: a #LopimPrayer
+ *
+ * The Qibla direction of the place, as getNorthQibla() gives it.
+ */
 double lopim_prayer_getNorthQibla (LopimPrayer *prayer);
 
 /* The Hijri conversions of lopim-hijri.h for GDate values: each returns a
@@ -136,30 +162,46 @@ double lopim_prayer_getNorthQibla (LopimPrayer *prayer);
  * day the Gregorian month of the same number does not have). */
 /**
  * lopim_h_date:
+ * @day: the Gregorian day of the month
+ * @month: the Gregorian month, 1 to 12
+ * @year: the Gregorian year
  *
  * Returns: (transfer full) (nullable): the date, or NULL
  */
 GDate *lopim_h_date (int day, int month, int year);
 /**
  * lopim_g_date:
+ * @day: the day of the month of the arithmetic Hijri calendar
+ * @month: the Hijri month, 1 to 12
+ * @year: the Hijri year
  *
  * Returns: (transfer full) (nullable): the date, or NULL
  */
 GDate *lopim_g_date (int day, int month, int year);
 /**
  * lopim_G2H:
+ * @day: the Gregorian day of the month
+ * @month: the Gregorian month, 1 to 12
+ * @year: the Gregorian year
  *
  * Returns: (transfer full) (nullable): the date, or NULL
  */
 GDate *lopim_G2H (int day, int month, int year);
 /**
  * lopim_H2G:
+ * @day: the Umm al-Qura day of the month
+ * @month: the Umm al-Qura month
+ * @year: the Umm al-Qura year
  *
  * Returns: (transfer full) (nullable): the date, or NULL
  */
 GDate *lopim_H2G (int day, int month, int year);
 /**
  * lopim_HijriGreg:
+ * @date: the date to convert, its day, month and year read as the calendar that @second and @third
+ *   choose
+ * @second: with @third, the choice of conversion
+ * @third: with @second, the choice of conversion
  *
  * Converts @date: with @second and @third non-zero Umm al-Qura Hijri to
  * Gregorian; @second alone arithmetic Gregorian to Hijri; @third alone

@@ -30,6 +30,7 @@ struct _LoquetByteStreamClass {
 GType loquet_byte_stream_get_type (void) G_GNUC_CONST;
 /**
  * loquet_byte_stream_new:
+ * @serial_connection: the connection the stream reads and writes
  *
  * Keeps a reference to @serial_connection for the stream's life.
  *
@@ -38,6 +39,7 @@ GType loquet_byte_stream_get_type (void) G_GNUC_CONST;
 LoquetByteStream *loquet_byte_stream_new (LoquetSerialConnection *serial_connection);
 /**
  * loquet_byte_stream_construct: (skip)
+ * @object_type: the GType to make, LOQUET_TYPE_BYTE_STREAM or a subclass
  * @serial_connection: the connection the stream reads and writes
  *
  * C only: a subclass made in Python chains up to the parent's init
@@ -46,10 +48,16 @@ LoquetByteStream *loquet_byte_stream_new (LoquetSerialConnection *serial_connect
  * Returns: (transfer full): a new byte stream of type @object_type
  */
 LoquetByteStream *loquet_byte_stream_construct (GType object_type, LoquetSerialConnection *serial_connection);
-/* The first byte of the last group delivered (0 before the first). */
+/**
+ * loquet_byte_stream_read_byte:
+ * @self: a #LoquetByteStream
+ *
+ * The first byte of the last group delivered (0 before the first).
+ */
 guint8 loquet_byte_stream_read_byte (LoquetByteStream *self);
 /**
  * loquet_byte_stream_read_bytes:
+ * @self: a #LoquetByteStream
  * @length: (out) (optional): where the length is put
  *
  * A copy of the last group delivered (g_free it), its length in *length;
@@ -58,16 +66,42 @@ guint8 loquet_byte_stream_read_byte (LoquetByteStream *self);
  * Returns: (transfer full) (nullable) (array length=length): a copy of the bytes
  */
 guint8 *loquet_byte_stream_read_bytes (LoquetByteStream *self, gsize *length);
+/**
+ * loquet_byte_stream_write_byte:
+ * @self: a #LoquetByteStream
+ * @byte: the byte to write to the connection
+ *
+ * Writes one byte to the connection; nothing without a connection.
+ */
 void loquet_byte_stream_write_byte (LoquetByteStream *self, guint8 byte);
 /**
  * loquet_byte_stream_write_bytes:
+ * @self: a #LoquetByteStream
  * @data: (array length=length): the bytes
+ * @length: the number of bytes at @data
  */
 void loquet_byte_stream_write_bytes (LoquetByteStream *self, const guint8 *data, gsize length);
-/* Delivers the bytes buffered so far as a group, if there are any. */
+/**
+ * loquet_byte_stream_flush_buffer:
+ * @self: a #LoquetByteStream
+ *
+ * Delivers the bytes buffered so far as a group, if there are any.
+ */
 void loquet_byte_stream_flush_buffer (LoquetByteStream *self);
-/* The group size; 1 delivers every byte, 0 or less only on a flush. */
+/**
+ * loquet_byte_stream_get_read_length:
+ * @self: a #LoquetByteStream
+ *
+ * The group size; 1 delivers every byte, 0 or less only on a flush.
+ */
 gint loquet_byte_stream_get_read_length (LoquetByteStream *self);
+/**
+ * loquet_byte_stream_set_read_length:
+ * @self: a #LoquetByteStream
+ * @read_length: the bytes of a group; 1 delivers every byte, 0 or less only on a flush
+ *
+ * Sets the group size, notifying "read-length".
+ */
 void loquet_byte_stream_set_read_length (LoquetByteStream *self, gint read_length);
 
 G_END_DECLS

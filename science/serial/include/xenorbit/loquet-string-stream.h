@@ -31,6 +31,7 @@ struct _LoquetStringStreamClass {
 GType loquet_string_stream_get_type (void) G_GNUC_CONST;
 /**
  * loquet_string_stream_new:
+ * @serial_connection: the connection the stream reads and writes
  *
  * Keeps a reference to @serial_connection for the stream's life.
  *
@@ -39,6 +40,7 @@ GType loquet_string_stream_get_type (void) G_GNUC_CONST;
 LoquetStringStream *loquet_string_stream_new (LoquetSerialConnection *serial_connection);
 /**
  * loquet_string_stream_construct: (skip)
+ * @object_type: the GType to make, LOQUET_TYPE_STRING_STREAM or a subclass
  * @serial_connection: the connection the stream reads and writes
  *
  * C only: a subclass made in Python chains up to the parent's init
@@ -50,6 +52,7 @@ LoquetStringStream *loquet_string_stream_construct (
     GType object_type, LoquetSerialConnection *serial_connection);
 /**
  * loquet_string_stream_read_line:
+ * @self: a #LoquetStringStream
  *
  * A copy of the last line delivered (g_free it), NULL before the first.
  *
@@ -58,6 +61,8 @@ LoquetStringStream *loquet_string_stream_construct (
 gchar *loquet_string_stream_read_line (LoquetStringStream *self);
 /**
  * loquet_string_stream_write_line:
+ * @self: a #LoquetStringStream
+ * @line: the line to write, without its line end
  *
  * Writes @line and the write line end (a zero byte when none is set);
  * nothing for an empty line or a closed connection.
@@ -65,6 +70,7 @@ gchar *loquet_string_stream_read_line (LoquetStringStream *self);
 void loquet_string_stream_write_line (LoquetStringStream *self, const gchar *line);
 /**
  * loquet_string_stream_get_read_line_end:
+ * @self: a #LoquetStringStream
  *
  * The line ends are owned by the stream; the setters copy.
  *
@@ -73,17 +79,20 @@ void loquet_string_stream_write_line (LoquetStringStream *self, const gchar *lin
 const gchar *loquet_string_stream_get_read_line_end (LoquetStringStream *self);
 /**
  * loquet_string_stream_set_read_line_end:
+ * @self: a #LoquetStringStream
  * @read_line_end: (nullable): the new read line end, or NULL
  */
 void loquet_string_stream_set_read_line_end (LoquetStringStream *self, const gchar *read_line_end);
 /**
  * loquet_string_stream_get_write_line_end:
+ * @self: a #LoquetStringStream
  *
  * Returns: (transfer none) (nullable): the write line end, NULL when none is set
  */
 const gchar *loquet_string_stream_get_write_line_end (LoquetStringStream *self);
 /**
  * loquet_string_stream_set_write_line_end:
+ * @self: a #LoquetStringStream
  * @write_line_end: (nullable): the new write line end, or NULL
  */
 void loquet_string_stream_set_write_line_end (LoquetStringStream *self, const gchar *write_line_end);

@@ -37,6 +37,7 @@ GType loquet_win_serial_connection_get_type (void) G_GNUC_CONST;
 LoquetWinSerialConnection *loquet_win_serial_connection_new (void);
 /**
  * loquet_win_serial_connection_construct:
+ * @object_type: the GType to make, LOQUET_TYPE_WIN_SERIAL_CONNECTION or a subclass
  *
  * Returns: (transfer full): a new connection of type @object_type
  */

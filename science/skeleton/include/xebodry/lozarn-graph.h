@@ -46,6 +46,11 @@ struct _LozarnLabel {
 
 /**
  * make_graph:
+ * @self: the tracker, whose parameters and node matrix are used
+ * @buffer: the reduced depth image, @width x @height depths in millimetres row by row, 0 where there is
+ *   no depth
+ * @width: the reduced image's width in cells
+ * @height: the reduced image's height in cells
  * @label_list: (out) (transfer full) (element-type LozarnLabel): where the component list is put
  * @main_component: (out) (optional) (transfer none) (nullable): where the main component is put
  *
@@ -63,6 +68,10 @@ GList *make_graph (LozarnSkeleton *self, const guint16 *buffer, guint width, gui
 /**
  * get_main_component:
  * @node_list: (element-type LozarnNode): the nodes
+ * @x: the focus point's x, in millimetres
+ * @y: the focus point's y, in millimetres
+ * @z: the focus point's depth, in millimetres
+ * @torso_minimum: the normalized size a component must exceed
  *
  * The component of the node nearest (x, y, z) among the components whose
  * normalized size is above @torso_minimum, or NULL.
@@ -74,6 +83,12 @@ LozarnLabel *get_main_component (GList *node_list, gint x, gint y, gint z, gfloa
  * join_components_to_main:
  * @node_list: (transfer full) (element-type LozarnNode): the nodes, taken over
  * @label_list: (inout) (transfer full) (element-type LozarnLabel): the component list, updated
+ * @main_label: the main component
+ * @node_matrix: the tracker's node matrix, @width cells a row
+ * @width: the reduced image's width in cells
+ * @distance_threshold: in millimetres, how far above the main component's depth a component may reach
+ *   and how far apart in x and y the joined nodes may be
+ * @hands_minimum_distance: in millimetres, how far apart in depth the joined nodes may be
  *
  * Joins every other component near enough to @main_label by an edge
  * between its bridge and target nodes and removes the others with their
@@ -100,6 +115,7 @@ LozarnNode *get_centroid (GList *node_list, LozarnLabel *main_label);
  * the nodes. */
 /**
  * new_label:
+ * @index: the component's number
  *
  * Returns: (transfer full): the new component
  */
@@ -117,12 +133,15 @@ void free_label (LozarnLabel *label);
 void clean_labels (GList *labels);
 /**
  * label_find:
+ * @label: a component
  *
  * Returns: (transfer none): the root of the component
  */
 LozarnLabel *label_find (LozarnLabel *label);
 /**
  * label_union:
+ * @a: a component
+ * @b: another component
  *
  * Unites the components of @a and @b: the root with the lower index
  * becomes the parent of the other root.
@@ -132,6 +151,7 @@ void label_union (LozarnLabel *a, LozarnLabel *b);
 /**
  * free_node:
  * @node: (transfer full) (nullable): the node, or NULL
+ * @unlink_nodes: whether to take @node out of its neighbours' lists first
  *
  * Frees @node, first taking it out of its neighbours' lists when
  * @unlink_nodes.
@@ -148,6 +168,8 @@ void clean_nodes (GList *nodes);
  * remove_nodes_with_label:
  * @node_list: (transfer full) (element-type LozarnNode): the nodes, taken over
  * @node_matrix: (nullable): the node matrix, or NULL
+ * @width: the columns of @node_matrix
+ * @label: the component whose nodes are removed
  *
  * Removes the nodes of @label from @node_list and from @node_matrix
  * (@width columns), unlinking them from their neighbours; returns the new
@@ -159,6 +181,8 @@ GList *remove_nodes_with_label (GList *node_list, LozarnNode **node_matrix, guin
 
 /**
  * get_distance:
+ * @a: a node
+ * @b: another node
  *
  * The integer part of the distance in millimetres.
  */
@@ -166,6 +190,9 @@ gint get_distance (LozarnNode *a, LozarnNode *b);
 /**
  * get_closest_node:
  * @node_list: (element-type LozarnNode): the nodes
+ * @x: the point's x, in millimetres
+ * @y: the point's y, in millimetres
+ * @z: the point's depth, in millimetres
  *
  * The node of @node_list nearest (x, y, z); the first wins ties.
  *
@@ -175,6 +202,7 @@ LozarnNode *get_closest_node (GList *node_list, gint x, gint y, gint z);
 /**
  * get_closest_node_to_joint:
  * @node_list: (element-type LozarnNode): the nodes
+ * @joint: the joint whose position is compared
  * @distance: (out) (optional): where the distance is put
  *
  * The node of @node_list nearest @joint, its distance in @distance.
@@ -185,6 +213,9 @@ LozarnNode *get_closest_node_to_joint (GList *node_list, LozarnJoint *joint, gin
 /**
  * get_closest_torso_node:
  * @node_list: (element-type LozarnNode): the nodes
+ * @from: the node whose x and y are looked from; nodes above it are left out
+ * @head: the head's node; nodes nearer to the camera than it are left out
+ * @z: the depth looked from, in millimetres
  *
  * The node nearest (from->x, from->y, z) among those not nearer to the
  * camera than @head and not above @from; NULL when there is none.
@@ -195,6 +226,9 @@ LozarnNode *get_closest_torso_node (GList *node_list, LozarnNode *from, LozarnNo
 /**
  * set_joint_from_node:
  * @joint: (inout) (transfer full): the joint to replace
+ * @node: the node the joint is put at
+ * @id: the joint's LozarnJointId
+ * @reduction: the factor the image was reduced by
  *
  * Replaces *@joint by a new joint @id at @node, with screen coordinates
  * scaled back by @reduction.
@@ -203,6 +237,7 @@ void set_joint_from_node (LozarnJoint **joint, LozarnNode *node, gint id, guint 
 
 /**
  * create_new_dist_matrix:
+ * @size: the number of distances
  *
  * A new matrix of @size distances, all -1 (g_free it).
  *
@@ -212,7 +247,11 @@ gint *create_new_dist_matrix (guint size);
 /**
  * dijkstra_to:
  * @node_list: (element-type LozarnNode): the nodes
+ * @source: the node the paths start from
  * @target: (nullable): the node to stop at, or NULL
+ * @width: the reduced image's width in cells
+ * @height: the reduced image's height in cells
+ * @distances: the @width x @height distances filled, in millimetres along the graph's edges
  * @previous: (nullable): the array of previous nodes, or NULL
  *
  * Shortest paths from @source over @node_list into @distances (and, when
@@ -227,6 +266,12 @@ gboolean dijkstra_to (GList *node_list, LozarnNode *source, LozarnNode *target, 
  * @height cells. */
 /**
  * convert_screen_coords_to_mm:
+ * @width: the reduced image's width in cells
+ * @height: the reduced image's height in cells
+ * @reduction: the factor the image was reduced by
+ * @i: the cell's column
+ * @j: the cell's row
+ * @z: the depth, in millimetres
  * @x: (out) (optional): where the x is put
  * @y: (out) (optional): where the y is put
  */
@@ -234,6 +279,12 @@ void convert_screen_coords_to_mm (
     guint width, guint height, guint reduction, gint i, gint j, gint z, gint *x, gint *y);
 /**
  * convert_mm_to_screen_coords:
+ * @width: the reduced image's width in cells
+ * @height: the reduced image's height in cells
+ * @reduction: the factor the image was reduced by
+ * @x: the x, in millimetres
+ * @y: the y, in millimetres
+ * @z: the depth, in millimetres; at 10 both outputs are 0
  * @i: (out) (optional): where the i is put
  * @j: (out) (optional): where the j is put
  */
@@ -242,6 +293,7 @@ void convert_mm_to_screen_coords (
 
 /**
  * smooth_joints:
+ * @self: the tracker, whose smoothing state is used and updated
  * @joints: (transfer full) (nullable): the frame's joints, or NULL
  *
  * Smooths the frame's joints (taking @joints, which may be NULL) with the
@@ -252,6 +304,7 @@ void convert_mm_to_screen_coords (
 LozarnJointList smooth_joints (LozarnSkeleton *self, LozarnJointList joints);
 /**
  * reset_joints_persistency_counter:
+ * @self: a #LozarnSkeleton
  *
  * Sets every joint's persistency counter to "joints-persistency".
  */
@@ -262,30 +315,42 @@ void reset_joints_persistency_counter (LozarnSkeleton *self);
 typedef struct _LozarnPQueue LozarnPQueue;
 /**
  * pqueue_new:
+ * @size: the most nodes the queue holds
+ * @width: the width of the nodes' image in cells
+ * @height: the height of the nodes' image in cells
  *
  * Returns: (transfer full): the new queue
  */
 LozarnPQueue *pqueue_new (guint size, guint width, guint height);
 /**
  * pqueue_insert:
+ * @queue: a #LozarnPQueue
+ * @node: a node of the image that is not in the queue
+ * @key: the node's key
  */
 void pqueue_insert (LozarnPQueue *queue, LozarnNode *node, guint key);
 /**
  * pqueue_pop_minimum:
+ * @queue: a #LozarnPQueue
  *
  * Returns: (transfer none) (nullable): the node, or NULL when empty
  */
 LozarnNode *pqueue_pop_minimum (LozarnPQueue *queue);
 /**
  * pqueue_delete:
+ * @queue: a #LozarnPQueue
+ * @node: the node to take out; nothing when it is not in the queue
  */
 void pqueue_delete (LozarnPQueue *queue, LozarnNode *node);
 /**
  * pqueue_has_element:
+ * @queue: a #LozarnPQueue
+ * @node: a node
  */
 gboolean pqueue_has_element (LozarnPQueue *queue, LozarnNode *node);
 /**
  * pqueue_is_empty:
+ * @queue: a #LozarnPQueue
  */
 gboolean pqueue_is_empty (LozarnPQueue *queue);
 /**

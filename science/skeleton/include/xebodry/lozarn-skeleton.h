@@ -53,6 +53,8 @@ typedef LozarnJoint **LozarnJointList;
 LozarnJointList lozarn_joint_list_new (void);
 /**
  * lozarn_joint_list_get_joint:
+ * @list: a joint list
+ * @id: the joint's id, 0 to 6
  *
  * The joint of @id, owned by the list, or NULL.
  *
@@ -88,16 +90,29 @@ LozarnSkeleton *lozarn_skeleton_new (void);
  * as the person. */
 /**
  * lozarn_skeleton_get_focus_point:
+ * @self: a #LozarnSkeleton
  * @x: (out) (optional): where the x is put
  * @y: (out) (optional): where the y is put
  * @z: (out) (optional): where the z is put
  */
 void lozarn_skeleton_get_focus_point (LozarnSkeleton *self, gint *x, gint *y, gint *z);
+/**
+ * lozarn_skeleton_set_focus_point:
+ * @self: a #LozarnSkeleton
+ * @x: the point's x, in millimetres
+ * @y: the point's y, in millimetres
+ * @z: the point's depth, in millimetres
+ *
+ * Sets the point whose nearest component is taken as the person.
+ */
 void lozarn_skeleton_set_focus_point (LozarnSkeleton *self, gint x, gint y, gint z);
 
 /**
  * lozarn_skeleton_track_joints_sync:
+ * @self: a #LozarnSkeleton
  * @buffer: (array): the depth values
+ * @width: the reduced frame's width in cells
+ * @height: the reduced frame's height in cells
  * @cancellable: (nullable): a cancellable, or NULL
  * @error: where the error is put
  *
@@ -116,13 +131,20 @@ LozarnJointList lozarn_skeleton_track_joints_sync (LozarnSkeleton *self, guint16
  * time per tracker. */
 /**
  * lozarn_skeleton_track_joints: (skip)
+ * @self: a #LozarnSkeleton
+ * @buffer: the depth values, as lozarn_skeleton_track_joints_sync() reads them
+ * @width: the reduced frame's width in cells
+ * @height: the reduced frame's height in cells
  * @cancellable: (nullable): a cancellable, or NULL
  * @callback: (scope async) (nullable): called with the joints, or NULL
+ * @user_data: passed to @callback
  */
 void lozarn_skeleton_track_joints (LozarnSkeleton *self, guint16 *buffer, guint width, guint height,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * lozarn_skeleton_track_joints_finish:
+ * @self: a #LozarnSkeleton
+ * @result: the result @callback was given
  * @error: where the error is put
  *
  * Returns: (transfer full) (nullable): the joint list, or NULL

@@ -40,9 +40,35 @@ LonbirConfiguration *lonbir_configuration_new (void);
 /* What a read stores once the input has ended, and whether the debug
  * instruction calls the interpreter's debug handler; a change notifies its
  * property. */
+/**
+ * lonbir_configuration_set_on_eof_action:
+ * @self: a #LonbirConfiguration
+ * @action: what a read stores once the input has ended
+ *
+ * Sets what a read stores once the input has ended, notifying "on-eof-action".
+ */
 void lonbir_configuration_set_on_eof_action (LonbirConfiguration *self, LonbirOnEOFAction action);
+/**
+ * lonbir_configuration_get_on_eof_action:
+ * @self: a #LonbirConfiguration
+ *
+ * What a read stores once the input has ended.
+ */
 LonbirOnEOFAction lonbir_configuration_get_on_eof_action (LonbirConfiguration *self);
+/**
+ * lonbir_configuration_set_debug_is_enabled:
+ * @self: a #LonbirConfiguration
+ * @enabled: TRUE to have the debug instruction call the interpreter's debug handler, FALSE to ignore it
+ *
+ * Sets whether the debug instruction is obeyed, notifying "debug-is-enabled".
+ */
 void lonbir_configuration_set_debug_is_enabled (LonbirConfiguration *self, gboolean enabled);
+/**
+ * lonbir_configuration_get_debug_is_enabled:
+ * @self: a #LonbirConfiguration
+ *
+ * Whether the debug instruction calls the interpreter's debug handler.
+ */
 gboolean lonbir_configuration_get_debug_is_enabled (LonbirConfiguration *self);
 
 G_END_DECLS

@@ -34,13 +34,39 @@ GType lonbir_instruction_get_type (void) G_GNUC_CONST;
  * Returns: (transfer full): a new instruction
  */
 LonbirInstruction *lonbir_instruction_new (void);
+/**
+ * lonbir_instruction_set_value:
+ * @self: a #LonbirInstruction
+ * @value: one of the LonbirInstructionValue codes
+ *
+ * Sets what the instruction does.
+ */
 void lonbir_instruction_set_value (LonbirInstruction *self, LonbirInstructionValue value);
+/**
+ * lonbir_instruction_get_value:
+ * @self: a #LonbirInstruction
+ *
+ * What the instruction does.
+ */
 LonbirInstructionValue lonbir_instruction_get_value (LonbirInstruction *self);
-/* @quantity runs from 1 to G_MAXINT - 1; the getter gives -1 on failure. */
+/**
+ * lonbir_instruction_set_quantity:
+ * @self: a #LonbirInstruction
+ * @quantity: how many times the instruction is repeated, 1 to G_MAXINT - 1
+ *
+ * Sets how many times the instruction is repeated, notifying "quantity".
+ */
 void lonbir_instruction_set_quantity (LonbirInstruction *self, gint quantity);
+/**
+ * lonbir_instruction_get_quantity:
+ * @self: a #LonbirInstruction
+ *
+ * How many times the instruction is repeated; -1 on failure.
+ */
 gint lonbir_instruction_get_quantity (LonbirInstruction *self);
 /**
  * lonbir_instruction_set_next:
+ * @self: a #LonbirInstruction
  * @next: (nullable): the next instruction, or NULL
  *
  * The setters keep a reference to the new instruction (or NULL) and drop
@@ -49,17 +75,20 @@ gint lonbir_instruction_get_quantity (LonbirInstruction *self);
 void lonbir_instruction_set_next (LonbirInstruction *self, LonbirInstruction *next);
 /**
  * lonbir_instruction_get_next:
+ * @self: a #LonbirInstruction
  *
  * Returns: (transfer full) (nullable): the next instruction
  */
 LonbirInstruction *lonbir_instruction_get_next (LonbirInstruction *self);
 /**
  * lonbir_instruction_set_loop:
+ * @self: a #LonbirInstruction
  * @loop: (nullable): the instruction of the loop, or NULL
  */
 void lonbir_instruction_set_loop (LonbirInstruction *self, LonbirInstruction *loop);
 /**
  * lonbir_instruction_get_loop:
+ * @self: a #LonbirInstruction
  *
  * Returns: (transfer full) (nullable): the instruction of the loop
  */

@@ -51,6 +51,8 @@ LonbirInterpreter *lonbir_interpreter_new (void);
 GType lonbir_interpreter_get_type (void) G_GNUC_CONST;
 /**
  * lonbir_interpreter_set_configuration:
+ * @self: a #LonbirInterpreter
+ * @configuration: the configuration to run with (referenced)
  *
  * The setters keep a reference and drop the old object; the getters return
  * a new reference.
@@ -58,32 +60,40 @@ GType lonbir_interpreter_get_type (void) G_GNUC_CONST;
 void lonbir_interpreter_set_configuration (LonbirInterpreter *self, LonbirConfiguration *configuration);
 /**
  * lonbir_interpreter_get_configuration:
+ * @self: a #LonbirInterpreter
  *
  * Returns: (transfer full): the configuration
  */
 LonbirConfiguration *lonbir_interpreter_get_configuration (LonbirInterpreter *self);
 /**
  * lonbir_interpreter_set_program:
+ * @self: a #LonbirInterpreter
+ * @program: the program to run (referenced)
  */
 void lonbir_interpreter_set_program (LonbirInterpreter *self, LonbirProgram *program);
 /**
  * lonbir_interpreter_get_program:
+ * @self: a #LonbirInterpreter
  *
  * Returns: (transfer full): the program
  */
 LonbirProgram *lonbir_interpreter_get_program (LonbirInterpreter *self);
 /**
  * lonbir_interpreter_set_tape:
+ * @self: a #LonbirInterpreter
+ * @tape: the tape to run on (referenced)
  */
 void lonbir_interpreter_set_tape (LonbirInterpreter *self, LonbirTape *tape);
 /**
  * lonbir_interpreter_get_tape:
+ * @self: a #LonbirInterpreter
  *
  * Returns: (transfer full): the tape
  */
 LonbirTape *lonbir_interpreter_get_tape (LonbirInterpreter *self);
 /**
  * lonbir_interpreter_set_input_handler:
+ * @self: a #LonbirInterpreter
  * @handler: (nullable) (scope notified): the input handler, or NULL for the default one
  * @user_data: (closure): the data handed to @handler
  *
@@ -93,6 +103,7 @@ void lonbir_interpreter_set_input_handler (
     LonbirInterpreter *self, LonbirInputHandler handler, gpointer user_data);
 /**
  * lonbir_interpreter_set_output_handler:
+ * @self: a #LonbirInterpreter
  * @handler: (nullable) (scope notified): the output handler, or NULL for the default one
  * @user_data: (closure): the data handed to @handler
  */
@@ -100,6 +111,7 @@ void lonbir_interpreter_set_output_handler (
     LonbirInterpreter *self, LonbirOutputHandler handler, gpointer user_data);
 /**
  * lonbir_interpreter_set_debug_handler:
+ * @self: a #LonbirInterpreter
  * @handler: (nullable) (scope notified): the debug handler, or NULL for the default one
  * @user_data: (closure): the data handed to @handler
  */
@@ -107,6 +119,7 @@ void lonbir_interpreter_set_debug_handler (
     LonbirInterpreter *self, LonbirDebugHandler handler, gpointer user_data);
 /**
  * lonbir_interpreter_feed:
+ * @self: a #LonbirInterpreter
  * @text: (nullable): the text, or NULL
  *
  * Makes a copy of @text the pending input; NULL ends the input.
@@ -114,6 +127,7 @@ void lonbir_interpreter_set_debug_handler (
 void lonbir_interpreter_feed (LonbirInterpreter *self, const gchar *text);
 /**
  * lonbir_interpreter_run:
+ * @self: a #LonbirInterpreter
  * @error: where the error is put, or NULL
  *
  * Runs the program from its first instruction; on failure the tape keeps

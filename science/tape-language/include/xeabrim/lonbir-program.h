@@ -33,6 +33,7 @@ GType lonbir_program_get_type (void) G_GNUC_CONST;
 LonbirProgram *lonbir_program_new (void);
 /**
  * lonbir_program_load:
+ * @self: a #LonbirProgram
  * @text: the text
  * @error: where the error is put, or NULL
  *
@@ -42,10 +43,13 @@ LonbirProgram *lonbir_program_new (void);
 gboolean lonbir_program_load (LonbirProgram *self, const gchar *text, GError **error);
 /**
  * lonbir_program_set_instructions:
+ * @self: a #LonbirProgram
+ * @instructions: the first instruction of the new chain (referenced)
  */
 void lonbir_program_set_instructions (LonbirProgram *self, LonbirInstruction *instructions);
 /**
  * lonbir_program_get_instructions:
+ * @self: a #LonbirProgram
  *
  * A new reference.
  *
@@ -54,6 +58,7 @@ void lonbir_program_set_instructions (LonbirProgram *self, LonbirInstruction *in
 LonbirInstruction *lonbir_program_get_instructions (LonbirProgram *self);
 /**
  * lonbir_program_set_input:
+ * @self: a #LonbirProgram
  * @input: (nullable): the input, or NULL
  *
  * The setter copies @input (NULL allowed); the getter returns a new copy
@@ -62,6 +67,7 @@ LonbirInstruction *lonbir_program_get_instructions (LonbirProgram *self);
 void lonbir_program_set_input (LonbirProgram *self, const gchar *input);
 /**
  * lonbir_program_get_input:
+ * @self: a #LonbirProgram
  *
  * Returns: (transfer full) (nullable): a copy of the input
  */

@@ -31,27 +31,109 @@ GType lonbir_tape_get_type (void) G_GNUC_CONST;
  * Returns: (transfer full): a new tape
  */
 LonbirTape *lonbir_tape_new (void);
-/* @value is 0 to 127 or EOF. */
+/**
+ * lonbir_tape_set_current_value:
+ * @self: a #LonbirTape
+ * @value: the value to store, 0 to 127 or EOF
+ *
+ * Stores @value, 0 to 127 or EOF, in the current cell.
+ */
 void lonbir_tape_set_current_value (LonbirTape *self, gint value);
+/**
+ * lonbir_tape_get_current_value:
+ * @self: a #LonbirTape
+ *
+ * The value of the current cell, 0 to 127 or EOF.
+ */
 gint lonbir_tape_get_current_value (LonbirTape *self);
-/* Adds @n modulo 128; an EOF cell first becomes 0 (for a positive @n) or
- * 127 (for a negative one), which uses up one step. */
+/**
+ * lonbir_tape_increase_current_value_by:
+ * @self: a #LonbirTape
+ * @n: the amount to add; a negative one subtracts
+ *
+ * Adds @n modulo 128; an EOF cell first becomes 0 (for a positive @n) or 127 (for a negative one),
+ * which uses up one step.
+ */
 void lonbir_tape_increase_current_value_by (LonbirTape *self, gint n);
+/**
+ * lonbir_tape_increase_current_value:
+ * @self: a #LonbirTape
+ *
+ * Adds 1 to the current cell, as lonbir_tape_increase_current_value_by() does.
+ */
 void lonbir_tape_increase_current_value (LonbirTape *self);
+/**
+ * lonbir_tape_decrease_current_value_by:
+ * @self: a #LonbirTape
+ * @n: the amount to subtract; a negative one adds
+ *
+ * Subtracts @n modulo 128, as lonbir_tape_increase_current_value_by() adds.
+ */
 void lonbir_tape_decrease_current_value_by (LonbirTape *self, gint n);
+/**
+ * lonbir_tape_decrease_current_value:
+ * @self: a #LonbirTape
+ *
+ * Subtracts 1 from the current cell.
+ */
 void lonbir_tape_decrease_current_value (LonbirTape *self);
-/* Moves @n cells (a negative @n moves the other way), growing the tape
- * where it ends. */
+/**
+ * lonbir_tape_move_left_by:
+ * @self: a #LonbirTape
+ * @n: the number of cells to move left
+ *
+ * Moves @n cells (a negative @n moves the other way), growing the tape where it ends.
+ */
 void lonbir_tape_move_left_by (LonbirTape *self, gint n);
+/**
+ * lonbir_tape_move_left:
+ * @self: a #LonbirTape
+ *
+ * Moves one cell left.
+ */
 void lonbir_tape_move_left (LonbirTape *self);
+/**
+ * lonbir_tape_move_right_by:
+ * @self: a #LonbirTape
+ * @n: the number of cells to move right (a negative @n moves left)
+ *
+ * Moves @n cells right, growing the tape where it ends.
+ */
 void lonbir_tape_move_right_by (LonbirTape *self, gint n);
+/**
+ * lonbir_tape_move_right:
+ * @self: a #LonbirTape
+ *
+ * Moves one cell right.
+ */
 void lonbir_tape_move_right (LonbirTape *self);
-/* Whether the current cell is the first (last) one ever used. */
+/**
+ * lonbir_tape_is_at_beginning:
+ * @self: a #LonbirTape
+ *
+ * Whether the current cell is the first one ever used.
+ */
 gboolean lonbir_tape_is_at_beginning (LonbirTape *self);
+/**
+ * lonbir_tape_is_at_end:
+ * @self: a #LonbirTape
+ *
+ * Whether the current cell is the last one ever used.
+ */
 gboolean lonbir_tape_is_at_end (LonbirTape *self);
+/**
+ * lonbir_tape_push_bookmark:
+ * @self: a #LonbirTape
+ *
+ * Remembers the current cell, for lonbir_tape_pop_bookmark().
+ */
 void lonbir_tape_push_bookmark (LonbirTape *self);
-/* Returns to the most recent bookmark and drops it; FALSE when there is
- * none. */
+/**
+ * lonbir_tape_pop_bookmark:
+ * @self: a #LonbirTape
+ *
+ * Returns to the most recent bookmark and drops it; FALSE when there is none.
+ */
 gboolean lonbir_tape_pop_bookmark (LonbirTape *self);
 
 G_END_DECLS

@@ -57,8 +57,14 @@ extern const guint lonbir_major_version;
 extern const guint lonbir_minor_version;
 extern const guint lonbir_micro_version;
 
-/* TRUE when this library provides the interface of version
- * @major.@minor.@micro. */
+/**
+ * lonbir_check_version:
+ * @major: the major version asked for
+ * @minor: the minor version asked for
+ * @micro: the micro version asked for
+ *
+ * TRUE when this library provides the interface of version @major.@minor.@micro.
+ */
 gboolean lonbir_check_version (gint major, gint minor, gint micro);
 
 G_END_DECLS

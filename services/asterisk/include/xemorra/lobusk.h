@@ -97,34 +97,45 @@ LobuskResponse *lobusk_response_new (GValue *value, const gchar *message, const 
 /* Take and drop a reference; the last unref frees the value with it. */
 /**
  * lobusk_response_ref:
+ * @response: a #LobuskResponse
  *
  * Returns: (transfer full): RESPONSE
  */
 LobuskResponse *lobusk_response_ref (LobuskResponse *response);
 /**
  * lobusk_response_unref: (skip)
+ * @response: a #LobuskResponse; the last reference frees its value with it
  *
  * C only: Python releases the records it holds itself.
  */
 void lobusk_response_unref (LobuskResponse *response);
-/* FALSE only when the value is a boolean FALSE (a failed or unsent
- * action); the message and action id (transfer none, may be NULL); the
- * value (transfer none; its kind depends on the action, see below). */
+/**
+ * lobusk_response_success:
+ * @response: a #LobuskResponse
+ *
+ * Whether @response reports success: FALSE only when its value is a boolean
+ * FALSE (a failed or unsent action).  The message, action id and value are
+ * read with lobusk_response_message(), lobusk_response_action_id() and
+ * lobusk_response_value().
+ */
 gboolean lobusk_response_success (LobuskResponse *response);
 /**
  * lobusk_response_message:
+ * @response: a #LobuskResponse
  *
  * Returns: (transfer none) (nullable): the message, or NULL
  */
 const gchar *lobusk_response_message (LobuskResponse *response);
 /**
  * lobusk_response_action_id:
+ * @response: a #LobuskResponse
  *
  * Returns: (transfer none) (nullable): the action id, or NULL
  */
 const gchar *lobusk_response_action_id (LobuskResponse *response);
 /**
  * lobusk_response_value:
+ * @response: a #LobuskResponse
  *
  * Returns: (transfer none) (nullable): the value, or NULL
  */
@@ -172,18 +183,24 @@ GType lobusk_manager_get_type (void) G_GNUC_CONST;
  * failure); @host and @port are copied. */
 /**
  * lobusk_manager_new:
+ * @host: the server's host name or address
+ * @port: the server's TCP port or service name, as text ("5038")
  *
  * Returns: (transfer full) (nullable): the new manager
  */
 LobuskManager *lobusk_manager_new (const gchar *host, const gchar *port);
 /**
  * lobusk_manager_new_async:
+ * @host: the server's host name or address (copied)
+ * @port: the server's TCP port or service name, as text (copied)
  * @callback: (scope async) (nullable): called with the manager, or NULL
+ * @user_data: data passed to @callback
  */
 void lobusk_manager_new_async (
     const gchar *host, const gchar *port, LobuskManagerNewFunc callback, gpointer user_data);
 /**
  * lobusk_manager_connect:
+ * @ami: a #LobuskManager
  * @error: where the error is put
  *
  * (Re)connects and waits for the greeting, which sets api_version,
@@ -197,9 +214,15 @@ gboolean lobusk_manager_connect (LobuskManager *ami, GError **error);
 
 /**
  * lobusk_manager_login:
+ * @ami: a connected #LobuskManager
+ * @username: the account name, sent as the Username header
+ * @secret: the account's password (or the key answering a lobusk_manager_challenge() when @auth_type is
+ *     given)
  * @auth_type: (nullable): the auth type, or NULL to leave it out
+ * @events: the event classes the server is to send on this connection (#LOBUSK_EVENT_MASK_NONE: none)
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Every action takes the connected manager @ami, the action's arguments
@@ -225,8 +248,10 @@ LobuskResponse *lobusk_manager_login (LobuskManager *ami, const gchar *username,
     gpointer user_data, GError **error);
 /**
  * lobusk_manager_logoff:
+ * @ami: a connected #LobuskManager
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the Logoff action; its value is TRUE when the server reported
@@ -238,9 +263,12 @@ LobuskResponse *lobusk_manager_logoff (LobuskManager *ami, const gchar *action_i
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_get_var:
+ * @ami: a connected #LobuskManager
  * @channel: (nullable): the channel, or NULL to leave it out
+ * @variable: the name of the variable to read
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the GetVar action; its value is the string of the answer's Value
@@ -252,9 +280,13 @@ LobuskResponse *lobusk_manager_get_var (LobuskManager *ami, const gchar *channel
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_set_var:
+ * @ami: a connected #LobuskManager
  * @channel: (nullable): the channel, or NULL to leave it out
+ * @variable: the name of the variable to set
+ * @value: its new value
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the SetVar action; its value is TRUE when the server reported
@@ -267,8 +299,11 @@ LobuskResponse *lobusk_manager_set_var (LobuskManager *ami, const gchar *channel
     GError **error);
 /**
  * lobusk_manager_module_check:
+ * @ami: a connected #LobuskManager
+ * @module: the name of the module to look for
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the ModuleCheck action; its value is TRUE when the server reported
@@ -280,9 +315,13 @@ LobuskResponse *lobusk_manager_module_check (LobuskManager *ami, const gchar *mo
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_module_load:
+ * @ami: a connected #LobuskManager
  * @module: (nullable): the module, or NULL to leave it out
+ * @load_type: whether to load, reload or unload @module; a value outside the enumeration leaves the
+ *     LoadType header out
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the ModuleLoad action; its value is TRUE when the server reported
@@ -295,10 +334,14 @@ LobuskResponse *lobusk_manager_module_load (LobuskManager *ami, const gchar *mod
     GError **error);
 /**
  * lobusk_manager_monitor:
+ * @ami: a connected #LobuskManager
+ * @channel: the channel to record
  * @file: (nullable): the file, or NULL to leave it out
  * @format: (nullable): the format, or NULL to leave it out
+ * @mix: TRUE to have the server mix the two directions into one file when the recording ends
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the Monitor action; its value is TRUE when the server reported
@@ -311,8 +354,12 @@ LobuskResponse *lobusk_manager_monitor (LobuskManager *ami, const gchar *channel
     gpointer user_data, GError **error);
 /**
  * lobusk_manager_change_monitor:
+ * @ami: a connected #LobuskManager
+ * @channel: the channel being recorded
+ * @file: the new base name of the recording's files
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the ChangeMonitor action; its value is TRUE when the server
@@ -324,8 +371,11 @@ LobuskResponse *lobusk_manager_change_monitor (LobuskManager *ami, const gchar *
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_stop_monitor:
+ * @ami: a connected #LobuskManager
+ * @channel: the channel being recorded
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the StopMonitor action; its value is TRUE when the server reported
@@ -337,8 +387,11 @@ LobuskResponse *lobusk_manager_stop_monitor (LobuskManager *ami, const gchar *ch
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_pause_monitor:
+ * @ami: a connected #LobuskManager
+ * @channel: the channel being recorded
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the PauseMonitor action; its value is TRUE when the server
@@ -350,8 +403,11 @@ LobuskResponse *lobusk_manager_pause_monitor (LobuskManager *ami, const gchar *c
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_unpause_monitor:
+ * @ami: a connected #LobuskManager
+ * @channel: the channel whose recording is paused
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the UnpauseMonitor action; its value is TRUE when the server
@@ -363,8 +419,12 @@ LobuskResponse *lobusk_manager_unpause_monitor (LobuskManager *ami, const gchar 
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_meetme_mute:
+ * @ami: a connected #LobuskManager
+ * @meetme: the conference number
+ * @user_num: the number of the member in the conference, as text
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the MeetmeMute action; its value is TRUE when the server reported
@@ -376,8 +436,12 @@ LobuskResponse *lobusk_manager_meetme_mute (LobuskManager *ami, const gchar *mee
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_meetme_unmute:
+ * @ami: a connected #LobuskManager
+ * @meetme: the conference number
+ * @user_num: the number of the member in the conference, as text
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the MeetmeUnmute action; its value is TRUE when the server
@@ -389,9 +453,11 @@ LobuskResponse *lobusk_manager_meetme_unmute (LobuskManager *ami, const gchar *m
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_meetme_list:
+ * @ami: a connected #LobuskManager
  * @conference: (nullable): the conference, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the MeetmeList action; its value is a GSList of a GHashTable per
@@ -403,8 +469,14 @@ LobuskResponse *lobusk_manager_meetme_list (LobuskManager *ami, const gchar *con
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_queue_add:
+ * @ami: a connected #LobuskManager
+ * @queue: the queue's name
+ * @iface: the member's interface (a channel name such as "SIP/1000")
+ * @penalty: the member's penalty; 0 leaves the header out (the server's default)
+ * @paused: TRUE to add the member paused
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the QueueAdd action; its value is TRUE when the server reported
@@ -417,8 +489,12 @@ LobuskResponse *lobusk_manager_queue_add (LobuskManager *ami, const gchar *queue
     GError **error);
 /**
  * lobusk_manager_queue_remove:
+ * @ami: a connected #LobuskManager
+ * @queue: the queue's name
+ * @iface: the member's interface
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the QueueRemove action; its value is TRUE when the server reported
@@ -430,9 +506,13 @@ LobuskResponse *lobusk_manager_queue_remove (LobuskManager *ami, const gchar *qu
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_queue_pause:
+ * @ami: a connected #LobuskManager
  * @queue: (nullable): the queue, or NULL to leave it out
+ * @iface: the member's interface
+ * @paused: TRUE to pause the member, FALSE to let it take calls again
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the QueuePause action; its value is TRUE when the server reported
@@ -444,9 +524,13 @@ LobuskResponse *lobusk_manager_queue_pause (LobuskManager *ami, const gchar *que
     gboolean paused, const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_queue_penalty:
+ * @ami: a connected #LobuskManager
  * @queue: (nullable): the queue, or NULL to leave it out
+ * @iface: the member's interface
+ * @penalty: the member's new penalty (always sent, 0 included)
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the QueuePenalty action; its value is TRUE when the server
@@ -458,9 +542,11 @@ LobuskResponse *lobusk_manager_queue_penalty (LobuskManager *ami, const gchar *q
     gint penalty, const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_queue_summary:
+ * @ami: a connected #LobuskManager
  * @queue: (nullable): the queue, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the QueueSummary action; its value is a GSList of a GHashTable per
@@ -472,8 +558,12 @@ LobuskResponse *lobusk_manager_queue_summary (LobuskManager *ami, const gchar *q
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_queue_log:
+ * @ami: a connected #LobuskManager
+ * @queue: the queue's name
+ * @event: the name of the event to write to the queue log
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the QueueLog action; its value is TRUE when the server reported
@@ -485,8 +575,12 @@ LobuskResponse *lobusk_manager_queue_log (LobuskManager *ami, const gchar *queue
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_zap_dial_offhook:
+ * @ami: a connected #LobuskManager
+ * @zap_channel: the number of the off-hook channel, as text
+ * @number: the digits to dial
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the ZapDialOffhook action; its value is TRUE when the server
@@ -499,8 +593,11 @@ LobuskResponse *lobusk_manager_zap_dial_offhook (LobuskManager *ami, const gchar
     GError **error);
 /**
  * lobusk_manager_zap_hangup:
+ * @ami: a connected #LobuskManager
+ * @zap_channel: the number of the channel to hang up, as text
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the ZapHangup action; its value is TRUE when the server reported
@@ -512,8 +609,11 @@ LobuskResponse *lobusk_manager_zap_hangup (LobuskManager *ami, const gchar *zap_
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_zap_dnd_on:
+ * @ami: a connected #LobuskManager
+ * @zap_channel: the number of the channel, as text
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the ZapDNDOn action; its value is TRUE when the server reported
@@ -525,8 +625,11 @@ LobuskResponse *lobusk_manager_zap_dnd_on (LobuskManager *ami, const gchar *zap_
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_zap_dnd_off:
+ * @ami: a connected #LobuskManager
+ * @zap_channel: the number of the channel, as text
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the ZapDNDOff action; its value is TRUE when the server reported
@@ -538,8 +641,10 @@ LobuskResponse *lobusk_manager_zap_dnd_off (LobuskManager *ami, const gchar *zap
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_zap_show_channels:
+ * @ami: a connected #LobuskManager
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the ZapShowChannels action; its value is a GSList of a GHashTable
@@ -551,8 +656,11 @@ LobuskResponse *lobusk_manager_zap_show_channels (LobuskManager *ami, const gcha
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_zap_transfer:
+ * @ami: a connected #LobuskManager
+ * @zap_channel: the number of the channel to transfer, as text
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the ZapTransfer action; its value is TRUE when the server reported
@@ -564,8 +672,10 @@ LobuskResponse *lobusk_manager_zap_transfer (LobuskManager *ami, const gchar *za
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_zap_restart:
+ * @ami: a connected #LobuskManager
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the ZapRestart action; its value is TRUE when the server reported
@@ -577,8 +687,12 @@ LobuskResponse *lobusk_manager_zap_restart (LobuskManager *ami, const gchar *act
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_dahdi_dial_offhook:
+ * @ami: a connected #LobuskManager
+ * @dahdi_channel: the number of the off-hook channel, as text
+ * @number: the digits to dial
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the DAHDIDialOffhook action; its value is TRUE when the server
@@ -591,8 +705,11 @@ LobuskResponse *lobusk_manager_dahdi_dial_offhook (LobuskManager *ami, const gch
     GError **error);
 /**
  * lobusk_manager_dahdi_hangup:
+ * @ami: a connected #LobuskManager
+ * @dahdi_channel: the number of the channel to hang up, as text
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the DAHDIHangup action; its value is TRUE when the server reported
@@ -604,8 +721,11 @@ LobuskResponse *lobusk_manager_dahdi_hangup (LobuskManager *ami, const gchar *da
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_dahdi_dnd_on:
+ * @ami: a connected #LobuskManager
+ * @dahdi_channel: the number of the channel, as text
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the DAHDIDNDOn action; its value is TRUE when the server reported
@@ -617,8 +737,11 @@ LobuskResponse *lobusk_manager_dahdi_dnd_on (LobuskManager *ami, const gchar *da
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_dahdi_dnd_off:
+ * @ami: a connected #LobuskManager
+ * @dahdi_channel: the number of the channel, as text
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the DAHDIDNDOff action; its value is TRUE when the server reported
@@ -630,9 +753,11 @@ LobuskResponse *lobusk_manager_dahdi_dnd_off (LobuskManager *ami, const gchar *d
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_dahdi_show_channels:
+ * @ami: a connected #LobuskManager
  * @dahdi_channel: (nullable): the dahdi channel, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the DAHDIShowChannels action; its value is a GSList of a
@@ -645,8 +770,11 @@ LobuskResponse *lobusk_manager_dahdi_show_channels (LobuskManager *ami, const gc
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_dahdi_transfer:
+ * @ami: a connected #LobuskManager
+ * @dahdi_channel: the number of the channel to transfer, as text
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the DAHDITransfer action; its value is TRUE when the server
@@ -658,8 +786,10 @@ LobuskResponse *lobusk_manager_dahdi_transfer (LobuskManager *ami, const gchar *
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_dahdi_restart:
+ * @ami: a connected #LobuskManager
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the DAHDIRestart action; its value is TRUE when the server
@@ -671,8 +801,10 @@ LobuskResponse *lobusk_manager_dahdi_restart (LobuskManager *ami, const gchar *a
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_agents:
+ * @ami: a connected #LobuskManager
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the Agents action; its value is a GSList of a GHashTable per
@@ -684,9 +816,16 @@ LobuskResponse *lobusk_manager_agents (LobuskManager *ami, const gchar *action_i
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_agent_callback_login:
+ * @ami: a connected #LobuskManager
+ * @agent: the agent's number
+ * @exten: the extension the agent's calls are sent to
  * @context: (nullable): the context, or NULL to leave it out
+ * @ack_call: TRUE to have the agent acknowledge each call with a key press
+ * @wrapup_time: the pause after each call before the next one, in milliseconds; 0 leaves the header out
+ *     (the server's default)
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the AgentCallbackLogin action; its value is TRUE when the server
@@ -699,8 +838,11 @@ LobuskResponse *lobusk_manager_agent_callback_login (LobuskManager *ami, const g
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_agent_logoff:
+ * @ami: a connected #LobuskManager
+ * @agent: the agent's number
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the AgentLogoff action; its value is TRUE when the server reported
@@ -712,8 +854,12 @@ LobuskResponse *lobusk_manager_agent_logoff (LobuskManager *ami, const gchar *ag
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_db_get:
+ * @ami: a connected #LobuskManager
+ * @family: the family (the first part of the key's path) in the server's database
+ * @key: the key within @family
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the DBGet action; its value is the string of the answer's Val
@@ -725,9 +871,13 @@ LobuskResponse *lobusk_manager_db_get (LobuskManager *ami, const gchar *family, 
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_db_put:
+ * @ami: a connected #LobuskManager
+ * @family: the family in the server's database
+ * @key: the key within @family
  * @val: (nullable): the val, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the DBPut action; its value is TRUE when the server reported
@@ -740,8 +890,12 @@ LobuskResponse *lobusk_manager_db_put (LobuskManager *ami, const gchar *family, 
     GError **error);
 /**
  * lobusk_manager_db_del:
+ * @ami: a connected #LobuskManager
+ * @family: the family in the server's database
+ * @key: the key within @family to delete
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the DBDel action; its value is TRUE when the server reported
@@ -753,8 +907,11 @@ LobuskResponse *lobusk_manager_db_del (LobuskManager *ami, const gchar *family, 
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_db_del_tree:
+ * @ami: a connected #LobuskManager
+ * @family: the family in the server's database whose keys are all deleted
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the DBDelTree action; its value is TRUE when the server reported
@@ -766,8 +923,15 @@ LobuskResponse *lobusk_manager_db_del_tree (LobuskManager *ami, const gchar *fam
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_park:
+ * @ami: a connected #LobuskManager
+ * @channel: the channel to park
+ * @channel2: the channel that hears the parking space's number and is called back when the timeout runs
+ *     out
+ * @timeout: how long the call stays parked before the server calls @channel2 back, in milliseconds; 0
+ *     leaves the header out (the server's default)
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the Park action; its value is TRUE when the server reported
@@ -779,8 +943,10 @@ LobuskResponse *lobusk_manager_park (LobuskManager *ami, const gchar *channel, c
     gint timeout, const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_parked_calls:
+ * @ami: a connected #LobuskManager
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the ParkedCalls action; its value is a GSList of a GHashTable per
@@ -792,8 +958,10 @@ LobuskResponse *lobusk_manager_parked_calls (LobuskManager *ami, const gchar *ac
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_voicemail_users_list:
+ * @ami: a connected #LobuskManager
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the VoicemailUsersList action; its value is a GSList of a
@@ -806,8 +974,11 @@ LobuskResponse *lobusk_manager_voicemail_users_list (LobuskManager *ami, const g
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_mailbox_count:
+ * @ami: a connected #LobuskManager
+ * @mailbox: the mailbox, as "box@context"
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the MailboxCount action; its value is a GHashTable of the answer's
@@ -819,8 +990,11 @@ LobuskResponse *lobusk_manager_mailbox_count (LobuskManager *ami, const gchar *m
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_mailbox_status:
+ * @ami: a connected #LobuskManager
+ * @mailbox: the mailbox, as "box@context"
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the MailboxStatus action; its value is a GHashTable of the
@@ -832,8 +1006,10 @@ LobuskResponse *lobusk_manager_mailbox_status (LobuskManager *ami, const gchar *
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_core_status:
+ * @ami: a connected #LobuskManager
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the CoreStatus action; its value is a GHashTable of the answer's
@@ -845,8 +1021,10 @@ LobuskResponse *lobusk_manager_core_status (LobuskManager *ami, const gchar *act
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_core_show_channels:
+ * @ami: a connected #LobuskManager
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the CoreShowChannels action; its value is a GSList of a GHashTable
@@ -858,8 +1036,10 @@ LobuskResponse *lobusk_manager_core_show_channels (LobuskManager *ami, const gch
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_core_settings:
+ * @ami: a connected #LobuskManager
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the CoreSettings action; its value is a GHashTable of the answer's
@@ -871,8 +1051,10 @@ LobuskResponse *lobusk_manager_core_settings (LobuskManager *ami, const gchar *a
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_iax_peer_list:
+ * @ami: a connected #LobuskManager
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the IAXpeerlist action; its value is a GSList of a GHashTable per
@@ -884,8 +1066,10 @@ LobuskResponse *lobusk_manager_iax_peer_list (LobuskManager *ami, const gchar *a
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_sip_peers:
+ * @ami: a connected #LobuskManager
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the SIPpeers action; its value is a GSList of a GHashTable per
@@ -897,8 +1081,11 @@ LobuskResponse *lobusk_manager_sip_peers (LobuskManager *ami, const gchar *actio
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_sip_show_peer:
+ * @ami: a connected #LobuskManager
+ * @peer: the name of the peer
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the SIPShowPeer action; its value is a GHashTable of the answer's
@@ -910,8 +1097,10 @@ LobuskResponse *lobusk_manager_sip_show_peer (LobuskManager *ami, const gchar *p
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_sip_show_registry:
+ * @ami: a connected #LobuskManager
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the SIPshowregistry action; its value is a GSList of a GHashTable
@@ -923,9 +1112,11 @@ LobuskResponse *lobusk_manager_sip_show_registry (LobuskManager *ami, const gcha
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_status:
+ * @ami: a connected #LobuskManager
  * @channel: (nullable): the channel, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the Status action; its value is a GSList of a GHashTable per
@@ -937,8 +1128,12 @@ LobuskResponse *lobusk_manager_status (LobuskManager *ami, const gchar *channel,
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_extension_state:
+ * @ami: a connected #LobuskManager
+ * @exten: the extension
+ * @context: the dial plan context of @exten
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the ExtensionState action; its value is a GHashTable of the
@@ -950,8 +1145,10 @@ LobuskResponse *lobusk_manager_extension_state (LobuskManager *ami, const gchar 
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_ping:
+ * @ami: a connected #LobuskManager
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the Ping action; its value is TRUE when the server reported
@@ -963,8 +1160,13 @@ LobuskResponse *lobusk_manager_ping (LobuskManager *ami, const gchar *action_id,
     gpointer user_data, GError **error);
 /**
  * lobusk_manager_absolute_timeout:
+ * @ami: a connected #LobuskManager
+ * @channel: the channel to hang up later
+ * @timeout: the seconds from now after which the server hangs @channel up; 0 removes the limit (always
+ *     sent)
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the AbsoluteTimeout action; its value is TRUE when the server
@@ -976,8 +1178,11 @@ LobuskResponse *lobusk_manager_absolute_timeout (LobuskManager *ami, const gchar
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_challenge:
+ * @ami: a connected #LobuskManager
+ * @auth_type: the digest the challenge is for ("MD5"), to pass to lobusk_manager_login() with the key
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the Challenge action; its value is the string of the answer's
@@ -989,8 +1194,13 @@ LobuskResponse *lobusk_manager_challenge (LobuskManager *ami, const gchar *auth_
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_set_cdr_user_field:
+ * @ami: a connected #LobuskManager
+ * @channel: the channel whose call record is changed
+ * @user_field: the text to store in the record's user field
+ * @append: TRUE to append @user_field to the field's text, FALSE to replace it
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the SetCDRUserField action; its value is TRUE when the server
@@ -1003,9 +1213,11 @@ LobuskResponse *lobusk_manager_set_cdr_user_field (LobuskManager *ami, const gch
     gpointer user_data, GError **error);
 /**
  * lobusk_manager_reload:
+ * @ami: a connected #LobuskManager
  * @module: (nullable): the module, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the Reload action; its value is TRUE when the server reported
@@ -1017,8 +1229,11 @@ LobuskResponse *lobusk_manager_reload (LobuskManager *ami, const gchar *module, 
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_hangup:
+ * @ami: a connected #LobuskManager
+ * @channel: the channel to hang up
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the Hangup action; its value is TRUE when the server reported
@@ -1030,9 +1245,15 @@ LobuskResponse *lobusk_manager_hangup (LobuskManager *ami, const gchar *channel,
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_redirect:
+ * @ami: a connected #LobuskManager
+ * @channel: the channel to send elsewhere
  * @extra_channel: (nullable): the extra channel, or NULL to leave it out
+ * @exten: the extension to send it to
+ * @context: the dial plan context of @exten
+ * @priority: the priority within @exten, as text
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the Redirect action; its value is TRUE when the server reported
@@ -1045,8 +1266,13 @@ LobuskResponse *lobusk_manager_redirect (LobuskManager *ami, const gchar *channe
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_bridge:
+ * @ami: a connected #LobuskManager
+ * @channel1: the first channel
+ * @channel2: the channel to bridge with @channel1
+ * @tone: TRUE to play a tone to @channel2 before the bridge (sent as Tone: Yes or No)
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the Bridge action; its value is TRUE when the server reported
@@ -1058,9 +1284,13 @@ LobuskResponse *lobusk_manager_bridge (LobuskManager *ami, const gchar *channel1
     gboolean tone, const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_agi:
+ * @ami: a connected #LobuskManager
+ * @channel: the channel running the gateway application
+ * @command: the gateway command line to queue on @channel
  * @command_id: (nullable): the command id, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the AGI action; its value is TRUE when the server reported
@@ -1073,8 +1303,12 @@ LobuskResponse *lobusk_manager_agi (LobuskManager *ami, const gchar *channel, co
     GError **error);
 /**
  * lobusk_manager_send_text:
+ * @ami: a connected #LobuskManager
+ * @channel: the channel to send the text to
+ * @message: the text
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the SendText action; its value is TRUE when the server reported
@@ -1086,8 +1320,13 @@ LobuskResponse *lobusk_manager_send_text (LobuskManager *ami, const gchar *chann
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_jabber_send:
+ * @ami: a connected #LobuskManager
+ * @jabber: the name of the server's client account to send from
+ * @screen_name: the address of the recipient
+ * @message: the text of the message
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the JabberSend action; its value is TRUE when the server reported
@@ -1100,8 +1339,12 @@ LobuskResponse *lobusk_manager_jabber_send (LobuskManager *ami, const gchar *jab
     GError **error);
 /**
  * lobusk_manager_play_dtmf:
+ * @ami: a connected #LobuskManager
+ * @channel: the channel to play the tone on
+ * @digit: the digit (0-9, *, #, A-D); '\0' leaves the Digit header out
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the PlayDTMF action; its value is TRUE when the server reported
@@ -1113,8 +1356,10 @@ LobuskResponse *lobusk_manager_play_dtmf (LobuskManager *ami, const gchar *chann
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_list_commands:
+ * @ami: a connected #LobuskManager
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the ListCommands action; its value is a GHashTable of the answer's
@@ -1126,8 +1371,11 @@ LobuskResponse *lobusk_manager_list_commands (LobuskManager *ami, const gchar *a
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_list_categories:
+ * @ami: a connected #LobuskManager
+ * @filename: the name of the configuration file, as the server names it
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the ListCategories action; its value is a GHashTable of the
@@ -1139,8 +1387,11 @@ LobuskResponse *lobusk_manager_list_categories (LobuskManager *ami, const gchar 
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_get_config:
+ * @ami: a connected #LobuskManager
+ * @filename: the name of the configuration file, as the server names it
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the GetConfig action; its value is a GHashTable of the answer's
@@ -1152,8 +1403,11 @@ LobuskResponse *lobusk_manager_get_config (LobuskManager *ami, const gchar *file
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_get_config_json:
+ * @ami: a connected #LobuskManager
+ * @filename: the name of the configuration file, as the server names it
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the GetConfigJSON action; its value is a GHashTable of the
@@ -1165,8 +1419,11 @@ LobuskResponse *lobusk_manager_get_config_json (LobuskManager *ami, const gchar 
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_create_config:
+ * @ami: a connected #LobuskManager
+ * @filename: the name of the configuration file to create, as the server names it
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the CreateConfig action; its value is TRUE when the server
@@ -1178,11 +1435,23 @@ LobuskResponse *lobusk_manager_create_config (LobuskManager *ami, const gchar *f
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_originate:
+ * @ami: a connected #LobuskManager
+ * @channel: the channel to call
+ * @application_exten: the extension to connect the answered call to, or with @priority NULL the
+ *     application to run on it
+ * @data_context: the dial plan context of @application_exten, or with @priority NULL the application's
+ *     argument
+ * @priority: (nullable): the priority within the extension, as text, or NULL to run an application
+ *     instead
+ * @timeout: how long to wait for @channel to answer, in milliseconds; 0 leaves the header out (the
+ *     server's default)
  * @caller_id: (nullable): the caller id, or NULL to leave it out
  * @account: (nullable): the account, or NULL to leave it out
  * @variables: (nullable): the variables, or NULL to leave it out
+ * @async: TRUE to have the server answer at once and report the call's outcome in an event later
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the Originate action; its value is TRUE when the server reported
@@ -1196,8 +1465,12 @@ LobuskResponse *lobusk_manager_originate (LobuskManager *ami, const gchar *chann
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_events:
+ * @ami: a connected #LobuskManager
+ * @mask: the event classes the server is to send from now on (#LOBUSK_EVENT_MASK_NONE: none,
+ *     #LOBUSK_EVENT_MASK_ALL: all)
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the Events action; its value is TRUE when the server reported
@@ -1209,9 +1482,12 @@ LobuskResponse *lobusk_manager_events (LobuskManager *ami, LobuskEventMask mask,
     LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_user_event:
+ * @ami: a connected #LobuskManager
+ * @user_event: the name of the event to emit
  * @headers: (nullable): the headers, or NULL to leave it out
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the UserEvent action; its value is TRUE when the server reported
@@ -1223,8 +1499,12 @@ LobuskResponse *lobusk_manager_user_event (LobuskManager *ami, const gchar *user
     const gchar *action_id, LobuskResponseFunc callback, gpointer user_data, GError **error);
 /**
  * lobusk_manager_wait_event:
+ * @ami: a connected #LobuskManager
+ * @timeout: the longest wait for an event, in seconds; 0 leaves the header out (the server's
+ *     default)
  * @action_id: (nullable): the action id, or NULL for a random one
  * @callback: (scope async) (nullable): called with the answer, or NULL to wait for it
+ * @user_data: data passed to @callback
  * @error: where the error is put
  *
  * Sends the WaitEvent action; its value is TRUE when the server reported

@@ -70,6 +70,7 @@ LowarthEan *lowarth_ean_new_full (const char *service, GHashTable *parameters);
  * result is for (g_free).  */
 /**
  * lowarth_ean_lookup_sync:
+ * @ean: a #LowarthEan
  * @barcode: the barcode
  * @title: (out) (transfer full): the product's title
  * @image_url: (out) (optional) (transfer full) (nullable): the picture's address
@@ -81,6 +82,7 @@ gboolean lowarth_ean_lookup_sync (
     LowarthEan *ean, const char *barcode, char **title, char **image_url, GError **error);
 /**
  * lowarth_ean_lookup:
+ * @ean: a #LowarthEan
  * @barcode: the barcode
  * @cancellable: (nullable): not observed
  * @callback: (scope async) (closure user_data) (nullable): the callback
@@ -92,6 +94,7 @@ void lowarth_ean_lookup (LowarthEan *ean, const char *barcode, GCancellable *can
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * lowarth_ean_lookup_finish:
+ * @ean: the #LowarthEan the look-up was started on
  * @res: the result handed to the callback
  * @image_url: (out) (optional) (transfer full) (nullable): the picture's address
  * @error: where the error is put, or NULL
@@ -103,6 +106,7 @@ void lowarth_ean_lookup (LowarthEan *ean, const char *barcode, GCancellable *can
 char *lowarth_ean_lookup_finish (LowarthEan *ean, GAsyncResult *res, char **image_url, GError **error);
 /**
  * lowarth_ean_lookup_get_barcode:
+ * @ean: the #LowarthEan the look-up was started on
  * @res: the result handed to the callback
  *
  * The barcode @res is for.

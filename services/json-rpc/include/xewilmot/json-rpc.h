@@ -62,12 +62,14 @@ GType json_rpc_id_get_type (void) G_GNUC_CONST;
 JsonRpcId *json_rpc_id_new (void);
 /**
  * json_rpc_id_new_from_int:
+ * @value: the integer id
  *
  * Returns: (transfer full): the new rpc id
  */
 JsonRpcId *json_rpc_id_new_from_int (gint64 value);
 /**
  * json_rpc_id_new_from_string:
+ * @data: the string id, copied
  *
  * Returns: (transfer full): the new rpc id
  */
@@ -75,27 +77,37 @@ JsonRpcId *json_rpc_id_new_from_string (const gchar *data);
 /* Take and drop a reference; ref returns @id. */
 /**
  * json_rpc_id_ref:
+ * @id: a #JsonRpcId
  *
  * Returns: (transfer full): @id
  */
 JsonRpcId *json_rpc_id_ref (JsonRpcId *id);
 /**
  * json_rpc_id_unref: (skip)
+ * @id: a #JsonRpcId
  *
  * C only: Python releases the records it holds itself.
  */
 void json_rpc_id_unref (JsonRpcId *id);
 /**
  * json_rpc_id_equal:
+ * @first: a #JsonRpcId
+ * @second: another #JsonRpcId
  *
  * Whether two ids are of the same kind and value (any two null ids are
  * equal).
  */
 gboolean json_rpc_id_equal (const JsonRpcId *first, const JsonRpcId *second);
-/* Whether @id is NULL or the null id. */
+/**
+ * json_rpc_id_is_null:
+ * @id: (nullable): a #JsonRpcId, or NULL
+ *
+ * Whether @id is NULL or the null id.
+ */
 gboolean json_rpc_id_is_null (const JsonRpcId *id);
 /**
  * json_rpc_id_to_string:
+ * @id: a #JsonRpcId
  *
  * The id as JSON text: "null", the number, or the quoted and escaped
  * string (transfer none, valid while @id lives).
@@ -130,12 +142,14 @@ GType json_rpc_parameters_get_type (void) G_GNUC_CONST;
 JsonRpcParameters *json_rpc_parameters_new (void);
 /**
  * json_rpc_parameters_new_with_array:
+ * @array: the array of the parameters, referenced
  *
  * Returns: (transfer full): the new rpc parameters
  */
 JsonRpcParameters *json_rpc_parameters_new_with_array (JsonArray *array);
 /**
  * json_rpc_parameters_new_with_object:
+ * @object: the object of the named parameters, referenced
  *
  * Returns: (transfer full): the new rpc parameters
  */
@@ -143,12 +157,14 @@ JsonRpcParameters *json_rpc_parameters_new_with_object (JsonObject *object);
 /* Take and drop a reference; ref returns @params. */
 /**
  * json_rpc_parameters_ref:
+ * @params: a #JsonRpcParameters
  *
  * Returns: (transfer full): @params
  */
 JsonRpcParameters *json_rpc_parameters_ref (JsonRpcParameters *params);
 /**
  * json_rpc_parameters_unref: (skip)
+ * @params: a #JsonRpcParameters
  *
  * C only: Python releases the records it holds itself.
  */
@@ -157,21 +173,25 @@ void json_rpc_parameters_unref (JsonRpcParameters *params);
  * takes a new reference, take adopts the caller's. */
 /**
  * json_rpc_parameters_set_array:
+ * @params: a #JsonRpcParameters
  * @array: (nullable): the array, or NULL
  */
 void json_rpc_parameters_set_array (JsonRpcParameters *params, JsonArray *array);
 /**
  * json_rpc_parameters_take_array:
+ * @params: a #JsonRpcParameters
  * @array: (transfer full) (nullable): the array, or NULL
  */
 void json_rpc_parameters_take_array (JsonRpcParameters *params, JsonArray *array);
 /**
  * json_rpc_parameters_set_object:
+ * @params: a #JsonRpcParameters
  * @object: (nullable): the object, or NULL
  */
 void json_rpc_parameters_set_object (JsonRpcParameters *params, JsonObject *object);
 /**
  * json_rpc_parameters_take_object:
+ * @params: a #JsonRpcParameters
  * @object: (transfer full) (nullable): the object, or NULL
  */
 void json_rpc_parameters_take_object (JsonRpcParameters *params, JsonObject *object);
@@ -180,32 +200,42 @@ void json_rpc_parameters_take_object (JsonRpcParameters *params, JsonObject *obj
  * with a critical warning and NULL. */
 /**
  * json_rpc_parameters_get_array:
+ * @params: a #JsonRpcParameters
  *
  * Returns: (transfer none): the array
  */
 JsonArray *json_rpc_parameters_get_array (JsonRpcParameters *params);
 /**
  * json_rpc_parameters_dup_array:
+ * @params: a #JsonRpcParameters
  *
  * Returns: (transfer full): the array
  */
 JsonArray *json_rpc_parameters_dup_array (JsonRpcParameters *params);
 /**
  * json_rpc_parameters_get_object:
+ * @params: a #JsonRpcParameters
  *
  * Returns: (transfer none): the object
  */
 JsonObject *json_rpc_parameters_get_object (JsonRpcParameters *params);
 /**
  * json_rpc_parameters_dup_object:
+ * @params: a #JsonRpcParameters
  *
  * Returns: (transfer full): the object
  */
 JsonObject *json_rpc_parameters_dup_object (JsonRpcParameters *params);
-/* Whether the parameters hold nothing, an array or an object. */
+/**
+ * json_rpc_parameters_get_params_type:
+ * @params: a #JsonRpcParameters
+ *
+ * Whether the parameters hold nothing, an array or an object.
+ */
 JsonRpcParameterType json_rpc_parameters_get_params_type (JsonRpcParameters *params);
 /**
  * json_rpc_parameters_to_string:
+ * @params: a #JsonRpcParameters
  *
  * The parameters as JSON text (transfer none, valid until the next call
  * or the last unref), or NULL when there are none.
@@ -246,30 +276,47 @@ GType json_rpc_response_get_type (void) G_GNUC_CONST;
  * made from @domain, @code and the printf-style @format. */
 /**
  * json_rpc_response_respond:
+ * @response: a #JsonRpcResponse
  * @result: (transfer full) (nullable): the result, or NULL
  */
 void json_rpc_response_respond (JsonRpcResponse *response, JsonNode *result);
 /**
  * json_rpc_response_set_from_error:
+ * @response: a #JsonRpcResponse
+ * @error: the error to answer with, copied
  */
 void json_rpc_response_set_from_error (JsonRpcResponse *response, const GError *error);
 /**
  * json_rpc_response_take_error:
+ * @response: a #JsonRpcResponse
  * @error: (transfer full): the error
  */
 void json_rpc_response_take_error (JsonRpcResponse *response, GError *error);
 /**
  * json_rpc_response_set_error: (skip)
+ * @response: a #JsonRpcResponse
+ * @domain: the error's domain; JSON_RPC_ERROR for one of the protocol's codes
+ * @code: the error's code, sent to the peer
+ * @format: the printf-style format of the error's message
+ * @...: the arguments of @format
  */
 void json_rpc_response_set_error (
     JsonRpcResponse *response, GQuark domain, gint code, const gchar *format, ...) G_GNUC_PRINTF (4, 5);
 /**
  * json_rpc_response_set_error_valist: (skip)
+ * @response: a #JsonRpcResponse
+ * @domain: the error's domain; JSON_RPC_ERROR for one of the protocol's codes
+ * @code: the error's code, sent to the peer
+ * @format: the printf-style format of the error's message
+ * @args: the arguments of @format
+ *
+ * Answers with a new error made from @domain, @code, @format and @args.
  */
 void json_rpc_response_set_error_valist (JsonRpcResponse *response, GQuark domain, gint code,
     const gchar *format, va_list args) G_GNUC_PRINTF (4, 0);
 /**
  * json_rpc_response_get_context:
+ * @response: a #JsonRpcResponse
  *
  * The main context the answer is completed in (transfer none).
  *
@@ -280,12 +327,14 @@ GMainContext *json_rpc_response_get_context (JsonRpcResponse *response);
  * notification; set keeps a reference on @id. */
 /**
  * json_rpc_response_get_id:
+ * @response: a #JsonRpcResponse
  *
  * Returns: (transfer none) (nullable): the id, or NULL
  */
 JsonRpcId *json_rpc_response_get_id (JsonRpcResponse *response);
 /**
  * json_rpc_response_set_id:
+ * @response: a #JsonRpcResponse
  * @id: (nullable): the id, or NULL
  */
 void json_rpc_response_set_id (JsonRpcResponse *response, JsonRpcId *id);
@@ -315,6 +364,8 @@ struct _JsonRpcProcedureTableInterface {
 GType json_rpc_procedure_table_get_type (void) G_GNUC_CONST;
 /**
  * json_rpc_procedure_table_find: (skip)
+ * @table: a #JsonRpcProcedureTable
+ * @method: the name of the method called
  * @user_data: (out): where the procedure's user data is put
  *
  * The procedure registered for @method, storing its user data in
@@ -367,6 +418,7 @@ GType json_rpc_bridge_get_type (void) G_GNUC_CONST;
 /**
  * json_rpc_bridge_new:
  * @transport: (nullable): the transport, or NULL
+ * @version: the protocol version; only JSON_RPC_PROTOCOL_VERSION_2_0 is accepted
  *
  * Returns: (transfer full): the new rpc bridge
  */
@@ -375,6 +427,7 @@ JsonRpcBridge *json_rpc_bridge_new (GIOStream *transport, JsonRpcProtocolVersion
  * json_rpc_bridge_new_with_procedures:
  * @transport: (nullable): the transport, or NULL
  * @procedures: (nullable): the procedures, or NULL
+ * @version: the protocol version; only JSON_RPC_PROTOCOL_VERSION_2_0 is accepted
  *
  * Returns: (transfer full): the new rpc bridge
  */
@@ -383,40 +436,76 @@ JsonRpcBridge *json_rpc_bridge_new_with_procedures (
 
 /* The size of the reads from the transport (4096 bytes at first; at least
  * 2); a new size applies from the next read. */
+/**
+ * json_rpc_bridge_get_buffer_size:
+ * @bridge: a #JsonRpcBridge
+ *
+ * The size of the reads from the transport, in bytes.
+ */
 gulong json_rpc_bridge_get_buffer_size (JsonRpcBridge *bridge);
+/**
+ * json_rpc_bridge_set_buffer_size:
+ * @bridge: a #JsonRpcBridge
+ * @size: the size of the reads from the transport, in bytes, at least 2
+ *
+ * Sets the size of the reads from the transport.
+ */
 void json_rpc_bridge_set_buffer_size (JsonRpcBridge *bridge, gulong size);
 /* The table incoming requests are looked up in (transfer none; the setter
  * references it, NULL for none). */
 /**
  * json_rpc_bridge_get_procedure_table:
+ * @bridge: a #JsonRpcBridge
  *
  * Returns: (transfer none) (nullable): the procedure table, or NULL
  */
 JsonRpcProcedureTable *json_rpc_bridge_get_procedure_table (JsonRpcBridge *bridge);
 /**
  * json_rpc_bridge_set_procedure_table:
+ * @bridge: a #JsonRpcBridge
  * @procedures: (nullable): the procedures, or NULL
  */
 void json_rpc_bridge_set_procedure_table (JsonRpcBridge *bridge, JsonRpcProcedureTable *procedures);
 /* The seconds a call waits for its reply (or a notification to be written)
  * before failing with G_IO_ERROR_TIMED_OUT; 60 at first.  A new value
  * applies to calls made afterwards. */
+/**
+ * json_rpc_bridge_get_timeout:
+ * @bridge: a #JsonRpcBridge
+ *
+ * The seconds a call waits before it times out.
+ */
 guint json_rpc_bridge_get_timeout (JsonRpcBridge *bridge);
+/**
+ * json_rpc_bridge_set_timeout:
+ * @bridge: a #JsonRpcBridge
+ * @timeout: the seconds a call waits for its reply, or a notification to be written, before it
+ *   fails with G_IO_ERROR_TIMED_OUT
+ *
+ * Sets the seconds a call waits before it times out.
+ */
 void json_rpc_bridge_set_timeout (JsonRpcBridge *bridge, guint timeout);
 /* The transport (transfer none).  Setting another one (referenced) starts
  * reading it afresh; NULL detaches the bridge. */
 /**
  * json_rpc_bridge_get_transport:
+ * @bridge: a #JsonRpcBridge
  *
  * Returns: (transfer none) (nullable): the transport, or NULL
  */
 GIOStream *json_rpc_bridge_get_transport (JsonRpcBridge *bridge);
 /**
  * json_rpc_bridge_set_transport:
+ * @bridge: a #JsonRpcBridge
  * @transport: (nullable): the transport, or NULL
  */
 void json_rpc_bridge_set_transport (JsonRpcBridge *bridge, GIOStream *transport);
-/* The protocol version, always 2.0. */
+/**
+ * json_rpc_bridge_get_version:
+ * @bridge: a #JsonRpcBridge
+ *
+ * The protocol version, always 2.0.
+ */
 JsonRpcProtocolVersion json_rpc_bridge_get_version (JsonRpcBridge *bridge);
 
 /* Sends a notification of @method (escaped into the message) with
@@ -428,14 +517,19 @@ JsonRpcProtocolVersion json_rpc_bridge_get_version (JsonRpcBridge *bridge);
  * message is written drops it and completes with NULL and no error. */
 /**
  * json_rpc_bridge_notify_async:
+ * @bridge: a #JsonRpcBridge
+ * @method: the name of the method, escaped into the message
  * @params: (nullable): the parameters, or NULL for none
  * @cancellable: (nullable): a cancellable, or NULL
  * @callback: (scope async) (nullable): called once the call is done, or NULL
+ * @user_data: data for @callback
  */
 void json_rpc_bridge_notify_async (JsonRpcBridge *bridge, const gchar *method, JsonRpcParameters *params,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * json_rpc_bridge_notify_finish:
+ * @bridge: a #JsonRpcBridge
+ * @result: the #GAsyncResult given to the callback of json_rpc_bridge_notify_async()
  * @error: where the error is put
  *
  * Returns: (transfer full) (nullable): NULL
@@ -443,13 +537,19 @@ void json_rpc_bridge_notify_async (JsonRpcBridge *bridge, const gchar *method, J
 JsonNode *json_rpc_bridge_notify_finish (JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
 /**
  * json_rpc_bridge_notify_with_array_async:
+ * @bridge: a #JsonRpcBridge
+ * @method: the name of the method, escaped into the message
+ * @params: the positional parameters, read and not kept
  * @cancellable: (nullable): a cancellable, or NULL
  * @callback: (scope async) (nullable): called once the call is done, or NULL
+ * @user_data: data for @callback
  */
 void json_rpc_bridge_notify_with_array_async (JsonRpcBridge *bridge, const gchar *method, JsonArray *params,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * json_rpc_bridge_notify_with_array_finish:
+ * @bridge: a #JsonRpcBridge
+ * @result: the #GAsyncResult given to the callback of json_rpc_bridge_notify_with_array_async()
  * @error: where the error is put
  *
  * Returns: (transfer full) (nullable): NULL
@@ -458,13 +558,19 @@ JsonNode *json_rpc_bridge_notify_with_array_finish (
     JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
 /**
  * json_rpc_bridge_notify_with_object_async:
+ * @bridge: a #JsonRpcBridge
+ * @method: the name of the method, escaped into the message
+ * @params: the named parameters, read and not kept
  * @cancellable: (nullable): a cancellable, or NULL
  * @callback: (scope async) (nullable): called once the call is done, or NULL
+ * @user_data: data for @callback
  */
 void json_rpc_bridge_notify_with_object_async (JsonRpcBridge *bridge, const gchar *method, JsonObject *params,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * json_rpc_bridge_notify_with_object_finish:
+ * @bridge: a #JsonRpcBridge
+ * @result: the #GAsyncResult given to the callback of json_rpc_bridge_notify_with_object_async()
  * @error: where the error is put
  *
  * Returns: (transfer full) (nullable): NULL
@@ -473,13 +579,20 @@ JsonNode *json_rpc_bridge_notify_with_object_finish (
     JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
 /**
  * json_rpc_bridge_notify_verbatim_async:
+ * @bridge: a #JsonRpcBridge
+ * @method: the name of the method, escaped into the message
+ * @params: the parameters as JSON text, an array or an object, sent as they are: the caller vouches
+ *   for them
  * @cancellable: (nullable): a cancellable, or NULL
  * @callback: (scope async) (nullable): called once the call is done, or NULL
+ * @user_data: data for @callback
  */
 void json_rpc_bridge_notify_verbatim_async (JsonRpcBridge *bridge, const gchar *method, const gchar *params,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * json_rpc_bridge_notify_verbatim_finish:
+ * @bridge: a #JsonRpcBridge
+ * @result: the #GAsyncResult given to the callback of json_rpc_bridge_notify_verbatim_async()
  * @error: where the error is put
  *
  * Returns: (transfer full) (nullable): NULL
@@ -496,14 +609,19 @@ JsonNode *json_rpc_bridge_notify_verbatim_finish (
  * only results of its own _async call (a critical warning otherwise). */
 /**
  * json_rpc_bridge_request_async:
+ * @bridge: a #JsonRpcBridge
+ * @method: the name of the method, escaped into the message
  * @params: (nullable): the parameters, or NULL for none
  * @cancellable: (nullable): a cancellable, or NULL
  * @callback: (scope async) (nullable): called once the call is done, or NULL
+ * @user_data: data for @callback
  */
 void json_rpc_bridge_request_async (JsonRpcBridge *bridge, const gchar *method, JsonRpcParameters *params,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * json_rpc_bridge_request_finish:
+ * @bridge: a #JsonRpcBridge
+ * @result: the #GAsyncResult given to the callback of json_rpc_bridge_request_async()
  * @error: where the error is put
  *
  * Returns: (transfer full) (nullable): the result, or NULL
@@ -511,13 +629,19 @@ void json_rpc_bridge_request_async (JsonRpcBridge *bridge, const gchar *method, 
 JsonNode *json_rpc_bridge_request_finish (JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
 /**
  * json_rpc_bridge_request_with_array_async:
+ * @bridge: a #JsonRpcBridge
+ * @method: the name of the method, escaped into the message
+ * @params: the positional parameters, read and not kept
  * @cancellable: (nullable): a cancellable, or NULL
  * @callback: (scope async) (nullable): called once the call is done, or NULL
+ * @user_data: data for @callback
  */
 void json_rpc_bridge_request_with_array_async (JsonRpcBridge *bridge, const gchar *method, JsonArray *params,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * json_rpc_bridge_request_with_array_finish:
+ * @bridge: a #JsonRpcBridge
+ * @result: the #GAsyncResult given to the callback of json_rpc_bridge_request_with_array_async()
  * @error: where the error is put
  *
  * Returns: (transfer full) (nullable): the result, or NULL
@@ -526,13 +650,19 @@ JsonNode *json_rpc_bridge_request_with_array_finish (
     JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
 /**
  * json_rpc_bridge_request_with_object_async:
+ * @bridge: a #JsonRpcBridge
+ * @method: the name of the method, escaped into the message
+ * @params: the named parameters, read and not kept
  * @cancellable: (nullable): a cancellable, or NULL
  * @callback: (scope async) (nullable): called once the call is done, or NULL
+ * @user_data: data for @callback
  */
 void json_rpc_bridge_request_with_object_async (JsonRpcBridge *bridge, const gchar *method,
     JsonObject *params, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * json_rpc_bridge_request_with_object_finish:
+ * @bridge: a #JsonRpcBridge
+ * @result: the #GAsyncResult given to the callback of json_rpc_bridge_request_with_object_async()
  * @error: where the error is put
  *
  * Returns: (transfer full) (nullable): the result, or NULL
@@ -541,13 +671,20 @@ JsonNode *json_rpc_bridge_request_with_object_finish (
     JsonRpcBridge *bridge, GAsyncResult *result, GError **error);
 /**
  * json_rpc_bridge_request_verbatim_async:
+ * @bridge: a #JsonRpcBridge
+ * @method: the name of the method, escaped into the message
+ * @params: the parameters as JSON text, an array or an object, sent as they are: the caller vouches
+ *   for them
  * @cancellable: (nullable): a cancellable, or NULL
  * @callback: (scope async) (nullable): called once the call is done, or NULL
+ * @user_data: data for @callback
  */
 void json_rpc_bridge_request_verbatim_async (JsonRpcBridge *bridge, const gchar *method, const gchar *params,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * json_rpc_bridge_request_verbatim_finish:
+ * @bridge: a #JsonRpcBridge
+ * @result: the #GAsyncResult given to the callback of json_rpc_bridge_request_verbatim_async()
  * @error: where the error is put
  *
  * Returns: (transfer full) (nullable): the result, or NULL

@@ -44,6 +44,8 @@ LohemNavigator *lohem_navigator_new (void);
 LohemNavigator *lohem_navigator_get_default (void);
 /**
  * lohem_navigator_set_user_agent:
+ * @navigator: a #LohemNavigator
+ * @user_agent: the user agent to copy in its place; NULL leaves the navigator with none
  *
  * Sets (copying) or returns the user agent; the returned string is owned by
  * @navigator.
@@ -51,6 +53,7 @@ LohemNavigator *lohem_navigator_get_default (void);
 void lohem_navigator_set_user_agent (LohemNavigator *navigator, const gchar *user_agent);
 /**
  * lohem_navigator_get_user_agent:
+ * @navigator: a #LohemNavigator
  *
  * Sets (copying) or returns the user agent; the returned string is owned by
  * @navigator.

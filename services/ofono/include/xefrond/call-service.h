@@ -36,11 +36,15 @@ typedef void (*ModemCallRequestDialReply) (ModemCallService *service, ModemReque
 
 /**
  * modem_call_request_dial:
+ * @self: a connected #ModemCallService
+ * @destination: the number or emergency URN to dial, as modem_call_split_address() gives it
+ * @clir: the caller identity choice: 1 hides the caller's identity (the restriction enabled), 2 shows
+ *     it, any other value leaves the network's default
  * @callback: (scope async): called with the reply
  * @user_data: (closure): the data handed to the callback
  *
- * Dials @destination; @clir 1 asks to show the caller's identity, 2 to
- * hide it, anything else leaves the network's default.  @callback is
+ * Dials @destination; @clir 1 asks to hide the caller's identity, 2 to
+ * show it, anything else leaves the network's default.  @callback is
  * required.  Returns the pending request (transfer none, see ModemRequest);
  * NULL unless the service is connected.  Cancelling it suppresses the
  * callback and hangs up the call that the dial made.  "created" for calls
@@ -52,6 +56,7 @@ ModemRequest *modem_call_request_dial (ModemCallService *self, char const *desti
     ModemCallRequestDialReply callback, gpointer user_data);
 /**
  * modem_call_request_conference:
+ * @self: a connected #ModemCallService
  * @callback: (scope async) (nullable): called with the reply, or NULL
  * @user_data: (closure): the data handed to the callback
  *
@@ -67,6 +72,7 @@ ModemRequest *modem_call_request_conference (
     ModemCallService *self, ModemCallServiceReply callback, gpointer user_data);
 /**
  * modem_call_request_hangup_conference:
+ * @self: a connected #ModemCallService
  * @callback: (scope async) (nullable): called with the reply, or NULL
  * @user_data: (closure): the data handed to the callback
  *
@@ -76,6 +82,7 @@ ModemRequest *modem_call_request_hangup_conference (
     ModemCallService *self, ModemCallServiceReply callback, gpointer user_data);
 /**
  * modem_call_service_swap_calls:
+ * @self: a connected #ModemCallService
  * @callback: (scope async) (nullable): called with the reply, or NULL
  * @user_data: (closure): the data handed to the callback
  *
@@ -83,12 +90,19 @@ ModemRequest *modem_call_request_hangup_conference (
  */
 ModemRequest *modem_call_service_swap_calls (
     ModemCallService *self, ModemCallServiceReply callback, gpointer user_data);
-/* Emits "incoming" or "created" again, and each call's "state", for every
+/**
+ * modem_call_service_resume:
+ * @self: a connected #ModemCallService
+ *
+ * Emits "incoming" or "created" again, and each call's "state", for every
  * call that is neither invalid nor disconnected, so that a new user of a
- * connected service learns the calls already there. */
+ * connected service learns the calls already there.
+ */
 void modem_call_service_resume (ModemCallService *self);
 /**
  * modem_call_service_get_call:
+ * @self: a #ModemCallService
+ * @object_path: the D-Bus object path of the call
  *
  * The call at @object_path (transfer none, owned by the service), or
  * NULL.
@@ -98,6 +112,7 @@ void modem_call_service_resume (ModemCallService *self);
 ModemCall *modem_call_service_get_call (ModemCallService *self, char const *object_path);
 /**
  * modem_call_service_get_calls:
+ * @self: a #ModemCallService
  *
  * The service's calls as a NULL-ended array (transfer container: g_free()
  * the array, the calls belong to the service).
@@ -159,6 +174,7 @@ gboolean modem_call_is_valid_address (char const *address);
 gboolean modem_call_validate_address (char const *address, GError **error);
 /**
  * modem_call_split_address:
+ * @address: the address to split; check it with modem_call_is_valid_address() first
  * @return_address: (out) (transfer full): where a copy of the address is put
  * @return_dialstring: (out) (transfer full) (nullable): where a copy of the dial string is put, NULL when there is none
  * @return_clir: (out): where the CLIR setting is put

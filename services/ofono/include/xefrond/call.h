@@ -79,6 +79,7 @@ gboolean modem_call_has_path (ModemCall const *call, char const *path);
 ModemCallState modem_call_get_state (ModemCall const *call);
 /**
  * modem_call_get_state_name:
+ * @state: a #ModemCallState
  *
  * A static name of @state, "UNKNOWN" out of range.
  *
@@ -140,6 +141,7 @@ gboolean modem_call_can_join (ModemCall const *call);
 gboolean modem_call_try_set_handler (ModemCall *call, gpointer handler);
 /**
  * modem_call_set_handler:
+ * @call: the call; a non-call fails the assertion
  * @handler: (nullable): the handler, or NULL to clear it
  */
 void modem_call_set_handler (ModemCall *call, gpointer handler);
@@ -164,6 +166,7 @@ char const *modem_call_property_mapper (char const *name);
 
 /**
  * modem_call_request_answer:
+ * @self: a connected #ModemCall
  * @callback: (scope async) (nullable): called with the reply, or NULL
  * @user_data: (closure): the data handed to the callback
  *
@@ -182,6 +185,7 @@ char const *modem_call_property_mapper (char const *name);
 ModemRequest *modem_call_request_answer (ModemCall *self, ModemCallReply callback, gpointer user_data);
 /**
  * modem_call_request_release:
+ * @self: a connected #ModemCall
  * @callback: (scope async) (nullable): called with the reply, or NULL
  * @user_data: (closure): the data handed to the callback
  *
@@ -190,6 +194,7 @@ ModemRequest *modem_call_request_answer (ModemCall *self, ModemCallReply callbac
 ModemRequest *modem_call_request_release (ModemCall *self, ModemCallReply callback, gpointer user_data);
 /**
  * modem_call_request_split:
+ * @self: a connected #ModemCall, a member of a conference
  * @callback: (scope async) (nullable): called with the reply, or NULL
  * @user_data: (closure): the data handed to the callback
  *
@@ -198,6 +203,8 @@ ModemRequest *modem_call_request_release (ModemCall *self, ModemCallReply callba
 ModemRequest *modem_call_request_split (ModemCall *self, ModemCallReply callback, gpointer user_data);
 /**
  * modem_call_request_hold:
+ * @self: a connected #ModemCall
+ * @hold: non-zero to hold an active call, 0 to resume a held one
  * @callback: (scope async) (nullable): called with the reply, or NULL
  * @user_data: (closure): the data handed to the callback
  *
@@ -207,6 +214,8 @@ ModemRequest *modem_call_request_hold (
     ModemCall *self, int hold, ModemCallReply callback, gpointer user_data);
 /**
  * modem_call_send_dtmf:
+ * @self: a connected #ModemCall
+ * @dialstring: the tones to send
  * @callback: (scope async) (nullable): called with the reply, or NULL
  * @user_data: (closure): the data handed to the callback
  *
@@ -221,6 +230,8 @@ ModemRequest *modem_call_send_dtmf (
     ModemCall *self, char const *dialstring, ModemCallReply callback, gpointer user_data);
 /**
  * modem_call_start_dtmf:
+ * @self: a connected #ModemCall
+ * @tone: the tone's character (0-9, *, #, A-D)
  * @callback: (scope async) (nullable): called with the reply, or NULL
  * @user_data: (closure): the data handed to the callback
  *
@@ -229,6 +240,7 @@ ModemRequest *modem_call_send_dtmf (
 ModemRequest *modem_call_start_dtmf (ModemCall *self, char tone, ModemCallReply callback, gpointer user_data);
 /**
  * modem_call_stop_dtmf:
+ * @self: a connected #ModemCall
  * @callback: (scope async) (nullable): called with the reply, or NULL
  * @user_data: (closure): the data handed to the callback
  *
@@ -238,6 +250,8 @@ ModemRequest *modem_call_stop_dtmf (ModemCall *self, ModemCallReply callback, gp
 
 /**
  * modem_call_new_error:
+ * @causetype: the kind of @cause: 1 for a network cause, 2 or 3 for a call cause
+ * @cause: the cause code the service reported, 0 for none
  * @prefix: (nullable): the start of the message, or NULL
  *
  * A new error (transfer full: free with g_error_free()) for a call ended
@@ -248,14 +262,27 @@ ModemRequest *modem_call_stop_dtmf (ModemCall *self, ModemCallReply callback, gp
  * Returns: (transfer full): a new GError
  */
 GError *modem_call_new_error (guint causetype, guint cause, char const *prefix);
-/* The event tone number to play for a call in @state ended with @cause of
- * @causetype (see modem_call_new_error()), and for an error of a call
- * request (-1 for NULL).  Negative values are no tone: handed to
- * modem_tones_start() they stop the current tone and start none. */
+/**
+ * modem_call_event_tone:
+ * @state: the call's #ModemCallState
+ * @causetype: the kind of @cause, as for modem_call_new_error()
+ * @cause: the cause code the call ended with, 0 for none
+ *
+ * The event tone number to play for a call in @state ended with @cause of
+ * @causetype (see modem_call_new_error()).  Negative values are no tone:
+ * handed to modem_tones_start() they stop the current tone and start none.
+ *
+ * Returns: the event tone number, or a negative value for none
+ */
 int modem_call_event_tone (guint state, guint causetype, guint cause);
 /**
  * modem_call_error_tone:
  * @error: (nullable): the error, or NULL
+ *
+ * The event tone number to play for an error of a call request, as
+ * modem_call_event_tone() gives it; -1 (no tone) for NULL.
+ *
+ * Returns: the event tone number, or a negative value for none
  */
 int modem_call_error_tone (GError const *error);
 

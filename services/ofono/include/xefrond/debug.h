@@ -26,11 +26,26 @@ typedef enum {
  * ("call,sms", "all"); debug_domain is the log domain of the first
  * subsystem in @flags ("modem-call", ...; "modem" for none), static.  The
  * flags are process-wide and not locked: set them at start-up. */
+/**
+ * modem_debug_set_flags:
+ * @flags: the #ModemLogFlags to enable, added to those already on
+ *
+ * Enables the debug output of the subsystems in @flags.
+ */
 void modem_debug_set_flags (guint flags);
+/**
+ * modem_debug_flag_is_set:
+ * @flag: the #ModemLogFlags to test
+ *
+ * Whether the debug output of any subsystem in @flag is on.
+ *
+ * Returns: TRUE when one of @flag is enabled
+ */
 gboolean modem_debug_flag_is_set (guint flag);
 void modem_debug_set_flags_from_env (void);
 /**
  * modem_debug_domain:
+ * @flags: #ModemLogFlags; the first subsystem among them names the domain
  *
  * Returns: (transfer none): the log domain
  */
@@ -38,6 +53,9 @@ char const *modem_debug_domain (guint flags);
 
 /**
  * modem_debug: (skip)
+ * @flags: the #ModemLogFlags of the subsystem the message is about
+ * @format: a printf() format
+ * @...: the arguments of @format
  *
  * Log a printf-style message in the domain of @flags: debug only when one
  * of @flags is enabled, message and warning (modem_critical) always.
@@ -45,15 +63,23 @@ char const *modem_debug_domain (guint flags);
 void modem_debug (guint flags, char const *format, ...) G_GNUC_PRINTF (2, 3);
 /**
  * modem_message: (skip)
+ * @flags: the #ModemLogFlags of the subsystem the message is about
+ * @format: a printf() format
+ * @...: the arguments of @format
  */
 void modem_message (guint flags, char const *format, ...) G_GNUC_PRINTF (2, 3);
 /**
  * modem_critical: (skip)
+ * @flags: the #ModemLogFlags of the subsystem the message is about
+ * @format: a printf() format
+ * @...: the arguments of @format
  */
 void modem_critical (guint flags, char const *format, ...) G_GNUC_PRINTF (2, 3);
 
 /**
  * modem_ofono_debug_managed:
+ * @name: what the object is, as the log line shows it
+ * @object_path: the object's D-Bus path
  * @properties: (nullable): the properties, or NULL
  *
  * With MODEM_LOG_MODEM on, logs a managed object's @name, path and each of

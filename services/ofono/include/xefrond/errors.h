@@ -247,6 +247,9 @@ extern ModemErrorRegistry modem_registered_errors;
 
 /**
  * modem_error_register_mapping:
+ * @domain: the error domain to register
+ * @prefix: the D-Bus error prefix of @domain (not copied)
+ * @type: the #GEnum type whose nicks are the short error names of @domain's codes
  *
  * Adds a domain to the registry (thread-safe): remote errors named
  * "@prefix.<nick>" become errors of @domain with the code of that nick in
@@ -256,6 +259,7 @@ extern ModemErrorRegistry modem_registered_errors;
 void modem_error_register_mapping (GQuark domain, char const *prefix, GType type);
 /**
  * modem_error_domain_prefix:
+ * @domain: an error domain, or 0 only to fill the registry
  *
  * The D-Bus prefix of a registered @domain, "" for others (static).
  * Calling it also fills the registry, and 0 is accepted for just that.
@@ -267,6 +271,7 @@ char const *modem_error_domain_prefix (GQuark domain);
  * modem_error_name:
  * @error: (nullable): the error, or NULL
  * @buffer: (nullable) (array length=len): where a name is written when there is no nick, or NULL
+ * @len: the size of @buffer in bytes; 0 leaves @buffer unwritten
  *
  * The short name of @error: the nick of its code in a registered domain
  * (static), otherwise "Code<n>" written into @buffer of @len bytes, or
@@ -277,6 +282,7 @@ char const *modem_error_domain_prefix (GQuark domain);
 char const *modem_error_name (GError const *error, char *buffer, guint len);
 /**
  * modem_error_fqn:
+ * @error: the error, not NULL
  *
  * The full D-Bus error name of @error, as a new string (g_free()): for a
  * D-Bus error its standard name (or the remote name of a remote

@@ -26,6 +26,7 @@ GType modem_get_type (void);
 
 /**
  * modem_get_modem_path:
+ * @self: a #Modem
  *
  * A modem of the telephony service.  Its getters return state mirrored
  * from the service, updated in the default main context; use them from
@@ -39,14 +40,18 @@ GType modem_get_type (void);
 char const *modem_get_modem_path (Modem const *self);
 /**
  * modem_is_powered:
+ * @self: a #Modem
  */
 gboolean modem_is_powered (Modem const *self);
 /**
  * modem_is_online:
+ * @self: a #Modem
  */
 gboolean modem_is_online (Modem const *self);
 /**
  * modem_get_interface:
+ * @self: a #Modem
+ * @interface: the D-Bus interface name, such as "org.ofono.VoiceCallManager"
  *
  * The connected interface object named @interface (transfer none, owned
  * by the modem: ref it to keep it), or NULL when that interface is not
@@ -57,12 +62,15 @@ gboolean modem_is_online (Modem const *self);
 ModemOface *modem_get_interface (Modem const *self, char const *interface);
 /**
  * modem_has_interface:
+ * @self: a #Modem
+ * @interface: the D-Bus interface name
  *
  * Whether the modem lists @interface, connected or not.
  */
 gboolean modem_has_interface (Modem const *self, char const *interface);
 /**
  * modem_list_interfaces:
+ * @self: a #Modem
  *
  * The connected interface objects as a NULL-ended array (transfer
  * container: free the array with g_free(), the objects belong to the
@@ -73,20 +81,25 @@ gboolean modem_has_interface (Modem const *self, char const *interface);
 ModemOface **modem_list_interfaces (Modem const *self);
 /**
  * modem_supports_sim:
+ * @self: a #Modem
  *
  * Whether the SIM, voice call and message interfaces are connected.
  */
 gboolean modem_supports_sim (Modem const *self);
 /**
  * modem_supports_call:
+ * @self: a #Modem
  */
 gboolean modem_supports_call (Modem const *self);
 /**
  * modem_supports_sms:
+ * @self: a #Modem
  */
 gboolean modem_supports_sms (Modem const *self);
 /**
  * modem_has_imsi:
+ * @self: a #Modem
+ * @imsi: the subscriber identity to compare, as digits
  *
  * Whether the modem's SIM has the subscriber identity @imsi, and whether
  * the modem has the equipment identity @imei.
@@ -94,6 +107,8 @@ gboolean modem_supports_sms (Modem const *self);
 gboolean modem_has_imsi (Modem const *self, char const *imsi);
 /**
  * modem_has_imei:
+ * @self: a #Modem
+ * @imei: the equipment identity to compare, as digits
  */
 gboolean modem_has_imei (Modem const *self, char const *imei);
 /**

@@ -47,11 +47,18 @@ typedef void (*ModemOfacePropertiesReply) (
 typedef void (*ModemOfaceManagedReply) (
     ModemOface *self, ModemRequest *request, GPtrArray *managed, GError const *error, gpointer user_data);
 
-/* Registers @type, a subclass of ModemOface with its class's interface
- * name set, so that modem_oface_new() makes it for that interface. */
+/**
+ * modem_oface_register_type:
+ * @type: a #ModemOface subclass whose class sets its interface name; registering a second class for the
+ *     same name replaces the first
+ *
+ * Registers @type, a subclass of ModemOface with its class's interface
+ * name set, so that modem_oface_new() makes it for that interface.
+ */
 void modem_oface_register_type (GType type);
 /**
  * modem_oface_get_interface_name_by_type:
+ * @type: a #GType, usually a #ModemOface subclass
  *
  * The D-Bus interface name of the class @type (static, transfer none), or
  * NULL when @type is no ModemOface class.
@@ -61,12 +68,15 @@ void modem_oface_register_type (GType type);
 char const *modem_oface_get_interface_name_by_type (GType type);
 /**
  * modem_oface_get_type_by_interface_name:
+ * @name: the D-Bus interface name
  *
  * The registered class of interface @name, or 0 when none is.
  */
 GType modem_oface_get_type_by_interface_name (char const *name);
 /**
  * modem_oface_new:
+ * @interface: the D-Bus interface name whose registered class is made
+ * @object_path: the D-Bus object path of the service's object
  *
  * A new object of the class registered for @interface on @object_path of
  * the telephony service on the system bus (transfer full: unref it), or
@@ -77,18 +87,29 @@ GType modem_oface_get_type_by_interface_name (char const *name);
  */
 ModemOface *modem_oface_new (char const *interface, char const *object_path);
 
-/* Starts connecting @self: subscribes to its signals and queues the
+/**
+ * modem_oface_connect:
+ * @self: a #ModemOface neither connected nor disconnected
+ *
+ * Starts connecting @self: subscribes to its signals and queues the
  * requests its class needs; "connected" is emitted with TRUE once they all
  * succeeded (at once when there were none), with FALSE when one failed or
  * there is no system bus.  Returns TRUE when connected or still connecting.
- * Call it once, on an object neither connected nor disconnected. */
+ * Call it once, on an object neither connected nor disconnected.
+ */
 gboolean modem_oface_connect (ModemOface *self);
-/* Drops the signals, cancels the pending connect requests and emits
+/**
+ * modem_oface_disconnect:
+ * @self: a #ModemOface
+ *
+ * Drops the signals, cancels the pending connect requests and emits
  * "connected" with FALSE when @self was connected.  After it the object
- * cannot connect again; repeated calls do nothing.  Dispose calls it. */
+ * cannot connect again; repeated calls do nothing.  Dispose calls it.
+ */
 void modem_oface_disconnect (ModemOface *self);
 /**
  * modem_oface_is_connected:
+ * @self: a #ModemOface; anything else, NULL included, gives FALSE
  *
  * Whether the connection succeeded, and whether connect requests are still
  * pending.  Both FALSE for anything that is not a ModemOface.
@@ -96,10 +117,13 @@ void modem_oface_disconnect (ModemOface *self);
 gboolean modem_oface_is_connected (ModemOface const *self);
 /**
  * modem_oface_is_connecting:
+ * @self: a #ModemOface; anything else, NULL included, gives FALSE
  */
 gboolean modem_oface_is_connecting (ModemOface const *self);
 /**
  * modem_oface_add_connect_request:
+ * @self: a connecting #ModemOface
+ * @request: the pending request, which still belongs to its call
  *
  * For subclasses: adds @request to the requests connecting waits for.  Its
  * reply must call modem_oface_check_connected().
@@ -107,6 +131,8 @@ gboolean modem_oface_is_connecting (ModemOface const *self);
 void modem_oface_add_connect_request (ModemOface *self, ModemRequest *request);
 /**
  * modem_oface_check_connected:
+ * @self: a connecting #ModemOface
+ * @request: the connect request whose reply is being handled
  * @error: (nullable): the error the request ended with, or NULL
  *
  * For subclasses, from the reply of a connect request: removes @request
@@ -117,21 +143,35 @@ void modem_oface_add_connect_request (ModemOface *self, ModemRequest *request);
 gboolean modem_oface_check_connected (ModemOface *self, ModemRequest *request, GError const *error);
 /**
  * modem_oface_set_connecting_error:
+ * @self: a connecting #ModemOface
+ * @error: the error to keep a copy of
  *
  * Keeps a copy of @error as the reason connecting fails.  A D-Bus error
  * gives way to a later error of the service; any other is kept.
  */
 void modem_oface_set_connecting_error (ModemOface *self, GError const *error);
 
-/* Mirrors the interface's PropertyChanged signal into the GObject
+/**
+ * modem_oface_connect_properties:
+ * @self: a #ModemOface
+ * @also_request: TRUE to fetch every property at once as well, as a connect request
+ *
+ * Mirrors the interface's PropertyChanged signal into the GObject
  * properties the class's property_mapper names (values of a type that
  * does not fit are dropped).  With @also_request it also fetches every
- * property as a connect request. */
+ * property as a connect request.
+ */
 void modem_oface_connect_properties (ModemOface *self, gboolean also_request);
-/* Stops mirroring PropertyChanged. */
+/**
+ * modem_oface_disconnect_properties:
+ * @self: a #ModemOface
+ *
+ * Stops mirroring PropertyChanged.
+ */
 void modem_oface_disconnect_properties (ModemOface *self);
 /**
  * modem_oface_request_properties:
+ * @self: a #ModemOface
  * @callback: (scope async): called with the reply
  * @user_data: (closure): the data handed to the callback
  *
@@ -145,6 +185,7 @@ ModemRequest *modem_oface_request_properties (
     ModemOface *self, ModemOfacePropertiesReply callback, gpointer user_data);
 /**
  * modem_oface_update_properties:
+ * @self: a #ModemOface
  * @properties: (nullable): the properties, or NULL
  *
  * Sets the object's properties from a GetProperties table (name to GValue,
@@ -153,6 +194,9 @@ ModemRequest *modem_oface_request_properties (
 void modem_oface_update_properties (ModemOface *self, GHashTable *properties);
 /**
  * modem_oface_set_property_req:
+ * @self: a #ModemOface
+ * @property: the service's name of the property, such as "Powered"
+ * @value: the new value, of a type the property takes; it is marshalled at once and not kept
  * @callback: (scope async) (nullable): called with the reply, or NULL
  * @user_data: (closure): the data handed to the callback
  *
@@ -167,6 +211,8 @@ ModemRequest *modem_oface_set_property_req (
     ModemOface *self, char const *property, GValue *value, ModemOfaceVoidReply callback, gpointer user_data);
 /**
  * modem_oface_request_managed:
+ * @self: a #ModemOface
+ * @method: the D-Bus method of the object's interface to call
  * @callback: (scope async): called with the reply
  * @user_data: (closure): the data handed to the callback
  *
@@ -181,6 +227,7 @@ ModemRequest *modem_oface_request_managed (
 
 /**
  * modem_oface_dbus_proxy:
+ * @self: a #ModemOface
  *
  * The object's proxy, object path and D-Bus interface name (transfer none,
  * valid while @self lives); proxy and interface are NULL without a bus.
@@ -190,12 +237,14 @@ ModemRequest *modem_oface_request_managed (
 DBusGProxy *modem_oface_dbus_proxy (ModemOface *self);
 /**
  * modem_oface_object_path:
+ * @self: a #ModemOface
  *
  * Returns: (transfer none): the object path
  */
 char const *modem_oface_object_path (ModemOface *self);
 /**
  * modem_oface_interface:
+ * @self: a #ModemOface
  *
  * Returns: (transfer none) (nullable): the D-Bus interface name
  */

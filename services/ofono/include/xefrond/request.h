@@ -5,19 +5,13 @@
 #include <dbus/dbus-glib.h>
 #include <xefrond/types.h>
 
-/**
- * void:
- *
- * Called by modem_request_cancel() instead of cancelling the D-Bus call.
- */
 G_BEGIN_DECLS
-
-typedef void (*ModemRequestCancelNotify) (ModemRequest *request);
 
 /**
  * _modem_request_new:
  * @source: (nullable): the source, or NULL
  * @proxy: (nullable): the proxy, or NULL
+ * @callback: the reply callback, kept for the reply handler to call with @user_data
  * @user_data: (closure): the data handed to the callback
  *
  * A ModemRequest stands for one pending D-Bus call.  The functions that
@@ -37,6 +31,8 @@ typedef void (*ModemRequestCancelNotify) (ModemRequest *request);
 ModemRequest *_modem_request_new (gpointer source, DBusGProxy *proxy, GCallback callback, gpointer user_data);
 /**
  * _modem_request_add_proxy_call:
+ * @request: a #ModemRequest
+ * @call: the pending D-Bus call the request now waits for (not referenced)
  */
 void _modem_request_add_proxy_call (ModemRequest *request, DBusGProxyCall *call);
 /**
@@ -88,7 +84,10 @@ gpointer _modem_request_user_data (ModemRequest const *request);
 
 /**
  * modem_request_add_qdata_full:
+ * @request: a #ModemRequest
+ * @quark: the key; not modem_request_dummy_quark()
  * @user_data: (nullable): the data
+ * @destroy: (nullable): called on @user_data when the request is freed or the entry replaced, or NULL
  *
  * Attaches @user_data to @request under @quark; @destroy (may be NULL) is
  * called on it when the request is freed or the entry is replaced.  A
@@ -98,6 +97,8 @@ void modem_request_add_qdata_full (
     ModemRequest *request, GQuark quark, gpointer user_data, GDestroyNotify destroy);
 /**
  * modem_request_add_qdata:
+ * @request: a #ModemRequest
+ * @quark: the key; not modem_request_dummy_quark()
  * @user_data: (nullable): the data
  *
  * Like modem_request_add_qdata_full() without a destroy function.
@@ -105,7 +106,11 @@ void modem_request_add_qdata_full (
 void modem_request_add_qdata (ModemRequest *request, GQuark quark, gpointer user_data);
 /**
  * modem_request_add_qdatas: (skip)
+ * @request: a #ModemRequest
+ * @quark: the first entry's key; 0 adds nothing
  * @user_data: (nullable): the data
+ * @destroy: (nullable): called on @user_data when the request is freed or the entry replaced, or NULL
+ * @...: further triples of GQuark, gpointer and GDestroyNotify, ended by a quark of 0
  *
  * Attaches several entries at once: after the first (@quark, @user_data,
  * @destroy) come further triples of GQuark, gpointer and GDestroyNotify,
@@ -115,6 +120,10 @@ void modem_request_add_qdatas (
     ModemRequest *request, GQuark quark, gpointer user_data, GDestroyNotify destroy, ...);
 /**
  * modem_request_add_notifys: (skip)
+ * @request: a #ModemRequest
+ * @notify: the first function to run on @data when the request is freed; NULL adds nothing
+ * @data: the data handed to @notify
+ * @...: further pairs of GDestroyNotify and gpointer, ended by a NULL function
  *
  * Adds functions to run when @request is freed: after the first (@notify,
  * @data) come further pairs of GDestroyNotify and gpointer, ended by a
@@ -123,6 +132,8 @@ void modem_request_add_qdatas (
 void modem_request_add_notifys (ModemRequest *request, GDestroyNotify notify, gpointer data, ...);
 /**
  * modem_request_get_qdata:
+ * @request: a #ModemRequest
+ * @quark: the key; 0 gives NULL
  *
  * The data under @quark (transfer none), or NULL when there is none.
  *
@@ -131,6 +142,8 @@ void modem_request_add_notifys (ModemRequest *request, GDestroyNotify notify, gp
 gpointer modem_request_get_qdata (ModemRequest *request, GQuark quark);
 /**
  * modem_request_steal_qdata:
+ * @request: a #ModemRequest
+ * @quark: the key; 0 gives NULL
  *
  * Removes the entry under @quark without calling its destroy function and
  * returns its data (transfer full: the caller now owns it), or NULL.
@@ -141,7 +154,10 @@ gpointer modem_request_steal_qdata (ModemRequest *request, GQuark quark);
 
 /**
  * modem_request_add_data_full:
+ * @request: a #ModemRequest
+ * @key: the key string
  * @user_data: (nullable): the data
+ * @destroy: (nullable): called on @user_data when the request is freed or the entry replaced, or NULL
  *
  * The same as the qdata functions, keyed by a string (@key must not be
  * NULL); get and steal return NULL for a key never used.
@@ -150,34 +166,54 @@ void modem_request_add_data_full (
     ModemRequest *request, char const *key, gpointer user_data, GDestroyNotify destroy);
 /**
  * modem_request_add_data:
+ * @request: a #ModemRequest
+ * @key: the key string
  * @user_data: (nullable): the data
  */
 void modem_request_add_data (ModemRequest *request, char const *key, gpointer user_data);
 /**
  * modem_request_get_data:
+ * @request: a #ModemRequest
+ * @key: the key string
  *
  * Returns: (transfer none) (nullable): the data
  */
 gpointer modem_request_get_data (ModemRequest *request, char const *key);
 /**
  * modem_request_steal_data:
+ * @request: a #ModemRequest
+ * @key: the key string
  *
  * Returns: (transfer full) (nullable): the data
  */
 gpointer modem_request_steal_data (ModemRequest *request, char const *key);
 
 /**
+ * ModemRequestCancelNotify:
+ * @request: the request modem_request_cancel() was called on
+ *
+ * Called by modem_request_cancel() instead of cancelling the D-Bus call.
+ */
+typedef void (*ModemRequestCancelNotify) (ModemRequest *request);
+
+/**
  * modem_request_add_cancel_notify:
+ * @request: a pending #ModemRequest
  * @notify: (scope notified): called instead of cancelling the call
  *
  * Makes modem_request_cancel() call @notify with the request instead of
  * cancelling the D-Bus call; used by requests made of several calls.
  */
 void modem_request_add_cancel_notify (ModemRequest *request, ModemRequestCancelNotify notify);
-/* Cancels the pending call: the reply callback will not run and the
+/**
+ * modem_request_cancel:
+ * @request: a pending #ModemRequest
+ *
+ * Cancels the pending call: the reply callback will not run and the
  * request is freed (its data destroyed) at once.  With a cancel notify
  * set, only that notify is called and it is in charge of the rest.  Call
- * it only while the request is pending, never from its own callback. */
+ * it only while the request is pending, never from its own callback.
+ */
 void modem_request_cancel (ModemRequest *request);
 
 /* Internal keys: the first marks entries added by

@@ -35,11 +35,17 @@ GType modem_service_get_type (void);
  * Returns: (transfer none): the service
  */
 ModemService *modem_service (void);
-/* Starts connecting the service: fetches its modems and follows their
- * coming and going ("connected" tells when done). */
+/**
+ * modem_service_refresh:
+ * @self: the #ModemService of modem_service()
+ *
+ * Starts connecting the service: fetches its modems and follows their
+ * coming and going ("connected" tells when done).
+ */
 void modem_service_refresh (ModemService *self);
 /**
  * modem_service_find_by_path:
+ * @self: a #ModemService
  * @path: (nullable): the object path, or NULL
  *
  * A known modem (transfer none, owned by the service) or NULL: by object
@@ -51,24 +57,30 @@ void modem_service_refresh (ModemService *self);
 Modem *modem_service_find_by_path (ModemService *self, char const *path);
 /**
  * modem_service_find_best:
+ * @self: a #ModemService
  *
  * Returns: (transfer none) (nullable): the modem
  */
 Modem *modem_service_find_best (ModemService *self);
 /**
  * modem_service_find_by_imsi:
+ * @self: a #ModemService
+ * @imsi: the subscriber identity of the modem's SIM
  *
  * Returns: (transfer none) (nullable): the modem
  */
 Modem *modem_service_find_by_imsi (ModemService *self, char const *imsi);
 /**
  * modem_service_find_by_imei:
+ * @self: a #ModemService
+ * @imei: the equipment identity of the modem
  *
  * Returns: (transfer none) (nullable): the modem
  */
 Modem *modem_service_find_by_imei (ModemService *self, char const *imei);
 /**
  * modem_service_get_modems:
+ * @self: a #ModemService
  *
  * The known modems as a NULL-ended array (transfer container: g_free()
  * the array, the modems belong to the service).

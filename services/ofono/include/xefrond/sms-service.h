@@ -39,6 +39,9 @@ typedef void (*ModemSMSMessageHandler) (
 
 /**
  * modem_sms_request_send:
+ * @self: a #ModemSMSService
+ * @destination: the recipient's number (see modem_sms_is_valid_address())
+ * @text: the message's text, in UTF-8
  * @callback: (scope async) (nullable): called with the reply, or NULL
  * @user_data: (closure): the data handed to the callback
  *
@@ -53,6 +56,8 @@ ModemRequest *modem_sms_request_send (ModemSMSService *self, char const *destina
     ModemSMSServiceSendReply callback, gpointer user_data);
 /**
  * modem_sms_set_sc_address:
+ * @self: a #ModemSMSService
+ * @address: the service centre's number
  * @callback: (scope async) (nullable): called with the reply, or NULL
  * @user_data: (closure): the data handed to the callback
  *
@@ -65,6 +70,8 @@ ModemRequest *modem_sms_set_sc_address (
     ModemSMSService *self, char const *address, ModemSMSServiceReply callback, gpointer user_data);
 /**
  * modem_sms_set_srr:
+ * @self: a #ModemSMSService
+ * @enabled: TRUE to ask for a delivery report of each message sent
  * @callback: (scope async) (nullable): called with the reply, or NULL
  * @user_data: (closure): the data handed to the callback
  *
@@ -74,6 +81,7 @@ ModemRequest *modem_sms_set_srr (
     ModemSMSService *self, gboolean enabled, ModemSMSServiceReply callback, gpointer user_data);
 /**
  * modem_sms_connect_to_incoming_message:
+ * @self: a #ModemSMSService
  * @handler: (scope notified): called with each message
  * @user_data: (closure): the data handed to the callback
  *
@@ -86,6 +94,7 @@ gulong modem_sms_connect_to_incoming_message (
     ModemSMSService *self, ModemSMSMessageHandler handler, gpointer user_data);
 /**
  * modem_sms_connect_to_immediate_message:
+ * @self: a #ModemSMSService
  * @handler: (scope notified): called with each message
  * @user_data: (closure): the data handed to the callback
  */
@@ -121,6 +130,7 @@ gboolean modem_sms_is_valid_address (char const *address);
 gboolean modem_sms_validate_address (char const *address, GError **error);
 /**
  * modem_sms_parse_time:
+ * @text: the time stamp
  *
  * The time of a message's ISO 8601 time stamp ("2010-01-31T12:00:00+0200")
  * read as local time; what cannot be read is left 0.

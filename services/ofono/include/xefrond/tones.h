@@ -30,6 +30,10 @@ typedef void (*ModemTonesStoppedNotify) (ModemTones *self, guint source, gpointe
 
 /**
  * modem_tones_start_full:
+ * @self: a #ModemTones
+ * @event: the event tone number to play; negative to play none
+ * @volume: the change from the "volume" property, in dB
+ * @duration: how long to play, in milliseconds; 0 plays until stopped
  * @notify: (scope async) (nullable): called when the tones stop, or NULL
  * @user_data: (closure): the data handed to @notify
  *
@@ -47,12 +51,30 @@ typedef void (*ModemTonesStoppedNotify) (ModemTones *self, guint source, gpointe
  */
 guint modem_tones_start_full (ModemTones *self, int event, int volume, unsigned duration,
     ModemTonesStoppedNotify notify, gpointer user_data);
+/**
+ * modem_tones_start:
+ * @self: a #ModemTones
+ * @event: the event tone number to play; negative to play none
+ * @duration: how long to play, in milliseconds; 0 plays until stopped
+ *
+ * modem_tones_start_full() at the "volume" property and without a notify.
+ *
+ * Returns: the tone's id, or 0 when @event is negative
+ */
 guint modem_tones_start (ModemTones *self, int event, unsigned duration);
-/* Stops the current tone when @source is 0 or its id; otherwise does
- * nothing. */
+/**
+ * modem_tones_stop:
+ * @self: a #ModemTones
+ * @source: the id modem_tones_start() gave, or 0 for whichever tone plays
+ *
+ * Stops the current tone when @source is 0 or its id; otherwise does
+ * nothing.
+ */
 void modem_tones_stop (ModemTones *self, guint source);
 /**
  * modem_tones_is_playing:
+ * @self: a #ModemTones
+ * @source: the tone's id, or 0 for whichever tone plays
  *
  * For the current tone (@source 0 or its id): the milliseconds it has
  * played, at least 1, and its event number; 0 and -1 when no such tone
@@ -61,12 +83,20 @@ void modem_tones_stop (ModemTones *self, guint source);
 guint modem_tones_is_playing (ModemTones const *self, guint source);
 /**
  * modem_tones_playing_event:
+ * @self: a #ModemTones
+ * @source: the tone's id, or 0 for whichever tone plays
  */
 int modem_tones_playing_event (ModemTones const *self, guint source);
-/* Tells whether the call's user connection (its own audio) is up.  While
+/**
+ * modem_tones_user_connection:
+ * @self: a #ModemTones
+ * @connected: TRUE when the call's own audio is up, FALSE when it went down
+ *
+ * Tells whether the call's user connection (its own audio) is up.  While
  * it is up, events 16 to 255 are tracked but not played, and a playing one
  * is stopped on the service; when it goes down, such a tone is restarted
- * for the rest of its duration. */
+ * for the rest of its duration.
+ */
 void modem_tones_user_connection (ModemTones *self, gboolean connected);
 
 G_END_DECLS

@@ -34,18 +34,22 @@ struct _PushApsIdentityClass {
  * returns the identity's own string; the setter copies. */
 /**
  * push_aps_identity_new:
+ * @device_token: the device token in hexadecimal, copied
  *
  * Returns: (transfer full): the new aps identity
  */
 PushApsIdentity *push_aps_identity_new (const gchar *device_token);
 /**
  * push_aps_identity_get_device_token:
+ * @identity: a #PushApsIdentity
  *
  * Returns: (transfer none) (nullable): the device token, or NULL
  */
 const gchar *push_aps_identity_get_device_token (PushApsIdentity *identity);
 /**
  * push_aps_identity_set_device_token:
+ * @identity: a #PushApsIdentity
+ * @device_token: the device token in hexadecimal, copied
  */
 void push_aps_identity_set_device_token (PushApsIdentity *identity, const gchar *device_token);
 
@@ -85,6 +89,7 @@ PushApsMessage *push_aps_message_new (void);
 PushApsMessage *push_aps_message_new_from_json (JsonObject *object);
 /**
  * push_aps_message_get_json:
+ * @message: a #PushApsMessage
  *
  * The payload as JSON text: the extras and an "aps" object with the alert,
  * the badge (also when neither alert nor sound is set) and the sound.  The
@@ -97,10 +102,16 @@ const gchar *push_aps_message_get_json (PushApsMessage *message);
  * deep copy of @value; the _string form takes a string value. */
 /**
  * push_aps_message_add_extra:
+ * @message: a #PushApsMessage
+ * @key: the name of the member; "aps" is refused
+ * @value: the member's value, copied deeply
  */
 void push_aps_message_add_extra (PushApsMessage *message, const gchar *key, JsonNode *value);
 /**
  * push_aps_message_add_extra_string:
+ * @message: a #PushApsMessage
+ * @key: the name of the member; "aps" is refused
+ * @value: the member's string value, copied
  */
 void push_aps_message_add_extra_string (PushApsMessage *message, const gchar *key, const gchar *value);
 /* The fields.  Strings and the expiry time belong to the message (the
@@ -108,36 +119,55 @@ void push_aps_message_add_extra_string (PushApsMessage *message, const gchar *ke
  * without an expiry time is sent with expiry 0. */
 /**
  * push_aps_message_get_alert:
+ * @message: a #PushApsMessage
  *
  * Returns: (transfer none) (nullable): the alert, or NULL
  */
 const gchar *push_aps_message_get_alert (PushApsMessage *message);
 /**
  * push_aps_message_set_alert:
+ * @message: a #PushApsMessage
  * @alert: (nullable): the alert, or NULL
  */
 void push_aps_message_set_alert (PushApsMessage *message, const gchar *alert);
+/**
+ * push_aps_message_get_badge:
+ * @message: a #PushApsMessage
+ *
+ * The badge number; 0 when none was set.
+ */
 guint push_aps_message_get_badge (PushApsMessage *message);
+/**
+ * push_aps_message_set_badge:
+ * @message: a #PushApsMessage
+ * @badge: the number the application's icon shows; it is sent from now on, also when 0
+ *
+ * Sets the badge number.
+ */
 void push_aps_message_set_badge (PushApsMessage *message, guint badge);
 /**
  * push_aps_message_get_expires_at:
+ * @message: a #PushApsMessage
  *
  * Returns: (transfer none) (nullable): the expiry time, or NULL
  */
 GDateTime *push_aps_message_get_expires_at (PushApsMessage *message);
 /**
  * push_aps_message_set_expires_at:
+ * @message: a #PushApsMessage
  * @expires_at: (nullable): the expires at, or NULL
  */
 void push_aps_message_set_expires_at (PushApsMessage *message, GDateTime *expires_at);
 /**
  * push_aps_message_get_sound:
+ * @message: a #PushApsMessage
  *
  * Returns: (transfer none) (nullable): the sound, or NULL
  */
 const gchar *push_aps_message_get_sound (PushApsMessage *message);
 /**
  * push_aps_message_set_sound:
+ * @message: a #PushApsMessage
  * @sound: (nullable): the sound, or NULL
  */
 void push_aps_message_set_sound (PushApsMessage *message, const gchar *sound);
@@ -201,25 +231,40 @@ struct _PushApsClientClass {
 
 /* The construct properties; strings and the certificate belong to the
  * client. */
+/**
+ * push_aps_client_get_mode:
+ * @client: a #PushApsClient
+ *
+ * Whether the client talks to the production or the sandbox services.
+ */
 PushApsClientMode push_aps_client_get_mode (PushApsClient *client);
 /**
  * push_aps_client_get_ssl_cert_file:
+ * @client: a #PushApsClient
  *
  * Returns: (transfer none) (nullable): the certificate file, or NULL
  */
 const gchar *push_aps_client_get_ssl_cert_file (PushApsClient *client);
 /**
  * push_aps_client_get_ssl_key_file:
+ * @client: a #PushApsClient
  *
  * Returns: (transfer none) (nullable): the key file, or NULL
  */
 const gchar *push_aps_client_get_ssl_key_file (PushApsClient *client);
 /**
  * push_aps_client_get_tls_certificate:
+ * @client: a #PushApsClient
  *
  * Returns: (transfer none) (nullable): the certificate, or NULL
  */
 GTlsCertificate *push_aps_client_get_tls_certificate (PushApsClient *client);
+/**
+ * push_aps_client_get_feedback_interval:
+ * @client: a #PushApsClient
+ *
+ * The minutes between two connections to the feedback service.
+ */
 guint push_aps_client_get_feedback_interval (PushApsClient *client);
 /* Sends @message to @identity's device.  The delivery completes with TRUE
  * when its frame went out and the gateway has not refused it a second
@@ -231,13 +276,19 @@ guint push_aps_client_get_feedback_interval (PushApsClient *client);
  * failure. */
 /**
  * push_aps_client_deliver_async:
+ * @client: a #PushApsClient
+ * @identity: the device to notify; a token of odd length or too long fails the delivery at once
+ * @message: the notification to send
  * @cancellable: (nullable): a cancellable, or NULL
  * @callback: (scope async) (nullable): called with the outcome, or NULL
+ * @user_data: data for @callback
  */
 void push_aps_client_deliver_async (PushApsClient *client, PushApsIdentity *identity, PushApsMessage *message,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * push_aps_client_deliver_finish:
+ * @client: a #PushApsClient
+ * @result: the #GAsyncResult given to the callback of push_aps_client_deliver_async()
  * @error: where the error is put
  */
 gboolean push_aps_client_deliver_finish (PushApsClient *client, GAsyncResult *result, GError **error);

@@ -31,18 +31,22 @@ struct _PushC2dmIdentityClass {
  * getter returns the identity's string, the setter copies.  */
 /**
  * push_c2dm_identity_new:
+ * @registration_id: the device's registration id, copied
  *
  * Returns: (transfer full): the new cdm identity
  */
 PushC2dmIdentity *push_c2dm_identity_new (const gchar *registration_id);
 /**
  * push_c2dm_identity_get_registration_id:
+ * @identity: a #PushC2dmIdentity
  *
  * Returns: (transfer none) (nullable): the registration id, or NULL
  */
 const gchar *push_c2dm_identity_get_registration_id (PushC2dmIdentity *identity);
 /**
  * push_c2dm_identity_set_registration_id:
+ * @identity: a #PushC2dmIdentity
+ * @registration_id: the device's registration id, copied
  */
 void push_c2dm_identity_set_registration_id (PushC2dmIdentity *identity, const gchar *registration_id);
 
@@ -70,24 +74,42 @@ struct _PushC2dmMessageClass {
 PushC2dmMessage *push_c2dm_message_new (void);
 /**
  * push_c2dm_message_get_collapse_key:
+ * @message: a #PushC2dmMessage
  *
  * Returns: (transfer none) (nullable): the collapse key, or NULL
  */
 const gchar *push_c2dm_message_get_collapse_key (PushC2dmMessage *message);
 /**
  * push_c2dm_message_set_collapse_key:
+ * @message: a #PushC2dmMessage
  * @collapse_key: (nullable): the collapse key, or NULL
  */
 void push_c2dm_message_set_collapse_key (PushC2dmMessage *message, const gchar *collapse_key);
+/**
+ * push_c2dm_message_get_delay_while_idle:
+ * @message: a #PushC2dmMessage
+ *
+ * Whether the service waits for the device to be active before it delivers the message.
+ */
 gboolean push_c2dm_message_get_delay_while_idle (PushC2dmMessage *message);
+/**
+ * push_c2dm_message_set_delay_while_idle:
+ * @message: a #PushC2dmMessage
+ * @delay_while_idle: TRUE to have the service wait for the device to be active before delivering
+ *
+ * Sets whether delivery waits for the device to be active.
+ */
 void push_c2dm_message_set_delay_while_idle (PushC2dmMessage *message, gboolean delay_while_idle);
 /**
  * push_c2dm_message_add_param:
+ * @message: a #PushC2dmMessage
+ * @param: the name of the data parameter, sent as "data.@param"
  * @value: (nullable): the value, or NULL
  */
 void push_c2dm_message_add_param (PushC2dmMessage *message, const gchar *param, const gchar *value);
 /**
  * push_c2dm_message_build_params:
+ * @message: a #PushC2dmMessage
  *
  * Returns: (transfer full) (element-type utf8 utf8): the form fields
  */
@@ -127,12 +149,15 @@ struct _PushC2dmClientClass {
  * setter copies).  */
 /**
  * push_c2dm_client_get_auth_token:
+ * @client: a #PushC2dmClient
  *
  * Returns: (transfer none) (nullable): the login token, or NULL
  */
 const gchar *push_c2dm_client_get_auth_token (PushC2dmClient *client);
 /**
  * push_c2dm_client_set_auth_token:
+ * @client: a #PushC2dmClient
+ * @auth_token: the login token, copied
  */
 void push_c2dm_client_set_auth_token (PushC2dmClient *client, const gchar *auth_token);
 /* Posts @message to @identity's device.  Completes with TRUE when the
@@ -142,13 +167,19 @@ void push_c2dm_client_set_auth_token (PushC2dmClient *client, const gchar *auth_
  * set.  */
 /**
  * push_c2dm_client_deliver_async:
+ * @client: a #PushC2dmClient
+ * @identity: the device to notify
+ * @message: the message to send
  * @cancellable: (nullable): a cancellable, or NULL
  * @callback: (scope async) (nullable): called with the outcome, or NULL
+ * @user_data: data for @callback
  */
 void push_c2dm_client_deliver_async (PushC2dmClient *client, PushC2dmIdentity *identity,
     PushC2dmMessage *message, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * push_c2dm_client_deliver_finish:
+ * @client: a #PushC2dmClient
+ * @result: the #GAsyncResult given to the callback of push_c2dm_client_deliver_async()
  * @error: where the error is put
  */
 gboolean push_c2dm_client_deliver_finish (PushC2dmClient *client, GAsyncResult *result, GError **error);

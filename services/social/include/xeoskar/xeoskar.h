@@ -28,6 +28,8 @@ typedef struct {
 
 /**
  * xeoskar_http_request_new:
+ * @method: the HTTP method, such as "GET" or "POST"
+ * @url: the absolute URL the request is sent to
  *
  * A new request (unref with g_object_unref) with copies of @method and
  * @url.
@@ -37,13 +39,18 @@ typedef struct {
 XeoskarHttpRequest *xeoskar_http_request_new (const gchar *method, const gchar *url);
 /**
  * xeoskar_http_request_add_header:
+ * @request: a #XeoskarHttpRequest
+ * @name: the header's name
+ * @value: the header's value
  *
  * Appends a header with copies of @name and @value; duplicates are kept.
  */
 void xeoskar_http_request_add_header (XeoskarHttpRequest *request, const gchar *name, const gchar *value);
 /**
  * xeoskar_http_request_set_body:
+ * @request: a #XeoskarHttpRequest
  * @data: (array length=size) (element-type guint8) (nullable): the bytes, or NULL for no body
+ * @size: the number of bytes of @data; 0 removes the body
  *
  * Replaces the body with a copy of @size bytes of @data (no body for 0).
  */
@@ -52,25 +59,37 @@ void xeoskar_http_request_set_body (XeoskarHttpRequest *request, gconstpointer d
  * there is none. */
 /**
  * xeoskar_http_request_get_method:
+ * @request: a #XeoskarHttpRequest
  *
  * Returns: (transfer none): the method
  */
 const gchar *xeoskar_http_request_get_method (XeoskarHttpRequest *request);
 /**
  * xeoskar_http_request_get_url:
+ * @request: a #XeoskarHttpRequest
  *
  * Returns: (transfer none): the url
  */
 const gchar *xeoskar_http_request_get_url (XeoskarHttpRequest *request);
 /**
  * xeoskar_http_request_get_body:
+ * @request: a #XeoskarHttpRequest
  *
  * Returns: (transfer none) (nullable): the body, or NULL
  */
 gconstpointer xeoskar_http_request_get_body (XeoskarHttpRequest *request);
+/**
+ * xeoskar_http_request_get_body_size:
+ * @request: a #XeoskarHttpRequest
+ *
+ * The size of the request's body in bytes, 0 when it has none.
+ *
+ * Returns: the size in bytes
+ */
 gsize xeoskar_http_request_get_body_size (XeoskarHttpRequest *request);
 /**
  * xeoskar_http_request_get_headers:
+ * @request: a #XeoskarHttpRequest
  *
  * The headers in the order they were added: a list of XeoskarHttpHeader.
  *
@@ -97,24 +116,44 @@ G_DECLARE_FINAL_TYPE (XeoskarHttpResponse, xeoskar_http_response, XEOSKAR, HTTP_
 XeoskarHttpResponse *xeoskar_http_response_new (guint status, gpointer body, gsize size);
 /**
  * xeoskar_http_response_new_with_copy:
+ * @status: the HTTP status or the transport's error code
+ * @body: the bytes to copy (not kept)
+ * @size: the number of bytes of @body; 0 gives a response without a body
  *
  * A new response holding its own copy of @size bytes of @body.
  *
  * Returns: (transfer full): the new http response
  */
 XeoskarHttpResponse *xeoskar_http_response_new_with_copy (guint status, gconstpointer body, gsize size);
-/* The status, and the body with its size; the body belongs to the
- * response. */
+/**
+ * xeoskar_http_response_get_status:
+ * @response: a #XeoskarHttpResponse
+ *
+ * The response's HTTP status, or the transport's own error code (below 100)
+ * when the exchange failed.
+ *
+ * Returns: the status
+ */
 guint xeoskar_http_response_get_status (XeoskarHttpResponse *response);
 /**
  * xeoskar_http_response_get_body:
+ * @response: a #XeoskarHttpResponse
  *
  * Returns: (transfer none) (nullable): the body, or NULL
  */
 gconstpointer xeoskar_http_response_get_body (XeoskarHttpResponse *response);
+/**
+ * xeoskar_http_response_get_body_size:
+ * @response: a #XeoskarHttpResponse
+ *
+ * The size of the response's body in bytes.
+ *
+ * Returns: the size in bytes
+ */
 gsize xeoskar_http_response_get_body_size (XeoskarHttpResponse *response);
 /**
  * xeoskar_http_response_copy_body:
+ * @response: a #XeoskarHttpResponse
  * @body: (out) (transfer full): where the copy is put
  * @size: (out): where the size is put
  *
@@ -139,6 +178,8 @@ struct _XeoskarHttpProviderInterface {
 
 /**
  * xeoskar_http_provider_send_request:
+ * @provider: a #XeoskarHttpProvider
+ * @request: the request to send (borrowed for the call)
  *
  * Calls the provider's send_request: a new response, or NULL.
  *
@@ -183,6 +224,7 @@ GType xeoskar_params_get_type (void) G_GNUC_CONST;
 XeoskarParams *xeoskar_params_new (void);
 /**
  * xeoskar_params_free: (skip)
+ * @params: the list to free; NULL is ignored
  *
  * C only: Python releases the records it holds itself.
  */
@@ -190,15 +232,22 @@ void xeoskar_params_free (XeoskarParams *params);
 /* Append one entry (the string is copied; a NULL value encodes as empty). */
 /**
  * xeoskar_params_add_string:
+ * @params: a #XeoskarParams
+ * @name: the entry's name, cut to 63 bytes
  * @value: (nullable): the value, or NULL
  */
 void xeoskar_params_add_string (XeoskarParams *params, const gchar *name, const gchar *value);
 /**
  * xeoskar_params_add_int64:
+ * @params: a #XeoskarParams
+ * @name: the entry's name, cut to 63 bytes
+ * @value: the number, encoded in decimal
  */
 void xeoskar_params_add_int64 (XeoskarParams *params, const gchar *name, gint64 value);
 /**
  * xeoskar_params_format:
+ * @params: a #XeoskarParams
+ * @with_question_mark: TRUE to start a non-empty result with "?", for appending to a URL
  *
  * The entries as "name=value" joined by "&", names and values escaped for
  * a URL (":/?[]@" kept; "#" escaped), with a leading "?" when
@@ -230,6 +279,7 @@ XeoskarPost *xeoskar_post_new (void);
 struct json_t;
 /**
  * _xeoskar_post_from_json:
+ * @object: a JSON object of the service's answers; anything else gives a post whose fields are all NULL
  *
  * Returns: (transfer full): the new post
  */
@@ -237,36 +287,42 @@ XeoskarPost *_xeoskar_post_from_json (struct json_t *object);
 /* The fields, owned by the post; NULL when the service did not give one. */
 /**
  * xeoskar_post_get_id:
+ * @post: a #XeoskarPost
  *
  * Returns: (transfer none) (nullable): the id, or NULL
  */
 const gchar *xeoskar_post_get_id (XeoskarPost *post);
 /**
  * xeoskar_post_get_thread_id:
+ * @post: a #XeoskarPost
  *
  * Returns: (transfer none) (nullable): the thread id, or NULL
  */
 const gchar *xeoskar_post_get_thread_id (XeoskarPost *post);
 /**
  * xeoskar_post_get_author:
+ * @post: a #XeoskarPost
  *
  * Returns: (transfer none) (nullable): the author, or NULL
  */
 const gchar *xeoskar_post_get_author (XeoskarPost *post);
 /**
  * xeoskar_post_get_author_name:
+ * @post: a #XeoskarPost
  *
  * Returns: (transfer none) (nullable): the author's name, or NULL
  */
 const gchar *xeoskar_post_get_author_name (XeoskarPost *post);
 /**
  * xeoskar_post_get_text:
+ * @post: a #XeoskarPost
  *
  * Returns: (transfer none) (nullable): the text, or NULL
  */
 const gchar *xeoskar_post_get_text (XeoskarPost *post);
 /**
  * xeoskar_post_get_html:
+ * @post: a #XeoskarPost
  *
  * Returns: (transfer none) (nullable): the HTML, or NULL
  */
@@ -300,6 +356,8 @@ G_DECLARE_FINAL_TYPE (XeoskarClient, xeoskar_client, XEOSKAR, CLIENT, GObject)
 XeoskarClient *xeoskar_client_new (const gchar *base_url, const gchar *access_token);
 /**
  * xeoskar_client_new_with_http_provider:
+ * @base_url: the service's address, without a trailing "/"
+ * @access_token: (nullable): the bearer token (NULL: an empty one)
  * @provider: (transfer full): the transport
  *
  * The same over @provider, whose reference the client takes over (the
@@ -316,14 +374,18 @@ XeoskarClient *xeoskar_client_new_with_http_provider (
  * exchange or unparsable answer logs a warning). */
 /**
  * xeoskar_client_get_stream_before:
+ * @client: a #XeoskarClient
  * @before_id: (nullable): the id, or NULL
+ * @count: the most posts to return; 0 lets the service choose
  *
  * Returns: (transfer full) (element-type XeoskarPost) (nullable): the posts, or NULL
  */
 GList *xeoskar_client_get_stream_before (XeoskarClient *client, const gchar *before_id, guint count);
 /**
  * xeoskar_client_get_stream_after:
+ * @client: a #XeoskarClient
  * @since_id: (nullable): the id, or NULL
+ * @count: the most posts to return; 0 lets the service choose
  *
  * Returns: (transfer full) (element-type XeoskarPost) (nullable): the posts, or NULL
  */
@@ -333,13 +395,17 @@ GList *xeoskar_client_get_stream_after (XeoskarClient *client, const gchar *sinc
  * object (g_object_unref), or NULL on failure (logged as a warning). */
 /**
  * xeoskar_client_add_reply:
+ * @client: a #XeoskarClient
  * @reply_to: (nullable): the reply to, or NULL
+ * @text: the text of the reply
  *
  * Returns: (transfer full) (nullable): the new post, or NULL
  */
 XeoskarPost *xeoskar_client_add_reply (XeoskarClient *client, const gchar *reply_to, const gchar *text);
 /**
  * xeoskar_client_add_post:
+ * @client: a #XeoskarClient
+ * @text: the text of the post
  *
  * Returns: (transfer full) (nullable): the new post, or NULL
  */

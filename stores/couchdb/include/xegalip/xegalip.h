@@ -199,6 +199,7 @@ GType couchdb_session_get_type (void);
 CouchdbSession *couchdb_session_new (const char *uri);
 /**
  * couchdb_session_get_uri:
+ * @session: a #CouchdbSession
  *
  * The session's uri.
  *
@@ -207,13 +208,29 @@ CouchdbSession *couchdb_session_new (const char *uri);
 const char *couchdb_session_get_uri (CouchdbSession *session);
 /**
  * couchdb_session_enable_authentication:
+ * @session: a #CouchdbSession
  * @credentials: (transfer none): the credentials, referenced
  */
 void couchdb_session_enable_authentication (CouchdbSession *session, CouchdbCredentials *credentials);
+/**
+ * couchdb_session_disable_authentication:
+ * @session: a #CouchdbSession
+ *
+ * Stops sending credentials with the requests.
+ */
 void couchdb_session_disable_authentication (CouchdbSession *session);
+/**
+ * couchdb_session_is_authentication_enabled:
+ * @session: a #CouchdbSession
+ *
+ * Whether credentials are sent with the requests.
+ */
 gboolean couchdb_session_is_authentication_enabled (CouchdbSession *session);
 /**
  * couchdb_session_send_message:
+ * @session: a #CouchdbSession
+ * @method: the HTTP method, "GET", "PUT", "POST" or "DELETE"
+ * @url: the full URL of the request; one with a "." or ".." path segment is refused
  * @body: (nullable): the request body, or NULL
  * @parser: (nullable): the parser of the reply body, or NULL
  * @error: where the error is put, or NULL
@@ -225,6 +242,7 @@ gboolean couchdb_session_send_message (CouchdbSession *session, const char *meth
 /* The database names: free with couchdb_session_free_database_list.  */
 /**
  * couchdb_session_list_databases:
+ * @session: a #CouchdbSession
  * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (element-type utf8) (nullable): the names, NULL
@@ -239,12 +257,13 @@ GSList *couchdb_session_list_databases (CouchdbSession *session, GError **error)
  * Frees each name and the list.
  */
 void couchdb_session_free_database_list (GSList *dblist);
-/* A new reference to the database's figures (couchdb_database_info_unref).  */
 /**
  * couchdb_session_get_database_info:
+ * @session: a #CouchdbSession
+ * @dbname: the name of the database
  * @error: where the error is put, or NULL
  *
- * The figures of the database @dbname.
+ * A new reference to the database's figures (couchdb_database_info_unref).
  *
  * Returns: (transfer full) (nullable): the figures, or NULL with the error
  */
@@ -252,27 +271,47 @@ CouchdbDatabaseInfo *couchdb_session_get_database_info (
     CouchdbSession *session, const char *dbname, GError **error);
 /**
  * couchdb_session_create_database:
+ * @session: a #CouchdbSession
+ * @dbname: the name of the database to create
  * @error: where the error is put, or NULL
+ *
+ * Creates the database @dbname and emits "database-created"; FALSE with @error set on failure.
  */
 gboolean couchdb_session_create_database (CouchdbSession *session, const char *dbname, GError **error);
 /**
  * couchdb_session_delete_database:
+ * @session: a #CouchdbSession
+ * @dbname: the name of the database to delete
  * @error: where the error is put, or NULL
+ *
+ * Deletes the database @dbname and emits "database-deleted"; FALSE with @error set on failure.
  */
 gboolean couchdb_session_delete_database (CouchdbSession *session, const char *dbname, GError **error);
 /**
  * couchdb_session_compact_database:
+ * @session: a #CouchdbSession
+ * @dbname: the name of the database to compact
  * @error: where the error is put, or NULL
+ *
+ * Asks the server to compact the database @dbname; FALSE with @error set on failure.
  */
 gboolean couchdb_session_compact_database (CouchdbSession *session, const char *dbname, GError **error);
 /**
  * couchdb_session_replicate:
+ * @session: a #CouchdbSession
+ * @source: the database to copy from: a name on this server or the URL of a remote database
+ * @target: the database to copy into: a name on this server or the URL of a remote database
+ * @continuous: TRUE to have the server go on replicating the changes that come later
  * @error: where the error is put, or NULL
+ *
+ * Asks the server to replicate @source into @target; FALSE with @error set on failure.
  */
 gboolean couchdb_session_replicate (
     CouchdbSession *session, const char *source, const char *target, gboolean continuous, GError **error);
 /**
  * couchdb_session_get_database:
+ * @session: a #CouchdbSession
+ * @dbname: the name of the database
  * @error: where the error is put, or NULL
  *
  * A new database object for an existing database, or NULL with *ERROR set
@@ -288,6 +327,10 @@ CouchdbDatabase *couchdb_session_get_database (CouchdbSession *session, const ch
 GType couchdb_credentials_get_type (void);
 /**
  * couchdb_credentials_new_with_oauth:
+ * @consumer_key: the OAuth consumer key, copied
+ * @consumer_secret: the OAuth consumer secret, copied
+ * @token_key: the OAuth token, copied
+ * @token_secret: the OAuth token secret, copied
  *
  * New OAuth credentials.
  *
@@ -297,6 +340,8 @@ CouchdbCredentials *couchdb_credentials_new_with_oauth (
     const char *consumer_key, const char *consumer_secret, const char *token_key, const char *token_secret);
 /**
  * couchdb_credentials_new_with_username_and_password:
+ * @username: the user name, copied
+ * @password: the password, copied
  *
  * New user name and password credentials.
  *
@@ -304,9 +349,19 @@ CouchdbCredentials *couchdb_credentials_new_with_oauth (
  */
 CouchdbCredentials *couchdb_credentials_new_with_username_and_password (
     const char *username, const char *password);
+/**
+ * couchdb_credentials_get_auth_type:
+ * @credentials: a #CouchdbCredentials
+ *
+ * The kind of the credentials: COUCHDB_CREDENTIALS_TYPE_OAUTH,
+ * COUCHDB_CREDENTIALS_TYPE_USERNAME_AND_PASSWORD or COUCHDB_CREDENTIALS_TYPE_UNKNOWN.
+ */
 gint couchdb_credentials_get_auth_type (CouchdbCredentials *credentials);
 /**
  * couchdb_credentials_get_item:
+ * @credentials: a #CouchdbCredentials
+ * @item: the item's name: "oauth_consumer_key", "oauth_consumer_secret", "oauth_token_key" and
+ *   "oauth_token_secret" for OAuth, "username" and "password" otherwise
  *
  * The value of @item.
  *
@@ -315,6 +370,8 @@ gint couchdb_credentials_get_auth_type (CouchdbCredentials *credentials);
 const char *couchdb_credentials_get_item (CouchdbCredentials *credentials, const char *item);
 /**
  * couchdb_credentials_set_item:
+ * @credentials: a #CouchdbCredentials
+ * @item: the item's name, copied ("username", "oauth_token_key", ...)
  * @value: (nullable): the value, copied
  *
  * Sets @item to @value.
@@ -327,6 +384,14 @@ GType couchdb_database_info_get_type (void);
 /**
  * couchdb_database_info_new:
  * @dbname: the database's name, copied
+ * @doc_count: the number of documents in the database
+ * @doc_del_count: the number of deleted documents
+ * @update_seq: the database's update sequence number
+ * @purge_seq: the database's purge sequence number
+ * @compact_running: whether a compaction is running
+ * @disk_size: the size of the database file, in bytes
+ * @disk_format_version: the version of the file format
+ * @instance_start_time: the time the database was opened, as the server reports it
  *
  * A new database info.
  *
@@ -337,35 +402,87 @@ CouchdbDatabaseInfo *couchdb_database_info_new (const char *dbname, gint doc_cou
     gint instance_start_time);
 /**
  * couchdb_database_info_ref: (skip)
+ * @dbinfo: a #CouchdbDatabaseInfo
  *
  * Returns: (transfer full): @dbinfo
  */
 CouchdbDatabaseInfo *couchdb_database_info_ref (CouchdbDatabaseInfo *dbinfo);
 /**
  * couchdb_database_info_unref: (skip)
+ * @dbinfo: a #CouchdbDatabaseInfo
  */
 void couchdb_database_info_unref (CouchdbDatabaseInfo *dbinfo);
 /**
  * couchdb_database_info_get_dbname:
+ * @dbinfo: a #CouchdbDatabaseInfo
  *
  * The database's name.
  *
  * Returns: (transfer none): the database's name
  */
 const char *couchdb_database_info_get_dbname (CouchdbDatabaseInfo *dbinfo);
+/**
+ * couchdb_database_info_get_documents_count:
+ * @dbinfo: a #CouchdbDatabaseInfo
+ *
+ * The number of documents in the database.
+ */
 gint couchdb_database_info_get_documents_count (CouchdbDatabaseInfo *dbinfo);
+/**
+ * couchdb_database_info_get_deleted_documents_count:
+ * @dbinfo: a #CouchdbDatabaseInfo
+ *
+ * The number of deleted documents in the database.
+ */
 gint couchdb_database_info_get_deleted_documents_count (CouchdbDatabaseInfo *dbinfo);
+/**
+ * couchdb_database_info_get_update_sequence:
+ * @dbinfo: a #CouchdbDatabaseInfo
+ *
+ * The database's update sequence number.
+ */
 gint couchdb_database_info_get_update_sequence (CouchdbDatabaseInfo *dbinfo);
+/**
+ * couchdb_database_info_is_compact_running:
+ * @dbinfo: a #CouchdbDatabaseInfo
+ *
+ * Whether a compaction of the database was running.
+ */
 gboolean couchdb_database_info_is_compact_running (CouchdbDatabaseInfo *dbinfo);
+/**
+ * couchdb_database_info_get_disk_size:
+ * @dbinfo: a #CouchdbDatabaseInfo
+ *
+ * The size of the database file, in bytes.
+ */
 gint couchdb_database_info_get_disk_size (CouchdbDatabaseInfo *dbinfo);
+/**
+ * couchdb_database_info_get_disk_format_version:
+ * @dbinfo: a #CouchdbDatabaseInfo
+ *
+ * The version of the database's file format.
+ */
 gint couchdb_database_info_get_disk_format_version (CouchdbDatabaseInfo *dbinfo);
+/**
+ * couchdb_database_info_get_purge_sequence:
+ * @dbinfo: a #CouchdbDatabaseInfo
+ *
+ * The database's purge sequence number.
+ */
 gint couchdb_database_info_get_purge_sequence (CouchdbDatabaseInfo *dbinfo);
+/**
+ * couchdb_database_info_get_instance_start_time:
+ * @dbinfo: a #CouchdbDatabaseInfo
+ *
+ * The time the database was opened, as the server reports it.
+ */
 gint couchdb_database_info_get_instance_start_time (CouchdbDatabaseInfo *dbinfo);
 
 /* Library helpers: TEXT escaped for a URI, and a new random UUID text;
    both return strings the caller frees with g_free.  */
 /**
  * couchdb_uri_encode:
+ * @text: the text to escape
  *
  * Returns: (transfer full): the escaped text
  */
@@ -379,17 +496,27 @@ char *generate_uuid (void);
 /* Signal marshallers of the library's own signals.  */
 /**
  * _couchdb_marshal_VOID__STRING_OBJECT:
+ * @closure: the closure of the signal handler
  * @return_value: (nullable): unused, the signal returns nothing
+ * @n_param_values: the number of values in @param_values, 3
+ * @param_values: the instance, then the signal's string and object arguments
  * @invocation_hint: (nullable): unused
  * @marshal_data: (nullable): the callback to call instead of the closure's
+ *
+ * Calls a handler of a signal with a string and an object argument.
  */
 void _couchdb_marshal_VOID__STRING_OBJECT (GClosure *closure, GValue *return_value, guint n_param_values,
     const GValue *param_values, gpointer invocation_hint, gpointer marshal_data);
 /**
  * _couchdb_marshal_VOID__STRING_STRING:
+ * @closure: the closure of the signal handler
  * @return_value: (nullable): unused, the signal returns nothing
+ * @n_param_values: the number of values in @param_values, 3
+ * @param_values: the instance, then the signal's two string arguments
  * @invocation_hint: (nullable): unused
  * @marshal_data: (nullable): the callback to call instead of the closure's
+ *
+ * Calls a handler of a signal with two string arguments.
  */
 void _couchdb_marshal_VOID__STRING_STRING (GClosure *closure, GValue *return_value, guint n_param_values,
     const GValue *param_values, gpointer invocation_hint, gpointer marshal_data);
@@ -406,6 +533,7 @@ GType couchdb_database_get_type (void);
 /**
  * couchdb_database_new:
  * @session: the session, kept with a reference
+ * @dbname: the name of the database, copied
  *
  * A new database.
  *
@@ -414,6 +542,7 @@ GType couchdb_database_get_type (void);
 CouchdbDatabase *couchdb_database_new (CouchdbSession *session, const char *dbname);
 /**
  * couchdb_database_get_session:
+ * @database: a #CouchdbDatabase
  *
  * The database's session.
  *
@@ -422,6 +551,7 @@ CouchdbDatabase *couchdb_database_new (CouchdbSession *session, const char *dbna
 CouchdbSession *couchdb_database_get_session (CouchdbDatabase *database);
 /**
  * couchdb_database_get_name:
+ * @database: a #CouchdbDatabase
  *
  * The database's name.
  *
@@ -430,6 +560,7 @@ CouchdbSession *couchdb_database_get_session (CouchdbDatabase *database);
 const char *couchdb_database_get_name (CouchdbDatabase *database);
 /**
  * couchdb_database_get_all_documents:
+ * @database: a #CouchdbDatabase
  * @error: where the error is put, or NULL
  *
  * Every document of the database.
@@ -440,6 +571,7 @@ const char *couchdb_database_get_name (CouchdbDatabase *database);
 GSList *couchdb_database_get_all_documents (CouchdbDatabase *database, GError **error);
 /**
  * couchdb_database_get_design_documents:
+ * @database: a #CouchdbDatabase
  * @error: where the error is put, or NULL
  *
  * The database's design documents.
@@ -450,6 +582,9 @@ GSList *couchdb_database_get_all_documents (CouchdbDatabase *database, GError **
 GSList *couchdb_database_get_design_documents (CouchdbDatabase *database, GError **error);
 /**
  * couchdb_database_execute_view:
+ * @database: a #CouchdbDatabase
+ * @design_doc: the design document's id, with or without its "_design/" prefix
+ * @view_name: the name of the view in it
  * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (element-type CouchdbDocument) (nullable): the
@@ -467,6 +602,8 @@ GSList *couchdb_database_execute_view (
 void couchdb_database_free_document_list (GSList *doclist);
 /**
  * couchdb_database_get_document:
+ * @database: a #CouchdbDatabase
+ * @docid: the document's id
  * @error: where the error is put, or NULL
  *
  * The document @docid.
@@ -476,6 +613,8 @@ void couchdb_database_free_document_list (GSList *doclist);
 CouchdbDocument *couchdb_database_get_document (CouchdbDatabase *database, const char *docid, GError **error);
 /**
  * couchdb_database_get_design_document:
+ * @database: a #CouchdbDatabase
+ * @docid: the design document's id, with or without its "_design/" prefix
  * @error: where the error is put, or NULL
  *
  * The design document @docid.
@@ -486,19 +625,37 @@ CouchdbDesignDocument *couchdb_database_get_design_document (
     CouchdbDatabase *database, const char *docid, GError **error);
 /**
  * couchdb_database_put_document:
+ * @database: a #CouchdbDatabase
+ * @document: the document to store; it takes the id and revision the server gives it
  * @error: where the error is put, or NULL
+ *
+ * Stores @document and emits "document-created" or "document-updated"; FALSE with @error set on
+ * failure.
  */
 gboolean couchdb_database_put_document (CouchdbDatabase *database, CouchdbDocument *document, GError **error);
 /**
  * couchdb_database_delete_document:
+ * @database: a #CouchdbDatabase
+ * @document: the document to delete, with its id and revision
  * @error: where the error is put, or NULL
+ *
+ * Deletes @document from the database and emits "document-deleted"; FALSE with @error set on
+ * failure, and FALSE without an error when @document has no id or no revision.
  */
 gboolean couchdb_database_delete_document (
     CouchdbDatabase *database, CouchdbDocument *document, GError **error);
+/**
+ * couchdb_database_listen_for_changes:
+ * @database: a #CouchdbDatabase
+ *
+ * Starts watching the database's changes, emitting "document-created", "document-updated" and
+ * "document-deleted" as they come.
+ */
 void couchdb_database_listen_for_changes (CouchdbDatabase *database);
 /**
  * dbwatch_new: (skip)
  * @database: the database, kept without a reference
+ * @update_seq: the update sequence number after which changes are reported
  *
  * A new change watch on @database from @update_seq.
  *
@@ -537,11 +694,13 @@ CouchdbDocument *couchdb_document_new (void);
 CouchdbDocument *couchdb_document_new_from_json_object (JsonObject *json_object);
 /**
  * couchdb_document_set_from_json_object:
+ * @document: a #CouchdbDocument
  * @json_object: (transfer none): the object, shared (referenced)
  */
 void couchdb_document_set_from_json_object (CouchdbDocument *document, JsonObject *json_object);
 /**
  * couchdb_document_get_json_object:
+ * @document: a #CouchdbDocument
  *
  * The document's json object.
  *
@@ -550,6 +709,7 @@ void couchdb_document_set_from_json_object (CouchdbDocument *document, JsonObjec
 JsonObject *couchdb_document_get_json_object (CouchdbDocument *document);
 /**
  * couchdb_document_get_id:
+ * @document: a #CouchdbDocument
  *
  * The document's id.
  *
@@ -558,12 +718,15 @@ JsonObject *couchdb_document_get_json_object (CouchdbDocument *document);
 const char *couchdb_document_get_id (CouchdbDocument *document);
 /**
  * couchdb_document_set_id:
+ * @document: a #CouchdbDocument
+ * @id: the id, copied
  *
  * Sets the document's id.
  */
 void couchdb_document_set_id (CouchdbDocument *document, const char *id);
 /**
  * couchdb_document_get_revision:
+ * @document: a #CouchdbDocument
  *
  * The document's revision.
  *
@@ -572,20 +735,31 @@ void couchdb_document_set_id (CouchdbDocument *document, const char *id);
 const char *couchdb_document_get_revision (CouchdbDocument *document);
 /**
  * couchdb_document_set_revision:
+ * @document: a #CouchdbDocument
+ * @revision: the revision, copied
  *
  * Sets the document's revision.
  */
 void couchdb_document_set_revision (CouchdbDocument *document, const char *revision);
 /**
  * couchdb_document_has_field:
+ * @document: a #CouchdbDocument
+ * @field: the name of the field
+ *
+ * Whether the document has a field called @field.
  */
 gboolean couchdb_document_has_field (CouchdbDocument *document, const char *field);
 /**
  * couchdb_document_remove_field:
+ * @document: a #CouchdbDocument
+ * @field: the name of the field
+ *
+ * Removes the field called @field.
  */
 void couchdb_document_remove_field (CouchdbDocument *document, const char *field);
 /**
  * couchdb_document_get_field_names:
+ * @document: a #CouchdbDocument
  *
  * The names of the document's fields.
  *
@@ -595,48 +769,67 @@ void couchdb_document_remove_field (CouchdbDocument *document, const char *field
 GSList *couchdb_document_get_field_names (CouchdbDocument *document);
 /**
  * couchdb_document_get_field_type:
+ * @document: a #CouchdbDocument
+ * @field: the name of the field
  *
  * The type of @field.
  */
 GType couchdb_document_get_field_type (CouchdbDocument *document, const char *field);
 /**
  * couchdb_document_get_boolean_field:
+ * @document: a #CouchdbDocument
+ * @field: the name of the field
  *
  * The boolean value of @field.
  */
 gboolean couchdb_document_get_boolean_field (CouchdbDocument *document, const char *field);
 /**
  * couchdb_document_set_boolean_field:
+ * @document: a #CouchdbDocument
+ * @field: the name of the field
+ * @value: the value to store
  *
  * Sets @field to the boolean @value.
  */
 void couchdb_document_set_boolean_field (CouchdbDocument *document, const char *field, gboolean value);
 /**
  * couchdb_document_get_int_field:
+ * @document: a #CouchdbDocument
+ * @field: the name of the field
  *
  * The int value of @field.
  */
 gint couchdb_document_get_int_field (CouchdbDocument *document, const char *field);
 /**
  * couchdb_document_set_int_field:
+ * @document: a #CouchdbDocument
+ * @field: the name of the field
+ * @value: the value to store
  *
  * Sets @field to the int @value.
  */
 void couchdb_document_set_int_field (CouchdbDocument *document, const char *field, gint value);
 /**
  * couchdb_document_get_double_field:
+ * @document: a #CouchdbDocument
+ * @field: the name of the field
  *
  * The double value of @field.
  */
 gdouble couchdb_document_get_double_field (CouchdbDocument *document, const char *field);
 /**
  * couchdb_document_set_double_field:
+ * @document: a #CouchdbDocument
+ * @field: the name of the field
+ * @value: the value to store
  *
  * Sets @field to the double @value.
  */
 void couchdb_document_set_double_field (CouchdbDocument *document, const char *field, gdouble value);
 /**
  * couchdb_document_get_string_field:
+ * @document: a #CouchdbDocument
+ * @field: the name of the field
  *
  * The string value of @field.
  *
@@ -645,6 +838,8 @@ void couchdb_document_set_double_field (CouchdbDocument *document, const char *f
 const char *couchdb_document_get_string_field (CouchdbDocument *document, const char *field);
 /**
  * couchdb_document_set_string_field:
+ * @document: a #CouchdbDocument
+ * @field: the name of the field
  * @value: (nullable): the value, copied; NULL removes the field
  *
  * Sets @field to the string @value.
@@ -652,6 +847,8 @@ const char *couchdb_document_get_string_field (CouchdbDocument *document, const 
 void couchdb_document_set_string_field (CouchdbDocument *document, const char *field, const char *value);
 /**
  * couchdb_document_get_struct_field:
+ * @document: a #CouchdbDocument
+ * @field: the name of the field
  *
  * The struct value of @field.
  *
@@ -660,6 +857,10 @@ void couchdb_document_set_string_field (CouchdbDocument *document, const char *f
 CouchdbStructField *couchdb_document_get_struct_field (CouchdbDocument *document, const char *field);
 /**
  * couchdb_document_set_struct_field:
+ * @document: a #CouchdbDocument
+ * @field: the name of the field
+ * @value: the struct field whose JSON object is stored, shared: later changes to it show in the
+ *   document
  *
  * Sets @field to the struct @value.
  */
@@ -667,6 +868,8 @@ void couchdb_document_set_struct_field (
     CouchdbDocument *document, const char *field, CouchdbStructField *value);
 /**
  * couchdb_document_get_array_field:
+ * @document: a #CouchdbDocument
+ * @field: the name of the field
  *
  * The array value of @field.
  *
@@ -675,6 +878,10 @@ void couchdb_document_set_struct_field (
 CouchdbArrayField *couchdb_document_get_array_field (CouchdbDocument *document, const char *field);
 /**
  * couchdb_document_set_array_field:
+ * @document: a #CouchdbDocument
+ * @field: the name of the field
+ * @value: the array field whose JSON array is stored, shared: later changes to it show in the
+ *   document
  *
  * Sets @field to the array @value.
  */
@@ -682,6 +889,7 @@ void couchdb_document_set_array_field (
     CouchdbDocument *document, const char *field, CouchdbArrayField *value);
 /**
  * couchdb_document_get_record_type:
+ * @document: a #CouchdbDocument
  *
  * The document's record type.
  *
@@ -690,14 +898,29 @@ void couchdb_document_set_array_field (
 const char *couchdb_document_get_record_type (CouchdbDocument *document);
 /**
  * couchdb_document_set_record_type:
+ * @document: a #CouchdbDocument
+ * @record_type: the record type's URI, copied, such as COUCHDB_RECORD_TYPE_CONTACT
  *
  * Sets the document's record type.
  */
 void couchdb_document_set_record_type (CouchdbDocument *document, const char *record_type);
+/**
+ * couchdb_document_is_contact:
+ * @document: a #CouchdbDocument
+ *
+ * Whether the document's record type is COUCHDB_RECORD_TYPE_CONTACT.
+ */
 gboolean couchdb_document_is_contact (CouchdbDocument *document);
+/**
+ * couchdb_document_is_task:
+ * @document: a #CouchdbDocument
+ *
+ * Whether the document's record type is COUCHDB_RECORD_TYPE_TASK.
+ */
 gboolean couchdb_document_is_task (CouchdbDocument *document);
 /**
  * couchdb_document_get_application_annotations:
+ * @document: a #CouchdbDocument
  *
  * The document's application annotations.
  *
@@ -706,6 +929,9 @@ gboolean couchdb_document_is_task (CouchdbDocument *document);
 CouchdbStructField *couchdb_document_get_application_annotations (CouchdbDocument *document);
 /**
  * couchdb_document_set_application_annotations:
+ * @document: a #CouchdbDocument
+ * @annotations: the annotations, stored in the "application_annotations" field and shared as by
+ *   couchdb_document_set_struct_field()
  *
  * Sets the document's application annotations.
  */
@@ -713,6 +939,7 @@ void couchdb_document_set_application_annotations (
     CouchdbDocument *document, CouchdbStructField *annotations);
 /**
  * couchdb_document_list_attachments:
+ * @document: a #CouchdbDocument
  *
  * Returns: (transfer container) (element-type utf8) (nullable): the
  *   attachments' names
@@ -720,12 +947,19 @@ void couchdb_document_set_application_annotations (
 GSList *couchdb_document_list_attachments (CouchdbDocument *document);
 /**
  * couchdb_document_to_string:
+ * @document: a #CouchdbDocument
  *
  * Returns: (transfer full): the JSON text
  */
 char *couchdb_document_to_string (CouchdbDocument *document);
 /**
  * get_type_from_field:
+ * @json_object: the JSON object holding the field
+ * @field: the name of the field
+ *
+ * The type of the member @field of @json_object: #COUCHDB_TYPE_STRUCT_FIELD for an object,
+ * #COUCHDB_TYPE_ARRAY_FIELD for an array, the value's type otherwise; G_TYPE_INVALID when there is
+ * no such member.
  */
 GType get_type_from_field (JsonObject *json_object, const char *field);
 
@@ -742,6 +976,7 @@ GType couchdb_design_document_get_type (void);
 CouchdbDesignDocument *couchdb_design_document_new (void);
 /**
  * couchdb_design_document_list_views:
+ * @document: a #CouchdbDesignDocument
  *
  * Returns: (transfer full) (element-type utf8) (nullable): the views' names
  */
@@ -753,6 +988,8 @@ GSList *couchdb_design_document_list_views (CouchdbDesignDocument *document);
 void couchdb_design_document_free_views_list (GSList *list);
 /**
  * couchdb_design_document_add_view:
+ * @document: a #CouchdbDesignDocument
+ * @name: the name of the view, replacing a view of the same name
  * @map: (nullable): the map function, or NULL
  * @reduce: (nullable): the reduce function, or NULL
  */
@@ -760,9 +997,28 @@ void couchdb_design_document_add_view (
     CouchdbDesignDocument *document, const char *name, const char *map, const char *reduce);
 /**
  * couchdb_design_document_delete_view:
+ * @document: a #CouchdbDesignDocument
+ * @name: the name of the view
+ *
+ * Removes the view called @name.
  */
 void couchdb_design_document_delete_view (CouchdbDesignDocument *document, const char *name);
+/**
+ * couchdb_design_document_get_language:
+ * @document: a #CouchdbDesignDocument
+ *
+ * The language of the views: COUCHDB_DESIGN_DOCUMENT_LANGUAGE_JAVASCRIPT,
+ * COUCHDB_DESIGN_DOCUMENT_LANGUAGE_PYTHON or COUCHDB_DESIGN_DOCUMENT_LANGUAGE_UNKNOWN.
+ */
 gint couchdb_design_document_get_language (CouchdbDesignDocument *document);
+/**
+ * couchdb_design_document_set_language:
+ * @document: a #CouchdbDesignDocument
+ * @language: COUCHDB_DESIGN_DOCUMENT_LANGUAGE_JAVASCRIPT or
+ *   COUCHDB_DESIGN_DOCUMENT_LANGUAGE_PYTHON; any other value leaves the language as it is
+ *
+ * Sets the language of the views.
+ */
 void couchdb_design_document_set_language (CouchdbDesignDocument *document, gint language);
 
 /* Task and contact records: documents of the task and contact record
@@ -784,6 +1040,7 @@ GType couchdb_document_task_get_type (void);
 CouchdbDocumentTask *couchdb_document_task_new (void);
 /**
  * couchdb_document_task_get_summary:
+ * @document: a #CouchdbDocumentTask
  *
  * The task's summary.
  *
@@ -792,12 +1049,15 @@ CouchdbDocumentTask *couchdb_document_task_new (void);
 const char *couchdb_document_task_get_summary (CouchdbDocumentTask *document);
 /**
  * couchdb_document_task_set_summary:
+ * @document: a #CouchdbDocumentTask
+ * @summary: the summary, copied
  *
  * Sets the task's summary.
  */
 void couchdb_document_task_set_summary (CouchdbDocumentTask *document, const char *summary);
 /**
  * couchdb_document_task_get_description:
+ * @document: a #CouchdbDocumentTask
  *
  * The task's description.
  *
@@ -806,6 +1066,8 @@ void couchdb_document_task_set_summary (CouchdbDocumentTask *document, const cha
 const char *couchdb_document_task_get_description (CouchdbDocumentTask *document);
 /**
  * couchdb_document_task_set_description:
+ * @document: a #CouchdbDocumentTask
+ * @description: the description, copied
  *
  * Sets the task's description.
  */
@@ -835,6 +1097,7 @@ GType couchdb_document_contact_get_type (void);
 CouchdbDocumentContact *couchdb_document_contact_new (void);
 /**
  * couchdb_document_contact_get_title:
+ * @document: a #CouchdbDocumentContact
  *
  * The contact's title.
  *
@@ -843,12 +1106,15 @@ CouchdbDocumentContact *couchdb_document_contact_new (void);
 const char *couchdb_document_contact_get_title (CouchdbDocumentContact *document);
 /**
  * couchdb_document_contact_set_title:
+ * @document: a #CouchdbDocumentContact
+ * @title: the title, copied; not NULL
  *
  * Sets the contact's title.
  */
 void couchdb_document_contact_set_title (CouchdbDocumentContact *document, const char *title);
 /**
  * couchdb_document_contact_get_first_name:
+ * @document: a #CouchdbDocumentContact
  *
  * The contact's first name.
  *
@@ -857,12 +1123,15 @@ void couchdb_document_contact_set_title (CouchdbDocumentContact *document, const
 const char *couchdb_document_contact_get_first_name (CouchdbDocumentContact *document);
 /**
  * couchdb_document_contact_set_first_name:
+ * @document: a #CouchdbDocumentContact
+ * @first_name: the first name, copied; not NULL
  *
  * Sets the contact's first name.
  */
 void couchdb_document_contact_set_first_name (CouchdbDocumentContact *document, const char *first_name);
 /**
  * couchdb_document_contact_get_middle_name:
+ * @document: a #CouchdbDocumentContact
  *
  * The contact's middle name.
  *
@@ -871,12 +1140,15 @@ void couchdb_document_contact_set_first_name (CouchdbDocumentContact *document, 
 const char *couchdb_document_contact_get_middle_name (CouchdbDocumentContact *document);
 /**
  * couchdb_document_contact_set_middle_name:
+ * @document: a #CouchdbDocumentContact
+ * @middle_name: the middle name, copied; not NULL
  *
  * Sets the contact's middle name.
  */
 void couchdb_document_contact_set_middle_name (CouchdbDocumentContact *document, const char *middle_name);
 /**
  * couchdb_document_contact_get_last_name:
+ * @document: a #CouchdbDocumentContact
  *
  * The contact's last name.
  *
@@ -885,12 +1157,15 @@ void couchdb_document_contact_set_middle_name (CouchdbDocumentContact *document,
 const char *couchdb_document_contact_get_last_name (CouchdbDocumentContact *document);
 /**
  * couchdb_document_contact_set_last_name:
+ * @document: a #CouchdbDocumentContact
+ * @last_name: the last name, copied; not NULL
  *
  * Sets the contact's last name.
  */
 void couchdb_document_contact_set_last_name (CouchdbDocumentContact *document, const char *last_name);
 /**
  * couchdb_document_contact_get_suffix:
+ * @document: a #CouchdbDocumentContact
  *
  * The contact's suffix.
  *
@@ -899,12 +1174,15 @@ void couchdb_document_contact_set_last_name (CouchdbDocumentContact *document, c
 const char *couchdb_document_contact_get_suffix (CouchdbDocumentContact *document);
 /**
  * couchdb_document_contact_set_suffix:
+ * @document: a #CouchdbDocumentContact
+ * @suffix: the suffix of the name ("Jr.", ...), copied; not NULL
  *
  * Sets the contact's suffix.
  */
 void couchdb_document_contact_set_suffix (CouchdbDocumentContact *document, const char *suffix);
 /**
  * couchdb_document_contact_get_nick_name:
+ * @document: a #CouchdbDocumentContact
  *
  * The contact's nick name.
  *
@@ -913,12 +1191,15 @@ void couchdb_document_contact_set_suffix (CouchdbDocumentContact *document, cons
 const char *couchdb_document_contact_get_nick_name (CouchdbDocumentContact *document);
 /**
  * couchdb_document_contact_set_nick_name:
+ * @document: a #CouchdbDocumentContact
+ * @nick_name: the nickname, copied; not NULL
  *
  * Sets the contact's nick name.
  */
 void couchdb_document_contact_set_nick_name (CouchdbDocumentContact *document, const char *nick_name);
 /**
  * couchdb_document_contact_get_spouse_name:
+ * @document: a #CouchdbDocumentContact
  *
  * The contact's spouse name.
  *
@@ -927,12 +1208,15 @@ void couchdb_document_contact_set_nick_name (CouchdbDocumentContact *document, c
 const char *couchdb_document_contact_get_spouse_name (CouchdbDocumentContact *document);
 /**
  * couchdb_document_contact_set_spouse_name:
+ * @document: a #CouchdbDocumentContact
+ * @spouse_name: the spouse's name, copied; not NULL
  *
  * Sets the contact's spouse name.
  */
 void couchdb_document_contact_set_spouse_name (CouchdbDocumentContact *document, const char *spouse_name);
 /**
  * couchdb_document_contact_get_birth_date:
+ * @document: a #CouchdbDocumentContact
  *
  * The contact's birth date.
  *
@@ -941,12 +1225,15 @@ void couchdb_document_contact_set_spouse_name (CouchdbDocumentContact *document,
 const char *couchdb_document_contact_get_birth_date (CouchdbDocumentContact *document);
 /**
  * couchdb_document_contact_set_birth_date:
+ * @document: a #CouchdbDocumentContact
+ * @birth_date: the birth date as text, copied; not NULL
  *
  * Sets the contact's birth date.
  */
 void couchdb_document_contact_set_birth_date (CouchdbDocumentContact *document, const char *birth_date);
 /**
  * couchdb_document_contact_get_wedding_date:
+ * @document: a #CouchdbDocumentContact
  *
  * The contact's wedding date.
  *
@@ -955,12 +1242,15 @@ void couchdb_document_contact_set_birth_date (CouchdbDocumentContact *document, 
 const char *couchdb_document_contact_get_wedding_date (CouchdbDocumentContact *document);
 /**
  * couchdb_document_contact_set_wedding_date:
+ * @document: a #CouchdbDocumentContact
+ * @wedding_date: the wedding date as text, copied; not NULL
  *
  * Sets the contact's wedding date.
  */
 void couchdb_document_contact_set_wedding_date (CouchdbDocumentContact *document, const char *wedding_date);
 /**
  * couchdb_document_contact_get_company:
+ * @document: a #CouchdbDocumentContact
  *
  * The contact's company.
  *
@@ -969,12 +1259,15 @@ void couchdb_document_contact_set_wedding_date (CouchdbDocumentContact *document
 const char *couchdb_document_contact_get_company (CouchdbDocumentContact *document);
 /**
  * couchdb_document_contact_set_company:
+ * @document: a #CouchdbDocumentContact
+ * @company: the company's name, copied; not NULL
  *
  * Sets the contact's company.
  */
 void couchdb_document_contact_set_company (CouchdbDocumentContact *document, const char *company);
 /**
  * couchdb_document_contact_get_department:
+ * @document: a #CouchdbDocumentContact
  *
  * The contact's department.
  *
@@ -983,12 +1276,15 @@ void couchdb_document_contact_set_company (CouchdbDocumentContact *document, con
 const char *couchdb_document_contact_get_department (CouchdbDocumentContact *document);
 /**
  * couchdb_document_contact_set_department:
+ * @document: a #CouchdbDocumentContact
+ * @department: the department's name, copied; not NULL
  *
  * Sets the contact's department.
  */
 void couchdb_document_contact_set_department (CouchdbDocumentContact *document, const char *department);
 /**
  * couchdb_document_contact_get_job_title:
+ * @document: a #CouchdbDocumentContact
  *
  * The contact's job title.
  *
@@ -997,12 +1293,15 @@ void couchdb_document_contact_set_department (CouchdbDocumentContact *document, 
 const char *couchdb_document_contact_get_job_title (CouchdbDocumentContact *document);
 /**
  * couchdb_document_contact_set_job_title:
+ * @document: a #CouchdbDocumentContact
+ * @job_title: the job title, copied; not NULL
  *
  * Sets the contact's job title.
  */
 void couchdb_document_contact_set_job_title (CouchdbDocumentContact *document, const char *job_title);
 /**
  * couchdb_document_contact_get_manager_name:
+ * @document: a #CouchdbDocumentContact
  *
  * The contact's manager name.
  *
@@ -1011,12 +1310,15 @@ void couchdb_document_contact_set_job_title (CouchdbDocumentContact *document, c
 const char *couchdb_document_contact_get_manager_name (CouchdbDocumentContact *document);
 /**
  * couchdb_document_contact_set_manager_name:
+ * @document: a #CouchdbDocumentContact
+ * @manager_name: the manager's name, copied; not NULL
  *
  * Sets the contact's manager name.
  */
 void couchdb_document_contact_set_manager_name (CouchdbDocumentContact *document, const char *manager_name);
 /**
  * couchdb_document_contact_get_assistant_name:
+ * @document: a #CouchdbDocumentContact
  *
  * The contact's assistant name.
  *
@@ -1025,6 +1327,8 @@ void couchdb_document_contact_set_manager_name (CouchdbDocumentContact *document
 const char *couchdb_document_contact_get_assistant_name (CouchdbDocumentContact *document);
 /**
  * couchdb_document_contact_set_assistant_name:
+ * @document: a #CouchdbDocumentContact
+ * @assistant_name: the assistant's name, copied; not NULL
  *
  * Sets the contact's assistant name.
  */
@@ -1032,6 +1336,7 @@ void couchdb_document_contact_set_assistant_name (
     CouchdbDocumentContact *document, const char *assistant_name);
 /**
  * couchdb_document_contact_get_office:
+ * @document: a #CouchdbDocumentContact
  *
  * The contact's office.
  *
@@ -1040,12 +1345,15 @@ void couchdb_document_contact_set_assistant_name (
 const char *couchdb_document_contact_get_office (CouchdbDocumentContact *document);
 /**
  * couchdb_document_contact_set_office:
+ * @document: a #CouchdbDocumentContact
+ * @office: the office, copied; not NULL
  *
  * Sets the contact's office.
  */
 void couchdb_document_contact_set_office (CouchdbDocumentContact *document, const char *office);
 /**
  * couchdb_document_contact_get_categories:
+ * @document: a #CouchdbDocumentContact
  *
  * The contact's categories.
  *
@@ -1054,12 +1362,15 @@ void couchdb_document_contact_set_office (CouchdbDocumentContact *document, cons
 const char *couchdb_document_contact_get_categories (CouchdbDocumentContact *document);
 /**
  * couchdb_document_contact_set_categories:
+ * @document: a #CouchdbDocumentContact
+ * @categories: the categories as one text, copied; not NULL
  *
  * Sets the contact's categories.
  */
 void couchdb_document_contact_set_categories (CouchdbDocumentContact *document, const char *categories);
 /**
  * couchdb_document_contact_get_notes:
+ * @document: a #CouchdbDocumentContact
  *
  * The contact's notes.
  *
@@ -1068,12 +1379,15 @@ void couchdb_document_contact_set_categories (CouchdbDocumentContact *document, 
 const char *couchdb_document_contact_get_notes (CouchdbDocumentContact *document);
 /**
  * couchdb_document_contact_set_notes:
+ * @document: a #CouchdbDocumentContact
+ * @notes: the notes, copied; not NULL
  *
  * Sets the contact's notes.
  */
 void couchdb_document_contact_set_notes (CouchdbDocumentContact *document, const char *notes);
 /**
  * couchdb_document_contact_get_email_addresses:
+ * @document: a #CouchdbDocumentContact
  *
  * The contact's email addresses.
  *
@@ -1083,6 +1397,7 @@ void couchdb_document_contact_set_notes (CouchdbDocumentContact *document, const
 GSList *couchdb_document_contact_get_email_addresses (CouchdbDocumentContact *document);
 /**
  * couchdb_document_contact_set_email_addresses:
+ * @document: a #CouchdbDocumentContact
  * @list: (element-type CouchdbStructField) (nullable): the entries
  *
  * Sets the contact's email addresses.
@@ -1090,6 +1405,7 @@ GSList *couchdb_document_contact_get_email_addresses (CouchdbDocumentContact *do
 void couchdb_document_contact_set_email_addresses (CouchdbDocumentContact *document, GSList *list);
 /**
  * couchdb_document_contact_get_phone_numbers:
+ * @document: a #CouchdbDocumentContact
  *
  * The contact's phone numbers.
  *
@@ -1099,6 +1415,7 @@ void couchdb_document_contact_set_email_addresses (CouchdbDocumentContact *docum
 GSList *couchdb_document_contact_get_phone_numbers (CouchdbDocumentContact *document);
 /**
  * couchdb_document_contact_set_phone_numbers:
+ * @document: a #CouchdbDocumentContact
  * @list: (element-type CouchdbStructField) (nullable): the entries
  *
  * Sets the contact's phone numbers.
@@ -1106,6 +1423,7 @@ GSList *couchdb_document_contact_get_phone_numbers (CouchdbDocumentContact *docu
 void couchdb_document_contact_set_phone_numbers (CouchdbDocumentContact *document, GSList *list);
 /**
  * couchdb_document_contact_get_addresses:
+ * @document: a #CouchdbDocumentContact
  *
  * The contact's addresses.
  *
@@ -1115,6 +1433,7 @@ void couchdb_document_contact_set_phone_numbers (CouchdbDocumentContact *documen
 GSList *couchdb_document_contact_get_addresses (CouchdbDocumentContact *document);
 /**
  * couchdb_document_contact_set_addresses:
+ * @document: a #CouchdbDocumentContact
  * @list: (element-type CouchdbStructField) (nullable): the entries
  *
  * Sets the contact's addresses.
@@ -1122,6 +1441,7 @@ GSList *couchdb_document_contact_get_addresses (CouchdbDocumentContact *document
 void couchdb_document_contact_set_addresses (CouchdbDocumentContact *document, GSList *list);
 /**
  * couchdb_document_contact_get_im_addresses:
+ * @document: a #CouchdbDocumentContact
  *
  * The contact's im addresses.
  *
@@ -1131,6 +1451,7 @@ void couchdb_document_contact_set_addresses (CouchdbDocumentContact *document, G
 GSList *couchdb_document_contact_get_im_addresses (CouchdbDocumentContact *document);
 /**
  * couchdb_document_contact_set_im_addresses:
+ * @document: a #CouchdbDocumentContact
  * @list: (element-type CouchdbStructField) (nullable): the entries
  *
  * Sets the contact's im addresses.
@@ -1138,6 +1459,7 @@ GSList *couchdb_document_contact_get_im_addresses (CouchdbDocumentContact *docum
 void couchdb_document_contact_set_im_addresses (CouchdbDocumentContact *document, GSList *list);
 /**
  * couchdb_document_contact_get_urls:
+ * @document: a #CouchdbDocumentContact
  *
  * The contact's urls.
  *
@@ -1147,6 +1469,7 @@ void couchdb_document_contact_set_im_addresses (CouchdbDocumentContact *document
 GSList *couchdb_document_contact_get_urls (CouchdbDocumentContact *document);
 /**
  * couchdb_document_contact_set_urls:
+ * @document: a #CouchdbDocumentContact
  * @list: (element-type CouchdbStructField) (nullable): the entries
  *
  * Sets the contact's urls.
@@ -1178,6 +1501,7 @@ CouchdbStructField *couchdb_document_contact_email_new (
     const char *uuid, const char *address, const char *description);
 /**
  * couchdb_document_contact_email_get_address:
+ * @sf: an e-mail address item
  *
  * The e-mail item's address.
  *
@@ -1186,12 +1510,15 @@ CouchdbStructField *couchdb_document_contact_email_new (
 const char *couchdb_document_contact_email_get_address (CouchdbStructField *sf);
 /**
  * couchdb_document_contact_email_set_address:
+ * @sf: an e-mail address item
+ * @email: the e-mail address, copied; not NULL
  *
  * Sets the e-mail item's address.
  */
 void couchdb_document_contact_email_set_address (CouchdbStructField *sf, const char *email);
 /**
  * couchdb_document_contact_email_get_description:
+ * @sf: an e-mail address item
  *
  * The e-mail item's description.
  *
@@ -1200,6 +1527,7 @@ void couchdb_document_contact_email_set_address (CouchdbStructField *sf, const c
 const char *couchdb_document_contact_email_get_description (CouchdbStructField *sf);
 /**
  * couchdb_document_contact_email_set_description:
+ * @sf: an e-mail address item
  * @description: (nullable): the description, copied; NULL removes it
  *
  * Sets the e-mail item's description.
@@ -1210,6 +1538,7 @@ void couchdb_document_contact_email_set_description (CouchdbStructField *sf, con
  * @uuid: (nullable): the uuid, NULL for a fresh one
  * @number: (nullable): the number, or NULL
  * @description: (nullable): the description, or NULL
+ * @priority: the number's priority, stored as given
  *
  * A new phone number item.
  *
@@ -1219,6 +1548,7 @@ CouchdbStructField *couchdb_document_contact_phone_new (
     const char *uuid, const char *number, const char *description, gint priority);
 /**
  * couchdb_document_contact_phone_get_number:
+ * @sf: a phone number item
  *
  * The phone item's number.
  *
@@ -1227,12 +1557,15 @@ CouchdbStructField *couchdb_document_contact_phone_new (
 const char *couchdb_document_contact_phone_get_number (CouchdbStructField *sf);
 /**
  * couchdb_document_contact_phone_set_number:
+ * @sf: a phone number item
+ * @number: the phone number, copied; not NULL
  *
  * Sets the phone item's number.
  */
 void couchdb_document_contact_phone_set_number (CouchdbStructField *sf, const char *number);
 /**
  * couchdb_document_contact_phone_get_description:
+ * @sf: a phone number item
  *
  * The phone item's description.
  *
@@ -1241,6 +1574,7 @@ void couchdb_document_contact_phone_set_number (CouchdbStructField *sf, const ch
 const char *couchdb_document_contact_phone_get_description (CouchdbStructField *sf);
 /**
  * couchdb_document_contact_phone_set_description:
+ * @sf: a phone number item
  * @description: (nullable): the description, copied; NULL removes it
  *
  * Sets the phone item's description.
@@ -1248,12 +1582,15 @@ const char *couchdb_document_contact_phone_get_description (CouchdbStructField *
 void couchdb_document_contact_phone_set_description (CouchdbStructField *sf, const char *description);
 /**
  * couchdb_document_contact_phone_get_priority:
+ * @sf: a phone number item
  *
  * The phone item's priority.
  */
 gint couchdb_document_contact_phone_get_priority (CouchdbStructField *sf);
 /**
  * couchdb_document_contact_phone_set_priority:
+ * @sf: a phone number item
+ * @priority: the number's priority, stored as given
  *
  * Sets the phone item's priority.
  */
@@ -1279,6 +1616,7 @@ CouchdbStructField *couchdb_document_contact_address_new (const char *uuid, cons
     const char *pobox, const char *description);
 /**
  * couchdb_document_contact_address_get_street:
+ * @sf: a postal address item
  *
  * The postal address item's street.
  *
@@ -1287,6 +1625,7 @@ CouchdbStructField *couchdb_document_contact_address_new (const char *uuid, cons
 const char *couchdb_document_contact_address_get_street (CouchdbStructField *sf);
 /**
  * couchdb_document_contact_address_set_street:
+ * @sf: a postal address item
  * @street: (nullable): the street, copied; NULL removes it
  *
  * Sets the postal address item's street.
@@ -1294,6 +1633,7 @@ const char *couchdb_document_contact_address_get_street (CouchdbStructField *sf)
 void couchdb_document_contact_address_set_street (CouchdbStructField *sf, const char *street);
 /**
  * couchdb_document_contact_address_get_ext_street:
+ * @sf: a postal address item
  *
  * The postal address item's ext street.
  *
@@ -1302,6 +1642,7 @@ void couchdb_document_contact_address_set_street (CouchdbStructField *sf, const 
 const char *couchdb_document_contact_address_get_ext_street (CouchdbStructField *sf);
 /**
  * couchdb_document_contact_address_set_ext_street:
+ * @sf: a postal address item
  * @ext_street: (nullable): the ext street, copied; NULL removes it
  *
  * Sets the postal address item's ext street.
@@ -1309,6 +1650,7 @@ const char *couchdb_document_contact_address_get_ext_street (CouchdbStructField 
 void couchdb_document_contact_address_set_ext_street (CouchdbStructField *sf, const char *ext_street);
 /**
  * couchdb_document_contact_address_get_city:
+ * @sf: a postal address item
  *
  * The postal address item's city.
  *
@@ -1317,6 +1659,7 @@ void couchdb_document_contact_address_set_ext_street (CouchdbStructField *sf, co
 const char *couchdb_document_contact_address_get_city (CouchdbStructField *sf);
 /**
  * couchdb_document_contact_address_set_city:
+ * @sf: a postal address item
  * @city: (nullable): the city, copied; NULL removes it
  *
  * Sets the postal address item's city.
@@ -1324,6 +1667,7 @@ const char *couchdb_document_contact_address_get_city (CouchdbStructField *sf);
 void couchdb_document_contact_address_set_city (CouchdbStructField *sf, const char *city);
 /**
  * couchdb_document_contact_address_get_state:
+ * @sf: a postal address item
  *
  * The postal address item's state.
  *
@@ -1332,6 +1676,7 @@ void couchdb_document_contact_address_set_city (CouchdbStructField *sf, const ch
 const char *couchdb_document_contact_address_get_state (CouchdbStructField *sf);
 /**
  * couchdb_document_contact_address_set_state:
+ * @sf: a postal address item
  * @state: (nullable): the state, copied; NULL removes it
  *
  * Sets the postal address item's state.
@@ -1339,6 +1684,7 @@ const char *couchdb_document_contact_address_get_state (CouchdbStructField *sf);
 void couchdb_document_contact_address_set_state (CouchdbStructField *sf, const char *state);
 /**
  * couchdb_document_contact_address_get_country:
+ * @sf: a postal address item
  *
  * The postal address item's country.
  *
@@ -1347,6 +1693,7 @@ void couchdb_document_contact_address_set_state (CouchdbStructField *sf, const c
 const char *couchdb_document_contact_address_get_country (CouchdbStructField *sf);
 /**
  * couchdb_document_contact_address_set_country:
+ * @sf: a postal address item
  * @country: (nullable): the country, copied; NULL removes it
  *
  * Sets the postal address item's country.
@@ -1354,6 +1701,7 @@ const char *couchdb_document_contact_address_get_country (CouchdbStructField *sf
 void couchdb_document_contact_address_set_country (CouchdbStructField *sf, const char *country);
 /**
  * couchdb_document_contact_address_get_postalcode:
+ * @sf: a postal address item
  *
  * The postal address item's postalcode.
  *
@@ -1362,6 +1710,7 @@ void couchdb_document_contact_address_set_country (CouchdbStructField *sf, const
 const char *couchdb_document_contact_address_get_postalcode (CouchdbStructField *sf);
 /**
  * couchdb_document_contact_address_set_postalcode:
+ * @sf: a postal address item
  * @postalcode: (nullable): the postalcode, copied; NULL removes it
  *
  * Sets the postal address item's postalcode.
@@ -1369,6 +1718,7 @@ const char *couchdb_document_contact_address_get_postalcode (CouchdbStructField 
 void couchdb_document_contact_address_set_postalcode (CouchdbStructField *sf, const char *postalcode);
 /**
  * couchdb_document_contact_address_get_pobox:
+ * @sf: a postal address item
  *
  * The postal address item's pobox.
  *
@@ -1377,6 +1727,7 @@ void couchdb_document_contact_address_set_postalcode (CouchdbStructField *sf, co
 const char *couchdb_document_contact_address_get_pobox (CouchdbStructField *sf);
 /**
  * couchdb_document_contact_address_set_pobox:
+ * @sf: a postal address item
  * @pobox: (nullable): the pobox, copied; NULL removes it
  *
  * Sets the postal address item's pobox.
@@ -1384,6 +1735,7 @@ const char *couchdb_document_contact_address_get_pobox (CouchdbStructField *sf);
 void couchdb_document_contact_address_set_pobox (CouchdbStructField *sf, const char *pobox);
 /**
  * couchdb_document_contact_address_get_description:
+ * @sf: a postal address item
  *
  * The postal address item's description.
  *
@@ -1392,6 +1744,7 @@ void couchdb_document_contact_address_set_pobox (CouchdbStructField *sf, const c
 const char *couchdb_document_contact_address_get_description (CouchdbStructField *sf);
 /**
  * couchdb_document_contact_address_set_description:
+ * @sf: a postal address item
  * @description: (nullable): the description, copied; NULL removes it
  *
  * Sets the postal address item's description.
@@ -1412,6 +1765,7 @@ CouchdbStructField *couchdb_document_contact_im_new (
     const char *uuid, const char *address, const char *description, const char *protocol);
 /**
  * couchdb_document_contact_im_get_address:
+ * @sf: an instant-messaging address item
  *
  * The instant-messaging item's address.
  *
@@ -1420,12 +1774,15 @@ CouchdbStructField *couchdb_document_contact_im_new (
 const char *couchdb_document_contact_im_get_address (CouchdbStructField *sf);
 /**
  * couchdb_document_contact_im_set_address:
+ * @sf: an instant-messaging address item
+ * @address: the instant-messaging address, copied; not NULL
  *
  * Sets the instant-messaging item's address.
  */
 void couchdb_document_contact_im_set_address (CouchdbStructField *sf, const char *address);
 /**
  * couchdb_document_contact_im_get_description:
+ * @sf: an instant-messaging address item
  *
  * The instant-messaging item's description.
  *
@@ -1434,12 +1791,15 @@ void couchdb_document_contact_im_set_address (CouchdbStructField *sf, const char
 const char *couchdb_document_contact_im_get_description (CouchdbStructField *sf);
 /**
  * couchdb_document_contact_im_set_description:
+ * @sf: an instant-messaging address item
+ * @description: the description, copied; not NULL
  *
  * Sets the instant-messaging item's description.
  */
 void couchdb_document_contact_im_set_description (CouchdbStructField *sf, const char *description);
 /**
  * couchdb_document_contact_im_get_protocol:
+ * @sf: an instant-messaging address item
  *
  * The instant-messaging item's protocol.
  *
@@ -1448,6 +1808,8 @@ void couchdb_document_contact_im_set_description (CouchdbStructField *sf, const 
 const char *couchdb_document_contact_im_get_protocol (CouchdbStructField *sf);
 /**
  * couchdb_document_contact_im_set_protocol:
+ * @sf: an instant-messaging address item
+ * @protocol: the messaging protocol's name, copied; not NULL
  *
  * Sets the instant-messaging item's protocol.
  */
@@ -1466,6 +1828,7 @@ CouchdbStructField *couchdb_document_contact_url_new (
     const char *uuid, const char *address, const char *description);
 /**
  * couchdb_document_contact_url_get_address:
+ * @sf: a web address item
  *
  * The web address item's address.
  *
@@ -1474,12 +1837,15 @@ CouchdbStructField *couchdb_document_contact_url_new (
 const char *couchdb_document_contact_url_get_address (CouchdbStructField *sf);
 /**
  * couchdb_document_contact_url_set_address:
+ * @sf: a web address item
+ * @url: the web address, copied; not NULL
  *
  * Sets the web address item's address.
  */
 void couchdb_document_contact_url_set_address (CouchdbStructField *sf, const char *url);
 /**
  * couchdb_document_contact_url_get_description:
+ * @sf: a web address item
  *
  * The web address item's description.
  *
@@ -1488,6 +1854,7 @@ void couchdb_document_contact_url_set_address (CouchdbStructField *sf, const cha
 const char *couchdb_document_contact_url_get_description (CouchdbStructField *sf);
 /**
  * couchdb_document_contact_url_set_description:
+ * @sf: a web address item
  * @description: (nullable): the description, copied; NULL removes it
  *
  * Sets the web address item's description.
@@ -1530,14 +1897,23 @@ CouchdbStructField *couchdb_struct_field_new_from_json_object (JsonObject *json_
 CouchdbStructField *couchdb_struct_field_new_from_string (const char *str);
 /**
  * couchdb_struct_field_has_field:
+ * @sf: a #CouchdbStructField
+ * @field: the name of the member
+ *
+ * Whether the field has a member called @field.
  */
 gboolean couchdb_struct_field_has_field (CouchdbStructField *sf, const char *field);
 /**
  * couchdb_struct_field_remove_field:
+ * @sf: a #CouchdbStructField
+ * @field: the name of the member
+ *
+ * Removes the member called @field.
  */
 void couchdb_struct_field_remove_field (CouchdbStructField *sf, const char *field);
 /**
  * couchdb_struct_field_get_field_names:
+ * @sf: a #CouchdbStructField
  *
  * The names of the field's members.
  *
@@ -1546,48 +1922,67 @@ void couchdb_struct_field_remove_field (CouchdbStructField *sf, const char *fiel
 GSList *couchdb_struct_field_get_field_names (CouchdbStructField *sf);
 /**
  * couchdb_struct_field_get_field_type:
+ * @sf: a #CouchdbStructField
+ * @field: the name of the member
  *
  * The type of @field.
  */
 GType couchdb_struct_field_get_field_type (CouchdbStructField *sf, const char *field);
 /**
  * couchdb_struct_field_get_boolean_field:
+ * @sf: a #CouchdbStructField
+ * @field: the name of the member
  *
  * The boolean value of @field.
  */
 gboolean couchdb_struct_field_get_boolean_field (CouchdbStructField *sf, const char *field);
 /**
  * couchdb_struct_field_set_boolean_field:
+ * @sf: a #CouchdbStructField
+ * @field: the name of the member
+ * @value: the value to store
  *
  * Sets @field to the boolean @value.
  */
 void couchdb_struct_field_set_boolean_field (CouchdbStructField *sf, const char *field, gboolean value);
 /**
  * couchdb_struct_field_get_int_field:
+ * @sf: a #CouchdbStructField
+ * @field: the name of the member
  *
  * The int value of @field.
  */
 gint couchdb_struct_field_get_int_field (CouchdbStructField *sf, const char *field);
 /**
  * couchdb_struct_field_set_int_field:
+ * @sf: a #CouchdbStructField
+ * @field: the name of the member
+ * @value: the value to store
  *
  * Sets @field to the int @value.
  */
 void couchdb_struct_field_set_int_field (CouchdbStructField *sf, const char *field, gint value);
 /**
  * couchdb_struct_field_get_double_field:
+ * @sf: a #CouchdbStructField
+ * @field: the name of the member
  *
  * The double value of @field.
  */
 gdouble couchdb_struct_field_get_double_field (CouchdbStructField *sf, const char *field);
 /**
  * couchdb_struct_field_set_double_field:
+ * @sf: a #CouchdbStructField
+ * @field: the name of the member
+ * @value: the value to store
  *
  * Sets @field to the double @value.
  */
 void couchdb_struct_field_set_double_field (CouchdbStructField *sf, const char *field, gdouble value);
 /**
  * couchdb_struct_field_get_string_field:
+ * @sf: a #CouchdbStructField
+ * @field: the name of the member
  *
  * The string value of @field.
  *
@@ -1596,6 +1991,8 @@ void couchdb_struct_field_set_double_field (CouchdbStructField *sf, const char *
 const char *couchdb_struct_field_get_string_field (CouchdbStructField *sf, const char *field);
 /**
  * couchdb_struct_field_set_string_field:
+ * @sf: a #CouchdbStructField
+ * @field: the name of the member
  * @value: (nullable): the value, copied; NULL removes the field
  *
  * Sets @field to the string @value.
@@ -1603,6 +2000,8 @@ const char *couchdb_struct_field_get_string_field (CouchdbStructField *sf, const
 void couchdb_struct_field_set_string_field (CouchdbStructField *sf, const char *field, const char *value);
 /**
  * couchdb_struct_field_get_struct_field:
+ * @sf: a #CouchdbStructField
+ * @field: the name of the member
  *
  * The struct value of @field.
  *
@@ -1611,6 +2010,9 @@ void couchdb_struct_field_set_string_field (CouchdbStructField *sf, const char *
 CouchdbStructField *couchdb_struct_field_get_struct_field (CouchdbStructField *sf, const char *field);
 /**
  * couchdb_struct_field_set_struct_field:
+ * @sf: a #CouchdbStructField
+ * @field: the name of the member
+ * @value: the struct field whose JSON object is stored, shared: later changes to it show in @sf
  *
  * Sets @field to the struct @value.
  */
@@ -1618,6 +2020,8 @@ void couchdb_struct_field_set_struct_field (
     CouchdbStructField *sf, const char *field, CouchdbStructField *value);
 /**
  * couchdb_struct_field_get_array_field:
+ * @sf: a #CouchdbStructField
+ * @field: the name of the member
  *
  * The array value of @field.
  *
@@ -1626,6 +2030,9 @@ void couchdb_struct_field_set_struct_field (
 CouchdbArrayField *couchdb_struct_field_get_array_field (CouchdbStructField *sf, const char *field);
 /**
  * couchdb_struct_field_set_array_field:
+ * @sf: a #CouchdbStructField
+ * @field: the name of the member
+ * @value: the array field whose JSON array is stored, shared: later changes to it show in @sf
  *
  * Sets @field to the array @value.
  */
@@ -1633,6 +2040,7 @@ void couchdb_struct_field_set_array_field (
     CouchdbStructField *sf, const char *field, CouchdbArrayField *value);
 /**
  * couchdb_struct_field_get_uuid:
+ * @sf: a #CouchdbStructField
  *
  * The struct field's uuid.
  *
@@ -1641,6 +2049,7 @@ void couchdb_struct_field_set_array_field (
 const char *couchdb_struct_field_get_uuid (CouchdbStructField *sf);
 /**
  * couchdb_struct_field_set_uuid:
+ * @sf: a #CouchdbStructField
  * @uuid: (nullable): the uuid, copied
  *
  * Sets the struct field's uuid.
@@ -1648,12 +2057,14 @@ const char *couchdb_struct_field_get_uuid (CouchdbStructField *sf);
 void couchdb_struct_field_set_uuid (CouchdbStructField *sf, const char *uuid);
 /**
  * couchdb_struct_field_to_string:
+ * @sf: a #CouchdbStructField
  *
  * Returns: (transfer full): the JSON text
  */
 char *couchdb_struct_field_to_string (CouchdbStructField *sf);
 /**
  * couchdb_struct_field_get_json_object:
+ * @sf: a #CouchdbStructField
  *
  * The struct field's json object.
  *
@@ -1693,37 +2104,108 @@ CouchdbArrayField *couchdb_array_field_new (void);
  * Returns: (transfer full): the field
  */
 CouchdbArrayField *couchdb_array_field_new_from_json_array (JsonArray *json_array);
+/**
+ * couchdb_array_field_get_length:
+ * @array: a #CouchdbArrayField
+ *
+ * The number of elements of the array.
+ */
 guint couchdb_array_field_get_length (CouchdbArrayField *array);
 /**
  * couchdb_array_field_add_array_element:
+ * @array: a #CouchdbArrayField
+ * @value: the array field whose JSON array is appended, shared: later changes to it show in @array
+ *
+ * Appends an array element.
  */
 void couchdb_array_field_add_array_element (CouchdbArrayField *array, const CouchdbArrayField *value);
+/**
+ * couchdb_array_field_add_boolean_element:
+ * @array: a #CouchdbArrayField
+ * @value: the value to append
+ *
+ * Appends a boolean element.
+ */
 void couchdb_array_field_add_boolean_element (CouchdbArrayField *array, gboolean value);
+/**
+ * couchdb_array_field_add_double_element:
+ * @array: a #CouchdbArrayField
+ * @value: the value to append
+ *
+ * Appends a floating-point element.
+ */
 void couchdb_array_field_add_double_element (CouchdbArrayField *array, gdouble value);
+/**
+ * couchdb_array_field_add_int_element:
+ * @array: a #CouchdbArrayField
+ * @value: the value to append
+ *
+ * Appends an integer element.
+ */
 void couchdb_array_field_add_int_element (CouchdbArrayField *array, gint value);
 /**
  * couchdb_array_field_add_string_element:
+ * @array: a #CouchdbArrayField
  * @value: the string, copied
+ *
+ * Appends a string element.
  */
 void couchdb_array_field_add_string_element (CouchdbArrayField *array, const char *value);
 /**
  * couchdb_array_field_add_struct_element:
+ * @array: a #CouchdbArrayField
+ * @value: the struct field whose JSON object is appended, shared: later changes to it show in
+ *   @array
+ *
+ * Appends an object element.
  */
 void couchdb_array_field_add_struct_element (CouchdbArrayField *array, const CouchdbStructField *value);
+/**
+ * couchdb_array_field_remove_element:
+ * @array: a #CouchdbArrayField
+ * @index: the position of the element, counted from 0, below the length
+ *
+ * Removes the element at @index.
+ */
 void couchdb_array_field_remove_element (CouchdbArrayField *array, guint index);
 /**
  * couchdb_array_field_get_array_element:
+ * @array: a #CouchdbArrayField
+ * @index: the position of the element, counted from 0, below the length
  *
  * The array element at @index.
  *
  * Returns: (transfer full) (nullable): a new field, or NULL
  */
 CouchdbArrayField *couchdb_array_field_get_array_element (CouchdbArrayField *array, guint index);
+/**
+ * couchdb_array_field_get_boolean_element:
+ * @array: a #CouchdbArrayField
+ * @index: the position of the element, counted from 0, below the length
+ *
+ * The boolean element at @index; FALSE past the end.
+ */
 gboolean couchdb_array_field_get_boolean_element (CouchdbArrayField *array, guint index);
+/**
+ * couchdb_array_field_get_double_element:
+ * @array: a #CouchdbArrayField
+ * @index: the position of the element, counted from 0, below the length
+ *
+ * The floating-point element at @index; -1 past the end or for an object, array or null element.
+ */
 gdouble couchdb_array_field_get_double_element (CouchdbArrayField *array, guint index);
+/**
+ * couchdb_array_field_get_int_element:
+ * @array: a #CouchdbArrayField
+ * @index: the position of the element, counted from 0, below the length
+ *
+ * The integer element at @index; -1 past the end or for an object, array or null element.
+ */
 gint couchdb_array_field_get_int_element (CouchdbArrayField *array, guint index);
 /**
  * couchdb_array_field_get_string_element:
+ * @array: a #CouchdbArrayField
+ * @index: the position of the element, counted from 0, below the length
  *
  * The string element at @index.
  *
@@ -1732,6 +2214,8 @@ gint couchdb_array_field_get_int_element (CouchdbArrayField *array, guint index)
 const char *couchdb_array_field_get_string_element (CouchdbArrayField *array, guint index);
 /**
  * couchdb_array_field_get_struct_element:
+ * @array: a #CouchdbArrayField
+ * @index: the position of the element, counted from 0, below the length
  *
  * The struct element at @index.
  *
@@ -1740,6 +2224,7 @@ const char *couchdb_array_field_get_string_element (CouchdbArrayField *array, gu
 CouchdbStructField *couchdb_array_field_get_struct_element (CouchdbArrayField *array, guint index);
 /**
  * couchdb_array_field_get_json_array:
+ * @array: a #CouchdbArrayField
  *
  * The array field's json array.
  *
@@ -1761,16 +2246,19 @@ GType couchdb_document_info_get_type (void);
 CouchdbDocumentInfo *couchdb_document_info_new (const char *docid, const char *revision);
 /**
  * couchdb_document_info_ref: (skip)
+ * @doc_info: a #CouchdbDocumentInfo
  *
  * Returns: (transfer full): @doc_info
  */
 CouchdbDocumentInfo *couchdb_document_info_ref (CouchdbDocumentInfo *doc_info);
 /**
  * couchdb_document_info_unref: (skip)
+ * @doc_info: a #CouchdbDocumentInfo
  */
 void couchdb_document_info_unref (CouchdbDocumentInfo *doc_info);
 /**
  * couchdb_document_info_get_docid:
+ * @doc_info: a #CouchdbDocumentInfo
  *
  * The document info's docid.
  *
@@ -1779,6 +2267,7 @@ void couchdb_document_info_unref (CouchdbDocumentInfo *doc_info);
 const char *couchdb_document_info_get_docid (CouchdbDocumentInfo *doc_info);
 /**
  * couchdb_document_info_get_revision:
+ * @doc_info: a #CouchdbDocumentInfo
  *
  * The document info's revision.
  *
@@ -1811,6 +2300,8 @@ CouchdbQuery *couchdb_query_new (void);
 CouchdbQuery *couchdb_query_new_for_path (const char *path);
 /**
  * couchdb_query_new_for_view:
+ * @design_doc: the design document's id, with or without its "_design/" prefix
+ * @view_name: the name of the view in it
  *
  * A new query for the view @view_name of @design_doc.
  *
@@ -1819,6 +2310,8 @@ CouchdbQuery *couchdb_query_new_for_path (const char *path);
 CouchdbQuery *couchdb_query_new_for_view (const char *design_doc, const char *view_name);
 /**
  * couchdb_query_get_option:
+ * @self: a #CouchdbQuery
+ * @name: the option's name
  *
  * The value of the option @name.
  *
@@ -1827,12 +2320,16 @@ CouchdbQuery *couchdb_query_new_for_view (const char *design_doc, const char *vi
 const char *couchdb_query_get_option (CouchdbQuery *self, const char *name);
 /**
  * couchdb_query_set_option:
+ * @self: a #CouchdbQuery
+ * @name: the option's name, copied
+ * @value: the option's value, copied; not NULL
  *
  * Sets the option @name to @value.
  */
 void couchdb_query_set_option (CouchdbQuery *self, const char *name, const char *value);
 /**
  * couchdb_query_get_query_options_string:
+ * @self: a #CouchdbQuery
  *
  * The options as an "a=b&c=d" text.
  *
@@ -1842,6 +2339,7 @@ void couchdb_query_set_option (CouchdbQuery *self, const char *name, const char 
 char *couchdb_query_get_query_options_string (CouchdbQuery *self);
 /**
  * couchdb_query_get_json_object:
+ * @self: a #CouchdbQuery
  *
  * The query's json object.
  *
@@ -1850,6 +2348,7 @@ char *couchdb_query_get_query_options_string (CouchdbQuery *self);
 JsonObject *couchdb_query_get_json_object (CouchdbQuery *self);
 /**
  * couchdb_query_set_json_object:
+ * @self: a #CouchdbQuery
  * @json_object: (nullable) (transfer none): the body, or NULL
  *
  * Sets the query's json object.
@@ -1857,6 +2356,7 @@ JsonObject *couchdb_query_get_json_object (CouchdbQuery *self);
 void couchdb_query_set_json_object (CouchdbQuery *self, JsonObject *json_object);
 /**
  * couchdb_query_get_path:
+ * @self: a #CouchdbQuery
  *
  * The query's path.
  *
@@ -1865,6 +2365,7 @@ void couchdb_query_set_json_object (CouchdbQuery *self, JsonObject *json_object)
 const char *couchdb_query_get_path (CouchdbQuery *self);
 /**
  * couchdb_query_set_path:
+ * @self: a #CouchdbQuery
  * @path: (nullable): the path, copied
  *
  * Sets the query's path.
@@ -1872,6 +2373,7 @@ const char *couchdb_query_get_path (CouchdbQuery *self);
 void couchdb_query_set_path (CouchdbQuery *self, const char *path);
 /**
  * couchdb_query_get_method:
+ * @self: a #CouchdbQuery
  *
  * The query's method.
  *
@@ -1880,6 +2382,7 @@ void couchdb_query_set_path (CouchdbQuery *self, const char *path);
 const char *couchdb_query_get_method (CouchdbQuery *self);
 /**
  * couchdb_query_set_method:
+ * @self: a #CouchdbQuery
  * @method: (nullable): the method, copied
  *
  * Sets the query's method.
@@ -1896,6 +2399,7 @@ void couchdb_query_set_method (CouchdbQuery *self, const char *method);
 GType couchdb_response_get_type (void);
 /**
  * couchdb_response_get_json_object:
+ * @self: a #CouchdbResponse
  *
  * The response's json object.
  *
@@ -1904,24 +2408,39 @@ GType couchdb_response_get_type (void);
 JsonObject *couchdb_response_get_json_object (CouchdbResponse *self);
 /**
  * couchdb_response_get_etag:
+ * @self: a #CouchdbResponse
  *
  * The response's etag.
  *
  * Returns: (transfer none) (nullable): the ETag, or NULL
  */
 const char *couchdb_response_get_etag (CouchdbResponse *self);
+/**
+ * couchdb_response_get_status_code:
+ * @self: a #CouchdbResponse
+ *
+ * The HTTP status of the answer; 500 for something that is not a response.
+ */
 guint couchdb_response_get_status_code (CouchdbResponse *self);
 /**
  * couchdb_response_get_content_type:
+ * @self: a #CouchdbResponse
  *
  * The response's content type.
  *
  * Returns: (transfer none) (nullable): the content type, or NULL
  */
 const char *couchdb_response_get_content_type (CouchdbResponse *self);
+/**
+ * couchdb_response_get_content_length:
+ * @self: a #CouchdbResponse
+ *
+ * The length of the answer's body in bytes; 0 for something that is not a response.
+ */
 gulong couchdb_response_get_content_length (CouchdbResponse *self);
 /**
  * couchdb_response_get_rows:
+ * @self: a #CouchdbResponse
  *
  * The response's rows.
  *

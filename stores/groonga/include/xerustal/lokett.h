@@ -69,6 +69,7 @@ LokettContext *lokett_context_new (void);
    return code and message) on failure.  */
 /**
  * lokett_context_open_database:
+ * @context: a #LokettContext
  * @path: the database's file
  * @error: where the error is put, or NULL
  *
@@ -77,6 +78,7 @@ LokettContext *lokett_context_new (void);
 gboolean lokett_context_open_database (LokettContext *context, const gchar *path, GError **error);
 /**
  * lokett_context_create_database:
+ * @context: a #LokettContext
  * @path: the database's file
  * @error: where the error is put, or NULL
  *
@@ -85,6 +87,7 @@ gboolean lokett_context_open_database (LokettContext *context, const gchar *path
 gboolean lokett_context_create_database (LokettContext *context, const gchar *path, GError **error);
 /**
  * lokett_context_execute_command:
+ * @context: a #LokettContext
  * @command: the command line
  *
  * Send one command line and return its result text (the caller frees it
@@ -95,6 +98,7 @@ gboolean lokett_context_create_database (LokettContext *context, const gchar *pa
 gchar *lokett_context_execute_command (LokettContext *context, const gchar *command);
 /**
  * lokett_context_send_command:
+ * @context: a #LokettContext
  * @command: the command line
  * @error: where the error is put, or NULL
  *
@@ -104,6 +108,7 @@ gchar *lokett_context_execute_command (LokettContext *context, const gchar *comm
 gboolean lokett_context_send_command (LokettContext *context, const gchar *command, GError **error);
 /**
  * lokett_context_receive_result:
+ * @context: a #LokettContext
  *
  * The result of the last command sent: a new string the caller frees, or
  * NULL when none is waiting.
@@ -149,6 +154,7 @@ GType lokett_command_get_type (void) G_GNUC_CONST;
 LokettCommand *lokett_command_new (LokettContext *context, const gchar *name);
 /**
  * lokett_command_add_argument:
+ * @command: a #LokettCommand
  * @name: the argument's name
  * @value: its value
  *
@@ -160,6 +166,7 @@ void lokett_command_add_argument (LokettCommand *command, const gchar *name, con
    caller frees, NULL when the engine fails.  */
 /**
  * lokett_command_escape:
+ * @command: a #LokettCommand
  * @text: the text
  * @target_characters: the characters to escape
  * @escape_character: the character put before each
@@ -173,6 +180,7 @@ gchar *lokett_command_escape (
     LokettCommand *command, const gchar *text, const gchar *target_characters, gchar escape_character);
 /**
  * lokett_command_escape_query:
+ * @command: a #LokettCommand
  * @query: the query string
  *
  * @query escaped for the engine's query syntax.
@@ -186,6 +194,7 @@ gchar *lokett_command_escape_query (LokettCommand *command, const gchar *query);
    escaped); new strings the caller frees.  */
 /**
  * lokett_command_to_path:
+ * @command: a #LokettCommand
  *
  * The command as an HTTP-style path "/d/NAME?arg=value&..." (URI-escaped).
  *
@@ -194,6 +203,7 @@ gchar *lokett_command_escape_query (LokettCommand *command, const gchar *query);
 gchar *lokett_command_to_path (LokettCommand *command);
 /**
  * lokett_command_to_command_line:
+ * @command: a #LokettCommand
  *
  * The command as a command line NAME --arg "value" ... (quotes and
  * backslashes escaped).
@@ -203,6 +213,7 @@ gchar *lokett_command_to_path (LokettCommand *command);
 gchar *lokett_command_to_command_line (LokettCommand *command);
 /**
  * lokett_command_execute:
+ * @command: a #LokettCommand
  *
  * Runs the command line on the command's context and returns the result
  * text as lokett_context_execute_command does.

@@ -31,6 +31,8 @@ GQuark mongo_bson_stream_error_quark (void);
 MongoBsonStream *mongo_bson_stream_new (void);
 /**
  * mongo_bson_stream_load_from_file:
+ * @stream: a #MongoBsonStream without an input
+ * @file: the file of documents stored back to back
  * @cancellable: (nullable): the cancellable, or NULL
  * @error: where the error is put, or NULL
  *
@@ -41,6 +43,8 @@ gboolean mongo_bson_stream_load_from_file (
     MongoBsonStream *stream, GFile *file, GCancellable *cancellable, GError **error);
 /**
  * mongo_bson_stream_load_from_channel:
+ * @stream: a #MongoBsonStream without an input
+ * @channel: the channel read, which the stream keeps a reference to
  * @error: where the error is put, or NULL
  *
  * Reads the channel as its owner configured it: raw BSON needs a channel
@@ -49,6 +53,7 @@ gboolean mongo_bson_stream_load_from_file (
 gboolean mongo_bson_stream_load_from_channel (MongoBsonStream *stream, GIOChannel *channel, GError **error);
 /**
  * mongo_bson_stream_next:
+ * @stream: a #MongoBsonStream
  *
  * The next document (mongo_bson_unref() it), or NULL at the end or on any
  * failure.

@@ -80,7 +80,8 @@ MongoBson *mongo_bson_new_empty (void);
 MongoBson *mongo_bson_new (void);
 /**
  * mongo_bson_new_from_data:
- * @data: (array length=length): the bytes
+ * @data: (array length=length): the bytes of a whole document, copied
+ * @length: the number of bytes in @data, at least 5
  *
  * A copy of DATA; NULL unless the first 32-bit integer of DATA equals
  * LENGTH (at least 5).  The elements are checked only when read.
@@ -91,6 +92,7 @@ MongoBson *mongo_bson_new_from_data (const guint8 *data, gsize length);
 /**
  * mongo_bson_new_take_data:
  * @data: (array length=length) (transfer full): the bytes, taken on success
+ * @length: the number of bytes in @data, at least 5
  *
  * Takes DATA (allocated with g_malloc) on success only.
  *
@@ -106,12 +108,14 @@ MongoBson *mongo_bson_new_take_data (guint8 *data, gsize length);
 MongoBson *mongo_bson_dup (const MongoBson *bson);
 /**
  * mongo_bson_ref:
+ * @bson: a #MongoBson
  *
  * Returns: (transfer full): @bson
  */
 MongoBson *mongo_bson_ref (MongoBson *bson);
 /**
  * mongo_bson_unref: (skip)
+ * @bson: a #MongoBson, freed with its last reference
  *
  * C only: Python releases the records it holds itself.
  */
@@ -121,24 +125,38 @@ void mongo_bson_unref (MongoBson *bson);
  * @bson: (inout) (optional) (transfer full): where the document to drop is, set to NULL
  */
 void mongo_clear_bson (MongoBson **bson);
-/* get_empty: TRUE for a document without elements.  join appends the
-   elements of OTHER to BSON.  to_string returns a new text (g_free) in the
-   shell's notation, as an array (no keys) when IS_ARRAY; NULL with a
-   warning for documents nested more than 100 deep.  */
+/**
+ * mongo_bson_get_empty:
+ * @bson: a #MongoBson
+ *
+ * Returns: TRUE for a document without elements
+ */
 gboolean mongo_bson_get_empty (MongoBson *bson);
 /**
  * mongo_bson_join:
+ * @bson: the #MongoBson appended to
+ * @other: the document whose elements are appended to @bson (may be @bson itself)
+ *
+ * Appends the elements of @other to @bson.
  */
 void mongo_bson_join (MongoBson *bson, const MongoBson *other);
 /**
  * mongo_bson_to_string:
+ * @bson: a #MongoBson
+ * @is_array: TRUE to write the document as an array (its values without keys)
  *
- * Returns: (transfer full) (nullable): a new string
+ * The document in the shell's notation; NULL with a warning for documents
+ * nested more than 100 deep.
+ *
+ * Returns: (transfer full) (nullable): a new string, freed with g_free()
  */
 gchar *mongo_bson_to_string (const MongoBson *bson, gboolean is_array);
 
 /**
  * mongo_bson_append_double:
+ * @bson: the #MongoBson appended to
+ * @key: the element's key, copied
+ * @value: the number
  *
  * Appenders add one element with a copy of KEY and VALUE at the end (keys
  * are not checked for repeats).  A NULL string is stored as "" and NULL
@@ -149,37 +167,60 @@ gchar *mongo_bson_to_string (const MongoBson *bson, gboolean is_array);
 void mongo_bson_append_double (MongoBson *bson, const gchar *key, gdouble value);
 /**
  * mongo_bson_append_string:
+ * @bson: the #MongoBson appended to
+ * @key: the element's key, copied
  * @value: (nullable): the value, or NULL
  */
 void mongo_bson_append_string (MongoBson *bson, const gchar *key, const gchar *value);
 /**
  * mongo_bson_append_bson:
+ * @bson: the #MongoBson appended to
+ * @key: the element's key, copied
+ * @value: the embedded document, whose bytes are copied (not @bson itself)
  */
 void mongo_bson_append_bson (MongoBson *bson, const gchar *key, const MongoBson *value);
 /**
  * mongo_bson_append_array:
+ * @bson: the #MongoBson appended to
+ * @key: the element's key, copied
+ * @value: the array, a document keyed "0", "1", ..., whose bytes are copied
+ *   (not @bson itself)
  */
 void mongo_bson_append_array (MongoBson *bson, const gchar *key, const MongoBson *value);
 /**
  * mongo_bson_append_undefined:
+ * @bson: the #MongoBson appended to
+ * @key: the element's key, copied
  */
 void mongo_bson_append_undefined (MongoBson *bson, const gchar *key);
 /**
  * mongo_bson_append_object_id:
+ * @bson: the #MongoBson appended to
+ * @key: the element's key, copied
+ * @object_id: the id, copied
  */
 void mongo_bson_append_object_id (MongoBson *bson, const gchar *key, const MongoObjectId *object_id);
 /**
  * mongo_bson_append_boolean:
+ * @bson: the #MongoBson appended to
+ * @key: the element's key, copied
+ * @value: the truth value
  */
 void mongo_bson_append_boolean (MongoBson *bson, const gchar *key, gboolean value);
 /**
  * mongo_bson_append_date_time:
+ * @bson: the #MongoBson appended to
+ * @key: the element's key, copied
+ * @value: the date and time stored
  *
  * Whole milliseconds since the epoch; the rest is dropped (rounded down).
  */
 void mongo_bson_append_date_time (MongoBson *bson, const gchar *key, GDateTime *value);
 /**
  * mongo_bson_append_timeval:
+ * @bson: the #MongoBson appended to
+ * @key: the element's key, copied
+ * @value: the date, as seconds and microseconds since the epoch
  *
  * tv_sec * 1000 + tv_usec / 1000 milliseconds (64-bit, truncated toward
  * zero).  GTimeVal is the older form of a date, which GLib deprecates:
@@ -189,29 +230,46 @@ G_GNUC_BEGIN_IGNORE_DEPRECATIONS
 void mongo_bson_append_timeval (MongoBson *bson, const gchar *key, GTimeVal *value);
 /**
  * mongo_bson_append_date_time_ms:
+ * @bson: the #MongoBson appended to
+ * @key: the element's key, copied
+ * @msec: the date, in milliseconds since the epoch (UTC)
  */
 G_GNUC_END_IGNORE_DEPRECATIONS
 void mongo_bson_append_date_time_ms (MongoBson *bson, const gchar *key, gint64 msec);
 /**
  * mongo_bson_append_null:
+ * @bson: the #MongoBson appended to
+ * @key: the element's key, copied
  */
 void mongo_bson_append_null (MongoBson *bson, const gchar *key);
 /**
  * mongo_bson_append_regex:
- * @options: (nullable): the options, or NULL
+ * @bson: the #MongoBson appended to
+ * @key: the element's key, copied
+ * @regex: the pattern, copied
+ * @options: (nullable): the option letters, or NULL for none
  */
 void mongo_bson_append_regex (MongoBson *bson, const gchar *key, const gchar *regex, const gchar *options);
 /**
  * mongo_bson_append_int:
+ * @bson: the #MongoBson appended to
+ * @key: the element's key, copied
+ * @value: the 32-bit integer
  */
 void mongo_bson_append_int (MongoBson *bson, const gchar *key, gint32 value);
 /**
  * mongo_bson_append_int64:
+ * @bson: the #MongoBson appended to
+ * @key: the element's key, copied
+ * @value: the 64-bit integer
  */
 void mongo_bson_append_int64 (MongoBson *bson, const gchar *key, gint64 value);
 
 /**
  * mongo_bson_iter_init:
+ * @iter: a caller-allocated #MongoBsonIter, filled in
+ * @bson: the #MongoBson to walk, which must outlive @iter and not be
+ *   appended to while @iter is used
  *
  * Iteration.  init places ITER before the first element; next moves to
  * the next element, FALSE (and an ended iterator) at the end or at bytes
@@ -224,42 +282,93 @@ void mongo_bson_append_int64 (MongoBson *bson, const gchar *key, gint64 value);
  * (0 with a warning for an unknown one).
  */
 void mongo_bson_iter_init (MongoBsonIter *iter, const MongoBson *bson);
+/**
+ * mongo_bson_iter_next:
+ * @iter: a #MongoBsonIter
+ *
+ * Returns: TRUE when @iter is on the next element, FALSE at the end
+ */
 gboolean mongo_bson_iter_next (MongoBsonIter *iter);
 /**
  * mongo_bson_iter_get_key:
+ * @iter: a #MongoBsonIter on an element
  *
- * Returns: (transfer none): the key
+ * Returns: (transfer none): the key, inside the document
  */
 const gchar *mongo_bson_iter_get_key (MongoBsonIter *iter);
 /**
  * mongo_bson_iter_is_key:
+ * @iter: a #MongoBsonIter on an element
+ * @key: the key compared with the current element's
+ *
+ * Returns: TRUE when the current element's key is @key
  */
 gboolean mongo_bson_iter_is_key (MongoBsonIter *iter, const gchar *key);
 /**
  * mongo_bson_iter_find:
+ * @iter: a #MongoBsonIter, moved forward
+ * @key: the key looked for
+ *
+ * Returns: TRUE when @iter is on an element of @key
  */
 gboolean mongo_bson_iter_find (MongoBsonIter *iter, const gchar *key);
 /**
  * mongo_bson_iter_init_find:
+ * @iter: a caller-allocated #MongoBsonIter, filled in
+ * @bson: the #MongoBson to walk
+ * @key: the key looked for
+ *
+ * Returns: TRUE when @iter is on an element of @key
  */
 gboolean mongo_bson_iter_init_find (MongoBsonIter *iter, const MongoBson *bson, const gchar *key);
 /**
  * mongo_bson_iter_recurse:
+ * @iter: a #MongoBsonIter on an embedded document or array
+ * @child: a caller-allocated #MongoBsonIter, set before the first element
+ *   of the current value
+ *
+ * Returns: TRUE when @child was set
  */
 gboolean mongo_bson_iter_recurse (MongoBsonIter *iter, MongoBsonIter *child);
+/**
+ * mongo_bson_iter_get_value_type:
+ * @iter: a #MongoBsonIter on an element
+ *
+ * Returns: the current element's type
+ */
 MongoBsonType mongo_bson_iter_get_value_type (MongoBsonIter *iter);
-/* Value getters read the current element, which must be of their type
-   (get_value_boolean also accepts numbers: non-zero integers, and doubles
-   equal to 1.0, are TRUE).  get_value_object_id returns a new id the
-   caller frees with mongo_object_id_free.  get_value_regex points REGEX
-   and OPTIONS into the document.  get_value_bson and get_value_array
-   return a new document holding a copy (NULL when the embedded length is
-   wrong).  */
+/**
+ * mongo_bson_iter_get_value_double:
+ * @iter: a #MongoBsonIter on a double
+ *
+ * Value getters read the current element, which must be of their type
+ * (get_value_boolean also accepts numbers: non-zero integers, and doubles
+ * equal to 1.0, are TRUE).  get_value_object_id returns a new id the
+ * caller frees with mongo_object_id_free.  get_value_regex points REGEX
+ * and OPTIONS into the document.  get_value_bson and get_value_array
+ * return a new document holding a copy (NULL when the embedded length is
+ * wrong).
+ *
+ * Returns: the number, 0 for another type
+ */
 gdouble mongo_bson_iter_get_value_double (MongoBsonIter *iter);
+/**
+ * mongo_bson_iter_get_value_int:
+ * @iter: a #MongoBsonIter on a 32-bit integer
+ *
+ * Returns: the integer, 0 for another type
+ */
 gint32 mongo_bson_iter_get_value_int (MongoBsonIter *iter);
+/**
+ * mongo_bson_iter_get_value_int64:
+ * @iter: a #MongoBsonIter on a 64-bit integer
+ *
+ * Returns: the integer, 0 for another type
+ */
 gint64 mongo_bson_iter_get_value_int64 (MongoBsonIter *iter);
 /**
  * mongo_bson_iter_get_value_string:
+ * @iter: a #MongoBsonIter on a string
  * @length: (out) (optional): where the length is put
  *
  * Points into the document.  LENGTH receives the length of the text's valid
@@ -272,21 +381,30 @@ gint64 mongo_bson_iter_get_value_int64 (MongoBsonIter *iter);
  * Returns: (transfer none) (array length=length) (element-type guint8): the text
  */
 const gchar *mongo_bson_iter_get_value_string (MongoBsonIter *iter, gsize *length);
+/**
+ * mongo_bson_iter_get_value_boolean:
+ * @iter: a #MongoBsonIter on a boolean or a number
+ *
+ * Returns: the truth value, FALSE for another type
+ */
 gboolean mongo_bson_iter_get_value_boolean (MongoBsonIter *iter);
 /**
  * mongo_bson_iter_get_value_object_id:
+ * @iter: a #MongoBsonIter on an object id
  *
  * Returns: (transfer full): a new object id
  */
 MongoObjectId *mongo_bson_iter_get_value_object_id (MongoBsonIter *iter);
 /**
  * mongo_bson_iter_get_value_regex:
+ * @iter: a #MongoBsonIter on a regular expression
  * @regex: (out) (optional) (transfer none): where the regex is put
  * @options: (out) (optional) (transfer none): where the options is put
  */
 void mongo_bson_iter_get_value_regex (MongoBsonIter *iter, const gchar **regex, const gchar **options);
 /**
  * mongo_bson_iter_get_value_date_time:
+ * @iter: a #MongoBsonIter on a date
  *
  * A new UTC date-time, or NULL for a value outside GDateTime's range.
  *
@@ -295,6 +413,7 @@ void mongo_bson_iter_get_value_regex (MongoBsonIter *iter, const gchar **regex, 
 GDateTime *mongo_bson_iter_get_value_date_time (MongoBsonIter *iter);
 /**
  * mongo_bson_iter_get_value_timeval:
+ * @iter: a #MongoBsonIter on a date
  * @value: (out caller-allocates): where the date is put
  *
  * Fills VALUE with the current date: tv_sec = ms / 1000, tv_usec =
@@ -303,15 +422,23 @@ GDateTime *mongo_bson_iter_get_value_date_time (MongoBsonIter *iter);
 G_GNUC_BEGIN_IGNORE_DEPRECATIONS
 void mongo_bson_iter_get_value_timeval (MongoBsonIter *iter, GTimeVal *value);
 G_GNUC_END_IGNORE_DEPRECATIONS
+/**
+ * mongo_bson_iter_get_value_date_time_ms:
+ * @iter: a #MongoBsonIter on a date
+ *
+ * Returns: the date in milliseconds since the epoch (UTC), 0 for another type
+ */
 gint64 mongo_bson_iter_get_value_date_time_ms (MongoBsonIter *iter);
 /**
  * mongo_bson_iter_get_value_bson:
+ * @iter: a #MongoBsonIter on an embedded document
  *
  * Returns: (transfer full) (nullable): a new copy of the embedded document, NULL when its length is invalid
  */
 MongoBson *mongo_bson_iter_get_value_bson (MongoBsonIter *iter);
 /**
  * mongo_bson_iter_get_value_array:
+ * @iter: a #MongoBsonIter on an array
  *
  * Returns: (transfer full) (nullable): a new copy of the embedded array, NULL when its length is invalid
  */

@@ -45,18 +45,22 @@ GType mongo_manager_get_type (void);
 MongoManager *mongo_manager_new (void);
 /**
  * mongo_manager_ref:
+ * @manager: a #MongoManager
  *
  * Returns: (transfer full): the manager
  */
 MongoManager *mongo_manager_ref (MongoManager *manager);
 /**
  * mongo_manager_unref: (skip)
+ * @manager: a #MongoManager, freed with its last reference
  *
  * C only: Python releases the records it holds itself.
  */
 void mongo_manager_unref (MongoManager *manager);
 /**
  * mongo_manager_add_seed:
+ * @manager: a #MongoManager
+ * @seed: the seed, "host:port", copied
  *
  * Add a seed or host (copied; one already there is not added again),
  * remove one, or remove all.
@@ -64,20 +68,39 @@ void mongo_manager_unref (MongoManager *manager);
 void mongo_manager_add_seed (MongoManager *manager, const gchar *seed);
 /**
  * mongo_manager_add_host:
+ * @manager: a #MongoManager
+ * @host: the host, "host:port", copied
  */
 void mongo_manager_add_host (MongoManager *manager, const gchar *host);
 /**
  * mongo_manager_remove_seed:
+ * @manager: a #MongoManager
+ * @seed: the seed removed, "host:port"
  */
 void mongo_manager_remove_seed (MongoManager *manager, const gchar *seed);
 /**
  * mongo_manager_remove_host:
+ * @manager: a #MongoManager
+ * @host: the host removed, "host:port"
  */
 void mongo_manager_remove_host (MongoManager *manager, const gchar *host);
+/**
+ * mongo_manager_clear_seeds:
+ * @manager: a #MongoManager
+ *
+ * Removes every seed.
+ */
 void mongo_manager_clear_seeds (MongoManager *manager);
+/**
+ * mongo_manager_clear_hosts:
+ * @manager: a #MongoManager
+ *
+ * Removes every host learnt from the servers.
+ */
 void mongo_manager_clear_hosts (MongoManager *manager);
 /**
  * mongo_manager_get_seeds:
+ * @manager: a #MongoManager
  *
  * Copies of the seeds or hosts: a new NULL-terminated array to free with
  * g_strfreev.
@@ -87,12 +110,14 @@ void mongo_manager_clear_hosts (MongoManager *manager);
 gchar **mongo_manager_get_seeds (MongoManager *manager);
 /**
  * mongo_manager_get_hosts:
+ * @manager: a #MongoManager
  *
  * Returns: (transfer full) (array zero-terminated=1): a new array of copies of the hosts
  */
 gchar **mongo_manager_get_hosts (MongoManager *manager);
 /**
  * mongo_manager_next:
+ * @manager: a #MongoManager
  * @delay: (out) (optional): where the delay is put
  *
  * The next candidate (owned by the manager), or NULL and the delay in
@@ -101,6 +126,13 @@ gchar **mongo_manager_get_hosts (MongoManager *manager);
  * Returns: (transfer none) (nullable): the candidate
  */
 const gchar *mongo_manager_next (MongoManager *manager, guint *delay);
+/**
+ * mongo_manager_reset_delay:
+ * @manager: a #MongoManager
+ *
+ * Forgets the delay, so that the next round of candidates starts again
+ * from a short one (once a server answered).
+ */
 void mongo_manager_reset_delay (MongoManager *manager);
 
 #define MONGO_TYPE_CONNECTION (mongo_connection_get_type ())
@@ -129,12 +161,14 @@ MongoConnection *mongo_connection_new (void);
 MongoConnection *mongo_connection_new_from_uri (const gchar *uri);
 /**
  * mongo_connection_get_uri:
+ * @connection: a #MongoConnection
  *
  * Returns: (transfer none): the uri
  */
 const gchar *mongo_connection_get_uri (MongoConnection *connection);
 /**
  * mongo_connection_get_replica_set:
+ * @connection: a #MongoConnection
  *
  * The replica set a server must belong to, or NULL for any.  A connection
  * string's options are read lower-cased, so a server's set name is matched
@@ -145,13 +179,26 @@ const gchar *mongo_connection_get_uri (MongoConnection *connection);
 const gchar *mongo_connection_get_replica_set (MongoConnection *connection);
 /**
  * mongo_connection_set_replica_set:
+ * @connection: a #MongoConnection
  * @replica_set: (nullable): the replica set, or NULL for any
  */
 void mongo_connection_set_replica_set (MongoConnection *connection, const gchar *replica_set);
+/**
+ * mongo_connection_get_slave_okay:
+ * @connection: a #MongoConnection
+ *
+ * Returns: whether queries carry the flag that lets a secondary server answer them
+ */
 gboolean mongo_connection_get_slave_okay (MongoConnection *connection);
+/**
+ * mongo_connection_set_slave_okay:
+ * @connection: a #MongoConnection
+ * @slave_okay: TRUE to let secondary servers answer the connection's queries
+ */
 void mongo_connection_set_slave_okay (MongoConnection *connection, gboolean slave_okay);
 /**
  * mongo_connection_get_manager:
+ * @connection: a #MongoConnection
  *
  * The connection's candidate servers.
  *
@@ -161,6 +208,9 @@ MongoManager *mongo_connection_get_manager (MongoConnection *connection);
 
 /**
  * mongo_connection_command_async:
+ * @connection: a #MongoConnection
+ * @db: the name of the database the command runs on
+ * @command: the command document, copied
  * @cancellable: (nullable): the cancellable, or NULL
  * @callback: (scope async): called when done
  * @user_data: (closure): the data handed to the callback
@@ -173,6 +223,8 @@ void mongo_connection_command_async (MongoConnection *connection, const gchar *d
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * mongo_connection_command_finish:
+ * @connection: a #MongoConnection
+ * @result: the #GAsyncResult given to the callback
  * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the reply
@@ -181,7 +233,13 @@ MongoMessageReply *mongo_connection_command_finish (
     MongoConnection *connection, GAsyncResult *result, GError **error);
 /**
  * mongo_connection_query_async:
+ * @connection: a #MongoConnection
+ * @db_and_collection: the namespace queried, "database.collection"
+ * @flags: the query's flags (slave-okay is added when the connection sets it)
+ * @skip: the number of matching documents to pass over
+ * @limit: the number of documents in the first reply, 0 for the server's default
  * @query: (nullable): the query, or NULL
+ * @field_selector: (nullable): the fields to return, or NULL for whole documents
  * @cancellable: (nullable): the cancellable, or NULL
  * @callback: (scope async): called when done
  * @user_data: (closure): the data handed to the callback
@@ -192,6 +250,8 @@ void mongo_connection_query_async (MongoConnection *connection, const gchar *db_
     gpointer user_data);
 /**
  * mongo_connection_query_finish:
+ * @connection: a #MongoConnection
+ * @result: the #GAsyncResult given to the callback
  * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the reply
@@ -200,6 +260,10 @@ MongoMessageReply *mongo_connection_query_finish (
     MongoConnection *connection, GAsyncResult *result, GError **error);
 /**
  * mongo_connection_getmore_async:
+ * @connection: a #MongoConnection
+ * @db_and_collection: the namespace of the cursor, "database.collection"
+ * @limit: the number of documents to return, 0 for the server's default
+ * @cursor_id: the cursor, from an earlier reply
  * @cancellable: (nullable): the cancellable, or NULL
  * @callback: (scope async): called when done
  * @user_data: (closure): the data handed to the callback
@@ -209,6 +273,8 @@ void mongo_connection_getmore_async (MongoConnection *connection, const gchar *d
     gpointer user_data);
 /**
  * mongo_connection_getmore_finish:
+ * @connection: a #MongoConnection
+ * @result: the #GAsyncResult given to the callback
  * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the reply
@@ -217,7 +283,11 @@ MongoMessageReply *mongo_connection_getmore_finish (
     MongoConnection *connection, GAsyncResult *result, GError **error);
 /**
  * mongo_connection_insert_async:
+ * @connection: a #MongoConnection
+ * @db_and_collection: the namespace written to, "database.collection"
+ * @flags: the insert's flags
  * @documents: (array length=n_documents): the documents
+ * @n_documents: the number of documents, at least 1 (each is copied)
  * @cancellable: (nullable): the cancellable, or NULL
  * @callback: (scope async): called when done
  * @user_data: (closure): the data handed to the callback
@@ -232,11 +302,18 @@ void mongo_connection_insert_async (MongoConnection *connection, const gchar *db
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * mongo_connection_insert_finish:
+ * @connection: a #MongoConnection
+ * @result: the #GAsyncResult given to the callback
  * @error: where the error is put, or NULL
  */
 gboolean mongo_connection_insert_finish (MongoConnection *connection, GAsyncResult *result, GError **error);
 /**
  * mongo_connection_update_async:
+ * @connection: a #MongoConnection
+ * @db_and_collection: the namespace written to, "database.collection"
+ * @flags: the update's flags
+ * @selector: the documents to update, copied
+ * @update: the new document or the update operators, copied
  * @cancellable: (nullable): the cancellable, or NULL
  * @callback: (scope async): called when done
  * @user_data: (closure): the data handed to the callback
@@ -246,11 +323,17 @@ void mongo_connection_update_async (MongoConnection *connection, const gchar *db
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * mongo_connection_update_finish:
+ * @connection: a #MongoConnection
+ * @result: the #GAsyncResult given to the callback
  * @error: where the error is put, or NULL
  */
 gboolean mongo_connection_update_finish (MongoConnection *connection, GAsyncResult *result, GError **error);
 /**
  * mongo_connection_delete_async:
+ * @connection: a #MongoConnection
+ * @db_and_collection: the namespace written to, "database.collection"
+ * @flags: the delete's flags
+ * @selector: the documents to delete, copied
  * @cancellable: (nullable): the cancellable, or NULL
  * @callback: (scope async): called when done
  * @user_data: (closure): the data handed to the callback
@@ -260,12 +343,16 @@ void mongo_connection_delete_async (MongoConnection *connection, const gchar *db
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * mongo_connection_delete_finish:
+ * @connection: a #MongoConnection
+ * @result: the #GAsyncResult given to the callback
  * @error: where the error is put, or NULL
  */
 gboolean mongo_connection_delete_finish (MongoConnection *connection, GAsyncResult *result, GError **error);
 /**
  * mongo_connection_kill_cursors_async:
+ * @connection: a #MongoConnection
  * @cursors: (array length=n_cursors): the cursor ids
+ * @n_cursors: the number of cursor ids in @cursors
  * @cancellable: (nullable): the cancellable, or NULL
  * @callback: (scope async): called when done
  * @user_data: (closure): the data handed to the callback
@@ -274,6 +361,8 @@ void mongo_connection_kill_cursors_async (MongoConnection *connection, const gui
     gsize n_cursors, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * mongo_connection_kill_cursors_finish:
+ * @connection: a #MongoConnection
+ * @result: the #GAsyncResult given to the callback
  * @error: where the error is put, or NULL
  */
 gboolean mongo_connection_kill_cursors_finish (

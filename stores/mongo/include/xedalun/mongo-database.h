@@ -41,6 +41,8 @@ GQuark mongo_collection_error_quark (void);
 
 /**
  * mongo_connection_get_database:
+ * @connection: a #MongoConnection
+ * @name: the database's name
  *
  * The database @name of @connection and the collection @name of
  * @database, made on first use and kept by their owner (transfer none:
@@ -60,6 +62,8 @@ MongoDatabase *mongo_connection_get_database (MongoConnection *connection, const
 
 /**
  * mongo_database_get_collection:
+ * @database: a #MongoDatabase
+ * @name: the collection's name within @database
  *
  * The collection @name of @database (see mongo_connection_get_database()).
  *
@@ -68,6 +72,7 @@ MongoDatabase *mongo_connection_get_database (MongoConnection *connection, const
 MongoCollection *mongo_database_get_collection (MongoDatabase *database, const gchar *name);
 /**
  * mongo_database_get_connection:
+ * @database: a #MongoDatabase
  *
  * The connection (transfer none; NULL once it is gone) and the name
  * (transfer none).
@@ -77,12 +82,14 @@ MongoCollection *mongo_database_get_collection (MongoDatabase *database, const g
 MongoConnection *mongo_database_get_connection (MongoDatabase *database);
 /**
  * mongo_database_get_name:
+ * @database: a #MongoDatabase
  *
  * Returns: (transfer none): the name
  */
 const gchar *mongo_database_get_name (MongoDatabase *database);
 /**
  * mongo_database_drop_async:
+ * @database: the #MongoDatabase dropped
  * @cancellable: (nullable): the cancellable, or NULL
  * @callback: (scope async): called when done
  * @user_data: (closure): the data handed to the callback
@@ -95,13 +102,20 @@ void mongo_database_drop_async (
     MongoDatabase *database, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * mongo_database_drop_finish:
+ * @database: a #MongoDatabase
+ * @result: the #GAsyncResult given to the callback
  * @error: where the error is put, or NULL
  */
 gboolean mongo_database_drop_finish (MongoDatabase *database, GAsyncResult *result, GError **error);
 
 /**
  * mongo_collection_find:
+ * @collection: a #MongoCollection
  * @query: (nullable): the query, or NULL for every document
+ * @field_selector: (nullable): the fields to return, or NULL for whole documents
+ * @skip: the number of matching documents to pass over
+ * @limit: the most documents to return, 0 for all
+ * @flags: the query's flags
  *
  * A new cursor (transfer full) for the documents matching @query (may be
  * NULL), with only the fields of @field_selector, after @skip of them and
@@ -113,6 +127,10 @@ MongoCursor *mongo_collection_find (MongoCollection *collection, const MongoBson
     const MongoBson *field_selector, guint skip, guint limit, MongoQueryFlags flags);
 /**
  * mongo_collection_find_one_async:
+ * @collection: a #MongoCollection
+ * @query: (nullable): the query, or NULL for every document
+ * @field_selector: (nullable): the fields to return, or NULL for the whole document
+ * @flags: the query's flags
  * @cancellable: (nullable): the cancellable, or NULL
  * @callback: (scope async): called when done
  * @user_data: (closure): the data handed to the callback
@@ -127,6 +145,8 @@ void mongo_collection_find_one_async (MongoCollection *collection, const MongoBs
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * mongo_collection_find_one_cb:
+ * @source: the collection's #MongoConnection
+ * @result: the result of the query
  * @user_data: the task of the find-one
  *
  * The completion step of mongo_collection_find_one_async: SOURCE is the
@@ -137,6 +157,8 @@ void mongo_collection_find_one_async (MongoCollection *collection, const MongoBs
 void mongo_collection_find_one_cb (GObject *source, GAsyncResult *result, gpointer user_data);
 /**
  * mongo_collection_find_one_finish:
+ * @collection: a #MongoCollection
+ * @result: the #GAsyncResult given to the callback
  * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the document
@@ -145,6 +167,8 @@ MongoBson *mongo_collection_find_one_finish (
     MongoCollection *collection, GAsyncResult *result, GError **error);
 /**
  * mongo_collection_count_async:
+ * @collection: a #MongoCollection
+ * @query: (nullable): the query, or NULL to count every document
  * @cancellable: (nullable): the cancellable, or NULL
  * @callback: (scope async): called when done
  * @user_data: (closure): the data handed to the callback
@@ -157,6 +181,8 @@ void mongo_collection_count_async (MongoCollection *collection, const MongoBson 
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * mongo_collection_count_finish:
+ * @collection: a #MongoCollection
+ * @result: the #GAsyncResult given to the callback
  * @count: (out) (optional): where the count is put
  * @error: where the error is put, or NULL
  */
@@ -164,7 +190,10 @@ gboolean mongo_collection_count_finish (
     MongoCollection *collection, GAsyncResult *result, guint64 *count, GError **error);
 /**
  * mongo_collection_insert_async:
+ * @collection: a #MongoCollection
  * @documents: (array length=n_documents): the documents
+ * @n_documents: the number of documents in @documents, at least 1
+ * @flags: the insert's flags
  * @cancellable: (nullable): the cancellable, or NULL
  * @callback: (scope async): called when done
  * @user_data: (closure): the data handed to the callback
@@ -178,11 +207,17 @@ void mongo_collection_insert_async (MongoCollection *collection, MongoBson **doc
     MongoInsertFlags flags, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * mongo_collection_insert_finish:
+ * @collection: a #MongoCollection
+ * @result: the #GAsyncResult given to the callback
  * @error: where the error is put, or NULL
  */
 gboolean mongo_collection_insert_finish (MongoCollection *collection, GAsyncResult *result, GError **error);
 /**
  * mongo_collection_update_async:
+ * @collection: a #MongoCollection
+ * @selector: the documents to update
+ * @update: the new document or the update operators
+ * @flags: the update's flags
  * @cancellable: (nullable): the cancellable, or NULL
  * @callback: (scope async): called when done
  * @user_data: (closure): the data handed to the callback
@@ -192,11 +227,16 @@ void mongo_collection_update_async (MongoCollection *collection, const MongoBson
     gpointer user_data);
 /**
  * mongo_collection_update_finish:
+ * @collection: a #MongoCollection
+ * @result: the #GAsyncResult given to the callback
  * @error: where the error is put, or NULL
  */
 gboolean mongo_collection_update_finish (MongoCollection *collection, GAsyncResult *result, GError **error);
 /**
  * mongo_collection_delete_async:
+ * @collection: a #MongoCollection
+ * @selector: the documents to delete
+ * @flags: the delete's flags
  * @cancellable: (nullable): the cancellable, or NULL
  * @callback: (scope async): called when done
  * @user_data: (closure): the data handed to the callback
@@ -205,11 +245,14 @@ void mongo_collection_delete_async (MongoCollection *collection, const MongoBson
     MongoDeleteFlags flags, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * mongo_collection_delete_finish:
+ * @collection: a #MongoCollection
+ * @result: the #GAsyncResult given to the callback
  * @error: where the error is put, or NULL
  */
 gboolean mongo_collection_delete_finish (MongoCollection *collection, GAsyncResult *result, GError **error);
 /**
  * mongo_collection_drop_async:
+ * @collection: the #MongoCollection dropped
  * @cancellable: (nullable): the cancellable, or NULL
  * @callback: (scope async): called when done
  * @user_data: (closure): the data handed to the callback
@@ -221,11 +264,14 @@ void mongo_collection_drop_async (
     MongoCollection *collection, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * mongo_collection_drop_finish:
+ * @collection: a #MongoCollection
+ * @result: the #GAsyncResult given to the callback
  * @error: where the error is put, or NULL
  */
 gboolean mongo_collection_drop_finish (MongoCollection *collection, GAsyncResult *result, GError **error);
 /**
  * mongo_collection_get_connection:
+ * @collection: a #MongoCollection
  *
  * The connection and database (transfer none; NULL once gone) and the
  * name (transfer none).
@@ -235,12 +281,14 @@ gboolean mongo_collection_drop_finish (MongoCollection *collection, GAsyncResult
 MongoConnection *mongo_collection_get_connection (MongoCollection *collection);
 /**
  * mongo_collection_get_database:
+ * @collection: a #MongoCollection
  *
  * Returns: (transfer none) (nullable): the database
  */
 MongoDatabase *mongo_collection_get_database (MongoCollection *collection);
 /**
  * mongo_collection_get_name:
+ * @collection: a #MongoCollection
  *
  * Returns: (transfer none): the name
  */
@@ -248,6 +296,7 @@ const gchar *mongo_collection_get_name (MongoCollection *collection);
 
 /**
  * mongo_cursor_foreach_async:
+ * @cursor: a #MongoCursor
  * @foreach_func: (scope notified) (closure foreach_data) (destroy foreach_notify): called with each document
  * @foreach_data: (nullable): the data handed to @foreach_func
  * @foreach_notify: (nullable): frees @foreach_data, or NULL
@@ -266,11 +315,14 @@ void mongo_cursor_foreach_async (MongoCursor *cursor, MongoCursorCallback foreac
     gpointer user_data);
 /**
  * mongo_cursor_foreach_finish:
+ * @cursor: a #MongoCursor
+ * @result: the #GAsyncResult given to the callback
  * @error: where the error is put, or NULL
  */
 gboolean mongo_cursor_foreach_finish (MongoCursor *cursor, GAsyncResult *result, GError **error);
 /**
  * mongo_cursor_count_async:
+ * @cursor: a #MongoCursor
  * @cancellable: (nullable): the cancellable, or NULL
  * @callback: (scope async): called when done
  * @user_data: (closure): the data handed to the callback
@@ -281,17 +333,32 @@ void mongo_cursor_count_async (
     MongoCursor *cursor, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * mongo_cursor_count_finish:
+ * @cursor: a #MongoCursor
+ * @result: the #GAsyncResult given to the callback
  * @count: (out) (optional): where the count is put
  * @error: where the error is put, or NULL
  */
 gboolean mongo_cursor_count_finish (
     MongoCursor *cursor, GAsyncResult *result, guint64 *count, GError **error);
-/* The number of documents asked for in each batch after the first (100
- * at first). */
+/**
+ * mongo_cursor_get_batch_size:
+ * @cursor: a #MongoCursor
+ *
+ * The number of documents asked for in each batch after the first (100
+ * at first).
+ *
+ * Returns: the batch size
+ */
 guint mongo_cursor_get_batch_size (MongoCursor *cursor);
+/**
+ * mongo_cursor_set_batch_size:
+ * @cursor: a #MongoCursor
+ * @batch_size: the number of documents asked for in each later batch, 0 for the server's default
+ */
 void mongo_cursor_set_batch_size (MongoCursor *cursor, guint batch_size);
 /**
  * mongo_cursor_get_connection:
+ * @cursor: a #MongoCursor
  *
  * What the cursor was made with (transfer none, owned by the cursor; the
  * connection is NULL once it is gone).
@@ -301,30 +368,52 @@ void mongo_cursor_set_batch_size (MongoCursor *cursor, guint batch_size);
 MongoConnection *mongo_cursor_get_connection (MongoCursor *cursor);
 /**
  * mongo_cursor_get_collection:
+ * @cursor: a #MongoCursor
  *
  * Returns: (transfer none): the name of the collection
  */
 const gchar *mongo_cursor_get_collection (MongoCursor *cursor);
 /**
  * mongo_cursor_get_database:
+ * @cursor: a #MongoCursor
  *
  * Returns: (transfer none): the name of the database
  */
 const gchar *mongo_cursor_get_database (MongoCursor *cursor);
 /**
  * mongo_cursor_get_fields:
+ * @cursor: a #MongoCursor
  *
  * Returns: (transfer none) (nullable): the field selector
  */
 const MongoBson *mongo_cursor_get_fields (MongoCursor *cursor);
+/**
+ * mongo_cursor_get_flags:
+ * @cursor: a #MongoCursor
+ *
+ * Returns: the #MongoQueryFlags of the cursor's queries
+ */
 guint mongo_cursor_get_flags (MongoCursor *cursor);
+/**
+ * mongo_cursor_get_limit:
+ * @cursor: a #MongoCursor
+ *
+ * Returns: the most documents the cursor returns, 0 for all
+ */
 guint mongo_cursor_get_limit (MongoCursor *cursor);
 /**
  * mongo_cursor_get_query:
+ * @cursor: a #MongoCursor
  *
  * Returns: (transfer none) (nullable): the query
  */
 const MongoBson *mongo_cursor_get_query (MongoCursor *cursor);
+/**
+ * mongo_cursor_get_skip:
+ * @cursor: a #MongoCursor
+ *
+ * Returns: the number of matching documents passed over
+ */
 guint mongo_cursor_get_skip (MongoCursor *cursor);
 
 G_END_DECLS

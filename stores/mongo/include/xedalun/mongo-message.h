@@ -109,53 +109,88 @@ G_DECLARE_FINAL_TYPE (MongoMessageDelete, mongo_message_delete, MONGO, MESSAGE_D
 G_DECLARE_FINAL_TYPE (
     MongoMessageKillCursors, mongo_message_kill_cursors, MONGO, MESSAGE_KILL_CURSORS, MongoMessage)
 
-/* Every message.  request_id and response_to are the header's numbers.
-   get_reply returns the reply set on a received request (no new
-   reference), or NULL.  set_reply sinks or references REPLY (NULL clears),
-   sets its response_to to this message's request id and drops the old
-   reply.  set_reply_bson sets as reply a new reply message with FLAGS and
-   BSON (referenced) as its one document, or none for NULL.  The paused
-   flag, for the library's server, keeps a received query from being
-   answered when its handler returns.  load_from_data fills the message
-   from the bytes after the header (FALSE when they are malformed or the
-   class cannot load); save_to_data returns the whole message, header
-   included, in a new buffer the caller frees with g_free and its size in
-   *LENGTH (NULL and 0 when the class cannot save).  */
+/**
+ * mongo_message_get_request_id:
+ * @message: a #MongoMessage
+ *
+ * Every message.  request_id and response_to are the header's numbers.
+ * get_reply returns the reply set on a received request (no new
+ * reference), or NULL.  set_reply sinks or references REPLY (NULL clears),
+ * sets its response_to to this message's request id and drops the old
+ * reply.  set_reply_bson sets as reply a new reply message with FLAGS and
+ * BSON (referenced) as its one document, or none for NULL.  The paused
+ * flag, for the library's server, keeps a received query from being
+ * answered when its handler returns.  load_from_data fills the message
+ * from the bytes after the header (FALSE when they are malformed or the
+ * class cannot load); save_to_data returns the whole message, header
+ * included, in a new buffer the caller frees with g_free and its size in
+ * *LENGTH (NULL and 0 when the class cannot save).
+ *
+ * Returns: the request id of the message's header
+ */
 gint32 mongo_message_get_request_id (MongoMessage *message);
+/**
+ * mongo_message_set_request_id:
+ * @message: a #MongoMessage
+ * @request_id: the request id written in the message's header
+ */
 void mongo_message_set_request_id (MongoMessage *message, gint32 request_id);
+/**
+ * mongo_message_get_response_to:
+ * @message: a #MongoMessage
+ *
+ * Returns: the request id of the message this one answers, 0 for none
+ */
 gint32 mongo_message_get_response_to (MongoMessage *message);
+/**
+ * mongo_message_set_response_to:
+ * @message: a #MongoMessage
+ * @response_to: the request id of the message this one answers, 0 for none
+ */
 void mongo_message_set_response_to (MongoMessage *message, gint32 response_to);
 /**
  * mongo_message_get_reply:
+ * @message: a received #MongoMessage
  *
  * Returns: (transfer none) (nullable): the reply
  */
 MongoMessage *mongo_message_get_reply (MongoMessage *message);
 /**
  * mongo_message_set_reply:
+ * @message: a received #MongoMessage
  * @reply: (nullable): the reply, or NULL
  */
 void mongo_message_set_reply (MongoMessage *message, MongoMessage *reply);
 /**
  * mongo_message_set_reply_bson:
+ * @message: a received #MongoMessage
+ * @flags: the flags of the reply
  * @bson: (nullable): the bson, or NULL
  */
 void mongo_message_set_reply_bson (MongoMessage *message, MongoReplyFlags flags, MongoBson *bson);
 /**
  * _mongo_message_get_paused:
+ * @message: a #MongoMessage
+ *
+ * Returns: TRUE while the query is kept from being answered when its handler returns
  */
 gboolean _mongo_message_get_paused (MongoMessage *message);
 /**
  * _mongo_message_set_paused:
+ * @message: a #MongoMessage
+ * @paused: TRUE to keep the query from being answered when its handler returns
  */
 void _mongo_message_set_paused (MongoMessage *message, gboolean paused);
 /**
  * mongo_message_load_from_data:
+ * @message: a #MongoMessage of the operation of @data
  * @data: (nullable) (array length=length): the bytes
+ * @length: the number of bytes in @data
  */
 gboolean mongo_message_load_from_data (MongoMessage *message, const guint8 *data, gsize length);
 /**
  * mongo_message_save_to_data: (virtual save_to_data)
+ * @message: a #MongoMessage
  * @length: (out): where the length is put
  *
  * Returns: (transfer full) (nullable) (array length=length): the bytes
@@ -164,6 +199,7 @@ guint8 *mongo_message_save_to_data (MongoMessage *message, gsize *length);
 
 /**
  * mongo_message_delete_get_collection:
+ * @delete_: a #MongoMessageDelete
  *
  * Accessors of the operations' fields.  Each setter also notifies its
  * property.  Getters return what the message owns: collection names
@@ -180,25 +216,40 @@ guint8 *mongo_message_save_to_data (MongoMessage *message, gsize *length);
 const gchar *mongo_message_delete_get_collection (MongoMessageDelete *delete_);
 /**
  * mongo_message_delete_set_collection:
+ * @delete_: a #MongoMessageDelete
  * @collection: (nullable): the text, or NULL
  */
 void mongo_message_delete_set_collection (MongoMessageDelete *delete_, const gchar *collection);
+/**
+ * mongo_message_delete_get_flags:
+ * @delete_: a #MongoMessageDelete
+ *
+ * Returns: the delete's flags
+ */
 MongoDeleteFlags mongo_message_delete_get_flags (MongoMessageDelete *delete_);
+/**
+ * mongo_message_delete_set_flags:
+ * @delete_: a #MongoMessageDelete
+ * @flags: the delete's flags
+ */
 void mongo_message_delete_set_flags (MongoMessageDelete *delete_, MongoDeleteFlags flags);
 /**
  * mongo_message_delete_get_query:
+ * @delete_: a #MongoMessageDelete
  *
  * Returns: (transfer none) (nullable): the document
  */
 const MongoBson *mongo_message_delete_get_query (MongoMessageDelete *delete_);
 /**
  * mongo_message_delete_set_query:
+ * @delete_: a #MongoMessageDelete
  * @query: (nullable): the document, or NULL
  */
 void mongo_message_delete_set_query (MongoMessageDelete *delete_, MongoBson *query);
 
 /**
  * mongo_message_getmore_get_collection:
+ * @getmore: a #MongoMessageGetmore
  *
  * Getmore: the collection, the server-side cursor to read on and the most
  * documents to return; same ownership rules as above.
@@ -208,16 +259,40 @@ void mongo_message_delete_set_query (MongoMessageDelete *delete_, MongoBson *que
 const gchar *mongo_message_getmore_get_collection (MongoMessageGetmore *getmore);
 /**
  * mongo_message_getmore_set_collection:
+ * @getmore: a #MongoMessageGetmore
  * @collection: (nullable): the text, or NULL
  */
 void mongo_message_getmore_set_collection (MongoMessageGetmore *getmore, const gchar *collection);
+/**
+ * mongo_message_getmore_get_cursor_id:
+ * @getmore: a #MongoMessageGetmore
+ *
+ * Returns: the server-side cursor to read on
+ */
 guint64 mongo_message_getmore_get_cursor_id (MongoMessageGetmore *getmore);
+/**
+ * mongo_message_getmore_set_cursor_id:
+ * @getmore: a #MongoMessageGetmore
+ * @cursor_id: the server-side cursor to read on, from an earlier reply
+ */
 void mongo_message_getmore_set_cursor_id (MongoMessageGetmore *getmore, guint64 cursor_id);
+/**
+ * mongo_message_getmore_get_limit:
+ * @getmore: a #MongoMessageGetmore
+ *
+ * Returns: the most documents to return, 0 for the server's default
+ */
 guint mongo_message_getmore_get_limit (MongoMessageGetmore *getmore);
+/**
+ * mongo_message_getmore_set_limit:
+ * @getmore: a #MongoMessageGetmore
+ * @limit: the most documents to return, 0 for the server's default
+ */
 void mongo_message_getmore_set_limit (MongoMessageGetmore *getmore, guint limit);
 
 /**
  * mongo_message_insert_get_collection:
+ * @insert: a #MongoMessageInsert
  *
  * Insert: the collection, the documents to insert (get_documents returns
  * the message's own list: neither free nor change it; set_documents keeps
@@ -230,25 +305,40 @@ void mongo_message_getmore_set_limit (MongoMessageGetmore *getmore, guint limit)
 const gchar *mongo_message_insert_get_collection (MongoMessageInsert *insert);
 /**
  * mongo_message_insert_set_collection:
+ * @insert: a #MongoMessageInsert
  * @collection: (nullable): the text, or NULL
  */
 void mongo_message_insert_set_collection (MongoMessageInsert *insert, const gchar *collection);
 /**
  * mongo_message_insert_get_documents:
+ * @insert: a #MongoMessageInsert
  *
  * Returns: (transfer none) (nullable) (element-type GByteArray): the documents
  */
 GList *mongo_message_insert_get_documents (MongoMessageInsert *insert);
 /**
  * mongo_message_insert_set_documents:
+ * @insert: a #MongoMessageInsert
  * @documents: (nullable) (element-type GByteArray): the documents, or NULL for none
  */
 void mongo_message_insert_set_documents (MongoMessageInsert *insert, GList *documents);
+/**
+ * mongo_message_insert_get_flags:
+ * @insert: a #MongoMessageInsert
+ *
+ * Returns: the insertion flags
+ */
 MongoInsertFlags mongo_message_insert_get_flags (MongoMessageInsert *insert);
+/**
+ * mongo_message_insert_set_flags:
+ * @insert: a #MongoMessageInsert
+ * @flags: the insertion flags
+ */
 void mongo_message_insert_set_flags (MongoMessageInsert *insert, MongoInsertFlags flags);
 
 /**
  * mongo_message_msg_get_message:
+ * @msg: a #MongoMessageMsg
  *
  * Msg: the message text, owned by the message; the setter copies it.
  *
@@ -257,12 +347,14 @@ void mongo_message_insert_set_flags (MongoMessageInsert *insert, MongoInsertFlag
 const gchar *mongo_message_msg_get_message (MongoMessageMsg *msg);
 /**
  * mongo_message_msg_set_message:
+ * @msg: a #MongoMessageMsg
  * @message: (nullable): the text, or NULL
  */
 void mongo_message_msg_set_message (MongoMessageMsg *msg, const gchar *message);
 
 /**
  * mongo_message_query_get_collection:
+ * @query: a #MongoMessageQuery
  *
  * Query: the collection, the optional document of fields to return, the
  * query flags, the most documents to return, the query document and the
@@ -275,53 +367,101 @@ void mongo_message_msg_set_message (MongoMessageMsg *msg, const gchar *message);
 const gchar *mongo_message_query_get_collection (MongoMessageQuery *query);
 /**
  * mongo_message_query_set_collection:
+ * @query: a #MongoMessageQuery
  * @collection: (nullable): the text, or NULL
  */
 void mongo_message_query_set_collection (MongoMessageQuery *query, const gchar *collection);
 /**
  * mongo_message_query_get_fields:
+ * @query: a #MongoMessageQuery
  *
  * Returns: (transfer none) (nullable): the document
  */
 const MongoBson *mongo_message_query_get_fields (MongoMessageQuery *query);
 /**
  * mongo_message_query_set_fields:
+ * @query: a #MongoMessageQuery
  * @fields: (nullable): the document, or NULL
  */
 void mongo_message_query_set_fields (MongoMessageQuery *query, MongoBson *fields);
 /**
  * mongo_message_query_take_fields:
+ * @query: a #MongoMessageQuery
  * @fields: (transfer full) (nullable): the document, or NULL
  */
 void mongo_message_query_take_fields (MongoMessageQuery *query, MongoBson *fields);
+/**
+ * mongo_message_query_get_flags:
+ * @query: a #MongoMessageQuery
+ *
+ * Returns: the query flags
+ */
 MongoQueryFlags mongo_message_query_get_flags (MongoMessageQuery *query);
+/**
+ * mongo_message_query_set_flags:
+ * @query: a #MongoMessageQuery
+ * @flags: the query flags
+ */
 void mongo_message_query_set_flags (MongoMessageQuery *query, MongoQueryFlags flags);
+/**
+ * mongo_message_query_get_limit:
+ * @query: a #MongoMessageQuery
+ *
+ * Returns: the most documents to return, 0 for the server's default
+ */
 guint mongo_message_query_get_limit (MongoMessageQuery *query);
+/**
+ * mongo_message_query_set_limit:
+ * @query: a #MongoMessageQuery
+ * @limit: the most documents to return, 0 for the server's default
+ */
 void mongo_message_query_set_limit (MongoMessageQuery *query, guint limit);
 /**
  * mongo_message_query_get_query:
+ * @query: a #MongoMessageQuery
  *
  * Returns: (transfer none) (nullable): the document
  */
 const MongoBson *mongo_message_query_get_query (MongoMessageQuery *query);
 /**
  * mongo_message_query_set_query:
+ * @query: a #MongoMessageQuery
  * @bson: (nullable): the document, or NULL
  */
 void mongo_message_query_set_query (MongoMessageQuery *query, MongoBson *bson);
 /**
  * mongo_message_query_take_query:
+ * @query: a #MongoMessageQuery
  * @bson: (transfer full) (nullable): the document, or NULL
  */
 void mongo_message_query_take_query (MongoMessageQuery *query, MongoBson *bson);
+/**
+ * mongo_message_query_get_skip:
+ * @query: a #MongoMessageQuery
+ *
+ * Returns: the number of matching documents to skip
+ */
 guint mongo_message_query_get_skip (MongoMessageQuery *query);
+/**
+ * mongo_message_query_set_skip:
+ * @query: a #MongoMessageQuery
+ * @skip: the number of matching documents to skip
+ */
 void mongo_message_query_set_skip (MongoMessageQuery *query, guint skip);
-/* is_command: TRUE for a query on a "DB.$cmd" collection.  get_command_name
-   returns the first key of a command's query document (pointing into it),
-   NULL for other queries.  */
+/**
+ * mongo_message_query_is_command:
+ * @query: a #MongoMessageQuery
+ *
+ * is_command: TRUE for a query on a "DB.$cmd" collection.  get_command_name
+ * returns the first key of a command's query document (pointing into it),
+ * NULL for other queries.
+ *
+ * Returns: TRUE for a command
+ */
 gboolean mongo_message_query_is_command (MongoMessageQuery *query);
 /**
  * mongo_message_query_get_command_name:
+ * @query: a #MongoMessageQuery
  *
  * Returns: (transfer none) (nullable): the command name
  */
@@ -330,32 +470,76 @@ const gchar *mongo_message_query_get_command_name (MongoMessageQuery *query);
 /* The most documents a loaded reply may hold: one with more is refused.  */
 #define MONGO_MESSAGE_REPLY_MAX_DOCUMENTS (1 << 20)
 
-/* get_count is the number of documents in the reply.  */
+/**
+ * mongo_message_reply_get_count:
+ * @reply: a #MongoMessageReply
+ *
+ * get_count is the number of documents in the reply.
+ *
+ * Returns: the number of documents
+ */
 guint mongo_message_reply_get_count (MongoMessageReply *reply);
-/* Reply: the cursor to ask more of, the documents (get_documents returns
-   the reply's own list; set_documents keeps new references to the given
-   documents), the reply flags and the offset of the first document in the
-   cursor; same ownership rules as above.  */
+/**
+ * mongo_message_reply_get_cursor_id:
+ * @reply: a #MongoMessageReply
+ *
+ * Reply: the cursor to ask more of, the documents (get_documents returns
+ * the reply's own list; set_documents keeps new references to the given
+ * documents), the reply flags and the offset of the first document in the
+ * cursor; same ownership rules as above.
+ *
+ * Returns: the cursor to ask more of, 0 when the server keeps none
+ */
 guint64 mongo_message_reply_get_cursor_id (MongoMessageReply *reply);
+/**
+ * mongo_message_reply_set_cursor_id:
+ * @reply: a #MongoMessageReply
+ * @cursor_id: the cursor to ask more of, 0 for none
+ */
 void mongo_message_reply_set_cursor_id (MongoMessageReply *reply, guint64 cursor_id);
 /**
  * mongo_message_reply_get_documents:
+ * @reply: a #MongoMessageReply
  *
  * Returns: (transfer none) (nullable) (element-type GByteArray): the documents
  */
 GList *mongo_message_reply_get_documents (MongoMessageReply *reply);
 /**
  * mongo_message_reply_set_documents:
+ * @reply: a #MongoMessageReply
  * @documents: (nullable) (element-type GByteArray): the documents, or NULL for none
  */
 void mongo_message_reply_set_documents (MongoMessageReply *reply, GList *documents);
+/**
+ * mongo_message_reply_get_flags:
+ * @reply: a #MongoMessageReply
+ *
+ * Returns: the reply flags
+ */
 MongoReplyFlags mongo_message_reply_get_flags (MongoMessageReply *reply);
+/**
+ * mongo_message_reply_set_flags:
+ * @reply: a #MongoMessageReply
+ * @flags: the reply flags
+ */
 void mongo_message_reply_set_flags (MongoMessageReply *reply, MongoReplyFlags flags);
+/**
+ * mongo_message_reply_get_offset:
+ * @reply: a #MongoMessageReply
+ *
+ * Returns: the position of the reply's first document in the cursor
+ */
 guint mongo_message_reply_get_offset (MongoMessageReply *reply);
+/**
+ * mongo_message_reply_set_offset:
+ * @reply: a #MongoMessageReply
+ * @offset: the position of the reply's first document in the cursor
+ */
 void mongo_message_reply_set_offset (MongoMessageReply *reply, guint offset);
 
 /**
  * mongo_message_update_get_collection:
+ * @update: a #MongoMessageUpdate
  *
  * Update: the collection, the update flags, the query document selecting
  * what to change and the update document; same ownership rules as
@@ -366,30 +550,46 @@ void mongo_message_reply_set_offset (MongoMessageReply *reply, guint offset);
 const gchar *mongo_message_update_get_collection (MongoMessageUpdate *update);
 /**
  * mongo_message_update_set_collection:
+ * @update: a #MongoMessageUpdate
  * @collection: (nullable): the text, or NULL
  */
 void mongo_message_update_set_collection (MongoMessageUpdate *update, const gchar *collection);
+/**
+ * mongo_message_update_get_flags:
+ * @update: a #MongoMessageUpdate
+ *
+ * Returns: the update flags
+ */
 MongoUpdateFlags mongo_message_update_get_flags (MongoMessageUpdate *update);
+/**
+ * mongo_message_update_set_flags:
+ * @update: a #MongoMessageUpdate
+ * @flags: the update flags
+ */
 void mongo_message_update_set_flags (MongoMessageUpdate *update, MongoUpdateFlags flags);
 /**
  * mongo_message_update_get_query:
+ * @update: a #MongoMessageUpdate
  *
  * Returns: (transfer none) (nullable): the document
  */
 const MongoBson *mongo_message_update_get_query (MongoMessageUpdate *update);
 /**
  * mongo_message_update_set_query:
+ * @update: a #MongoMessageUpdate
  * @query: (nullable): the document, or NULL
  */
 void mongo_message_update_set_query (MongoMessageUpdate *update, MongoBson *query);
 /**
  * mongo_message_update_get_update:
+ * @update: a #MongoMessageUpdate
  *
  * Returns: (transfer none) (nullable): the document
  */
 const MongoBson *mongo_message_update_get_update (MongoMessageUpdate *update);
 /**
  * mongo_message_update_set_update:
+ * @update: a #MongoMessageUpdate
  * @update_: (nullable): the document, or NULL
  */
 void mongo_message_update_set_update (MongoMessageUpdate *update, MongoBson *update_);

@@ -34,6 +34,7 @@ MongoObjectId *mongo_object_id_new (void);
 MongoObjectId *mongo_object_id_new_from_data (const guint8 *bytes);
 /**
  * mongo_object_id_new_from_string:
+ * @string: the id's 24 hexadecimal digits
  *
  * Reads 24 hexadecimal digits; any other length gives NULL.
  *
@@ -42,6 +43,7 @@ MongoObjectId *mongo_object_id_new_from_data (const guint8 *bytes);
 MongoObjectId *mongo_object_id_new_from_string (const gchar *string);
 /**
  * mongo_object_id_to_string:
+ * @object_id: a #MongoObjectId
  *
  * The 24 lower-case hexadecimal digits of the id; g_free() it.
  *
@@ -50,22 +52,28 @@ MongoObjectId *mongo_object_id_new_from_string (const gchar *string);
 gchar *mongo_object_id_to_string (const MongoObjectId *object_id);
 /**
  * mongo_object_id_compare:
+ * @object_id: a #MongoObjectId
+ * @other: the #MongoObjectId compared with @object_id
  *
  * Byte order of two ids (memcmp-style result).
  */
 gint mongo_object_id_compare (const MongoObjectId *object_id, const MongoObjectId *other);
 /**
  * mongo_object_id_equal:
+ * @object_id: a #MongoObjectId
+ * @other: the #MongoObjectId compared with @object_id
  *
  * GHashTable helpers: equality and hash of two ids.
  */
 gboolean mongo_object_id_equal (gconstpointer object_id, gconstpointer other);
 /**
  * mongo_object_id_hash:
+ * @object_id: a #MongoObjectId
  */
 guint mongo_object_id_hash (gconstpointer object_id);
 /**
  * mongo_object_id_get_data:
+ * @object_id: a #MongoObjectId
  * @length: (out) (optional): where 12 is put
  *
  * The twelve bytes, owned by the id; *@length (optional) gets 12.
@@ -85,6 +93,7 @@ const guint8 *mongo_object_id_get_data (const MongoObjectId *object_id, gsize *l
 MongoObjectId *mongo_object_id_copy (const MongoObjectId *object_id);
 /**
  * mongo_object_id_free: (skip)
+ * @object_id: a #MongoObjectId, freed
  *
  * C only: Python releases the records it holds itself.
  */

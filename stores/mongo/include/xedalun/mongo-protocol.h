@@ -31,6 +31,7 @@ GQuark mongo_protocol_error_quark (void);
 
 /**
  * mongo_protocol_get_io_stream:
+ * @protocol: a #MongoProtocol
  *
  * A protocol is made with g_object_new and its construct-only "io-stream"
  * property, which it references; it starts reading replies at once.  The
@@ -47,13 +48,26 @@ GQuark mongo_protocol_error_quark (void);
 GIOStream *mongo_protocol_get_io_stream (MongoProtocol *protocol);
 /**
  * mongo_protocol_fail:
+ * @protocol: a #MongoProtocol
  * @error: (nullable): the error, or NULL
  */
 void mongo_protocol_fail (MongoProtocol *protocol, const GError *error);
+/**
+ * mongo_protocol_flush_sync:
+ * @protocol: a #MongoProtocol
+ *
+ * Returns: FALSE when flushing the buffered output failed
+ */
 gboolean mongo_protocol_flush_sync (MongoProtocol *protocol);
 
 /**
  * mongo_protocol_query_async:
+ * @protocol: a #MongoProtocol
+ * @db_and_collection: the namespace queried, "database.collection"
+ * @flags: the query's flags
+ * @skip: the number of matching documents to pass over
+ * @limit: the number of documents in the first reply, 0 for the server's default
+ * @query: the query document
  * @field_selector: (nullable): the field selector, or NULL
  * @cancellable: (nullable): the cancellable, or NULL
  * @callback: (scope async): called when done
@@ -80,6 +94,8 @@ void mongo_protocol_query_async (MongoProtocol *protocol, const gchar *db_and_co
     gpointer user_data);
 /**
  * mongo_protocol_query_finish:
+ * @protocol: a #MongoProtocol
+ * @result: the #GAsyncResult given to the callback
  * @error: where the error is put, or NULL
  *
  * A new reference to the reply, or NULL with ERROR set.
@@ -90,6 +106,10 @@ MongoMessageReply *mongo_protocol_query_finish (
     MongoProtocol *protocol, GAsyncResult *result, GError **error);
 /**
  * mongo_protocol_getmore_async:
+ * @protocol: a #MongoProtocol
+ * @db_and_collection: the namespace of the cursor, "database.collection"
+ * @limit: the number of documents to return, 0 for the server's default
+ * @cursor_id: the cursor, from an earlier reply
  * @cancellable: (nullable): the cancellable, or NULL
  * @callback: (scope async): called when done
  * @user_data: (closure): the data handed to the callback
@@ -98,6 +118,8 @@ void mongo_protocol_getmore_async (MongoProtocol *protocol, const gchar *db_and_
     guint64 cursor_id, GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * mongo_protocol_getmore_finish:
+ * @protocol: a #MongoProtocol
+ * @result: the #GAsyncResult given to the callback
  * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the reply
@@ -106,7 +128,11 @@ MongoMessageReply *mongo_protocol_getmore_finish (
     MongoProtocol *protocol, GAsyncResult *result, GError **error);
 /**
  * mongo_protocol_insert_async:
+ * @protocol: a #MongoProtocol
+ * @db_and_collection: the namespace written to, "database.collection"
+ * @flags: the insert's flags
  * @documents: (array length=n_documents): the documents
+ * @n_documents: the number of documents in @documents
  * @cancellable: (nullable): the cancellable, or NULL
  * @callback: (scope async): called when done
  * @user_data: (closure): the data handed to the callback
@@ -116,11 +142,18 @@ void mongo_protocol_insert_async (MongoProtocol *protocol, const gchar *db_and_c
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * mongo_protocol_insert_finish:
+ * @protocol: a #MongoProtocol
+ * @result: the #GAsyncResult given to the callback
  * @error: where the error is put, or NULL
  */
 gboolean mongo_protocol_insert_finish (MongoProtocol *protocol, GAsyncResult *result, GError **error);
 /**
  * mongo_protocol_update_async:
+ * @protocol: a #MongoProtocol
+ * @db_and_collection: the namespace written to, "database.collection"
+ * @flags: the update's flags
+ * @selector: the documents to update
+ * @update: the new document or the update operators
  * @cancellable: (nullable): the cancellable, or NULL
  * @callback: (scope async): called when done
  * @user_data: (closure): the data handed to the callback
@@ -130,11 +163,17 @@ void mongo_protocol_update_async (MongoProtocol *protocol, const gchar *db_and_c
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * mongo_protocol_update_finish:
+ * @protocol: a #MongoProtocol
+ * @result: the #GAsyncResult given to the callback
  * @error: where the error is put, or NULL
  */
 gboolean mongo_protocol_update_finish (MongoProtocol *protocol, GAsyncResult *result, GError **error);
 /**
  * mongo_protocol_delete_async:
+ * @protocol: a #MongoProtocol
+ * @db_and_collection: the namespace written to, "database.collection"
+ * @flags: the delete's flags
+ * @selector: the documents to delete
  * @cancellable: (nullable): the cancellable, or NULL
  * @callback: (scope async): called when done
  * @user_data: (closure): the data handed to the callback
@@ -144,12 +183,16 @@ void mongo_protocol_delete_async (MongoProtocol *protocol, const gchar *db_and_c
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * mongo_protocol_delete_finish:
+ * @protocol: a #MongoProtocol
+ * @result: the #GAsyncResult given to the callback
  * @error: where the error is put, or NULL
  */
 gboolean mongo_protocol_delete_finish (MongoProtocol *protocol, GAsyncResult *result, GError **error);
 /**
  * mongo_protocol_kill_cursors_async:
+ * @protocol: a #MongoProtocol
  * @cursors: (array length=n_cursors): the cursor ids
+ * @n_cursors: the number of cursor ids in @cursors
  * @cancellable: (nullable): the cancellable, or NULL
  * @callback: (scope async): called when done
  * @user_data: (closure): the data handed to the callback
@@ -158,11 +201,15 @@ void mongo_protocol_kill_cursors_async (MongoProtocol *protocol, const guint64 *
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * mongo_protocol_kill_cursors_finish:
+ * @protocol: a #MongoProtocol
+ * @result: the #GAsyncResult given to the callback
  * @error: where the error is put, or NULL
  */
 gboolean mongo_protocol_kill_cursors_finish (MongoProtocol *protocol, GAsyncResult *result, GError **error);
 /**
  * mongo_protocol_msg_async:
+ * @protocol: a #MongoProtocol
+ * @message: the text of the message
  * @cancellable: (nullable): the cancellable, or NULL
  * @callback: (scope async): called when done
  * @user_data: (closure): the data handed to the callback
@@ -171,6 +218,8 @@ void mongo_protocol_msg_async (MongoProtocol *protocol, const gchar *message, GC
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * mongo_protocol_msg_finish:
+ * @protocol: a #MongoProtocol
+ * @result: the #GAsyncResult given to the callback
  * @error: where the error is put, or NULL
  */
 gboolean mongo_protocol_msg_finish (MongoProtocol *protocol, GAsyncResult *result, GError **error);
@@ -187,6 +236,7 @@ gboolean mongo_protocol_msg_finish (MongoProtocol *protocol, GAsyncResult *resul
 GSource *mongo_source_get_source (void);
 /**
  * mongo_simple_async_result_complete_in_idle:
+ * @result: the #GSimpleAsyncResult queued on the completion queue
  */
 void mongo_simple_async_result_complete_in_idle (GSimpleAsyncResult *result);
 

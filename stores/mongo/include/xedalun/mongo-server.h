@@ -16,6 +16,7 @@ typedef struct _MongoClientContext MongoClientContext;
 GType mongo_client_context_get_type (void);
 /**
  * mongo_client_context_ref:
+ * @client: a #MongoClientContext
  *
  * Take and drop a reference to a client's context.
  *
@@ -24,12 +25,14 @@ GType mongo_client_context_get_type (void);
 MongoClientContext *mongo_client_context_ref (MongoClientContext *client);
 /**
  * mongo_client_context_unref: (skip)
+ * @client: a #MongoClientContext, freed with its last reference
  *
  * C only: Python releases the records it holds itself.
  */
 void mongo_client_context_unref (MongoClientContext *client);
 /**
  * mongo_client_context_get_uri:
+ * @client: a #MongoClientContext
  *
  * "address:port" of the peer (g_free() it), or NULL.
  *
@@ -38,6 +41,9 @@ void mongo_client_context_unref (MongoClientContext *client);
 gchar *mongo_client_context_get_uri (MongoClientContext *client);
 /**
  * mongo_client_context_write:
+ * @client: the #MongoClientContext that sent @request
+ * @request: the request answered
+ * @reply: the reply written to the client
  *
  * Sends @reply to @request and emits "request-finished" once it went out;
  * a write failure closes the client instead (nothing is reported to the

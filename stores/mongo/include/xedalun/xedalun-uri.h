@@ -53,6 +53,8 @@ GQuark xedalun_uri_error_quark (void);
 
 /**
  * xedalun_uri_new:
+ * @uri_string: the absolute URI
+ * @flags: how to parse @uri_string
  * @error: where the error is put, or NULL
  *
  * Parsing.  xedalun_uri_new parses an absolute URI and
@@ -95,6 +97,8 @@ XedalunUri *xedalun_uri_new (const gchar *uri_string, XedalunUriParseFlags flags
 /**
  * xedalun_uri_new_relative:
  * @base: (nullable): the absolute URI to resolve against, or NULL
+ * @uri_string: the URI reference, resolved against @base
+ * @flags: how to parse @uri_string
  * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): a new record
@@ -103,6 +107,8 @@ XedalunUri *xedalun_uri_new_relative (
     XedalunUri *base, const gchar *uri_string, XedalunUriParseFlags flags, GError **error);
 /**
  * xedalun_uri_split:
+ * @uri_string: the URI reference to cut
+ * @strict: TRUE to end the user info at the first '@' (else at the last) and to keep a ';' in the host
  * @scheme: (out) (optional) (transfer full) (nullable): where the scheme is put
  * @userinfo: (out) (optional) (transfer full) (nullable): where the userinfo is put
  * @host: (out) (optional) (transfer full) (nullable): where the host is put
@@ -115,6 +121,8 @@ void xedalun_uri_split (const gchar *uri_string, gboolean strict, gchar **scheme
     gchar **host, gchar **port, gchar **path, gchar **query, gchar **fragment);
 /**
  * xedalun_uri_parse_host:
+ * @uri_string: the absolute URI
+ * @flags: how to parse @uri_string
  * @scheme: (out) (optional) (transfer full): where the scheme is put
  * @host: (out) (optional) (transfer full): where the host is put
  * @port: (out) (optional): where the port is put
@@ -124,6 +132,10 @@ gboolean xedalun_uri_parse_host (const gchar *uri_string, XedalunUriParseFlags f
     gchar **host, gushort *port, GError **error);
 /**
  * xedalun_uri_parse_params:
+ * @params: the text of the pairs
+ * @length: the number of bytes of @params read, or -1 for all of it (up to its NUL)
+ * @separator: the character between pairs, such as '&'
+ * @case_insensitive: TRUE to compare the keys ignoring ASCII case
  *
  * Returns: (transfer full) (nullable) (element-type utf8 utf8): a new table
  */
@@ -131,18 +143,21 @@ GHashTable *xedalun_uri_parse_params (
     const gchar *params, gssize length, gchar separator, gboolean case_insensitive);
 /**
  * xedalun_uri_to_string:
+ * @uri: a #XedalunUri
  *
  * Returns: (transfer full): a new string
  */
 gchar *xedalun_uri_to_string (XedalunUri *uri);
 /**
  * xedalun_uri_copy:
+ * @uri: a #XedalunUri
  *
  * Returns: (transfer full): a new copy
  */
 XedalunUri *xedalun_uri_copy (XedalunUri *uri);
 /**
  * xedalun_uri_free: (skip)
+ * @uri: a #XedalunUri, freed with its strings (NULL is ignored)
  *
  * C only: Python releases the records it holds itself.
  */
@@ -150,6 +165,8 @@ void xedalun_uri_free (XedalunUri *uri);
 
 /**
  * xedalun_uri_parse_userinfo:
+ * @userinfo: the user info of an authority, still %-encoded
+ * @flags: how to split and decode @userinfo
  * @user: (out) (optional) (transfer full) (nullable): where the user is put
  * @password: (out) (optional) (transfer full) (nullable): where the password is put
  * @auth_params: (out) (optional) (transfer full) (nullable): where the auth params is put
@@ -169,6 +186,8 @@ gboolean xedalun_uri_parse_userinfo (const gchar *userinfo, XedalunUriParseFlags
     gchar **password, gchar **auth_params, GError **error);
 /**
  * xedalun_uri_parse_host_text:
+ * @host: the host of an authority, still %-encoded
+ * @flags: how to read @host
  * @out: (out) (transfer full): where the host is put
  * @error: where the error is put, or NULL
  */
@@ -177,6 +196,7 @@ gboolean xedalun_uri_parse_host_text (
 
 /**
  * xedalun_uri_get_scheme:
+ * @uri: a #XedalunUri
  *
  * Field accessors: getters return the record's own strings (NULL when the
  * part is absent), setters store a copy of the text (NULL clears) and free
@@ -187,85 +207,111 @@ gboolean xedalun_uri_parse_host_text (
 const gchar *xedalun_uri_get_scheme (XedalunUri *uri);
 /**
  * xedalun_uri_get_user:
+ * @uri: a #XedalunUri
  *
  * Returns: (transfer none) (nullable): the user
  */
 const gchar *xedalun_uri_get_user (XedalunUri *uri);
 /**
  * xedalun_uri_get_password:
+ * @uri: a #XedalunUri
  *
  * Returns: (transfer none) (nullable): the password
  */
 const gchar *xedalun_uri_get_password (XedalunUri *uri);
 /**
  * xedalun_uri_get_auth_params:
+ * @uri: a #XedalunUri
  *
  * Returns: (transfer none) (nullable): the auth params
  */
 const gchar *xedalun_uri_get_auth_params (XedalunUri *uri);
 /**
  * xedalun_uri_get_host:
+ * @uri: a #XedalunUri
  *
  * Returns: (transfer none) (nullable): the host
  */
 const gchar *xedalun_uri_get_host (XedalunUri *uri);
+/**
+ * xedalun_uri_get_port:
+ * @uri: a #XedalunUri
+ *
+ * Returns: the port, 0 when none was given
+ */
 gushort xedalun_uri_get_port (XedalunUri *uri);
 /**
  * xedalun_uri_get_path:
+ * @uri: a #XedalunUri
  *
  * Returns: (transfer none) (nullable): the path
  */
 const gchar *xedalun_uri_get_path (XedalunUri *uri);
 /**
  * xedalun_uri_get_query:
+ * @uri: a #XedalunUri
  *
  * Returns: (transfer none) (nullable): the query
  */
 const gchar *xedalun_uri_get_query (XedalunUri *uri);
 /**
  * xedalun_uri_get_fragment:
+ * @uri: a #XedalunUri
  *
  * Returns: (transfer none) (nullable): the fragment
  */
 const gchar *xedalun_uri_get_fragment (XedalunUri *uri);
 /**
  * xedalun_uri_set_scheme:
+ * @uri: a #XedalunUri
  * @scheme: (nullable): the scheme, or NULL
  */
 void xedalun_uri_set_scheme (XedalunUri *uri, const gchar *scheme);
 /**
  * xedalun_uri_set_user:
+ * @uri: a #XedalunUri
  * @user: (nullable): the user, or NULL
  */
 void xedalun_uri_set_user (XedalunUri *uri, const gchar *user);
 /**
  * xedalun_uri_set_password:
+ * @uri: a #XedalunUri
  * @password: (nullable): the password, or NULL
  */
 void xedalun_uri_set_password (XedalunUri *uri, const gchar *password);
 /**
  * xedalun_uri_set_auth_params:
+ * @uri: a #XedalunUri
  * @auth_params: (nullable): the auth params, or NULL
  */
 void xedalun_uri_set_auth_params (XedalunUri *uri, const gchar *auth_params);
 /**
  * xedalun_uri_set_host:
+ * @uri: a #XedalunUri
  * @host: (nullable): the host, or NULL
  */
 void xedalun_uri_set_host (XedalunUri *uri, const gchar *host);
+/**
+ * xedalun_uri_set_port:
+ * @uri: a #XedalunUri
+ * @port: the port, 0 for none
+ */
 void xedalun_uri_set_port (XedalunUri *uri, gushort port);
 /**
  * xedalun_uri_set_path:
+ * @uri: a #XedalunUri
  * @path: (nullable): the path, or NULL
  */
 void xedalun_uri_set_path (XedalunUri *uri, const gchar *path);
 /**
  * xedalun_uri_set_query:
+ * @uri: a #XedalunUri
  * @query: (nullable): the query, or NULL
  */
 void xedalun_uri_set_query (XedalunUri *uri, const gchar *query);
 /**
  * xedalun_uri_set_fragment:
+ * @uri: a #XedalunUri
  * @fragment: (nullable): the fragment, or NULL
  */
 void xedalun_uri_set_fragment (XedalunUri *uri, const gchar *fragment);

@@ -52,6 +52,9 @@ RedisClient *redis_client_new (void);
 
 /**
  * redis_client_connect_async:
+ * @client: a #RedisClient
+ * @hostname: the server's host name or address
+ * @port: the server's TCP port, 0 for 6379
  * @callback: (scope async) (closure user_data): the callback
  * @user_data: (nullable): data for the callback
  *
@@ -62,6 +65,8 @@ void redis_client_connect_async (RedisClient *client, const gchar *hostname, gui
     GAsyncReadyCallback callback, gpointer user_data);
 /**
  * redis_client_connect_finish:
+ * @client: a #RedisClient
+ * @result: the #GAsyncResult given to the callback of redis_client_connect_async()
  * @error: where the error is put, or NULL
  *
  * Completes the call begun with redis_client_connect_async().
@@ -70,8 +75,11 @@ gboolean redis_client_connect_finish (RedisClient *client, GAsyncResult *result,
 
 /**
  * redis_client_command_async: (skip)
+ * @client: a #RedisClient
  * @callback: (scope async) (closure user_data): the callback
  * @user_data: (nullable): data for the callback
+ * @format: the command, printf-like: each conversion is one argument, "%b" a pointer and a length
+ * @...: the values of the conversions of @format
  *
  * Sends a command built from a printf-like FORMAT in which every conversion
  * is one argument ("%b" takes a pointer and a length).
@@ -80,8 +88,11 @@ void redis_client_command_async (
     RedisClient *client, GAsyncReadyCallback callback, gpointer user_data, const gchar *format, ...);
 /**
  * redis_client_command_asyncv: (skip)
+ * @client: a #RedisClient
  * @callback: (scope async) (closure user_data): the callback
  * @user_data: (nullable): data for the callback
+ * @format: the command, printf-like: each conversion is one argument, "%b" a pointer and a length
+ * @args: the values of the conversions of @format
  *
  * Sends a command built from FORMAT and the va_list ARGS, as
  * redis_client_command_async() does with its arguments.
@@ -90,6 +101,9 @@ void redis_client_command_asyncv (
     RedisClient *client, GAsyncReadyCallback callback, gpointer user_data, const gchar *format, va_list args);
 /**
  * redis_client_command_finish:
+ * @client: a #RedisClient
+ * @result: the #GAsyncResult given to the callback of redis_client_command_async() or
+ *   redis_client_command_asyncv()
  * @error: where the error is put, or NULL
  *
  * The reply (a new reference): strings as "ay", integers as "x", nil as an
@@ -103,6 +117,8 @@ GVariant *redis_client_command_finish (RedisClient *client, GAsyncResult *result
 
 /**
  * redis_client_publish_async:
+ * @client: a #RedisClient
+ * @channel: the name of the channel
  * @message: (array length=length) (element-type guint8): the message
  * @length: the length of @message in bytes, or -1 when it ends with a zero byte
  * @callback: (scope async) (closure user_data) (nullable): the callback
@@ -114,6 +130,8 @@ void redis_client_publish_async (RedisClient *client, const gchar *channel, cons
     gssize length, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * redis_client_publish_finish:
+ * @client: a #RedisClient
+ * @result: the #GAsyncResult given to the callback of redis_client_publish_async()
  * @error: where the error is put, or NULL
  *
  * Completes the call begun with redis_client_publish_async().
@@ -122,6 +140,8 @@ gboolean redis_client_publish_finish (RedisClient *client, GAsyncResult *result,
 
 /**
  * redis_client_subscribe:
+ * @client: a #RedisClient
+ * @channel: the name of the channel
  * @callback: (scope notified) (closure user_data) (destroy notify): the callback
  * @user_data: (nullable): data for the callback
  * @notify: (nullable): releases @user_data
@@ -132,6 +152,13 @@ gboolean redis_client_publish_finish (RedisClient *client, GAsyncResult *result,
  */
 guint redis_client_subscribe (RedisClient *client, const gchar *channel, RedisSubscriptionCallback callback,
     gpointer user_data, GDestroyNotify notify);
+/**
+ * redis_client_unsubscribe:
+ * @client: a #RedisClient
+ * @handler_id: the id redis_client_subscribe() returned
+ *
+ * Ends the subscription @handler_id; refused with a warning from inside a subscription callback.
+ */
 void redis_client_unsubscribe (RedisClient *client, guint handler_id);
 
 G_END_DECLS

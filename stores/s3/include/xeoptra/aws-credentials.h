@@ -38,6 +38,7 @@ GType aws_credentials_get_type (void) G_GNUC_CONST;
 AwsCredentials *aws_credentials_new (const gchar *access_key, const gchar *secret_key);
 /**
  * aws_credentials_get_access_key:
+ * @credentials: an #AwsCredentials
  *
  * The keys, owned by the credentials (never NULL); setters copy them and
  * wipe the old secret from memory.
@@ -47,6 +48,7 @@ AwsCredentials *aws_credentials_new (const gchar *access_key, const gchar *secre
 const gchar *aws_credentials_get_access_key (AwsCredentials *credentials);
 /**
  * aws_credentials_get_secret_key:
+ * @credentials: an #AwsCredentials
  *
  * The secret key, owned by the credentials (never NULL).
  *
@@ -55,6 +57,7 @@ const gchar *aws_credentials_get_access_key (AwsCredentials *credentials);
 const gchar *aws_credentials_get_secret_key (AwsCredentials *credentials);
 /**
  * aws_credentials_set_access_key:
+ * @credentials: an #AwsCredentials
  * @access_key: (nullable): the key, NULL for an empty one
  *
  * Sets a copy of @access_key.
@@ -62,6 +65,7 @@ const gchar *aws_credentials_get_secret_key (AwsCredentials *credentials);
 void aws_credentials_set_access_key (AwsCredentials *credentials, const gchar *access_key);
 /**
  * aws_credentials_set_secret_key:
+ * @credentials: an #AwsCredentials
  * @secret_key: (nullable): the key, NULL for an empty one
  *
  * Sets a copy of @secret_key and wipes the old secret from memory.
@@ -69,6 +73,10 @@ void aws_credentials_set_access_key (AwsCredentials *credentials, const gchar *a
 void aws_credentials_set_secret_key (AwsCredentials *credentials, const gchar *secret_key);
 /**
  * aws_credentials_sign:
+ * @credentials: an #AwsCredentials
+ * @text: the text to sign
+ * @length: the number of bytes of @text to sign; negative signs it up to its NUL
+ * @digest_type: G_CHECKSUM_SHA1 or G_CHECKSUM_SHA256, the hash of the HMAC
  *
  * Base64 HMAC (SHA-1 or SHA-256) of the first @length bytes of @text (all
  * when negative) under the secret key; g_free() it.

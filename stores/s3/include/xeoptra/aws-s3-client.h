@@ -41,6 +41,7 @@ GType aws_s3_client_get_type (void) G_GNUC_CONST;
 
 /**
  * aws_s3_client_get_credentials:
+ * @client: an #AwsS3Client
  *
  * The signing credentials, owned by the client (NULL: unsigned requests);
  * the setter takes a reference.
@@ -50,6 +51,7 @@ GType aws_s3_client_get_type (void) G_GNUC_CONST;
 AwsCredentials *aws_s3_client_get_credentials (AwsS3Client *client);
 /**
  * aws_s3_client_set_credentials:
+ * @client: an #AwsS3Client
  * @credentials: (nullable): the credentials, or NULL for unsigned requests
  *
  * Sets the signing credentials; the client takes a reference.
@@ -57,6 +59,7 @@ AwsCredentials *aws_s3_client_get_credentials (AwsS3Client *client);
 void aws_s3_client_set_credentials (AwsS3Client *client, AwsCredentials *credentials);
 /**
  * aws_s3_client_get_host:
+ * @client: an #AwsS3Client
  *
  * Server host name, owned by the client; the setter copies it.
  *
@@ -65,6 +68,7 @@ void aws_s3_client_set_credentials (AwsS3Client *client, AwsCredentials *credent
 const gchar *aws_s3_client_get_host (AwsS3Client *client);
 /**
  * aws_s3_client_set_host:
+ * @client: an #AwsS3Client
  * @host: (nullable): the host name, or NULL for the default host
  *
  * Sets a copy of @host as the server host name; NULL restores the
@@ -73,15 +77,49 @@ const gchar *aws_s3_client_get_host (AwsS3Client *client);
 void aws_s3_client_set_host (AwsS3Client *client, const gchar *host);
 /* Server port; 0 (also the setter's value to unset it) means 443 or 80 by
  * @secure.  get_port_set tells whether one was set. */
+/**
+ * aws_s3_client_get_port:
+ * @client: an #AwsS3Client
+ *
+ * The server port; 0 when none was set, for 443 or 80 by the "secure" setting.
+ */
 guint aws_s3_client_get_port (AwsS3Client *client);
+/**
+ * aws_s3_client_set_port:
+ * @client: an #AwsS3Client
+ * @port: the server port; 0 unsets it, for 443 or 80 by the "secure" setting
+ *
+ * Sets the server port.
+ */
 void aws_s3_client_set_port (AwsS3Client *client, guint port);
+/**
+ * aws_s3_client_get_port_set:
+ * @client: an #AwsS3Client
+ *
+ * Whether a server port was set.
+ */
 gboolean aws_s3_client_get_port_set (AwsS3Client *client);
-/* Whether requests use HTTPS. */
+/**
+ * aws_s3_client_get_secure:
+ * @client: an #AwsS3Client
+ *
+ * Whether requests use HTTPS.
+ */
 gboolean aws_s3_client_get_secure (AwsS3Client *client);
+/**
+ * aws_s3_client_set_secure:
+ * @client: an #AwsS3Client
+ * @secure: TRUE for HTTPS, FALSE for plain HTTP
+ *
+ * Sets whether requests use HTTPS.
+ */
 void aws_s3_client_set_secure (AwsS3Client *client, gboolean secure);
 
 /**
  * aws_s3_client_read_async:
+ * @client: an #AwsS3Client
+ * @bucket: the name of the bucket, in UTF-8
+ * @path: the object's key in @bucket, in UTF-8; leading slashes are ignored
  * @handler: (scope notified) (closure handler_data) (destroy handler_notify): the
  *   chunk handler
  * @handler_data: (nullable): data for @handler
@@ -100,6 +138,8 @@ void aws_s3_client_read_async (AwsS3Client *client, const gchar *bucket, const g
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * aws_s3_client_read_finish:
+ * @client: an #AwsS3Client
+ * @result: the #GAsyncResult given to the callback of aws_s3_client_read_async()
  * @error: where the error is put, or NULL
  *
  * Completes the call begun with aws_s3_client_read_async().
@@ -107,6 +147,10 @@ void aws_s3_client_read_async (AwsS3Client *client, const gchar *bucket, const g
 gboolean aws_s3_client_read_finish (AwsS3Client *client, GAsyncResult *result, GError **error);
 /**
  * aws_s3_client_write_async:
+ * @client: an #AwsS3Client
+ * @bucket: the name of the bucket, in UTF-8
+ * @path: the object's key in @bucket, in UTF-8; leading slashes are ignored
+ * @stream: the stream read to its end for the object's contents, which are sent once all are read
  * @callback: (scope async) (closure user_data): the callback
  * @user_data: (nullable): data for the callback
  *
@@ -118,6 +162,8 @@ void aws_s3_client_write_async (AwsS3Client *client, const gchar *bucket, const 
     GInputStream *stream, GAsyncReadyCallback callback, gpointer user_data);
 /**
  * aws_s3_client_write_finish:
+ * @client: an #AwsS3Client
+ * @result: the #GAsyncResult given to the callback of aws_s3_client_write_async()
  * @error: where the error is put, or NULL
  *
  * Completes the call begun with aws_s3_client_write_async().

@@ -43,12 +43,15 @@ GType roder_ovadavev_get_type (void) G_GNUC_CONST;
 GtkWidget *roder_ovadavev_new (void);
 /**
  * roder_ovadavev_set_jieri_color:
+ * @calendar: a #RoderOvadavev
+ * @color: the colour, copied
  *
  * The colour of festival and solar-term names (blue at first).
  */
 void roder_ovadavev_set_jieri_color (RoderOvadavev *calendar, const GdkColor *color);
 /**
  * roder_ovadavev_day_selected:
+ * @calendar: the #RoderOvadavev, as a #GtkCalendar
  *
  * The calendar's day-selected handler: sets the tooltip to the lunar
  * details of the selected day.

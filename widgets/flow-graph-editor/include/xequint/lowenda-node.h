@@ -37,24 +37,32 @@ struct _LowendaNodeClass {
 GType lowenda_node_get_type (void) G_GNUC_CONST;
 /**
  * lowenda_node_new:
+ * @n: the model node shown, referenced
  *
  * Returns: (transfer floating): the new node widget
  */
 LowendaNode *lowenda_node_new (LopryxNode *n);
 /**
  * lowenda_node_construct: (skip)
+ * @object_type: the #LowendaNode type or subtype made
+ * @n: the model node shown, referenced
  *
  * Returns: (transfer floating): the new node widget
  */
 LowendaNode *lowenda_node_construct (GType object_type, LopryxNode *n);
 /**
  * lowenda_node_new_with_child:
+ * @n: the model node shown, referenced
+ * @c: the node's child widget, drawn below the docks
  *
  * Returns: (transfer floating): the new node widget
  */
 LowendaNode *lowenda_node_new_with_child (LopryxNode *n, GtkWidget *c);
 /**
  * lowenda_node_construct_with_child: (skip)
+ * @object_type: the #LowendaNode type or subtype made
+ * @n: the model node shown, referenced
+ * @c: the node's child widget, drawn below the docks
  *
  * Returns: (transfer floating): the new node widget
  */
@@ -71,57 +79,68 @@ LowendaNode *lowenda_node_construct_with_child (GType object_type, LopryxNode *n
  * child list belong to the node: do not change or free them. */
 /**
  * lowenda_node_get_gnode:
+ * @self: a #LowendaNode
  *
  * Returns: (transfer none): the model node
  */
 LopryxNode *lowenda_node_get_gnode (LowendaNode *self);
 /**
  * lowenda_node_get_node_view:
+ * @self: a #LowendaNode
  *
  * Returns: (transfer none) (nullable): the editor, or NULL
  */
 LowendaNodeView *lowenda_node_get_node_view (LowendaNode *self);
 /**
  * lowenda_node_set_node_view:
+ * @self: a #LowendaNode
  * @value: (nullable): the value, or NULL
  */
 void lowenda_node_set_node_view (LowendaNode *self, LowendaNodeView *value);
 /**
  * lowenda_node_get_node_renderer:
+ * @self: a #LowendaNode
  *
  * Returns: (transfer none) (nullable): the node renderer, or NULL
  */
 LowendaNodeRenderer *lowenda_node_get_node_renderer (LowendaNode *self);
 /**
  * lowenda_node_set_node_renderer:
+ * @self: a #LowendaNode
  * @value: (nullable): the value, or NULL
  */
 void lowenda_node_set_node_renderer (LowendaNode *self, LowendaNodeRenderer *value);
 /**
  * lowenda_node_get_current_cairo_ctx:
+ * @self: a #LowendaNode
  *
  * Returns: (transfer none) (nullable): the drawing context, or NULL
  */
 cairo_t *lowenda_node_get_current_cairo_ctx (LowendaNode *self);
 /**
  * lowenda_node_set_current_cairo_ctx:
+ * @self: a #LowendaNode
  * @value: (nullable): the value, or NULL
  */
 void lowenda_node_set_current_cairo_ctx (LowendaNode *self, cairo_t *value);
 /**
  * lowenda_node_get_dock_renderers:
+ * @self: a #LowendaNode
  *
  * Returns: (transfer none) (element-type LowendaDockRenderer) (nullable): the dock renderers
  */
 GList *lowenda_node_get_dock_renderers (LowendaNode *self);
 /**
  * lowenda_node_get_childlist:
+ * @self: a #LowendaNode
  *
  * Returns: (transfer none) (element-type GtkWidget) (nullable): the children
  */
 GList *lowenda_node_get_childlist (LowendaNode *self);
 /**
  * lowenda_node_get_dock_renderer:
+ * @self: a #LowendaNode
+ * @d: a dock of the node's model node
  *
  * Returns: (transfer full) (nullable): the dock renderer
  */
@@ -138,12 +157,37 @@ LowendaDockRenderer *lowenda_node_get_dock_renderer (LowendaNode *self, LopryxDo
  * width below the renderer's resize handle size. */
 /**
  * lowenda_node_size_allocate:
+ * @self: a #LowendaNode
+ * @alloc: the place asked for, in the editor's coordinates (pixels)
  */
 void lowenda_node_size_allocate (LowendaNode *self, GtkAllocation *alloc);
+/**
+ * lowenda_node_set_position:
+ * @self: a #LowendaNode
+ * @x: the left edge, in the editor's coordinates (pixels)
+ * @y: the top edge, in the editor's coordinates (pixels)
+ */
 void lowenda_node_set_position (LowendaNode *self, gint x, gint y);
+/**
+ * lowenda_node_recalculate_size:
+ * @self: a #LowendaNode
+ */
 void lowenda_node_recalculate_size (LowendaNode *self);
+/**
+ * lowenda_node_render:
+ * @self: a #LowendaNode
+ */
 void lowenda_node_render (LowendaNode *self);
+/**
+ * lowenda_node_render_all:
+ * @self: a #LowendaNode
+ */
 void lowenda_node_render_all (LowendaNode *self);
+/**
+ * lowenda_node_set_border_width:
+ * @self: a #LowendaNode
+ * @width: the border width in pixels, at least the renderer's resize handle size
+ */
 void lowenda_node_set_border_width (LowendaNode *self, gint width);
 
 G_END_DECLS

@@ -131,20 +131,31 @@ struct _LowendaDefaultDockRendererClass {
 GType lowenda_node_renderer_get_type (void) G_GNUC_CONST;
 /**
  * lowenda_node_renderer_construct: (skip)
+ * @object_type: the #LowendaNodeRenderer subtype made
  *
  * Returns: (transfer full): the new renderer
  */
 LowendaNodeRenderer *lowenda_node_renderer_construct (GType object_type);
 /**
  * lowenda_node_renderer_draw_node:
+ * @self: a #LowendaNodeRenderer
+ * @cr: the cairo context drawn on
+ * @sc: the style context the node is drawn with
+ * @alloc: the node's rectangle
  * @dock_renderers: (element-type LowendaDockRenderer): the dock renderers
  * @children: (element-type GtkWidget): the children
+ * @border_width: the node's border width, in pixels
+ * @editable: TRUE to draw the close button
  */
 void lowenda_node_renderer_draw_node (LowendaNodeRenderer *self, cairo_t *cr, GtkStyleContext *sc,
     GtkAllocation *alloc, GList *dock_renderers, GList *children, gint border_width, gboolean editable);
 /**
  * lowenda_node_renderer_get_dock_on_position:
+ * @self: a #LowendaNodeRenderer
+ * @p: the point looked at
  * @dock_renderers: (element-type LowendaDockRenderer): the dock renderers
+ * @border_width: the node's border width, in pixels
+ * @alloc: the node's rectangle
  *
  * Returns: (transfer full) (nullable): the dock, or NULL
  */
@@ -152,49 +163,111 @@ LopryxDock *lowenda_node_renderer_get_dock_on_position (
     LowendaNodeRenderer *self, GdkPoint *p, GList *dock_renderers, gint border_width, GtkAllocation *alloc);
 /**
  * lowenda_node_renderer_get_dock_position:
+ * @self: a #LowendaNodeRenderer
+ * @d: the dock whose connection point is asked for
  * @dock_renderers: (element-type LowendaDockRenderer): the dock renderers
+ * @border_width: the node's border width, in pixels
+ * @alloc: the node's rectangle
  * @x: (out): where the x coordinate is put
  * @y: (out): where the y coordinate is put
+ *
+ * Returns: TRUE when a renderer of @dock_renderers draws @d
  */
 gboolean lowenda_node_renderer_get_dock_position (LowendaNodeRenderer *self, LopryxDock *d,
     GList *dock_renderers, gint border_width, GtkAllocation *alloc, gint *x, gint *y);
 /**
  * lowenda_node_renderer_is_on_closebutton:
+ * @self: a #LowendaNodeRenderer
+ * @p: the point looked at
+ * @alloc: the node's rectangle
+ * @border_width: the node's border width, in pixels
+ *
+ * Returns: TRUE when @p lies on the close button
  */
 gboolean lowenda_node_renderer_is_on_closebutton (
     LowendaNodeRenderer *self, GdkPoint *p, GtkAllocation *alloc, gint border_width);
 /**
  * lowenda_node_renderer_is_on_resize_handle:
+ * @self: a #LowendaNodeRenderer
+ * @p: the point looked at
+ * @alloc: the node's rectangle
+ * @border_width: the node's border width, in pixels
+ *
+ * Returns: TRUE when @p lies on the resize triangle
  */
 gboolean lowenda_node_renderer_is_on_resize_handle (
     LowendaNodeRenderer *self, GdkPoint *p, GtkAllocation *alloc, gint border_width);
 /**
  * lowenda_node_renderer_get_min_width:
+ * @self: a #LowendaNodeRenderer
  * @dock_renderers: (element-type LowendaDockRenderer): the dock renderers
  * @children: (element-type GtkWidget): the children
+ * @border_width: the node's border width, in pixels
+ *
+ * Returns: the smallest width of the node, in pixels
  */
 gint lowenda_node_renderer_get_min_width (
     LowendaNodeRenderer *self, GList *dock_renderers, GList *children, gint border_width);
 /**
  * lowenda_node_renderer_get_min_height:
+ * @self: a #LowendaNodeRenderer
  * @dock_renderers: (element-type LowendaDockRenderer): the dock renderers
  * @children: (element-type GtkWidget): the children
+ * @border_width: the node's border width, in pixels
+ *
+ * Returns: the smallest height of the node, in pixels
  */
 gint lowenda_node_renderer_get_min_height (
     LowendaNodeRenderer *self, GList *dock_renderers, GList *children, gint border_width);
 /**
  * lowenda_node_renderer_update_name_layout:
+ * @self: a #LowendaNodeRenderer
+ * @name: the node's title, copied (markup in it is not escaped)
  */
 void lowenda_node_renderer_update_name_layout (LowendaNodeRenderer *self, const gchar *name);
-/* The properties "title-spacing" (15: extra height of the title line),
+/**
+ * lowenda_node_renderer_get_title_spacing:
+ * @self: a #LowendaNodeRenderer
+ *
+ * The properties "title-spacing" (15: extra height of the title line),
  * "delete-btn-size" (16: side of the close button) and "resize-handle-size"
  * (10: legs of the resize triangle, also the smallest border width a node
- * takes).  Setters store the value and notify. */
+ * takes).  Setters store the value and notify.
+ *
+ * Returns: the extra height of the title line, in pixels
+ */
 gint lowenda_node_renderer_get_title_spacing (LowendaNodeRenderer *self);
+/**
+ * lowenda_node_renderer_set_title_spacing:
+ * @self: a #LowendaNodeRenderer
+ * @value: the extra height of the title line, in pixels
+ */
 void lowenda_node_renderer_set_title_spacing (LowendaNodeRenderer *self, gint value);
+/**
+ * lowenda_node_renderer_get_delete_btn_size:
+ * @self: a #LowendaNodeRenderer
+ *
+ * Returns: the side of the close button, in pixels
+ */
 gint lowenda_node_renderer_get_delete_btn_size (LowendaNodeRenderer *self);
+/**
+ * lowenda_node_renderer_set_delete_btn_size:
+ * @self: a #LowendaNodeRenderer
+ * @value: the side of the close button, in pixels
+ */
 void lowenda_node_renderer_set_delete_btn_size (LowendaNodeRenderer *self, gint value);
+/**
+ * lowenda_node_renderer_get_resize_handle_size:
+ * @self: a #LowendaNodeRenderer
+ *
+ * Returns: the legs of the resize triangle, in pixels
+ */
 gint lowenda_node_renderer_get_resize_handle_size (LowendaNodeRenderer *self);
+/**
+ * lowenda_node_renderer_set_resize_handle_size:
+ * @self: a #LowendaNodeRenderer
+ * @value: the legs of the resize triangle, in pixels (also the smallest border width of a node)
+ */
 void lowenda_node_renderer_set_resize_handle_size (LowendaNodeRenderer *self, gint value);
 
 /* The abstract dock renderer, one per dock of a node.
@@ -209,29 +282,87 @@ void lowenda_node_renderer_set_resize_handle_size (LowendaNodeRenderer *self, gi
 GType lowenda_dock_renderer_get_type (void) G_GNUC_CONST;
 /**
  * lowenda_dock_renderer_construct: (skip)
+ * @object_type: the #LowendaDockRenderer subtype made
  *
  * Returns: (transfer full): the new renderer
  */
 LowendaDockRenderer *lowenda_dock_renderer_construct (GType object_type);
 /**
  * lowenda_dock_renderer_draw_dock:
+ * @self: a #LowendaDockRenderer
+ * @cr: the cairo context drawn on
+ * @sc: the style context the node is drawn with
+ * @x: the left edge of the dock's row
+ * @y: the top edge of the dock's row
+ * @width: the width of the node, in pixels
  */
 void lowenda_dock_renderer_draw_dock (
     LowendaDockRenderer *self, cairo_t *cr, GtkStyleContext *sc, gint x, gint y, gint width);
+/**
+ * lowenda_dock_renderer_get_min_height:
+ * @self: a #LowendaDockRenderer
+ *
+ * Returns: the height of the dock's row, in pixels
+ */
 gint lowenda_dock_renderer_get_min_height (LowendaDockRenderer *self);
+/**
+ * lowenda_dock_renderer_get_min_width:
+ * @self: a #LowendaDockRenderer
+ *
+ * Returns: the smallest width of the dock's row, in pixels
+ */
 gint lowenda_dock_renderer_get_min_width (LowendaDockRenderer *self);
+/**
+ * lowenda_dock_renderer_update_name_layout:
+ * @self: a #LowendaDockRenderer
+ * @show_types: TRUE to add the dock's value type to its label
+ */
 void lowenda_dock_renderer_update_name_layout (LowendaDockRenderer *self, gboolean show_types);
 /**
  * lowenda_dock_renderer_get_dock:
+ * @self: a #LowendaDockRenderer
  *
  * Returns: (transfer full) (nullable): the dock, or NULL
  */
 LopryxDock *lowenda_dock_renderer_get_dock (LowendaDockRenderer *self);
+/**
+ * lowenda_dock_renderer_get_dockpoint_height:
+ * @self: a #LowendaDockRenderer
+ *
+ * Returns: the side of the dock point, in pixels
+ */
 gint lowenda_dock_renderer_get_dockpoint_height (LowendaDockRenderer *self);
+/**
+ * lowenda_dock_renderer_set_dockpoint_height:
+ * @self: a #LowendaDockRenderer
+ * @value: the side of the dock point, in pixels
+ */
 void lowenda_dock_renderer_set_dockpoint_height (LowendaDockRenderer *self, gint value);
+/**
+ * lowenda_dock_renderer_get_spacing_x:
+ * @self: a #LowendaDockRenderer
+ *
+ * Returns: the space between a sink's dock point and its label, in pixels
+ */
 gint lowenda_dock_renderer_get_spacing_x (LowendaDockRenderer *self);
+/**
+ * lowenda_dock_renderer_set_spacing_x:
+ * @self: a #LowendaDockRenderer
+ * @value: the space between a sink's dock point and its label, in pixels
+ */
 void lowenda_dock_renderer_set_spacing_x (LowendaDockRenderer *self, gint value);
+/**
+ * lowenda_dock_renderer_get_spacing_y:
+ * @self: a #LowendaDockRenderer
+ *
+ * Returns: the space added to the height of each dock row, in pixels
+ */
 gint lowenda_dock_renderer_get_spacing_y (LowendaDockRenderer *self);
+/**
+ * lowenda_dock_renderer_set_spacing_y:
+ * @self: a #LowendaDockRenderer
+ * @value: the space added to the height of each dock row, in pixels
+ */
 void lowenda_dock_renderer_set_spacing_y (LowendaDockRenderer *self, gint value);
 
 /* The default node renderer: a button-styled box with the title in the
@@ -244,16 +375,25 @@ void lowenda_dock_renderer_set_spacing_y (LowendaDockRenderer *self, gint value)
 GType lowenda_default_node_renderer_get_type (void) G_GNUC_CONST;
 /**
  * lowenda_default_node_renderer_new:
+ * @n: the node widget drawn, not kept
  *
  * Returns: (transfer full): the new default node renderer
  */
 LowendaDefaultNodeRenderer *lowenda_default_node_renderer_new (LowendaNode *n);
 /**
  * lowenda_default_node_renderer_construct: (skip)
+ * @object_type: the #LowendaDefaultNodeRenderer type or subtype made
+ * @n: the node widget drawn, not kept
  *
  * Returns: (transfer full): the new renderer
  */
 LowendaDefaultNodeRenderer *lowenda_default_node_renderer_construct (GType object_type, LowendaNode *n);
+/**
+ * lowenda_default_node_renderer_get_title_line_height:
+ * @self: a #LowendaDefaultNodeRenderer
+ *
+ * Returns: the height of the title line, in pixels
+ */
 gint lowenda_default_node_renderer_get_title_line_height (LowendaDefaultNodeRenderer *self);
 
 /* The default dock renderer: a radio-styled dock point (checked while the
@@ -266,12 +406,17 @@ gint lowenda_default_node_renderer_get_title_line_height (LowendaDefaultNodeRend
 GType lowenda_default_dock_renderer_get_type (void) G_GNUC_CONST;
 /**
  * lowenda_default_dock_renderer_new:
+ * @n: the node widget of the dock
+ * @d: the dock drawn, referenced
  *
  * Returns: (transfer full): the new default dock renderer
  */
 LowendaDefaultDockRenderer *lowenda_default_dock_renderer_new (LowendaNode *n, LopryxDock *d);
 /**
  * lowenda_default_dock_renderer_construct: (skip)
+ * @object_type: the #LowendaDefaultDockRenderer type or subtype made
+ * @n: the node widget of the dock
+ * @d: the dock drawn, referenced
  *
  * Returns: (transfer full): the new renderer
  */
@@ -279,11 +424,22 @@ LowendaDefaultDockRenderer *lowenda_default_dock_renderer_construct (
     GType object_type, LowendaNode *n, LopryxDock *d);
 /**
  * lowenda_default_dock_renderer_draw_sink:
+ * @self: a #LowendaDefaultDockRenderer of a sink
+ * @cr: the cairo context drawn on
+ * @sc: the style context the node is drawn with
+ * @x: the left edge of the dock point
+ * @y: the top edge of the dock point
  */
 void lowenda_default_dock_renderer_draw_sink (
     LowendaDefaultDockRenderer *self, cairo_t *cr, GtkStyleContext *sc, gint x, gint y);
 /**
  * lowenda_default_dock_renderer_draw_source:
+ * @self: a #LowendaDefaultDockRenderer of a source
+ * @cr: the cairo context drawn on
+ * @sc: the style context the node is drawn with
+ * @x: the left edge of the dock's row; the point is drawn @width further right, at the row's right end
+ * @y: the top edge of the dock point
+ * @width: the width of the node, in pixels
  */
 void lowenda_default_dock_renderer_draw_source (
     LowendaDefaultDockRenderer *self, cairo_t *cr, GtkStyleContext *sc, gint x, gint y, gint width);

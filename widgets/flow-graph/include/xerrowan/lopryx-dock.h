@@ -108,17 +108,35 @@ GType lopryx_dock_get_type (void) G_GNUC_CONST;
 GType lopryx_source_get_type (void) G_GNUC_CONST;
 GType lopryx_sink_get_type (void) G_GNUC_CONST;
 
-/* Marks the dock's value as not valid; a source invalidates every linked
- * sink with it, a sink emits "changed". */
+/**
+ * lopryx_dock_invalidate:
+ * @self: a #LopryxDock
+ *
+ * Marks the dock's value as not valid; a source invalidates every linked
+ * sink with it, a sink emits "changed".
+ */
 void lopryx_dock_invalidate (LopryxDock *self);
-/* TRUE when the dock has at least one link, or is linked to @dock. */
+/**
+ * lopryx_dock_is_linked:
+ * @self: a #LopryxDock
+ *
+ * TRUE when the dock has at least one link, or is linked to @dock.
+ *
+ * Returns: TRUE when the dock has a link
+ */
 gboolean lopryx_dock_is_linked (LopryxDock *self);
 /**
  * lopryx_dock_is_linked_to:
+ * @self: a #LopryxDock
+ * @dock: the other end looked for
+ *
+ * Returns: TRUE when the dock is linked to @dock
  */
 gboolean lopryx_dock_is_linked_to (LopryxDock *self, LopryxDock *dock);
 /**
  * lopryx_dock_link:
+ * @self: a #LopryxDock
+ * @dock: the other end, a sink for a source or a source for a sink
  * @error: where the error is put
  *
  * Links a source and a sink (either end may be @self; the other end is
@@ -131,6 +149,8 @@ gboolean lopryx_dock_is_linked_to (LopryxDock *self, LopryxDock *dock);
 gboolean lopryx_dock_link (LopryxDock *self, LopryxDock *dock, GError **error);
 /**
  * lopryx_dock_unlink:
+ * @self: a #LopryxDock
+ * @dock: the other end of the link
  * @error: where the error is put
  *
  * Undoes a link of either end; a pair that is not linked is left alone and
@@ -140,6 +160,7 @@ gboolean lopryx_dock_link (LopryxDock *self, LopryxDock *dock, GError **error);
 gboolean lopryx_dock_unlink (LopryxDock *self, LopryxDock *dock, GError **error);
 /**
  * lopryx_dock_unlink_all:
+ * @self: a #LopryxDock
  * @error: where the error is put
  *
  * Unlinks every link of the dock, stopping at the first that fails (FALSE
@@ -148,6 +169,7 @@ gboolean lopryx_dock_unlink (LopryxDock *self, LopryxDock *dock, GError **error)
 gboolean lopryx_dock_unlink_all (LopryxDock *self, GError **error);
 /**
  * lopryx_dock_determine_typestring:
+ * @self: a #LopryxDock
  *
  * The type name of the dock's value ("" without a value): a new string to
  * free with g_free.
@@ -157,6 +179,8 @@ gboolean lopryx_dock_unlink_all (LopryxDock *self, GError **error);
 gchar *lopryx_dock_determine_typestring (LopryxDock *self);
 /**
  * lopryx_dock_has_same_type:
+ * @self: a #LopryxDock
+ * @other: the dock compared with @self
  *
  * TRUE when both docks hold values of the same type; a dock without a value
  * shares no type.
@@ -167,41 +191,72 @@ gboolean lopryx_dock_has_same_type (LopryxDock *self, LopryxDock *other);
  * property. */
 /**
  * lopryx_dock_get_name:
+ * @self: a #LopryxDock
  *
  * Returns: (transfer none) (nullable): the name, or NULL
  */
 const gchar *lopryx_dock_get_name (LopryxDock *self);
 /**
  * lopryx_dock_set_name:
+ * @self: a #LopryxDock
+ * @value: the new name, copied
  */
 void lopryx_dock_set_name (LopryxDock *self, const gchar *value);
 /**
  * lopryx_dock_get_typename:
+ * @self: a #LopryxDock
  *
  * Returns: (transfer none) (nullable): the type name, or NULL
  */
 const gchar *lopryx_dock_get_typename (LopryxDock *self);
 /**
  * lopryx_dock_set_typename:
+ * @self: a #LopryxDock
+ * @value: the new type name shown for the dock, copied
  */
 void lopryx_dock_set_typename (LopryxDock *self, const gchar *value);
+/**
+ * lopryx_dock_get_highlight:
+ * @self: a #LopryxDock
+ *
+ * Returns: TRUE while the dock is highlighted (the editor sets it while the pointer is over it)
+ */
 gboolean lopryx_dock_get_highlight (LopryxDock *self);
+/**
+ * lopryx_dock_set_highlight:
+ * @self: a #LopryxDock
+ * @value: TRUE to highlight the dock, as the editor does while the pointer is over it
+ */
 void lopryx_dock_set_highlight (LopryxDock *self, gboolean value);
+/**
+ * lopryx_dock_get_active:
+ * @self: a #LopryxDock
+ *
+ * Returns: TRUE while the dock is active (the editor sets it while a link is dragged from or onto it)
+ */
 gboolean lopryx_dock_get_active (LopryxDock *self);
+/**
+ * lopryx_dock_set_active:
+ * @self: a #LopryxDock
+ * @value: TRUE to make the dock active, as the editor does while a link is dragged from or onto it
+ */
 void lopryx_dock_set_active (LopryxDock *self, gboolean value);
 /**
  * lopryx_dock_get_node:
+ * @self: a #LopryxDock
  *
  * Returns: (transfer none) (nullable): the node, or NULL
  */
 LopryxNode *lopryx_dock_get_node (LopryxDock *self);
 /**
  * lopryx_dock_set_node:
+ * @self: a #LopryxDock
  * @value: (nullable): the node, or NULL
  */
 void lopryx_dock_set_node (LopryxDock *self, LopryxNode *value);
 /**
  * lopryx_dock_get_val:
+ * @self: a #LopryxDock
  *
  * The current value, owned by the dock (NULL for a sink made without an
  * initial value); do not free it.
@@ -211,6 +266,7 @@ void lopryx_dock_set_node (LopryxDock *self, LopryxNode *value);
 GValue *lopryx_dock_get_val (LopryxDock *self);
 /**
  * lopryx_dock_set_val:
+ * @self: a #LopryxDock
  * @value: (nullable): the value, or NULL
  *
  * Copies @value in when its type is the dock's value type (or a type that
@@ -220,18 +276,27 @@ GValue *lopryx_dock_get_val (LopryxDock *self);
 void lopryx_dock_set_val (LopryxDock *self, GValue *value);
 /**
  * lopryx_dock_get_initial:
+ * @self: a #LopryxDock
  *
  * The value the dock was made with, owned by the dock.
  *
  * Returns: (transfer none) (nullable): the initial value, or NULL
  */
 GValue *lopryx_dock_get_initial (LopryxDock *self);
-/* TRUE while the dock holds a value that was set (not only its initial
- * one) and not invalidated since. */
+/**
+ * lopryx_dock_get_valid:
+ * @self: a #LopryxDock
+ *
+ * TRUE while the dock holds a value that was set (not only its initial
+ * one) and not invalidated since.
+ *
+ * Returns: TRUE while the dock holds a valid value
+ */
 gboolean lopryx_dock_get_valid (LopryxDock *self);
 
 /**
  * lopryx_source_unlink_all:
+ * @self: a #LopryxSource
  * @error: where the error is put
  *
  * Unlinks every sink of the source; FALSE with @error set at the first
@@ -240,6 +305,7 @@ gboolean lopryx_dock_get_valid (LopryxDock *self);
 gboolean lopryx_source_unlink_all (LopryxSource *self, GError **error);
 /**
  * lopryx_source_get_sinks:
+ * @self: a #LopryxSource
  *
  * The linked sinks, in the order they were linked: the source's own list,
  * do not change or free it.
@@ -249,6 +315,7 @@ gboolean lopryx_source_unlink_all (LopryxSource *self, GError **error);
 GList *lopryx_source_get_sinks (LopryxSource *self);
 /**
  * lopryx_sink_get_source:
+ * @self: a #LopryxSink
  *
  * The source the sink is linked to, or NULL; not referenced (the sink does
  * not keep its source alive and forgets it when it is finalized).
@@ -319,18 +386,23 @@ GType lopryx_simple_source_get_type (void) G_GNUC_CONST;
  * construct makes one of @object_type, a subclass. */
 /**
  * lopryx_simple_source_new:
+ * @initial: the initial value, copied; it sets the source's value type
  *
  * Returns: (transfer full): the new simple source
  */
 LopryxSimpleSource *lopryx_simple_source_new (GValue *initial);
 /**
  * lopryx_simple_source_construct: (skip)
+ * @object_type: the #LopryxSimpleSource type or subtype made
+ * @initial: the initial value, copied; it sets the source's value type
  *
  * Returns: (transfer full): the new source
  */
 LopryxSimpleSource *lopryx_simple_source_construct (GType object_type, GValue *initial);
 /**
  * lopryx_simple_source_add_sink:
+ * @self: a #LopryxSimpleSource
+ * @s: the sink added
  * @error: where the error is put
  *
  * Adds @s to the sinks (referencing it) without linking it back, and gives
@@ -341,6 +413,8 @@ LopryxSimpleSource *lopryx_simple_source_construct (GType object_type, GValue *i
 gboolean lopryx_simple_source_add_sink (LopryxSimpleSource *self, LopryxSink *s, GError **error);
 /**
  * lopryx_simple_source_remove_sink:
+ * @self: a #LopryxSimpleSource
+ * @s: a sink of the source
  * @error: where the error is put
  *
  * Drops @s from the sinks, unlinks it from the source when it still is
@@ -348,10 +422,17 @@ gboolean lopryx_simple_source_add_sink (LopryxSimpleSource *self, LopryxSink *s,
  * to unlink.
  */
 gboolean lopryx_simple_source_remove_sink (LopryxSimpleSource *self, LopryxSink *s, GError **error);
-/* Marks the source's current value as valid without changing it. */
+/**
+ * lopryx_simple_source_set_valid:
+ * @self: a #LopryxSimpleSource
+ *
+ * Marks the source's current value as valid without changing it.
+ */
 void lopryx_simple_source_set_valid (LopryxSimpleSource *self);
 /**
  * lopryx_simple_source_set_value:
+ * @self: a #LopryxSimpleSource
+ * @v: the new value, copied
  * @error: where the error is put
  *
  * Copies @v in as the source's value, marks it valid and emits "changed",
@@ -375,6 +456,7 @@ GType lopryx_simple_sink_get_type (void) G_GNUC_CONST;
 LopryxSimpleSink *lopryx_simple_sink_new (GValue *initial);
 /**
  * lopryx_simple_sink_construct: (skip)
+ * @object_type: the #LopryxSimpleSink type or subtype made
  * @initial: (nullable): the initial value, or NULL
  *
  * Returns: (transfer full): the new sink
@@ -382,6 +464,7 @@ LopryxSimpleSink *lopryx_simple_sink_new (GValue *initial);
 LopryxSimpleSink *lopryx_simple_sink_construct (GType object_type, GValue *initial);
 /**
  * lopryx_simple_sink_get_value:
+ * @self: a #LopryxSimpleSink
  * @error: where the error is put
  *
  * A copy of the sink's valid value: the caller frees it with g_value_unset

@@ -65,73 +65,124 @@ struct _LopryxNodeIface {
  * lopryx_node_get_name, _set_name: the "name" property (the string belongs
  * to the node; the setter copies and notifies). */
 GType lopryx_node_get_type (void) G_GNUC_CONST;
+/**
+ * lopryx_node_unlink_all:
+ * @self: a #LopryxNode
+ *
+ * Unlinks every source and then every sink of the node (see above).
+ */
 void lopryx_node_unlink_all (LopryxNode *self);
 /**
  * lopryx_node_is_recursive_forward:
+ * @self: a #LopryxNode
+ * @from: the node looked for downstream
+ * @initial: TRUE when @self is where the search starts, so that it does not count itself
+ *
+ * Returns: TRUE when @from is reached by following the links downstream
  */
 gboolean lopryx_node_is_recursive_forward (LopryxNode *self, LopryxNode *from, gboolean initial);
 /**
  * lopryx_node_is_recursive_backward:
+ * @self: a #LopryxNode
+ * @from: the node looked for upstream
+ * @initial: TRUE when @self is where the search starts, so that it does not count itself
+ *
+ * Returns: TRUE when @from is reached by following the links upstream
  */
 gboolean lopryx_node_is_recursive_backward (LopryxNode *self, LopryxNode *from, gboolean initial);
 /**
  * lopryx_node_get_dock:
+ * @self: a #LopryxNode
+ * @name: the dock's name
  *
  * Returns: (transfer full) (nullable): the dock, or NULL
  */
 LopryxDock *lopryx_node_get_dock (LopryxNode *self, const gchar *name);
 /**
  * lopryx_node_has_dock:
+ * @self: a #LopryxNode
+ * @dock: the dock looked for
+ *
+ * Returns: TRUE when @dock is one of the node's sources or sinks
  */
 gboolean lopryx_node_has_dock (LopryxNode *self, LopryxDock *dock);
 /**
  * lopryx_node_get_sources:
+ * @self: a #LopryxNode
  *
  * Returns: (transfer none) (element-type LopryxSource) (nullable): the sources
  */
 GList *lopryx_node_get_sources (LopryxNode *self);
 /**
  * lopryx_node_get_sinks:
+ * @self: a #LopryxNode
  *
  * Returns: (transfer none) (element-type LopryxSink) (nullable): the sinks
  */
 GList *lopryx_node_get_sinks (LopryxNode *self);
 /**
  * lopryx_node_add_source:
+ * @self: a #LopryxNode
+ * @s: the source added, without a node
  * @error: where the error is put
+ *
+ * Returns: TRUE when @s was added
  */
 gboolean lopryx_node_add_source (LopryxNode *self, LopryxSource *s, GError **error);
 /**
  * lopryx_node_remove_source:
+ * @self: a #LopryxNode
+ * @s: a source of the node
  * @error: where the error is put
+ *
+ * Returns: TRUE when @s was removed
  */
 gboolean lopryx_node_remove_source (LopryxNode *self, LopryxSource *s, GError **error);
 /**
  * lopryx_node_has_source:
+ * @self: a #LopryxNode
+ * @s: the source looked for
+ *
+ * Returns: TRUE when @s is one of the node's sources
  */
 gboolean lopryx_node_has_source (LopryxNode *self, LopryxSource *s);
 /**
  * lopryx_node_add_sink:
+ * @self: a #LopryxNode
+ * @s: the sink added, without a node
  * @error: where the error is put
+ *
+ * Returns: TRUE when @s was added
  */
 gboolean lopryx_node_add_sink (LopryxNode *self, LopryxSink *s, GError **error);
 /**
  * lopryx_node_has_sink:
+ * @self: a #LopryxNode
+ * @s: the sink looked for
+ *
+ * Returns: TRUE when @s is one of the node's sinks
  */
 gboolean lopryx_node_has_sink (LopryxNode *self, LopryxSink *s);
 /**
  * lopryx_node_remove_sink:
+ * @self: a #LopryxNode
+ * @s: a sink of the node
  * @error: where the error is put
+ *
+ * Returns: TRUE when @s was removed
  */
 gboolean lopryx_node_remove_sink (LopryxNode *self, LopryxSink *s, GError **error);
 /**
  * lopryx_node_get_name:
+ * @self: a #LopryxNode
  *
  * Returns: (transfer none) (nullable): the name, or NULL
  */
 const gchar *lopryx_node_get_name (LopryxNode *self);
 /**
  * lopryx_node_set_name:
+ * @self: a #LopryxNode
+ * @value: the new name, copied
  */
 void lopryx_node_set_name (LopryxNode *self, const gchar *value);
 
@@ -163,6 +214,7 @@ GType lopryx_simple_node_get_type (void) G_GNUC_CONST;
 LopryxSimpleNode *lopryx_simple_node_new (void);
 /**
  * lopryx_simple_node_construct: (skip)
+ * @object_type: the #LopryxSimpleNode type or subtype made
  *
  * Returns: (transfer full): the new node
  */

@@ -8,7 +8,10 @@ G_BEGIN_DECLS
 
 /**
  * lozell_marshal_VOID__BOXED_BOXED:
+ * @closure: the #GCClosure whose callback is called
  * @return_value: (nullable): unused, the signal returns nothing
+ * @n_param_values: the number of values in @param_values: 3
+ * @param_values: the instance, then the two boxed arguments
  * @invocation_hint: (nullable): unused
  * @marshal_data: (nullable): the callback to call instead of the closure's
  *

@@ -40,6 +40,7 @@ LozellView *lozell_view_new (void);
 LozellView *lozell_view_new_for_node (GeglNode *node);
 /**
  * lozell_view_new_for_buffer:
+ * @buffer: the buffer to show; the source node takes its own reference
  *
  * A new view (a floating reference) that shows @buffer through a new
  * "gegl:buffer-source" node.
@@ -50,6 +51,7 @@ LozellView *lozell_view_new_for_buffer (GeglBuffer *buffer);
 
 /**
  * lozell_view_set_node:
+ * @self: a #LozellView
  * @node: (nullable): the node, or NULL
  *
  * The node shown (referenced; NULL shows nothing).
@@ -57,6 +59,7 @@ LozellView *lozell_view_new_for_buffer (GeglBuffer *buffer);
 void lozell_view_set_node (LozellView *self, GeglNode *node);
 /**
  * lozell_view_get_node:
+ * @self: a #LozellView
  *
  * The node shown, without a new reference.
  *
@@ -64,20 +67,71 @@ void lozell_view_set_node (LozellView *self, GeglNode *node);
  */
 GeglNode *lozell_view_get_node (LozellView *self);
 
-/* The pan offset in view pixels and the zoom factor; a change redraws. */
+/**
+ * lozell_view_set_x:
+ * @self: a #LozellView
+ * @x: the horizontal pan offset, in view pixels
+ *
+ * The pan offset in view pixels and the zoom factor; a change redraws.
+ */
 void lozell_view_set_x (LozellView *self, gfloat x);
+/**
+ * lozell_view_get_x:
+ * @self: a #LozellView
+ *
+ * Returns: the horizontal pan offset, in view pixels
+ */
 gfloat lozell_view_get_x (LozellView *self);
+/**
+ * lozell_view_set_y:
+ * @self: a #LozellView
+ * @y: the vertical pan offset, in view pixels
+ *
+ * Sets the vertical pan offset; a change redraws.
+ */
 void lozell_view_set_y (LozellView *self, gfloat y);
+/**
+ * lozell_view_get_y:
+ * @self: a #LozellView
+ *
+ * Returns: the vertical pan offset, in view pixels
+ */
 gfloat lozell_view_get_y (LozellView *self);
+/**
+ * lozell_view_set_scale:
+ * @self: a #LozellView
+ * @scale: the zoom factor: view pixels per model pixel
+ *
+ * Sets the zoom factor; a change redraws.
+ */
 void lozell_view_set_scale (LozellView *self, gfloat scale);
+/**
+ * lozell_view_get_scale:
+ * @self: a #LozellView
+ *
+ * Returns: the zoom factor
+ */
 gfloat lozell_view_get_scale (LozellView *self);
 
-/* How the view fits its content (see LozellViewAutoscale). */
+/**
+ * lozell_view_set_autoscale_policy:
+ * @self: a #LozellView
+ * @autoscale: the policy
+ *
+ * How the view fits its content (see LozellViewAutoscale).
+ */
 void lozell_view_set_autoscale_policy (LozellView *self, LozellViewAutoscale autoscale);
+/**
+ * lozell_view_get_autoscale_policy:
+ * @self: a #LozellView
+ *
+ * Returns: how the view fits its content
+ */
 LozellViewAutoscale lozell_view_get_autoscale_policy (LozellView *self);
 
 /**
  * lozell_view_get_transformation:
+ * @self: a #LozellView
  * @matrix: (out caller-allocates): the matrix
  *
  * Stores the model-to-view matrix in *@matrix: (scale, 0, -x),

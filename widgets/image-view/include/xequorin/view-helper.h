@@ -44,6 +44,7 @@ ViewHelper *view_helper_new (void);
 
 /**
  * view_helper_set_node:
+ * @self: a #ViewHelper
  * @node: (nullable): the node, or NULL
  *
  * The node shown (referenced; NULL shows nothing), owned by the helper;
@@ -52,6 +53,7 @@ ViewHelper *view_helper_new (void);
 void view_helper_set_node (ViewHelper *self, GeglNode *node);
 /**
  * view_helper_get_node:
+ * @self: a #ViewHelper
  *
  * The node shown, owned by the helper.
  *
@@ -59,21 +61,75 @@ void view_helper_set_node (ViewHelper *self, GeglNode *node);
  */
 GeglNode *view_helper_get_node (ViewHelper *self);
 
-/* The pan offset (view pixels) and the zoom factor; a change redraws and
- * may resize under the autoscale policy. */
+/**
+ * view_helper_set_x:
+ * @self: a #ViewHelper
+ * @x: the horizontal pan offset, in view pixels
+ *
+ * The pan offset (view pixels) and the zoom factor; a change redraws and may
+ * resize under the autoscale policy.
+ */
 void view_helper_set_x (ViewHelper *self, gfloat x);
+/**
+ * view_helper_get_x:
+ * @self: a #ViewHelper
+ *
+ * Returns: the horizontal pan offset, in view pixels
+ */
 gfloat view_helper_get_x (ViewHelper *self);
+/**
+ * view_helper_set_y:
+ * @self: a #ViewHelper
+ * @y: the vertical pan offset, in view pixels
+ *
+ * Sets the vertical pan offset; a change redraws and may resize under the
+ * autoscale policy.
+ */
 void view_helper_set_y (ViewHelper *self, gfloat y);
+/**
+ * view_helper_get_y:
+ * @self: a #ViewHelper
+ *
+ * Returns: the vertical pan offset, in view pixels
+ */
 gfloat view_helper_get_y (ViewHelper *self);
+/**
+ * view_helper_set_scale:
+ * @self: a #ViewHelper
+ * @scale: the zoom factor: view pixels per model pixel
+ *
+ * Sets the zoom factor; a change redraws and may resize under the autoscale
+ * policy.
+ */
 void view_helper_set_scale (ViewHelper *self, gdouble scale);
+/**
+ * view_helper_get_scale:
+ * @self: a #ViewHelper
+ *
+ * Returns: the zoom factor
+ */
 gdouble view_helper_get_scale (ViewHelper *self);
 
-/* How the view fits its content (see LozellViewAutoscale). */
+/**
+ * view_helper_set_autoscale_policy:
+ * @self: a #ViewHelper
+ * @autoscale: the policy
+ *
+ * How the view fits its content (see LozellViewAutoscale).
+ */
 void view_helper_set_autoscale_policy (ViewHelper *self, LozellViewAutoscale autoscale);
+/**
+ * view_helper_get_autoscale_policy:
+ * @self: a #ViewHelper
+ *
+ * Returns: how the view fits its content
+ */
 LozellViewAutoscale view_helper_get_autoscale_policy (ViewHelper *self);
 
 /**
  * view_helper_set_allocation:
+ * @self: a #ViewHelper
+ * @allocation: the widget's allocation, copied
  *
  * The widget's size; a negative width or height means "not yet allocated".
  */
@@ -81,6 +137,7 @@ void view_helper_set_allocation (ViewHelper *self, const GeglRectangle *allocati
 
 /**
  * view_helper_get_transformation:
+ * @self: a #ViewHelper
  * @matrix: (out caller-allocates): the matrix
  *
  * Model to view: (scale, 0, -x), (0, scale, -y), (0, 0, 1).
@@ -89,6 +146,9 @@ void view_helper_get_transformation (ViewHelper *self, GeglMatrix3 *matrix);
 
 /**
  * view_helper_draw:
+ * @self: a #ViewHelper
+ * @cr: the cairo context to paint on, in view coordinates
+ * @rect: the view-space rectangle to paint; an empty one paints nothing
  *
  * Paints the view-space rectangle @rect of the node on @cr.
  */
@@ -96,12 +156,15 @@ void view_helper_draw (ViewHelper *self, cairo_t *cr, const GeglRectangle *rect)
 
 /**
  * trigger_processing:
+ * @self: a #ViewHelper
+ * @roi: the model-space rectangle to process
  *
  * Queues the model-space rectangle @roi for background processing.
  */
 void trigger_processing (ViewHelper *self, GeglRectangle roi);
 /**
  * trigger_redraw:
+ * @self: a #ViewHelper
  * @rect: (nullable): the rectangle, or NULL
  *
  * Asks for a redraw of the view-space rectangle @rect; NULL means everything.

@@ -30,8 +30,11 @@ G_DECLARE_FINAL_TYPE (ModelGtkTreeModel, model_gtk_tree_model, MODEL_GTK, TREE_M
 
 /**
  * model_gtk_tree_model_new:
+ * @list: the list whose children are the top-level rows
+ * @n_columns: the number of columns, at least 1 unless @list_only
  * @keys: (nullable) (array length=n_columns): the column keys, NULL for no columns
  * @types: (nullable) (array length=n_columns): the column types, NULL for no columns
+ * @list_only: TRUE for a flat list model, FALSE for a tree whose column 0 holds the child rows
  *
  * A model over @list with @n_columns columns named by @keys, of @types.
  * Unless @list_only, there must be a column and column 0's type must be
@@ -43,6 +46,7 @@ ModelGtkTreeModel *model_gtk_tree_model_new (
     ModelList *list, gint n_columns, const gchar *const *keys, const GType *types, gboolean list_only);
 /**
  * model_gtk_tree_model_write_iter:
+ * @model: a #ModelGtkTreeModel
  * @iter: the iter to write
  * @row: (nullable): the row, or NULL
  *
@@ -52,6 +56,7 @@ gboolean model_gtk_tree_model_write_iter (
     ModelGtkTreeModel *model, GtkTreeIter *iter, ModelGtkDictionaryTracker *row);
 /**
  * model_gtk_tree_model_get_keys:
+ * @model: a #ModelGtkTreeModel
  * @n_keys: (out) (optional): where the number of keys is put
  *
  * The column keys (owned by the model); their number goes to @n_keys.
@@ -72,6 +77,7 @@ GType model_gtk_param_spec_list_tracker_get_type (void) G_GNUC_CONST;
 
 /**
  * model_gtk_list_tracker_new:
+ * @model: the model the tracker announces its rows through
  * @parent: (nullable): the row whose child rows the list holds, or NULL for the top-level rows
  * @source: (nullable): the list to follow, or NULL
  *
@@ -84,22 +90,40 @@ ModelGtkListTracker *model_gtk_list_tracker_new (
     ModelGtkTreeModel *model, ModelGtkDictionaryTracker *parent, ModelList *source);
 /**
  * model_gtk_list_tracker_ref:
+ * @self: a #ModelGtkListTracker
  *
  * Returns: (transfer full): the tracker
  */
 ModelGtkListTracker *model_gtk_list_tracker_ref (ModelGtkListTracker *self);
 /**
  * model_gtk_list_tracker_unref: (skip)
+ * @self: a #ModelGtkListTracker, freed with its last reference
  *
  * C only: Python releases the records it holds itself.
  */
 void model_gtk_list_tracker_unref (ModelGtkListTracker *self);
-/* Whether the list has rows (without exposing its length to GTK). */
+/**
+ * model_gtk_list_tracker_has_child:
+ * @self: a #ModelGtkListTracker
+ *
+ * Whether the list has rows (without exposing its length to GTK).
+ *
+ * Returns: TRUE when the list has rows
+ */
 gboolean model_gtk_list_tracker_has_child (ModelGtkListTracker *self);
-/* The number of rows, from now on announced row by row. */
+/**
+ * model_gtk_list_tracker_n_children:
+ * @self: a #ModelGtkListTracker
+ *
+ * The number of rows, from now on announced row by row.
+ *
+ * Returns: the number of rows
+ */
 gint model_gtk_list_tracker_n_children (ModelGtkListTracker *self);
 /**
  * model_gtk_list_tracker_get_child_for_index:
+ * @self: a #ModelGtkListTracker
+ * @index: the row's position, counted from 0
  *
  * The row at @index (unref it), or NULL.
  *
@@ -108,12 +132,18 @@ gint model_gtk_list_tracker_n_children (ModelGtkListTracker *self);
 ModelGtkDictionaryTracker *model_gtk_list_tracker_get_child_for_index (ModelGtkListTracker *self, gint index);
 /**
  * model_gtk_list_tracker_get_index_for_child:
+ * @self: a #ModelGtkListTracker
+ * @child: a row
  *
  * The position of @child in the list, or -1.
+ *
+ * Returns: the position of @child, counted from 0, or -1 when it is not in the list
  */
 gint model_gtk_list_tracker_get_index_for_child (ModelGtkListTracker *self, ModelGtkDictionaryTracker *child);
 /**
  * model_gtk_list_tracker_get_dictionary_for_child:
+ * @self: a #ModelGtkListTracker
+ * @child: a row of the list
  *
  * The dictionary of @child (unref it), or NULL.
  *
@@ -123,6 +153,7 @@ ModelDictionary *model_gtk_list_tracker_get_dictionary_for_child (
     ModelGtkListTracker *self, ModelGtkDictionaryTracker *child);
 /**
  * model_gtk_list_tracker_get_tree_path:
+ * @self: a #ModelGtkListTracker
  *
  * The path of the list: its parent row's path, or the empty path.
  *
@@ -131,6 +162,7 @@ ModelDictionary *model_gtk_list_tracker_get_dictionary_for_child (
 GtkTreePath *model_gtk_list_tracker_get_tree_path (ModelGtkListTracker *self);
 /**
  * model_gtk_list_tracker_set_source:
+ * @self: a #ModelGtkListTracker
  * @source: (nullable): the list to follow, or NULL
  *
  * Follows another list (or none): the old rows go, the new ones come.
@@ -149,6 +181,7 @@ GType model_gtk_param_spec_dictionary_tracker_get_type (void) G_GNUC_CONST;
 
 /**
  * model_gtk_dictionary_tracker_new:
+ * @siblings: the list the new row belongs to
  * @next: (nullable): the row in front of which the new one goes, or NULL
  *
  * A new row of @siblings in front of @next (which it holds).
@@ -159,24 +192,29 @@ ModelGtkDictionaryTracker *model_gtk_dictionary_tracker_new (
     ModelGtkListTracker *siblings, ModelGtkDictionaryTracker *next);
 /**
  * model_gtk_dictionary_tracker_ref:
+ * @self: a #ModelGtkDictionaryTracker
  *
  * Returns: (transfer full): the row
  */
 ModelGtkDictionaryTracker *model_gtk_dictionary_tracker_ref (ModelGtkDictionaryTracker *self);
 /**
  * model_gtk_dictionary_tracker_unref: (skip)
+ * @self: a #ModelGtkDictionaryTracker, freed with its last reference
  *
  * C only: Python releases the records it holds itself.
  */
 void model_gtk_dictionary_tracker_unref (ModelGtkDictionaryTracker *self);
 /**
  * model_gtk_dictionary_tracker_get_tree_path:
+ * @self: a #ModelGtkDictionaryTracker
  *
  * Returns: (transfer full): a new path
  */
 GtkTreePath *model_gtk_dictionary_tracker_get_tree_path (ModelGtkDictionaryTracker *self);
 /**
  * model_gtk_dictionary_tracker_get_value:
+ * @self: a #ModelGtkDictionaryTracker
+ * @column: the column, counted from 0
  *
  * The current value of column @column (unref it), or NULL.
  *
@@ -185,6 +223,7 @@ GtkTreePath *model_gtk_dictionary_tracker_get_tree_path (ModelGtkDictionaryTrack
 ModelObject *model_gtk_dictionary_tracker_get_value (ModelGtkDictionaryTracker *self, gint column);
 /**
  * model_gtk_dictionary_tracker_get_list_tracker:
+ * @self: a #ModelGtkDictionaryTracker
  *
  * The list of the row's child rows (unref it).
  *
@@ -194,8 +233,11 @@ ModelGtkListTracker *model_gtk_dictionary_tracker_get_list_tracker (ModelGtkDict
 
 /**
  * model_gtk_param_spec_list_tracker:
+ * @name: the property's name
  * @nick: (nullable): the nick, or NULL
  * @blurb: (nullable): the description, or NULL
+ * @object_type: %MODEL_GTK_TYPE_LIST_TRACKER or a type derived from it
+ * @flags: the property's flags
  *
  * GValue and GParamSpec support of both tracker types: set takes a new
  * reference, take adopts the caller's, get peeks.
@@ -206,8 +248,11 @@ GParamSpec *model_gtk_param_spec_list_tracker (
     const gchar *name, const gchar *nick, const gchar *blurb, GType object_type, GParamFlags flags);
 /**
  * model_gtk_param_spec_dictionary_tracker:
+ * @name: the property's name
  * @nick: (nullable): the nick, or NULL
  * @blurb: (nullable): the description, or NULL
+ * @object_type: %MODEL_GTK_TYPE_DICTIONARY_TRACKER or a type derived from it
+ * @flags: the property's flags
  *
  * Returns: (transfer floating): a new #GParamSpec
  */
@@ -215,32 +260,38 @@ GParamSpec *model_gtk_param_spec_dictionary_tracker (
     const gchar *name, const gchar *nick, const gchar *blurb, GType object_type, GParamFlags flags);
 /**
  * model_gtk_value_set_list_tracker:
+ * @value: a #GValue of a list tracker type
  * @tracker: (nullable): the tracker, or NULL
  */
 void model_gtk_value_set_list_tracker (GValue *value, ModelGtkListTracker *tracker);
 /**
  * model_gtk_value_take_list_tracker:
+ * @value: a #GValue of a list tracker type
  * @tracker: (transfer full) (nullable): the tracker, or NULL
  */
 void model_gtk_value_take_list_tracker (GValue *value, ModelGtkListTracker *tracker);
 /**
  * model_gtk_value_get_list_tracker:
+ * @value: a #GValue of a list tracker type
  *
  * Returns: (transfer none) (nullable): the tracker the value holds
  */
 ModelGtkListTracker *model_gtk_value_get_list_tracker (const GValue *value);
 /**
  * model_gtk_value_set_dictionary_tracker:
+ * @value: a #GValue of a dictionary tracker type
  * @tracker: (nullable): the tracker, or NULL
  */
 void model_gtk_value_set_dictionary_tracker (GValue *value, ModelGtkDictionaryTracker *tracker);
 /**
  * model_gtk_value_take_dictionary_tracker:
+ * @value: a #GValue of a dictionary tracker type
  * @tracker: (transfer full) (nullable): the tracker, or NULL
  */
 void model_gtk_value_take_dictionary_tracker (GValue *value, ModelGtkDictionaryTracker *tracker);
 /**
  * model_gtk_value_get_dictionary_tracker:
+ * @value: a #GValue of a dictionary tracker type
  *
  * Returns: (transfer none) (nullable): the tracker the value holds
  */

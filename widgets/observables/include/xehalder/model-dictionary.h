@@ -36,6 +36,8 @@ struct _ModelSimpleDictionaryClass {
 
 /**
  * model_dictionary_get_reference:
+ * @dictionary: a #ModelDictionary
+ * @key: the key
  *
  * The reference of @key's value (unref it), or NULL for a missing key.
  *
@@ -44,6 +46,8 @@ struct _ModelSimpleDictionaryClass {
 ModelReference *model_dictionary_get_reference (ModelDictionary *dictionary, const gchar *key);
 /**
  * model_dictionary_get_value:
+ * @dictionary: a #ModelDictionary
+ * @key: the key
  *
  * A new reference to @key's current value, or NULL.
  *
@@ -52,6 +56,7 @@ ModelReference *model_dictionary_get_reference (ModelDictionary *dictionary, con
 ModelObject *model_dictionary_get_value (ModelDictionary *dictionary, const gchar *key);
 /**
  * model_dictionary_list_keys:
+ * @dictionary: a #ModelDictionary
  * @n_keys: (out) (optional): where the n keys is put
  *
  * A newly allocated, NULL-terminated array of copies of all keys
@@ -69,32 +74,62 @@ gchar **model_dictionary_list_keys (ModelDictionary *dictionary, guint *n_keys);
  * Returns: (transfer full): the new simple dictionary
  */
 ModelSimpleDictionary *model_simple_dictionary_new (void);
-/* Sets @key to @value (NULL for none).  A changeable key's reference keeps
- * the dictionary alive; a key that is not changeable keeps its last value
- * in its reference once the dictionary is gone. */
 /**
  * model_simple_dictionary_set:
+ * @simple: a #ModelSimpleDictionary
+ * @key: the key, copied
  * @value: (nullable): the value, or NULL
+ * @changeable: %TRUE when the key's value may change later; its reference then
+ *   keeps the dictionary alive
+ *
+ * Sets @key to @value (NULL for none).  A changeable key's reference keeps the
+ * dictionary alive; a key that is not changeable keeps its last value in its
+ * reference once the dictionary is gone.
  */
 void model_simple_dictionary_set (
     ModelSimpleDictionary *simple, const gchar *key, ModelObject *value, gboolean changeable);
 /**
  * model_simple_dictionary_set_string:
+ * @simple: a #ModelSimpleDictionary
+ * @key: the key, copied
+ * @value: the string, copied into a new #ModelString; not NULL
+ * @changeable: %TRUE when the key's value may change later
+ *
+ * Sets @key to a string value, as model_simple_dictionary_set() does.
  */
 void model_simple_dictionary_set_string (
     ModelSimpleDictionary *simple, const gchar *key, const gchar *value, gboolean changeable);
 /**
  * model_simple_dictionary_set_integer:
+ * @simple: a #ModelSimpleDictionary
+ * @key: the key, copied
+ * @value: the integer, held in a new #ModelInteger
+ * @changeable: %TRUE when the key's value may change later
+ *
+ * Sets @key to an integer value, as model_simple_dictionary_set() does.
  */
 void model_simple_dictionary_set_integer (
     ModelSimpleDictionary *simple, const gchar *key, gint value, gboolean changeable);
 /**
  * model_simple_dictionary_set_boolean:
+ * @simple: a #ModelSimpleDictionary
+ * @key: the key, copied
+ * @value: the boolean, held in a new #ModelBoolean
+ * @changeable: %TRUE when the key's value may change later
+ *
+ * Sets @key to a boolean value, as model_simple_dictionary_set() does.
  */
 void model_simple_dictionary_set_boolean (
     ModelSimpleDictionary *simple, const gchar *key, gboolean value, gboolean changeable);
 /**
  * model_simple_dictionary_set_float:
+ * @simple: a #ModelSimpleDictionary
+ * @key: the key, copied
+ * @value: the number, held in a new #ModelFloat
+ * @changeable: %TRUE when the key's value may change later
+ *
+ * Sets @key to a floating-point value, as model_simple_dictionary_set()
+ * does.
  */
 void model_simple_dictionary_set_float (
     ModelSimpleDictionary *simple, const gchar *key, gdouble value, gboolean changeable);

@@ -78,40 +78,83 @@ struct _ModelAbstractSortedListClass {
   void (*free_key) (ModelAbstractSortedList *list, gpointer stored_key);
 };
 
-/* The number of children, from the class method. */
+/**
+ * model_list_n_children:
+ * @list: a #ModelList
+ *
+ * The number of children, from the class method.
+ *
+ * Returns: the number of children
+ */
 guint model_list_n_children (ModelList *list);
 /**
  * model_list_get_child:
+ * @list: a #ModelList
+ * @index: the child's position, counted from 0; during an emission of
+ *   "changed" with more set, only a child it inserted
  *
  * A new reference to the child at @index (unref it), or NULL.
  *
  * Returns: (transfer full) (nullable): the child, or NULL
  */
 ModelObject *model_list_get_child (ModelList *list, guint index);
-/* For implementations: announces a change (see above). */
+/**
+ * model_list_changed:
+ * @list: a #ModelList
+ * @position: the position of the first child replaced, counted from 0
+ * @removed: the number of children removed there
+ * @inserted: the number of children inserted in their place
+ * @more: %TRUE when further emissions of the same update follow
+ *
+ * For implementations: announces a change (see above).
+ */
 void model_list_changed (ModelList *list, guint position, guint removed, guint inserted, gboolean more);
 
-/* Replaces @n_removed children at @position with the @n_inserted children
- * of @children (the list takes references of its own). */
 /**
  * model_simple_list_splice:
+ * @list: a #ModelSimpleList
+ * @position: the position of the first child replaced, counted from 0
+ * @n_removed: the number of children to remove
  * @children: (array length=n_inserted): the children to insert
+ * @n_inserted: the number of children in @children
+ *
+ * Replaces @n_removed children at @position with the @n_inserted children of
+ * @children (the list takes references of its own).
  */
 void model_simple_list_splice (
     ModelSimpleList *list, guint position, guint n_removed, ModelObject *const *children, guint n_inserted);
+/**
+ * model_simple_list_remove:
+ * @list: a #ModelSimpleList
+ * @position: the position of the child to remove, counted from 0
+ *
+ * Removes the child at @position.
+ */
 void model_simple_list_remove (ModelSimpleList *list, guint position);
 /**
  * model_simple_list_insert:
+ * @list: a #ModelSimpleList
+ * @position: the position the child takes, counted from 0
+ * @child: the child; the list takes a reference of its own
+ *
+ * Inserts @child at @position.
  */
 void model_simple_list_insert (ModelSimpleList *list, guint position, ModelObject *child);
 /**
  * model_simple_list_append:
+ * @list: a #ModelSimpleList
+ * @child: the child; the list takes a reference of its own
+ *
+ * Adds @child after the last child.
  */
 void model_simple_list_append (ModelSimpleList *list, ModelObject *child);
 
 /**
  * model_abstract_sorted_list_merge:
+ * @sorted: a #ModelAbstractSortedList
+ * @mode: the merge modes: one character for every key, or one for all
  * @keys: (array length=n_keys) (element-type gpointer): the keys
+ * @n_keys: the number of keys in @keys
  *
  * Merges @n_keys keys, given in the list's order, into the list.  The mode
  * of key i is mode[i] when @mode has more than one character, else

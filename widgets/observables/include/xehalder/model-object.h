@@ -44,6 +44,7 @@ struct _ModelBooleanClass {
 
 /**
  * model_string_new:
+ * @value: the string, copied; not NULL
  *
  * A new string value holding a copy of @value (not NULL).
  *
@@ -52,6 +53,7 @@ struct _ModelBooleanClass {
 ModelObject *model_string_new (const gchar *value);
 /**
  * model_string_get:
+ * @object: a #ModelString
  *
  * A newly allocated copy of the string (g_free it).
  *
@@ -60,41 +62,59 @@ ModelObject *model_string_new (const gchar *value);
 gchar *model_string_get (ModelObject *object);
 /**
  * model_string_peek:
+ * @object: a #ModelString
  *
  * The string held by @object, valid as long as @object lives.
  *
  * Returns: (transfer none): the result
  */
 const gchar *model_string_peek (ModelObject *object);
-/* New values holding @value, and what a value holds. */
 /**
  * model_integer_new:
+ * @value: the integer held
+ *
+ * New values holding @value, and what a value holds.
  *
  * Returns: (transfer full): the new object
  */
 ModelObject *model_integer_new (gint value);
 /**
  * model_integer_get:
+ * @object: a #ModelInteger
+ *
+ * Returns: the integer held
  */
 gint model_integer_get (ModelObject *object);
 /**
  * model_float_new:
+ * @value: the number held
+ *
+ * A new value holding @value.
  *
  * Returns: (transfer full): the new object
  */
 ModelObject *model_float_new (gdouble value);
 /**
  * model_float_get:
+ * @object: a #ModelFloat
+ *
+ * Returns: the number held
  */
 gdouble model_float_get (ModelObject *object);
 /**
  * model_boolean_new:
+ * @value: the boolean held
+ *
+ * A new value holding @value.
  *
  * Returns: (transfer full): the new object
  */
 ModelObject *model_boolean_new (gboolean value);
 /**
  * model_boolean_get:
+ * @object: a #ModelBoolean
+ *
+ * Returns: the boolean held
  */
 gboolean model_boolean_get (ModelObject *object);
 

@@ -31,6 +31,7 @@ struct _LoriskAreaClass {
 GtkWidget *lorisk_area_new (LoriskScene *scene, LoriskCamera *camera);
 /**
  * lorisk_area_set_scene:
+ * @area: a #LoriskArea
  * @scene: (nullable): the scene, or NULL
  *
  * Replace the scene or camera drawn (referenced; NULL for none).
@@ -38,11 +39,13 @@ GtkWidget *lorisk_area_new (LoriskScene *scene, LoriskCamera *camera);
 void lorisk_area_set_scene (LoriskArea *area, LoriskScene *scene);
 /**
  * lorisk_area_set_camera:
+ * @area: a #LoriskArea
  * @camera: (nullable): the camera, or NULL
  */
 void lorisk_area_set_camera (LoriskArea *area, LoriskCamera *camera);
 /**
  * lorisk_area_get_scene:
+ * @area: a #LoriskArea
  *
  * The scene, camera and renderer (transfer none, owned by the area); the
  * renderer is NULL while the area is not realized or its GL context
@@ -53,12 +56,14 @@ void lorisk_area_set_camera (LoriskArea *area, LoriskCamera *camera);
 LoriskScene *lorisk_area_get_scene (LoriskArea *area);
 /**
  * lorisk_area_get_camera:
+ * @area: a #LoriskArea
  *
  * Returns: (transfer none) (nullable): the camera
  */
 LoriskCamera *lorisk_area_get_camera (LoriskArea *area);
 /**
  * lorisk_area_get_renderer:
+ * @area: a #LoriskArea
  *
  * Returns: (transfer none) (nullable): the renderer
  */

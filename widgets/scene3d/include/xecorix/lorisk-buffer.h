@@ -95,6 +95,8 @@ struct _LoriskGeometryGroupClass {
 GType lorisk_geometry_group_get_type (void) G_GNUC_CONST;
 /**
  * lorisk_geometry_group_new:
+ * @geometry: the geometry whose faces the group draws, not referenced
+ * @material_index: the material index of the group's faces
  *
  * A new group (transfer full) of the faces of @geometry drawn with the
  * material of @material_index.  The group does not reference @geometry:
@@ -103,10 +105,18 @@ GType lorisk_geometry_group_get_type (void) G_GNUC_CONST;
  * Returns: (transfer full): a new geometry group
  */
 LoriskGeometryGroup *lorisk_geometry_group_new (LoriskGeometry *geometry, gint32 material_index);
-/* Adds the face @face_index of the geometry to the group. */
+/**
+ * lorisk_geometry_group_add_face:
+ * @group: a #LoriskGeometryGroup
+ * @face_index: the index of the face in the group's geometry
+ *
+ * Adds the face @face_index of the geometry to the group.
+ */
 void lorisk_geometry_group_add_face (LoriskGeometryGroup *group, guint32 face_index);
 /**
  * lorisk_geometry_group_realize:
+ * @group: a #LoriskGeometryGroup
+ * @material: the material the group is drawn with
  *
  * Creates the group's GL buffers and the arrays @material needs
  * (init_buffers(), which only allocates the missing arrays and marks them
@@ -116,16 +126,26 @@ void lorisk_geometry_group_add_face (LoriskGeometryGroup *group, guint32 face_in
 void lorisk_geometry_group_realize (LoriskGeometryGroup *group, LoriskMaterial *material);
 /**
  * init_buffers:
+ * @group: a #LoriskGeometryGroup
+ * @material: the material the group is drawn with, which says which arrays it needs
  */
 void init_buffers (LoriskGeometryGroup *group, LoriskMaterial *material);
 /**
  * lorisk_geometry_group_update:
+ * @group: a realized #LoriskGeometryGroup
+ * @material: the material the group is drawn with
+ * @flag: not used
  *
  * Fills the dirty arrays from the geometry and uploads them to the GL
  * buffers; @flag is not used.
  */
 void lorisk_geometry_group_update (LoriskGeometryGroup *group, LoriskMaterial *material, gboolean flag);
-/* Frees the group's arrays (not its GL buffers). */
+/**
+ * lorisk_geometry_group_dispose:
+ * @group: a #LoriskGeometryGroup
+ *
+ * Frees the group's arrays (not its GL buffers).
+ */
 void lorisk_geometry_group_dispose (LoriskGeometryGroup *group);
 
 G_END_DECLS

@@ -31,20 +31,54 @@ struct _LoriskCameraClass {
  * Returns: (transfer floating): a new camera
  */
 LoriskCamera *lorisk_camera_new (void);
-/* The near and far clipping distances; setting one recomputes the
- * projection (lorisk_camera_update()). */
+/**
+ * lorisk_camera_get_near:
+ * @camera: a #LoriskCamera
+ *
+ * The near and far clipping distances; setting one recomputes the
+ * projection (lorisk_camera_update()).
+ *
+ * Returns: the distance of the near clipping plane
+ */
 float lorisk_camera_get_near (LoriskCamera *camera);
+/**
+ * lorisk_camera_get_far:
+ * @camera: a #LoriskCamera
+ *
+ * Returns: the distance of the far clipping plane
+ */
 float lorisk_camera_get_far (LoriskCamera *camera);
+/**
+ * lorisk_camera_set_near:
+ * @camera: a #LoriskCamera
+ * @value: the distance of the near clipping plane from the camera, above 0 for a perspective
+ */
 void lorisk_camera_set_near (LoriskCamera *camera, float value);
+/**
+ * lorisk_camera_set_far:
+ * @camera: a #LoriskCamera
+ * @value: the distance of the far clipping plane from the camera, beyond the near one
+ */
 void lorisk_camera_set_far (LoriskCamera *camera, float value);
-/* Recomputes the projection matrix through the class's update function
- * (nothing for a plain camera). */
+/**
+ * lorisk_camera_update:
+ * @camera: a #LoriskCamera
+ *
+ * Recomputes the projection matrix through the class's update function
+ * (nothing for a plain camera).
+ */
 void lorisk_camera_update (LoriskCamera *camera);
-/* Recomputes the inverse of the camera's world matrix (identity when it
- * has none); the renderer calls it each frame. */
+/**
+ * lorisk_camera_update_matrix:
+ * @camera: a #LoriskCamera
+ *
+ * Recomputes the inverse of the camera's world matrix (identity when it
+ * has none); the renderer calls it each frame.
+ */
 void lorisk_camera_update_matrix (LoriskCamera *camera);
 /**
  * lorisk_camera_get_projection_matrix:
+ * @camera: a #LoriskCamera
  *
  * The projection matrix, for reading and, in subclasses' update, for
  * writing, and the inverse world matrix (transfer none: they live in the
@@ -55,18 +89,21 @@ void lorisk_camera_update_matrix (LoriskCamera *camera);
 const graphene_matrix_t *lorisk_camera_get_projection_matrix (LoriskCamera *camera);
 /**
  * lorisk_camera_get_projection_matrix_for_write:
+ * @camera: a #LoriskCamera
  *
  * Returns: (transfer none): the projection matrix
  */
 graphene_matrix_t *lorisk_camera_get_projection_matrix_for_write (LoriskCamera *camera);
 /**
  * lorisk_camera_get_world_inverse_matrix:
+ * @camera: a #LoriskCamera
  *
  * Returns: (transfer none): the world inverse matrix
  */
 const graphene_matrix_t *lorisk_camera_get_world_inverse_matrix (LoriskCamera *camera);
 /**
  * lorisk_camera_get_proj_screen_matrix:
+ * @camera: a #LoriskCamera
  * @out: (out caller-allocates): where the matrix is put
  *
  * Stores in @out the inverse world matrix times the projection.
@@ -74,6 +111,8 @@ const graphene_matrix_t *lorisk_camera_get_world_inverse_matrix (LoriskCamera *c
 void lorisk_camera_get_proj_screen_matrix (LoriskCamera *camera, graphene_matrix_t *out);
 /**
  * lorisk_camera_unproject_point3d:
+ * @camera: a #LoriskCamera
+ * @point: the point in normalized device coordinates (-1 to 1 on each axis)
  * @out: (out caller-allocates): where the world position is put
  *
  * Stores in @out the world position of @point given in normalized device
@@ -94,6 +133,10 @@ struct _LoriskPerspectiveCameraClass {
 
 /**
  * lorisk_perspective_camera_new:
+ * @fov: the vertical field of view, in degrees
+ * @aspect: the width of the view divided by its height
+ * @near: the distance of the near clipping plane, above 0
+ * @far: the distance of the far clipping plane, beyond @near
  *
  * A new perspective camera (floating) with a vertical field of view
  * of @fov degrees, the width/height ratio @aspect and the clipping
@@ -102,11 +145,34 @@ struct _LoriskPerspectiveCameraClass {
  * Returns: (transfer floating): a new camera
  */
 LoriskCamera *lorisk_perspective_camera_new (float fov, float aspect, float near, float far);
-/* The field of view (degrees) and the aspect ratio; setting either
- * recomputes the projection. */
+/**
+ * lorisk_perspective_camera_set_fov:
+ * @camera: a #LoriskPerspectiveCamera
+ * @fov: the vertical field of view, in degrees
+ *
+ * The field of view (degrees) and the aspect ratio; setting either
+ * recomputes the projection.
+ */
 void lorisk_perspective_camera_set_fov (LoriskPerspectiveCamera *camera, float fov);
+/**
+ * lorisk_perspective_camera_get_fov:
+ * @camera: a #LoriskPerspectiveCamera
+ *
+ * Returns: the vertical field of view, in degrees
+ */
 float lorisk_perspective_camera_get_fov (LoriskPerspectiveCamera *camera);
+/**
+ * lorisk_perspective_camera_set_aspect:
+ * @camera: a #LoriskPerspectiveCamera
+ * @aspect: the width of the view divided by its height
+ */
 void lorisk_perspective_camera_set_aspect (LoriskPerspectiveCamera *camera, float aspect);
+/**
+ * lorisk_perspective_camera_get_aspect:
+ * @camera: a #LoriskPerspectiveCamera
+ *
+ * Returns: the width of the view divided by its height
+ */
 float lorisk_perspective_camera_get_aspect (LoriskPerspectiveCamera *camera);
 
 G_END_DECLS

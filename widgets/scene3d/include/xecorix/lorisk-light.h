@@ -59,6 +59,7 @@ struct _LoriskLightClass {
 LoriskLight *lorisk_light_new (void);
 /**
  * lorisk_light_get_color:
+ * @light: a #LoriskLight
  *
  * The light's colour (transfer none, owned by the light; the setter
  * copies it).
@@ -68,18 +69,56 @@ LoriskLight *lorisk_light_new (void);
 const GdkRGBA *lorisk_light_get_color (LoriskLight *light);
 /**
  * lorisk_light_set_color:
+ * @light: a #LoriskLight
+ * @color: the light's colour, copied
  */
 void lorisk_light_set_color (LoriskLight *light, const GdkRGBA *color);
-/* Whether the light lights the scene, whether it only casts shadows, and
- * whether it casts shadows (FALSE at first). */
+/**
+ * lorisk_light_get_is_visible:
+ * @light: a #LoriskLight
+ *
+ * Whether the light lights the scene, whether it only casts shadows, and
+ * whether it casts shadows (FALSE at first).
+ *
+ * Returns: TRUE when the light lights the scene
+ */
 gboolean lorisk_light_get_is_visible (LoriskLight *light);
+/**
+ * lorisk_light_set_is_visible:
+ * @light: a #LoriskLight
+ * @flag: TRUE to have the light light the scene
+ */
 void lorisk_light_set_is_visible (LoriskLight *light, gboolean flag);
+/**
+ * lorisk_light_get_is_only_shadow:
+ * @light: a #LoriskLight
+ *
+ * Returns: TRUE when the light only casts shadows
+ */
 gboolean lorisk_light_get_is_only_shadow (LoriskLight *light);
+/**
+ * lorisk_light_set_is_only_shadow:
+ * @light: a #LoriskLight
+ * @flag: TRUE to have the light only cast shadows
+ */
 void lorisk_light_set_is_only_shadow (LoriskLight *light, gboolean flag);
+/**
+ * lorisk_light_get_casts_shadow:
+ * @light: a #LoriskLight
+ *
+ * Returns: TRUE when the light casts shadows
+ */
 gboolean lorisk_light_get_casts_shadow (LoriskLight *light);
+/**
+ * lorisk_light_set_casts_shadow:
+ * @light: a #LoriskLight
+ * @flag: TRUE to have the light cast shadows
+ */
 void lorisk_light_set_casts_shadow (LoriskLight *light, gboolean flag);
 /**
  * lorisk_light_set_params:
+ * @light: a #LoriskLight
+ * @params: the program parameters the renderer is filling in
  *
  * For the renderer: counts the light in the program parameters (the number
  * of lights of each kind), and adds its colours, positions and directions
@@ -88,6 +127,8 @@ void lorisk_light_set_casts_shadow (LoriskLight *light, gboolean flag);
 void lorisk_light_set_params (LoriskLight *light, LoriskProgramParameters *params);
 /**
  * lorisk_light_setup:
+ * @light: a #LoriskLight
+ * @setup: the frame's light set-up, added to
  */
 void lorisk_light_setup (LoriskLight *light, LoriskLightSetup *setup);
 
@@ -99,6 +140,7 @@ struct _LoriskAmbientLightClass {
 };
 /**
  * lorisk_ambient_light_new:
+ * @color: the light's colour
  *
  * A new ambient light (floating) of @color (copied), added to every
  * surface evenly.
@@ -116,6 +158,8 @@ struct _LoriskDirectionalLightClass {
 };
 /**
  * lorisk_directional_light_new:
+ * @color: the light's colour
+ * @intensity: the factor the colour is scaled by
  *
  * A new directional light (floating) of @color and @intensity, placed at
  * (0, 1, 0) and shining towards its target (at first a new object at the
@@ -124,11 +168,24 @@ struct _LoriskDirectionalLightClass {
  * Returns: (transfer floating): a new light
  */
 LoriskLight *lorisk_directional_light_new (const GdkRGBA *color, float intensity);
-/* The intensity the colour is scaled by. */
+/**
+ * lorisk_directional_light_set_intensity:
+ * @light: a #LoriskDirectionalLight
+ * @intensity: the factor the colour is scaled by
+ *
+ * The intensity the colour is scaled by.
+ */
 void lorisk_directional_light_set_intensity (LoriskDirectionalLight *light, float intensity);
+/**
+ * lorisk_directional_light_get_intensity:
+ * @light: a #LoriskDirectionalLight
+ *
+ * Returns: the factor the colour is scaled by
+ */
 float lorisk_directional_light_get_intensity (LoriskDirectionalLight *light);
 /**
  * lorisk_directional_light_set_target:
+ * @light: a #LoriskDirectionalLight
  * @target: (nullable): the target, or NULL
  *
  * The object the light shines towards; the light sinks and keeps a
@@ -138,6 +195,7 @@ float lorisk_directional_light_get_intensity (LoriskDirectionalLight *light);
 void lorisk_directional_light_set_target (LoriskDirectionalLight *light, LoriskObject *target);
 /**
  * lorisk_directional_light_get_target:
+ * @light: a #LoriskDirectionalLight
  *
  * Returns: (transfer none): the target
  */
@@ -151,6 +209,9 @@ struct _LoriskPointLightClass {
 };
 /**
  * lorisk_point_light_new:
+ * @color: the light's colour
+ * @intensity: the factor the colour is scaled by
+ * @distance: the distance at which the light has faded to nothing, 0 for no fading
  *
  * A new point light (floating) of @color and @intensity whose light fades
  * to nothing at @distance (0: it does not fade).
@@ -158,10 +219,33 @@ struct _LoriskPointLightClass {
  * Returns: (transfer floating): a new light
  */
 LoriskLight *lorisk_point_light_new (const GdkRGBA *color, float intensity, float distance);
-/* The intensity and the fading distance (0: no fading). */
+/**
+ * lorisk_point_light_set_intensity:
+ * @light: a #LoriskPointLight
+ * @intensity: the factor the colour is scaled by
+ *
+ * The intensity and the fading distance (0: no fading).
+ */
 void lorisk_point_light_set_intensity (LoriskPointLight *light, float intensity);
+/**
+ * lorisk_point_light_get_intensity:
+ * @light: a #LoriskPointLight
+ *
+ * Returns: the factor the colour is scaled by
+ */
 float lorisk_point_light_get_intensity (LoriskPointLight *light);
+/**
+ * lorisk_point_light_set_distance:
+ * @light: a #LoriskPointLight
+ * @distance: the distance at which the light has faded to nothing, 0 for no fading
+ */
 void lorisk_point_light_set_distance (LoriskPointLight *light, float distance);
+/**
+ * lorisk_point_light_get_distance:
+ * @light: a #LoriskPointLight
+ *
+ * Returns: the fading distance, 0 for no fading
+ */
 float lorisk_point_light_get_distance (LoriskPointLight *light);
 
 G_END_DECLS

@@ -22,6 +22,8 @@ struct _LoriskLoaderClass {
 
 /**
  * lorisk_loader_new_from_json:
+ * @data: the text of the model
+ * @base: the folder textures would be read from (not used)
  * @error: where the error is put, or NULL
  *
  * Reads a model in the JSON model format (vertices, normals, colors, uvs,
@@ -49,6 +51,8 @@ LoriskLoader *lorisk_loader_new_from_json (const char *data, const char *base, G
 GVariant *lorisk_loader_convert_json_to_variant (JsonNode *root_node, GError **error);
 /**
  * lorisk_loader_new_from_variant:
+ * @variant: the a{sv} model, as lorisk_loader_convert_json_to_variant() makes it
+ * @base: the folder textures would be read from (not used)
  * @error: where the error is put, or NULL
  *
  * A new loader (transfer full) with the geometry built from @variant, a
@@ -59,6 +63,7 @@ GVariant *lorisk_loader_convert_json_to_variant (JsonNode *root_node, GError **e
 LoriskLoader *lorisk_loader_new_from_variant (GVariant *variant, const char *base, GError **error);
 /**
  * lorisk_loader_get_geometry:
+ * @loader: a #LoriskLoader
  *
  * The geometry read (transfer none, owned by the loader: ref it to keep it
  * past the loader).
@@ -68,6 +73,7 @@ LoriskLoader *lorisk_loader_new_from_variant (GVariant *variant, const char *bas
 LoriskGeometry *lorisk_loader_get_geometry (LoriskLoader *loader);
 /**
  * lorisk_loader_get_materials:
+ * @loader: a #LoriskLoader
  *
  * The materials of the model (transfer none, owned by the loader); the
  * format's materials are not read, so this is NULL.

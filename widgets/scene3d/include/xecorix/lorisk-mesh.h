@@ -30,6 +30,7 @@ struct _LoriskMeshClass {
 LoriskMesh *lorisk_mesh_new (LoriskGeometry *geometry, LoriskMaterial *material);
 /**
  * lorisk_mesh_get_geometry:
+ * @mesh: a #LoriskMesh
  *
  * The geometry and the material (transfer none, owned by the mesh).
  *
@@ -38,6 +39,7 @@ LoriskMesh *lorisk_mesh_new (LoriskGeometry *geometry, LoriskMaterial *material)
 LoriskGeometry *lorisk_mesh_get_geometry (LoriskMesh *mesh);
 /**
  * lorisk_mesh_get_material:
+ * @mesh: a #LoriskMesh
  *
  * Returns: (transfer none) (nullable): the material
  */
@@ -54,6 +56,8 @@ struct _LoriskLineSegmentsClass {
 
 /**
  * lorisk_line_segments_new:
+ * @geometry: the geometry whose vertices are taken in pairs, referenced
+ * @material: the material the lines are drawn with, referenced
  *
  * A new object (floating) that draws the line segments of @geometry
  * as lines with @material; it keeps a reference on both.
@@ -63,6 +67,7 @@ struct _LoriskLineSegmentsClass {
 LoriskLineSegments *lorisk_line_segments_new (LoriskGeometry *geometry, LoriskMaterial *material);
 /**
  * lorisk_line_segments_get_geometry:
+ * @segments: a #LoriskLineSegments
  *
  * The geometry and the material (transfer none, owned by the object).
  *
@@ -71,6 +76,7 @@ LoriskLineSegments *lorisk_line_segments_new (LoriskGeometry *geometry, LoriskMa
 LoriskGeometry *lorisk_line_segments_get_geometry (LoriskLineSegments *segments);
 /**
  * lorisk_line_segments_get_material:
+ * @segments: a #LoriskLineSegments
  *
  * Returns: (transfer none): the material
  */

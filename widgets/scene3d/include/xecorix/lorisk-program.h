@@ -45,6 +45,8 @@ struct _LoriskProgramClass {
 
 /**
  * lorisk_program_new:
+ * @shader: the shader whose texts are compiled, referenced
+ * @parameters: the parameters that choose the #defines, copied
  *
  * Programs are GL objects: make them, use them and drop them with the
  * renderer's GL context current, from the thread that renders.
@@ -57,18 +59,46 @@ struct _LoriskProgramClass {
  * Returns: (transfer full): a new program
  */
 LoriskProgram *lorisk_program_new (LoriskShader *shader, const LoriskProgramParameters *parameters);
-/* Makes the program the current GL program. */
+/**
+ * lorisk_program_use:
+ * @program: a #LoriskProgram
+ *
+ * Makes the program the current GL program.
+ */
 void lorisk_program_use (LoriskProgram *program);
-/* The location of a uniform or an attribute the program uses, by quark or
- * by name; -1 when the program has none of that name. */
+/**
+ * lorisk_program_lookup_uniform_location:
+ * @program: a #LoriskProgram
+ * @name: the uniform's name, as a quark
+ *
+ * The location of a uniform or an attribute the program uses, by quark or
+ * by name; -1 when the program has none of that name.
+ *
+ * Returns: the uniform's location, -1 when the program has none of @name
+ */
 gint32 lorisk_program_lookup_uniform_location (LoriskProgram *program, GQuark name);
 /**
  * lorisk_program_lookup_uniform_location_from_string:
+ * @program: a #LoriskProgram
+ * @name: the uniform's name
+ *
+ * Returns: the uniform's location, -1 when the program has none of @name
  */
 gint32 lorisk_program_lookup_uniform_location_from_string (LoriskProgram *program, const char *name);
+/**
+ * lorisk_program_lookup_attribute_location:
+ * @program: a #LoriskProgram
+ * @name: the attribute's name, as a quark
+ *
+ * Returns: the attribute's location, -1 when the program has none of @name
+ */
 gint32 lorisk_program_lookup_attribute_location (LoriskProgram *program, GQuark name);
 /**
  * lorisk_program_lookup_attribute_location_from_string:
+ * @program: a #LoriskProgram
+ * @name: the attribute's name
+ *
+ * Returns: the attribute's location, -1 when the program has none of @name
  */
 gint32 lorisk_program_lookup_attribute_location_from_string (LoriskProgram *program, const char *name);
 
@@ -87,6 +117,9 @@ gint32 lorisk_program_lookup_attribute_location_from_string (LoriskProgram *prog
 LoriskProgramCache *lorisk_program_cache_new (void);
 /**
  * lorisk_program_cache_get:
+ * @cache: a #LoriskProgramCache
+ * @shader: the shader of the program
+ * @parameters: the parameters of the program
  *
  * Returns: (transfer full): the program
  */
@@ -101,13 +134,18 @@ void lorisk_program_cache_free (LoriskProgramCache *cache);
 /* GL shader object of @kind (GL_VERTEX_SHADER, ...) compiled from @source.  */
 /**
  * create_shader:
+ * @kind: the kind of shader object, GL_VERTEX_SHADER or GL_FRAGMENT_SHADER
+ * @source: the GLSL text compiled
  *
  * Failures are logged as warnings; the shader object is returned anyway
  * (delete it with glDeleteShader()).
+ *
+ * Returns: the name of the new GL shader object
  */
 guint create_shader (guint kind, const char *source);
 /**
  * precision_to_string:
+ * @precision: a #LoriskPrecision
  *
  * The GLSL qualifier of @precision ("lowp", "mediump", "highp"), static;
  * NULL for another value.

@@ -30,29 +30,84 @@ struct _LoriskRendererClass {
  * Returns: (transfer full): a new renderer
  */
 LoriskRenderer *lorisk_renderer_new (void);
-/* Sets the drawing size and a viewport covering it. */
+/**
+ * lorisk_renderer_set_size:
+ * @renderer: a #LoriskRenderer
+ * @width: the drawing width, in pixels
+ * @height: the drawing height, in pixels
+ *
+ * Sets the drawing size and a viewport covering it.
+ */
 void lorisk_renderer_set_size (LoriskRenderer *renderer, gint width, gint height);
-/* Sets the viewport (glViewport) in pixels. */
+/**
+ * lorisk_renderer_set_viewport:
+ * @renderer: a #LoriskRenderer
+ * @x: the left edge of the viewport, in pixels
+ * @y: the bottom edge of the viewport, in pixels
+ * @width: the viewport's width, in pixels
+ * @height: the viewport's height, in pixels
+ *
+ * Sets the viewport (glViewport) in pixels.
+ */
 void lorisk_renderer_set_viewport (LoriskRenderer *renderer, float x, float y, float width, float height);
-/* Whether lorisk_renderer_render() clears before drawing, and which of the
- * colour, depth and stencil buffers it clears then. */
+/**
+ * lorisk_renderer_set_autoclear:
+ * @renderer: a #LoriskRenderer
+ * @flag: TRUE to clear before each render
+ *
+ * Whether lorisk_renderer_render() clears before drawing, and which of the
+ * colour, depth and stencil buffers it clears then.
+ */
 void lorisk_renderer_set_autoclear (LoriskRenderer *renderer, gboolean flag);
+/**
+ * lorisk_renderer_set_autoclear_color:
+ * @renderer: a #LoriskRenderer
+ * @flag: TRUE to clear the colour buffer when clearing
+ */
 void lorisk_renderer_set_autoclear_color (LoriskRenderer *renderer, gboolean flag);
+/**
+ * lorisk_renderer_set_autoclear_depth:
+ * @renderer: a #LoriskRenderer
+ * @flag: TRUE to clear the depth buffer when clearing
+ */
 void lorisk_renderer_set_autoclear_depth (LoriskRenderer *renderer, gboolean flag);
+/**
+ * lorisk_renderer_set_autoclear_stencil:
+ * @renderer: a #LoriskRenderer
+ * @flag: TRUE to clear the stencil buffer when clearing
+ */
 void lorisk_renderer_set_autoclear_stencil (LoriskRenderer *renderer, gboolean flag);
 /**
  * lorisk_renderer_set_clear_color:
+ * @renderer: a #LoriskRenderer
+ * @color: the clear colour
  *
  * The colour the colour buffer is cleared to (copied).
  */
 void lorisk_renderer_set_clear_color (LoriskRenderer *renderer, const GdkRGBA *color);
-/* Does nothing: clearing is done by lorisk_renderer_render(). */
+/**
+ * lorisk_renderer_clear:
+ * @renderer: a #LoriskRenderer
+ *
+ * Does nothing: clearing is done by lorisk_renderer_render().
+ */
 void lorisk_renderer_clear (LoriskRenderer *renderer);
-/* The next free texture unit; past the GPU's number of units it warns and
- * still returns the next number. */
+/**
+ * lorisk_renderer_allocate_texture_unit:
+ * @renderer: a #LoriskRenderer
+ *
+ * The next free texture unit; past the GPU's number of units it warns and
+ * still returns the next number.
+ *
+ * Returns: the texture unit, counted from 0
+ */
 gint lorisk_renderer_allocate_texture_unit (LoriskRenderer *renderer);
 /**
  * lorisk_renderer_render:
+ * @renderer: a #LoriskRenderer
+ * @scene: the scene drawn
+ * @camera: the camera the scene is seen by
+ * @force_clear: TRUE to clear before drawing even without autoclear
  *
  * Draws @scene as seen by @camera: updates the world matrices, realizes
  * objects added since the last frame, culls against the camera's frustum,

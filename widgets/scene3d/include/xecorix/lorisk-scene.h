@@ -29,6 +29,7 @@ struct _LoriskSceneClass {
 LoriskScene *lorisk_scene_new (void);
 /**
  * lorisk_scene_get_lights:
+ * @scene: a #LoriskScene
  *
  * The lights among the scene's descendants (transfer none: the list and
  * the lights belong to the scene; it changes as objects are added).
@@ -36,12 +37,18 @@ LoriskScene *lorisk_scene_new (void);
  * Returns: (transfer none) (nullable) (element-type LoriskLight): the lights
  */
 GList *lorisk_scene_get_lights (LoriskScene *scene);
-/* Realizes the objects added to the scene and unrealizes (then drops) the
+/**
+ * lorisk_scene_realize_objects:
+ * @scene: a #LoriskScene
+ *
+ * Realizes the objects added to the scene and unrealizes (then drops) the
  * objects removed since the last call; the renderer calls it before each
- * frame with the scene's GL context current. */
+ * frame with the scene's GL context current.
+ */
 void lorisk_scene_realize_objects (LoriskScene *scene);
 /**
  * lorisk_scene_get_override_material:
+ * @scene: a #LoriskScene
  *
  * The material that replaces every object's when drawing; always NULL
  * (transfer none).
@@ -51,6 +58,7 @@ void lorisk_scene_realize_objects (LoriskScene *scene);
 LoriskMaterial *lorisk_scene_get_override_material (LoriskScene *scene);
 /**
  * lorisk_scene_set_context:
+ * @scene: a #LoriskScene
  * @context: (nullable): the context, or NULL
  *
  * Counts the users of the one GL context the scene's objects live in: a
@@ -61,6 +69,7 @@ LoriskMaterial *lorisk_scene_get_override_material (LoriskScene *scene);
 void lorisk_scene_set_context (LoriskScene *scene, GdkGLContext *context);
 /**
  * lorisk_scene_get_context:
+ * @scene: a #LoriskScene
  *
  * Returns: (transfer none) (nullable): the GL context
  */

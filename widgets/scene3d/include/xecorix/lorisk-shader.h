@@ -39,6 +39,8 @@ typedef struct {
 
 /**
  * lorisk_uniform_new:
+ * @name: the uniform's name in the GLSL texts
+ * @type: the type of its value
  *
  * Uniforms, uniform sets and shaders are used from the thread that
  * renders; only the _load functions touch GL (the renderer's context
@@ -52,53 +54,93 @@ typedef struct {
 LoriskUniform *lorisk_uniform_new (const char *name, LoriskUniformType type);
 /**
  * lorisk_uniform_newq:
+ * @name: the uniform's name in the GLSL texts, as a quark
+ * @type: the type of its value
  *
  * Returns: (transfer full): a new uniform
  */
 LoriskUniform *lorisk_uniform_newq (GQuark name, LoriskUniformType type);
 /**
  * lorisk_uniform_get_name:
+ * @uniform: a #LoriskUniform
  *
  * The uniform's name as a string (static, interned) and as a quark.
  *
  * Returns: (transfer none): the name
  */
 const char *lorisk_uniform_get_name (LoriskUniform *uniform);
+/**
+ * lorisk_uniform_get_qname:
+ * @uniform: a #LoriskUniform
+ *
+ * Returns: the name as a quark
+ */
 GQuark lorisk_uniform_get_qname (LoriskUniform *uniform);
-/* The location in the current program (-1: not used, nothing is loaded),
- * and whether the next load sends the value. */
+/**
+ * lorisk_uniform_set_location:
+ * @uniform: a #LoriskUniform
+ * @location: the location in the current program, -1 when the program does not use it
+ *
+ * The location in the current program (-1: not used, nothing is loaded),
+ * and whether the next load sends the value.
+ */
 void lorisk_uniform_set_location (LoriskUniform *uniform, gint32 location);
+/**
+ * lorisk_uniform_set_needs_update:
+ * @uniform: a #LoriskUniform
+ * @flag: TRUE to send the value at the next load
+ */
 void lorisk_uniform_set_needs_update (LoriskUniform *uniform, gboolean flag);
-/* Set the value; each setter needs a uniform of the matching type (a
+/**
+ * lorisk_uniform_set_float:
+ * @uniform: a #LoriskUniform of a float
+ * @value: the value
+ *
+ * Set the value; each setter needs a uniform of the matching type (a
  * critical warning otherwise).  Arrays and textures are referenced, a
- * colour's alpha is dropped, vectors are copied. */
+ * colour's alpha is dropped, vectors are copied.
+ */
 void lorisk_uniform_set_float (LoriskUniform *uniform, float value);
 /**
  * lorisk_uniform_set_float_array:
+ * @uniform: a #LoriskUniform of a float array, which references @array
  * @array: (nullable) (element-type gfloat): the floats, or NULL
  */
 void lorisk_uniform_set_float_array (LoriskUniform *uniform, GArray *array);
 /**
  * lorisk_uniform_set_float3_array:
+ * @uniform: a #LoriskUniform of a vec3 array, which references @array (three floats a vector)
  * @array: (nullable) (element-type gfloat): the floats, or NULL
  */
 void lorisk_uniform_set_float3_array (LoriskUniform *uniform, GArray *array);
+/**
+ * lorisk_uniform_set_int:
+ * @uniform: a #LoriskUniform of an integer
+ * @value: the value
+ */
 void lorisk_uniform_set_int (LoriskUniform *uniform, gint32 value);
 /**
  * lorisk_uniform_set_color:
+ * @uniform: a #LoriskUniform of a colour
+ * @color: the colour, whose red, green and blue are copied
  */
 void lorisk_uniform_set_color (LoriskUniform *uniform, const GdkRGBA *color);
 /**
  * lorisk_uniform_set_vec4:
+ * @uniform: a #LoriskUniform of a vec4
+ * @vector: the vector, copied
  */
 void lorisk_uniform_set_vec4 (LoriskUniform *uniform, const graphene_vec4_t *vector);
 /**
  * lorisk_uniform_set_texture:
+ * @uniform: a #LoriskUniform of a texture, which references @texture
  * @texture: (nullable): the texture, or NULL
  */
 void lorisk_uniform_set_texture (LoriskUniform *uniform, LoriskTexture *texture);
 /**
  * lorisk_uniform_load:
+ * @uniform: a #LoriskUniform
+ * @renderer: the renderer drawing, whose context is current
  *
  * Sends the value to the uniform's location when it has one and needs an
  * update; a texture takes the renderer's next texture unit.
@@ -121,6 +163,7 @@ struct _LoriskUniformsClass {
 LoriskUniforms *lorisk_uniforms_new (void);
 /**
  * lorisk_uniforms_add:
+ * @uniforms: a #LoriskUniforms
  * @uniform: (transfer full): the uniform
  *
  * Adds @uniform, which the set now owns, replacing (and freeing) one of the
@@ -129,6 +172,8 @@ LoriskUniforms *lorisk_uniforms_new (void);
 void lorisk_uniforms_add (LoriskUniforms *uniforms, LoriskUniform *uniform);
 /**
  * lorisk_uniforms_lookup:
+ * @uniforms: a #LoriskUniforms
+ * @name: the uniform's name, as a quark
  *
  * The uniform of @name (transfer none, owned by the set), or NULL.
  *
@@ -137,12 +182,15 @@ void lorisk_uniforms_add (LoriskUniforms *uniforms, LoriskUniform *uniform);
 LoriskUniform *lorisk_uniforms_lookup (LoriskUniforms *uniforms, GQuark name);
 /**
  * lorisk_uniforms_lookup_from_string:
+ * @uniforms: a #LoriskUniforms
+ * @name: the uniform's name
  *
  * Returns: (transfer none) (nullable): the uniform
  */
 LoriskUniform *lorisk_uniforms_lookup_from_string (LoriskUniforms *uniforms, const char *name);
 /**
  * lorisk_uniforms_get_all:
+ * @uniforms: a #LoriskUniforms
  *
  * Every uniform of the set, in no order (transfer container: free the
  * list with g_list_free(), the uniforms belong to the set).
@@ -152,6 +200,8 @@ LoriskUniform *lorisk_uniforms_lookup_from_string (LoriskUniforms *uniforms, con
 GList *lorisk_uniforms_get_all (LoriskUniforms *uniforms);
 /**
  * lorisk_uniforms_merge:
+ * @target: the #LoriskUniforms added to
+ * @source: the #LoriskUniforms whose uniforms are copied
  *
  * Adds copies of @source's uniforms to @target (same names replaced);
  * clone makes a new set (transfer full) of copies.
@@ -159,12 +209,15 @@ GList *lorisk_uniforms_get_all (LoriskUniforms *uniforms);
 void lorisk_uniforms_merge (LoriskUniforms *target, LoriskUniforms *source);
 /**
  * lorisk_uniforms_clone:
+ * @uniforms: a #LoriskUniforms
  *
  * Returns: (transfer full): a new set of copies
  */
 LoriskUniforms *lorisk_uniforms_clone (LoriskUniforms *uniforms);
 /**
  * lorisk_uniforms_new_from_definitions: (skip)
+ * @definitions: the uniforms' names, types and default values, @count of them
+ * @count: the number of definitions
  *
  * A new set (transfer full) with a uniform per definition and its default
  * value; a default of an unsupported type aborts (a programming error).
@@ -175,12 +228,17 @@ LoriskUniforms *lorisk_uniforms_new_from_definitions (
     const LoriskUniformDefinition *definitions, guint count);
 /**
  * lorisk_uniforms_load:
+ * @uniforms: a #LoriskUniforms
+ * @renderer: the renderer drawing, whose context is current
  *
  * Loads every uniform of the set (see lorisk_uniform_load()).
  */
 void lorisk_uniforms_load (LoriskUniforms *uniforms, LoriskRenderer *renderer);
 /**
  * lorisk_uniforms_set_float:
+ * @uniforms: a #LoriskUniforms
+ * @name: the uniform's name
+ * @value: the value
  *
  * Set the uniform @name of the set as the lorisk_uniform_set_ functions
  * do; nothing when the set has no such uniform.
@@ -188,32 +246,49 @@ void lorisk_uniforms_load (LoriskUniforms *uniforms, LoriskRenderer *renderer);
 void lorisk_uniforms_set_float (LoriskUniforms *uniforms, const char *name, float value);
 /**
  * lorisk_uniforms_set_float_array:
+ * @uniforms: a #LoriskUniforms
+ * @name: the uniform's name
  * @value: (nullable) (element-type gfloat): the floats, or NULL
  */
 void lorisk_uniforms_set_float_array (LoriskUniforms *uniforms, const char *name, GArray *value);
 /**
  * lorisk_uniforms_set_float3_array:
+ * @uniforms: a #LoriskUniforms
+ * @name: the uniform's name
  * @value: (nullable) (element-type gfloat): the floats, or NULL
  */
 void lorisk_uniforms_set_float3_array (LoriskUniforms *uniforms, const char *name, GArray *value);
 /**
  * lorisk_uniforms_set_int:
+ * @uniforms: a #LoriskUniforms
+ * @name: the uniform's name
+ * @value: the value
  */
 void lorisk_uniforms_set_int (LoriskUniforms *uniforms, const char *name, gint32 value);
 /**
  * lorisk_uniforms_set_color:
+ * @uniforms: a #LoriskUniforms
+ * @name: the uniform's name
+ * @value: the colour, whose red, green and blue are copied
  */
 void lorisk_uniforms_set_color (LoriskUniforms *uniforms, const char *name, const GdkRGBA *value);
 /**
  * lorisk_uniforms_set_vec4:
+ * @uniforms: a #LoriskUniforms
+ * @name: the uniform's name
+ * @value: the vector, copied
  */
 void lorisk_uniforms_set_vec4 (LoriskUniforms *uniforms, const char *name, const graphene_vec4_t *value);
 /**
  * lorisk_uniforms_set_texture:
+ * @uniforms: a #LoriskUniforms
+ * @name: the uniform's name
+ * @value: the texture, referenced
  */
 void lorisk_uniforms_set_texture (LoriskUniforms *uniforms, const char *name, LoriskTexture *value);
 /**
  * lorisk_get_uniforms_from_library:
+ * @name: the name of the predefined set
  *
  * The predefined uniform set @name ("common", "lights", ...; transfer
  * none, kept for the process), or NULL with a warning for an unknown name.
@@ -248,6 +323,8 @@ LoriskShader *lorisk_shader_new (
 /**
  * lorisk_shader_new_from_definitions: (skip)
  * @library_names: (nullable): the library names, or NULL
+ * @definitions: the shader's own uniforms, @count of them
+ * @count: the number of @definitions
  * @vertex_text: (nullable): the vertex text, or NULL
  * @fragment_text: (nullable): the fragment text, or NULL
  *
@@ -262,6 +339,7 @@ LoriskShader *lorisk_shader_new_from_definitions (const char *const *library_nam
     const char *fragment_text);
 /**
  * lorisk_shader_clone:
+ * @shader: a #LoriskShader
  *
  * A new shader (transfer full) with the same texts and a copy of the
  * uniforms, so that its values can differ; it references the original.
@@ -271,14 +349,23 @@ LoriskShader *lorisk_shader_new_from_definitions (const char *const *library_nam
 LoriskShader *lorisk_shader_clone (LoriskShader *shader);
 /**
  * lorisk_shader_equal:
+ * @a: a #LoriskShader
+ * @b: the #LoriskShader compared with @a
  *
  * Whether two shaders have the same defines and texts, and a hash of
  * the texts for the program cache.
  */
 gboolean lorisk_shader_equal (LoriskShader *a, LoriskShader *b);
+/**
+ * lorisk_shader_hash:
+ * @shader: a #LoriskShader
+ *
+ * Returns: the hash of the shader's texts
+ */
 guint32 lorisk_shader_hash (LoriskShader *shader);
 /**
  * lorisk_shader_get_defines:
+ * @shader: a #LoriskShader
  *
  * The defines, the uniforms and the texts (transfer none, owned by the
  * shader; defines may be NULL).
@@ -288,24 +375,28 @@ guint32 lorisk_shader_hash (LoriskShader *shader);
 GPtrArray *lorisk_shader_get_defines (LoriskShader *shader);
 /**
  * lorisk_shader_get_uniforms:
+ * @shader: a #LoriskShader
  *
  * Returns: (transfer none): the uniforms
  */
 LoriskUniforms *lorisk_shader_get_uniforms (LoriskShader *shader);
 /**
  * lorisk_shader_get_vertex_shader_text:
+ * @shader: a #LoriskShader
  *
  * Returns: (transfer none): the vertex shader text
  */
 const char *lorisk_shader_get_vertex_shader_text (LoriskShader *shader);
 /**
  * lorisk_shader_get_fragment_shader_text:
+ * @shader: a #LoriskShader
  *
  * Returns: (transfer none): the fragment shader text
  */
 const char *lorisk_shader_get_fragment_shader_text (LoriskShader *shader);
 /**
  * lorisk_get_shader_from_library:
+ * @name: the library shader's name
  *
  * The library shader @name ("basic", "lambert", "phong", ...; transfer
  * none, kept for the process), or NULL with a warning for an unknown name;
@@ -317,12 +408,15 @@ const char *lorisk_shader_get_fragment_shader_text (LoriskShader *shader);
 LoriskShader *lorisk_get_shader_from_library (const char *name);
 /**
  * lorisk_clone_shader_from_library:
+ * @name: the library shader's name
  *
  * Returns: (transfer full) (nullable): a new clone of the library shader
  */
 LoriskShader *lorisk_clone_shader_from_library (const char *name);
 /**
  * lorisk_shader_update_uniform_locations_for_program:
+ * @shader: a #LoriskShader
+ * @program: the linked program the locations are looked up in
  *
  * Stores in each of the shader's uniforms its location in @program.
  */

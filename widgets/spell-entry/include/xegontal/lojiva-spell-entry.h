@@ -56,6 +56,7 @@ GQuark lojiva_spell_error_quark (void);
 GtkWidget *lojiva_spell_entry_new (void);
 /**
  * lojiva_spell_entry_get_languages:
+ * @entry: a #LojivaSpellEntry
  *
  * Newly allocated tags of every dictionary Enchant offers (free the list
  * and its strings).
@@ -66,6 +67,8 @@ GtkWidget *lojiva_spell_entry_new (void);
 GSList *lojiva_spell_entry_get_languages (const LojivaSpellEntry *entry);
 /**
  * lojiva_spell_entry_get_language_name:
+ * @entry: a #LojivaSpellEntry
+ * @lang: a language tag such as "pt_BR"
  *
  * A newly allocated display name of a language tag such as "pt_BR".
  *
@@ -74,13 +77,17 @@ GSList *lojiva_spell_entry_get_languages (const LojivaSpellEntry *entry);
 gchar *lojiva_spell_entry_get_language_name (const LojivaSpellEntry *entry, const gchar *lang);
 /**
  * lojiva_spell_entry_language_is_active:
+ * @entry: a #LojivaSpellEntry
  * @lang: a language tag
+ *
+ * Returns: %TRUE when the dictionary of @lang is active
  *
  * Whether the dictionary of @lang is active.
  */
 gboolean lojiva_spell_entry_language_is_active (LojivaSpellEntry *entry, const gchar *lang);
 /**
  * lojiva_spell_entry_activate_language:
+ * @entry: a #LojivaSpellEntry
  * @lang: a language tag
  * @error: where the error is put, or NULL
  *
@@ -90,6 +97,7 @@ gboolean lojiva_spell_entry_language_is_active (LojivaSpellEntry *entry, const g
 gboolean lojiva_spell_entry_activate_language (LojivaSpellEntry *entry, const gchar *lang, GError **error);
 /**
  * lojiva_spell_entry_deactivate_language:
+ * @entry: a #LojivaSpellEntry
  * @lang: (nullable): a language tag, or NULL
  *
  * Deactivates @lang, or every language when @lang is NULL.
@@ -97,6 +105,7 @@ gboolean lojiva_spell_entry_activate_language (LojivaSpellEntry *entry, const gc
 void lojiva_spell_entry_deactivate_language (LojivaSpellEntry *entry, const gchar *lang);
 /**
  * lojiva_spell_entry_set_active_languages:
+ * @entry: a #LojivaSpellEntry
  * @langs: (element-type utf8): the language tags
  * @error: where the error is put, or NULL
  *
@@ -106,6 +115,7 @@ void lojiva_spell_entry_deactivate_language (LojivaSpellEntry *entry, const gcha
 gboolean lojiva_spell_entry_set_active_languages (LojivaSpellEntry *entry, GSList *langs, GError **error);
 /**
  * lojiva_spell_entry_get_active_languages:
+ * @entry: a #LojivaSpellEntry
  *
  * Newly allocated tags of the active dictionaries, in activation order.
  *
@@ -113,9 +123,40 @@ gboolean lojiva_spell_entry_set_active_languages (LojivaSpellEntry *entry, GSLis
  *   when none is active
  */
 GSList *lojiva_spell_entry_get_active_languages (LojivaSpellEntry *entry);
+/**
+ * lojiva_spell_entry_activate_default_languages:
+ * @entry: a #LojivaSpellEntry
+ *
+ * Activates the dictionaries of the user's locale languages that Enchant
+ * offers, or "en" when none of them is available.
+ */
 void lojiva_spell_entry_activate_default_languages (LojivaSpellEntry *entry);
+/**
+ * lojiva_spell_entry_get_checked:
+ * @entry: a #LojivaSpellEntry
+ *
+ * Whether the entry checks its text.
+ *
+ * Returns: %TRUE when checking is on
+ */
 gboolean lojiva_spell_entry_get_checked (LojivaSpellEntry *entry);
+/**
+ * lojiva_spell_entry_is_checked:
+ * @entry: a #LojivaSpellEntry
+ *
+ * The same as lojiva_spell_entry_get_checked().
+ *
+ * Returns: %TRUE when checking is on
+ */
 gboolean lojiva_spell_entry_is_checked (LojivaSpellEntry *entry);
+/**
+ * lojiva_spell_entry_set_checked:
+ * @entry: a #LojivaSpellEntry
+ * @checked: %TRUE to check the text and underline misspelt words, %FALSE to
+ *   stop and remove the underlines
+ *
+ * Turns checking on or off.
+ */
 void lojiva_spell_entry_set_checked (LojivaSpellEntry *entry, gboolean checked);
 
 /* The language and country names of the iso-codes tables below the

@@ -54,6 +54,7 @@ GType lovane_file_get_type (void);
 LovaneFile *lovane_file_new (void);
 /**
  * lovane_file_get_file_metadata:
+ * @file: a #LovaneFile
  *
  * The file's metadata store (transfer none, owned by the file).
  *
@@ -62,6 +63,7 @@ LovaneFile *lovane_file_new (void);
 LovaneFileMetadata *lovane_file_get_file_metadata (LovaneFile *file);
 /**
  * lovane_file_set_location:
+ * @file: a #LovaneFile
  * @location: (nullable): the location, or NULL
  *
  * Sets (referencing it) or clears the location.  That forgets what was
@@ -72,6 +74,7 @@ LovaneFileMetadata *lovane_file_get_file_metadata (LovaneFile *file);
 void lovane_file_set_location (LovaneFile *file, GFile *location);
 /**
  * lovane_file_get_location:
+ * @file: a #LovaneFile
  *
  * The location (transfer none), or NULL.
  *
@@ -80,6 +83,7 @@ void lovane_file_set_location (LovaneFile *file, GFile *location);
 GFile *lovane_file_get_location (LovaneFile *file);
 /**
  * lovane_file_get_short_name:
+ * @file: a #LovaneFile
  *
  * The name to show for the file (transfer none, valid until
  * "short-name" changes).
@@ -87,19 +91,35 @@ GFile *lovane_file_get_location (LovaneFile *file);
  * Returns: (transfer none): the short name
  */
 const gchar *lovane_file_get_short_name (LovaneFile *file);
-/* The encoding (transfer none; NULL before the first load or save),
- * newline type and compression the file was last loaded or saved with. */
 /**
  * lovane_file_get_encoding:
+ * @file: a #LovaneFile
+ *
+ * The encoding (transfer none; NULL before the first load or save), newline
+ * type and compression the file was last loaded or saved with.
  *
  * Returns: (transfer none) (nullable): the encoding, or NULL
  */
 const GtkSourceEncoding *lovane_file_get_encoding (LovaneFile *file);
+/**
+ * lovane_file_get_newline_type:
+ * @file: a #LovaneFile
+ *
+ * Returns: the line end the file was last loaded or saved with
+ */
 LovaneNewlineType lovane_file_get_newline_type (LovaneFile *file);
+/**
+ * lovane_file_get_compression_type:
+ * @file: a #LovaneFile
+ *
+ * Returns: the compression the file was last loaded or saved with
+ */
 LovaneCompressionType lovane_file_get_compression_type (LovaneFile *file);
 /**
  * lovane_file_set_mount_operation_factory:
+ * @file: a #LovaneFile
  * @callback: (scope notified) (nullable) (closure user_data) (destroy notify): the factory, or NULL
+ * @user_data: data for @callback
  * @notify: (nullable): frees @user_data, or NULL
  *
  * Sets the factory loaders and savers call for a mount operation (a plain
@@ -108,16 +128,56 @@ LovaneCompressionType lovane_file_get_compression_type (LovaneFile *file);
  */
 void lovane_file_set_mount_operation_factory (
     LovaneFile *file, LovaneMountOperationFactory callback, gpointer user_data, GDestroyNotify notify);
-/* Whether the location is a local "file:" one. */
+/**
+ * lovane_file_is_local:
+ * @file: a #LovaneFile
+ *
+ * Whether the location is a local "file:" one.
+ *
+ * Returns: %TRUE for a local location
+ */
 gboolean lovane_file_is_local (LovaneFile *file);
 /* What the last lovane_file_check_file_on_disk(), load or save found: the
  * file changed on disk since it was loaded or saved, it is gone, it is not
  * writable. */
+/**
+ * lovane_file_is_externally_modified:
+ * @file: a #LovaneFile
+ *
+ * Whether the last lovane_file_check_file_on_disk(), load or save found the
+ * file changed on disk since it was loaded or saved.
+ *
+ * Returns: %TRUE when it was modified elsewhere
+ */
 gboolean lovane_file_is_externally_modified (LovaneFile *file);
+/**
+ * lovane_file_is_deleted:
+ * @file: a #LovaneFile
+ *
+ * Whether the last lovane_file_check_file_on_disk(), load or save found the
+ * file gone.
+ *
+ * Returns: %TRUE when it is gone
+ */
 gboolean lovane_file_is_deleted (LovaneFile *file);
+/**
+ * lovane_file_is_readonly:
+ * @file: a #LovaneFile
+ *
+ * Whether the last lovane_file_check_file_on_disk(), load or save found the
+ * file not writable.
+ *
+ * Returns: %TRUE when it is not writable
+ */
 gboolean lovane_file_is_readonly (LovaneFile *file);
-/* Queries the location synchronously (blocking I/O) and updates the three
- * states above; nothing without a location. */
+/**
+ * lovane_file_check_file_on_disk:
+ * @file: a #LovaneFile
+ *
+ * Queries the location synchronously (blocking I/O) and updates the three
+ * states lovane_file_is_externally_modified(), lovane_file_is_deleted() and
+ * lovane_file_is_readonly() report; nothing without a location.
+ */
 void lovane_file_check_file_on_disk (LovaneFile *file);
 
 G_END_DECLS

@@ -26,6 +26,9 @@ struct _LovaneFoldRegionClass {
 GType lovane_fold_region_get_type (void);
 /**
  * lovane_fold_region_new:
+ * @buffer: the buffer, held through a weak pointer
+ * @start: an iterator on the region's first line
+ * @end: an iterator on the region's last line, after @start's
  *
  * A fold region over @buffer's lines from @start's to @end's (transfer
  * full), unfolded.  The buffer is held through a weak pointer; once it is
@@ -38,6 +41,7 @@ LovaneFoldRegion *lovane_fold_region_new (
     GtkTextBuffer *buffer, const GtkTextIter *start, const GtkTextIter *end);
 /**
  * lovane_fold_region_get_buffer:
+ * @region: a #LovaneFoldRegion
  *
  * The buffer (transfer none), or NULL once it is gone.
  *
@@ -46,10 +50,29 @@ LovaneFoldRegion *lovane_fold_region_new (
 GtkTextBuffer *lovane_fold_region_get_buffer (LovaneFoldRegion *region);
 /* Whether the region is folded; folding hides every line but the first
  * with an invisible tag, unfolding removes that tag. */
+/**
+ * lovane_fold_region_get_folded:
+ * @region: a #LovaneFoldRegion
+ *
+ * Whether the region is folded; folding hides every line but the first
+ * with an invisible tag, unfolding removes that tag.
+ *
+ * Returns: %TRUE when folded
+ */
 gboolean lovane_fold_region_get_folded (LovaneFoldRegion *region);
+/**
+ * lovane_fold_region_set_folded:
+ * @region: a #LovaneFoldRegion
+ * @folded: %TRUE to fold the region, %FALSE to unfold it
+ *
+ * Folds or unfolds the region.
+ */
 void lovane_fold_region_set_folded (LovaneFoldRegion *region, gboolean folded);
 /**
  * lovane_fold_region_get_bounds:
+ * @region: a #LovaneFoldRegion
+ * @start: (out caller-allocates): where the region's start is put
+ * @end: (out caller-allocates): where the region's end is put
  *
  * Stores the region's start and end in @start and @end; FALSE, leaving
  * them alone, once the buffer is gone.
@@ -57,6 +80,9 @@ void lovane_fold_region_set_folded (LovaneFoldRegion *region, gboolean folded);
 gboolean lovane_fold_region_get_bounds (LovaneFoldRegion *region, GtkTextIter *start, GtkTextIter *end);
 /**
  * lovane_fold_region_set_bounds:
+ * @region: a #LovaneFoldRegion
+ * @start: an iterator on the region's new first line
+ * @end: an iterator on the region's new last line, after @start's
  *
  * Moves the region; @start must be on an earlier line than @end.  A
  * folded region keeps its tag on the lines it hid before.

@@ -35,9 +35,15 @@ GType lovane_gutter_renderer_folds_get_type (void);
  * Returns: (transfer floating): the new renderer
  */
 GtkSourceGutterRenderer *lovane_gutter_renderer_folds_new (void);
-/* Sets the markers drawn for the lines rendered next: a folded or opened
- * sign where a region starts, a line inside it, a corner where it ends.
- * It does not queue a redraw. */
+/**
+ * lovane_gutter_renderer_folds_set_state:
+ * @self: a #LovaneGutterRendererFolds
+ * @state: the markers, #LovaneGutterRendererFoldsState bits
+ *
+ * Sets the markers drawn for the lines rendered next: a folded or opened sign
+ * where a region starts, a line inside it, a corner where it ends. It does not
+ * queue a redraw.
+ */
 void lovane_gutter_renderer_folds_set_state (
     LovaneGutterRendererFolds *self, LovaneGutterRendererFoldsState state);
 

@@ -25,6 +25,7 @@ struct _LovaneTabClass {
 GType lovane_tab_get_type (void);
 /**
  * lovane_tab_new:
+ * @main_widget: the widget below the info bars
  *
  * A new tab (floating, like any widget) holding @main_widget, which it
  * keeps a reference on until disposed.  Use from the GTK main thread.
@@ -34,6 +35,8 @@ GType lovane_tab_get_type (void);
 LovaneTab *lovane_tab_new (GtkWidget *main_widget);
 /**
  * lovane_tab_add_info_bar:
+ * @tab: a #LovaneTab
+ * @info_bar: the info bar to add
  *
  * Puts @info_bar directly above the main widget, below the info bars
  * added before; the tab's grid takes it like any child.

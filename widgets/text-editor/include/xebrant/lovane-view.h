@@ -33,14 +33,51 @@ GtkWidget *lovane_view_new (void);
 /* Clipboard commands on the view's buffer and the CLIPBOARD selection,
  * honouring the view's "editable"; cut, paste and delete then scroll the
  * cursor on screen. */
+/**
+ * lovane_view_cut_clipboard:
+ * @view: a #LovaneView
+ *
+ * Cuts the selection to the CLIPBOARD selection, honouring the view's
+ * "editable", and scrolls the cursor on screen.
+ */
 void lovane_view_cut_clipboard (LovaneView *view);
+/**
+ * lovane_view_copy_clipboard:
+ * @view: a #LovaneView
+ *
+ * Copies the selection to the CLIPBOARD selection.
+ */
 void lovane_view_copy_clipboard (LovaneView *view);
+/**
+ * lovane_view_paste_clipboard:
+ * @view: a #LovaneView
+ *
+ * Pastes the CLIPBOARD selection at the cursor, honouring the view's
+ * "editable", and scrolls the cursor on screen.
+ */
 void lovane_view_paste_clipboard (LovaneView *view);
+/**
+ * lovane_view_delete_selection:
+ * @view: a #LovaneView
+ *
+ * Deletes the selected text, honouring the view's "editable", and scrolls
+ * the cursor on screen.
+ */
 void lovane_view_delete_selection (LovaneView *view);
-/* Selects the whole buffer. */
+/**
+ * lovane_view_select_all:
+ * @view: a #LovaneView
+ *
+ * Selects the whole buffer.
+ */
 void lovane_view_select_all (LovaneView *view);
-/* Scrolls until the cursor is on screen, a quarter of the view away from
- * its edges. */
+/**
+ * lovane_view_scroll_to_cursor:
+ * @view: a #LovaneView
+ *
+ * Scrolls until the cursor is on screen, a quarter of the view away from its
+ * edges.
+ */
 void lovane_view_scroll_to_cursor (LovaneView *view);
 
 G_END_DECLS

@@ -44,6 +44,7 @@ WaveformData *waveform_data_new (void);
 
 /**
  * waveform_data_add:
+ * @data: a #WaveformData
  * @readings: (nullable) (element-type WaveformLevelReading): the readings, in
  *   time order; NULL changes nothing
  *
@@ -56,6 +57,7 @@ gboolean waveform_data_add (WaveformData *data, GList *readings);
 
 /**
  * waveform_data_get:
+ * @data: a #WaveformData
  *
  * The rough readings (owned by data).
  *

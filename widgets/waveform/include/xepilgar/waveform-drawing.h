@@ -44,6 +44,7 @@ GtkWidget *waveform_drawing_new (void);
 
 /**
  * waveform_drawing_set_model:
+ * @self: a #WaveformDrawing
  * @data_model: (transfer none): the model
  *
  * Shows data_model (no reference is taken; the widget forgets the model
@@ -53,6 +54,8 @@ gboolean waveform_drawing_set_model (WaveformDrawing *self, WaveformData *data_m
 
 /**
  * waveform_drawing_draw:
+ * @widget: the #WaveformDrawing
+ * @cr: the cairo context to paint on
  *
  * The draw handler: renders the off-screen image and paints it.
  */
@@ -60,6 +63,9 @@ gboolean waveform_drawing_draw (GtkWidget *widget, cairo_t *cr);
 
 /**
  * waveform_drawing_waveform:
+ * @widget: the #WaveformDrawing
+ * @clip: the area being redrawn, not NULL; the whole image is rendered
+ *   whatever it covers
  *
  * Renders the off-screen image, three times as wide as the widget.
  */

@@ -48,6 +48,7 @@ GType waveform_level_reading_get_type (void) G_GNUC_CONST;
 WaveformLevelReading *waveform_level_reading_new (void);
 /**
  * waveform_level_reading_ref:
+ * @reading: a #WaveformLevelReading
  *
  * Takes a new reference to @reading.
  *
@@ -56,6 +57,8 @@ WaveformLevelReading *waveform_level_reading_new (void);
 WaveformLevelReading *waveform_level_reading_ref (WaveformLevelReading *reading);
 /**
  * waveform_level_reading_unref: (skip)
+ * @reading: a #WaveformLevelReading; freed with its arrays when this was its
+ *   last reference
  *
  * C only: Python releases the records it holds itself.
  */
@@ -145,6 +148,14 @@ WaveformReader *waveform_reader_new (void);
 
 /**
  * waveform_reader_get_levels:
+ * @reader: a #WaveformReader
+ * @uri: the URI of the file to decode
+ * @interval: the length of each reading, in nanoseconds; 0 for the level
+ *   element's own default
+ * @start_time: where the part read starts, in nanoseconds of stream time; used
+ *   only with a non-zero @end_time
+ * @end_time: where the part read ends, in nanoseconds of stream time; 0 to
+ *   read the whole file
  * @error: where the error is put, or NULL
  *
  * Decodes the file at uri and returns its readings in time order, one per

@@ -150,6 +150,7 @@ typedef void (*MudrakCapabilitySetForeachFunc) (const gchar *feature, gpointer u
 MudrakCapabilitySet *mudrak_capability_set_new (void);
 /**
  * mudrak_capability_set_new_from_stanza:
+ * @query_result: the query element of the service-discovery reply
  *
  * A new set of the "feature" vars of a service-discovery reply's query
  * element (vars that start with the quirk byte 0x07 are ignored), plus the
@@ -161,6 +162,7 @@ MudrakCapabilitySet *mudrak_capability_set_new (void);
 MudrakCapabilitySet *mudrak_capability_set_new_from_stanza (MuvexNode *query_result);
 /**
  * mudrak_capability_set_copy:
+ * @caps: the set to copy
  *
  * A new set with the same members.
  *
@@ -169,6 +171,8 @@ MudrakCapabilitySet *mudrak_capability_set_new_from_stanza (MuvexNode *query_res
 MudrakCapabilitySet *mudrak_capability_set_copy (const MudrakCapabilitySet *caps);
 /**
  * mudrak_capability_set_update:
+ * @target: the set to change
+ * @source: the set whose members are added to @target
  *
  * Set algebra, changing the first set: union with @source, adding or
  * removing one feature (remove is FALSE when it was no member), keeping
@@ -178,50 +182,80 @@ MudrakCapabilitySet *mudrak_capability_set_copy (const MudrakCapabilitySet *caps
 void mudrak_capability_set_update (MudrakCapabilitySet *target, const MudrakCapabilitySet *source);
 /**
  * mudrak_capability_set_add:
+ * @caps: the set to change
+ * @cap: the feature (a service-discovery var) to add
  */
 void mudrak_capability_set_add (MudrakCapabilitySet *caps, const gchar *cap);
 /**
  * mudrak_capability_set_remove:
+ * @caps: the set to change
+ * @cap: the feature to remove
  */
 gboolean mudrak_capability_set_remove (MudrakCapabilitySet *caps, const gchar *cap);
 /**
  * mudrak_capability_set_intersect:
+ * @target: the set to change
+ * @source: the set whose members @target keeps
  */
 void mudrak_capability_set_intersect (MudrakCapabilitySet *target, const MudrakCapabilitySet *source);
 /**
  * mudrak_capability_set_exclude:
+ * @caps: the set to change
+ * @removed: the set whose members are removed from @caps
  */
 void mudrak_capability_set_exclude (MudrakCapabilitySet *caps, const MudrakCapabilitySet *removed);
+/**
+ * mudrak_capability_set_clear:
+ * @caps: the set to empty
+ *
+ * Removes every member of @caps, quirks included.
+ */
 void mudrak_capability_set_clear (MudrakCapabilitySet *caps);
 /**
  * mudrak_capability_set_free: (skip)
+ * @caps: the set to free
  *
  * C only: Python releases the records it holds itself.
  */
 void mudrak_capability_set_free (MudrakCapabilitySet *caps);
-/* Queries: the number of members (quirks included), membership of one
- * feature, of at least one of @alternatives, of every member of @query (an
- * empty query gives TRUE), and equality.  */
+/**
+ * mudrak_capability_set_size:
+ * @caps: a #MudrakCapabilitySet
+ *
+ * Queries: the number of members (quirks included), membership of one feature, of at least one of
+ * @alternatives, of every member of @query (an empty query gives TRUE), and equality.
+ *
+ * Returns: the number of members, quirks included
+ */
 gint mudrak_capability_set_size (const MudrakCapabilitySet *caps);
 /**
  * mudrak_capability_set_has:
+ * @caps: a #MudrakCapabilitySet
+ * @cap: the feature looked for
  */
 gboolean mudrak_capability_set_has (const MudrakCapabilitySet *caps, const gchar *cap);
 /**
  * mudrak_capability_set_has_one:
+ * @caps: a #MudrakCapabilitySet
+ * @alternatives: the features of which one is enough
  */
 gboolean mudrak_capability_set_has_one (
     const MudrakCapabilitySet *caps, const MudrakCapabilitySet *alternatives);
 /**
  * mudrak_capability_set_at_least:
+ * @caps: a #MudrakCapabilitySet
+ * @query: the features that must all be members
  */
 gboolean mudrak_capability_set_at_least (const MudrakCapabilitySet *caps, const MudrakCapabilitySet *query);
 /**
  * mudrak_capability_set_equals:
+ * @a: a #MudrakCapabilitySet
+ * @b: the set compared with @a
  */
 gboolean mudrak_capability_set_equals (const MudrakCapabilitySet *a, const MudrakCapabilitySet *b);
 /**
  * mudrak_capability_set_foreach:
+ * @caps: a #MudrakCapabilitySet
  * @func: (scope call): called with each member
  * @user_data: (closure): the data handed to @func
  *
@@ -232,6 +266,7 @@ void mudrak_capability_set_foreach (
     const MudrakCapabilitySet *caps, MudrakCapabilitySetForeachFunc func, gpointer user_data);
 /**
  * mudrak_capability_set_dump:
+ * @caps: the set to list
  * @indent: (nullable): the start of each line, or NULL for none
  *
  * Debug text listing the members ("Feature:" or "Quirk:" lines between
@@ -244,6 +279,8 @@ void mudrak_capability_set_foreach (
 gchar *mudrak_capability_set_dump (const MudrakCapabilitySet *caps, const gchar *indent);
 /**
  * mudrak_capability_set_dump_diff:
+ * @old_caps: the set before the change
+ * @new_caps: the set after the change
  * @indent: (nullable): the start of each line, or NULL for none
  *
  * Returns: (transfer full): a new string

@@ -44,6 +44,10 @@ GType mudrak_caps_channel_manager_get_type (void);
 
 /**
  * mudrak_caps_channel_manager_get_contact_capabilities:
+ * @manager: a #MudrakCapsChannelManager
+ * @handle: the contact's handle
+ * @caps: the contact's capabilities
+ * @arr: the array the channel classes are appended to
  *
  * Appends to @arr the channel classes contact @handle can take part in,
  * given its capabilities @caps.
@@ -52,6 +56,12 @@ void mudrak_caps_channel_manager_get_contact_capabilities (
     MudrakCapsChannelManager *manager, TpHandle handle, const MudrakCapabilitySet *caps, GPtrArray *arr);
 /**
  * mudrak_caps_channel_manager_represent_client:
+ * @manager: a #MudrakCapsChannelManager
+ * @client_name: the client's name
+ * @filters: the client's channel filters
+ * @cap_tokens: the client's capability tokens, a NULL-terminated array
+ * @cap_set: the set the features to advertise are added to
+ * @data_forms: the array the data forms to advertise are added to
  *
  * Adds to @cap_set (and @data_forms) what client @client_name, with its
  * channel @filters and @cap_tokens, needs advertised.

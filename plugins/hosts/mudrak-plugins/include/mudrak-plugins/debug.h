@@ -43,17 +43,33 @@ typedef enum {
  * (GUINT_TO_POINTER); built on the first mudrak_log(), NULL before.  */
 extern GHashTable *flag_to_domains;
 
-/* Enables @flags (in addition to those already enabled).  */
+/**
+ * mudrak_debug_set_flags:
+ * @flags: the categories to enable
+ *
+ * Enables @flags (in addition to those already enabled).
+ */
 void mudrak_debug_set_flags (MudrakDebugFlags flags);
 /* Enables the categories "MUDRAK_DEBUG" names and passes the variable on to
  * telepathy-glib's own debug flags.  */
 void mudrak_debug_set_flags_from_env (void);
-/* Whether any bit of @flag is enabled.  */
+/**
+ * mudrak_debug_flag_is_set:
+ * @flag: the categories to test
+ *
+ * Whether any bit of @flag is enabled.
+ *
+ * Returns: TRUE when any bit of @flag is enabled
+ */
 gboolean mudrak_debug_flag_is_set (MudrakDebugFlags flag);
 /* Frees the table of debug domains (flag_to_domains).  */
 void mudrak_debug_free (void);
 /**
  * mudrak_log: (skip)
+ * @level: the log level
+ * @flag: the debug category of the message
+ * @format: the printf format of the message
+ * @...: the arguments of @format
  *
  * Formats a message and hands it to the debug sender (always), and to
  * GLib's log in domain "mudrak" when @flag is enabled or @level is a

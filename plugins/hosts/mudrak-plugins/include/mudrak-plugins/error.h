@@ -9,6 +9,8 @@
 G_BEGIN_DECLS
 /**
  * mudrak_set_tp_conn_error_from_muvex:
+ * @source: the error of the XMPP library to translate
+ * @connecting: whether the connection is still being set up
  * @reason: (out) (optional): where the reason is put
  * @error: where the error is put, or NULL
  *
@@ -21,6 +23,7 @@ void mudrak_set_tp_conn_error_from_muvex (
     const GError *source, gboolean connecting, TpConnectionStatusReason *reason, GError **error);
 /**
  * mudrak_set_tp_error_from_muvex:
+ * @source: the error of the XMPP library to translate, as for a connection already set up
  * @error: where the error is put, or NULL
  */
 void mudrak_set_tp_error_from_muvex (const GError *source, GError **error);

@@ -65,6 +65,9 @@ GType mudrak_plugin_connection_get_type (void);
 
 /**
  * mudrak_plugin_connection_add_sidecar_own_caps:
+ * @plugin_connection: a #MudrakPluginConnection
+ * @cap_set: the features to advertise
+ * @identities: the service-discovery identities to advertise
  *
  * Add @cap_set and the disco identities @identities (and, with _full, the
  * data forms @data_forms) to what our own capabilities advertise for a
@@ -74,11 +77,16 @@ void mudrak_plugin_connection_add_sidecar_own_caps (MudrakPluginConnection *plug
     const MudrakCapabilitySet *cap_set, const GPtrArray *identities);
 /**
  * mudrak_plugin_connection_add_sidecar_own_caps_full:
+ * @plugin_connection: a #MudrakPluginConnection
+ * @cap_set: the features to advertise
+ * @identities: the service-discovery identities to advertise
+ * @data_forms: the data forms to advertise
  */
 void mudrak_plugin_connection_add_sidecar_own_caps_full (MudrakPluginConnection *plugin_connection,
     const MudrakCapabilitySet *cap_set, const GPtrArray *identities, GPtrArray *data_forms);
 /**
  * mudrak_plugin_connection_get_session:
+ * @plugin_connection: a #MudrakPluginConnection
  *
  * The connection's XMPP session (transfer none), or NULL while it has
  * none.
@@ -88,6 +96,7 @@ void mudrak_plugin_connection_add_sidecar_own_caps_full (MudrakPluginConnection 
 MuvexSession *mudrak_plugin_connection_get_session (MudrakPluginConnection *plugin_connection);
 /**
  * mudrak_plugin_connection_get_full_jid:
+ * @plugin_connection: a #MudrakPluginConnection
  *
  * Our full JID: a new string (g_free), or NULL.
  *
@@ -96,6 +105,8 @@ MuvexSession *mudrak_plugin_connection_get_session (MudrakPluginConnection *plug
 gchar *mudrak_plugin_connection_get_full_jid (MudrakPluginConnection *plugin_connection);
 /**
  * mudrak_plugin_connection_get_jid_for_caps:
+ * @plugin_connection: a #MudrakPluginConnection
+ * @cap_set: the capabilities advertised
  *
  * The full JID under which we advertise @cap_set, owned by the
  * connection.
@@ -106,6 +117,8 @@ const gchar *mudrak_plugin_connection_get_jid_for_caps (
     MudrakPluginConnection *plugin_connection, MudrakCapabilitySet *cap_set);
 /**
  * mudrak_plugin_connection_pick_best_resource_for_caps:
+ * @plugin_connection: a #MudrakPluginConnection
+ * @jid: the bare JID of the contact
  * @predicate: (scope call): the test of a resource's capabilities
  * @user_data: (closure): the data handed to @predicate
  *
@@ -119,6 +132,7 @@ const gchar *mudrak_plugin_connection_pick_best_resource_for_caps (MudrakPluginC
     const gchar *jid, MudrakCapabilitySetPredicate predicate, gconstpointer user_data);
 /**
  * mudrak_plugin_connection_get_contact_list:
+ * @plugin_connection: a #MudrakPluginConnection
  *
  * The connection's contact list (transfer none).
  *
@@ -127,6 +141,8 @@ const gchar *mudrak_plugin_connection_pick_best_resource_for_caps (MudrakPluginC
 TpBaseContactList *mudrak_plugin_connection_get_contact_list (MudrakPluginConnection *plugin_connection);
 /**
  * mudrak_plugin_connection_get_caps:
+ * @plugin_connection: a #MudrakPluginConnection
+ * @handle: the contact's handle
  *
  * The capabilities of contact @handle (transfer none), or NULL when not
  * known.

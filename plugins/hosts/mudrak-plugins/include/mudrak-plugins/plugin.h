@@ -67,6 +67,7 @@ struct _MudrakPluginInterface {
 GType mudrak_plugin_get_type (void);
 /**
  * mudrak_plugin_get_name:
+ * @plugin: a #MudrakPlugin
  *
  * The plug-in's name, version, sidecar interfaces (NULL-terminated) and
  * extra presence statuses, as it declares them (owned by the plug-in).
@@ -76,24 +77,28 @@ GType mudrak_plugin_get_type (void);
 const gchar *mudrak_plugin_get_name (MudrakPlugin *plugin);
 /**
  * mudrak_plugin_get_version:
+ * @plugin: a #MudrakPlugin
  *
  * Returns: (transfer none): the version
  */
 const gchar *mudrak_plugin_get_version (MudrakPlugin *plugin);
 /**
  * mudrak_plugin_get_sidecar_interfaces:
+ * @plugin: a #MudrakPlugin
  *
  * Returns: (transfer none) (nullable) (array zero-terminated=1): the sidecar interfaces
  */
 const gchar *const *mudrak_plugin_get_sidecar_interfaces (MudrakPlugin *plugin);
 /**
  * mudrak_plugin_get_custom_presence_statuses:
+ * @plugin: a #MudrakPlugin
  *
  * Returns: (transfer none) (nullable): the extra presence statuses
  */
 const TpPresenceStatusSpec *mudrak_plugin_get_custom_presence_statuses (MudrakPlugin *plugin);
 /**
  * mudrak_plugin_implements_sidecar:
+ * @plugin: a #MudrakPlugin
  * @sidecar_interface: (nullable): the D-Bus interface, or NULL
  *
  * Whether @sidecar_interface is among the plug-in's sidecar interfaces.
@@ -101,6 +106,10 @@ const TpPresenceStatusSpec *mudrak_plugin_get_custom_presence_statuses (MudrakPl
 gboolean mudrak_plugin_implements_sidecar (MudrakPlugin *plugin, const gchar *sidecar_interface);
 /**
  * mudrak_plugin_create_sidecar_async:
+ * @plugin: a #MudrakPlugin
+ * @sidecar_interface: the D-Bus interface of the sidecar
+ * @connection: the connection the sidecar serves
+ * @session: the connection's XMPP session
  * @callback: (scope async): called when done
  * @user_data: (closure): the data handed to the callback
  *
@@ -113,6 +122,8 @@ void mudrak_plugin_create_sidecar_async (MudrakPlugin *plugin, const gchar *side
     gpointer user_data);
 /**
  * mudrak_plugin_create_sidecar_finish:
+ * @plugin: a #MudrakPlugin
+ * @result: the result handed to the callback
  * @error: where the error is put, or NULL
  *
  * The new sidecar (the caller's reference), or NULL with @error set; NULL
@@ -124,6 +135,7 @@ MudrakSidecar *mudrak_plugin_create_sidecar_finish (
     MudrakPlugin *plugin, GAsyncResult *result, GError **error);
 /**
  * mudrak_plugin_implements_presence_status:
+ * @plugin: a #MudrakPlugin
  * @status: (nullable): the status, or NULL
  *
  * Whether the plug-in lists a presence status called @status; the status
@@ -133,6 +145,7 @@ MudrakSidecar *mudrak_plugin_create_sidecar_finish (
 gboolean mudrak_plugin_implements_presence_status (MudrakPlugin *plugin, const gchar *status);
 /**
  * mudrak_plugin_presence_status_for_privacy_list:
+ * @plugin: a #MudrakPlugin
  * @list_name: (nullable): the name of the privacy list, or NULL
  *
  * Returns: (transfer none) (nullable): the presence status
@@ -140,6 +153,8 @@ gboolean mudrak_plugin_implements_presence_status (MudrakPlugin *plugin, const g
 const gchar *mudrak_plugin_presence_status_for_privacy_list (MudrakPlugin *plugin, const gchar *list_name);
 /**
  * mudrak_plugin_create_channel_managers:
+ * @plugin: a #MudrakPlugin
+ * @connection: the connection the channel managers serve
  *
  * The plug-in's create_channel_managers, or NULL without it.
  *

@@ -35,12 +35,14 @@ struct _MudrakSidecarInterface {
 GType mudrak_sidecar_get_type (void);
 /**
  * mudrak_sidecar_get_interface:
+ * @sidecar: a #MudrakSidecar
  *
  * Returns: (transfer none): the interface
  */
 const gchar *mudrak_sidecar_get_interface (MudrakSidecar *sidecar);
 /**
  * mudrak_sidecar_get_immutable_properties:
+ * @sidecar: a #MudrakSidecar
  *
  * A new table: the implementation's, or an empty one.
  *

@@ -39,6 +39,7 @@ GType mulpen_plugin_connection_get_type (void);
 
 /**
  * mulpen_plugin_connection_get_session:
+ * @plugin_connection: a #MulpenPluginConnection
  *
  * The connection's XMPP session (transfer none), or NULL while it has
  * none.
@@ -48,6 +49,7 @@ GType mulpen_plugin_connection_get_type (void);
 MuvexSession *mulpen_plugin_connection_get_session (MulpenPluginConnection *plugin_connection);
 /**
  * mulpen_plugin_connection_get_name:
+ * @plugin_connection: a #MulpenPluginConnection
  *
  * The connection's name, owned by the connection.
  *

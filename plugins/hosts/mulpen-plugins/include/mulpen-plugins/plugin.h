@@ -63,6 +63,7 @@ struct _MulpenPluginInterface {
 GType mulpen_plugin_get_type (void);
 /**
  * mulpen_plugin_get_name:
+ * @plugin: a #MulpenPlugin
  *
  * The plug-in's name, version, sidecar interfaces (NULL-terminated), as it
  * declares them (owned by the plug-in).
@@ -72,18 +73,21 @@ GType mulpen_plugin_get_type (void);
 const gchar *mulpen_plugin_get_name (MulpenPlugin *plugin);
 /**
  * mulpen_plugin_get_version:
+ * @plugin: a #MulpenPlugin
  *
  * Returns: (transfer none): the version
  */
 const gchar *mulpen_plugin_get_version (MulpenPlugin *plugin);
 /**
  * mulpen_plugin_get_sidecar_interfaces:
+ * @plugin: a #MulpenPlugin
  *
  * Returns: (transfer none) (nullable) (array zero-terminated=1): the sidecar interfaces
  */
 const gchar *const *mulpen_plugin_get_sidecar_interfaces (MulpenPlugin *plugin);
 /**
  * mulpen_plugin_implements_sidecar:
+ * @plugin: a #MulpenPlugin
  * @sidecar_interface: (nullable): the D-Bus interface, or NULL
  *
  * Whether @sidecar_interface is among the plug-in's sidecar interfaces.
@@ -91,6 +95,10 @@ const gchar *const *mulpen_plugin_get_sidecar_interfaces (MulpenPlugin *plugin);
 gboolean mulpen_plugin_implements_sidecar (MulpenPlugin *plugin, const gchar *sidecar_interface);
 /**
  * mulpen_plugin_create_sidecar_async:
+ * @plugin: a #MulpenPlugin
+ * @sidecar_interface: the D-Bus interface of the sidecar
+ * @connection: the connection the sidecar serves
+ * @session: the connection's XMPP session
  * @callback: (scope async): called when done
  * @user_data: (closure): the data handed to the callback
  *
@@ -103,6 +111,8 @@ void mulpen_plugin_create_sidecar_async (MulpenPlugin *plugin, const gchar *side
     gpointer user_data);
 /**
  * mulpen_plugin_create_sidecar_finish:
+ * @plugin: a #MulpenPlugin
+ * @result: the result handed to the callback
  * @error: where the error is put, or NULL
  *
  * The new sidecar (the caller's reference), or NULL with @error set; NULL
@@ -114,6 +124,9 @@ MulpenSidecar *mulpen_plugin_create_sidecar_finish (
     MulpenPlugin *plugin, GAsyncResult *result, GError **error);
 /**
  * mulpen_plugin_initialize:
+ * @plugin: a #MulpenPlugin
+ * @connection_manager: the connection manager that loaded the plug-in
+ * @core_functions: the connection manager's table of functions for plug-ins, handed on as it is
  *
  * Calls the plug-in's initialize when it has one.
  */
@@ -121,6 +134,8 @@ void mulpen_plugin_initialize (
     MulpenPlugin *plugin, TpBaseConnectionManager *connection_manager, gconstpointer core_functions);
 /**
  * mulpen_plugin_create_channel_managers:
+ * @plugin: a #MulpenPlugin
+ * @connection: the connection the channel managers serve
  *
  * The plug-in's create_channel_managers, or NULL without it.
  *

@@ -35,12 +35,14 @@ struct _MulpenSidecarInterface {
 GType mulpen_sidecar_get_type (void);
 /**
  * mulpen_sidecar_get_interface:
+ * @sidecar: a #MulpenSidecar
  *
  * Returns: (transfer none): the interface
  */
 const gchar *mulpen_sidecar_get_interface (MulpenSidecar *sidecar);
 /**
  * mulpen_sidecar_get_immutable_properties:
+ * @sidecar: a #MulpenSidecar
  *
  * A new table: the implementation's, or an empty one.
  *

@@ -65,6 +65,8 @@ GType mutomo_get_type (void);
 
 /**
  * mutomo_set_resources:
+ * @self: a #Mutomo
+ * @resources: the OpenCL resources
  *
  * Setting up a solver: the OpenCL resources (first: setting the geometry
  * without them is a fatal error), the scan geometry with one angle in
@@ -75,19 +77,37 @@ GType mutomo_get_type (void);
 void mutomo_set_resources (Mutomo *self, UfoResources *resources);
 /**
  * mutomo_set_geometry:
+ * @self: a #Mutomo
+ * @geometry: the scan geometry, copied
+ * @angles: the angle of each projection in radians, geometry->n_angles of them
  */
 void mutomo_set_geometry (Mutomo *self, const UfoScanGeometry *geometry, const gfloat *angles);
 /**
  * mutomo_set_projector:
+ * @self: a #Mutomo
+ * @projector: the projector, referenced
  */
 void mutomo_set_projector (Mutomo *self, UfoProjector *projector);
 /**
  * mutomo_set_regularizer:
+ * @self: a #Mutomo
+ * @regularizer: the regulariser, referenced
  */
 void mutomo_set_regularizer (Mutomo *self, UfoRegularizer *regularizer);
+/**
+ * mutomo_map_command_queues:
+ * @self: a #Mutomo
+ * @index: the index of the resources' command queue to use
+ *
+ * Sets the command queue the solver uses.
+ */
 void mutomo_map_command_queues (Mutomo *self, guint index);
 /**
  * mutomo_iterate:
+ * @self: a #Mutomo
+ * @assumption: the volume, updated in place
+ * @sinogram: the measured sinogram
+ * @max_iterations: the largest number of iterations, not 0
  * @error: where the error is put, or NULL
  *
  * Runs up to @max_iterations (not 0) iterations, refining @assumption (the
@@ -99,6 +119,7 @@ void mutomo_iterate (
 
 /**
  * prot_mutomo_get_regularizer:
+ * @self: a #Mutomo
  *
  * For solver modules: what the solver was given (transfer none): the
  * regulariser and projector (or NULL), the sine and cosine table (a buffer
@@ -110,30 +131,35 @@ void mutomo_iterate (
 UfoRegularizer *prot_mutomo_get_regularizer (Mutomo *self);
 /**
  * prot_mutomo_get_projector:
+ * @self: a #Mutomo
  *
  * Returns: (transfer none) (nullable): the projector
  */
 UfoProjector *prot_mutomo_get_projector (Mutomo *self);
 /**
  * prot_mutomo_get_sin_cos_values:
+ * @self: a #Mutomo
  *
  * Returns: (transfer none) (nullable): the sine and cosine table, NULL before the geometry and resources are set
  */
 UfoBuffer *prot_mutomo_get_sin_cos_values (Mutomo *self);
 /**
  * prot_mutomo_get_command_queue:
+ * @self: a #Mutomo
  *
  * Returns: (transfer none) (nullable): the command queue, NULL while no resources are set
  */
 gpointer prot_mutomo_get_command_queue (Mutomo *self);
 /**
  * prot_mutomo_get_resources:
+ * @self: a #Mutomo
  *
  * Returns: (transfer none) (nullable): the resources
  */
 UfoResources *prot_mutomo_get_resources (Mutomo *self);
 /**
  * prot_mutomo_get_geometry:
+ * @self: a #Mutomo
  *
  * Returns: (transfer none): the geometry
  */
@@ -141,6 +167,8 @@ UfoScanGeometry *prot_mutomo_get_geometry (Mutomo *self);
 
 /**
  * ufo_plugin_manager_get_art:
+ * @manager: the plug-in manager that loads the module
+ * @name: the solver's short name, such as "sart"
  * @error: where the error is put, or NULL
  *
  * Module look-up by short name ("sart", "joseph", "tv"): loads the module
@@ -152,6 +180,8 @@ UfoScanGeometry *prot_mutomo_get_geometry (Mutomo *self);
 Mutomo *ufo_plugin_manager_get_art (UfoPluginManager *manager, const gchar *name, GError **error);
 /**
  * ufo_plugin_manager_get_projector:
+ * @manager: the plug-in manager that loads the module
+ * @name: the projector's short name, such as "joseph"
  * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): a new projector
@@ -159,6 +189,8 @@ Mutomo *ufo_plugin_manager_get_art (UfoPluginManager *manager, const gchar *name
 UfoProjector *ufo_plugin_manager_get_projector (UfoPluginManager *manager, const gchar *name, GError **error);
 /**
  * ufo_plugin_manager_get_regularizer:
+ * @manager: the plug-in manager that loads the module
+ * @name: the regulariser's short name, such as "tv"
  * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): a new regulariser

@@ -67,6 +67,7 @@ UfoProjector *ufo_projector_new (void);
 
 /**
  * projector_type_error:
+ * @projector: the object to check
  * @error: where the error is put, or NULL
  *
  * TRUE, with @error set (INITIALIZATION), when @projector is not a
@@ -76,19 +77,33 @@ gboolean projector_type_error (UfoProjector *projector, GError **error);
 
 /**
  * ufo_projector_set_resources:
+ * @projector: a #UfoProjector
+ * @resources: the OpenCL resources, kept
  *
  * Set up: the OpenCL resources (kept), the command queue index, and the
  * module's own preparation (kernels), which reports failures in @error.
  */
 void ufo_projector_set_resources (UfoProjector *projector, UfoResources *resources);
+/**
+ * ufo_projector_map_command_queues:
+ * @projector: a #UfoProjector
+ * @index: the index of the resources' command queue to use
+ *
+ * Sets the command queue the projector uses.
+ */
 void ufo_projector_map_command_queues (UfoProjector *projector, guint index);
 /**
  * ufo_projector_initialize:
+ * @projector: a #UfoProjector with its resources set
  * @error: where the error is put, or NULL
  */
 void ufo_projector_initialize (UfoProjector *projector, GError **error);
 /**
  * ufo_projector_compute_rays_weights:
+ * @projector: a #UfoProjector
+ * @geometry: the scan geometry
+ * @angles: the buffer of the angles in radians
+ * @ray_weights: the buffer filled with a weight per angle and detector
  *
  * Fill @ray_weights (per angle and detector) or @pixel_weights (for the
  * @n angles from @offset) for @geometry and the angle buffer @angles.
@@ -97,11 +112,25 @@ void ufo_projector_compute_rays_weights (
     UfoProjector *projector, const UfoScanGeometry *geometry, UfoBuffer *angles, UfoBuffer *ray_weights);
 /**
  * ufo_projector_compute_pixel_weights:
+ * @projector: a #UfoProjector
+ * @geometry: the scan geometry
+ * @angles: the buffer of the angles in radians
+ * @offset: the index of the first angle
+ * @n: the number of angles
+ * @pixel_weights: the buffer filled with the pixels' weights
  */
 void ufo_projector_compute_pixel_weights (UfoProjector *projector, const UfoScanGeometry *geometry,
     UfoBuffer *angles, guint offset, guint n, UfoBuffer *pixel_weights);
 /**
  * ufo_projector_FP:
+ * @projector: a #UfoProjector
+ * @geometry: the scan geometry
+ * @sin_cos_values: the solver's table of the angles' sines and cosines
+ * @offset: the index of the first angle projected
+ * @n: the number of angles projected
+ * @volume: the volume projected
+ * @projection: the sinogram the projection is written into
+ * @scale: the factor the projection is scaled by
  *
  * Forward projection of @volume into @projection for the @n angles from
  * @offset (scaled by @scale), and back projection of @projection into
@@ -112,22 +141,34 @@ void ufo_projector_FP (UfoProjector *projector, const UfoScanGeometry *geometry,
     guint offset, guint n, UfoBuffer *volume, UfoBuffer *projection, gfloat scale);
 /**
  * ufo_projector_BP:
+ * @projector: a #UfoProjector
+ * @geometry: the scan geometry
+ * @sin_cos_values: the solver's table of the angles' sines and cosines
+ * @offset: the index of the first angle projected back
+ * @n: the number of angles projected back
+ * @projection: the sinogram projected back
+ * @volume: the volume the back projection is written into
  */
 void ufo_projector_BP (UfoProjector *projector, const UfoScanGeometry *geometry, UfoBuffer *sin_cos_values,
     guint offset, guint n, UfoBuffer *projection, UfoBuffer *volume);
 
 /**
  * _ufo_projector_set_resources:
+ * @projector: a #UfoProjector
+ * @resources: the OpenCL resources, kept
  *
  * Default slots, for subclasses that chain up.
  */
 void _ufo_projector_set_resources (UfoProjector *projector, UfoResources *resources);
 /**
  * _ufo_projector_map_command_queues:
+ * @projector: a #UfoProjector
+ * @index: the index of the resources' command queue to use
  */
 void _ufo_projector_map_command_queues (UfoProjector *projector, guint index);
 /**
  * prot_ufo_projector_get_resources:
+ * @projector: a #UfoProjector
  *
  * For modules: the resources and command queue (transfer none).
  *
@@ -136,6 +177,7 @@ void _ufo_projector_map_command_queues (UfoProjector *projector, guint index);
 UfoResources *prot_ufo_projector_get_resources (UfoProjector *projector);
 /**
  * prot_ufo_projector_get_command_queue:
+ * @projector: a #UfoProjector
  *
  * Returns: (transfer none) (nullable): the command queue, NULL while no resources are set
  */

@@ -64,6 +64,8 @@ UfoRegularizer *ufo_regularizer_new (void);
 
 /**
  * ufo_regularizer_set_resources:
+ * @regularizer: a #UfoRegularizer
+ * @resources: the OpenCL resources, kept
  *
  * Set up: the OpenCL resources (kept) and the command queue index.
  * process improves @problem in place, measuring it with @norm, and returns
@@ -72,20 +74,31 @@ UfoRegularizer *ufo_regularizer_new (void);
  * regulariser, FALSE otherwise; it does not run the initialize slot.
  */
 void ufo_regularizer_set_resources (UfoRegularizer *regularizer, UfoResources *resources);
+/**
+ * ufo_regularizer_map_command_queues:
+ * @regularizer: a #UfoRegularizer
+ * @index: the index of the resources' command queue to use
+ *
+ * Sets the command queue the regulariser uses.
+ */
 void ufo_regularizer_map_command_queues (UfoRegularizer *regularizer, guint index);
 /**
  * ufo_regularizer_process:
+ * @regularizer: a #UfoRegularizer
+ * @problem: the volume improved in place
  * @norm: (scope call): the norm to measure buffers with
  */
 gboolean ufo_regularizer_process (UfoRegularizer *regularizer, UfoBuffer *problem, UfoNormFunc norm);
 /**
  * ufo_regularizer_initialize:
+ * @regularizer: the object to check
  * @error: where the error is put, or NULL
  */
 gboolean ufo_regularizer_initialize (UfoRegularizer *regularizer, GError **error);
 
 /**
  * prot_ufo_regularizer_get_command_queue:
+ * @regularizer: a #UfoRegularizer
  *
  * For modules: the command queue and resources (transfer none), and
  * whether resources are set (FALSE with @error set when not).
@@ -95,12 +108,14 @@ gboolean ufo_regularizer_initialize (UfoRegularizer *regularizer, GError **error
 gpointer prot_ufo_regularizer_get_command_queue (UfoRegularizer *regularizer);
 /**
  * prot_ufo_regularizer_get_resources:
+ * @regularizer: a #UfoRegularizer
  *
  * Returns: (transfer none) (nullable): the resources, NULL while none are set
  */
 UfoResources *prot_ufo_regularizer_get_resources (UfoRegularizer *regularizer);
 /**
  * prot_ufo_regularizer_initialized:
+ * @self: a #UfoRegularizer
  * @error: where the error is put, or NULL
  */
 gboolean prot_ufo_regularizer_initialized (UfoRegularizer *self, GError **error);

@@ -56,19 +56,30 @@ typedef struct {
 XeltorQuietWriter *xeltor_quiet_writer_new (FILE *file, XeltorErrorHandler *error);
 /**
  * xeltor_quiet_writer_write:
+ * @self: a #XeltorQuietWriter
  * @text: (nullable): the text, or NULL for nothing
  *
  * Writes the NUL-terminated @text to the stream (nothing for a NULL @text or
  * a closed writer); a failed write goes to the error handler.
  */
 void xeltor_quiet_writer_write (XeltorQuietWriter *self, const char *text);
-/* Flushes the stream; a failure goes to the error handler. */
+/**
+ * xeltor_quiet_writer_flush:
+ * @self: a #XeltorQuietWriter
+ *
+ * Flushes the stream; a failure goes to the error handler.
+ */
 void xeltor_quiet_writer_flush (XeltorQuietWriter *self);
-/* Closes the stream (once; later calls do nothing); a failure goes to the
- * error handler. */
+/**
+ * xeltor_quiet_writer_close:
+ * @self: a #XeltorQuietWriter
+ *
+ * Closes the stream (once; later calls do nothing); a failure goes to the error handler.
+ */
 void xeltor_quiet_writer_close (XeltorQuietWriter *self);
 /**
  * xeltor_quiet_writer_set_error_handler:
+ * @self: a #XeltorQuietWriter
  * @error: (transfer none): the error handler, which the writer keeps a
  *   reference to
  *
@@ -78,6 +89,7 @@ void xeltor_quiet_writer_close (XeltorQuietWriter *self);
 void xeltor_quiet_writer_set_error_handler (XeltorQuietWriter *self, XeltorErrorHandler *error);
 /**
  * xeltor_quiet_writer_set_file:
+ * @self: a #XeltorQuietWriter
  * @file: (nullable) (transfer full): the stream, or NULL
  *
  * Makes the writer use @file (which may be NULL: the writer then writes

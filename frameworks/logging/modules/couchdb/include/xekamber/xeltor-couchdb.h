@@ -42,12 +42,15 @@ struct _XeltorCouchdbLayoutClass {
 GType xeltor_couchdb_layout_get_type (void);
 /**
  * xeltor_couchdb_layout_register:
+ * @module: the type module of the couchdb logging module
  *
  * Registers the layout type with @module; called by xeltor_module_load().
  */
 void xeltor_couchdb_layout_register (GTypeModule *module);
 /**
  * xeltor_couchdb_layout_format_document:
+ * @base: a couchdb layout
+ * @event: the event to build the document of
  *
  * A new document for the event, owned by the caller.
  *
@@ -63,6 +66,7 @@ CouchdbDocument *xeltor_couchdb_layout_format_document (XeltorLayout *base, Xelt
 GType xeltor_couchdb_appender_get_type (void);
 /**
  * xeltor_couchdb_appender_register:
+ * @module: the type module of the couchdb logging module
  *
  * Registers the appender type with @module; called by xeltor_module_load().
  */
@@ -70,6 +74,7 @@ void xeltor_couchdb_appender_register (GTypeModule *module);
 
 /**
  * xeltor_module_load:
+ * @module: the type module the core made for this module's library
  *
  * Module entry point: names @module "couchdb" and registers the appender
  * and the layout.

@@ -19,6 +19,7 @@ G_BEGIN_DECLS
 GType xeltor_deny_all_filter_get_type (void);
 /**
  * xeltor_deny_all_filter_register:
+ * @module: the type module of the filters module
  *
  * Registers the filter type with @module; called by xeltor_module_load().
  */
@@ -32,6 +33,7 @@ void xeltor_deny_all_filter_register (GTypeModule *module);
 GType xeltor_level_range_filter_get_type (void);
 /**
  * xeltor_level_range_filter_register:
+ * @module: the type module of the filters module
  *
  * Registers the filter type with @module; called by xeltor_module_load().
  */
@@ -43,6 +45,7 @@ void xeltor_level_range_filter_register (GTypeModule *module);
 GType xeltor_level_match_filter_get_type (void);
 /**
  * xeltor_level_match_filter_register:
+ * @module: the type module of the filters module
  *
  * Registers the filter type with @module; called by xeltor_module_load().
  */
@@ -55,6 +58,7 @@ void xeltor_level_match_filter_register (GTypeModule *module);
 GType xeltor_string_match_filter_get_type (void);
 /**
  * xeltor_string_match_filter_register:
+ * @module: the type module of the filters module
  *
  * Registers the filter type with @module; called by xeltor_module_load().
  */
@@ -62,6 +66,7 @@ void xeltor_string_match_filter_register (GTypeModule *module);
 
 /**
  * xeltor_module_load:
+ * @module: the type module the core made for this module's library
  *
  * Module entry point: names @module "core-filters" and registers all four
  * filter types.

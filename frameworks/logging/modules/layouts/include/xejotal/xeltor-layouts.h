@@ -126,6 +126,7 @@ typedef struct {
 
 /**
  * xeltor_pattern_converter_convert:
+ * @self: a #XeltorPatternConverter
  * @event: the event
  *
  * The converter's text for @event (the event's or the converter's own,
@@ -137,6 +138,7 @@ typedef struct {
 const char *xeltor_pattern_converter_convert (XeltorPatternConverter *self, XeltorLoggingEvent *event);
 /**
  * xeltor_pattern_converter_format:
+ * @self: a #XeltorPatternConverter
  * @buffer: the buffer appended to
  * @event: the event
  *
@@ -152,6 +154,7 @@ void xeltor_pattern_converter_format (
  * the previous one.  The chain is freed by unreferencing its head. */
 /**
  * xeltor_pattern_converter_get_next:
+ * @self: a #XeltorPatternConverter
  *
  * Next converter of the chain.
  *
@@ -160,6 +163,7 @@ void xeltor_pattern_converter_format (
 XeltorPatternConverter *xeltor_pattern_converter_get_next (XeltorPatternConverter *self);
 /**
  * xeltor_pattern_converter_set_next:
+ * @self: a #XeltorPatternConverter
  * @next: (nullable): the next converter, or NULL
  *
  * Sets the next converter of the chain, taking a reference on @next and
@@ -168,6 +172,7 @@ XeltorPatternConverter *xeltor_pattern_converter_get_next (XeltorPatternConverte
 void xeltor_pattern_converter_set_next (XeltorPatternConverter *self, XeltorPatternConverter *next);
 /**
  * xeltor_pattern_converter_space_pad:
+ * @self: a #XeltorPatternConverter
  * @buffer: the buffer appended to
  * @count: the number of spaces
  *
@@ -295,6 +300,7 @@ typedef struct _XeltorPatternParser XeltorPatternParser;
 XeltorPatternParser *xeltor_pattern_parser_new (const char *pattern);
 /**
  * xeltor_pattern_parser_parse:
+ * @self: a #XeltorPatternParser
  *
  * Parses the pattern: "%%" and "%n" become literal text, each "%" element
  * with its optional "-", minimum and ".maximum" widths becomes a converter.
@@ -316,6 +322,7 @@ XeltorPatternConverter *xeltor_pattern_parser_parse (XeltorPatternParser *self);
  * conversion character @c with the widths read so far and adds it. */
 /**
  * xeltor_pattern_parser_add_to_list:
+ * @self: a #XeltorPatternParser
  * @pc: (transfer none): the converter
  *
  * Appends @pc to the chain, taking a reference (the caller keeps its own).
@@ -323,6 +330,7 @@ XeltorPatternConverter *xeltor_pattern_parser_parse (XeltorPatternParser *self);
 void xeltor_pattern_parser_add_to_list (XeltorPatternParser *self, XeltorPatternConverter *pc);
 /**
  * xeltor_pattern_parser_add_converter:
+ * @self: a #XeltorPatternParser
  * @pc: (transfer none): the converter
  *
  * Appends @pc to the chain as add_to_list does and starts a new literal.
@@ -330,6 +338,7 @@ void xeltor_pattern_parser_add_to_list (XeltorPatternParser *self, XeltorPattern
 void xeltor_pattern_parser_add_converter (XeltorPatternParser *self, XeltorPatternConverter *pc);
 /**
  * xeltor_pattern_parser_extract_option:
+ * @self: a #XeltorPatternParser
  *
  * Reads a "{...}" option at the current position (an unclosed brace takes
  * the rest of the pattern).
@@ -338,7 +347,24 @@ void xeltor_pattern_parser_add_converter (XeltorPatternParser *self, XeltorPatte
  *   is none
  */
 char *xeltor_pattern_parser_extract_option (XeltorPatternParser *self);
+/**
+ * xeltor_pattern_parser_extract_precision_option:
+ * @self: a #XeltorPatternParser
+ *
+ * Reads a "{...}" option at the current position as a positive decimal number: 0 when there is none,
+ * and 0 with an xeltor_log_error() when it is not one.
+ *
+ * Returns: the number, or 0
+ */
 int xeltor_pattern_parser_extract_precision_option (XeltorPatternParser *self);
+/**
+ * xeltor_pattern_parser_finalize_converter:
+ * @self: a #XeltorPatternParser
+ * @c: the conversion character read; an unknown one is logged with xeltor_log_error() and the text read
+ *   so far is kept as a literal
+ *
+ * Makes the converter of conversion character @c with the widths read so far and adds it to the chain.
+ */
 void xeltor_pattern_parser_finalize_converter (XeltorPatternParser *self, char c);
 
 /* Pattern layout */

@@ -53,8 +53,11 @@ typedef enum {
 
 /**
  * dtp94_device_send_data:
+ * @device: the opened DTP94 device
  * @request: (array length=request_len): the request
+ * @request_len: the number of bytes of @request, not 0
  * @reply: (out caller-allocates) (array length=reply_len): where the reply is put
+ * @reply_len: the size of @reply in bytes, not 0
  * @reply_read: (out): where the length of the reply is put
  * @error: where the error is put, or NULL
  *
@@ -68,6 +71,8 @@ gboolean dtp94_device_send_data (GUsbDevice *device, const guint8 *request, gsiz
     gsize reply_len, gsize *reply_read, GError **error);
 /**
  * dtp94_device_send_cmd:
+ * @device: the opened DTP94 device
+ * @command: the ASCII command, not empty, ending in its carriage return ("RM\r")
  * @error: where the error is put, or NULL
  *
  * Sends COMMAND (with its carriage return) and wants "<00>" back; busy
@@ -76,11 +81,15 @@ gboolean dtp94_device_send_data (GUsbDevice *device, const guint8 *request, gsiz
 gboolean dtp94_device_send_cmd (GUsbDevice *device, const gchar *command, GError **error);
 /**
  * dtp94_device_setup:
+ * @device: the opened DTP94 device
  * @error: where the error is put, or NULL
  */
 gboolean dtp94_device_setup (GUsbDevice *device, GError **error);
 /**
  * dtp94_device_take_sample:
+ * @device: the opened DTP94 device, set up
+ * @cap: the kind of display: CD_SENSOR_CAP_LCD, CD_SENSOR_CAP_CRT or CD_SENSOR_CAP_PLASMA; others
+ *   fail with DTP94_DEVICE_ERROR_NO_SUPPORT
  * @error: where the error is put, or NULL
  *
  * One XYZ reading for the kind of display CAP names; free it with
@@ -91,6 +100,7 @@ gboolean dtp94_device_setup (GUsbDevice *device, GError **error);
 CdColorXYZ *dtp94_device_take_sample (GUsbDevice *device, CdSensorCap cap, GError **error);
 /**
  * dtp94_device_get_serial:
+ * @device: the opened DTP94 device
  * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the serial number
@@ -100,12 +110,14 @@ gchar *dtp94_device_get_serial (GUsbDevice *device, GError **error);
 /**
  * dtp94_rc_parse:
  * @data: (nullable) (array length=length): the reply, NULL when @length is 0
+ * @length: the number of bytes of @data
  *
  * The return code a reply starts with, or DTP94_RC_UNKNOWN.
  */
 guint8 dtp94_rc_parse (const guint8 *data, gsize length);
 /**
  * dtp94_rc_to_string:
+ * @rc: a return code, one of the DTP94_RC_ values
  *
  * Static names of return codes, or NULL.
  *

@@ -39,6 +39,7 @@ HueyCtx *huey_ctx_new (void);
 
 /**
  * huey_ctx_get_device:
+ * @ctx: a #HueyCtx
  *
  * The device is borrowed; the setter keeps a reference of its own.
  *
@@ -47,12 +48,14 @@ HueyCtx *huey_ctx_new (void);
 GUsbDevice *huey_ctx_get_device (HueyCtx *ctx);
 /**
  * huey_ctx_set_device:
+ * @ctx: a #HueyCtx
  * @device: (nullable): the device, or NULL
  */
 void huey_ctx_set_device (HueyCtx *ctx, GUsbDevice *device);
 
 /**
  * huey_ctx_setup:
+ * @ctx: a #HueyCtx with its device set
  * @error: where the error is put, or NULL
  *
  * Reads the calibration matrices, the calibration value, the dark offset
@@ -62,6 +65,7 @@ gboolean huey_ctx_setup (HueyCtx *ctx, GError **error);
 
 /**
  * huey_ctx_get_calibration_lcd:
+ * @ctx: a #HueyCtx
  *
  * Owned by the context.
  *
@@ -70,27 +74,39 @@ gboolean huey_ctx_setup (HueyCtx *ctx, GError **error);
 const CdMat3x3 *huey_ctx_get_calibration_lcd (HueyCtx *ctx);
 /**
  * huey_ctx_get_calibration_crt:
+ * @ctx: a #HueyCtx
  *
  * Returns: (transfer none): the calibration matrix for CRTs
  */
 const CdMat3x3 *huey_ctx_get_calibration_crt (HueyCtx *ctx);
 /**
  * huey_ctx_get_dark_offset:
+ * @ctx: a #HueyCtx
  *
  * Returns: (transfer none): the dark offset
  */
 const CdVec3 *huey_ctx_get_dark_offset (HueyCtx *ctx);
 /**
  * huey_ctx_get_unlock_string:
+ * @ctx: a #HueyCtx
  *
  * Returns: (transfer none) (nullable): the unlock string, NULL before the setup
  */
 const gchar *huey_ctx_get_unlock_string (HueyCtx *ctx);
-/* -1 for a non-context.  */
+/**
+ * huey_ctx_get_calibration_value:
+ * @ctx: a #HueyCtx
+ *
+ * The calibration value read by huey_ctx_setup().
+ *
+ * Returns: the calibration value; -1 for a non-context
+ */
 gfloat huey_ctx_get_calibration_value (HueyCtx *ctx);
 
 /**
  * huey_ctx_take_sample:
+ * @ctx: a #HueyCtx with its device set, set up
+ * @cap: the kind of display; CD_SENSOR_CAP_PROJECTOR fails with HUEY_CTX_ERROR_NO_SUPPORT
  * @error: where the error is put, or NULL
  *
  * One XYZ reading for the kind of display CAP names; free it with

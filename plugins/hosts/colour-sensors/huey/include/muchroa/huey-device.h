@@ -65,8 +65,11 @@ GQuark huey_device_error_quark (void);
 
 /**
  * huey_device_send_data:
+ * @device: the opened Huey device
  * @request: (array length=request_len): the request
+ * @request_len: the number of bytes of @request
  * @reply: (out caller-allocates) (array length=reply_len): where the reply is put
+ * @reply_len: the size of @reply in bytes
  * @reply_read: (out): where the length of the reply is put
  * @error: where the error is put, or NULL
  *
@@ -84,16 +87,20 @@ gboolean huey_device_send_data (GUsbDevice *device, const guint8 *request, gsize
     gsize reply_len, gsize *reply_read, GError **error);
 /**
  * huey_device_unlock:
+ * @device: the opened Huey device
  * @error: where the error is put, or NULL
  */
 gboolean huey_device_unlock (GUsbDevice *device, GError **error);
 /**
  * huey_device_set_leds:
+ * @device: the opened Huey device
+ * @value: the LEDs to light, one bit each; the others go out
  * @error: where the error is put, or NULL
  */
 gboolean huey_device_set_leds (GUsbDevice *device, guint8 value, GError **error);
 /**
  * huey_device_get_ambient:
+ * @device: the opened Huey device
  * @error: where the error is put, or NULL
  *
  * The ambient light level, or -1 on failure.
@@ -102,6 +109,8 @@ gdouble huey_device_get_ambient (GUsbDevice *device, GError **error);
 
 /**
  * huey_device_read_register_byte:
+ * @device: the opened Huey device
+ * @addr: the register's address
  * @value: (out): where the byte is put
  * @error: where the error is put, or NULL
  *
@@ -111,7 +120,10 @@ gdouble huey_device_get_ambient (GUsbDevice *device, GError **error);
 gboolean huey_device_read_register_byte (GUsbDevice *device, guint8 addr, guint8 *value, GError **error);
 /**
  * huey_device_read_register_string:
+ * @device: the opened Huey device
+ * @addr: the address of the first register
  * @value: (out caller-allocates) (array length=len): where the bytes are put
+ * @len: the number of bytes to read, at most 255
  * @error: where the error is put, or NULL
  *
  * Reads LEN (at most 255) bytes from ADDR onwards, without a terminator.
@@ -120,24 +132,32 @@ gboolean huey_device_read_register_string (
     GUsbDevice *device, guint8 addr, gchar *value, gsize len, GError **error);
 /**
  * huey_device_read_register_word:
+ * @device: the opened Huey device
+ * @addr: the address of the word's first register
  * @value: (out): where the word is put
  * @error: where the error is put, or NULL
  */
 gboolean huey_device_read_register_word (GUsbDevice *device, guint8 addr, guint32 *value, GError **error);
 /**
  * huey_device_read_register_float:
+ * @device: the opened Huey device
+ * @addr: the address of the float's first register
  * @value: (out): where the float is put
  * @error: where the error is put, or NULL
  */
 gboolean huey_device_read_register_float (GUsbDevice *device, guint8 addr, gfloat *value, GError **error);
 /**
  * huey_device_read_register_vector:
+ * @device: the opened Huey device
+ * @addr: the address of the vector's first register
  * @value: (out caller-allocates): where the vector is put
  * @error: where the error is put, or NULL
  */
 gboolean huey_device_read_register_vector (GUsbDevice *device, guint8 addr, CdVec3 *value, GError **error);
 /**
  * huey_device_read_register_matrix:
+ * @device: the opened Huey device
+ * @addr: the address of the matrix's first register
  * @value: (out caller-allocates): where the matrix is put
  * @error: where the error is put, or NULL
  */
@@ -145,6 +165,7 @@ gboolean huey_device_read_register_matrix (GUsbDevice *device, guint8 addr, CdMa
 
 /**
  * huey_device_get_serial_number:
+ * @device: the opened Huey device
  * @error: where the error is put, or NULL
  *
  * The serial number in decimal, and the unlock string (up to five
@@ -155,6 +176,7 @@ gboolean huey_device_read_register_matrix (GUsbDevice *device, guint8 addr, CdMa
 gchar *huey_device_get_serial_number (GUsbDevice *device, GError **error);
 /**
  * huey_device_get_unlock_string:
+ * @device: the opened Huey device
  * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the unlock string
@@ -163,6 +185,7 @@ gchar *huey_device_get_unlock_string (GUsbDevice *device, GError **error);
 
 /**
  * huey_rc_to_string:
+ * @value: a return code, one of the HUEY_RC_ values
  *
  * Static names of return and command codes, or NULL.
  *
@@ -171,6 +194,7 @@ gchar *huey_device_get_unlock_string (GUsbDevice *device, GError **error);
 const gchar *huey_rc_to_string (guchar value);
 /**
  * huey_cmd_code_to_string:
+ * @value: a command code, one of the HUEY_CMD_ values
  *
  * Returns: (transfer none) (nullable): the name of the command
  */

@@ -17,6 +17,7 @@ GQuark osp_device_error_quark (void);
 
 /**
  * osp_device_open:
+ * @device: the spectrometer's USB device, not yet opened
  * @error: where the error is put, or NULL
  *
  * Opens the device and claims its interface.
@@ -24,6 +25,7 @@ GQuark osp_device_error_quark (void);
 gboolean osp_device_open (GUsbDevice *device, GError **error);
 /**
  * osp_device_get_serial:
+ * @device: the opened spectrometer
  * @error: where the error is put, or NULL
  *
  * Returns: (transfer full) (nullable): the serial number
@@ -31,6 +33,7 @@ gboolean osp_device_open (GUsbDevice *device, GError **error);
 gchar *osp_device_get_serial (GUsbDevice *device, GError **error);
 /**
  * osp_device_get_fw_version:
+ * @device: the opened spectrometer
  * @error: where the error is put, or NULL
  *
  * "major.minor".
@@ -40,6 +43,7 @@ gchar *osp_device_get_serial (GUsbDevice *device, GError **error);
 gchar *osp_device_get_fw_version (GUsbDevice *device, GError **error);
 /**
  * osp_device_take_spectrum:
+ * @device: the opened spectrometer
  * @error: where the error is put, or NULL
  *
  * A raw spectrum of 1024 values from 380 to 700 nm, each 0 to 1; free it
@@ -51,6 +55,7 @@ CdSpectrum *osp_device_take_spectrum (GUsbDevice *device, GError **error);
 
 /**
  * osp_cmd_to_string:
+ * @cmd: a command code, one of the OSP_CMD_ values
  *
  * Static names of command codes and error numbers, or NULL.
  *
@@ -59,6 +64,7 @@ CdSpectrum *osp_device_take_spectrum (GUsbDevice *device, GError **error);
 const gchar *osp_cmd_to_string (guint32 cmd);
 /**
  * osp_error_code_to_string:
+ * @error_code: an error number the device replied with
  *
  * Returns: (transfer none) (nullable): the name of the error
  */
