@@ -93,16 +93,6 @@ struct remote_connection
   /* In all-stop mode, an interrupt that came while run control handled
      an event of the running program, for the next wait.  */
   int resume_interrupted = 0;
-  /* All-stop: the interrupt sequences sent and the stops for an interrupt
-     reported by the stub since the program was resumed for a command,
-     and the interrupts of the command before still on their way then:
-     the stub answers each of those with a stop for an interrupt that its
-     command's stop already answered.  */
-  int interrupts_sent = 0;
-  int interrupt_stops = 0;
-  int stale_interrupts = 0;
-  /* The packet that resumed the program last (all-stop).  */
-  std::string last_resume_packet;
   struct serial_device *remote_desc = nullptr;
   struct ptid general_thread
   {

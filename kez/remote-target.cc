@@ -18,7 +18,6 @@
 #include "quit.h"
 #include "inferior-list.h"
 #include "target-threads.h"
-#include "thread-list.h"
 #include "progspace.h"
 #include "init.h"
 #include "kezarch.h"
@@ -1432,9 +1431,10 @@ remote_wait (struct target_vector *, struct ptid ptid,
       remote_state.remote_stopped_by_watchpoint_p = 0;
       remote_state.waiting_for_stop = 0;
       /* The stub may have taken the interrupt sequence only after the
-	 program had stopped: when this stop is none for an interrupt,
-	 the interrupt is held for the program's next run within the
-	 command (a stop reported to the user forgets it).  */
+	 program had stopped, and forgets it as it resumes the program:
+	 when this stop is none for an interrupt, the interrupt is held
+	 for the program's next run within the command (a stop reported
+	 to the user forgets it).  */
       bool interrupt_unanswered = false;
       if (reply[0] != 'F' && reply[0] != 'O')
 	{
@@ -1461,28 +1461,8 @@ remote_wait (struct target_vector *, struct ptid ptid,
 	case 'W':
 	  remote_state.stop_reply_missing = 0;
 	  remote_parse_stop_reply (reply.c_str (), &event);
-	  if (event.ws.kind == TARGET_WAITKIND_STOPPED
-	      && event.ws.value.sig == KEZ_SIGNAL_INT && !cached)
-	    {
-	      if (remote_state.interrupts_sent == 0
-		  && remote_state.stale_interrupts > 0
-		  && remote_state.last_sent_signal == 0
-		  && !remote_state.last_resume_packet.empty ())
-		{
-		  /* The answer to an interrupt of the command before, whose
-		     stop answered it: the program goes on as it was
-		     resumed.  */
-		  remote_state.stale_interrupts--;
-		  remote_log_line ("interrupt stop of an answered interrupt "
-				   "passed over\n");
-		  putpkt (remote_state.last_resume_packet.c_str ());
-		  remote_state.waiting_for_stop = 1;
-		  continue;
-		}
-	      remote_state.interrupt_stops++;
-	      interrupt_unanswered = false;
-	    }
-	  if (interrupt_unanswered && event.ws.kind == TARGET_WAITKIND_STOPPED)
+	  if (interrupt_unanswered && event.ws.kind == TARGET_WAITKIND_STOPPED
+	      && (event.ws.value.sig != KEZ_SIGNAL_INT || cached))
 	    remote_state.resume_interrupted = 1;
 	  {
 	    struct ptid ptid = remote_process_stop_reply (&event, status);
@@ -1608,7 +1588,6 @@ remote_vcont_resume (struct ptid ptid, int step, int siggnal)
   else
     packet += action + ":" + remote_ptid_write (ptid);
   putpkt (packet.c_str ());
-  remote_state.last_resume_packet = packet;
   if (remote_state.non_stop)
     {
       /* The stops come later, as notifications.  An interrupt while the
@@ -1701,7 +1680,6 @@ remote_resume (struct target_vector *, struct ptid ptid, int step, int siggnal)
       else
 	packet = step ? "s" : "c";
       putpkt (packet.c_str ());
-      remote_state.last_resume_packet = packet;
     }
   if (remote_state.non_stop)
     {
@@ -1864,10 +1842,7 @@ remote_stop (struct target_vector *, struct ptid ptid)
   remote_state.ctrlc_pending = 1;
   remote_state.interrupted_since_resume = 1;
   if (!remote_state.cached_stop)
-    {
-      remote_state.interrupts_sent++;
-      interrupt_sequence_send ();
-    }
+    interrupt_sequence_send ();
 }
 
 /* ------------------------------------------------------------------ */
@@ -3440,12 +3415,11 @@ remote_get_offsets (void)
   objfile_relocate (objfile, offsets.data ());
 }
 
-/* A stop reported to the user (all-stop): an interrupt held for the next
-   wait of the program is void, and the interrupt sequences sent since the
-   program last ran that the stub did not answer with a stop for an
-   interrupt may still be answered so; such a stop, before an interrupt
-   of its own, is passed over.  A call the debugger makes goes on with
-   the stop it was made at.  */
+/* A stop reported to the user (all-stop) answers the interrupts that
+   came since the program last ran: one held for the next wait of the
+   program is void, and one more is not taken for a second of the same
+   run.  The stub forgets those still on their way to the program as it
+   resumes it.  */
 static void
 remote_forget_held_interrupt (struct bpstat *, int)
 {
@@ -3453,12 +3427,6 @@ remote_forget_held_interrupt (struct bpstat *, int)
     return;
   remote_state.resume_interrupted = 0;
   remote_state.interrupted_since_resume = 0;
-  if (current_thread_in_infcall ())
-    return;
-  int unanswered = remote_state.interrupts_sent - remote_state.interrupt_stops;
-  remote_state.stale_interrupts = std::max (unanswered, 0);
-  remote_state.interrupts_sent = 0;
-  remote_state.interrupt_stops = 0;
 }
 
 /* A program file read while connected to a process that runs it (the

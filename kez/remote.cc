@@ -125,9 +125,6 @@ remote_connection_reset (void)
   remote_state.cached_stop = 0;
   remote_state.waiting_for_stop = 0;
   remote_state.ctrlc_pending = 0;
-  remote_state.interrupts_sent = 0;
-  remote_state.interrupt_stops = 0;
-  remote_state.stale_interrupts = 0;
   remote_state.use_threadinfo_query = 1;
   remote_state.use_threadextra_query = 1;
   remote_state.vcont_t = 0;
@@ -238,7 +235,6 @@ remote_quit_serve (void)
       remote_log_line ("async_remote_interrupt called\n");
       remote_state.ctrlc_pending = 1;
       remote_state.interrupted_since_resume = 1;
-      remote_state.interrupts_sent++;
       interrupt_sequence_send ();
       return;
     }

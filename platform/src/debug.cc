@@ -2546,7 +2546,16 @@ BOOL platform_debug_forget_interrupts(DWORD pid_value) {
   if (!p || p->exited)
     return fail(ERROR_INVALID_PARAMETER);
   InterruptCount *c = interrupt_count_of(pid, false);
-  p->interrupts_at_forget = c ? c->sent.load() : 0;
+  unsigned sent = c ? c->sent.load() : 0;
+  bool break_asked = std::any_of(std::begin(break_requests), std::end(break_requests),
+                                 [pid](const std::atomic<int> &slot) { return slot.load() == pid; });
+  // Nothing sent since the last call: what that one forgot stays
+  // forgotten, and a signal nobody counted is none of the debugger's.  A
+  // stub calls this at every resumption, so that the look at the
+  // threads' pending signals is spared.
+  if (sent == p->interrupts_at_forget && !break_asked)
+    return TRUE;
+  p->interrupts_at_forget = sent;
   p->stale_interrupt = interrupt_on_its_way(p);
   // An interrupt's stop already taken but not handed out.
   std::erase_if(p->queue, [](const Queued &q) {
