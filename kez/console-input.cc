@@ -18,6 +18,7 @@
 #include "command-execute.h"
 #include "command-lines.h"
 #include "breakpoint.h"
+#include "quit.h"
 
 #include <csignal>
 #include <exception>
@@ -386,6 +387,16 @@ void
 sigint_handler (int sig)
 {
   signal (sig, sigint_handler);
+  /* The stop being reported answers it.  */
+  if (stop_report_depth.load () > 0)
+    return;
+  /* Not a quit of the event's handling: the program is stopped for it
+     once it runs on.  */
+  if (event_handling_depth.load () > 0)
+    {
+      interrupt_held.store (1);
+      return;
+    }
   quit_flag_set ();
   deliver_async_signal_handler (sigint_handler_token,
 				quit_immediately_depth != 0);

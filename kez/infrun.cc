@@ -8,6 +8,7 @@
 #include "annotate.h"
 #include "arch-utils.h"
 #include "infrun.h"
+#include "quit.h"
 #include "init.h"
 #include "block.h"
 #include "cleanups.h"
@@ -57,6 +58,7 @@
 #include <chrono>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <optional>
 #include <fstream>
 #include <string>
@@ -2753,6 +2755,29 @@ handle_syscall_event (struct event_context *ecs)
 static void
 handle_inferior_event (struct event_context *ecs)
 {
+  /* An interrupt while the event is handled stops the program once it
+     runs on (or the command that the handling fails with); the stop the
+     event ends in answers it.  */
+  struct interrupt_hold
+  {
+    struct event_context *ecs;
+    bool held;
+    explicit interrupt_hold (struct event_context *e)
+	: ecs (e), held (!non_stop)
+    {
+      if (held)
+	event_handling_depth++;
+    }
+    ~interrupt_hold ()
+    {
+      if (!held)
+	return;
+      if (--event_handling_depth == 0
+	  && (ecs->keep_waiting || std::uncaught_exceptions () > 0)
+	  && interrupt_held.exchange (0))
+	quit_flag_set ();
+    }
+  } hold (ecs);
   if (ecs->ws.kind == TARGET_WAITKIND_IGNORE)
     {
       infrun_debug ("TARGET_WAITKIND_IGNORE\n");
@@ -3177,6 +3202,18 @@ wait_for_inferior (void)
 void
 normal_stop (void)
 {
+  /* One stop answers the interrupts that came while it was made and while
+     it is reported (all-stop): none of them cuts the report short, nor
+     stops the program again once it runs.  The stop hook alone can be
+     interrupted.  */
+  std::optional<stop_report_guard> reporting;
+  if (!non_stop)
+    {
+      reporting.emplace ();
+      interrupt_held.store (0);
+      if (!sync_quit_force_pending)
+	quit_flag_clear ();
+    }
   struct ptid last;
   struct target_waitstatus ws;
   last_wait_status_get (&last, &ws);
@@ -3224,12 +3261,21 @@ normal_stop (void)
     cleanup_run_to (finish_mark);
   if (stop_command_hook_target != nullptr
       && stop_command_hook_target->prehook != nullptr)
-    catch_errors_call (
-      [] (void *) -> int {
-	command_pre_hook_run (stop_command_hook_target);
-	return 0;
-      },
-      nullptr, "Error while running hook_stop:\n", EXC_MASK_ALL);
+    {
+      reporting.reset ();
+      catch_errors_call (
+	[] (void *) -> int {
+	  command_pre_hook_run (stop_command_hook_target);
+	  return 0;
+	},
+	nullptr, "Error while running hook_stop:\n", EXC_MASK_ALL);
+      if (!non_stop)
+	{
+	  reporting.emplace ();
+	  if (!sync_quit_force_pending)
+	    quit_flag_clear ();
+	}
+    }
 
   struct thread_run_control *tc = has_execution ? current_control () : nullptr;
   /* In the middle of a step command with a count, only the last step

@@ -5,6 +5,19 @@
 
 int sync_quit_force_pending;
 std::atomic<int> interrupts_since_resume;
+std::atomic<int> stop_report_depth;
+std::atomic<int> event_handling_depth;
+std::atomic<int> interrupt_held;
+
+stop_report_guard::stop_report_guard ()
+{
+  stop_report_depth++;
+}
+
+stop_report_guard::~stop_report_guard ()
+{
+  stop_report_depth--;
+}
 
 void
 raise_quit (void)

@@ -27,6 +27,26 @@ extern int sync_quit_force_pending;
    interrupt after the first do nothing.  */
 extern std::atomic<int> interrupts_since_resume;
 
+/* Non-zero while the stop of the program is reported to the user
+   (all-stop): an interrupt meanwhile is answered by that stop and does
+   nothing.  Held by a stop_report_guard.  */
+extern std::atomic<int> stop_report_depth;
+
+struct stop_report_guard
+{
+  stop_report_guard ();
+  ~stop_report_guard ();
+  stop_report_guard (const stop_report_guard &) = delete;
+  stop_report_guard &operator= (const stop_report_guard &) = delete;
+};
+
+/* Non-zero while run control handles an event of the running program
+   (all-stop): an interrupt meanwhile sets interrupt_held instead of the
+   quit flag, and is passed on to the program when it runs on, or
+   answered by the stop the event ends in.  */
+extern std::atomic<int> event_handling_depth;
+extern std::atomic<int> interrupt_held;
+
 /* Leave the running command after an interrupt (QUIT).  */
 [[noreturn]] void raise_quit (void);
 

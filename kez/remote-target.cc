@@ -1445,8 +1445,17 @@ remote_wait (struct target_vector *, struct ptid ptid,
 
       remote_state.remote_stopped_by_watchpoint_p = 0;
       remote_state.waiting_for_stop = 0;
+      /* The stub may have taken the interrupt sequence only after the
+	 program had stopped, and forgets it as it resumes the program:
+	 when this stop is none for an interrupt, the interrupt is held
+	 for the program's next run within the command (a stop reported
+	 to the user forgets it).  */
+      bool interrupt_unanswered = false;
       if (reply[0] != 'F' && reply[0] != 'O')
-	remote_state.ctrlc_pending = 0;
+	{
+	  interrupt_unanswered = remote_state.ctrlc_pending != 0;
+	  remote_state.ctrlc_pending = 0;
+	}
 
       struct stop_reply event;
       switch (reply[0])
@@ -1467,6 +1476,9 @@ remote_wait (struct target_vector *, struct ptid ptid,
 	case 'W':
 	  remote_state.stop_reply_missing = 0;
 	  remote_parse_stop_reply (reply.c_str (), &event);
+	  if (interrupt_unanswered && event.ws.kind == TARGET_WAITKIND_STOPPED
+	      && (event.ws.value.sig != KEZ_SIGNAL_INT || cached))
+	    remote_state.resume_interrupted = 1;
 	  {
 	    struct ptid ptid = remote_process_stop_reply (&event, status);
 	    if (status->kind == TARGET_WAITKIND_EXITED
@@ -1839,6 +1851,9 @@ remote_stop (struct target_vector *, struct ptid ptid)
       remote_stop_non_stop (ptid);
       return;
     }
+  /* The stop the sequence sent asks for is still to come.  */
+  if (remote_state.ctrlc_pending)
+    return;
   remote_state.ctrlc_pending = 1;
   remote_state.interrupted_since_resume = 1;
   if (!remote_state.cached_stop)
@@ -3415,13 +3430,18 @@ remote_get_offsets (void)
   objfile_relocate (objfile, offsets.data ());
 }
 
-/* An interrupt held for the next wait of the program is void once the
-   program stopped for the user (all-stop mode).  */
+/* A stop reported to the user (all-stop) answers the interrupts that
+   came since the program last ran: one held for the next wait of the
+   program is void, and one more is not taken for a second of the same
+   run.  The stub forgets those still on their way to the program as it
+   resumes it.  */
 static void
 remote_forget_held_interrupt (struct bpstat *, int)
 {
-  if (!remote_state.non_stop)
-    remote_state.resume_interrupted = 0;
+  if (remote_state.non_stop)
+    return;
+  remote_state.resume_interrupted = 0;
+  remote_state.interrupted_since_resume = 0;
 }
 
 /* A program file read while connected to a process that runs it (the

@@ -25,9 +25,11 @@
 #include "cli/cli-setshow.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <deque>
 #include <map>
+#include <optional>
 #include <vector>
 
 struct remote_connection remote_state;
@@ -212,8 +214,14 @@ remote_device_lost (const char *message)
 static void
 remote_quit_serve (void)
 {
+  /* Since when an interrupt waits for the answer to what was asked of a
+     stopped program.  */
+  static std::optional<std::chrono::steady_clock::time_point> held_since;
   if (!sync_quit_force_pending && !quit_requested ())
-    return;
+    {
+      held_since.reset ();
+      return;
+    }
   if (sync_quit_force_pending)
     {
       /* Nothing more is said to the stub on the way out.  */
@@ -230,6 +238,11 @@ remote_quit_serve (void)
       interrupt_sequence_send ();
       return;
     }
+  /* All-stop: one more interrupt once the stop that the first asked for
+     came is answered by that stop too.  */
+  if (!remote_state.non_stop && remote_state.interrupted_since_resume
+      && !remote_state.waiting_for_stop)
+    return;
   if (remote_state.non_stop && remote_state.resume_reply_pending
       && !remote_state.resume_interrupted)
     {
@@ -256,6 +269,26 @@ remote_quit_serve (void)
 	  remote_state.resume_interrupted = 1;
 	  return;
 	}
+    }
+  if (!remote_state.waiting_for_stop && !remote_state.starting_up
+      && !remote_state.resume_reply_pending && !threads_any_running ()
+      && threads_total () > 0)
+    {
+      /* Nothing runs: the stub answers what was asked of the stopped
+	 program (memory, registers), and the command ends with the
+	 interrupt once it did, as with any other target.  Only a stub
+	 that keeps sending without answering for longer than an answer
+	 may take is offered to be given up.  */
+      auto now = std::chrono::steady_clock::now ();
+      if (!held_since)
+	held_since = now;
+      if (now - *held_since
+	  < std::chrono::seconds (std::max (remote_timeout, 2u)))
+	{
+	  quit_flag_set ();
+	  return;
+	}
+      held_since.reset ();
     }
   int program_had_terminal = remote_state.waiting_for_stop;
   target_terminal_ours ();

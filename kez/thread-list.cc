@@ -569,6 +569,16 @@ thread_control (struct thread_record *tp)
 }
 
 int
+current_thread_in_infcall (void)
+{
+  if (thread_id_equal (inferior_ptid, null_ptid))
+    return 0;
+  struct thread_record *tp = thread_by_ptid (inferior_ptid);
+  return tp != nullptr && tp->control != nullptr
+	 && tp->control->infcall_running;
+}
+
+int
 execution_direction_get (void)
 {
   return exec_direction == exec_reverse;

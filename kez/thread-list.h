@@ -99,6 +99,10 @@ struct thread_run_control
 /* The control record of TP, made on first use.  */
 struct thread_run_control *thread_control (struct thread_record *tp);
 
+/* Whether the current thread runs a call the debugger makes: its resumption
+   goes on with the stop it was made at, and reports none of its own.  */
+int current_thread_in_infcall (void);
+
 /* The list, newest first.  */
 extern struct thread_record *thread_list;
 /* "set print thread-events".  */

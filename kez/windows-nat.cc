@@ -22,6 +22,7 @@
 #include "i386-nat.h"
 #include "inferior-list.h"
 #include "target-threads.h"
+#include "thread-list.h"
 #include "progspace.h"
 #include "init.h"
 #include "kez_bfd.h"
@@ -1713,6 +1714,33 @@ windows_pass_on_pending_interrupt (void)
     GenerateConsoleCtrlEvent (CTRL_C_EVENT, (DWORD) inf->pid);
 }
 
+/* The program is resumed for a new command: the interrupts it was sent
+   before were answered by the stop reported last, and one of them still
+   on its way (the second of two in quick succession, the terminal's
+   while the program was held at the prompt) makes no stop; one sent from
+   now on does.  A call the debugger makes goes on with the stop it was
+   made at.  */
+static int stop_reported_since_resume;
+
+static void
+windows_interrupts_answered (void)
+{
+  if (current_process_handle != nullptr && current_event.dwProcessId != 0
+      && stop_reported_since_resume && !current_thread_in_infcall ())
+    {
+      stop_reported_since_resume = 0;
+      (void) platform_debug_forget_interrupts (current_event.dwProcessId);
+    }
+}
+
+/* Only a stop reported answers them: one the command failed before
+   stops the program when it runs again.  */
+static void
+windows_stop_reported (struct bpstat *, int)
+{
+  stop_reported_since_resume = 1;
+}
+
 static struct ptid
 windows_wait_event (struct target_vector *, struct ptid,
 		    struct target_waitstatus *ourstatus, int)
@@ -2331,6 +2359,8 @@ _initialize_windows_nat (void)
   i386_dr_fill_target_slots (t);
   windows_ops = t;
   observer_attach_new_objfile (windows_relocate_new_main_program);
+  observer_attach_about_to_proceed (windows_interrupts_answered);
+  observer_attach_normal_stop (windows_stop_reported);
   for (int i = 0; i < KEZ_SIGNAL_COUNT; i++)
     program_signals[i] = i != KEZ_SIGNAL_TRAP && i != KEZ_SIGNAL_INT;
 

@@ -417,6 +417,8 @@ resume (thread_resume *actions, size_t count)
 	  write_reply (own_buf, write_stop_reply (last_ptid, last_status));
 	  return;
 	}
+      if (the_target->forget_interrupts != nullptr)
+	the_target->forget_interrupts ();
       async_input_on ();
     }
 

@@ -105,6 +105,12 @@ struct target_ops
   void (*stop_all_threads) (int freeze);
   void (*restart_all_threads) (int unfreeze);
   void (*forget_pending_hits) ();
+  /* All-stop: the stop reply the debugger was sent answers every
+     interrupt it asked for until then.  Called as the program is resumed
+     for the debugger's next request: an interrupt of those still on its
+     way (one that came while the stop was being made or reported) makes
+     no stop; one asked for from now on does.  */
+  void (*forget_interrupts) ();
   void (*settle_threads) ();
   int (*build_jump_pad) (jump_pad_request *request);
   emit_ops *(*native_emitters) ();

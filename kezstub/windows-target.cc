@@ -1817,6 +1817,17 @@ win_request_interrupt ()
   soft_interrupt_requested = true;
 }
 
+/* The interrupts asked for so far were answered by the stop reported:
+   one still on its way to the program (its signal pending, its event
+   not handed out, a break-in not served) makes no event.  */
+void
+win_forget_interrupts ()
+{
+  soft_interrupt_requested = false;
+  if (current_process_handle != nullptr && current_process_id != 0)
+    (void) platform_debug_forget_interrupts (current_process_id);
+}
+
 /* Software breakpoints are planted in memory; watchpoints go to the
    debug registers.  */
 int
@@ -1926,6 +1937,7 @@ make_table ()
   t.read_memory = win_read_memory;
   t.write_memory = win_write_memory;
   t.request_interrupt = win_request_interrupt;
+  t.forget_interrupts = win_forget_interrupts;
   t.accepts_z_type
     = [] (char z) -> int { return z == '0' || dregs_accepts_z_type (z); };
   t.insert_point = win_insert_point;

@@ -110,9 +110,24 @@ mi_reader_thread (void)
     }
 }
 
+/* Whether a command line runs: between two, with the program stopped, an
+   interrupt has nothing to end.  */
+static std::atomic<bool> mi_line_running;
+
 static void
 mi_input_line_handler (const char *line)
 {
+  struct line_running
+  {
+    line_running ()
+    {
+      mi_line_running.store (true);
+    }
+    ~line_running ()
+    {
+      mi_line_running.store (false);
+    }
+  } running;
   mi_execute_line (line, 1);
   if (!(target_is_async_p () && foreground_execution))
     mi_prompt_print ();
@@ -159,7 +174,11 @@ static void
 mi_sigint_handler (int sig)
 {
   int state = mi_target_running.load ();
-  if (state == MI_PROGRAM_IN_BACKGROUND && !non_stop)
+  if (state == MI_PROGRAM_STOPPED && !mi_line_running.load ())
+    {
+      /* Nothing to end: the interrupt says nothing either.  */
+    }
+  else if (state == MI_PROGRAM_IN_BACKGROUND && !non_stop)
     async_signal_handler_mark (mi_background_interrupt_token);
   else if (!(state == MI_PROGRAM_WAITED_FOR && !non_stop
 	     && interrupts_since_resume++ > 0 && mi_interrupt_once.load ()))

@@ -117,8 +117,10 @@ watch_address (const std::string &stop)
 class StubTarget : public ::testing::TestWithParam<const char *>
 {
 protected:
+  /* The stub on the fixture with ARGS, connected; with ACKNOWLEDGED the
+     packets stay acknowledged.  */
   void
-  start (std::vector<std::string> args)
+  start (std::vector<std::string> args, bool acknowledged = false)
   {
     program = GetParam ();
     args.insert (args.begin (), program);
@@ -127,8 +129,11 @@ protected:
     int port = stub.wait_for_port ();
     ASSERT_GT (port, 0) << stub.err ();
     ASSERT_TRUE (client.connect_to (port));
-    ASSERT_EQ (client.command ("QStartNoAckMode"), "OK");
-    client.noack = true;
+    if (!acknowledged)
+      {
+	ASSERT_EQ (client.command ("QStartNoAckMode"), "OK");
+	client.noack = true;
+      }
     std::string regs = client.command ("g");
     ASSERT_GE (regs.size (), 17u * 16) << regs;
     load_bias = le64 (regs, 16 * 8) - file_entry (program);
@@ -944,6 +949,45 @@ TEST_P (StubTarget, StepsAndInterrupts)
   ASSERT_TRUE (ok);
   EXPECT_TRUE (stop.substr (0, 3) == "T02" || stop.substr (0, 3) == "T05")
     << stop;
+  unsigned long flag = symbol ("keep_spinning");
+  EXPECT_EQ (client.command ("M" + hex_addr (flag) + ",4:00000000"), "OK");
+  EXPECT_EQ (client.command ("c"), "W03");
+}
+
+/* The debugger's interrupt that reaches the stub only while it sends a
+   stop reply (here before the reply is acknowledged, which the stub
+   answers by sending it again) is answered by that stop: it stops the
+   program neither then nor once it runs again.  One that comes once the
+   program was resumed stops it.  */
+TEST_P (StubTarget, InterruptDuringAStopReplyIsAnsweredByIt)
+{
+  start ({ "spin" }, true);
+  /* The stop reply, read without its acknowledgement; the interrupt
+     comes first.  */
+  auto interrupt_before_the_ack = [&] () {
+    client.noack = true;
+    bool ok;
+    std::string first = client.read_packet (&ok);
+    client.noack = false;
+    EXPECT_TRUE (ok);
+    client.send_raw ("\x03");
+    std::string again = client.read_packet (&ok);
+    EXPECT_TRUE (ok);
+    EXPECT_EQ (again, first);
+    return first;
+  };
+  std::string thread = field (client.command ("?"), "thread");
+  ASSERT_TRUE (client.send_packet ("vCont;s:" + thread));
+  std::string stop = interrupt_before_the_ack ();
+  EXPECT_EQ (stop.substr (0, 3), "T05") << stop;
+
+  /* An interrupt sent with the packet that resumes the program.  */
+  client.send_raw (rsp_frame ("vCont;c") + "\x03");
+  EXPECT_EQ (client.read_byte (), '+');
+  stop = interrupt_before_the_ack ();
+  EXPECT_EQ (stop.substr (0, 3), "T02") << stop;
+
+  /* Told to end, the program runs to its end.  */
   unsigned long flag = symbol ("keep_spinning");
   EXPECT_EQ (client.command ("M" + hex_addr (flag) + ",4:00000000"), "OK");
   EXPECT_EQ (client.command ("c"), "W03");

@@ -130,6 +130,45 @@ struct sigaction previous_sigchld;
 constexpr int kBreakSlots = 16;
 std::atomic<int> break_requests[kBreakSlots];
 
+// How many interrupts (console control events) each process was sent, by
+// process id, counted before each is sent; signal handlers count too.  A
+// process that finds no slot is not counted, and no interrupt of it is
+// then taken for one already answered.
+constexpr int kInterruptSlots = 32;
+struct InterruptCount {
+  std::atomic<int> pid{0};
+  std::atomic<unsigned> sent{0};
+};
+InterruptCount interrupt_counts[kInterruptSlots];
+
+InterruptCount *interrupt_count_of(pid_t pid, bool make) {
+  for (auto &slot : interrupt_counts)
+    if (slot.pid.load() == pid)
+      return &slot;
+  if (!make)
+    return nullptr;
+  for (auto &slot : interrupt_counts) {
+    int expected = 0;
+    if (slot.pid.compare_exchange_strong(expected, pid)) {
+      slot.sent.store(0);
+      return &slot;
+    }
+  }
+  return nullptr;
+}
+
+void interrupt_counted(pid_t pid) {
+  if (InterruptCount *c = interrupt_count_of(pid, true))
+    c->sent.fetch_add(1);
+}
+
+void interrupt_count_forget(pid_t pid) {
+  if (InterruptCount *c = interrupt_count_of(pid, false)) {
+    c->sent.store(0);
+    c->pid.store(0);
+  }
+}
+
 void wake_write() {
   if (wake_pipe[1] >= 0) {
     char c = 'w';
@@ -227,10 +266,13 @@ struct Process {
   bool reexec = false; // an exec after start-up
   bool all_stopped = false;
   // Started as a new process group on the debugger's own terminal: it stays
-  // in the debugger's group, so that it can read the terminal, and an
-  // interrupt that reached it while it was held is not reported.
+  // in the debugger's group, so that it can read the terminal.
   bool shares_terminal = false;
-  bool drop_interrupt = false;
+  // The interrupts the debugger said were answered (see
+  // platform_debug_forget_interrupts): whether one of them was still on
+  // its way, and how many the process had been sent then.
+  bool stale_interrupt = false;
+  unsigned interrupts_at_forget = 0;
   bool exited = false;
   bool terminated = false;
   DWORD terminate_code = 0;
@@ -1162,10 +1204,14 @@ void translate_stop(Process *p, Thread &t, int status) {
     return;
   }
   case SIGINT:
-    if (p->drop_interrupt) {
-      // Arrived while the program was held: resumed without it.
-      p->drop_interrupt = false;
-      return;
+    if (p->stale_interrupt) {
+      // Pending when the debugger said that the interrupts so far were
+      // answered: unless another was sent since, it is one of those, and
+      // the thread goes on without it.
+      p->stale_interrupt = false;
+      InterruptCount *c = interrupt_count_of(p->pid, false);
+      if (c && c->sent.load() == p->interrupts_at_forget)
+        return;
     }
     queue_exception(p, tid, DBG_CONTROL_C, r.rip, sig);
     return;
@@ -1529,11 +1575,6 @@ bool eligible(const Thread &t) {
 
 // Lets the process run again after its events were all handed out.
 void resume_all(Process *p) {
-  // The terminal's interrupt reaches a program that shares the debugger's
-  // group also while it is held (at the debugger's prompt, or twice when
-  // the debugger passes it on): only one that comes while it runs counts.
-  if (p->shares_terminal && !p->drop_interrupt)
-    p->drop_interrupt = process_signal_pending(p->pid, SIGINT);
   p->all_stopped = true;
   for (auto &[tid, t] : p->threads)
     if (eligible(t) && step_over_hidden(p, t))
@@ -1571,6 +1612,7 @@ void unshare_console(pid_t pid) {
 
 void forget_process(Process *p, DWORD exit_code) {
   unshare_console(p->pid);
+  interrupt_count_forget(p->pid);
   finished_processes[p->pid] = exit_code;
   if (p->mem_fd >= 0)
     close(p->mem_fd);
@@ -1785,6 +1827,10 @@ namespace kez_platform {
 void debug_console_interrupt(bool from_terminal) {
   for (auto &slot : console_sharers) {
     int pid = slot.load();
+    // The terminal's own reached a program in the debugger's group: it is
+    // counted as sent all the same.
+    if (pid != 0)
+      interrupt_counted(pid > 0 ? pid : -pid);
     if (pid > 0)
       kill(pid, SIGINT);
     else if (pid < 0 && !from_terminal)
@@ -2544,6 +2590,47 @@ BOOL ContinueDebugEvent(DWORD pid, DWORD tid, DWORD status) {
   return TRUE;
 }
 
+// Whether an interrupt (SIGINT) waits to be delivered to process P, to
+// the whole or to one of its threads.
+static bool interrupt_on_its_way(const Process *p) {
+  if (process_signal_pending(p->pid, SIGINT))
+    return true;
+  for (const auto &[tid, t] : p->threads)
+    if (!t.gone && !t.exiting && thread_signal_pending(p->pid, tid, SIGINT))
+      return true;
+  return false;
+}
+
+BOOL platform_debug_forget_interrupts(DWORD pid_value) {
+  pid_t pid = static_cast<pid_t>(pid_value);
+  Process *p = find_process(pid);
+  if (!p || p->exited)
+    return fail(ERROR_INVALID_PARAMETER);
+  InterruptCount *c = interrupt_count_of(pid, false);
+  unsigned sent = c ? c->sent.load() : 0;
+  bool break_asked = std::any_of(std::begin(break_requests), std::end(break_requests),
+                                 [pid](const std::atomic<int> &slot) { return slot.load() == pid; });
+  // Nothing sent since the last call: what that one forgot stays
+  // forgotten, and a signal nobody counted is none of the debugger's.  A
+  // stub calls this at every resumption, so that the look at the
+  // threads' pending signals is spared.
+  if (sent == p->interrupts_at_forget && !break_asked)
+    return TRUE;
+  p->interrupts_at_forget = sent;
+  p->stale_interrupt = interrupt_on_its_way(p);
+  // An interrupt's stop already taken but not handed out.
+  std::erase_if(p->queue, [](const Queued &q) {
+    return q.event.dwDebugEventCode == EXCEPTION_DEBUG_EVENT &&
+           q.event.u.Exception.ExceptionRecord.ExceptionCode == DBG_CONTROL_C;
+  });
+  // A break-in asked for while the process was held.
+  for (auto &slot : break_requests) {
+    int expected = pid;
+    slot.compare_exchange_strong(expected, 0);
+  }
+  return TRUE;
+}
+
 // Copies to BUFFER up to SIZE bytes of the signal information of
 // THREAD's last stop, *DONE (when given) their count.  The thread must be
 // stopped (else ERROR_ACCESS_DENIED), last by a signal (else
@@ -2975,6 +3062,7 @@ BOOL GenerateConsoleCtrlEvent(DWORD event, DWORD process_group) {
   if (process_group == 0)
     return fail(ERROR_INVALID_PARAMETER);
   pid_t target = static_cast<pid_t>(process_group);
+  interrupt_counted(target);
   // A process that leads its own group gets the event with its group; any
   // other process alone.
   int r = getpgid(target) == target ? kill(-target, SIGINT) : kill(target, SIGINT);

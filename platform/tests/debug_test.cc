@@ -1375,6 +1375,42 @@ TEST(DebugConsole, InterruptOfTheDebuggerReachesProgramsInTheirOwnGroup) {
   EXPECT_EQ(console_handler_calls.load(), 1);
 }
 
+// Interrupts sent while the program is held, and said to be answered
+// before it runs again, make no event; one sent after that does, also
+// when an answered one is still pending then.
+TEST(DebugConsole, AnsweredInterruptsMakeNoEventButLaterOnesDo) {
+  Debuggee d;
+  ASSERT_TRUE(d.start(FX_LOOP, "", CREATE_NEW_PROCESS_GROUP));
+  ASSERT_TRUE(d.to_initial_breakpoint());
+  ASSERT_TRUE(d.cont());
+  ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, d.pi.dwProcessId));
+  ASSERT_TRUE(d.next(5000));
+  ASSERT_EQ(exception_code(d.ev), DBG_CONTROL_C);
+
+  // A second interrupt and a break-in while the first one's stop is held.
+  ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, d.pi.dwProcessId));
+  ASSERT_TRUE(DebugBreakProcess(d.pi.hProcess));
+  ASSERT_TRUE(platform_debug_forget_interrupts(d.pi.dwProcessId));
+  ASSERT_TRUE(d.cont());
+  // A break-in asked for now is the next event, neither of the two.
+  ASSERT_TRUE(DebugBreakProcess(d.pi.hProcess));
+  ASSERT_TRUE(d.next(5000));
+  EXPECT_EQ(exception_code(d.ev), static_cast<DWORD>(EXCEPTION_BREAKPOINT));
+
+  // An interrupt sent once the earlier ones were answered, the second of
+  // them still pending: one event.
+  ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, d.pi.dwProcessId));
+  ASSERT_TRUE(platform_debug_forget_interrupts(d.pi.dwProcessId));
+  ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, d.pi.dwProcessId));
+  ASSERT_TRUE(d.cont());
+  ASSERT_TRUE(d.next(5000));
+  EXPECT_EQ(exception_code(d.ev), DBG_CONTROL_C);
+
+  SetLastError(0);
+  EXPECT_FALSE(platform_debug_forget_interrupts(0x7ffffff0u));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
 TEST(DebugBreakIn, RequestBeforeStartUpWaitsForTheInitialEvents) {
   Debuggee d;
   ASSERT_TRUE(d.start(FX_LOOP, ""));

@@ -269,6 +269,33 @@ def run_to_breakpoint(test, s, program, location):
     test.assertEqual(fields(stop)["reason"], "breakpoint-hit")
 
 
+class MiSessionsTestCase(KezTestCase):
+    """A test that starts sessions of the machine interface with mi();
+    each is closed when the test ends."""
+
+    def setUp(self):
+        super().setUp()
+        self.sessions = []
+
+    def tearDown(self):
+        for s in self.sessions:
+            if s.proc.poll() is None:
+                s.proc.kill()
+            s.close()
+        super().tearDown()
+
+    def mi(self, *args):
+        s = MiSession(kez_e2e.KEZ, list(args), self.env, self.cwd)
+        self.sessions.append(s)
+        return s
+
+    def done(self, s, command, klass="done"):
+        """Run COMMAND in session S; its result must be of class KLASS."""
+        rec, seen = s.command(command)
+        self.assertEqual(rec[2], klass, (command, rec, seen))
+        return rec, seen
+
+
 def fields(rec):
     return dict(rec[3])
 

@@ -89,6 +89,31 @@ def wait_until_exec(pid, program, timeout=60):
     return False
 
 
+class Output:
+    """What a process writes to a pipe, read as it comes."""
+
+    def __init__(self, stream, text=""):
+        self.stream = stream
+        self.text = text
+
+    def expect(self, pattern, timeout=120):
+        deadline = time.monotonic() + timeout
+        while True:
+            m = re.search(pattern, self.text)
+            if m:
+                return m
+            left = deadline - time.monotonic()
+            ready, _, _ = select.select([self.stream], [], [], max(left, 0))
+            chunk = os.read(self.stream.fileno(), 4096) if ready else b""
+            if not chunk:
+                raise AssertionError("no %r in %r" % (pattern, self.text))
+            self.text += chunk.decode(errors="replace")
+
+    def rest(self):
+        self.text += self.stream.read().decode(errors="replace")
+        return self.text
+
+
 class KezTestCase(unittest.TestCase):
     def setUp(self):
         self.tmp = tempfile.mkdtemp(prefix="kez-e2e-")

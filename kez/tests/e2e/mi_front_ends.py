@@ -14,10 +14,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from kez_e2e import KezTestCase  # noqa: E402
 import kez_e2e  # noqa: E402
 import fake_stub  # noqa: E402
-from e2e_mi import MiSession, fields  # noqa: E402
+from e2e_mi import MiSessionsTestCase, fields  # noqa: E402
 
 FIXTURES = os.environ.get("KEZ_RUNCTL_FIXTURES", "")
 RUNS = 20
@@ -37,28 +36,7 @@ def load_base(pid, program):
                    if line.rstrip().endswith(real))
 
 
-class FrontEndSessions(KezTestCase):
-    def setUp(self):
-        super().setUp()
-        self.sessions = []
-
-    def tearDown(self):
-        for s in self.sessions:
-            if s.proc.poll() is None:
-                s.proc.kill()
-            s.close()
-        super().tearDown()
-
-    def mi(self, *args):
-        s = MiSession(kez_e2e.KEZ, list(args), self.env, self.cwd)
-        self.sessions.append(s)
-        return s
-
-    def done(self, s, command, klass="done"):
-        rec, seen = s.command(command)
-        self.assertEqual(rec[2], klass, (command, rec, seen))
-        return rec, seen
-
+class FrontEndSessions(MiSessionsTestCase):
     def resume(self, s, command):
         """Send COMMAND, which resumes the program, and wait until both its
         result and the "*running" record came, in either order; returns

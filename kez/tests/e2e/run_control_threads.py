@@ -7,7 +7,6 @@ at the terminal's interrupt, which stops the program once.  Natively and
 over kezstub, attached and started."""
 import os
 import re
-import select
 import signal
 import subprocess
 import sys
@@ -16,7 +15,7 @@ import time
 import pexpect
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from kez_e2e import KezTestCase  # noqa: E402
+from kez_e2e import KezTestCase, Output  # noqa: E402
 import kez_e2e  # noqa: E402
 
 FIXTURES = os.environ.get("KEZ_RUNCTL_FIXTURES", "")
@@ -53,31 +52,6 @@ def blocked_in(pid, number, timeout=60):
             return True
         time.sleep(0.01)
     return False
-
-
-class Output:
-    """What a process writes to a pipe, read as it comes."""
-
-    def __init__(self, stream, text=""):
-        self.stream = stream
-        self.text = text
-
-    def expect(self, pattern, timeout=120):
-        deadline = time.monotonic() + timeout
-        while True:
-            m = re.search(pattern, self.text)
-            if m:
-                return m
-            left = deadline - time.monotonic()
-            ready, _, _ = select.select([self.stream], [], [], max(left, 0))
-            chunk = os.read(self.stream.fileno(), 4096) if ready else b""
-            if not chunk:
-                raise AssertionError("no %r in %r" % (pattern, self.text))
-            self.text += chunk.decode(errors="replace")
-
-    def rest(self):
-        self.text += self.stream.read().decode(errors="replace")
-        return self.text
 
 
 class SystemCallStops(KezTestCase):

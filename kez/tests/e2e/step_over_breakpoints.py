@@ -19,9 +19,9 @@ import tempfile
 import pexpect
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from kez_e2e import KezTestCase  # noqa: E402
+from kez_e2e import KezTestCase, Output  # noqa: E402
 import kez_e2e  # noqa: E402
-from run_control_threads import Output, blocked_in  # noqa: E402
+from run_control_threads import blocked_in  # noqa: E402
 
 FIXTURES = os.environ.get("KEZ_RUNCTL_FIXTURES", "")
 

@@ -49,6 +49,23 @@ def wait_for(predicate, timeout=60):
     return False
 
 
+def thread_ids(pid):
+    """The ids of the threads process PID has now."""
+    try:
+        return set(os.listdir("/proc/%d/task" % pid))
+    except OSError:
+        return set()
+
+
+def wait_until_creating(pid, timeout=60):
+    """Whether process PID, held until now, creates a thread within
+    TIMEOUT seconds: it runs.  Its creators make threads over and over,
+    each of which stops all of them under the stub for a moment, so that
+    there need never be a moment when none of its threads is held."""
+    held = thread_ids(pid)
+    return wait_for(lambda: bool(thread_ids(pid) - held), timeout)
+
+
 class ClientEndsDuringAContinue(KezTestCase):
     ROUNDS = 10
     # Threads creating threads, as in the sessions that first showed it.
@@ -80,7 +97,10 @@ class ClientEndsDuringAContinue(KezTestCase):
             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, cwd=self.cwd,
             env=self.env)
         self.procs.append(kez)
-        self.assertTrue(kez_e2e.wait_until_running(pid))
+        # The breakpoint set, with the program held, the continue is the
+        # next command.
+        Output(kez.stdout).expect(r"Breakpoint 1 at ")
+        self.assertTrue(wait_until_creating(pid))
         kez.send_signal(sig)
         self.assertEqual(kez.wait(timeout=60), -sig if sig == signal.SIGKILL
                          else 128 + sig)

@@ -449,6 +449,14 @@ BOOL DebugBreakProcess(HANDLE process);
    with ERROR_SEM_TIMEOUT when the time runs out. */
 BOOL WaitForDebugEvent(LPDEBUG_EVENT event, DWORD milliseconds);
 BOOL ContinueDebugEvent(DWORD pid, DWORD tid, DWORD status);
+/* Ours: the interrupts the held process PID was sent so far (console
+   control events, break-ins) are answered by the stop the debugger
+   reported, and the debugger is about to resume it for a new command: one
+   of them still on its way (its signal pending, its event
+   not yet handed out, a break-in not yet served) makes no event, unless
+   another interrupt is sent after this call.  Fails with
+   ERROR_INVALID_PARAMETER for a process not being debugged. */
+BOOL platform_debug_forget_interrupts(DWORD pid_value);
 
 /* Threads. */
 /* Ours: the host's signal information (siginfo_t) of the signal that the
