@@ -1277,7 +1277,10 @@ remote_wait_non_stop (struct ptid ptid, struct target_waitstatus *status,
       if (waits)
 	remote_state.draining_for_wait = 1;
     }
-    ~draining_guard () { remote_state.draining_for_wait = saved; }
+    ~draining_guard ()
+    {
+      remote_state.draining_for_wait = saved;
+    }
   };
   while (1)
     {
