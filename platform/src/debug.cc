@@ -1703,6 +1703,22 @@ bool reenter_hit(Process *p, const Queued &q) {
   return true;
 }
 
+// Whether thread TID of P is still in the stop its queued exception was
+// made in.  Only the end of the process takes a held thread out of its
+// stop (a kill, or another thread's exit of the whole process), on to its
+// exit stop or its end: what it reported is void then, and its end
+// follows.
+bool still_held(Process *p, pid_t tid) {
+  auto it = p->threads.find(tid);
+  if (it == p->threads.end() || !it->second.stopped || it->second.gone || it->second.exiting)
+    return false;
+  siginfo_t si;
+  std::memset(&si, 0, sizeof si);
+  if (held_ptrace(PTRACE_GETSIGINFO, tid, nullptr, &si) != 0)
+    return errno != ESRCH; // a group stop has no signal to tell of
+  return si.si_code != (SIGTRAP | (PTRACE_EVENT_EXIT << 8));
+}
+
 // Moves the first queued event of the processes, by process id, to *EVENT
 // and makes it the outstanding one until ContinueDebugEvent.  False when
 // an event is already outstanding or none is queued.  A process whose
@@ -1714,7 +1730,9 @@ bool hand_out(LPDEBUG_EVENT event) {
     while (!p->queue.empty()) {
       Queued q = p->queue.front();
       p->queue.pop_front();
-      if (q.rewound && !reenter_hit(p.get(), q)) {
+      if ((q.event.dwDebugEventCode == EXCEPTION_DEBUG_EVENT &&
+           !still_held(p.get(), static_cast<pid_t>(q.event.dwThreadId))) ||
+          (q.rewound && !reenter_hit(p.get(), q))) {
         if (p->queue.empty() && !p->exited)
           resume_all(p.get());
         continue;

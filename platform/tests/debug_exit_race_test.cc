@@ -169,3 +169,32 @@ TEST(DebugStopRace, ALookBeforeTheThreadIsInItsStopWaitsForTheStop) {
   stops_late = false;
   EXPECT_GT(late_stops, 0);
 }
+
+// Threads whose hits wait to be reported behind the one handed out when
+// the process is killed: what they reported is void, and the end of the
+// process is all that follows (a hit handed out then is of a thread that
+// is gone, whose context cannot be read).
+TEST(DebugStopRace, HitsWaitingWhenTheProcessIsKilledAreNotReported) {
+  HotThreads h;
+  ASSERT_NO_FATAL_FAILURE(h.start());
+  bool others_waited = false;
+  for (int event = 0; event < 400 && !others_waited; ++event) {
+    ASSERT_TRUE(h.d.until(EXCEPTION_DEBUG_EVENT));
+    ASSERT_EQ(exception_code(h.d.ev), EXCEPTION_BREAKPOINT);
+    others_waited = !h.on_it().empty();
+    if (!others_waited) {
+      ASSERT_NO_FATAL_FAILURE(h.back_onto_it());
+    }
+  }
+  ASSERT_TRUE(others_waited);
+  ASSERT_EQ(kill(static_cast<pid_t>(h.d.pi.dwProcessId), SIGKILL), 0);
+  ASSERT_TRUE(h.d.cont());
+  for (;;) {
+    ASSERT_TRUE(h.d.next(30000));
+    EXPECT_NE(h.d.ev.dwDebugEventCode, static_cast<DWORD>(EXCEPTION_DEBUG_EVENT))
+        << "exception 0x" << std::hex << exception_code(h.d.ev) << " of thread " << std::dec << h.d.ev.dwThreadId;
+    if (h.d.ev.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT)
+      break;
+    ASSERT_TRUE(h.d.cont());
+  }
+}
