@@ -479,7 +479,9 @@ struct active_ext_lang_state
 {
   const struct extension_language_defn *previous;
   int sigint_saved;
-  void (*sigint_handler) (int);
+  /* The whole action: a handler that takes the signal's details (the
+     one for the time the program has the terminal) keeps them.  */
+  struct sigaction sigint_action;
 };
 
 struct active_ext_lang_state *
@@ -493,10 +495,17 @@ ext_lang_activate (const struct extension_language_defn *extlang)
   if (extlang->language == EXT_LANG_KEZ
       || (extlang->ops != nullptr && extlang->ops->quit_check != nullptr))
     {
-      void (*old) (int) = signal (SIGINT, sigint_handler);
-      previous->sigint_handler = old;
-      if (old != sigint_handler)
-	previous->sigint_saved = 1;
+      struct sigaction ours = {};
+      ours.sa_handler = sigint_handler;
+      ours.sa_flags = SA_RESTART;
+      sigemptyset (&ours.sa_mask);
+      struct sigaction old;
+      if (sigaction (SIGINT, &ours, &old) == 0
+	  && ((old.sa_flags & SA_SIGINFO) || old.sa_handler != sigint_handler))
+	{
+	  previous->sigint_action = old;
+	  previous->sigint_saved = 1;
+	}
     }
 
   /* A pending interrupt moves to the newly active language.  */
@@ -510,7 +519,7 @@ ext_lang_restore_previous (struct active_ext_lang_state *previous)
 {
   active_ext_lang = previous->previous;
   if (previous->sigint_saved)
-    signal (SIGINT, previous->sigint_handler);
+    sigaction (SIGINT, &previous->sigint_action, nullptr);
   if (quit_requested ())
     quit_flag_set ();
   mem_free (previous);

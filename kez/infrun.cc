@@ -2765,8 +2765,14 @@ handle_inferior_event (struct event_context *ecs)
     explicit interrupt_hold (struct event_context *e)
 	: ecs (e), held (!non_stop)
     {
-      if (held)
-	event_handling_depth++;
+      if (!held)
+	return;
+      /* One taken as the event came in, once the target stopped waiting
+	 for the program, is the event's handling's too: it quits nothing
+	 the handling does.  */
+      if (event_handling_depth++ == 0 && !sync_quit_force_pending
+	  && quit_requested ())
+	interrupt_held.store (1);
     }
     ~interrupt_hold ()
     {

@@ -11,7 +11,9 @@
 #include "cli/cli-decode.h"
 #include "common/thread-identity.h"
 
+#include <cerrno>
 #include <csignal>
+#include <unistd.h>
 
 /* Per-inferior terminal record.  */
 struct inferior_terminal_record
@@ -27,7 +29,13 @@ static serial_ttystate our_terminal_state;
 static int has_terminal_state = 2;
 static enum auto_boolean interactive_mode_setting = AUTO_BOOLEAN_AUTO;
 static int debugger_terminal_active;
-static void (*saved_sigint_handler) (int);
+/* The interrupt handler the debugger had before the program was given
+   the terminal, installed again when the debugger takes it back.  */
+static struct sigaction saved_sigint_action;
+static int sigint_action_saved;
+/* Whether the terminal's own interrupt reaches the program too: it runs
+   in the debugger's process group.  */
+static volatile sig_atomic_t program_takes_terminal_interrupt;
 static const struct inferior_slot_key *terminal_record_key;
 
 int
@@ -119,6 +127,64 @@ inferior_terminal_init (void)
   debugger_terminal_active = 1;
 }
 
+/* The interrupt signal while the program has the terminal.  The
+   terminal's Ctrl-C also reached a program in the debugger's process
+   group, whose stop answers it: the debugger leaves it to the program.
+   Any other interrupt (one sent to the debugger alone, or the terminal's
+   while the program runs in a group of its own, as an attached one does)
+   reached nobody else: the debugger's own handler takes it, as a pending
+   interrupt that the target passes on to the program once it waits for
+   it.  */
+static void sigint_while_program_has_terminal (int sig, siginfo_t *info,
+					       void *context);
+
+static int
+program_sigint_action_set (struct sigaction *previous)
+{
+  struct sigaction ours = {};
+  ours.sa_sigaction = sigint_while_program_has_terminal;
+  ours.sa_flags = SA_SIGINFO | SA_RESTART;
+  sigemptyset (&ours.sa_mask);
+  return sigaction (SIGINT, &ours, previous);
+}
+
+static void
+sigint_while_program_has_terminal (int sig, siginfo_t *info, void *context)
+{
+  if (info != nullptr && info->si_code == SI_KERNEL
+      && program_takes_terminal_interrupt)
+    return;
+  int saved_errno = errno;
+  const struct sigaction &saved = saved_sigint_action;
+  if (saved.sa_flags & SA_SIGINFO)
+    {
+      if (saved.sa_sigaction != nullptr)
+	saved.sa_sigaction (sig, info, context);
+    }
+  else if (saved.sa_handler != SIG_IGN && saved.sa_handler != SIG_DFL)
+    saved.sa_handler (sig);
+  /* The debugger's handler installs itself again; the terminal is still
+     the program's.  */
+  program_sigint_action_set (nullptr);
+  errno = saved_errno;
+}
+
+static void
+program_sigint_handler_install (struct inferior *inf)
+{
+  program_takes_terminal_interrupt
+    = inf != nullptr && inf->pid > 0 && getpgid (inf->pid) == getpgrp ();
+  struct sigaction previous;
+  if (program_sigint_action_set (&previous) != 0)
+    return;
+  /* Given the terminal again without taking it back between: the handler
+     to go back to stays the debugger's.  */
+  if (!(previous.sa_flags & SA_SIGINFO)
+      || previous.sa_sigaction != sigint_while_program_has_terminal)
+    saved_sigint_action = previous;
+  sigint_action_saved = 1;
+}
+
 void
 inferior_terminal_restore (void)
 {
@@ -132,7 +198,7 @@ inferior_terminal_restore (void)
       if (serial_tty_state_set (stdin_device, rec->saved_state) == -1)
 	stream_printf (stderr_stream, "[%s failed in terminal_inferior: %s]\n",
 		       "setting tty state", describe_errno (errno));
-      saved_sigint_handler = signal (SIGINT, SIG_IGN);
+      program_sigint_handler_install (inferior_current ());
     }
   debugger_terminal_active = 0;
 }
@@ -152,8 +218,8 @@ terminal_debugger_restore (void)
   rec->saved_state = serial_tty_state_get (stdin_device);
   serial_tty_state_set_noflush (stdin_device, our_terminal_state,
 				rec->saved_state);
-  if (saved_sigint_handler != nullptr)
-    signal (SIGINT, saved_sigint_handler);
+  if (sigint_action_saved)
+    sigaction (SIGINT, &saved_sigint_action, nullptr);
 }
 
 void

@@ -229,6 +229,21 @@ kez_threaded_runctl_fixture(syscalls)
 # a debugger that attaches, breaks there and leaves.
 kez_threaded_runctl_fixture(hot)
 
+# Loaded into the debugger: an interrupt to the debugger itself at a given
+# moment, on request.
+set(injector_src
+    ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/runctl/interrupt-injector.c)
+add_custom_command(
+  OUTPUT ${KEZ_RUNCTL_FIXTURES}/interrupt-injector.so
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_RUNCTL_FIXTURES}
+  COMMAND gcc -O1 -fPIC -shared
+	  -o ${KEZ_RUNCTL_FIXTURES}/interrupt-injector.so ${injector_src}
+	  -ldl
+  DEPENDS ${injector_src}
+  VERBATIM)
+add_custom_target(kez_interrupt_injector_fixture ALL
+  DEPENDS ${KEZ_RUNCTL_FIXTURES}/interrupt-injector.so)
+
 # Threads that start and end all the time beside three that start them,
 # for a debugger that attaches meanwhile.
 kez_threaded_runctl_fixture(churn)

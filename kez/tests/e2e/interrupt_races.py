@@ -1,8 +1,9 @@
 """End-to-end tests of interrupts, natively and over kezstub (started by
 it or attached by it): two interrupt signals sent to the debugger in quick
 succession make one stop, reported with its location, and the next resume
-runs on until the program stops by itself; an interrupt that comes once
-the stop is made prints nothing through the machine interface; an
+runs on until the program stops by itself; an interrupt the debugger gets
+as it resumes the program at a terminal stops it; an interrupt that comes
+once the stop is made prints nothing through the machine interface; an
 interrupt during a long backtrace of a stopped program over the stub only
 ends the command; a pipe connection whose command ends says so.  The
 races run KEZ_INTERRUPT_RUNS times each (5 by default)."""
@@ -297,6 +298,74 @@ while True:
             for attempt in range(RUNS):
                 with self.subTest(how=how, run=attempt):
                     self.terminal_session(how)
+
+    # -- an interrupt at a given moment --------------------------------------
+
+    def injected_interrupt(self, how, when):
+        """At a terminal, the debugger gets one interrupt of its own (HOW:
+        "native", the program started by the debugger, in its process
+        group; "native-attach", attached, in a group of its own) WHEN
+        "resume": as it resumes the program, before it waits for it; or
+        "event": besides one the test sends, as the stop that this one
+        makes comes in, before the debugger handles it.  The program
+        stops once, for the interrupt, and then runs on to a
+        breakpoint."""
+        armed = os.path.join(self.tmp, "interrupt-armed")
+        variable = {"resume": "KEZ_INTERRUPT_AT_RESUME",
+                    "event": "KEZ_INTERRUPT_AFTER_WAIT"}[when]
+        env = dict(self.env,
+                   LD_PRELOAD=os.path.join(FIXTURES, "interrupt-injector.so"))
+        env[variable] = armed
+        child = pexpect.spawn(kez_e2e.KEZ,
+                              ["-nx", "-q", "-iex",
+                               "set debug-file-directory /nonexistent"],
+                              cwd=self.cwd, env=env, encoding="utf-8",
+                              timeout=ANSWER, dimensions=(24, 80))
+        self.addCleanup(child.close, force=True)
+        child.expect_exact("(kez) ")
+        commands = ["set pagination off", "set confirm off",
+                    "unset environment LD_PRELOAD", "file " + hot()]
+        if how == "native":
+            commands += ["set args " + WORKERS, "break hit", "run", "disable"]
+            breakpoint = "enable"
+        else:
+            commands.append("attach %d" % self.start_program().pid)
+            breakpoint = "break hit"
+        for c in commands:
+            child.sendline(c)
+            child.expect_exact("(kez) ")
+        if when == "resume":
+            open(armed, "w").close()
+        child.sendline("continue")
+        child.expect_exact("Continuing.")
+        if when == "event":
+            wait_until_idle(child.pid)
+            open(armed, "w").close()
+            os.kill(child.pid, signal.SIGINT)
+        child.expect(r"received signal SIGINT|exited|Quit")
+        text = child.before + child.after
+        child.expect_exact("(kez) ")
+        text += child.before
+        self.assertFalse(os.path.exists(armed))
+        child.sendline(breakpoint)
+        child.expect_exact("(kez) ")
+        child.sendline("continue")
+        child.expect(r"Breakpoint 1, |received signal|exited")
+        text += child.before + child.after
+        child.expect_exact("(kez) ")
+        text += child.before
+        self.assert_one_stop_then_breakpoint(text.replace("\r\n", "\n"),
+                                             how)
+        child.sendline("kill")
+        child.expect_exact("(kez) ")
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
+
+    def test_an_interrupt_at_a_resume_or_an_event_makes_one_stop(self):
+        for when in ("resume", "event"):
+            for how in ("native", "native-attach"):
+                with self.subTest(when=when, how=how):
+                    self.injected_interrupt(how, when)
 
     # -- the same through the machine interface ----------------------------
 
