@@ -490,7 +490,9 @@ test_interface_info_refusals (void)
   g_assert_nonnull (info);
   g_assert_cmpstr (info->name, ==, "org.nebrill.Test");
   g_assert_nonnull (g_dbus_interface_info_lookup_method (info, "Ping"));
-  g_dbus_interface_info_unref (info);
+  /* The information is kept for the life of the process (it is not the
+     caller's): freeing it would leave its method table cached under an
+     address that a later interface may be given. */
 }
 
 /* The value readers refuse a value of another type with a critical and NULL. */
