@@ -3484,7 +3484,7 @@ struct unit_scan
      names stored, into PSYMBOLS, with their hashes in the partial-symbol
      cache in PSYMBOL_HASHES.  */
   bool prepared = false;
-  std::vector<struct partial_symbol> psymbols;
+  std::vector<struct psymbol_offer> psymbols;
   std::vector<unsigned long> psymbol_hashes;
   /* Then the global ones among SYMBOLS in the order of their names, and
      for each symbol whether it is a global one (SYMBOLS is not kept

@@ -69,7 +69,7 @@ psymbol_cache_mix (uint64_t x)
 }
 
 unsigned long
-psymbol_cache_hash (const struct partial_symbol &psymbol)
+psymbol_cache_hash (const struct psymbol_offer &psymbol)
 {
   /* The names are compared as pointers: equal names are one copy.  */
   uint64_t rest
@@ -81,13 +81,108 @@ psymbol_cache_hash (const struct partial_symbol &psymbol)
 			 ^ (rest * 0x9e3779b97f4a7c15ULL)));
 }
 
-static bool
-psymbol_cache_equal (const struct partial_symbol &a,
-		     const struct partial_symbol &b)
+/* What the relocations of CACHE so far moved the values of its copies
+   of SECTION and class ACLASS by.  */
+static uint64_t
+psymbol_cache_offset (const struct psymbol_cache *cache, int section,
+		      unsigned int aclass)
 {
-  return a.name == b.name && a.value.ivalue == b.value.ivalue
-	 && a.section == b.section && a.language == b.language
-	 && a.domain == b.domain && a.aclass == b.aclass;
+  if (section >= 0)
+    return (size_t) section < cache->section_offsets.size ()
+	     ? (uint64_t) cache->section_offsets[section]
+	     : 0;
+  if (aclass == LOC_STATIC || aclass == LOC_BLOCK || aclass == LOC_LABEL)
+    return (uint64_t) cache->text_offset;
+  return 0;
+}
+
+CORE_ADDR
+psymbol_value_address (const struct psymbol_cache *cache,
+		       const struct partial_symbol *psym)
+{
+  uint64_t raw = psym->wide ? cache->wide[(uint32_t) psym->value]
+			    : (uint64_t) (int64_t) psym->value;
+  return raw + psymbol_cache_offset (cache, psym->section, psym->aclass);
+}
+
+/* The offer that the copy PSYMBOL of CACHE stands for now.  */
+static struct psymbol_offer
+psymbol_cache_offer_of (const struct psymbol_cache *cache,
+			const struct partial_symbol &psymbol)
+{
+  struct psymbol_offer offer;
+  memset (&offer, 0, sizeof offer);
+  offer.name = psymbol.name;
+  offer.value.address = psymbol_value_address (cache, &psymbol);
+  offer.section = psymbol.section;
+  offer.language = psymbol.language;
+  offer.domain = psymbol.domain;
+  offer.aclass = psymbol.aclass;
+  return offer;
+}
+
+/* The cache's hash of its copy PSYMBOL.  */
+static unsigned long
+psymbol_cache_copy_hash (const struct psymbol_cache *cache,
+			 const struct partial_symbol &psymbol)
+{
+  return psymbol_cache_hash (psymbol_cache_offer_of (cache, psymbol));
+}
+
+/* Whether the copy A of CACHE is what the offer B would store.  */
+static bool
+psymbol_cache_equal (const struct psymbol_cache *cache,
+		     const struct partial_symbol &a,
+		     const struct psymbol_offer &b)
+{
+  return a.name == b.name && a.section == b.section && a.language == b.language
+	 && a.domain == b.domain && a.aclass == b.aclass
+	 && psymbol_value_address (cache, &a) == b.value.address;
+}
+
+/* Store the offer PSYMBOL into the copy COPY of CACHE.  */
+static void
+psymbol_cache_store (struct psymbol_cache *cache, struct partial_symbol *copy,
+		     const struct psymbol_offer &psymbol)
+{
+  copy->name = psymbol.name;
+  copy->section = psymbol.section;
+  copy->language = psymbol.language;
+  copy->domain = psymbol.domain;
+  copy->aclass = psymbol.aclass;
+  uint64_t raw
+    = (uint64_t) psymbol.value.address
+      - psymbol_cache_offset (cache, psymbol.section, psymbol.aclass);
+  if ((int64_t) raw == (int64_t) (int32_t) raw)
+    {
+      copy->value = (int32_t) raw;
+      copy->wide = 0;
+    }
+  else
+    {
+      copy->value = (int32_t) (uint32_t) cache->wide.size ();
+      copy->wide = 1;
+      cache->wide.push_back (raw);
+    }
+}
+
+void
+psymbol_cache_relocate (struct psymbol_cache *cache, const LONGEST *delta,
+			int num_sections, int text_section)
+{
+  if (cache == nullptr)
+    return;
+  if (cache->section_offsets.size () < (size_t) num_sections)
+    cache->section_offsets.resize (num_sections, 0);
+  for (int i = 0; i < num_sections; i++)
+    cache->section_offsets[i]
+      = (LONGEST) ((uint64_t) cache->section_offsets[i] + (uint64_t) delta[i]);
+  if (text_section >= 0)
+    cache->text_offset = (LONGEST) ((uint64_t) cache->text_offset
+				    + (uint64_t) delta[text_section]);
+  /* The table's slots keep pieces of the hashes of the values before:
+     the next offer builds it again.  */
+  psymbol_cache_table_release (cache);
 }
 
 /* The piece of HASH a slot keeps.  */
@@ -130,7 +225,8 @@ psymbol_cache_grow (struct psymbol_cache *cache, unsigned long entries)
     {
       if (i + 16 < cache->count)
 	__builtin_prefetch (psymbol_cache_at (cache, i + 16));
-      uint64_t h = psymbol_cache_hash (*psymbol_cache_at (cache, i));
+      uint64_t h
+	= psymbol_cache_copy_hash (cache, *psymbol_cache_at (cache, i));
       uint32_t j = psymbol_cache_home (h, size);
       while (table[j] != 0)
 	j = j + 1 == size ? 0 : j + 1;
@@ -200,7 +296,7 @@ psymbol_cache_prefetch_entry (struct psymbol_cache *cache, unsigned long hash)
 
 uint32_t
 psymbol_cache_insert (struct psymbol_cache *cache,
-		      const struct partial_symbol &psymbol, unsigned long hash,
+		      const struct psymbol_offer &psymbol, unsigned long hash,
 		      int *added)
 {
   cache->offers++;
@@ -217,7 +313,8 @@ psymbol_cache_insert (struct psymbol_cache *cache,
     if ((slots[j] & ~index_mask) == tag)
       {
 	uint32_t found = (slots[j] & index_mask) - 1;
-	if (psymbol_cache_equal (*psymbol_cache_at (cache, found), psymbol))
+	if (psymbol_cache_equal (cache, *psymbol_cache_at (cache, found),
+				 psymbol))
 	  {
 	    if (added != nullptr)
 	      *added = 0;
@@ -229,7 +326,7 @@ psymbol_cache_insert (struct psymbol_cache *cache,
   if ((number >> cache->chunk_bits) == cache->chunks.size ())
     cache->chunks.push_back ((struct partial_symbol *) xmalloc (
       sizeof (struct partial_symbol) << cache->chunk_bits));
-  *psymbol_cache_at (cache, number) = psymbol;
+  psymbol_cache_store (cache, psymbol_cache_at (cache, number), psymbol);
   slots[j] = tag | (number + 1);
   cache->count++;
   if (added != nullptr)
@@ -274,7 +371,8 @@ print_psymbol_cache_statistics (const struct psymbol_cache *cache,
       chain_length.resize (cache->size);
       for (uint32_t i = 0; i < cache->count; i++)
 	chain_length[psymbol_cache_home (
-	  psymbol_cache_hash (*psymbol_cache_at (cache, i)), cache->size)]++;
+	  psymbol_cache_copy_hash (cache, *psymbol_cache_at (cache, i)),
+	  cache->size)]++;
     }
   r.num_buckets = (unsigned int) chain_length.size ();
   for (int n : chain_length)
@@ -400,11 +498,11 @@ psymbol_list_extend (struct psymbol_allocation_list *list)
 
 /* The partial symbol of psymbol_list_add's arguments, its name not yet
    stored.  */
-static struct partial_symbol
+static struct psymbol_offer
 psymbol_make (enum domain_enum domain, enum address_class aclass, LONGEST val,
 	      CORE_ADDR coreaddr, enum language language)
 {
-  struct partial_symbol psymbol;
+  struct psymbol_offer psymbol;
   memset (&psymbol, 0, sizeof psymbol);
   if (val != 0)
     psymbol.value.ivalue = val;
@@ -435,7 +533,7 @@ psymbol_append (uint32_t stored, bool added,
    being the cache's hash of it) and appends it to LIST (a global only
    when it is new).  */
 static void
-psymbol_store (const struct partial_symbol &psymbol,
+psymbol_store (const struct psymbol_offer &psymbol,
 	       struct psymbol_allocation_list *list, struct objfile *objfile,
 	       unsigned long hash)
 {
@@ -453,7 +551,7 @@ psymbol_list_add (const char *name, int namelength, int copy_name,
 		  struct objfile *objfile)
 {
   (void) copy_name;
-  struct partial_symbol psymbol
+  struct psymbol_offer psymbol
     = psymbol_make (domain, aclass, val, coreaddr, language);
   std::string copy (name, namelength);
   psymbol.name = (const char *) bcache (copy.c_str (), copy.size () + 1,
@@ -464,7 +562,7 @@ psymbol_list_add (const char *name, int namelength, int copy_name,
 void
 psymbol_list_prepare (const std::vector<struct psymbol_to_add> &symbols,
 		      struct objfile *objfile,
-		      std::vector<struct partial_symbol> *psymbols,
+		      std::vector<struct psymbol_offer> *psymbols,
 		      std::vector<unsigned long> *hashes)
 {
   /* How many offers ahead the buckets, and half as many the heads of
@@ -512,11 +610,11 @@ psymbol_list_prepare (const std::vector<struct psymbol_to_add> &symbols,
 }
 
 void
-psymbol_list_store_prepared (
-  const std::vector<bool> &global,
-  const std::vector<struct partial_symbol> &psymbols,
-  const std::vector<unsigned long> &hashes, struct objfile *objfile,
-  const std::vector<unsigned int> *global_order)
+psymbol_list_store_prepared (const std::vector<bool> &global,
+			     const std::vector<struct psymbol_offer> &psymbols,
+			     const std::vector<unsigned long> &hashes,
+			     struct objfile *objfile,
+			     const std::vector<unsigned int> *global_order)
 {
   const size_t ahead = 32;
   struct psymbol_cache *cache = objfile->psymbol_cache;
@@ -554,7 +652,7 @@ psymbol_list_store_prepared (
 
 void
 psymbol_list_order_globals (const std::vector<struct psymbol_to_add> &symbols,
-			    const std::vector<struct partial_symbol> &psymbols,
+			    const std::vector<struct psymbol_offer> &psymbols,
 			    struct objfile *objfile,
 			    std::vector<unsigned int> *order)
 {
@@ -599,7 +697,7 @@ psymbol_list_add_all (const std::vector<struct psymbol_to_add> &symbols,
   std::vector<unsigned long> hashes (n);
   for (size_t i = 0; i < n; i++)
     hashes[i] = bcache_hash_of (names, keys[i], symbols[i].namelength + 1);
-  std::vector<struct partial_symbol> psymbols (n);
+  std::vector<struct psymbol_offer> psymbols (n);
   for (size_t i = 0; i < n; i++)
     {
       if (i + ahead < n)
@@ -876,12 +974,13 @@ find_pc_sect_psymbol (struct objfile *objfile, struct partial_symtab *pst,
   CORE_ADDR best_pc = pst->textlow != 0 ? pst->textlow - 1 : 0;
   auto consider = [&] (struct partial_symbol *p) {
     if (PSYMBOL_DOMAIN (p) == VAR_DOMAIN && PSYMBOL_CLASS (p) == LOC_BLOCK
-	&& pc >= p->value.address
-	&& (p->value.address > best_pc
-	    || (pst->textlow == 0 && best_pc == 0 && p->value.address == 0)))
+	&& pc >= psymbol_value_address (objfile->psymbol_cache, p)
+	&& (psymbol_value_address (objfile->psymbol_cache, p) > best_pc
+	    || (pst->textlow == 0 && best_pc == 0
+		&& psymbol_value_address (objfile->psymbol_cache, p) == 0)))
       {
 	best = p;
-	best_pc = p->value.address;
+	best_pc = psymbol_value_address (objfile->psymbol_cache, p);
       }
   };
   for (int i = 0; i < pst->n_global_syms; i++)
@@ -922,10 +1021,11 @@ psymtab_for_pc_section (struct objfile *objfile, CORE_ADDR pc,
 	    continue;
 	  struct partial_symbol *p
 	    = find_pc_sect_psymbol (objfile, tpst, pc, section);
-	  if (p != nullptr && p->value.address == msym_addr)
-	    return tpst;
 	  CORE_ADDR this_addr
-	    = p != nullptr ? p->value.address : tpst->textlow;
+	    = p != nullptr ? psymbol_value_address (objfile->psymbol_cache, p)
+			   : tpst->textlow;
+	  if (p != nullptr && this_addr == msym_addr)
+	    return tpst;
 	  if (this_addr > best_addr)
 	    {
 	      best_addr = this_addr;
@@ -1291,23 +1391,8 @@ psym_relocate (struct objfile *objfile, const LONGEST *new_offsets,
     p->textlow += delta[objfile->sect_index_text];
     p->texthigh += delta[objfile->sect_index_text];
   }
-  for (struct psymbol_allocation_list *list :
-       { &objfile->global_psymbols, &objfile->static_psymbols })
-    for (struct psymbol_iter psym = { objfile->psymbol_cache, list->list };
-	 psym.at != nullptr && psym.at < list->next; psym++)
-      {
-	/* Symbols share storage; the text section moves every code and
-	   data address of a relocated file alike.  */
-	if ((*psym)->section >= 0)
-	  (*psym)->value.address += delta[(*psym)->section];
-	else if (PSYMBOL_CLASS (*psym) == LOC_STATIC
-		 || PSYMBOL_CLASS (*psym) == LOC_BLOCK
-		 || PSYMBOL_CLASS (*psym) == LOC_LABEL)
-	  {
-	    if (objfile->sect_index_text >= 0)
-	      (*psym)->value.address += delta[objfile->sect_index_text];
-	  }
-      }
+  psymbol_cache_relocate (objfile->psymbol_cache, delta, objfile->num_sections,
+			  objfile->sect_index_text);
 }
 
 static void
@@ -1684,7 +1769,10 @@ print_partial_symbols (struct objfile *objfile, struct psymbol_iter p,
 			 outfile);
       stream_puts_paged (", ", outfile);
       stream_puts_paged (
-	psym_address_text (objfile, (*p)->value.address).c_str (), outfile);
+	psym_address_text (objfile,
+			   psymbol_value_address (objfile->psymbol_cache, *p))
+	  .c_str (),
+	outfile);
       stream_printf_paged (outfile, "\n");
     }
 }

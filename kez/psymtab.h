@@ -18,9 +18,10 @@ struct symtab;
 struct cleanup;
 struct bound_minimal_symbol;
 
-/* One partial symbol, stored once in the object file's partial-symbol
-   cache.  */
-struct partial_symbol
+/* A partial symbol as a reader offers it to the object file's
+   partial-symbol cache: the value as the reader found it, relocated by
+   whatever the object file was relocated by so far.  */
+struct psymbol_offer
 {
   const char *name;
   union
@@ -33,6 +34,27 @@ struct partial_symbol
   unsigned int domain : 6;
   unsigned int aclass : 6;
 };
+
+/* One partial symbol, stored once in the object file's partial-symbol
+   cache, in 16 bytes: the value is kept as it was before the relocations
+   of the cache (see psymbol_value_address), in 32 bits when it fits them
+   sign-extended, else as the number of a value of the cache's table of
+   wide values.  */
+struct partial_symbol
+{
+  const char *name;
+  int32_t value;
+  int16_t section;
+  uint16_t language : 4;
+  uint16_t domain : 4;
+  uint16_t aclass : 5;
+  uint16_t wide : 1;
+};
+static_assert (sizeof (void *) != 8 || sizeof (struct partial_symbol) == 16,
+	       "the records of a large cache stay small");
+static_assert (nr_languages <= 16 && COMMON_BLOCK_DOMAIN < 16
+		 && LOC_COMMON_BLOCK < 32,
+	       "the language, domain and class fit their fields");
 
 /* The partial-symbol cache of an object file: each distinct partial
    symbol (the same name, value, section, language, domain and class)
@@ -56,6 +78,12 @@ struct psymbol_cache
   unsigned long misses = 0;
   unsigned long expands = 0;
   unsigned long rehashed = 0;
+  /* The values of the copies that do not fit their 32 bits.  */
+  std::vector<uint64_t> wide;
+  /* What the relocations so far moved each section by, and the text
+     section for the code and data symbols of no section.  */
+  std::vector<LONGEST> section_offsets;
+  LONGEST text_offset = 0;
 };
 
 /* The copy of number NUMBER.  */
@@ -147,13 +175,13 @@ void psymbol_cache_reserve (struct psymbol_cache *cache,
    later) the copy the slot names (they change nothing); and the offer
    itself: the number of the copy of PSYMBOL, added when missing, *ADDED
    (when non-null) telling whether it was.  */
-unsigned long psymbol_cache_hash (const struct partial_symbol &psymbol);
+unsigned long psymbol_cache_hash (const struct psymbol_offer &psymbol);
 void psymbol_cache_prefetch_slot (struct psymbol_cache *cache,
 				  unsigned long hash);
 void psymbol_cache_prefetch_entry (struct psymbol_cache *cache,
 				   unsigned long hash);
 uint32_t psymbol_cache_insert (struct psymbol_cache *cache,
-			       const struct partial_symbol &psymbol,
+			       const struct psymbol_offer &psymbol,
 			       unsigned long hash, int *added);
 unsigned int psymbol_cache_unique_count (const struct psymbol_cache *cache);
 /* The bytes the copies take (0 when nothing was ever offered).  */
@@ -167,7 +195,16 @@ void print_psymbol_cache_statistics (const struct psymbol_cache *cache,
 
 #define PSYMBOL_DOMAIN(psym) ((enum domain_enum) (psym)->domain)
 #define PSYMBOL_CLASS(psym) ((enum address_class) (psym)->aclass)
-#define PSYMBOL_VALUE_ADDRESS(psym) ((psym)->value.address)
+/* The value of PSYM, a copy of CACHE, as relocated so far.  */
+CORE_ADDR psymbol_value_address (const struct psymbol_cache *cache,
+				 const struct partial_symbol *psym);
+/* Move the copies of CACHE by DELTA, one offset for each of the
+   NUM_SECTIONS sections: the value of a copy of a section moves by its
+   section's, that of a code or data copy of no section by the text
+   section's TEXT_SECTION (none when -1).  A later offer gives the
+   relocated value.  */
+void psymbol_cache_relocate (struct psymbol_cache *cache, const LONGEST *delta,
+			     int num_sections, int text_section);
 
 /* The summary of one compilation unit (or included file).  */
 struct partial_symtab
@@ -246,16 +283,17 @@ void psymbol_list_add_all (const std::vector<struct psymbol_to_add> &symbols,
    symtab sorted.  */
 void psymbol_list_prepare (const std::vector<struct psymbol_to_add> &symbols,
 			   struct objfile *objfile,
-			   std::vector<struct partial_symbol> *psymbols,
+			   std::vector<struct psymbol_offer> *psymbols,
 			   std::vector<unsigned long> *hashes);
-void psymbol_list_store_prepared (
-  const std::vector<bool> &global,
-  const std::vector<struct partial_symbol> &psymbols,
-  const std::vector<unsigned long> &hashes, struct objfile *objfile,
-  const std::vector<unsigned int> *global_order);
+void
+psymbol_list_store_prepared (const std::vector<bool> &global,
+			     const std::vector<struct psymbol_offer> &psymbols,
+			     const std::vector<unsigned long> &hashes,
+			     struct objfile *objfile,
+			     const std::vector<unsigned int> *global_order);
 void
 psymbol_list_order_globals (const std::vector<struct psymbol_to_add> &symbols,
-			    const std::vector<struct partial_symbol> &psymbols,
+			    const std::vector<struct psymbol_offer> &psymbols,
 			    struct objfile *objfile,
 			    std::vector<unsigned int> *order);
 void psymtab_sort_globals (struct objfile *objfile,
