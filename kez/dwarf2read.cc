@@ -4692,11 +4692,15 @@ dwarf2_psymtabs_build (struct objfile *objfile)
 	  if (!scans.empty ())
 	    scans[i % scans.size ()] = unit_scan ();
 	  /* The units before this one are done with: the pages they lie
-	     in may go while the next ones are read.  */
+	     in may go while the next ones are read.  A fault in a unit
+	     read ahead maps the pages around it too, some of them behind:
+	     a stretch before the end of what went goes again.  */
 	  if (per_cu->section == info)
 	    {
+	      const ULONGEST behind = 256 * 1024;
 	      ULONGEST end = per_cu->offset + per_cu->length;
-	      section_release_pages (info, released, end);
+	      section_release_pages (
+		info, released > behind ? released - behind : 0, end);
 	      released = std::max (released, end);
 	    }
 	  /* The strings and line programs are read all over: what the
