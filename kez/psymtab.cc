@@ -32,6 +32,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #define obstack_chunk_alloc xmalloc
@@ -96,13 +97,50 @@ psymbol_cache_offset (const struct psymbol_cache *cache, int section,
   return 0;
 }
 
+/* The names whose address does not fit the 48 bits of a record (none
+   where the addresses of user space do), in the order first stored.  */
+static std::mutex spilled_names_lock;
+static std::vector<const char *> spilled_names;
+static std::unordered_map<const char *, uint64_t> spilled_name_numbers;
+
+const char *
+psymbol_spilled_name (uint64_t number)
+{
+  std::lock_guard<std::mutex> hold (spilled_names_lock);
+  return spilled_names[number];
+}
+
+/* The number of NAME in the table of spilled names, added when new.  */
+static uint64_t
+psymbol_spill_name (const char *name)
+{
+  std::lock_guard<std::mutex> hold (spilled_names_lock);
+  auto added = spilled_name_numbers.emplace (name, spilled_names.size ());
+  if (added.second)
+    spilled_names.push_back (name);
+  return added.first->second;
+}
+
+/* The section of the copy PSYM of CACHE.  */
+static int
+psymbol_section (const struct psymbol_cache *cache,
+		 const struct partial_symbol *psym)
+{
+  if ((psymbol_packed (psym) & PSYMBOL_WIDE) == 0)
+    return -1;
+  return cache->wide[(uint32_t) psym->value].section;
+}
+
 CORE_ADDR
 psymbol_value_address (const struct psymbol_cache *cache,
 		       const struct partial_symbol *psym)
 {
-  uint64_t raw = psym->wide ? cache->wide[(uint32_t) psym->value]
-			    : (uint64_t) (int64_t) psym->value;
-  return raw + psymbol_cache_offset (cache, psym->section, psym->aclass);
+  uint64_t raw = (psymbol_packed (psym) & PSYMBOL_WIDE) != 0
+		   ? cache->wide[(uint32_t) psym->value].value
+		   : (uint64_t) (int64_t) psym->value;
+  return raw
+	 + psymbol_cache_offset (cache, psymbol_section (cache, psym),
+				 psymbol_class (psym));
 }
 
 /* The offer that the copy PSYMBOL of CACHE stands for now.  */
@@ -112,12 +150,12 @@ psymbol_cache_offer_of (const struct psymbol_cache *cache,
 {
   struct psymbol_offer offer;
   memset (&offer, 0, sizeof offer);
-  offer.name = psymbol.name;
+  offer.name = psymbol_name (&psymbol);
   offer.value.address = psymbol_value_address (cache, &psymbol);
-  offer.section = psymbol.section;
-  offer.language = psymbol.language;
-  offer.domain = psymbol.domain;
-  offer.aclass = psymbol.aclass;
+  offer.section = (int16_t) psymbol_section (cache, &psymbol);
+  offer.language = psymbol_language (&psymbol);
+  offer.domain = psymbol_domain (&psymbol);
+  offer.aclass = psymbol_class (&psymbol);
   return offer;
 }
 
@@ -135,9 +173,10 @@ psymbol_cache_equal (const struct psymbol_cache *cache,
 		     const struct partial_symbol &a,
 		     const struct psymbol_offer &b)
 {
-  return a.name == b.name && a.section == b.section && a.language == b.language
-	 && a.domain == b.domain && a.aclass == b.aclass
-	 && psymbol_value_address (cache, &a) == b.value.address;
+  struct psymbol_offer offer = psymbol_cache_offer_of (cache, a);
+  return offer.name == b.name && offer.section == b.section
+	 && offer.language == b.language && offer.domain == b.domain
+	 && offer.aclass == b.aclass && offer.value.address == b.value.address;
 }
 
 /* Store the offer PSYMBOL into the copy COPY of CACHE.  */
@@ -145,25 +184,29 @@ static void
 psymbol_cache_store (struct psymbol_cache *cache, struct partial_symbol *copy,
 		     const struct psymbol_offer &psymbol)
 {
-  copy->name = psymbol.name;
-  copy->section = psymbol.section;
-  copy->language = psymbol.language;
-  copy->domain = psymbol.domain;
-  copy->aclass = psymbol.aclass;
+  uint64_t packed = (uint64_t) psymbol.language << PSYMBOL_LANGUAGE_SHIFT
+		    | (uint64_t) psymbol.domain << PSYMBOL_DOMAIN_SHIFT
+		    | (uint64_t) psymbol.aclass << PSYMBOL_CLASS_SHIFT;
+  uint64_t name = (uint64_t) (uintptr_t) psymbol.name;
+  if ((name >> PSYMBOL_NAME_BITS) != 0)
+    {
+      name = psymbol_spill_name (psymbol.name);
+      packed |= PSYMBOL_NAME_SPILLED;
+    }
+  packed |= name;
   uint64_t raw
     = (uint64_t) psymbol.value.address
       - psymbol_cache_offset (cache, psymbol.section, psymbol.aclass);
-  if ((int64_t) raw == (int64_t) (int32_t) raw)
-    {
-      copy->value = (int32_t) raw;
-      copy->wide = 0;
-    }
+  if (psymbol.section == -1 && (int64_t) raw == (int64_t) (int32_t) raw)
+    copy->value = (int32_t) raw;
   else
     {
       copy->value = (int32_t) (uint32_t) cache->wide.size ();
-      copy->wide = 1;
-      cache->wide.push_back (raw);
+      packed |= PSYMBOL_WIDE;
+      cache->wide.push_back ({ raw, psymbol.section });
     }
+  copy->packed[0] = (uint32_t) packed;
+  copy->packed[1] = (uint32_t) (packed >> 32);
 }
 
 void
@@ -729,12 +772,13 @@ psymtab_sort_globals (struct objfile *objfile, struct partial_symtab *pst)
 {
   uint32_t *begin = objfile->global_psymbols.list + pst->globals_offset;
   const struct psymbol_cache *cache = objfile->psymbol_cache;
-  std::stable_sort (
-    begin, begin + pst->n_global_syms, [cache] (uint32_t a, uint32_t b) {
-      return names_compare_ignoring_space (psymbol_cache_at (cache, a)->name,
-					   psymbol_cache_at (cache, b)->name)
-	     < 0;
-    });
+  std::stable_sort (begin, begin + pst->n_global_syms,
+		    [cache] (uint32_t a, uint32_t b) {
+		      return names_compare_ignoring_space (
+			       psymbol_name (psymbol_cache_at (cache, a)),
+			       psymbol_name (psymbol_cache_at (cache, b)))
+			     < 0;
+		    });
 }
 
 void
@@ -932,7 +976,8 @@ psymtab_lookup_symbol (struct objfile *objfile, struct partial_symtab *pst,
 	  if (!(center < top))
 	    raise_internal_error ("psymtab", __LINE__,
 				  "failed internal consistency check");
-	  if (names_compare_ignoring_space ((*center)->name, search.c_str ())
+	  if (names_compare_ignoring_space (psymbol_name (*center),
+					    search.c_str ())
 	      >= 0)
 	    top = center;
 	  else
@@ -941,24 +986,26 @@ psymtab_lookup_symbol (struct objfile *objfile, struct partial_symtab *pst,
       if (!(top == bottom))
 	raise_internal_error ("psymtab", __LINE__,
 			      "failed internal consistency check");
-      while (
-	top > start
-	&& names_equal_ignoring_space ((*(top - 1))->name, search.c_str ())
-	     == 0)
+      while (top > start
+	     && names_equal_ignoring_space (psymbol_name (*(top - 1)),
+					    search.c_str ())
+		  == 0)
 	top--;
       for (;
 	   top <= start + length - 1
-	   && names_equal_ignoring_space ((*top)->name, search.c_str ()) == 0;
+	   && names_equal_ignoring_space (psymbol_name (*top), search.c_str ())
+		== 0;
 	   top++)
-	if (symbol_domain_matches ((enum language) (*top)->language,
+	if (symbol_domain_matches (psymbol_language (*top),
 				   PSYMBOL_DOMAIN (*top), domain))
 	  return *top;
       return nullptr;
     }
   for (struct psymbol_iter p = start; p < start + length; p++)
-    if (symbol_domain_matches ((enum language) (*p)->language,
-			       PSYMBOL_DOMAIN (*p), domain)
-	&& names_equal_ignoring_space ((*p)->name, search.c_str ()) == 0)
+    if (symbol_domain_matches (psymbol_language (*p), PSYMBOL_DOMAIN (*p),
+			       domain)
+	&& names_equal_ignoring_space (psymbol_name (*p), search.c_str ())
+	     == 0)
       return *p;
   return nullptr;
 }
@@ -1260,10 +1307,11 @@ psymtab_name_filter_of (struct objfile *objfile)
 	f->spans[block].push_back (sp);
 	f->words.resize (f->words.size () + words);
 	for (int i = 0; i < n; i++)
-	  psymtab_name_bits (
-	    psymtab_name_hash (p[i]->name), sp.bits, [&] (size_t bit) {
-	      f->words[sp.first + bit / 64] |= 1ull << (bit % 64);
-	    });
+	  psymtab_name_bits (psymtab_name_hash (psymbol_name (p[i])), sp.bits,
+			     [&] (size_t bit) {
+			       f->words[sp.first + bit / 64] |= 1ull
+								<< (bit % 64);
+			     });
       }
     }
   if (slot == nullptr)
@@ -1466,15 +1514,16 @@ match_partial_symbol (struct objfile *objfile, struct partial_symtab *pst,
 	{
 	  struct psymbol_iter center = bottom + (top - bottom) / 2;
 	  kez_assert (center < top);
-	  if (ordered_compare ((*center)->name, name) >= 0)
+	  if (ordered_compare (psymbol_name (*center), name) >= 0)
 	    top = center;
 	  else
 	    bottom = center + 1;
 	}
       kez_assert (top == bottom);
-      while (top <= start + length - 1 && match ((*top)->name, name) == 0)
+      while (top <= start + length - 1
+	     && match (psymbol_name (*top), name) == 0)
 	{
-	  if (symbol_domain_matches ((enum language) (*top)->language,
+	  if (symbol_domain_matches (psymbol_language (*top),
 				     PSYMBOL_DOMAIN (*top), domain))
 	    return *top;
 	  top++;
@@ -1482,9 +1531,9 @@ match_partial_symbol (struct objfile *objfile, struct partial_symtab *pst,
       return nullptr;
     }
   for (struct psymbol_iter p = start; p < start + length; p++)
-    if (symbol_domain_matches ((enum language) (*p)->language,
-			       PSYMBOL_DOMAIN (*p), domain)
-	&& match ((*p)->name, name) == 0)
+    if (symbol_domain_matches (psymbol_language (*p), PSYMBOL_DOMAIN (*p),
+			       domain)
+	&& match (psymbol_name (*p), name) == 0)
       return *p;
   return nullptr;
 }
@@ -1569,7 +1618,7 @@ recursively_search_psymtabs (struct partial_symtab *ps,
 	   over at once.  */
 	if (quit_requested ())
 	  raise_quit ();
-	if (sym_matcher (p[i]->name, data))
+	if (sym_matcher (psymbol_name (p[i]), data))
 	  found = 1;
       }
   };
@@ -1743,7 +1792,7 @@ print_partial_symbols (struct objfile *objfile, struct psymbol_iter p,
     {
       if (quit_requested ())
 	raise_quit ();
-      stream_printf_paged (outfile, "    `%s'", (*p)->name);
+      stream_printf_paged (outfile, "    `%s'", psymbol_name (*p));
       stream_puts_paged (", ", outfile);
       switch (PSYMBOL_DOMAIN (*p))
 	{
@@ -1999,19 +2048,21 @@ maintenance_check_psymtabs (char *, int)
 	const struct block *b = BLOCKVECTOR_BLOCK (bv, BV_STATIC);
 	struct psymbol_iter psym = psymtab_statics (objfile, ps);
 	for (int i = 0; i < ps->n_static_syms; i++, psym++)
-	  if (block_find_symbol (b, (*psym)->name, PSYMBOL_DOMAIN (*psym))
+	  if (block_find_symbol (b, psymbol_name (*psym),
+				 PSYMBOL_DOMAIN (*psym))
 	      == nullptr)
 	    stdout_printf_paged (
-	      "Static symbol `%s' only found in %s psymtab\n", (*psym)->name,
-	      ps->filename);
+	      "Static symbol `%s' only found in %s psymtab\n",
+	      psymbol_name (*psym), ps->filename);
 	b = BLOCKVECTOR_BLOCK (bv, BV_GLOBAL);
 	psym = psymtab_globals (objfile, ps);
 	for (int i = 0; i < ps->n_global_syms; i++, psym++)
-	  if (block_find_symbol (b, (*psym)->name, PSYMBOL_DOMAIN (*psym))
+	  if (block_find_symbol (b, psymbol_name (*psym),
+				 PSYMBOL_DOMAIN (*psym))
 	      == nullptr)
 	    stdout_printf_paged (
-	      "Global symbol `%s' only found in %s psymtab\n", (*psym)->name,
-	      ps->filename);
+	      "Global symbol `%s' only found in %s psymtab\n",
+	      psymbol_name (*psym), ps->filename);
 	if (ps->texthigh != 0
 	    && (ps->textlow < BLOCK_START (b) || ps->texthigh > BLOCK_END (b)))
 	  stdout_printf_paged (

@@ -36,25 +36,72 @@ struct psymbol_offer
 };
 
 /* One partial symbol, stored once in the object file's partial-symbol
-   cache, in 16 bytes: the value is kept as it was before the relocations
-   of the cache (see psymbol_value_address), in 32 bits when it fits them
-   sign-extended, else as the number of a value of the cache's table of
-   wide values.  */
+   cache, in 12 bytes.  The first two words hold the address of the name
+   in their low 48 bits (or, when PSYMBOL_NAME_SPILLED is set, the number
+   of the name in the table of names whose address does not fit them),
+   and the language, domain, class and flags above; they are two 32-bit
+   halves, so that the record needs no more than 4-byte alignment.  The
+   value is kept as it was before the relocations of the cache (see
+   psymbol_value_address): in VALUE when it fits 32 bits sign-extended
+   and the symbol has no section, else, when PSYMBOL_WIDE is set, in the
+   cache's table of wide values, VALUE being the number there.  */
 struct partial_symbol
 {
-  const char *name;
+  uint32_t packed[2];
   int32_t value;
-  int16_t section;
-  uint16_t language : 4;
-  uint16_t domain : 4;
-  uint16_t aclass : 5;
-  uint16_t wide : 1;
 };
-static_assert (sizeof (void *) != 8 || sizeof (struct partial_symbol) == 16,
+static_assert (sizeof (struct partial_symbol) == 12,
 	       "the records of a large cache stay small");
-static_assert (nr_languages <= 16 && COMMON_BLOCK_DOMAIN < 16
-		 && LOC_COMMON_BLOCK < 32,
+
+#define PSYMBOL_NAME_BITS 48
+#define PSYMBOL_LANGUAGE_SHIFT 48
+#define PSYMBOL_DOMAIN_SHIFT 52
+#define PSYMBOL_CLASS_SHIFT 55
+#define PSYMBOL_WIDE (1ull << 59)
+#define PSYMBOL_NAME_SPILLED (1ull << 60)
+static_assert (nr_languages <= 16 && COMMON_BLOCK_DOMAIN < 8
+		 && LOC_COMMON_BLOCK < 16,
 	       "the language, domain and class fit their fields");
+
+static inline uint64_t
+psymbol_packed (const struct partial_symbol *psym)
+{
+  return (uint64_t) psym->packed[1] << 32 | psym->packed[0];
+}
+
+/* The name of number NUMBER of the table of spilled names.  */
+const char *psymbol_spilled_name (uint64_t number);
+
+static inline const char *
+psymbol_name (const struct partial_symbol *psym)
+{
+  uint64_t packed = psymbol_packed (psym);
+  uint64_t low = packed & ((1ull << PSYMBOL_NAME_BITS) - 1);
+  if ((packed & PSYMBOL_NAME_SPILLED) != 0)
+    return psymbol_spilled_name (low);
+  return (const char *) (uintptr_t) low;
+}
+
+static inline enum language
+psymbol_language (const struct partial_symbol *psym)
+{
+  return (enum language) (psymbol_packed (psym) >> PSYMBOL_LANGUAGE_SHIFT
+			  & 0xf);
+}
+
+static inline enum domain_enum
+psymbol_domain (const struct partial_symbol *psym)
+{
+  return (enum domain_enum) (psymbol_packed (psym) >> PSYMBOL_DOMAIN_SHIFT
+			     & 0x7);
+}
+
+static inline enum address_class
+psymbol_class (const struct partial_symbol *psym)
+{
+  return (enum address_class) (psymbol_packed (psym) >> PSYMBOL_CLASS_SHIFT
+			       & 0xf);
+}
 
 /* The partial-symbol cache of an object file: each distinct partial
    symbol (the same name, value, section, language, domain and class)
@@ -78,8 +125,14 @@ struct psymbol_cache
   unsigned long misses = 0;
   unsigned long expands = 0;
   unsigned long rehashed = 0;
-  /* The values of the copies that do not fit their 32 bits.  */
-  std::vector<uint64_t> wide;
+  /* The values and sections of the copies whose value does not fit its
+     32 bits or that have a section.  */
+  struct wide_value
+  {
+    uint64_t value;
+    int section;
+  };
+  std::vector<wide_value> wide;
   /* What the relocations so far moved each section by, and the text
      section for the code and data symbols of no section.  */
   std::vector<LONGEST> section_offsets;
@@ -193,8 +246,8 @@ void psymbol_cache_table_release (struct psymbol_cache *cache);
 void print_psymbol_cache_statistics (const struct psymbol_cache *cache,
 				     const char *type);
 
-#define PSYMBOL_DOMAIN(psym) ((enum domain_enum) (psym)->domain)
-#define PSYMBOL_CLASS(psym) ((enum address_class) (psym)->aclass)
+#define PSYMBOL_DOMAIN(psym) psymbol_domain (psym)
+#define PSYMBOL_CLASS(psym) psymbol_class (psym)
 /* The value of PSYM, a copy of CACHE, as relocated so far.  */
 CORE_ADDR psymbol_value_address (const struct psymbol_cache *cache,
 				 const struct partial_symbol *psym);

@@ -2487,7 +2487,7 @@ TEST (PsymbolCacheTest, EachDistinctSymbolIsStoredOnceAndCounted)
     = psymbol_cache_insert (cache, f, psymbol_cache_hash (f), &added);
   EXPECT_EQ (added, 1);
   EXPECT_EQ (first, 0u);
-  EXPECT_EQ (psymbol_cache_at (cache, first)->name, name);
+  EXPECT_EQ (psymbol_name (psymbol_cache_at (cache, first)), name);
   EXPECT_EQ (psymbol_value_address (cache, psymbol_cache_at (cache, first)),
 	     0x1000u);
   EXPECT_EQ (psymbol_cache_insert (cache, f, psymbol_cache_hash (f), &added),
@@ -2561,7 +2561,7 @@ TEST (PsymbolCacheTest, CopiesStayWhereTheyAreAndAreFoundAgain)
 	      struct psymbol_offer p
 		= test_psymbol (&names[i % 1000], i / 1000);
 	      ASSERT_EQ (psymbol_cache_at (cache, i), stored[i]) << i;
-	      ASSERT_EQ (stored[i]->name, &names[i % 1000]) << i;
+	      ASSERT_EQ (psymbol_name (stored[i]), &names[i % 1000]) << i;
 	      ASSERT_EQ (psymbol_value_address (cache, stored[i]),
 			 (CORE_ADDR) (i / 1000))
 		<< i;
@@ -2577,6 +2577,62 @@ TEST (PsymbolCacheTest, CopiesStayWhereTheyAreAndAreFoundAgain)
       EXPECT_EQ (psymbol_cache_unique_count (cache), n);
       psymbol_cache_free (cache);
     }
+}
+
+TEST (PsymbolCacheTest, EveryNameAddressAndKindIsKept)
+{
+  /* Names are compared as addresses and never read here: addresses past
+     the 48 bits a record keeps go to the table of spilled names.  */
+  static const char here[] = "n";
+  const char *const names[] = {
+    here,
+    (const char *) (uintptr_t) 0xffffffffffffull,
+    (const char *) (uintptr_t) 0x1000000000000ull,
+    (const char *) (uintptr_t) 0xffff800000001000ull,
+  };
+  struct kind
+  {
+    enum language language;
+    enum domain_enum domain;
+    enum address_class aclass;
+  };
+  static const struct kind kinds[] = {
+    { language_c, VAR_DOMAIN, LOC_BLOCK },
+    { language_cplus, STRUCT_DOMAIN, LOC_TYPEDEF },
+    { language_ada, COMMON_BLOCK_DOMAIN, LOC_COMMON_BLOCK },
+    { (enum language) (nr_languages - 1), LABEL_DOMAIN, LOC_LABEL },
+  };
+  struct psymbol_cache *cache = psymbol_cache_new ();
+  std::vector<uint32_t> numbers;
+  size_t offered = 0;
+  for (int round = 0; round < 2; round++)
+    for (const char *name : names)
+      for (const struct kind &k : kinds)
+	{
+	  struct psymbol_offer p = test_psymbol (name, 0x2000);
+	  p.language = k.language;
+	  p.domain = k.domain;
+	  p.aclass = k.aclass;
+	  int added = -1;
+	  uint32_t number
+	    = psymbol_cache_insert (cache, p, psymbol_cache_hash (p), &added);
+	  EXPECT_EQ (added, round == 0 ? 1 : 0);
+	  /* The second round finds each copy of the first.  */
+	  if (round == 0)
+	    numbers.push_back (number);
+	  else
+	    EXPECT_EQ (number, numbers[offered % numbers.size ()]);
+	  offered++;
+	  const struct partial_symbol *stored
+	    = psymbol_cache_at (cache, number);
+	  EXPECT_EQ (psymbol_name (stored), name);
+	  EXPECT_EQ (psymbol_language (stored), k.language);
+	  EXPECT_EQ (psymbol_domain (stored), k.domain);
+	  EXPECT_EQ (psymbol_class (stored), k.aclass);
+	  EXPECT_EQ (psymbol_value_address (cache, stored), 0x2000u);
+	}
+  EXPECT_EQ (psymbol_cache_unique_count (cache), 16u);
+  psymbol_cache_free (cache);
 }
 
 TEST (PsymbolCacheTest, ValuesOfAnyWidthSurviveRelocationAndMatchLaterOffers)
