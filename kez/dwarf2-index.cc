@@ -1143,11 +1143,12 @@ write_psymbols (struct index_writer_table &table,
   for (int i = 0; i < count; i++)
     {
       const struct partial_symbol *psym = psyms[i];
-      if (psym->language == language_ada)
+      if (psymbol_language (psym) == language_ada)
 	raise_error ("Ada is not currently supported by the index");
       if (!added.insert (psym).second)
 	continue;
-      table.add (psym->name, is_static, index_symbol_kind (psym), cu_index);
+      table.add (psymbol_name (psym), is_static, index_symbol_kind (psym),
+		 cu_index);
     }
 }
 

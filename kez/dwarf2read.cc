@@ -1489,6 +1489,9 @@ record_unit_header_facts (struct dwarf2_per_cu_data *per_cu,
   per_cu->version = header->version;
 }
 
+static void section_release_pages (struct dwarf2_section_info *section,
+				   ULONGEST from, ULONGEST to);
+
 /* Build the list of compilation units of SECTION (the object file's, or
    the alternate file's when IS_DWZ).  */
 static void
@@ -1501,8 +1504,18 @@ build_comp_unit_list_1 (struct dwarf2_section_info *section, int is_dwz)
     return;
   ULONGEST offset = 0;
   struct bfd *abfd = get_section_bfd_owner (section);
+  /* Reading the length of a unit brings in its page and the pages around
+     it (a fault maps them too): the pages the walk has passed go every
+     so often, so that it never holds much of a large section.  */
+  const ULONGEST release_every = 1u << 20;
+  ULONGEST released = 0;
   while (offset + 4 <= section->size)
     {
+      if (offset - released >= release_every)
+	{
+	  section_release_pages (section, released, offset);
+	  released = offset;
+	}
       ULONGEST length = bfd_get_32 (abfd, section->buffer + offset);
       unsigned int initial = 4;
       if (length == 0xffffffff)
@@ -1527,6 +1540,7 @@ build_comp_unit_list_1 (struct dwarf2_section_info *section, int is_dwz)
 	break;
       offset += initial + length;
     }
+  section_release_pages (section, released, std::min (offset, section->size));
 }
 
 void
@@ -3484,7 +3498,7 @@ struct unit_scan
      names stored, into PSYMBOLS, with their hashes in the partial-symbol
      cache in PSYMBOL_HASHES.  */
   bool prepared = false;
-  std::vector<struct partial_symbol> psymbols;
+  std::vector<struct psymbol_offer> psymbols;
   std::vector<unsigned long> psymbol_hashes;
   /* Then the global ones among SYMBOLS in the order of their names, and
      for each symbol whether it is a global one (SYMBOLS is not kept
@@ -4678,11 +4692,15 @@ dwarf2_psymtabs_build (struct objfile *objfile)
 	  if (!scans.empty ())
 	    scans[i % scans.size ()] = unit_scan ();
 	  /* The units before this one are done with: the pages they lie
-	     in may go while the next ones are read.  */
+	     in may go while the next ones are read.  A fault in a unit
+	     read ahead maps the pages around it too, some of them behind:
+	     a stretch before the end of what went goes again.  */
 	  if (per_cu->section == info)
 	    {
+	      const ULONGEST behind = 256 * 1024;
 	      ULONGEST end = per_cu->offset + per_cu->length;
-	      section_release_pages (info, released, end);
+	      section_release_pages (
+		info, released > behind ? released - behind : 0, end);
 	      released = std::max (released, end);
 	    }
 	  /* The strings and line programs are read all over: what the

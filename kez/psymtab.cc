@@ -32,6 +32,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #define obstack_chunk_alloc xmalloc
@@ -69,7 +70,7 @@ psymbol_cache_mix (uint64_t x)
 }
 
 unsigned long
-psymbol_cache_hash (const struct partial_symbol &psymbol)
+psymbol_cache_hash (const struct psymbol_offer &psymbol)
 {
   /* The names are compared as pointers: equal names are one copy.  */
   uint64_t rest
@@ -81,13 +82,150 @@ psymbol_cache_hash (const struct partial_symbol &psymbol)
 			 ^ (rest * 0x9e3779b97f4a7c15ULL)));
 }
 
-static bool
-psymbol_cache_equal (const struct partial_symbol &a,
-		     const struct partial_symbol &b)
+/* What the relocations of CACHE so far moved the values of its copies
+   of SECTION and class ACLASS by.  */
+static uint64_t
+psymbol_cache_offset (const struct psymbol_cache *cache, int section,
+		      unsigned int aclass)
 {
-  return a.name == b.name && a.value.ivalue == b.value.ivalue
-	 && a.section == b.section && a.language == b.language
-	 && a.domain == b.domain && a.aclass == b.aclass;
+  if (section >= 0)
+    return (size_t) section < cache->section_offsets.size ()
+	     ? (uint64_t) cache->section_offsets[section]
+	     : 0;
+  if (aclass == LOC_STATIC || aclass == LOC_BLOCK || aclass == LOC_LABEL)
+    return (uint64_t) cache->text_offset;
+  return 0;
+}
+
+/* The names whose address does not fit the 48 bits of a record (none
+   where the addresses of user space do), in the order first stored.  */
+static std::mutex spilled_names_lock;
+static std::vector<const char *> spilled_names;
+static std::unordered_map<const char *, uint64_t> spilled_name_numbers;
+
+const char *
+psymbol_spilled_name (uint64_t number)
+{
+  std::lock_guard<std::mutex> hold (spilled_names_lock);
+  return spilled_names[number];
+}
+
+/* The number of NAME in the table of spilled names, added when new.  */
+static uint64_t
+psymbol_spill_name (const char *name)
+{
+  std::lock_guard<std::mutex> hold (spilled_names_lock);
+  auto added = spilled_name_numbers.emplace (name, spilled_names.size ());
+  if (added.second)
+    spilled_names.push_back (name);
+  return added.first->second;
+}
+
+/* The section of the copy PSYM of CACHE.  */
+static int
+psymbol_section (const struct psymbol_cache *cache,
+		 const struct partial_symbol *psym)
+{
+  if ((psymbol_packed (psym) & PSYMBOL_WIDE) == 0)
+    return -1;
+  return cache->wide[(uint32_t) psym->value].section;
+}
+
+CORE_ADDR
+psymbol_value_address (const struct psymbol_cache *cache,
+		       const struct partial_symbol *psym)
+{
+  uint64_t raw = (psymbol_packed (psym) & PSYMBOL_WIDE) != 0
+		   ? cache->wide[(uint32_t) psym->value].value
+		   : (uint64_t) (int64_t) psym->value;
+  return raw
+	 + psymbol_cache_offset (cache, psymbol_section (cache, psym),
+				 psymbol_class (psym));
+}
+
+/* The offer that the copy PSYMBOL of CACHE stands for now.  */
+static struct psymbol_offer
+psymbol_cache_offer_of (const struct psymbol_cache *cache,
+			const struct partial_symbol &psymbol)
+{
+  struct psymbol_offer offer;
+  memset (&offer, 0, sizeof offer);
+  offer.name = psymbol_name (&psymbol);
+  offer.value.address = psymbol_value_address (cache, &psymbol);
+  offer.section = (int16_t) psymbol_section (cache, &psymbol);
+  offer.language = psymbol_language (&psymbol);
+  offer.domain = psymbol_domain (&psymbol);
+  offer.aclass = psymbol_class (&psymbol);
+  return offer;
+}
+
+/* The cache's hash of its copy PSYMBOL.  */
+static unsigned long
+psymbol_cache_copy_hash (const struct psymbol_cache *cache,
+			 const struct partial_symbol &psymbol)
+{
+  return psymbol_cache_hash (psymbol_cache_offer_of (cache, psymbol));
+}
+
+/* Whether the copy A of CACHE is what the offer B would store.  */
+static bool
+psymbol_cache_equal (const struct psymbol_cache *cache,
+		     const struct partial_symbol &a,
+		     const struct psymbol_offer &b)
+{
+  struct psymbol_offer offer = psymbol_cache_offer_of (cache, a);
+  return offer.name == b.name && offer.section == b.section
+	 && offer.language == b.language && offer.domain == b.domain
+	 && offer.aclass == b.aclass && offer.value.address == b.value.address;
+}
+
+/* Store the offer PSYMBOL into the copy COPY of CACHE.  */
+static void
+psymbol_cache_store (struct psymbol_cache *cache, struct partial_symbol *copy,
+		     const struct psymbol_offer &psymbol)
+{
+  uint64_t packed = (uint64_t) psymbol.language << PSYMBOL_LANGUAGE_SHIFT
+		    | (uint64_t) psymbol.domain << PSYMBOL_DOMAIN_SHIFT
+		    | (uint64_t) psymbol.aclass << PSYMBOL_CLASS_SHIFT;
+  uint64_t name = (uint64_t) (uintptr_t) psymbol.name;
+  if ((name >> PSYMBOL_NAME_BITS) != 0)
+    {
+      name = psymbol_spill_name (psymbol.name);
+      packed |= PSYMBOL_NAME_SPILLED;
+    }
+  packed |= name;
+  uint64_t raw
+    = (uint64_t) psymbol.value.address
+      - psymbol_cache_offset (cache, psymbol.section, psymbol.aclass);
+  if (psymbol.section == -1 && (int64_t) raw == (int64_t) (int32_t) raw)
+    copy->value = (int32_t) raw;
+  else
+    {
+      copy->value = (int32_t) (uint32_t) cache->wide.size ();
+      packed |= PSYMBOL_WIDE;
+      cache->wide.push_back ({ raw, psymbol.section });
+    }
+  copy->packed[0] = (uint32_t) packed;
+  copy->packed[1] = (uint32_t) (packed >> 32);
+}
+
+void
+psymbol_cache_relocate (struct psymbol_cache *cache, const LONGEST *delta,
+			int num_sections, int text_section)
+{
+  if (cache == nullptr)
+    return;
+  if (cache->section_offsets.size () < (size_t) num_sections)
+    cache->section_offsets.resize (num_sections, 0);
+  for (int i = 0; i < num_sections; i++)
+    cache->section_offsets[i]
+      = (LONGEST) ((uint64_t) cache->section_offsets[i] + (uint64_t) delta[i]);
+  if (text_section >= 0)
+    cache->text_offset = (LONGEST) ((uint64_t) cache->text_offset
+				    + (uint64_t) delta[text_section]);
+  /* The table's slots keep pieces of the hashes of the values before:
+     the next offer builds it again.  */
+  psymbol_cache_table_release (cache);
 }
 
 /* The piece of HASH a slot keeps.  */
@@ -130,7 +268,8 @@ psymbol_cache_grow (struct psymbol_cache *cache, unsigned long entries)
     {
       if (i + 16 < cache->count)
 	__builtin_prefetch (psymbol_cache_at (cache, i + 16));
-      uint64_t h = psymbol_cache_hash (*psymbol_cache_at (cache, i));
+      uint64_t h
+	= psymbol_cache_copy_hash (cache, *psymbol_cache_at (cache, i));
       uint32_t j = psymbol_cache_home (h, size);
       while (table[j] != 0)
 	j = j + 1 == size ? 0 : j + 1;
@@ -200,7 +339,7 @@ psymbol_cache_prefetch_entry (struct psymbol_cache *cache, unsigned long hash)
 
 uint32_t
 psymbol_cache_insert (struct psymbol_cache *cache,
-		      const struct partial_symbol &psymbol, unsigned long hash,
+		      const struct psymbol_offer &psymbol, unsigned long hash,
 		      int *added)
 {
   cache->offers++;
@@ -217,7 +356,8 @@ psymbol_cache_insert (struct psymbol_cache *cache,
     if ((slots[j] & ~index_mask) == tag)
       {
 	uint32_t found = (slots[j] & index_mask) - 1;
-	if (psymbol_cache_equal (*psymbol_cache_at (cache, found), psymbol))
+	if (psymbol_cache_equal (cache, *psymbol_cache_at (cache, found),
+				 psymbol))
 	  {
 	    if (added != nullptr)
 	      *added = 0;
@@ -229,7 +369,7 @@ psymbol_cache_insert (struct psymbol_cache *cache,
   if ((number >> cache->chunk_bits) == cache->chunks.size ())
     cache->chunks.push_back ((struct partial_symbol *) xmalloc (
       sizeof (struct partial_symbol) << cache->chunk_bits));
-  *psymbol_cache_at (cache, number) = psymbol;
+  psymbol_cache_store (cache, psymbol_cache_at (cache, number), psymbol);
   slots[j] = tag | (number + 1);
   cache->count++;
   if (added != nullptr)
@@ -274,7 +414,8 @@ print_psymbol_cache_statistics (const struct psymbol_cache *cache,
       chain_length.resize (cache->size);
       for (uint32_t i = 0; i < cache->count; i++)
 	chain_length[psymbol_cache_home (
-	  psymbol_cache_hash (*psymbol_cache_at (cache, i)), cache->size)]++;
+	  psymbol_cache_copy_hash (cache, *psymbol_cache_at (cache, i)),
+	  cache->size)]++;
     }
   r.num_buckets = (unsigned int) chain_length.size ();
   for (int n : chain_length)
@@ -400,11 +541,11 @@ psymbol_list_extend (struct psymbol_allocation_list *list)
 
 /* The partial symbol of psymbol_list_add's arguments, its name not yet
    stored.  */
-static struct partial_symbol
+static struct psymbol_offer
 psymbol_make (enum domain_enum domain, enum address_class aclass, LONGEST val,
 	      CORE_ADDR coreaddr, enum language language)
 {
-  struct partial_symbol psymbol;
+  struct psymbol_offer psymbol;
   memset (&psymbol, 0, sizeof psymbol);
   if (val != 0)
     psymbol.value.ivalue = val;
@@ -435,7 +576,7 @@ psymbol_append (uint32_t stored, bool added,
    being the cache's hash of it) and appends it to LIST (a global only
    when it is new).  */
 static void
-psymbol_store (const struct partial_symbol &psymbol,
+psymbol_store (const struct psymbol_offer &psymbol,
 	       struct psymbol_allocation_list *list, struct objfile *objfile,
 	       unsigned long hash)
 {
@@ -453,7 +594,7 @@ psymbol_list_add (const char *name, int namelength, int copy_name,
 		  struct objfile *objfile)
 {
   (void) copy_name;
-  struct partial_symbol psymbol
+  struct psymbol_offer psymbol
     = psymbol_make (domain, aclass, val, coreaddr, language);
   std::string copy (name, namelength);
   psymbol.name = (const char *) bcache (copy.c_str (), copy.size () + 1,
@@ -464,7 +605,7 @@ psymbol_list_add (const char *name, int namelength, int copy_name,
 void
 psymbol_list_prepare (const std::vector<struct psymbol_to_add> &symbols,
 		      struct objfile *objfile,
-		      std::vector<struct partial_symbol> *psymbols,
+		      std::vector<struct psymbol_offer> *psymbols,
 		      std::vector<unsigned long> *hashes)
 {
   /* How many offers ahead the buckets, and half as many the heads of
@@ -512,11 +653,11 @@ psymbol_list_prepare (const std::vector<struct psymbol_to_add> &symbols,
 }
 
 void
-psymbol_list_store_prepared (
-  const std::vector<bool> &global,
-  const std::vector<struct partial_symbol> &psymbols,
-  const std::vector<unsigned long> &hashes, struct objfile *objfile,
-  const std::vector<unsigned int> *global_order)
+psymbol_list_store_prepared (const std::vector<bool> &global,
+			     const std::vector<struct psymbol_offer> &psymbols,
+			     const std::vector<unsigned long> &hashes,
+			     struct objfile *objfile,
+			     const std::vector<unsigned int> *global_order)
 {
   const size_t ahead = 32;
   struct psymbol_cache *cache = objfile->psymbol_cache;
@@ -554,7 +695,7 @@ psymbol_list_store_prepared (
 
 void
 psymbol_list_order_globals (const std::vector<struct psymbol_to_add> &symbols,
-			    const std::vector<struct partial_symbol> &psymbols,
+			    const std::vector<struct psymbol_offer> &psymbols,
 			    struct objfile *objfile,
 			    std::vector<unsigned int> *order)
 {
@@ -599,7 +740,7 @@ psymbol_list_add_all (const std::vector<struct psymbol_to_add> &symbols,
   std::vector<unsigned long> hashes (n);
   for (size_t i = 0; i < n; i++)
     hashes[i] = bcache_hash_of (names, keys[i], symbols[i].namelength + 1);
-  std::vector<struct partial_symbol> psymbols (n);
+  std::vector<struct psymbol_offer> psymbols (n);
   for (size_t i = 0; i < n; i++)
     {
       if (i + ahead < n)
@@ -631,12 +772,13 @@ psymtab_sort_globals (struct objfile *objfile, struct partial_symtab *pst)
 {
   uint32_t *begin = objfile->global_psymbols.list + pst->globals_offset;
   const struct psymbol_cache *cache = objfile->psymbol_cache;
-  std::stable_sort (
-    begin, begin + pst->n_global_syms, [cache] (uint32_t a, uint32_t b) {
-      return names_compare_ignoring_space (psymbol_cache_at (cache, a)->name,
-					   psymbol_cache_at (cache, b)->name)
-	     < 0;
-    });
+  std::stable_sort (begin, begin + pst->n_global_syms,
+		    [cache] (uint32_t a, uint32_t b) {
+		      return names_compare_ignoring_space (
+			       psymbol_name (psymbol_cache_at (cache, a)),
+			       psymbol_name (psymbol_cache_at (cache, b)))
+			     < 0;
+		    });
 }
 
 void
@@ -834,7 +976,8 @@ psymtab_lookup_symbol (struct objfile *objfile, struct partial_symtab *pst,
 	  if (!(center < top))
 	    raise_internal_error ("psymtab", __LINE__,
 				  "failed internal consistency check");
-	  if (names_compare_ignoring_space ((*center)->name, search.c_str ())
+	  if (names_compare_ignoring_space (psymbol_name (*center),
+					    search.c_str ())
 	      >= 0)
 	    top = center;
 	  else
@@ -843,24 +986,26 @@ psymtab_lookup_symbol (struct objfile *objfile, struct partial_symtab *pst,
       if (!(top == bottom))
 	raise_internal_error ("psymtab", __LINE__,
 			      "failed internal consistency check");
-      while (
-	top > start
-	&& names_equal_ignoring_space ((*(top - 1))->name, search.c_str ())
-	     == 0)
+      while (top > start
+	     && names_equal_ignoring_space (psymbol_name (*(top - 1)),
+					    search.c_str ())
+		  == 0)
 	top--;
       for (;
 	   top <= start + length - 1
-	   && names_equal_ignoring_space ((*top)->name, search.c_str ()) == 0;
+	   && names_equal_ignoring_space (psymbol_name (*top), search.c_str ())
+		== 0;
 	   top++)
-	if (symbol_domain_matches ((enum language) (*top)->language,
+	if (symbol_domain_matches (psymbol_language (*top),
 				   PSYMBOL_DOMAIN (*top), domain))
 	  return *top;
       return nullptr;
     }
   for (struct psymbol_iter p = start; p < start + length; p++)
-    if (symbol_domain_matches ((enum language) (*p)->language,
-			       PSYMBOL_DOMAIN (*p), domain)
-	&& names_equal_ignoring_space ((*p)->name, search.c_str ()) == 0)
+    if (symbol_domain_matches (psymbol_language (*p), PSYMBOL_DOMAIN (*p),
+			       domain)
+	&& names_equal_ignoring_space (psymbol_name (*p), search.c_str ())
+	     == 0)
       return *p;
   return nullptr;
 }
@@ -876,12 +1021,13 @@ find_pc_sect_psymbol (struct objfile *objfile, struct partial_symtab *pst,
   CORE_ADDR best_pc = pst->textlow != 0 ? pst->textlow - 1 : 0;
   auto consider = [&] (struct partial_symbol *p) {
     if (PSYMBOL_DOMAIN (p) == VAR_DOMAIN && PSYMBOL_CLASS (p) == LOC_BLOCK
-	&& pc >= p->value.address
-	&& (p->value.address > best_pc
-	    || (pst->textlow == 0 && best_pc == 0 && p->value.address == 0)))
+	&& pc >= psymbol_value_address (objfile->psymbol_cache, p)
+	&& (psymbol_value_address (objfile->psymbol_cache, p) > best_pc
+	    || (pst->textlow == 0 && best_pc == 0
+		&& psymbol_value_address (objfile->psymbol_cache, p) == 0)))
       {
 	best = p;
-	best_pc = p->value.address;
+	best_pc = psymbol_value_address (objfile->psymbol_cache, p);
       }
   };
   for (int i = 0; i < pst->n_global_syms; i++)
@@ -922,10 +1068,11 @@ psymtab_for_pc_section (struct objfile *objfile, CORE_ADDR pc,
 	    continue;
 	  struct partial_symbol *p
 	    = find_pc_sect_psymbol (objfile, tpst, pc, section);
-	  if (p != nullptr && p->value.address == msym_addr)
-	    return tpst;
 	  CORE_ADDR this_addr
-	    = p != nullptr ? p->value.address : tpst->textlow;
+	    = p != nullptr ? psymbol_value_address (objfile->psymbol_cache, p)
+			   : tpst->textlow;
+	  if (p != nullptr && this_addr == msym_addr)
+	    return tpst;
 	  if (this_addr > best_addr)
 	    {
 	      best_addr = this_addr;
@@ -1160,10 +1307,11 @@ psymtab_name_filter_of (struct objfile *objfile)
 	f->spans[block].push_back (sp);
 	f->words.resize (f->words.size () + words);
 	for (int i = 0; i < n; i++)
-	  psymtab_name_bits (
-	    psymtab_name_hash (p[i]->name), sp.bits, [&] (size_t bit) {
-	      f->words[sp.first + bit / 64] |= 1ull << (bit % 64);
-	    });
+	  psymtab_name_bits (psymtab_name_hash (psymbol_name (p[i])), sp.bits,
+			     [&] (size_t bit) {
+			       f->words[sp.first + bit / 64] |= 1ull
+								<< (bit % 64);
+			     });
       }
     }
   if (slot == nullptr)
@@ -1291,23 +1439,8 @@ psym_relocate (struct objfile *objfile, const LONGEST *new_offsets,
     p->textlow += delta[objfile->sect_index_text];
     p->texthigh += delta[objfile->sect_index_text];
   }
-  for (struct psymbol_allocation_list *list :
-       { &objfile->global_psymbols, &objfile->static_psymbols })
-    for (struct psymbol_iter psym = { objfile->psymbol_cache, list->list };
-	 psym.at != nullptr && psym.at < list->next; psym++)
-      {
-	/* Symbols share storage; the text section moves every code and
-	   data address of a relocated file alike.  */
-	if ((*psym)->section >= 0)
-	  (*psym)->value.address += delta[(*psym)->section];
-	else if (PSYMBOL_CLASS (*psym) == LOC_STATIC
-		 || PSYMBOL_CLASS (*psym) == LOC_BLOCK
-		 || PSYMBOL_CLASS (*psym) == LOC_LABEL)
-	  {
-	    if (objfile->sect_index_text >= 0)
-	      (*psym)->value.address += delta[objfile->sect_index_text];
-	  }
-      }
+  psymbol_cache_relocate (objfile->psymbol_cache, delta, objfile->num_sections,
+			  objfile->sect_index_text);
 }
 
 static void
@@ -1381,15 +1514,16 @@ match_partial_symbol (struct objfile *objfile, struct partial_symtab *pst,
 	{
 	  struct psymbol_iter center = bottom + (top - bottom) / 2;
 	  kez_assert (center < top);
-	  if (ordered_compare ((*center)->name, name) >= 0)
+	  if (ordered_compare (psymbol_name (*center), name) >= 0)
 	    top = center;
 	  else
 	    bottom = center + 1;
 	}
       kez_assert (top == bottom);
-      while (top <= start + length - 1 && match ((*top)->name, name) == 0)
+      while (top <= start + length - 1
+	     && match (psymbol_name (*top), name) == 0)
 	{
-	  if (symbol_domain_matches ((enum language) (*top)->language,
+	  if (symbol_domain_matches (psymbol_language (*top),
 				     PSYMBOL_DOMAIN (*top), domain))
 	    return *top;
 	  top++;
@@ -1397,9 +1531,9 @@ match_partial_symbol (struct objfile *objfile, struct partial_symtab *pst,
       return nullptr;
     }
   for (struct psymbol_iter p = start; p < start + length; p++)
-    if (symbol_domain_matches ((enum language) (*p)->language,
-			       PSYMBOL_DOMAIN (*p), domain)
-	&& match ((*p)->name, name) == 0)
+    if (symbol_domain_matches (psymbol_language (*p), PSYMBOL_DOMAIN (*p),
+			       domain)
+	&& match (psymbol_name (*p), name) == 0)
       return *p;
   return nullptr;
 }
@@ -1484,7 +1618,7 @@ recursively_search_psymtabs (struct partial_symtab *ps,
 	   over at once.  */
 	if (quit_requested ())
 	  raise_quit ();
-	if (sym_matcher (p[i]->name, data))
+	if (sym_matcher (psymbol_name (p[i]), data))
 	  found = 1;
       }
   };
@@ -1658,7 +1792,7 @@ print_partial_symbols (struct objfile *objfile, struct psymbol_iter p,
     {
       if (quit_requested ())
 	raise_quit ();
-      stream_printf_paged (outfile, "    `%s'", (*p)->name);
+      stream_printf_paged (outfile, "    `%s'", psymbol_name (*p));
       stream_puts_paged (", ", outfile);
       switch (PSYMBOL_DOMAIN (*p))
 	{
@@ -1684,7 +1818,10 @@ print_partial_symbols (struct objfile *objfile, struct psymbol_iter p,
 			 outfile);
       stream_puts_paged (", ", outfile);
       stream_puts_paged (
-	psym_address_text (objfile, (*p)->value.address).c_str (), outfile);
+	psym_address_text (objfile,
+			   psymbol_value_address (objfile->psymbol_cache, *p))
+	  .c_str (),
+	outfile);
       stream_printf_paged (outfile, "\n");
     }
 }
@@ -1911,19 +2048,21 @@ maintenance_check_psymtabs (char *, int)
 	const struct block *b = BLOCKVECTOR_BLOCK (bv, BV_STATIC);
 	struct psymbol_iter psym = psymtab_statics (objfile, ps);
 	for (int i = 0; i < ps->n_static_syms; i++, psym++)
-	  if (block_find_symbol (b, (*psym)->name, PSYMBOL_DOMAIN (*psym))
+	  if (block_find_symbol (b, psymbol_name (*psym),
+				 PSYMBOL_DOMAIN (*psym))
 	      == nullptr)
 	    stdout_printf_paged (
-	      "Static symbol `%s' only found in %s psymtab\n", (*psym)->name,
-	      ps->filename);
+	      "Static symbol `%s' only found in %s psymtab\n",
+	      psymbol_name (*psym), ps->filename);
 	b = BLOCKVECTOR_BLOCK (bv, BV_GLOBAL);
 	psym = psymtab_globals (objfile, ps);
 	for (int i = 0; i < ps->n_global_syms; i++, psym++)
-	  if (block_find_symbol (b, (*psym)->name, PSYMBOL_DOMAIN (*psym))
+	  if (block_find_symbol (b, psymbol_name (*psym),
+				 PSYMBOL_DOMAIN (*psym))
 	      == nullptr)
 	    stdout_printf_paged (
-	      "Global symbol `%s' only found in %s psymtab\n", (*psym)->name,
-	      ps->filename);
+	      "Global symbol `%s' only found in %s psymtab\n",
+	      psymbol_name (*psym), ps->filename);
 	if (ps->texthigh != 0
 	    && (ps->textlow < BLOCK_START (b) || ps->texthigh > BLOCK_END (b)))
 	  stdout_printf_paged (

@@ -18,9 +18,10 @@ struct symtab;
 struct cleanup;
 struct bound_minimal_symbol;
 
-/* One partial symbol, stored once in the object file's partial-symbol
-   cache.  */
-struct partial_symbol
+/* A partial symbol as a reader offers it to the object file's
+   partial-symbol cache: the value as the reader found it, relocated by
+   whatever the object file was relocated by so far.  */
+struct psymbol_offer
 {
   const char *name;
   union
@@ -33,6 +34,74 @@ struct partial_symbol
   unsigned int domain : 6;
   unsigned int aclass : 6;
 };
+
+/* One partial symbol, stored once in the object file's partial-symbol
+   cache, in 12 bytes.  The first two words hold the address of the name
+   in their low 48 bits (or, when PSYMBOL_NAME_SPILLED is set, the number
+   of the name in the table of names whose address does not fit them),
+   and the language, domain, class and flags above; they are two 32-bit
+   halves, so that the record needs no more than 4-byte alignment.  The
+   value is kept as it was before the relocations of the cache (see
+   psymbol_value_address): in VALUE when it fits 32 bits sign-extended
+   and the symbol has no section, else, when PSYMBOL_WIDE is set, in the
+   cache's table of wide values, VALUE being the number there.  */
+struct partial_symbol
+{
+  uint32_t packed[2];
+  int32_t value;
+};
+static_assert (sizeof (struct partial_symbol) == 12,
+	       "the records of a large cache stay small");
+
+#define PSYMBOL_NAME_BITS 48
+#define PSYMBOL_LANGUAGE_SHIFT 48
+#define PSYMBOL_DOMAIN_SHIFT 52
+#define PSYMBOL_CLASS_SHIFT 55
+#define PSYMBOL_WIDE (1ull << 59)
+#define PSYMBOL_NAME_SPILLED (1ull << 60)
+static_assert (nr_languages <= 16 && COMMON_BLOCK_DOMAIN < 8
+		 && LOC_COMMON_BLOCK < 16,
+	       "the language, domain and class fit their fields");
+
+static inline uint64_t
+psymbol_packed (const struct partial_symbol *psym)
+{
+  return (uint64_t) psym->packed[1] << 32 | psym->packed[0];
+}
+
+/* The name of number NUMBER of the table of spilled names.  */
+const char *psymbol_spilled_name (uint64_t number);
+
+static inline const char *
+psymbol_name (const struct partial_symbol *psym)
+{
+  uint64_t packed = psymbol_packed (psym);
+  uint64_t low = packed & ((1ull << PSYMBOL_NAME_BITS) - 1);
+  if ((packed & PSYMBOL_NAME_SPILLED) != 0)
+    return psymbol_spilled_name (low);
+  return (const char *) (uintptr_t) low;
+}
+
+static inline enum language
+psymbol_language (const struct partial_symbol *psym)
+{
+  return (enum language) (psymbol_packed (psym) >> PSYMBOL_LANGUAGE_SHIFT
+			  & 0xf);
+}
+
+static inline enum domain_enum
+psymbol_domain (const struct partial_symbol *psym)
+{
+  return (enum domain_enum) (psymbol_packed (psym) >> PSYMBOL_DOMAIN_SHIFT
+			     & 0x7);
+}
+
+static inline enum address_class
+psymbol_class (const struct partial_symbol *psym)
+{
+  return (enum address_class) (psymbol_packed (psym) >> PSYMBOL_CLASS_SHIFT
+			       & 0xf);
+}
 
 /* The partial-symbol cache of an object file: each distinct partial
    symbol (the same name, value, section, language, domain and class)
@@ -56,6 +125,18 @@ struct psymbol_cache
   unsigned long misses = 0;
   unsigned long expands = 0;
   unsigned long rehashed = 0;
+  /* The values and sections of the copies whose value does not fit its
+     32 bits or that have a section.  */
+  struct wide_value
+  {
+    uint64_t value;
+    int section;
+  };
+  std::vector<wide_value> wide;
+  /* What the relocations so far moved each section by, and the text
+     section for the code and data symbols of no section.  */
+  std::vector<LONGEST> section_offsets;
+  LONGEST text_offset = 0;
 };
 
 /* The copy of number NUMBER.  */
@@ -147,13 +228,13 @@ void psymbol_cache_reserve (struct psymbol_cache *cache,
    later) the copy the slot names (they change nothing); and the offer
    itself: the number of the copy of PSYMBOL, added when missing, *ADDED
    (when non-null) telling whether it was.  */
-unsigned long psymbol_cache_hash (const struct partial_symbol &psymbol);
+unsigned long psymbol_cache_hash (const struct psymbol_offer &psymbol);
 void psymbol_cache_prefetch_slot (struct psymbol_cache *cache,
 				  unsigned long hash);
 void psymbol_cache_prefetch_entry (struct psymbol_cache *cache,
 				   unsigned long hash);
 uint32_t psymbol_cache_insert (struct psymbol_cache *cache,
-			       const struct partial_symbol &psymbol,
+			       const struct psymbol_offer &psymbol,
 			       unsigned long hash, int *added);
 unsigned int psymbol_cache_unique_count (const struct psymbol_cache *cache);
 /* The bytes the copies take (0 when nothing was ever offered).  */
@@ -165,9 +246,18 @@ void psymbol_cache_table_release (struct psymbol_cache *cache);
 void print_psymbol_cache_statistics (const struct psymbol_cache *cache,
 				     const char *type);
 
-#define PSYMBOL_DOMAIN(psym) ((enum domain_enum) (psym)->domain)
-#define PSYMBOL_CLASS(psym) ((enum address_class) (psym)->aclass)
-#define PSYMBOL_VALUE_ADDRESS(psym) ((psym)->value.address)
+#define PSYMBOL_DOMAIN(psym) psymbol_domain (psym)
+#define PSYMBOL_CLASS(psym) psymbol_class (psym)
+/* The value of PSYM, a copy of CACHE, as relocated so far.  */
+CORE_ADDR psymbol_value_address (const struct psymbol_cache *cache,
+				 const struct partial_symbol *psym);
+/* Move the copies of CACHE by DELTA, one offset for each of the
+   NUM_SECTIONS sections: the value of a copy of a section moves by its
+   section's, that of a code or data copy of no section by the text
+   section's TEXT_SECTION (none when -1).  A later offer gives the
+   relocated value.  */
+void psymbol_cache_relocate (struct psymbol_cache *cache, const LONGEST *delta,
+			     int num_sections, int text_section);
 
 /* The summary of one compilation unit (or included file).  */
 struct partial_symtab
@@ -246,16 +336,17 @@ void psymbol_list_add_all (const std::vector<struct psymbol_to_add> &symbols,
    symtab sorted.  */
 void psymbol_list_prepare (const std::vector<struct psymbol_to_add> &symbols,
 			   struct objfile *objfile,
-			   std::vector<struct partial_symbol> *psymbols,
+			   std::vector<struct psymbol_offer> *psymbols,
 			   std::vector<unsigned long> *hashes);
-void psymbol_list_store_prepared (
-  const std::vector<bool> &global,
-  const std::vector<struct partial_symbol> &psymbols,
-  const std::vector<unsigned long> &hashes, struct objfile *objfile,
-  const std::vector<unsigned int> *global_order);
+void
+psymbol_list_store_prepared (const std::vector<bool> &global,
+			     const std::vector<struct psymbol_offer> &psymbols,
+			     const std::vector<unsigned long> &hashes,
+			     struct objfile *objfile,
+			     const std::vector<unsigned int> *global_order);
 void
 psymbol_list_order_globals (const std::vector<struct psymbol_to_add> &symbols,
-			    const std::vector<struct partial_symbol> &psymbols,
+			    const std::vector<struct psymbol_offer> &psymbols,
 			    struct objfile *objfile,
 			    std::vector<unsigned int> *order);
 void psymtab_sort_globals (struct objfile *objfile,

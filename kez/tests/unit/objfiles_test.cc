@@ -2461,10 +2461,10 @@ TEST (BcacheTest, EntriesAreFoundAgainAfterGrowing)
 
 /* A partial symbol of the psymbol cache tests: NAME, VALUE, and the
    defaults of a reader's global function.  */
-static struct partial_symbol
+static struct psymbol_offer
 test_psymbol (const char *name, CORE_ADDR value)
 {
-  struct partial_symbol p;
+  struct psymbol_offer p;
   memset (&p, 0, sizeof p);
   p.name = name;
   p.value.address = value;
@@ -2481,26 +2481,26 @@ TEST (PsymbolCacheTest, EachDistinctSymbolIsStoredOnceAndCounted)
   struct psymbol_cache *cache = psymbol_cache_new ();
   EXPECT_EQ (psymbol_cache_bytes_used (cache), 0);
   static const char name[] = "f";
-  struct partial_symbol f = test_psymbol (name, 0x1000);
+  struct psymbol_offer f = test_psymbol (name, 0x1000);
   int added = -1;
   uint32_t first
     = psymbol_cache_insert (cache, f, psymbol_cache_hash (f), &added);
   EXPECT_EQ (added, 1);
   EXPECT_EQ (first, 0u);
-  EXPECT_NE (psymbol_cache_at (cache, first), &f);
-  EXPECT_EQ (psymbol_cache_at (cache, first)->name, name);
-  EXPECT_EQ (psymbol_cache_at (cache, first)->value.address, 0x1000u);
+  EXPECT_EQ (psymbol_name (psymbol_cache_at (cache, first)), name);
+  EXPECT_EQ (psymbol_value_address (cache, psymbol_cache_at (cache, first)),
+	     0x1000u);
   EXPECT_EQ (psymbol_cache_insert (cache, f, psymbol_cache_hash (f), &added),
 	     first);
   EXPECT_EQ (added, 0);
   /* Any member that differs makes another symbol.  */
-  struct partial_symbol others[5] = { f, f, f, f, f };
+  struct psymbol_offer others[5] = { f, f, f, f, f };
   others[0].value.address = 0x1001;
   others[1].section = 2;
   others[2].language = language_cplus;
   others[3].domain = STRUCT_DOMAIN;
   others[4].aclass = LOC_STATIC;
-  for (const struct partial_symbol &other : others)
+  for (const struct psymbol_offer &other : others)
     {
       EXPECT_NE (psymbol_cache_insert (cache, other,
 				       psymbol_cache_hash (other), &added),
@@ -2509,7 +2509,7 @@ TEST (PsymbolCacheTest, EachDistinctSymbolIsStoredOnceAndCounted)
     }
   /* A name of the same text elsewhere is another name.  */
   static const char same_text[] = "f";
-  struct partial_symbol g = test_psymbol (same_text, 0x1000);
+  struct psymbol_offer g = test_psymbol (same_text, 0x1000);
   EXPECT_NE (psymbol_cache_insert (cache, g, psymbol_cache_hash (g), nullptr),
 	     first);
   EXPECT_EQ (psymbol_cache_unique_count (cache), 7u);
@@ -2547,7 +2547,7 @@ TEST (PsymbolCacheTest, CopiesStayWhereTheyAreAndAreFoundAgain)
       std::vector<const struct partial_symbol *> stored (n);
       for (unsigned int i = 0; i < n; i++)
 	{
-	  struct partial_symbol p = test_psymbol (&names[i % 1000], i / 1000);
+	  struct psymbol_offer p = test_psymbol (&names[i % 1000], i / 1000);
 	  numbers[i]
 	    = psymbol_cache_insert (cache, p, psymbol_cache_hash (p), nullptr);
 	  ASSERT_EQ (numbers[i], i);
@@ -2558,11 +2558,12 @@ TEST (PsymbolCacheTest, CopiesStayWhereTheyAreAndAreFoundAgain)
 	{
 	  for (unsigned int i = 0; i < n; i++)
 	    {
-	      struct partial_symbol p
+	      struct psymbol_offer p
 		= test_psymbol (&names[i % 1000], i / 1000);
 	      ASSERT_EQ (psymbol_cache_at (cache, i), stored[i]) << i;
-	      ASSERT_EQ (stored[i]->name, &names[i % 1000]) << i;
-	      ASSERT_EQ (stored[i]->value.address, (CORE_ADDR) (i / 1000))
+	      ASSERT_EQ (psymbol_name (stored[i]), &names[i % 1000]) << i;
+	      ASSERT_EQ (psymbol_value_address (cache, stored[i]),
+			 (CORE_ADDR) (i / 1000))
 		<< i;
 	      int added = -1;
 	      ASSERT_EQ (psymbol_cache_insert (cache, p,
@@ -2576,6 +2577,138 @@ TEST (PsymbolCacheTest, CopiesStayWhereTheyAreAndAreFoundAgain)
       EXPECT_EQ (psymbol_cache_unique_count (cache), n);
       psymbol_cache_free (cache);
     }
+}
+
+TEST (PsymbolCacheTest, EveryNameAddressAndKindIsKept)
+{
+  /* Names are compared as addresses and never read here: addresses past
+     the 48 bits a record keeps go to the table of spilled names.  */
+  static const char here[] = "n";
+  const char *const names[] = {
+    here,
+    (const char *) (uintptr_t) 0xffffffffffffull,
+    (const char *) (uintptr_t) 0x1000000000000ull,
+    (const char *) (uintptr_t) 0xffff800000001000ull,
+  };
+  struct kind
+  {
+    enum language language;
+    enum domain_enum domain;
+    enum address_class aclass;
+  };
+  static const struct kind kinds[] = {
+    { language_c, VAR_DOMAIN, LOC_BLOCK },
+    { language_cplus, STRUCT_DOMAIN, LOC_TYPEDEF },
+    { language_ada, COMMON_BLOCK_DOMAIN, LOC_COMMON_BLOCK },
+    { (enum language) (nr_languages - 1), LABEL_DOMAIN, LOC_LABEL },
+  };
+  struct psymbol_cache *cache = psymbol_cache_new ();
+  std::vector<uint32_t> numbers;
+  size_t offered = 0;
+  for (int round = 0; round < 2; round++)
+    for (const char *name : names)
+      for (const struct kind &k : kinds)
+	{
+	  struct psymbol_offer p = test_psymbol (name, 0x2000);
+	  p.language = k.language;
+	  p.domain = k.domain;
+	  p.aclass = k.aclass;
+	  int added = -1;
+	  uint32_t number
+	    = psymbol_cache_insert (cache, p, psymbol_cache_hash (p), &added);
+	  EXPECT_EQ (added, round == 0 ? 1 : 0);
+	  /* The second round finds each copy of the first.  */
+	  if (round == 0)
+	    numbers.push_back (number);
+	  else
+	    EXPECT_EQ (number, numbers[offered % numbers.size ()]);
+	  offered++;
+	  const struct partial_symbol *stored
+	    = psymbol_cache_at (cache, number);
+	  EXPECT_EQ (psymbol_name (stored), name);
+	  EXPECT_EQ (psymbol_language (stored), k.language);
+	  EXPECT_EQ (psymbol_domain (stored), k.domain);
+	  EXPECT_EQ (psymbol_class (stored), k.aclass);
+	  EXPECT_EQ (psymbol_value_address (cache, stored), 0x2000u);
+	}
+  EXPECT_EQ (psymbol_cache_unique_count (cache), 16u);
+  psymbol_cache_free (cache);
+}
+
+TEST (PsymbolCacheTest, ValuesOfAnyWidthSurviveRelocationAndMatchLaterOffers)
+{
+  /* Values that fit 32 bits sign-extended and values that do not, of a
+     section, of no section as code, and of no section as a constant.  */
+  static const char name[] = "v";
+  struct value_case
+  {
+    CORE_ADDR value;
+    int section;
+    enum address_class aclass;
+  };
+  static const struct value_case cases[] = {
+    { 0, -1, LOC_BLOCK },
+    { 0x401000, 0, LOC_BLOCK },
+    { 0x7fffffff, 1, LOC_STATIC },
+    { 0x80000000, 1, LOC_STATIC },
+    { (CORE_ADDR) -1, -1, LOC_CONST },
+    { (CORE_ADDR) -0x80000000LL, -1, LOC_CONST },
+    { (CORE_ADDR) -0x80000001LL, -1, LOC_CONST },
+    { 0x123456789abcdef0ULL, -1, LOC_CONST },
+    { 0x555555554000ULL, -1, LOC_BLOCK },
+    { 0xfffffffffffff000ULL, 0, LOC_LABEL },
+  };
+  const size_t n = sizeof cases / sizeof cases[0];
+  struct psymbol_cache *cache = psymbol_cache_new ();
+  std::vector<uint32_t> numbers (n);
+  for (size_t i = 0; i < n; i++)
+    {
+      struct psymbol_offer p = test_psymbol (name, cases[i].value);
+      p.section = (int16_t) cases[i].section;
+      p.aclass = cases[i].aclass;
+      numbers[i]
+	= psymbol_cache_insert (cache, p, psymbol_cache_hash (p), nullptr);
+      EXPECT_EQ (numbers[i], i);
+    }
+  /* The text section is 0: a code or data value of no section moves as
+     it does, a constant stays.  */
+  const LONGEST delta[2] = { 0x555555554000LL, -0x1000LL };
+  std::vector<CORE_ADDR> moved (n);
+  for (int round = 0; round < 3; round++)
+    {
+      for (size_t i = 0; i < n; i++)
+	{
+	  moved[i] = cases[i].value;
+	  if (cases[i].section >= 0)
+	    moved[i] += round * delta[cases[i].section];
+	  else if (cases[i].aclass != LOC_CONST)
+	    moved[i] += round * delta[0];
+	  EXPECT_EQ (psymbol_value_address (
+		       cache, psymbol_cache_at (cache, numbers[i])),
+		     moved[i])
+	    << round << " " << i;
+	  /* An offer of the relocated value is the same copy.  */
+	  struct psymbol_offer p = test_psymbol (name, moved[i]);
+	  p.section = (int16_t) cases[i].section;
+	  p.aclass = cases[i].aclass;
+	  int added = -1;
+	  EXPECT_EQ (
+	    psymbol_cache_insert (cache, p, psymbol_cache_hash (p), &added),
+	    numbers[i])
+	    << round << " " << i;
+	  EXPECT_EQ (added, 0);
+	}
+      psymbol_cache_relocate (cache, delta, 2, 0);
+    }
+  EXPECT_EQ (psymbol_cache_unique_count (cache), n);
+  /* A new offer after the relocations keeps its value.  */
+  struct psymbol_offer late = test_psymbol (name, 0x9000000000ULL);
+  uint32_t number
+    = psymbol_cache_insert (cache, late, psymbol_cache_hash (late), nullptr);
+  EXPECT_EQ (number, n);
+  EXPECT_EQ (psymbol_value_address (cache, psymbol_cache_at (cache, number)),
+	     0x9000000000ULL);
+  psymbol_cache_free (cache);
 }
 
 TEST (MinsymHashTest, HashesFollowTheirDefinitions)
