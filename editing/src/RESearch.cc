@@ -1019,6 +1019,7 @@ void RESearch::AnalyseProgram() {
     range(fixedMasks, fixedFirstRange, fixedFirstLow, fixedFirstHigh);
     range(fixedMasksReversed, fixedLastRange, fixedLastLow, fixedLastHigh);
   }
+  AnalyseFixedRanges();
   // Single-byte items and tags, then a closure over a single-byte item.
   int ap = 0;
   int width = 0;
@@ -1119,12 +1120,105 @@ int RESearch::RunFixed(const unsigned char *text, int lp, int endp, bool last) {
   return 1;
 }
 
+void RESearch::AnalyseFixedRanges() {
+  fixedVectors = false;
+#ifdef __SSE2__
+  if (fixedLength <= 0 || fixedLength > maxVectorItems)
+    return;
+  for (int k = 0; k < fixedLength; k++) {
+    const uint64_t bit = uint64_t{1} << k;
+    const auto holds = [&](int c) { return (fixedMasks[c] & bit) != 0; };
+    // The runs of the item's bytes, or with fold of the bytes holding bit 5
+    // (those that a byte with that bit set stands for), the first three
+    // written to low and high.
+    const auto runs = [&](bool fold, int *low, int *high) {
+      int count = 0;
+      for (int c = 0; c < 256; c++) {
+        const bool in = holds(c) && (!fold || (c & 0x20));
+        const bool before = c > 0 && holds(c - 1) && (!fold || ((c - 1) & 0x20));
+        if (in && !before) {
+          if (count < 3)
+            low[count] = c;
+          count++;
+        }
+        if (in && count <= 3)
+          high[count - 1] = c;
+      }
+      return count;
+    };
+    bool foldable = true;
+    for (int c = 0; c < 256 && foldable; c++)
+      foldable = holds(c) == holds(c | 0x20);
+    int low[3] = {}, high[3] = {}, foldLow[3] = {}, foldHigh[3] = {};
+    const int plain = runs(false, low, high);
+    const int folded = foldable ? runs(true, foldLow, foldHigh) : 256;
+    const bool fold = folded < plain;
+    const int count = fold ? folded : plain;
+    if (count > 3)
+      return;
+    FixedRanges &r = fixedRanges[k];
+    r.ranges = count;
+    std::memset(r.fold, fold ? 0x20 : 0, sizeof r.fold);
+    for (int i = 0; i < count; i++) {
+      const int from = fold ? foldLow[i] : low[i];
+      const int to = fold ? foldHigh[i] : high[i];
+      std::memset(r.low[i], from, sizeof r.low[i]);
+      std::memset(r.span[i], to - from, sizeof r.span[i]);
+    }
+  }
+  fixedVectors = true;
+#endif
+}
+
+#ifdef __SSE2__
+inline __attribute__((always_inline)) unsigned RESearch::FixedMembers(int k, const unsigned char *p) const {
+  const FixedRanges &r = fixedRanges[k];
+  const auto load = [](const unsigned char *bytes) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes));
+  };
+  const __m128i v = _mm_or_si128(load(p), load(r.fold));
+  __m128i in = _mm_setzero_si128();
+  for (int i = 0; i < r.ranges; i++) {
+    const __m128i d = _mm_sub_epi8(v, load(r.low[i]));
+    in = _mm_or_si128(in, _mm_cmpeq_epi8(_mm_min_epu8(d, load(r.span[i])), d));
+  }
+  return static_cast<unsigned>(_mm_movemask_epi8(in));
+}
+
+inline __attribute__((always_inline)) unsigned RESearch::FixedStarts(const unsigned char *p) const {
+  unsigned starts = FixedMembers(0, p);
+  for (int k = 1; starts && k < fixedLength; k++)
+    starts &= FixedMembers(k, p + k);
+  return starts;
+}
+#endif
+
 int RESearch::FindFixed(const char *text, int length, uint64_t &held, bool forward) const {
   const auto *bytes = reinterpret_cast<const unsigned char *>(text);
   const uint64_t whole = uint64_t{1} << (fixedLength - 1);
   uint64_t h = held;
   if (forward) {
-    for (int i = 0; i < length; i++) {
+    int i = 0;
+#ifdef __SSE2__
+    if (fixedVectors && length >= fixedLength + 15) {
+      // The matches begun before text end on its first fixedLength - 1
+      // bytes; those begun inside are tried sixteen starts at a time while
+      // their bytes lie inside, and the rest byte by byte from the first
+      // start not tried.
+      for (; h && i < fixedLength - 1; i++) {
+        h = ((h << 1) | 1) & fixedMasks[bytes[i]];
+        if (h & whole)
+          return i;
+      }
+      i = 0;
+      for (; i + 15 + fixedLength <= length; i += 16) {
+        if (const unsigned starts = FixedStarts(bytes + i))
+          return i + __builtin_ctz(starts) + fixedLength - 1;
+      }
+      h = 0;
+    }
+#endif
+    for (; i < length; i++) {
       if (h == 0 && fixedFirstRange) {
         i = static_cast<int>(FindByteInRange(bytes + i, bytes + length, fixedFirstLow, fixedFirstHigh) - bytes);
         if (i >= length)
@@ -1135,7 +1229,28 @@ int RESearch::FindFixed(const char *text, int length, uint64_t &held, bool forwa
         return i;
     }
   } else {
-    for (int i = length - 1; i >= 0; i--) {
+    int i = length - 1;
+#ifdef __SSE2__
+    if (fixedVectors && length >= fixedLength + 15) {
+      // The same from the end: the matches begun on the last fixedLength -
+      // 1 bytes run on past text, the others are tried sixteen starts at a
+      // time from the last one down, and the rest byte by byte from the
+      // last byte that a start not tried takes.
+      for (; h && i > length - fixedLength; i--) {
+        h = ((h << 1) | 1) & fixedMasksReversed[bytes[i]];
+        if (h & whole)
+          return i;
+      }
+      int top = length - fixedLength + 1; // the starts below top are left
+      for (; top >= 16; top -= 16) {
+        if (const unsigned starts = FixedStarts(bytes + top - 16))
+          return top - 16 + (31 - __builtin_clz(starts));
+      }
+      i = top + fixedLength - 2;
+      h = 0;
+    }
+#endif
+    for (; i >= 0; i--) {
       if (h == 0 && fixedLastRange) {
         const unsigned char *last = FindLastByteInRange(bytes, bytes + i + 1, fixedLastLow, fixedLastHigh);
         if (!last)

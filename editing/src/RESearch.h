@@ -217,6 +217,22 @@ private:
     const char *kept = compiledPattern.data();
     if (length > 16)
       return std::memcmp(kept, pattern, static_cast<size_t>(length)) == 0;
+    // Two words from the two ends, which may overlap, of the widest size
+    // that fits.
+    const auto same = [&](auto word) {
+      using Word = decltype(word);
+      const int tail = length - static_cast<int>(sizeof(Word));
+      Word a, b, c, d;
+      std::memcpy(&a, kept, sizeof a);
+      std::memcpy(&b, pattern, sizeof b);
+      std::memcpy(&c, kept + tail, sizeof c);
+      std::memcpy(&d, pattern + tail, sizeof d);
+      return ((a ^ b) | (c ^ d)) == 0;
+    };
+    if (length >= 8)
+      return same(uint64_t{});
+    if (length >= 4)
+      return same(uint32_t{});
     for (int i = 0; i < length; i++)
       if (kept[i] != pattern[i])
         return false;
@@ -307,6 +323,27 @@ private:
   unsigned char fixedFirstLow = 0, fixedFirstHigh = 0;
   bool fixedLastRange = false;
   unsigned char fixedLastLow = 0, fixedLastHigh = 0;
+  // For a program of at most maxVectorItems such items whose bytes each
+  // make at most three ranges, once bit 5 of every byte is set where that
+  // folds the case of letters (a case-folded set of letters is then one
+  // range): each item's test as sixteen copies of its bytes, so that
+  // sixteen starts are tried at once where the processor has SSE2.
+  static constexpr int maxVectorItems = 16;
+  struct FixedRanges {
+    int ranges;
+    unsigned char fold[16];
+    unsigned char low[3][16];
+    unsigned char span[3][16];
+  };
+  bool fixedVectors = false;
+  FixedRanges fixedRanges[maxVectorItems] = {};
+  // Which of the sixteen bytes at p item k takes, a bit each.
+  unsigned FixedMembers(int k, const unsigned char *p) const;
+  // The starts of matches among the sixteen at p, a bit each, reading p[0,
+  // 15 + fixedLength).
+  unsigned FixedStarts(const unsigned char *p) const;
+  // Sets fixedVectors and fixedRanges from fixedMasks.
+  void AnalyseFixedRanges();
   // What the program was compiled from: a pattern compiled again with the
   // same options and word characters keeps it.
   std::string compiledPattern;

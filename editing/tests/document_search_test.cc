@@ -1599,6 +1599,59 @@ TEST(DocumentFind, MatchesFarAcrossLongLinesAgreeWithAnIndependentMatcher) {
   EXPECT_GE(compared, 700);
 }
 
+// Patterns of single-byte items alone, whose matches are looked for sixteen
+// starts at a time where each item's bytes make a few ranges (as they are,
+// or once the case of letters is folded) and byte by byte where not: sets
+// of one, two, three and four ranges, case-folded sets, bytes that differ
+// from a letter's only in bit 5, and sixteen and seventeen items.  Every
+// position, forward and backward, with and without case, with the gap of
+// the document's storage at several places (matches held across it),
+// against std::regex line by line.
+TEST(DocumentFind, PatternsOfSingleByteItemsAgreeWithAnIndependentMatcher) {
+  const std::string sixteen = "[A-Z]" + std::string(15, 'a');
+  const std::vector<std::string> patterns = {
+      "[A-Z][A-Z][A-Z]", "[a-z][0-9]", "[^ ][^ ]", "[ -~]x", "[a-cx-z0-5][A-Z]", "[a-ce-gi-kx][0-9]",
+      "[A-Za-z][0-9]",   "[Qq@]x[`]",  "a.c",      sixteen,  sixteen + "a"};
+  std::mt19937 rng(1717);
+  std::vector<std::string> texts;
+  for (int round = 0; round < 6; round++) {
+    std::string text;
+    const int length = 60 + static_cast<int>(rng() % 140);
+    for (int i = 0; i < length; i++)
+      text += rng() % 7 == 0 ? "aAbBzZqQx09 .-~@`\n"[rng() % 18] : "aAZbzx0"[rng() % 7];
+    texts.push_back(text);
+  }
+  texts.push_back(std::string(40, 'a') + "Z" + std::string(30, 'a') + "\n" + std::string(20, 'A') + "Z" +
+                  std::string(16, 'a') + "\n" + std::string(15, 'a'));
+  long compared = 0;
+  for (const std::string &text : texts) {
+    for (const std::string &pattern : patterns) {
+      for (const bool caseSensitive : {true, false}) {
+        const std::regex re(pattern,
+                            caseSensitive ? std::regex::ECMAScript : std::regex::ECMAScript | std::regex::icase);
+        RandomPattern p;
+        p.ours = p.ecma = pattern;
+        const long size = static_cast<long>(text.size());
+        for (const long gap : {0L, 1L, size / 3, size / 2, size - 2}) {
+          Document doc;
+          Load(doc, text.substr(static_cast<size_t>(gap)));
+          doc.InsertString(0, text.data(), static_cast<int>(gap));
+          for (long from = 0; from <= size; from++) {
+            for (const bool forward : {true, false}) {
+              const Found expected = ReferenceFindFrom(text, from, forward, re, p);
+              ASSERT_EQ(FindInDocument(doc, from, forward, pattern, caseSensitive), expected)
+                  << pattern << (caseSensitive ? "" : " ignoring case") << (forward ? " forward" : " backward")
+                  << " from " << from << " over " << ::testing::PrintToString(text) << " with the gap at " << gap;
+              compared++;
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GE(compared, 50000);
+}
+
 TEST(CaseFolderTable, FoldsThroughTable) {
   CaseFolderASCII folder;
   char out[8];
