@@ -247,15 +247,43 @@ while True:
                     with self.subTest(how=how, gap=gap, run=attempt):
                         self.batch_session(how, gap)
 
-    def terminal_session(self, how):
-        commands, running = self.connection(how)
+    def terminal(self, env=None):
+        """kez at a terminal of 80 columns, at its first prompt."""
         child = pexpect.spawn(kez_e2e.KEZ,
                               ["-nx", "-q", "-iex",
                                "set debug-file-directory /nonexistent"],
-                              cwd=self.cwd, env=self.env, encoding="utf-8",
-                              timeout=ANSWER, dimensions=(24, 80))
+                              cwd=self.cwd, env=env or self.env,
+                              encoding="utf-8", timeout=ANSWER,
+                              dimensions=(24, 80))
         self.addCleanup(child.close, force=True)
         child.expect_exact("(kez) ")
+        return child
+
+    def on_to_the_breakpoint(self, child, command, text, how, answer=None):
+        """With the program stopped by an interrupt, COMMAND (and what it
+        answers, ANSWER) sets breakpoint 1 at hit; the program continues
+        to it.  TEXT, what the terminal showed from the resume that was
+        interrupted, and what comes now show one stop by the interrupt
+        and then the breakpoint.  The session ends."""
+        child.sendline(command)
+        if answer is not None:
+            child.expect_exact(answer)
+        child.expect_exact("(kez) ")
+        child.sendline("continue")
+        child.expect(r"Breakpoint 1, |received signal|exited")
+        text += child.before + child.after
+        child.expect_exact("(kez) ")
+        text += child.before
+        self.assert_one_stop_then_breakpoint(text.replace("\r\n", "\n"),
+                                             how)
+        child.sendline("kill")
+        child.expect_exact("(kez) ")
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
+
+    def terminal_session(self, how):
+        commands, running = self.connection(how)
+        child = self.terminal()
         for c in ["set pagination off", "set confirm off"] + commands[:-1]:
             child.sendline(c)
             child.expect_exact("(kez) ")
@@ -276,20 +304,8 @@ while True:
         # An interrupt that came only once the stop was reported is the
         # prompt's.
         wait_until_taken(child.pid)
-        child.sendline("break hit")
-        child.expect_exact("Breakpoint 1 at ")
-        child.expect_exact("(kez) ")
-        child.sendline("continue")
-        child.expect(r"Breakpoint 1, |received signal")
-        text += child.before + child.after
-        child.expect_exact("(kez) ")
-        text += child.before
-        self.assert_one_stop_then_breakpoint(text.replace("\r\n", "\n"),
-                                             how)
-        child.sendline("kill")
-        child.expect_exact("(kez) ")
-        child.sendline("quit")
-        child.expect(pexpect.EOF)
+        self.on_to_the_breakpoint(child, "break hit", text, how,
+                                  answer="Breakpoint 1 at ")
 
     def test_two_interrupts_one_stop_at_a_terminal(self):
         # Over the stub a second interrupt before the stop reply offers to
@@ -316,13 +332,7 @@ while True:
         env = dict(self.env,
                    LD_PRELOAD=os.path.join(FIXTURES, "interrupt-injector.so"))
         env[variable] = armed
-        child = pexpect.spawn(kez_e2e.KEZ,
-                              ["-nx", "-q", "-iex",
-                               "set debug-file-directory /nonexistent"],
-                              cwd=self.cwd, env=env, encoding="utf-8",
-                              timeout=ANSWER, dimensions=(24, 80))
-        self.addCleanup(child.close, force=True)
-        child.expect_exact("(kez) ")
+        child = self.terminal(env)
         commands = ["set pagination off", "set confirm off",
                     "unset environment LD_PRELOAD", "file " + hot()]
         if how == "native":
@@ -347,19 +357,7 @@ while True:
         child.expect_exact("(kez) ")
         text += child.before
         self.assertFalse(os.path.exists(armed))
-        child.sendline(breakpoint)
-        child.expect_exact("(kez) ")
-        child.sendline("continue")
-        child.expect(r"Breakpoint 1, |received signal|exited")
-        text += child.before + child.after
-        child.expect_exact("(kez) ")
-        text += child.before
-        self.assert_one_stop_then_breakpoint(text.replace("\r\n", "\n"),
-                                             how)
-        child.sendline("kill")
-        child.expect_exact("(kez) ")
-        child.sendline("quit")
-        child.expect(pexpect.EOF)
+        self.on_to_the_breakpoint(child, breakpoint, text, how)
 
     def test_an_interrupt_at_a_resume_or_an_event_makes_one_stop(self):
         for when in ("resume", "event"):
