@@ -620,12 +620,59 @@ template <typename Work>
 static void minsyms_in_parallel (int count, Work work);
 
 void
+minsym_iterate_objfile_named (struct objfile *objfile, const char *name,
+			      minsym_iterate_ftype *callback, void *data)
+{
+  struct objfile_per_bfd *pb = objfile->per_bfd;
+  if (pb == nullptr)
+    return;
+  if (pb->minsym_plain_name_bracket)
+    {
+      minsym_iterate_objfile (objfile, callback, data);
+      return;
+    }
+  /* A linkage name that is NAME lies in NAME's chain, which holds a few
+     entries whatever the size of the table.  */
+  std::vector<int> chain;
+  for (struct minimal_symbol *iter = linkage_chain (pb, minsym_hash (name));
+       iter != nullptr; iter = hash_next_of (iter))
+    chain.push_back ((int) (iter - pb->minsyms));
+  std::sort (chain.begin (), chain.end ());
+  size_t next = 0;
+  for (int i = 0; i < pb->minsym_count; i++)
+    {
+      bool in_chain = next < chain.size () && chain[next] == i;
+      next += in_chain;
+      if ((in_chain || pb->minsyms[i].has_demangled)
+	  && callback (&pb->minsyms[i], data) != 0)
+	return;
+    }
+}
+
+/* Whether some search name of the installed table of PB starts with one
+   of the bytes of STARTS.  */
+static bool
+some_name_starts_with (const struct objfile_per_bfd *pb, const char *starts)
+{
+  for (const char *c = starts; *c != '\0'; c++)
+    {
+      unsigned char start = (unsigned char) *c;
+      if ((pb->minsym_name_starts[start >> 6] >> (start & 63)) & 1)
+	return true;
+    }
+  return false;
+}
+
+void
 minsym_iterate_objfile_wanted (struct objfile *objfile,
 			       bool (*wanted) (const char *name),
+			       const char *starts,
 			       minsym_iterate_ftype *callback, void *data)
 {
   struct objfile_per_bfd *pb = objfile->per_bfd;
   if (pb == nullptr)
+    return;
+  if (starts != nullptr && !some_name_starts_with (pb, starts))
     return;
   /* Which are wanted is told on several threads for a large table (each
      name asked about is a miss of the processor's cache), each slice of
@@ -1497,18 +1544,36 @@ build_minimal_symbol_hash_tables (struct objfile_per_bfd *pb)
      table, each kept in the entry's link until the chains are made, and
      whether the entry is in the demangled table at all.  */
   std::atomic<int> demangled_count (0);
+  /* While every name is at hand: the first bytes of the search names,
+     and whether a linkage name without a demangled one has a '[', for
+     the walks that would otherwise read every name again.  */
+  std::mutex lock;
+  memset (pb->minsym_name_starts, 0, sizeof pb->minsym_name_starts);
+  pb->minsym_plain_name_bracket = 0;
   minsyms_in_parallel (
-    pb->minsym_count, [pb, &demangled_count] (int first, int end) {
+    pb->minsym_count, [pb, &demangled_count, &lock] (int first, int end) {
       int demangled = 0;
+      uint64_t starts[4] = {};
+      bool bracket = false;
       for (int i = first; i < end; i++)
 	{
 	  struct minimal_symbol *msym = &pb->minsyms[i];
 	  msym->hash_next = (int) minsym_hash (msym->linkage_name);
-	  msym->in_demangled_table
-	    = strcmp (minsym_search_name (msym), msym->linkage_name) != 0;
+	  const char *search = minsym_search_name (msym);
+	  msym->in_demangled_table = strcmp (search, msym->linkage_name) != 0;
 	  demangled += msym->in_demangled_table;
+	  unsigned char start = (unsigned char) search[0];
+	  starts[start >> 6] |= (uint64_t) 1 << (start & 63);
+	  if (!msym->has_demangled
+	      && strchr (msym->linkage_name, '[') != nullptr)
+	    bracket = true;
 	}
       demangled_count += demangled;
+      std::lock_guard<std::mutex> hold (lock);
+      for (int w = 0; w < 4; w++)
+	pb->minsym_name_starts[w] |= starts[w];
+      if (bracket)
+	pb->minsym_plain_name_bracket = 1;
     });
 
   /* The demangled chains, only where some entry has one: first the

@@ -63,11 +63,23 @@ typedef int minsym_iterate_ftype (struct minimal_symbol *msym, void *data);
 void minsym_iterate_objfile (struct objfile *objfile,
 			     minsym_iterate_ftype *callback, void *data);
 /* minsym_iterate_objfile of the minimal symbols of OBJFILE whose search
+   name may be NAME, or NAME with bracketed tags (such as "[abi:cxx11]")
+   left out, in the same order: those with a demangled name, and those
+   whose linkage name lies in NAME's chain of the linkage-name table
+   (every one when some linkage name without a demangled one has a '[').
+   The others are passed over without reading their names; CALLBACK
+   tells which of those it is given match.  */
+void minsym_iterate_objfile_named (struct objfile *objfile, const char *name,
+				   minsym_iterate_ftype *callback, void *data);
+/* minsym_iterate_objfile of the minimal symbols of OBJFILE whose search
    name WANTED accepts, in the same order; WANTED may be asked about
    several names at once, from other threads (it only looks at the
-   name).  */
+   name).  When STARTS is not null, WANTED accepts only names that start
+   with one of its bytes, and a table none of whose names does is passed
+   over without reading a name.  */
 void minsym_iterate_objfile_wanted (struct objfile *objfile,
 				    bool (*wanted) (const char *name),
+				    const char *starts,
 				    minsym_iterate_ftype *callback,
 				    void *data);
 

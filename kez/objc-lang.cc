@@ -381,7 +381,7 @@ find_methods (char type, const char *theclass, const char *category,
       /* Only the method names get as far as the request; the others are
 	 told apart on several threads at once.  */
       struct minsym_walk walk = { find_methods_callback, &req };
-      minsym_iterate_objfile_wanted (objfile, is_method_name_p,
+      minsym_iterate_objfile_wanted (objfile, is_method_name_p, "-+",
 				     minsym_walk_callback, &walk);
       QUIT;
 

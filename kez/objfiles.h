@@ -93,6 +93,11 @@ struct objfile_per_bfd
      its chain there as an offset from it, 0 for none; null when no entry
      is.  */
   int *msymbol_demangled_next;
+  /* The first bytes of the search names of MINSYMS, a bit for each.  */
+  uint64_t minsym_name_starts[4];
+  /* Whether some entry of MINSYMS without a demangled name has a '[' in
+     its linkage name.  */
+  unsigned int minsym_plain_name_bracket : 1;
 };
 
 /* A growable array of partial symbols, each named by its number in the

@@ -189,6 +189,13 @@ public:
 		       nullptr, 0)
 		== 0;
   }
+  /* The one name the expression matches, with its ABI tags or without
+     them ("^NAME$"), or null.  */
+  const char *
+  exact_name () const
+  {
+    return m_active && m_literal.exact ? m_literal.text.c_str () : nullptr;
+  }
 
 private:
   enum class literal_test
@@ -363,22 +370,25 @@ matching_minsyms_iterate (enum search_domain domain, const search_regex &re,
        objfile != nullptr; objfile = objfile->next)
     {
       struct scan data = { objfile, domain, &re, &fn };
-      minsym_iterate_objfile (
-	objfile,
-	[] (struct minimal_symbol *msym, void *p) -> int {
-	  struct scan *d = static_cast<struct scan *> (p);
-	  if (!minsym_kind_in_domain (minsym_kind (msym), d->domain)
-	      || minsym_created_by_debugger (msym))
-	    return 0;
-	  /* Between the names matched, those of other kinds being passed
-	     over at once.  */
-	  QUIT;
-	  if (!d->re->matches (minsym_search_name (msym)))
-	    return 0;
-	  (*d->fn) (bound_minimal_symbol{ msym, d->objfile });
+      auto visit = [] (struct minimal_symbol *msym, void *p) -> int {
+	struct scan *d = static_cast<struct scan *> (p);
+	if (!minsym_kind_in_domain (minsym_kind (msym), d->domain)
+	    || minsym_created_by_debugger (msym))
 	  return 0;
-	},
-	&data);
+	/* Between the names matched, those of other kinds being passed
+	     over at once.  */
+	QUIT;
+	if (!d->re->matches (minsym_search_name (msym)))
+	  return 0;
+	(*d->fn) (bound_minimal_symbol{ msym, d->objfile });
+	return 0;
+      };
+      /* An expression of one name need not read the names that cannot
+	 be it.  */
+      if (const char *name = re.exact_name ())
+	minsym_iterate_objfile_named (objfile, name, visit, &data);
+      else
+	minsym_iterate_objfile (objfile, visit, &data);
     }
 }
 

@@ -888,7 +888,8 @@ TEST_F (MinsymTableTest, WantedSymbolsComeInTheOrderOfTheTable)
   };
   struct seen all, wanted;
   minsym_iterate_objfile (objfile, note, &all);
-  minsym_iterate_objfile_wanted (objfile, wanted_w_name, note, &wanted);
+  minsym_iterate_objfile_wanted (objfile, wanted_w_name, nullptr, note,
+				 &wanted);
   std::vector<std::string> expected;
   for (const std::string &name : all.names)
     if (wanted_w_name (name.c_str ()))
@@ -897,9 +898,89 @@ TEST_F (MinsymTableTest, WantedSymbolsComeInTheOrderOfTheTable)
   EXPECT_EQ (wanted.names, expected);
   struct seen first;
   first.stop_after = 3;
-  minsym_iterate_objfile_wanted (objfile, wanted_w_name, note, &first);
+  minsym_iterate_objfile_wanted (objfile, wanted_w_name, nullptr, note,
+				 &first);
   EXPECT_EQ (first.names, std::vector<std::string> (expected.begin (),
 						    expected.begin () + 3));
+
+  /* The first bytes of the names, known from the installation, tell a
+     table with none of the wanted ones apart without a name read; a
+     table with some gives them as before.  */
+  static std::atomic<int> asked;
+  auto counting_w_name = [] (const char *name) -> bool {
+    asked++;
+    return wanted_w_name (name);
+  };
+  struct seen by_start, none;
+  asked = 0;
+  minsym_iterate_objfile_wanted (objfile, counting_w_name, "vw", note,
+				 &by_start);
+  EXPECT_EQ (by_start.names, expected);
+  EXPECT_EQ (asked.load (), n);
+  asked = 0;
+  minsym_iterate_objfile_wanted (objfile, counting_w_name, "-+", note, &none);
+  EXPECT_TRUE (none.names.empty ());
+  EXPECT_EQ (asked.load (), 0);
+}
+
+/* The walk for one name reaches, in the order of the table, every symbol
+   whose search name is that name (in any case, or with tags), those with a
+   demangled name, and few others; all of them once a plain linkage name
+   has a bracket.  */
+TEST_F (MinsymTableTest, NamedWalkReachesEverySymbolOfTheName)
+{
+  const int n = 20000;
+  for (int i = 0; i < n; i++)
+    add (("s_" + std::to_string (i)).c_str (), (CORE_ADDR) ((i * 7919) % n),
+	 1);
+  /* Twice the name, once in another case, and mangled names, one of
+     them with a tag.  */
+  add ("s_77", 3, 1);
+  add ("S_77", 5, 1);
+  add ("_Z4s_77i", 7, 1);
+  add ("_Z4s_77B5cxx11v", 9, 1);
+  add ("_Z5otheri", 11, 1);
+  minsym_install (objfile);
+  struct seen
+  {
+    std::vector<std::string> names;
+    int visited = 0;
+  };
+  auto note = [] (struct minimal_symbol *msym, void *data) -> int {
+    struct seen *s = (struct seen *) data;
+    s->visited++;
+    s->names.push_back (minsym_search_name (msym));
+    return 0;
+  };
+  struct seen all, named;
+  minsym_iterate_objfile (objfile, note, &all);
+  minsym_iterate_objfile_named (objfile, "s_77", note, &named);
+  auto of_name = [] (const std::vector<std::string> &names) {
+    std::vector<std::string> kept;
+    for (const std::string &name : names)
+      if (strcasecmp (name.c_str (), "s_77") == 0
+	  || name.rfind ("s_77(", 0) == 0 || name.rfind ("s_77[", 0) == 0)
+	kept.push_back (name);
+    return kept;
+  };
+  std::vector<std::string> expected = of_name (all.names);
+  EXPECT_EQ (expected.size (), 5u);
+  EXPECT_EQ (of_name (named.names), expected);
+  for (const char *demangled :
+       { "s_77(int)", "s_77[abi:cxx11]()", "other(int)" })
+    EXPECT_NE (std::find (named.names.begin (), named.names.end (), demangled),
+	       named.names.end ())
+      << demangled;
+  EXPECT_LT (named.visited, 100);
+
+  /* A plain name with a bracket: every symbol.  */
+  minsym_collection_open ();
+  add ("-[Plain name]", 13, 1);
+  minsym_install (objfile);
+  struct seen all_now, named_now;
+  minsym_iterate_objfile (objfile, note, &all_now);
+  minsym_iterate_objfile_named (objfile, "s_77", note, &named_now);
+  EXPECT_EQ (named_now.names, all_now.names);
 }
 
 TEST_F (MinsymTableTest, ZeroSizedAndSizedSymbolsByPc)
