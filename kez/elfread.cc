@@ -370,6 +370,9 @@ struct symtab_layout
   const elf_section_header *shndx_table;
   /* The sections by ELF index.  */
   std::vector<asection *> sections;
+  /* The string table mapped from the file, kept with the BFD, or null
+     when it is read piece by piece.  */
+  const char *strings;
 
   const elf_section_header &
   symtab () const
@@ -451,7 +454,27 @@ read_symtab_layout (struct bfd *abfd, bool dynamic,
 	}
   }
   layout->linked = (abfd->flags & (EXEC_P | DYNAMIC)) != 0;
+  layout->strings
+    = strtab.size > 0
+	? kez_bfd_map_file_range (abfd, (file_ptr) strtab.offset, strtab.size)
+	: nullptr;
   return 1;
+}
+
+/* Have the minimal symbols recorded from the regular table of ABFD (the
+   dynamic one when DYNAMIC) use their names where they lie in its string
+   table, when that is mapped from the file, and add the table's file
+   position to *MAPPED.  */
+void
+record_names_in_place (struct bfd *abfd, bool dynamic,
+		       std::vector<file_ptr> *mapped)
+{
+  struct symtab_layout layout;
+  if (read_symtab_layout (abfd, dynamic, &layout) <= 0
+      || layout.strings == nullptr)
+    return;
+  minsym_names_lie_in (layout.strings, layout.strtab ().size);
+  mapped->push_back ((file_ptr) layout.strtab ().offset);
 }
 
 /* What the records of one chunk are made in, kept from chunk to chunk.  */
@@ -625,10 +648,30 @@ read_symtab_chunk (struct bfd *abfd, const struct symtab_layout &layout,
 	wanted_names.emplace_back (iname, i);
     }
 
+  names.clear ();
+  if (layout.strings != nullptr)
+    {
+      /* A mapped table's names are used where they lie, but for one
+	 that runs to the end of the table without its terminator.  */
+      for (const auto &wanted : wanted_names)
+	{
+	  const char *s = layout.strings + wanted.first;
+	  size_t left = strtab.size - wanted.first;
+	  if (memchr (s, '\0', left) != nullptr)
+	    records[wanted.second].symbol.name = s;
+	  else
+	    {
+	      name_at[wanted.second] = (long) names.size ();
+	      names.insert (names.end (), s, s + left);
+	      names.push_back ('\0');
+	    }
+	}
+      wanted_names.clear ();
+    }
+
   /* The names, a window of the string table at a time, copied so that
      one chunk holds no more than its own names.  */
   std::sort (wanted_names.begin (), wanted_names.end ());
-  names.clear ();
   for (size_t w = 0; w < wanted_names.size ();)
     {
       uint64_t start = wanted_names[w].first;
@@ -1190,7 +1233,11 @@ classify_chunk_ahead (struct objfile *objfile, asymbol **symbols, size_t n,
 	  size_t len = strlen (sym->name);
 	  int plain = default_version_name_length (sym->name);
 	  records += plain >= 0 ? 2 : 1;
-	  name_bytes += len + 1 + (plain >= 0 ? (size_t) plain + 1 : 0);
+	  /* A name of the mapped table is kept where it lies, unless it
+	     has a demangled form (which those starting with '_' may).  */
+	  if (sym->name[0] == '_' || !minsym_name_lasts (sym->name))
+	    name_bytes += len + 1;
+	  name_bytes += plain >= 0 ? (size_t) plain + 1 : 0;
 	}
     }
 
@@ -1787,6 +1834,8 @@ elf_minsyms_read (struct objfile *objfile, int, asection *stabsect,
 
   minsym_collection_open ();
   struct cleanup *back_to = minsym_collection_discard_cleanup ();
+  /* Where the string tables whose names are used in place lie.  */
+  std::vector<file_ptr> mapped;
 
   objfile_registry_set (objfile, stab_info_key, new elf_stab_info ());
   cleanup_push (free_elf_stab_info, objfile);
@@ -1863,7 +1912,8 @@ elf_minsyms_read (struct objfile *objfile, int, asection *stabsect,
 	 the minimal symbols grow with the table.  */
       struct kezarch *arch = objfile_arch_if_any (objfile);
       bool special = arch != nullptr && kezarch_record_special_symbol_p (arch);
-      auto read_table = [objfile, abfd, special] (bool dynamic) {
+      auto read_table = [objfile, abfd, special, &mapped] (bool dynamic) {
+	record_names_in_place (abfd, dynamic, &mapped);
 	struct elf_classify_carry carry;
 	elf_carry = &carry;
 	cleanup_push (forget_classify_carry, nullptr);
@@ -1911,6 +1961,9 @@ elf_minsyms_read (struct objfile *objfile, int, asection *stabsect,
 					synth_symbol_table.data (), 1);
 		}
 	      finish_minsyms_read (objfile, back_to);
+	      /* The names are read again only by a walk over them.  */
+	      for (file_ptr at : mapped)
+		kez_bfd_file_range_release_pages (abfd, at);
 	      return;
 	    }
 	}

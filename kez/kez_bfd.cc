@@ -367,6 +367,9 @@ struct kez_bfd_data
   struct bfd *archive_bfd;
   std::vector<struct bfd *> included_bfds;
   struct registry_fields registry_data;
+  /* The parts of the file mapped by kez_bfd_map_file_range, with where
+     each starts in the file.  */
+  std::vector<std::pair<file_ptr, struct kez_bfd_section_data *>> ranges;
 };
 
 /* The contents of one section, hung on the section's user-data
@@ -473,22 +476,37 @@ forget_mapped_range (void *base)
    they lie there (a file on disk that is still the one opened, not an
    archive member, not compressed); false, leaving DESCRIPTOR alone, when
    they are not or mapping fails.  */
+static bool map_range_from_file (struct bfd *abfd, file_ptr filepos,
+				 bfd_size_type size,
+				 struct kez_bfd_section_data *descriptor);
+
 static bool
 map_section_from_file (struct bfd *abfd, asection *sectp,
 		       struct kez_bfd_section_data *descriptor)
 {
-  if (abfd->my_archive != nullptr || (abfd->flags & BFD_IN_MEMORY) != 0
-      || abfd->direction != read_direction
-      || (sectp->flags & (SEC_HAS_CONTENTS | SEC_RELOC | SEC_IN_MEMORY))
-	   != SEC_HAS_CONTENTS
+  if ((sectp->flags & (SEC_HAS_CONTENTS | SEC_RELOC | SEC_IN_MEMORY))
+	!= SEC_HAS_CONTENTS
       || bfd_is_section_compressed (abfd, sectp)
-      || (sectp->rawsize != 0 && sectp->rawsize != sectp->size)
-      || sectp->size == 0 || sectp->filepos < 0)
+      || (sectp->rawsize != 0 && sectp->rawsize != sectp->size))
+    return false;
+  return map_range_from_file (abfd, sectp->filepos, sectp->size, descriptor);
+}
+
+/* Map the SIZE bytes at FILEPOS of the file of ABFD, private and
+   read-only, into DESCRIPTOR when ABFD is a file on disk that is still the
+   one opened and not an archive member; false, leaving DESCRIPTOR alone,
+   when it is not or mapping fails.  */
+static bool
+map_range_from_file (struct bfd *abfd, file_ptr filepos, bfd_size_type size,
+		     struct kez_bfd_section_data *descriptor)
+{
+  if (abfd->my_archive != nullptr || (abfd->flags & BFD_IN_MEMORY) != 0
+      || abfd->direction != read_direction || size == 0 || filepos < 0)
     return false;
   struct stat opened;
   if (bfd_stat (abfd, &opened) != 0 || opened.st_size < 0
-      || sectp->size > (ufile_ptr) opened.st_size
-      || (ufile_ptr) sectp->filepos > (ufile_ptr) opened.st_size - sectp->size)
+      || size > (ufile_ptr) opened.st_size
+      || (ufile_ptr) filepos > (ufile_ptr) opened.st_size - size)
     return false;
   int fd = open (bfd_get_filename (abfd), O_RDONLY | O_CLOEXEC);
   if (fd < 0)
@@ -502,8 +520,8 @@ map_section_from_file (struct bfd *abfd, asection *sectp,
       return false;
     }
   const long page = sysconf (_SC_PAGESIZE);
-  const file_ptr start = sectp->filepos - sectp->filepos % page;
-  const size_t length = (size_t) (sectp->filepos - start) + sectp->size;
+  const file_ptr start = filepos - filepos % page;
+  const size_t length = (size_t) (filepos - start) + size;
   void *base = mmap (nullptr, length, PROT_READ, MAP_PRIVATE, fd, start);
   close (fd);
   if (base == MAP_FAILED)
@@ -515,8 +533,8 @@ map_section_from_file (struct bfd *abfd, asection *sectp,
     }
   descriptor->map_base = base;
   descriptor->map_length = length;
-  descriptor->data = (kez_byte *) base + (sectp->filepos - start);
-  descriptor->size = sectp->size;
+  descriptor->data = (kez_byte *) base + (filepos - start);
+  descriptor->size = size;
   return true;
 }
 
@@ -720,6 +738,11 @@ kez_bfd_unref (struct bfd *abfd)
   registry_container_free_data (&bfd_data_registry, bfd_registry_adaptor, abfd,
 				&gdata->registry_data);
   bfd_set_usrdata (abfd, nullptr);
+  for (auto &range : gdata->ranges)
+    {
+      release_contents (range.second);
+      delete range.second;
+    }
   delete gdata;
   all_bfds_set ().erase (abfd);
 
@@ -1047,11 +1070,12 @@ kez_bfd_prefetch_sections (struct bfd *abfd, asection *const *sections,
     }
 }
 
-void
-kez_bfd_section_release_pages (asection *section, bfd_size_type offset,
-			       bfd_size_type length)
+/* Let the whole pages of the mapped contents of DESCRIPTOR from OFFSET
+   for LENGTH bytes leave memory.  */
+static void
+release_mapped_pages (const struct kez_bfd_section_data *descriptor,
+		      bfd_size_type offset, bfd_size_type length)
 {
-  auto *descriptor = (struct kez_bfd_section_data *) section->userdata;
   if (descriptor == nullptr || descriptor->map_base == nullptr
       || offset >= descriptor->size)
     return;
@@ -1063,6 +1087,56 @@ kez_bfd_section_release_pages (asection *section, bfd_size_type offset,
   to &= ~(page - 1);
   if (to > from)
     madvise ((void *) from, to - from, MADV_DONTNEED);
+}
+
+void
+kez_bfd_section_release_pages (asection *section, bfd_size_type offset,
+			       bfd_size_type length)
+{
+  release_mapped_pages ((struct kez_bfd_section_data *) section->userdata,
+			offset, length);
+}
+
+/* The mapping of ABFD's file made for the range at FILEPOS, or null.  */
+static struct kez_bfd_section_data *
+mapped_range_at (struct bfd *abfd, file_ptr filepos)
+{
+  struct kez_bfd_data *gdata = bfd_data_of (abfd);
+  if (gdata == nullptr)
+    return nullptr;
+  for (auto &range : gdata->ranges)
+    if (range.first == filepos)
+      return range.second;
+  return nullptr;
+}
+
+const char *
+kez_bfd_map_file_range (struct bfd *abfd, file_ptr filepos, bfd_size_type size)
+{
+  struct kez_bfd_data *gdata = bfd_data_of (abfd);
+  if (gdata == nullptr)
+    return nullptr;
+  struct kez_bfd_section_data *descriptor = mapped_range_at (abfd, filepos);
+  if (descriptor != nullptr)
+    return descriptor->size == size ? (const char *) descriptor->data
+				    : nullptr;
+  descriptor = new kez_bfd_section_data ();
+  if (!map_range_from_file (abfd, filepos, size, descriptor))
+    {
+      delete descriptor;
+      return nullptr;
+    }
+  gdata->ranges.emplace_back (filepos, descriptor);
+  return (const char *) descriptor->data;
+}
+
+void
+kez_bfd_file_range_release_pages (struct bfd *abfd, file_ptr filepos)
+{
+  const struct kez_bfd_section_data *descriptor
+    = mapped_range_at (abfd, filepos);
+  if (descriptor != nullptr)
+    release_mapped_pages (descriptor, 0, descriptor->size);
 }
 
 /* The debug-link CRC-32 of the whole file of ABFD.  */

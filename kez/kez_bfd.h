@@ -94,6 +94,17 @@ void kez_bfd_prefetch_sections (struct bfd *abfd, asection *const *sections,
    to contents that are not mapped.  */
 void kez_bfd_section_release_pages (asection *section, bfd_size_type offset,
 				    bfd_size_type length);
+/* The SIZE bytes at FILEPOS of the file of ABFD (a part that is no
+   section of its own, such as a symbol table's strings) as a private
+   read-only mapping of the file kept with the BFD, the same one each time
+   it is asked for; null when the file cannot be mapped (in memory, an
+   archive member, no longer the file opened).  */
+const char *kez_bfd_map_file_range (struct bfd *abfd, file_ptr filepos,
+				    bfd_size_type size);
+/* Let the pages of the range at FILEPOS that kez_bfd_map_file_range
+   mapped leave memory, as kez_bfd_section_release_pages does; nothing
+   happens when it mapped none there.  */
+void kez_bfd_file_range_release_pages (struct bfd *abfd, file_ptr filepos);
 /* Reads the contents of a section from its start, decompressing them as
    it goes when the section is compressed, without holding more of them
    than the caller asks for at a time: a look at the headers of a section

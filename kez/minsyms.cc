@@ -971,9 +971,30 @@ minimal_symbol_upper_bound (struct bound_minimal_symbol minsym)
 /* ------------------------------------------------------------------ */
 /* Recording and installing.  */
 
+/* The names of the recording that are used where they lie: the string
+   tables that live as long as the symbols of the object file being
+   read.  */
+static std::vector<std::pair<const char *, size_t>> lasting_names;
+
+void
+minsym_names_lie_in (const char *start, size_t size)
+{
+  lasting_names.emplace_back (start, size);
+}
+
+bool
+minsym_name_lasts (const char *name)
+{
+  for (const auto &range : lasting_names)
+    if (name >= range.first && name < range.first + range.second)
+      return true;
+  return false;
+}
+
 void
 minsym_collection_open (void)
 {
+  lasting_names.clear ();
   msym_bunch = nullptr;
   msym_bunch_index = 0;
   msym_count = 0;
@@ -1091,7 +1112,9 @@ demangled_of (const char *name, enum language *language)
 /* Store the names of MSYM in BLOCKS: the linkage name, and right after
    it the demangled name of a mangled C++ name, Objective-C method, D or
    Go name.  Nothing keeps pointing into the reader's symbol tables,
-   which may go once the symbols are recorded.  */
+   which may go once the symbols are recorded, but for a whole name
+   without a demangled form that lies in a table minsym_names_lie_in
+   named.  */
 static void
 minsym_store_names (struct minimal_symbol *msym, const char *name, int len,
 		    struct minsym_name_block **blocks)
@@ -1104,6 +1127,13 @@ minsym_store_names (struct minimal_symbol *msym, const char *name, int len,
     }
   enum language language = language_auto;
   char *demangled = demangled_of (name, &language);
+  if (demangled == nullptr && copy.empty () && minsym_name_lasts (name))
+    {
+      msym->linkage_name = name;
+      msym->has_demangled = 0;
+      msym->language = language_auto;
+      return;
+    }
   size_t demangled_len = demangled != nullptr ? strlen (demangled) : 0;
   char *stored = name_block_room (
     blocks, (size_t) len + 1 + (demangled != nullptr ? demangled_len + 1 : 0));

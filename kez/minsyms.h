@@ -126,6 +126,12 @@ struct minimal_symbol *minsym_record_by_type (const char *name,
 					      enum minsym_type ms_type,
 					      struct objfile *objfile);
 void minsym_install (struct objfile *objfile);
+/* The names of this recording that lie in the SIZE bytes at START, which
+   stay unchanged as long as the object file being read, are not copied
+   (but for one that has a demangled form).  */
+void minsym_names_lie_in (const char *start, size_t size);
+/* Whether NAME lies in a table minsym_names_lie_in named.  */
+bool minsym_name_lasts (const char *name);
 /* Symbols recorded away from the main thread, for a reader that
    classifies parts of a table on helpers: each part is recorded into a
    batch of its own, with the names, and the main thread then

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <libiberty.h>
 
+#include <elf.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -431,6 +432,81 @@ TEST_F (ObjfilesTest, LargeTableIsSortedAndHashedAsNmListsIt)
       }
     EXPECT_GE (ties, 24000);
   });
+}
+
+/* The file position and size of the string table of the regular symbol
+   table of the 64-bit ELF file PATH; false when it has none.  */
+bool
+regular_string_table (const std::string &path, uint64_t *offset,
+		      uint64_t *size)
+{
+  std::ifstream in (path, std::ios::binary);
+  std::string image ((std::istreambuf_iterator<char> (in)),
+		     std::istreambuf_iterator<char> ());
+  if (image.size () < sizeof (Elf64_Ehdr))
+    return false;
+  Elf64_Ehdr eh;
+  memcpy (&eh, image.data (), sizeof eh);
+  for (unsigned i = 0; i < eh.e_shnum; i++)
+    {
+      Elf64_Shdr sh;
+      memcpy (&sh, image.data () + eh.e_shoff + i * sizeof sh, sizeof sh);
+      if (sh.sh_type != SHT_SYMTAB)
+	continue;
+      Elf64_Shdr str;
+      memcpy (&str, image.data () + eh.e_shoff + sh.sh_link * sizeof str,
+	      sizeof str);
+      *offset = str.sh_offset;
+      *size = str.sh_size;
+      return true;
+    }
+  return false;
+}
+
+TEST_F (ObjfilesTest, NamesOfTheRegularTableAreUsedWhereTheyLieInTheFile)
+{
+  /* Read on the main thread alone and on helpers: a name without a
+     demangled form is not copied but points into the string table mapped
+     with the file, whose pages were given back once the table was
+     installed; the others are copies.  */
+  for (const char *name : { "prog", "many" })
+    test_in_fresh_process ([&] () {
+      SCOPED_TRACE (name);
+      struct objfile *objfile = load (name);
+      ASSERT_NE (objfile, nullptr);
+      uint64_t offset = 0, size = 0;
+      ASSERT_TRUE (regular_string_table (fixture (name), &offset, &size));
+      const char *strings
+	= kez_bfd_map_file_range (objfile->obfd, (file_ptr) offset, size);
+      ASSERT_NE (strings, nullptr);
+      int in_place = 0, copied = 0;
+      for (int i = 0; i < objfile->per_bfd->minsym_count; i++)
+	{
+	  struct minimal_symbol *m = objfile_minsym_at (objfile, i);
+	  const char *linkage = minsym_linkage_name (m);
+	  bool lies_in = linkage >= strings && linkage < strings + size;
+	  if (lies_in)
+	    {
+	      in_place++;
+	      EXPECT_EQ (minsym_demangled_name (m), nullptr) << linkage;
+	    }
+	  else
+	    copied++;
+	}
+      EXPECT_GT (in_place, objfile->per_bfd->minsym_count / 2);
+      /* Among the copies: the plain name of a default version, made by the
+	 reader.  */
+      if (strcmp (name, "prog") == 0)
+	{
+	  EXPECT_GT (copied, 0);
+	}
+      std::vector<struct minimal_symbol *> main_symbol
+	= symbols_named (objfile, "main");
+      ASSERT_EQ (main_symbol.size (), 1u);
+      EXPECT_GE (minsym_linkage_name (main_symbol[0]), strings);
+      EXPECT_LT (minsym_linkage_name (main_symbol[0]), strings + size);
+      check_against_nm (objfile, fixture (name), "");
+    });
 }
 
 TEST_F (ObjfilesTest, StrippedLibraryTakesItsSymbolsFromTheDynamicTable)
