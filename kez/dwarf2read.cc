@@ -4742,6 +4742,17 @@ dwarf2_psymtabs_build (struct objfile *objfile)
 	   { &dwarf2_per_objfile->info, &dwarf2_per_objfile->abbrev,
 	     &dwarf2_per_objfile->str, &dwarf2_per_objfile->line })
 	section_release_pages (section, 0, section->size);
+      /* The first look-up by name reads the name of every partial symbol
+	 for its summary of them: made now, the names (in the strings, and
+	 the short ones in the units) go again as it reads them rather
+	 than all staying in memory.  The table that found the partial
+	 symbols goes first, as it would once they are read.  */
+      psymbol_cache_table_release (objfile->psymbol_cache);
+      psymtab_name_filter_make (objfile, [] () {
+	for (struct dwarf2_section_info *section :
+	     { &dwarf2_per_objfile->info, &dwarf2_per_objfile->str })
+	  section_release_pages (section, 0, section->size);
+      });
       if (dwarf2_read_debug)
 	stream_printf (stdlog_stream, "Done building psymtabs of %s\n",
 		       objfile_name (objfile));

@@ -1271,8 +1271,12 @@ psymtab_name_filter_forget (struct objfile *objfile)
     slot->reset ();
 }
 
+/* The filter of OBJFILE for its chain of partial symtabs as it is now,
+   made when there is none yet; NAMES_READ, when not null, is called after
+   the names of every few partial symtabs are read to make it.  */
 static psymtab_name_filter_ptr
-psymtab_name_filter_of (struct objfile *objfile)
+psymtab_name_filter_of (struct objfile *objfile,
+			function_view<void ()> *names_read = nullptr)
 {
   auto *slot = static_cast<psymtab_name_filter_ptr *> (
     objfile_registry_get (objfile, psymtab_name_filter_key));
@@ -1287,6 +1291,7 @@ psymtab_name_filter_of (struct objfile *objfile)
   if (slot != nullptr && *slot != nullptr && (*slot)->count == count
       && (*slot)->symbols == symbols)
     return *slot;
+  size_t made = 0;
   auto f = std::make_shared<struct psymtab_name_filter> ();
   f->count = count;
   f->symbols = symbols;
@@ -1312,8 +1317,12 @@ psymtab_name_filter_of (struct objfile *objfile)
 			       f->words[sp.first + bit / 64] |= 1ull
 								<< (bit % 64);
 			     });
+	if (names_read != nullptr && n > 0 && ++made % 16 == 0)
+	  (*names_read) ();
       }
     }
+  if (names_read != nullptr)
+    (*names_read) ();
   if (slot == nullptr)
     {
       slot = new psymtab_name_filter_ptr ();
@@ -1321,6 +1330,13 @@ psymtab_name_filter_of (struct objfile *objfile)
     }
   *slot = f;
   return f;
+}
+
+void
+psymtab_name_filter_make (struct objfile *objfile,
+			  function_view<void ()> names_read)
+{
+  psymtab_name_filter_of (objfile, &names_read);
 }
 
 /* Whether the slice of SP may hold a name of hash H.  */

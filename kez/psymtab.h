@@ -354,6 +354,14 @@ void psymtab_sort_globals (struct objfile *objfile,
 void psymtab_discard (struct objfile *objfile, struct partial_symtab *pst);
 struct cleanup *cleanup_push_psymtabs_discard (struct objfile *objfile);
 
+/* Make the summary of the names of the partial symtabs of OBJFILE that
+   look-ups by name use, once they are all read, rather than at the first
+   look-up: a reader whose names lie in pages it lets go calls this while
+   it can still let them go, NAMES_READ being called after the names of
+   every few partial symtabs are read (and once at the end).  */
+void psymtab_name_filter_make (struct objfile *objfile,
+			       function_view<void ()> names_read);
+
 /* Use.  */
 struct symtab *psymtab_expand_to_symtab (struct objfile *objfile,
 					 struct partial_symtab *pst);
