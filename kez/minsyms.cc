@@ -155,6 +155,28 @@ chain_head (struct objfile_per_bfd *pb, const unsigned int *buckets,
   return first != 0 ? &pb->minsyms[first - 1] : nullptr;
 }
 
+/* The byte of the name hash HASH that the tables keep for each entry:
+   the bytes of the hash folded, so that names of a chain mostly differ
+   in it.  */
+static inline unsigned char
+minsym_hash_tag (unsigned int hash)
+{
+  return (unsigned char) (hash ^ (hash >> 8) ^ (hash >> 16) ^ (hash >> 24));
+}
+
+/* Whether the linkage name of MSYM, an entry of PB's table, may have the
+   name hash HASH: a name of another hash is not read, as a walk of a
+   chain would read names all over the table (or the string table of the
+   file the names lie in) for those of the other names of its chain.  */
+static inline bool
+linkage_hash_may_be (const struct objfile_per_bfd *pb,
+		     const struct minimal_symbol *msym, unsigned int hash)
+{
+  return pb->msymbol_hash_tags == nullptr
+	 || pb->msymbol_hash_tags[msym - pb->minsyms]
+	      == minsym_hash_tag (hash);
+}
+
 static inline struct minimal_symbol *
 linkage_chain (struct objfile_per_bfd *pb, unsigned int hash)
 {
@@ -418,6 +440,9 @@ minsym_lookup_by_name (const char *name, const char *sfile,
       if (canonical != nullptr)
 	name = canonical;
     }
+  /* The hash of the name compared, which a linkage name equal to it
+     has.  */
+  unsigned int compared_hash = minsym_hash (name);
 
   for (struct objfile *objfile = current_program_space->objfiles;
        objfile != nullptr && found_symbol.minsym == nullptr;
@@ -440,7 +465,8 @@ minsym_lookup_by_name (const char *name, const char *sfile,
 	    {
 	      int match
 		= pass == 1
-		    ? linkage_name_matches (msymbol->linkage_name, name)
+		    ? linkage_hash_may_be (pb, msymbol, compared_hash)
+			&& linkage_name_matches (msymbol->linkage_name, name)
 		    : names_equal_ignoring_space (minsym_search_name (msymbol),
 						  name)
 			== 0;
@@ -512,7 +538,9 @@ for_each_exact (const char *name, struct objfile *objf, Fn fn)
       for (struct minimal_symbol *msymbol
 	   = linkage_chain (objfile->per_bfd, hash);
 	   msymbol != nullptr; msymbol = hash_next_of (msymbol))
-	if (strcmp (msymbol->linkage_name, name) == 0 && fn (objfile, msymbol))
+	if (linkage_hash_may_be (objfile->per_bfd, msymbol, hash)
+	    && strcmp (msymbol->linkage_name, name) == 0
+	    && fn (objfile, msymbol))
 	  return;
     }
 }
@@ -592,9 +620,11 @@ minsym_iterate_by_name (struct objfile *objf, const char *name,
 {
   struct objfile_per_bfd *pb = objf->per_bfd;
 
-  for (struct minimal_symbol *iter = linkage_chain (pb, minsym_hash (name));
-       iter != nullptr; iter = hash_next_of (iter))
-    if (linkage_name_matches (iter->linkage_name, name))
+  unsigned int hash = minsym_hash (name);
+  for (struct minimal_symbol *iter = linkage_chain (pb, hash); iter != nullptr;
+       iter = hash_next_of (iter))
+    if (linkage_hash_may_be (pb, iter, hash)
+	&& linkage_name_matches (iter->linkage_name, name))
       callback (iter, user_data);
 
   for (struct minimal_symbol *iter
@@ -1624,6 +1654,9 @@ build_minimal_symbol_hash_tables (struct objfile_per_bfd *pb)
 
   mem_free (pb->msymbol_hash);
   mem_free (pb->msymbol_demangled_hash);
+  mem_free (pb->msymbol_hash_tags);
+  pb->msymbol_hash_tags
+    = (unsigned char *) mem_alloc_checked (std::max (pb->minsym_count, 1));
   pb->msymbol_hash_size = name_table_size (pb->minsym_count);
   pb->msymbol_hash = (unsigned int *) mem_calloc_checked (
     pb->msymbol_hash_size, sizeof (unsigned int));
@@ -1634,6 +1667,8 @@ build_minimal_symbol_hash_tables (struct objfile_per_bfd *pb)
   for (int i = 0; i < pb->minsym_count; i++)
     {
       struct minimal_symbol *msym = &pb->minsyms[i];
+      pb->msymbol_hash_tags[i]
+	= minsym_hash_tag ((unsigned int) msym->hash_next);
       unsigned int hash
 	= (unsigned int) msym->hash_next % pb->msymbol_hash_size;
       msym->hash_next = 0;

@@ -316,6 +316,7 @@ free_objfile_per_bfd_storage (struct objfile_per_bfd *storage)
   mem_free (storage->msymbol_hash);
   mem_free (storage->msymbol_demangled_hash);
   mem_free (storage->msymbol_demangled_next);
+  mem_free (storage->msymbol_hash_tags);
   if (storage->demangled_name_table != nullptr)
     htab_delete (storage->demangled_name_table);
   obstack_free (&storage->per_bfd_arena, 0);

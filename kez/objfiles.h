@@ -93,6 +93,10 @@ struct objfile_per_bfd
      its chain there as an offset from it, 0 for none; null when no entry
      is.  */
   int *msymbol_demangled_next;
+  /* For each entry of MINSYMS, a byte of the hash of its linkage name
+     (see minsym_hash_tag), which a walk of a chain compares before the
+     name; null when the tables are not built.  */
+  unsigned char *msymbol_hash_tags;
   /* The first bytes of the search names of MINSYMS, a bit for each.  */
   uint64_t minsym_name_starts[4];
   /* Whether some entry of MINSYMS without a demangled name has a '[' in

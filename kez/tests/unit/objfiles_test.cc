@@ -773,6 +773,19 @@ TEST_F (MinsymTableTest, LookupByNameInALargeTable)
   EXPECT_EQ (symbols_named (objfile, "shared_name").size (), 2u);
   EXPECT_EQ (minsym_lookup_name ("fn_50000").minsym, nullptr);
   EXPECT_EQ (minsym_lookup_name ("FN_1").minsym, nullptr);
+
+  /* Without case sensitivity a name is found whatever the case of the
+     letters asked for: the chains tell names apart by a byte of a hash
+     of the letters folded.  */
+  enum case_sensitivity saved = case_sensitivity;
+  case_sensitivity = case_sensitive_off;
+  struct bound_minimal_symbol folded = minsym_lookup_name ("FN_1");
+  std::vector<struct minimal_symbol *> all_cases;
+  minsym_iterate_by_name (objfile, "MIXED", collect_symbol, &all_cases);
+  case_sensitivity = saved;
+  ASSERT_NE (folded.minsym, nullptr);
+  EXPECT_STREQ (minsym_linkage_name (folded.minsym), "fn_1");
+  EXPECT_EQ (all_cases.size (), 2u);
 }
 
 /* In a table where only some names are mangled, each of those is found
