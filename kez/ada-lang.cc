@@ -2970,7 +2970,7 @@ ada_operator_candidates (const std::string &encoded)
 	[] (const char *name, void *data) -> int {
 	  return strstr (name, ((std::string *) data)->c_str ()) != nullptr;
 	},
-	/* functions */ 1, const_cast<std::string *> (&encoded));
+	/* functions */ 1, const_cast<std::string *> (&encoded), nullptr);
   file_level_symbols_iterate ([&] (int, struct symbol *sym) {
     if (symbol_class (sym) == LOC_BLOCK && matches (symbol_linkage_name (sym))
 	&& std::find (found.begin (), found.end (), sym) == found.end ())
@@ -4766,7 +4766,7 @@ ada_make_symbol_completion_list (const char *text, const char *word, int code)
 	  const char *decoded = ada_name_decode (name);
 	  return strncmp (decoded, pre[1].c_str (), pre[1].size ()) == 0;
 	},
-	3, prefixes);
+	3, prefixes, nullptr);
 
   std::function<void (const char *)> offer_minsym = offer;
   if (code == 0)
@@ -5351,7 +5351,7 @@ ada_nonlocal_candidates_add (const char *name, enum domain_enum domain,
       if (objfile->sf != nullptr && objfile->sf->qf != nullptr
 	  && objfile->sf->qf->expand_symtabs_matching != nullptr)
 	objfile->sf->qf->expand_symtabs_matching (
-	  objfile, nullptr, ada_nonlocal_name_matches, 3, &matcher);
+	  objfile, nullptr, ada_nonlocal_name_matches, 3, &matcher, nullptr);
       for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
 	{
 	  if (quit_requested ())
@@ -6060,7 +6060,7 @@ ada_exception_names_collect (const char *regexp)
 	    && objfile->sf->qf->expand_symtabs_matching != nullptr)
 	  objfile->sf->qf->expand_symtabs_matching (
 	    objfile, nullptr, [] (const char *, void *) -> int { return 1; },
-	    0, nullptr);
+	    0, nullptr, nullptr);
 	for (struct symtab *s = objfile->symtabs; s != nullptr; s = s->next)
 	  {
 	    if (!s->primary || s->blockvector == nullptr)

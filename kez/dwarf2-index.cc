@@ -836,7 +836,7 @@ static void
 dw2_expand_symtabs_matching (struct objfile *objfile,
 			     quick_file_matcher_ftype *file_matcher,
 			     quick_symbol_matcher_ftype *name_matcher,
-			     int kind, void *data)
+			     int kind, void *data, const char *)
 {
   dw2_setup (objfile);
   const struct index_map *map = index_table_of_current ();

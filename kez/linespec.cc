@@ -408,7 +408,7 @@ find_functions_named (const std::string &name,
 		= (const struct function_name_match *) data;
 	      return m->compare (symbol_name, m->name->c_str ()) == 0;
 	    },
-	    /* functions */ 1, &match);
+	    /* functions */ 1, &match, nullptr);
       }
   for (struct objfile *objfile = current_program_space->objfiles;
        objfile != nullptr; objfile = objfile->next)
@@ -516,7 +516,7 @@ classes_named (const std::string &name,
 	[] (const char *symbol_name, void *data) -> int {
 	  return class_name_matches (symbol_name, *(const std::string *) data);
 	},
-	/* types */ 2, const_cast<std::string *> (&name));
+	/* types */ 2, const_cast<std::string *> (&name), nullptr);
   for (domain_enum domain : { STRUCT_DOMAIN, VAR_DOMAIN })
     for (struct objfile *objfile = current_program_space->objfiles;
 	 objfile != nullptr; objfile = objfile->next)

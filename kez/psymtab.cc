@@ -33,6 +33,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #define obstack_chunk_alloc xmalloc
@@ -1599,11 +1600,14 @@ enum search_domain_kind
   SEARCH_ALL = 3,
 };
 
+/* Whether PS, or a partial symtab it includes, has a partial symbol of
+   KIND whose name SYM_MATCHER accepts; the symbols of a partial symtab
+   not in MAY_HOLD (when not null) are passed over.  */
 static int
-recursively_search_psymtabs (struct partial_symtab *ps,
-			     struct objfile *objfile, int kind,
-			     quick_symbol_matcher_ftype *sym_matcher,
-			     void *data)
+recursively_search_psymtabs (
+  struct partial_symtab *ps, struct objfile *objfile, int kind,
+  quick_symbol_matcher_ftype *sym_matcher, void *data,
+  const std::unordered_set<const struct partial_symtab *> *may_hold)
 {
   if (ps->searched_flag != 0)
     return ps->searched_flag == 1;
@@ -1613,7 +1617,7 @@ recursively_search_psymtabs (struct partial_symtab *ps,
       if (ps->dependencies[i]->user == nullptr)
 	continue;
       if (recursively_search_psymtabs (ps->dependencies[i], objfile, kind,
-				       sym_matcher, data))
+				       sym_matcher, data, may_hold))
 	{
 	  ps->searched_flag = 1;
 	  return 1;
@@ -1638,8 +1642,11 @@ recursively_search_psymtabs (struct partial_symtab *ps,
 	  found = 1;
       }
   };
-  scan (psymtab_globals (objfile, ps), ps->n_global_syms);
-  scan (psymtab_statics (objfile, ps), ps->n_static_syms);
+  if (may_hold == nullptr || may_hold->count (ps) != 0)
+    {
+      scan (psymtab_globals (objfile, ps), ps->n_global_syms);
+      scan (psymtab_statics (objfile, ps), ps->n_static_syms);
+    }
   ps->searched_flag = found ? 1 : 2;
   return found;
 }
@@ -1648,9 +1655,21 @@ static void
 psym_expand_symtabs_matching (struct objfile *objfile,
 			      quick_file_matcher_ftype *file_matcher,
 			      quick_symbol_matcher_ftype *symbol_matcher,
-			      int kind, void *data)
+			      int kind, void *data, const char *lookup_name)
 {
   partial_symbols_ensure (objfile, 1);
+  /* For one name, the summary of the names tells the partial symtabs
+     that may hold it without reading their names.  */
+  std::unordered_set<const struct partial_symtab *> may_hold;
+  if (lookup_name != nullptr)
+    {
+      uint64_t hash = psymtab_name_hash (lookup_name);
+      psymtab_name_filter_ptr filter = psymtab_name_filter_of (objfile);
+      for (const auto &spans : filter->spans)
+	for (const struct psymtab_name_filter::span &sp : spans)
+	  if (psymtab_name_may_be_in (*filter, sp, hash))
+	    may_hold.insert (sp.pst);
+    }
   struct partial_symtab *ps;
   ALL_OBJFILE_PSYMTABS (objfile, ps)
   ps->searched_flag = 0;
@@ -1670,7 +1689,9 @@ psym_expand_symtabs_matching (struct objfile *objfile,
 	if (!match)
 	  continue;
       }
-    if (recursively_search_psymtabs (ps, objfile, kind, symbol_matcher, data))
+    if (recursively_search_psymtabs (ps, objfile, kind, symbol_matcher, data,
+				     lookup_name != nullptr ? &may_hold
+							    : nullptr))
       psymtab_expand_to_symtab (objfile, ps);
   }
 }

@@ -241,15 +241,16 @@ static void
 debug_qf_expand_symtabs_matching (struct objfile *objfile,
 				  quick_file_matcher_ftype *file_matcher,
 				  quick_symbol_matcher_ftype *symbol_matcher,
-				  int kind, void *data)
+				  int kind, void *data,
+				  const char *lookup_name)
 {
   stream_printf (
     stdlog_stream, "qf->expand_symtabs_matching (%s, %s, %s, %s, %s)\n",
     debug_objfile_name (objfile), hex_pointer_text ((void *) file_matcher),
     hex_pointer_text ((void *) symbol_matcher), search_domain_name (kind),
     hex_pointer_text (data));
-  real_qf (objfile)->expand_symtabs_matching (objfile, file_matcher,
-					      symbol_matcher, kind, data);
+  real_qf (objfile)->expand_symtabs_matching (
+    objfile, file_matcher, symbol_matcher, kind, data, lookup_name);
 }
 
 static struct symtab *

@@ -53,10 +53,16 @@ struct quick_symbol_ops
 				quick_map_symbol_callback_ftype *callback,
 				void *data, quick_symbol_compare_ftype *match,
 				quick_symbol_compare_ftype *ordered_compare);
+  /* Expand the units holding a symbol of KIND whose name SYMBOL_MATCHER
+     accepts, of the files FILE_MATCHER accepts (every file when null).
+     LOOKUP_NAME, when not null, is the one name SYMBOL_MATCHER accepts,
+     but for white space, letter case, ABI tags and a parameter list:
+     what holds no such name may be passed over without asking it.  */
   void (*expand_symtabs_matching) (struct objfile *objfile,
 				   quick_file_matcher_ftype *file_matcher,
 				   quick_symbol_matcher_ftype *symbol_matcher,
-				   int kind, void *data);
+				   int kind, void *data,
+				   const char *lookup_name);
   struct symtab *(*find_pc_sect_symtab) (struct objfile *objfile,
 					 struct bound_minimal_symbol msymbol,
 					 CORE_ADDR pc,

@@ -701,8 +701,9 @@ maintenance_expand_symtabs (char *args, int)
   for (struct objfile *objfile = next_objfile_of_all (&pspace, nullptr);
        objfile != nullptr; objfile = next_objfile_of_all (&pspace, objfile))
     if (objfile->sf != nullptr && objfile->sf->qf != nullptr)
-      objfile->sf->qf->expand_symtabs_matching (
-	objfile, expand_file_matcher, expand_symbol_matcher, 3, &data);
+      objfile->sf->qf->expand_symtabs_matching (objfile, expand_file_matcher,
+						expand_symbol_matcher, 3,
+						&data, nullptr);
   if (data.have_re)
     regfree (&re);
   if (cleanups != nullptr)

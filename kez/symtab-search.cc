@@ -578,7 +578,7 @@ search_symbols (const char *regexp, enum search_domain domain,
 	&& objfile->sf->qf->expand_symtabs_matching != nullptr)
       objfile->sf->qf->expand_symtabs_matching (
 	objfile, nullptr, name_matcher, domain,
-	const_cast<search_regex *> (&re));
+	const_cast<search_regex *> (&re), re.exact_name ());
 
   /* Whether some matching minimal symbol has no debug information.  The
      look-up of a function's symtab by its address also reads in the unit
@@ -1018,7 +1018,7 @@ completion_list_with_name_chars (const char *text, const char *word,
 	  const std::string *pre = static_cast<const std::string *> (p);
 	  return strncmp (name, pre->c_str (), pre->size ()) == 0;
 	},
-	ALL_DOMAIN, &prefix);
+	ALL_DOMAIN, &prefix, nullptr);
 
   if (code == 0)
     for (struct objfile *objfile = current_program_space->objfiles;

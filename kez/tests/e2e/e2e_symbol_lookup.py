@@ -317,6 +317,33 @@ class SymbolLookupTest(kez_e2e.KezTestCase):
                     + completions)
 
 
+    def test_searches_of_one_name_list_what_nm_has_of_that_name(self):
+        # "^NAME$" finds the minimal symbols of that name, plain or
+        # demangled, and none of another case or of a longer name.
+        prog = fixture("symtab-names")
+        demangled = nm(prog, "-C")
+        rows = (("functions", "main", "Tt"),
+                ("functions", "frame_dummy", "Tt"),
+                ("functions", "_start", "Tt"),
+                ("variables", "ns::Widget::count", "DdBb"),
+                ("variables", "__data_start", "DdBb"),
+                ("functions", "MAIN", "Tt"),
+                ("functions", "ns::Widget", "Tt"))
+        commands, expected = [], ""
+        for kind, name, letters in rows:
+            entries = sorted((a, n) for a, k, n in demangled
+                             if n == name and k in letters)
+            if name in ("main", "ns::Widget::count", "frame_dummy"):
+                self.assertEqual(len(entries), 1, name)
+            commands.append("info %s ^%s$" % (kind, name))
+            expected += ('All %s matching regular expression "^%s$":\n'
+                         % (kind, name))
+            if entries:
+                expected += ("\nNon-debugging symbols:\n"
+                             + "".join("0x%016x  %s\n" % e
+                                       for e in entries))
+        self.assertEqual(self.kez(prog, *commands), expected)
+
     def test_a_function_in_a_library_without_debug_info_is_a_place_too(self):
         # The program's two helpers have debug information, the
         # library's has none: once the library is loaded, "break helper"
