@@ -471,15 +471,15 @@ forget_mapped_range (void *base)
       }
 }
 
+static bool map_range_from_file (struct bfd *abfd, file_ptr filepos,
+				 bfd_size_type size,
+				 struct kez_bfd_section_data *descriptor);
+
 /* Map the contents of SECTP of ABFD from its file, private and read-only,
    into DESCRIPTOR when the BFD library would read them from the file as
    they lie there (a file on disk that is still the one opened, not an
    archive member, not compressed); false, leaving DESCRIPTOR alone, when
    they are not or mapping fails.  */
-static bool map_range_from_file (struct bfd *abfd, file_ptr filepos,
-				 bfd_size_type size,
-				 struct kez_bfd_section_data *descriptor);
-
 static bool
 map_section_from_file (struct bfd *abfd, asection *sectp,
 		       struct kez_bfd_section_data *descriptor)
