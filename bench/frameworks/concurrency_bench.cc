@@ -17,7 +17,10 @@
 // worked, and checks that the sum of what its items computed is the one
 // the work gives; the rows of context switches count those of the whole
 // process (voluntary and involuntary) during a run, which are mostly
-// workers going to sleep for want of work and being woken for it.
+// workers going to sleep for want of work and being woken for it, and
+// those of processor time the time all the process's threads ran during
+// a run, an item: what a side costs a machine whose cores are all taken,
+// where its rate follows its share of them.
 // Last, task objects against the pool on a busy machine: the bench starts
 // 16 processes that spin beside it (and stops them after), and runs the
 // items again, and long items (20,000 of 5,000 steps each), with and
@@ -102,6 +105,16 @@ context_switches ()
   return usage.ru_nvcsw + usage.ru_nivcsw;
 }
 
+// The processor time of all the process's threads so far, in seconds.
+double
+processor_time ()
+{
+  struct rusage usage;
+  getrusage (RUSAGE_SELF, &usage);
+  return static_cast<double> (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+         + static_cast<double> (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 // One run of N items (data 1 .. N): its rate in items per second and the
 // context switches it took, checked to have done the items' work.
 class Run {
@@ -112,12 +125,14 @@ public:
     sink = 0;
     target = n;
     switches = context_switches ();
+    ran = processor_time ();
     start = std::chrono::steady_clock::now ();
   }
 
-  // Waits for the items, and adds the run's figures to RATE and SWITCHES.
+  // Waits for the items, and adds the run's figures to RATE, SWITCHED and
+  // RAN (nanoseconds an item).
   void
-  finish (BenchSamples *rate, BenchSamples *switched)
+  finish (BenchSamples *rate, BenchSamples *switched, BenchSamples *ran_per_item)
   {
     {
       std::unique_lock<std::mutex> guard (finished_lock);
@@ -126,6 +141,7 @@ public:
     double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ();
     bench_samples_add (rate, n / seconds);
     bench_samples_add (switched, static_cast<double> (context_switches () - switches));
+    bench_samples_add (ran_per_item, (processor_time () - ran) * 1e9 / n);
     if (sink.load () != expected_sum (n))
       {
         fprintf (stderr, "a run of %d items computed %lu, not %lu\n", n, sink.load (), expected_sum (n));
@@ -152,6 +168,7 @@ private:
 
   int n;
   long switches;
+  double ran;
   std::chrono::steady_clock::time_point start;
 };
 
@@ -159,6 +176,7 @@ private:
 struct Side {
   BenchSamples rate = BENCH_SAMPLES_INIT;
   BenchSamples switches = BENCH_SAMPLES_INIT;
+  BenchSamples ran = BENCH_SAMPLES_INIT;
 };
 
 // Items through the pool.
@@ -168,7 +186,7 @@ run_pool (GThreadPool *pool, int n, Side *side)
   Run run (n);
   for (int i = 0; i < n; i++)
     g_thread_pool_push (pool, GUINT_TO_POINTER (i + 1), nullptr);
-  run.finish (&side->rate, &side->switches);
+  run.finish (&side->rate, &side->switches, &side->ran);
 }
 
 // Items through the pool, each with a task object made for it here and
@@ -183,7 +201,7 @@ run_pool_objects (GThreadPool *pool, int n, Side *side)
       item_objects[i] = lomeca_task_new_with_func (work, GUINT_TO_POINTER (i + 1), nullptr);
       g_thread_pool_push (pool, GUINT_TO_POINTER (i + 1), nullptr);
     }
-  run.finish (&side->rate, &side->switches);
+  run.finish (&side->rate, &side->switches, &side->ran);
 }
 
 // Items queued straight on the scheduler.
@@ -193,7 +211,7 @@ run_scheduler (LomecaScheduler *scheduler, int n, Side *side)
   Run run (n);
   for (int i = 0; i < n; i++)
     lomeca_scheduler_queue (scheduler, work, GUINT_TO_POINTER (i + 1), nullptr);
-  run.finish (&side->rate, &side->switches);
+  run.finish (&side->rate, &side->switches, &side->ran);
 }
 
 // Task objects run on the default scheduler.
@@ -207,7 +225,7 @@ run_tasks (int n, Side *side)
       lomeca_task_run (task);
       g_object_unref (task);
     }
-  run.finish (&side->rate, &side->switches);
+  run.finish (&side->rate, &side->switches, &side->ran);
 }
 
 // The plain pool: one deque under one mutex, a push notifies one waiting
@@ -282,7 +300,7 @@ run_plain (PlainPool *pool, int n, Side *side)
   Run run (n);
   for (int i = 0; i < n; i++)
     pool->push (GUINT_TO_POINTER (i + 1));
-  run.finish (&side->rate, &side->switches);
+  run.finish (&side->rate, &side->switches, &side->ran);
 }
 
 // Items through the plain pool, each with a task object made for it here
@@ -295,7 +313,7 @@ run_plain_objects (PlainPool *pool, int n, Side *side)
   for (int i = 0; i < n; i++)
     pool->push (
         GUINT_TO_POINTER (i + 1), lomeca_task_new_with_func (work, GUINT_TO_POINTER (i + 1), nullptr));
-  run.finish (&side->rate, &side->switches);
+  run.finish (&side->rate, &side->switches, &side->ran);
 }
 
 // Processes that spin beside the bench for as long as the object lives,
@@ -331,12 +349,14 @@ private:
   std::vector<pid_t> pids;
 };
 
-// A row of rates and one of the context switches they took.
+// A row of rates, one of the context switches they took and one of the
+// processor time.
 void
 print_rows (const char *what, const Side &ours, const Side &anchor)
 {
   bench_print_row (stdout, what, &ours.rate, &anchor.rate, BENCH_HIGHER_IS_BETTER);
   bench_print_row (stdout, "  context switches", &ours.switches, &anchor.switches, BENCH_LOWER_IS_BETTER);
+  bench_print_row (stdout, "  processor ns an item", &ours.ran, &anchor.ran, BENCH_LOWER_IS_BETTER);
 }
 
 } // namespace
