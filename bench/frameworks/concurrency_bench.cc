@@ -17,10 +17,10 @@
 // worked, and checks that the sum of what its items computed is the one
 // the work gives; the rows of context switches count those of the whole
 // process (voluntary and involuntary) during a run, which are mostly
-// workers going to sleep for want of work and being woken for it, and
-// those of processor time the time all the process's threads ran during
-// a run, an item: what a side costs a machine whose cores are all taken,
-// where its rate follows its share of them.
+// workers going to sleep for want of work and being woken for it; the
+// rows of processor time give the time all the process's threads ran
+// during a run, divided by its items: what a side costs a machine whose
+// cores are all taken, where its rate follows its share of them.
 // Last, task objects against the pool on a busy machine: the bench starts
 // 16 processes that spin beside it (and stops them after), and runs the
 // items again, and long items (20,000 of 5,000 steps each), with and
