@@ -1279,8 +1279,12 @@ static psymtab_name_filter_ptr
 psymtab_name_filter_of (struct objfile *objfile,
 			function_view<void ()> *names_read = nullptr)
 {
-  auto *slot = static_cast<psymtab_name_filter_ptr *> (
-    objfile_registry_get (objfile, psymtab_name_filter_key));
+  /* Before the registry knows the filter (a reader driven on its own),
+     it is made each time and kept by nobody.  */
+  auto *slot = psymtab_name_filter_key == nullptr
+		 ? nullptr
+		 : static_cast<psymtab_name_filter_ptr *> (
+		   objfile_registry_get (objfile, psymtab_name_filter_key));
   /* A partial symtab being built may still gain symbols.  */
   size_t count = 0, symbols = 0;
   struct partial_symtab *ps;
@@ -1324,6 +1328,8 @@ psymtab_name_filter_of (struct objfile *objfile,
     }
   if (names_read != nullptr)
     (*names_read) ();
+  if (psymtab_name_filter_key == nullptr)
+    return f;
   if (slot == nullptr)
     {
       slot = new psymtab_name_filter_ptr ();
