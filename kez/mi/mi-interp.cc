@@ -114,6 +114,12 @@ mi_reader_thread (void)
    interrupt has nothing to end.  */
 static std::atomic<bool> mi_line_running;
 
+/* Whether the line that runs reported a stop of the program (all-stop):
+   the stop answered the interrupts sent before it, and one of them that
+   comes while the line ends (the second of two in quick succession) has
+   nothing to end either.  */
+static std::atomic<bool> mi_line_stop_reported;
+
 static void
 mi_input_line_handler (const char *line)
 {
@@ -121,6 +127,7 @@ mi_input_line_handler (const char *line)
   {
     line_running ()
     {
+      mi_line_stop_reported.store (false);
       mi_line_running.store (true);
     }
     ~line_running ()
@@ -174,7 +181,8 @@ static void
 mi_sigint_handler (int sig)
 {
   int state = mi_target_running.load ();
-  if (state == MI_PROGRAM_STOPPED && !mi_line_running.load ())
+  if (state == MI_PROGRAM_STOPPED
+      && (!mi_line_running.load () || mi_line_stop_reported.load ()))
     {
       /* Nothing to end: the interrupt says nothing either.  */
     }
@@ -660,6 +668,8 @@ static void
 mi_on_normal_stop (struct bpstat *, int print_frame)
 {
   mi_target_running.store (MI_PROGRAM_STOPPED);
+  if (!non_stop)
+    mi_line_stop_reported.store (true);
   mi_proceeding_in_background = false;
   struct mi_interp_data *mi = mi_top_level_data ();
   if (mi == nullptr)

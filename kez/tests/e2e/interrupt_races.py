@@ -20,7 +20,7 @@ import pexpect
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from kez_e2e import Output  # noqa: E402
 import kez_e2e  # noqa: E402
-from e2e_mi import MiSessionsTestCase, fields  # noqa: E402
+from e2e_mi import MiSession, MiSessionsTestCase, fields  # noqa: E402
 
 FIXTURES = os.environ.get("KEZ_RUNCTL_FIXTURES", "")
 STACK_FIXTURES = os.environ.get("KEZ_STACK_FIXTURES", "")
@@ -444,6 +444,44 @@ while True:
                         with self.subTest(how=how, background=background,
                                           gap=gap, run=attempt):
                             self.mi_session(how, background, gap)
+
+    def test_an_interrupt_as_a_stop_is_reported_through_mi_ends_nothing(self):
+        """Through the machine interface, an interrupt that comes just
+        after the record of the stop that the test's interrupt made, while
+        the command that waited for the stop ends, was answered by that
+        stop: it ends nothing, says nothing, and the program runs on to a
+        breakpoint."""
+        armed = os.path.join(self.tmp, "interrupt-armed")
+        env = dict(self.env,
+                   LD_PRELOAD=os.path.join(FIXTURES, "interrupt-injector.so"),
+                   KEZ_INTERRUPT_AFTER_STOP=armed)
+        for how in ("native", "native-attach"):
+            for background in (False, True):
+                with self.subTest(how=how, background=background):
+                    s = MiSession(kez_e2e.KEZ, [], env, self.cwd)
+                    self.sessions.append(s)
+                    self.done(s, "-interpreter-exec console "
+                              "\"unset environment LD_PRELOAD\"")
+                    if background:
+                        self.done(s, "-kez-set mi-async on")
+                    self.mi_connect(s, how)
+                    open(armed, "w").close()
+                    os.kill(s.proc.pid, signal.SIGINT)
+                    stop, seen = self.mi_stop(s)
+                    self.assertEqual(stop.get("reason"), "signal-received",
+                                     seen)
+                    wait_until_idle(s.proc.pid)
+                    self.assertFalse(os.path.exists(armed))
+                    self.done(s, "-break-insert hit")
+                    _, after = self.done(s, "-exec-continue", "running")
+                    stop, more = self.mi_stop(s)
+                    self.assertEqual(stop.get("reason"), "breakpoint-hit",
+                                     seen + after + more)
+                    self.assertFalse(
+                        [r for r in s.records if "Quit" in str(r[3])],
+                        s.records)
+                    self.done(s, "-interpreter-exec console kill")
+                    s.close()
 
     def exec_interrupt_session(self, how):
         """As a front end pausing twice at once: two "-exec-interrupt"
