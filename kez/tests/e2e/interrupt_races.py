@@ -317,6 +317,15 @@ while True:
 
     # -- an interrupt at a given moment --------------------------------------
 
+    def injector_env(self, variable, armed):
+        """The environment of a debugger that loads the interrupt
+        injector, which sends it an interrupt at the moment VARIABLE names
+        each time the file ARMED is made."""
+        env = dict(self.env,
+                   LD_PRELOAD=os.path.join(FIXTURES, "interrupt-injector.so"))
+        env[variable] = armed
+        return env
+
     def injected_interrupt(self, how, when):
         """At a terminal, the debugger gets one interrupt of its own (HOW:
         "native", the program started by the debugger, in its process
@@ -329,10 +338,7 @@ while True:
         armed = os.path.join(self.tmp, "interrupt-armed")
         variable = {"resume": "KEZ_INTERRUPT_AT_RESUME",
                     "event": "KEZ_INTERRUPT_AFTER_WAIT"}[when]
-        env = dict(self.env,
-                   LD_PRELOAD=os.path.join(FIXTURES, "interrupt-injector.so"))
-        env[variable] = armed
-        child = self.terminal(env)
+        child = self.terminal(self.injector_env(variable, armed))
         commands = ["set pagination off", "set confirm off",
                     "unset environment LD_PRELOAD", "file " + hot()]
         if how == "native":
@@ -452,9 +458,7 @@ while True:
         stop: it ends nothing, says nothing, and the program runs on to a
         breakpoint."""
         armed = os.path.join(self.tmp, "interrupt-armed")
-        env = dict(self.env,
-                   LD_PRELOAD=os.path.join(FIXTURES, "interrupt-injector.so"),
-                   KEZ_INTERRUPT_AFTER_STOP=armed)
+        env = self.injector_env("KEZ_INTERRUPT_AFTER_STOP", armed)
         for how in ("native", "native-attach"):
             for background in (False, True):
                 with self.subTest(how=how, background=background):
