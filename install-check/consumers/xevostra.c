@@ -31,7 +31,7 @@ static gboolean
 audited_create (LostraveUser *self)
 {
   creations++;
-  return lostrave_user_default_create (self);
+  return __lostrave_user_create (self);
 }
 
 static void
@@ -40,15 +40,15 @@ audited_class_init (gpointer klass, gpointer data)
   (void) data;
   LostraveUserClass *uc = klass;
   uc->create = audited_create;
-  uc->get_person = lostrave_user_default_get_person;
-  uc->login = lostrave_user_default_login;
-  uc->logout = lostrave_user_default_logout;
-  uc->get = lostrave_user_default_get;
-  uc->query = lostrave_user_default_query;
-  uc->update = lostrave_user_default_update;
-  uc->remove = lostrave_user_default_delete;
-  uc->is_user = lostrave_user_default_is_user;
-  uc->is_admin = lostrave_user_default_is_admin;
+  uc->get_person = __lostrave_user_get_person;
+  uc->login = __lostrave_user_login;
+  uc->logout = __lostrave_user_logout;
+  uc->get = __lostrave_user_get;
+  uc->query = __lostrave_user_query;
+  uc->update = __lostrave_user_update;
+  uc->remove = __lostrave_user_delete;
+  uc->is_user = __lostrave_user_is_user;
+  uc->is_admin = __lostrave_user_is_admin;
 }
 
 static GType
@@ -81,21 +81,21 @@ users_with_one_slot_replaced (const gchar *dir)
       "lovelace", "authtype", "Plaintext", "usertype", 2, NULL);
   ok = ok && lostrave_user_create (user) && creations == 1;
   /* The defaults, called directly, and the public calls that dispatch to them. */
-  ok = ok && lostrave_user_default_is_admin (user) && !lostrave_user_default_is_user (user)
+  ok = ok && __lostrave_user_is_admin (user) && !__lostrave_user_is_user (user)
        && lostrave_user_is_admin (user);
-  ok = ok && lostrave_user_default_get_person (user) == NULL;
-  ok = ok && lostrave_user_default_login (user) && lostrave_connection_get_user (lorq) == user;
-  ok = ok && lostrave_user_default_logout (user) && lostrave_connection_get_user (lorq) == NULL;
+  ok = ok && __lostrave_user_get_person (user) == NULL;
+  ok = ok && __lostrave_user_login (user) && lostrave_connection_get_user (lorq) == user;
+  ok = ok && __lostrave_user_logout (user) && lostrave_connection_get_user (lorq) == NULL;
 
   LostraveUserParameter params[2] = { { "login", G_VALUE_INIT }, { "authtype", G_VALUE_INIT } };
   g_value_init (&params[0].value, G_TYPE_STRING);
   g_value_set_string (&params[0].value, "ada");
   g_value_init (&params[1].value, G_TYPE_STRING);
   g_value_set_string (&params[1].value, "Plaintext");
-  LostraveUser *found = lostrave_user_default_get (lorq, 2, params);
+  LostraveUser *found = __lostrave_user_get (lorq, 2, params);
   ok = ok && found != NULL;
   guint n = 0;
-  LostraveUser **all = lostrave_user_default_query (lorq, 1, params, &n);
+  LostraveUser **all = __lostrave_user_query (lorq, 1, params, &n);
   ok = ok && all != NULL && n == 1;
   for (guint i = 0; all != NULL && all[i] != NULL; i++)
     g_object_unref (all[i]);
@@ -104,11 +104,11 @@ users_with_one_slot_replaced (const gchar *dir)
   if (found != NULL)
     {
       g_object_set (found, "usertype", 1, NULL);
-      ok = ok && lostrave_user_default_update (found) && lostrave_user_default_is_user (found);
-      ok = ok && lostrave_user_default_delete (found);
+      ok = ok && __lostrave_user_update (found) && __lostrave_user_is_user (found);
+      ok = ok && __lostrave_user_delete (found);
       g_object_unref (found);
     }
-  ok = ok && lostrave_user_default_get (lorq, 2, params) == NULL;
+  ok = ok && __lostrave_user_get (lorq, 2, params) == NULL;
   g_value_unset (&params[0].value);
   g_value_unset (&params[1].value);
 

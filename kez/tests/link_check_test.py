@@ -8,8 +8,10 @@ exit (allowed); and a table of functions of an upper module installed in
 a variable of a lower one, which the list of tables names, each slot of a
 table of one provider counted as an upward reference; a hook (a function
 pointer of the lower layer) that an upper module sets, which counts as a
-table of one slot; and tables called varying, which need two providers or
-a line that names the state without them."""
+table of one slot, also where the upper module hands its function to a
+setter of the lower one; and tables called varying, which need two
+providers or a line that names the state without them and a provider
+that takes them away again."""
 import os
 import re
 import shutil
@@ -118,9 +120,6 @@ TABLE_CASES = [
      [r"operation-tables\.txt:1: low_table is installed by up-t alone: a "
       r"table of one provider counts its slots \(\"low_table: 2 -- "
       r"reason\"\), unless the line names the state"]),
-    ("a table the lower layer does without while it is unset",
-     "low_table: varies, unset while nothing is shown -- it varies\n",
-     None, 0, [r"2 upward references from 5 modules, 0 slots"]),
     ("a state without the table that names nothing",
      "low_table: varies, unset while -- it varies\n", None, 1,
      [r"operation-tables\.txt:1: not a \"table: slots -- reason\""]),
@@ -183,9 +182,73 @@ HOOK_CASES = [
 ]
 
 
-def run_check(into, listing, tables, sources, limit=None):
-    """Run a copy of the check on SOURCES, compiled, with the lists LISTING
-    and TABLES, and the limit LIMIT when not None."""
+# A table called varying while a state holds: the objects must show its
+# provider taking it away again, by storing null in the variable directly
+# or through the lower layer's setter.
+UNSET = "low_table: varies, unset while nothing is shown -- it varies\n"
+TABLE_TAKEN_AWAY = ("up-r.cc", """
+struct low_ops { int (*first) (int); int (*second) (int); };
+extern const struct low_ops *low_table;
+void up_remove (void) { low_table = nullptr; }
+""")
+# A lower module's setter that stores the function it is given in its own
+# variable: the upper module that passes its function installs a hook.
+SETTER_SOURCES = {
+    "low-s.cc": """
+void (*low_set_hook_target) (int);
+void low_set_hook (void (*hook) (int)) { low_set_hook_target = hook; }
+void low_through_set_hook (int x) { if (low_set_hook_target) low_set_hook_target (x); }
+""",
+    "up-s.cc": """
+void low_set_hook (void (*hook) (int));
+static void up_reported (int) {}
+void up_install_through_setter (void) { low_set_hook (up_reported); }
+""",
+}
+SETTER_TAKEN_AWAY = ("up-u.cc", """
+void low_set_hook (void (*hook) (int));
+void up_remove_through_setter (void) { low_set_hook (nullptr); }
+""")
+SETTER_UNSET = ("low_set_hook_target: varies, unset while nothing is "
+                "shown -- it varies\n")
+
+STATE_CASES = [
+    # name, sources added, table list text, exit status, lines expected
+    # in the output (regular expressions)
+    ("a state the provider never leaves", TABLE_SOURCES, UNSET, 1,
+     [r"operation-tables\.txt:1: low_table is installed by up-t, which "
+      r"never stores null in it: the lower layer is never without it, so "
+      r"\"unset while nothing is shown\" names no state the code enters; "
+      r"count its slots \(\"low_table: 2 -- reason\"\)"]),
+    ("a state the provider leaves, in another of its modules",
+     {**TABLE_SOURCES, TABLE_TAKEN_AWAY[0]: TABLE_TAKEN_AWAY[1]}, UNSET, 1,
+     [r"low_table is installed by up-t, which never stores null in it"]),
+    ("a state the provider leaves",
+     {"low-t.cc": TABLE_SOURCES["low-t.cc"],
+      "up-t.cc": TABLE_SOURCES["up-t.cc"]
+      + "void up_remove (void) { low_table = nullptr; }\n"}, UNSET, 0,
+     [r"2 upward references from 5 modules, 0 slots"]),
+    ("a hook set through a setter, not listed", SETTER_SOURCES, "", 1,
+     [r"up-s \(upper\) installs a table of 1 functions in "
+      r"low_set_hook_target, which low-s \(lower\) defines, and the list "
+      r"lacks \"low_set_hook_target: 1 -- reason\""]),
+    ("a hook set through a setter, listed", SETTER_SOURCES,
+     "low_set_hook_target: 1 -- the upper layer reports\n", 0,
+     [r"2 upward references from 5 modules, 1 slots"]),
+    ("a hook set through a setter, in a state never left", SETTER_SOURCES,
+     SETTER_UNSET, 1,
+     [r"low_set_hook_target is installed by up-s, which never stores null"]),
+    ("a hook set and taken away through a setter",
+     {**SETTER_SOURCES,
+      "up-s.cc": SETTER_SOURCES["up-s.cc"]
+      + "void up_remove_through_setter (void) { low_set_hook (nullptr); }\n"},
+     SETTER_UNSET, 0, [r"2 upward references from 5 modules, 0 slots"]),
+]
+
+
+def run_check(into, listing, tables, sources, limit=None, optimise="-O0"):
+    """Run a copy of the check on SOURCES, compiled with OPTIMISE, with
+    the lists LISTING and TABLES, and the limit LIMIT when not None."""
     os.makedirs(os.path.join(into, "kez"))
     os.makedirs(os.path.join(into, ".ci"))
     check = os.path.join(into, ".ci", "check-links")
@@ -211,7 +274,8 @@ def run_check(into, listing, tables, sources, limit=None):
         os.makedirs(os.path.dirname(obj), exist_ok=True)
         with open(source, "w", encoding="utf-8") as f:
             f.write(text)
-        subprocess.run(["c++", "-c", "-O0", "-o", obj, source], check=True)
+        subprocess.run(["c++", "-c", optimise, "-o", obj, source],
+                       check=True)
         objects.append(obj)
     return subprocess.run([sys.executable, check, *objects],
                           capture_output=True, text=True)
@@ -252,6 +316,17 @@ class LinkCheckTest(unittest.TestCase):
                 self.expect(run_check(into, FUNCTION + VARIABLE, tables,
                                       sources),
                             status, expected)
+
+    def test_states(self):
+        # The debugger is built optimised, its fixtures here both ways.
+        for optimise in ("-O0", "-O2"):
+            for name, extra, tables, status, expected in STATE_CASES:
+                with self.subTest(name, optimise=optimise), \
+                        tempfile.TemporaryDirectory() as into:
+                    self.expect(run_check(into, FUNCTION + VARIABLE, tables,
+                                          {**SOURCES, **extra},
+                                          optimise=optimise),
+                                status, expected)
 
 
 if __name__ == "__main__":

@@ -756,9 +756,12 @@ tui_register_changed (int)
 static struct observer *obs_bp_created, *obs_bp_deleted, *obs_bp_modified,
   *obs_inferior_exit;
 
+static void tui_window_front_end_set (int shown);
+
 static void
 hooks_install (void)
 {
+  tui_window_front_end_set (1);
   obs_bp_created = observer_attach_breakpoint_created (tui_on_breakpoint);
   obs_bp_deleted = observer_attach_breakpoint_deleted (tui_on_breakpoint);
   obs_bp_modified = observer_attach_breakpoint_modified (tui_on_breakpoint);
@@ -780,6 +783,7 @@ hooks_remove (void)
     register_changed_hook = nullptr;
   if (query_hook == tui_query_hook)
     query_hook = nullptr;
+  tui_window_front_end_set (0);
   observer_detach_breakpoint_created (obs_bp_created);
   observer_detach_breakpoint_deleted (obs_bp_deleted);
   observer_detach_breakpoint_modified (obs_bp_modified);
@@ -1143,10 +1147,20 @@ static const struct window_front_end_ops tui_window_front_end = {
   tui_disassembly_start_if_active,
 };
 
+/* The windows answer the commands of the lower layers while they are
+   shown (SHOWN non-zero); a plain console leaves the table empty.  */
+static void
+tui_window_front_end_set (int shown)
+{
+  if (shown)
+    window_front_end = &tui_window_front_end;
+  else if (window_front_end == &tui_window_front_end)
+    window_front_end = nullptr;
+}
+
 void
 _initialize_tui_hooks (void)
 {
-  window_front_end = &tui_window_front_end;
   observer_attach_new_objfile (tui_on_new_objfile);
   observer_attach_free_objfile (tui_on_free_objfile);
 }

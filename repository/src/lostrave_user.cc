@@ -365,7 +365,7 @@ param_text (guint n_params, const LostraveUserParameter *parameters, const gchar
 } // namespace
 
 LostraveUser *
-lostrave_user_default_get (LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters)
+__lostrave_user_get (LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters)
 {
   lostrave_connection_set_error (lorq, LORQ_ERR_OK);
   guint keys = 0;
@@ -500,7 +500,7 @@ same_login (LostraveUser *self, LostraveConnection *lorq)
   g_value_set_string (&params[0].value, self->priv->login);
   g_value_init (&params[1].value, G_TYPE_STRING);
   g_value_set_string (&params[1].value, self->priv->auth_type);
-  LostraveUser *found = lostrave_user_default_get (lorq, 2, params);
+  LostraveUser *found = __lostrave_user_get (lorq, 2, params);
   g_value_unset (&params[0].value);
   g_value_unset (&params[1].value);
   lostrave_connection_set_error (lorq, LORQ_ERR_OK);
@@ -519,7 +519,7 @@ valid_guid (LostraveUser *self, LostraveConnection *lorq)
 } // namespace
 
 gboolean
-lostrave_user_default_create (LostraveUser *self)
+__lostrave_user_create (LostraveUser *self)
 {
   LostraveConnection *lorq = connection_of (self);
   g_return_val_if_fail (lorq != NULL, FALSE);
@@ -548,7 +548,7 @@ lostrave_user_default_create (LostraveUser *self)
 }
 
 gboolean
-lostrave_user_default_update (LostraveUser *self)
+__lostrave_user_update (LostraveUser *self)
 {
   LostraveConnection *lorq = connection_of (self);
   g_return_val_if_fail (lorq != NULL, FALSE);
@@ -577,7 +577,7 @@ lostrave_user_default_update (LostraveUser *self)
 }
 
 gboolean
-lostrave_user_default_delete (LostraveUser *self)
+__lostrave_user_delete (LostraveUser *self)
 {
   LostraveConnection *lorq = connection_of (self);
   g_return_val_if_fail (lorq != NULL, FALSE);
@@ -596,7 +596,7 @@ lostrave_user_default_delete (LostraveUser *self)
 }
 
 LostraveUser **
-lostrave_user_default_query (
+__lostrave_user_query (
     LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters, guint *n_objects)
 {
   lostrave_connection_set_error (lorq, LORQ_ERR_OK);
@@ -676,7 +676,7 @@ lostrave_user_default_query (
 }
 
 gboolean
-lostrave_user_default_login (LostraveUser *self)
+__lostrave_user_login (LostraveUser *self)
 {
   LostraveConnection *lorq = connection_of (self);
   g_return_val_if_fail (lorq != NULL, FALSE);
@@ -700,7 +700,7 @@ lostrave_user_default_login (LostraveUser *self)
 }
 
 gboolean
-lostrave_user_default_logout (LostraveUser *self)
+__lostrave_user_logout (LostraveUser *self)
 {
   LostraveConnection *lorq = connection_of (self);
   g_return_val_if_fail (lorq != NULL, FALSE);
@@ -732,7 +732,7 @@ lostrave_user_default_logout (LostraveUser *self)
 }
 
 GObject *
-lostrave_user_default_get_person (LostraveUser *self)
+__lostrave_user_get_person (LostraveUser *self)
 {
   LostraveUserPrivate *p = self->priv;
   LostraveConnection *lorq = connection_of (self);
@@ -753,13 +753,13 @@ lostrave_user_default_get_person (LostraveUser *self)
 }
 
 gboolean
-lostrave_user_default_is_user (LostraveUser *self)
+__lostrave_user_is_user (LostraveUser *self)
 {
   return self->priv->usertype == 1;
 }
 
 gboolean
-lostrave_user_default_is_admin (LostraveUser *self)
+__lostrave_user_is_admin (LostraveUser *self)
 {
   return self->priv->usertype == 2;
 }
@@ -776,16 +776,16 @@ user_class_init (gpointer klass, gpointer)
   oc->dispose = user_dispose;
   oc->finalize = user_finalize;
   auto *uc = (LostraveUserClass *) klass;
-  uc->get_person = lostrave_user_default_get_person;
-  uc->login = lostrave_user_default_login;
-  uc->logout = lostrave_user_default_logout;
-  uc->get = lostrave_user_default_get;
-  uc->query = lostrave_user_default_query;
-  uc->create = lostrave_user_default_create;
-  uc->update = lostrave_user_default_update;
-  uc->remove = lostrave_user_default_delete;
-  uc->is_user = lostrave_user_default_is_user;
-  uc->is_admin = lostrave_user_default_is_admin;
+  uc->get_person = __lostrave_user_get_person;
+  uc->login = __lostrave_user_login;
+  uc->logout = __lostrave_user_logout;
+  uc->get = __lostrave_user_get;
+  uc->query = __lostrave_user_query;
+  uc->create = __lostrave_user_create;
+  uc->update = __lostrave_user_update;
+  uc->remove = __lostrave_user_delete;
+  uc->is_user = __lostrave_user_is_user;
+  uc->is_admin = __lostrave_user_is_admin;
 
   LostraveCoreSchemaTypeAttr *attr = lostrave_core_schema_type_attr_new ();
   attr->name = g_strdup ("LostraveUser");

@@ -51,7 +51,7 @@ struct _LostraveUserClass {
 };
 
 /**
- * lostrave_user_default_get_person: (skip)
+ * __lostrave_user_get_person: (skip)
  * @self: a #LostraveUser
  *
  * The default implementations of the class slots, in slot order, which a
@@ -60,81 +60,81 @@ struct _LostraveUserClass {
  *
  * Returns: (transfer none) (nullable): the person, or NULL
  */
-GObject *lostrave_user_default_get_person (LostraveUser *self);
+GObject *__lostrave_user_get_person (LostraveUser *self);
 /**
- * lostrave_user_default_login: (skip)
+ * __lostrave_user_login: (skip)
  * @self: a #LostraveUser
  *
- * See lostrave_user_default_get_person().
+ * See __lostrave_user_get_person().
  */
-gboolean lostrave_user_default_login (LostraveUser *self);
+gboolean __lostrave_user_login (LostraveUser *self);
 /**
- * lostrave_user_default_logout: (skip)
+ * __lostrave_user_logout: (skip)
  * @self: a #LostraveUser
  *
- * See lostrave_user_default_get_person().
+ * See __lostrave_user_get_person().
  */
-gboolean lostrave_user_default_logout (LostraveUser *self);
+gboolean __lostrave_user_logout (LostraveUser *self);
 /**
- * lostrave_user_default_get: (skip)
+ * __lostrave_user_get: (skip)
  * @lorq: the connection the user is looked for on
  * @n_params: the number of @parameters
  * @parameters: (array length=n_params): the values to match
  *
- * See lostrave_user_default_get_person().
+ * See __lostrave_user_get_person().
  *
  * Returns: (transfer full) (nullable): the user, or NULL
  */
-LostraveUser *lostrave_user_default_get (
+LostraveUser *__lostrave_user_get (
     LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters);
 /**
- * lostrave_user_default_query: (skip)
+ * __lostrave_user_query: (skip)
  * @lorq: the connection the users are looked for on
  * @n_params: the number of @parameters
  * @parameters: (array length=n_params): the values to match
  * @n_objects: (out): where the count is put
  *
- * See lostrave_user_default_get_person().
+ * See __lostrave_user_get_person().
  *
  * Returns: (transfer full) (array length=n_objects zero-terminated=1) (nullable): the users, or NULL
  */
-LostraveUser **lostrave_user_default_query (
+LostraveUser **__lostrave_user_query (
     LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters, guint *n_objects);
 /**
- * lostrave_user_default_create: (skip)
+ * __lostrave_user_create: (skip)
  * @self: a #LostraveUser
  *
- * See lostrave_user_default_get_person().
+ * See __lostrave_user_get_person().
  */
-gboolean lostrave_user_default_create (LostraveUser *self);
+gboolean __lostrave_user_create (LostraveUser *self);
 /**
- * lostrave_user_default_update: (skip)
+ * __lostrave_user_update: (skip)
  * @self: a #LostraveUser
  *
- * See lostrave_user_default_get_person().
+ * See __lostrave_user_get_person().
  */
-gboolean lostrave_user_default_update (LostraveUser *self);
+gboolean __lostrave_user_update (LostraveUser *self);
 /**
- * lostrave_user_default_delete: (skip)
+ * __lostrave_user_delete: (skip)
  * @self: a #LostraveUser
  *
- * See lostrave_user_default_get_person().
+ * See __lostrave_user_get_person().
  */
-gboolean lostrave_user_default_delete (LostraveUser *self);
+gboolean __lostrave_user_delete (LostraveUser *self);
 /**
- * lostrave_user_default_is_user: (skip)
+ * __lostrave_user_is_user: (skip)
  * @self: a #LostraveUser
  *
- * See lostrave_user_default_get_person().
+ * See __lostrave_user_get_person().
  */
-gboolean lostrave_user_default_is_user (LostraveUser *self);
+gboolean __lostrave_user_is_user (LostraveUser *self);
 /**
- * lostrave_user_default_is_admin: (skip)
+ * __lostrave_user_is_admin: (skip)
  * @self: a #LostraveUser
  *
- * See lostrave_user_default_get_person().
+ * See __lostrave_user_get_person().
  */
-gboolean lostrave_user_default_is_admin (LostraveUser *self);
+gboolean __lostrave_user_is_admin (LostraveUser *self);
 
 /* The registered GType of LostraveUser. */
 GType lostrave_user_get_type (void);
