@@ -1,7 +1,8 @@
-"""The editing widget as a Python program extends it: a subclass
-overriding the widget's virtual methods, each reproducer in an interpreter
-of its own (run_alone), since a method written to the wrong slot of the
-class ends the process."""
+"""The editing widget as a Python program extends and colours it: a
+subclass overriding the widget's virtual methods (each reproducer in an
+interpreter of its own, run_alone, since a method written to the wrong
+slot of the class ends the process), and the style messages, which Python
+reaches through the namespace's overrides."""
 
 import ctypes
 
@@ -170,3 +171,60 @@ class GtkJarnelSubclass(Case):
         for slot, actions, expected in WIDGET_EMITS:
             with self.subTest(slot=slot):
                 self.assertOverrideCalled(slot, actions, expected)
+
+
+class GtkJarnelStyles(Case):
+    namespace = "GtkJarnel-1.0"
+
+    def test_a_style_is_coloured_and_read_back(self):
+        from support import widgets
+        widgets()
+        editor = self.lib.Jarnel.new()
+        keyword = 5
+        editor.style_set_fore(keyword, 0x0000C0)
+        editor.style_set_back(keyword, 0xF0FFF0)
+        editor.style_set_bold(keyword, True)
+        editor.style_set_italic(keyword, True)
+        editor.style_set_size(keyword, 14)
+        editor.style_set_font(keyword, "Sans")
+        editor.style_set_underline(keyword, True)
+        editor.style_set_case(keyword, self.lib.JarnelCase.UPPER)
+        editor.style_set_visible(keyword, False)
+        self.assertEqual((editor.style_get_fore(keyword), editor.style_get_back(keyword)), (0x0000C0, 0xF0FFF0))
+        self.assertEqual((editor.style_get_bold(keyword), editor.style_get_italic(keyword)), (1, 1))
+        self.assertEqual((editor.style_get_size(keyword), editor.style_get_font(keyword)), (14, "Sans"))
+        self.assertEqual((editor.style_get_underline(keyword), editor.style_get_case(keyword)),
+                         (1, self.lib.JarnelCase.UPPER))
+        self.assertEqual(editor.style_get_visible(keyword), 0)
+        # The other styles keep the widget's defaults: its font in every
+        # style, black on white.
+        self.assertEqual((editor.style_get_fore(6), editor.style_get_back(6)), (0, 0xFFFFFF))
+        self.assertEqual((editor.style_get_bold(6), editor.style_get_font(6)), (0, "!Monospace"))
+        # The generic call reaches the same messages by number.
+        messages = self.lib.JarnelMessages
+        editor.send_message(messages.STYLESETFORE, 6, 0x123456)
+        self.assertEqual(editor.send_message(messages.STYLEGETFORE, 6), 0x123456)
+        # Every style takes the default style's settings; resetting the
+        # default one brings back black on white.
+        editor.style_set_fore(self.lib.JarnelStylesCommon.DEFAULT, 0x00FF00)
+        editor.style_clear_all()
+        self.assertEqual(editor.style_get_fore(keyword), 0x00FF00)
+        editor.style_reset_default()
+        self.assertEqual(editor.style_get_fore(self.lib.JarnelStylesCommon.DEFAULT), 0)
+
+    def test_messages_that_take_addresses_are_refused(self):
+        refused = [
+            ("the font's buffer", "editor.send_message(lib.JarnelMessages.STYLEGETFONT, 5, 1)", "TypeError"),
+            ("a text by address", "editor.send_message(lib.JarnelMessages.GETTEXT, 10, 1)", "ValueError"),
+            ("a document", "editor.send_message(2376, 0, 1)", "ValueError"),
+            ("a text for a number", "editor.style_set_fore(5, 'red')", "TypeError"),
+            ("a number for a text", "editor.style_set_font(5, 1)", "TypeError"),
+            ("a text with NUL", "editor.style_set_font(5, 'a\\0b')", "ValueError"),
+            ("a negative style", "editor.style_get_fore(-1)", "OverflowError"),
+            ("another widget", "lib.Jarnel.style_set_fore(widgets().Label(), 5, 1)", "TypeError"),
+        ]
+        for what, call, error in refused:
+            with self.subTest(what):
+                status, output = run_alone(self.namespace, f"widgets()\neditor = lib.Jarnel.new()\n{call}")
+                self.assertEqual(status, 0, f"{call}\n{output}")
+                self.assertTrue(output.startswith(f"raised {error} "), f"{call}\n{output}")
