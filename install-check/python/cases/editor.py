@@ -123,9 +123,10 @@ WIDGET_EMITS = [
     ("key", "show()\npress(Gdk.KEY_F5)", "[(65474, 0)]"),
     ("margin_click", "show()\nclick(editor.get_margin_width_n(0) + editor.get_margin_width_n(1) + 6, 5)",
      "[(0, 0, 2)]"),
+    # Drawing and updates may come more than once: the first is checked.
     ("update_ui", "show()\ncalls.clear()\neditor.set_text('abc')\neditor.goto_pos(2)\n"
-                  "wait_until(lambda: calls, 'update-ui')", "[()]"),
-    ("painted", "show()\nwait_until(lambda: calls, 'painted')", "[()]"),
+                  "wait_until(lambda: calls, 'update-ui')\ndel calls[1:]", "[()]"),
+    ("painted", "show()\nwait_until(lambda: calls, 'painted')\ndel calls[1:]", "[()]"),
 ]
 
 
