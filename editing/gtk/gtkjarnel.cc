@@ -161,6 +161,12 @@ gchar *NewBuffer(glong size) {
   return static_cast<gchar *>(g_malloc0(static_cast<gsize>(size)));
 }
 
+// The introspection data reads the two parents of GtkJarnel as GTK's
+// container (or its class) followed by the editing widget's own members
+// (gtkjarnel.h); they must keep that size.
+static_assert(sizeof(JarnelObject) == sizeof(GtkContainer) + sizeof(gpointer));
+static_assert(sizeof(JarnelClass) == sizeof(GtkContainerClass) + 2 * sizeof(gpointer));
+
 } // namespace
 
 extern "C" {

@@ -1609,356 +1609,356 @@ glong gtk_jarnel_set_case_sensitive_behaviour(GtkJarnel *self, gulong param) {
   return Send(self, 2634, param, 0);
 }
 
-glong gtk_jarnel_position_from_point(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_POSITIONFROMPOINT, param1, param2);
+glong gtk_jarnel_position_from_point(GtkJarnel *self, gulong x, glong y) {
+  return Send(self, GTK_JARNEL_MSG_POSITIONFROMPOINT, x, y);
 }
 
-glong gtk_jarnel_position_from_point_close(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_POSITIONFROMPOINTCLOSE, param1, param2);
+glong gtk_jarnel_position_from_point_close(GtkJarnel *self, gulong x, glong y) {
+  return Send(self, GTK_JARNEL_MSG_POSITIONFROMPOINTCLOSE, x, y);
 }
 
-glong gtk_jarnel_get_cur_line(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_GETCURLINE, param1, param2);
+glong gtk_jarnel_get_cur_line(GtkJarnel *self, gulong size, glong buffer) {
+  return Send(self, GTK_JARNEL_MSG_GETCURLINE, size, buffer);
 }
 
-glong gtk_jarnel_start_styling(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_STARTSTYLING, param1, param2);
+glong gtk_jarnel_start_styling(GtkJarnel *self, gulong position, glong mask) {
+  return Send(self, GTK_JARNEL_MSG_STARTSTYLING, position, mask);
 }
 
-glong gtk_jarnel_set_styling(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_SETSTYLING, param1, param2);
+glong gtk_jarnel_set_styling(GtkJarnel *self, gulong length, glong style) {
+  return Send(self, GTK_JARNEL_MSG_SETSTYLING, length, style);
 }
 
-glong gtk_jarnel_marker_define(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_MARKERDEFINE, param1, param2);
+glong gtk_jarnel_marker_define(GtkJarnel *self, gulong marker, glong symbol) {
+  return Send(self, GTK_JARNEL_MSG_MARKERDEFINE, marker, symbol);
 }
 
-glong gtk_jarnel_marker_set_fore(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_MARKERSETFORE, param1, param2);
+glong gtk_jarnel_marker_set_fore(GtkJarnel *self, gulong marker, glong colour) {
+  return Send(self, GTK_JARNEL_MSG_MARKERSETFORE, marker, colour);
 }
 
-glong gtk_jarnel_marker_set_back(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_MARKERSETBACK, param1, param2);
+glong gtk_jarnel_marker_set_back(GtkJarnel *self, gulong marker, glong colour) {
+  return Send(self, GTK_JARNEL_MSG_MARKERSETBACK, marker, colour);
 }
 
-glong gtk_jarnel_marker_add(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_MARKERADD, param1, param2);
+glong gtk_jarnel_marker_add(GtkJarnel *self, gulong line, glong marker) {
+  return Send(self, GTK_JARNEL_MSG_MARKERADD, line, marker);
 }
 
-glong gtk_jarnel_marker_delete(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_MARKERDELETE, param1, param2);
+glong gtk_jarnel_marker_delete(GtkJarnel *self, gulong line, glong marker) {
+  return Send(self, GTK_JARNEL_MSG_MARKERDELETE, line, marker);
 }
 
-glong gtk_jarnel_marker_next(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_MARKERNEXT, param1, param2);
+glong gtk_jarnel_marker_next(GtkJarnel *self, gulong line, glong mask) {
+  return Send(self, GTK_JARNEL_MSG_MARKERNEXT, line, mask);
 }
 
-glong gtk_jarnel_marker_previous(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_MARKERPREVIOUS, param1, param2);
+glong gtk_jarnel_marker_previous(GtkJarnel *self, gulong line, glong mask) {
+  return Send(self, GTK_JARNEL_MSG_MARKERPREVIOUS, line, mask);
 }
 
-glong gtk_jarnel_marker_define_pixmap(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_MARKERDEFINEPIXMAP, param1, param2);
+glong gtk_jarnel_marker_define_pixmap(GtkJarnel *self, gulong marker, glong xpm) {
+  return Send(self, GTK_JARNEL_MSG_MARKERDEFINEPIXMAP, marker, xpm);
 }
 
-glong gtk_jarnel_marker_add_set(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_MARKERADDSET, param1, param2);
+glong gtk_jarnel_marker_add_set(GtkJarnel *self, gulong line, glong markers) {
+  return Send(self, GTK_JARNEL_MSG_MARKERADDSET, line, markers);
 }
 
-glong gtk_jarnel_marker_set_alpha(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_MARKERSETALPHA, param1, param2);
+glong gtk_jarnel_marker_set_alpha(GtkJarnel *self, gulong marker, glong alpha) {
+  return Send(self, GTK_JARNEL_MSG_MARKERSETALPHA, marker, alpha);
 }
 
-glong gtk_jarnel_set_margin_type(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_SETMARGINTYPEN, param1, param2);
+glong gtk_jarnel_set_margin_type(GtkJarnel *self, gulong margin, glong margin_type) {
+  return Send(self, GTK_JARNEL_MSG_SETMARGINTYPEN, margin, margin_type);
 }
 
-glong gtk_jarnel_set_margin_width_n(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_SETMARGINWIDTHN, param1, param2);
+glong gtk_jarnel_set_margin_width_n(GtkJarnel *self, gulong margin, glong width) {
+  return Send(self, GTK_JARNEL_MSG_SETMARGINWIDTHN, margin, width);
 }
 
-glong gtk_jarnel_set_margin_mask(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_SETMARGINMASKN, param1, param2);
+glong gtk_jarnel_set_margin_mask(GtkJarnel *self, gulong margin, glong mask) {
+  return Send(self, GTK_JARNEL_MSG_SETMARGINMASKN, margin, mask);
 }
 
-glong gtk_jarnel_set_margin_sensitive(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_SETMARGINSENSITIVEN, param1, param2);
+glong gtk_jarnel_set_margin_sensitive(GtkJarnel *self, gulong margin, glong sensitive) {
+  return Send(self, GTK_JARNEL_MSG_SETMARGINSENSITIVEN, margin, sensitive);
 }
 
-glong gtk_jarnel_set_sel_fore(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_SETSELFORE, param1, param2);
+glong gtk_jarnel_set_sel_fore(GtkJarnel *self, gulong use_colour, glong colour) {
+  return Send(self, GTK_JARNEL_MSG_SETSELFORE, use_colour, colour);
 }
 
-glong gtk_jarnel_set_sel_back(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_SETSELBACK, param1, param2);
+glong gtk_jarnel_set_sel_back(GtkJarnel *self, gulong use_colour, glong colour) {
+  return Send(self, GTK_JARNEL_MSG_SETSELBACK, use_colour, colour);
 }
 
-glong gtk_jarnel_assign_cmd_key(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_ASSIGNCMDKEY, param1, param2);
+glong gtk_jarnel_assign_cmd_key(GtkJarnel *self, gulong key, glong command) {
+  return Send(self, GTK_JARNEL_MSG_ASSIGNCMDKEY, key, command);
 }
 
-glong gtk_jarnel_set_styling_ex(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_SETSTYLINGEX, param1, param2);
+glong gtk_jarnel_set_styling_ex(GtkJarnel *self, gulong length, glong styles) {
+  return Send(self, GTK_JARNEL_MSG_SETSTYLINGEX, length, styles);
 }
 
-glong gtk_jarnel_indic_set_style(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_INDICSETSTYLE, param1, param2);
+glong gtk_jarnel_indic_set_style(GtkJarnel *self, gulong indicator, glong style) {
+  return Send(self, GTK_JARNEL_MSG_INDICSETSTYLE, indicator, style);
 }
 
-glong gtk_jarnel_indic_set_fore(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_INDICSETFORE, param1, param2);
+glong gtk_jarnel_indic_set_fore(GtkJarnel *self, gulong indicator, glong colour) {
+  return Send(self, GTK_JARNEL_MSG_INDICSETFORE, indicator, colour);
 }
 
-glong gtk_jarnel_indic_set_under(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_INDICSETUNDER, param1, param2);
+glong gtk_jarnel_indic_set_under(GtkJarnel *self, gulong indicator, glong under) {
+  return Send(self, GTK_JARNEL_MSG_INDICSETUNDER, indicator, under);
 }
 
-glong gtk_jarnel_set_whitespace_fore(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_SETWHITESPACEFORE, param1, param2);
+glong gtk_jarnel_set_whitespace_fore(GtkJarnel *self, gulong use_colour, glong colour) {
+  return Send(self, GTK_JARNEL_MSG_SETWHITESPACEFORE, use_colour, colour);
 }
 
-glong gtk_jarnel_set_whitespace_back(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_SETWHITESPACEBACK, param1, param2);
+glong gtk_jarnel_set_whitespace_back(GtkJarnel *self, gulong use_colour, glong colour) {
+  return Send(self, GTK_JARNEL_MSG_SETWHITESPACEBACK, use_colour, colour);
 }
 
-glong gtk_jarnel_set_line_state(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_SETLINESTATE, param1, param2);
+glong gtk_jarnel_set_line_state(GtkJarnel *self, gulong line, glong state) {
+  return Send(self, GTK_JARNEL_MSG_SETLINESTATE, line, state);
 }
 
-glong gtk_jarnel_auto_completion_show(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_AUTOCSHOW, param1, param2);
+glong gtk_jarnel_auto_completion_show(GtkJarnel *self, gulong typed, glong items) {
+  return Send(self, GTK_JARNEL_MSG_AUTOCSHOW, typed, items);
 }
 
-glong gtk_jarnel_user_list_show(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_USERLISTSHOW, param1, param2);
+glong gtk_jarnel_user_list_show(GtkJarnel *self, gulong list_id, glong items) {
+  return Send(self, GTK_JARNEL_MSG_USERLISTSHOW, list_id, items);
 }
 
-glong gtk_jarnel_register_image(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_REGISTERIMAGE, param1, param2);
+glong gtk_jarnel_register_image(GtkJarnel *self, gulong image, glong xpm) {
+  return Send(self, GTK_JARNEL_MSG_REGISTERIMAGE, image, xpm);
 }
 
-glong gtk_jarnel_set_line_indentation(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_SETLINEINDENTATION, param1, param2);
+glong gtk_jarnel_set_line_indentation(GtkJarnel *self, gulong line, glong indentation) {
+  return Send(self, GTK_JARNEL_MSG_SETLINEINDENTATION, line, indentation);
 }
 
-glong gtk_jarnel_format_range(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_FORMATRANGE, param1, param2);
+glong gtk_jarnel_format_range(GtkJarnel *self, gulong draw, glong range) {
+  return Send(self, GTK_JARNEL_MSG_FORMATRANGE, draw, range);
 }
 
-glong gtk_jarnel_set_sel(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_SETSEL, param1, param2);
+glong gtk_jarnel_set_sel(GtkJarnel *self, gulong anchor, glong caret) {
+  return Send(self, GTK_JARNEL_MSG_SETSEL, anchor, caret);
 }
 
-glong gtk_jarnel_line_scroll(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_LINESCROLL, param1, param2);
+glong gtk_jarnel_line_scroll(GtkJarnel *self, gulong columns, glong lines) {
+  return Send(self, GTK_JARNEL_MSG_LINESCROLL, columns, lines);
 }
 
-glong gtk_jarnel_call_tip_show(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_CALLTIPSHOW, param1, param2);
+glong gtk_jarnel_call_tip_show(GtkJarnel *self, gulong position, glong text) {
+  return Send(self, GTK_JARNEL_MSG_CALLTIPSHOW, position, text);
 }
 
-glong gtk_jarnel_call_tip_set_hlt(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_CALLTIPSETHLT, param1, param2);
+glong gtk_jarnel_call_tip_set_hlt(GtkJarnel *self, gulong start, glong end) {
+  return Send(self, GTK_JARNEL_MSG_CALLTIPSETHLT, start, end);
 }
 
-glong gtk_jarnel_set_fold_level(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_SETFOLDLEVEL, param1, param2);
+glong gtk_jarnel_set_fold_level(GtkJarnel *self, gulong line, glong level) {
+  return Send(self, GTK_JARNEL_MSG_SETFOLDLEVEL, line, level);
 }
 
-glong gtk_jarnel_get_last_child(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_GETLASTCHILD, param1, param2);
+glong gtk_jarnel_get_last_child(GtkJarnel *self, gulong line, glong level) {
+  return Send(self, GTK_JARNEL_MSG_GETLASTCHILD, line, level);
 }
 
-glong gtk_jarnel_show_lines(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_SHOWLINES, param1, param2);
+glong gtk_jarnel_show_lines(GtkJarnel *self, gulong first_line, glong last_line) {
+  return Send(self, GTK_JARNEL_MSG_SHOWLINES, first_line, last_line);
 }
 
-glong gtk_jarnel_hide_lines(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_HIDELINES, param1, param2);
+glong gtk_jarnel_hide_lines(GtkJarnel *self, gulong first_line, glong last_line) {
+  return Send(self, GTK_JARNEL_MSG_HIDELINES, first_line, last_line);
 }
 
-glong gtk_jarnel_set_fold_expanded(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_SETFOLDEXPANDED, param1, param2);
+glong gtk_jarnel_set_fold_expanded(GtkJarnel *self, gulong line, glong expanded) {
+  return Send(self, GTK_JARNEL_MSG_SETFOLDEXPANDED, line, expanded);
 }
 
-glong gtk_jarnel_word_start_position(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_WORDSTARTPOSITION, param1, param2);
+glong gtk_jarnel_word_start_position(GtkJarnel *self, gulong position, glong only_word_characters) {
+  return Send(self, GTK_JARNEL_MSG_WORDSTARTPOSITION, position, only_word_characters);
 }
 
-glong gtk_jarnel_word_end_position(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_WORDENDPOSITION, param1, param2);
+glong gtk_jarnel_word_end_position(GtkJarnel *self, gulong position, glong only_word_characters) {
+  return Send(self, GTK_JARNEL_MSG_WORDENDPOSITION, position, only_word_characters);
 }
 
-glong gtk_jarnel_text_width(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_TEXTWIDTH, param1, param2);
+glong gtk_jarnel_text_width(GtkJarnel *self, gulong style, glong text) {
+  return Send(self, GTK_JARNEL_MSG_TEXTWIDTH, style, text);
 }
 
-glong gtk_jarnel_set_fold_margin_colour(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_SETFOLDMARGINCOLOUR, param1, param2);
+glong gtk_jarnel_set_fold_margin_colour(GtkJarnel *self, gulong use_colour, glong colour) {
+  return Send(self, GTK_JARNEL_MSG_SETFOLDMARGINCOLOUR, use_colour, colour);
 }
 
-glong gtk_jarnel_set_fold_margin_hi_colour(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_SETFOLDMARGINHICOLOUR, param1, param2);
+glong gtk_jarnel_set_fold_margin_hi_colour(GtkJarnel *self, gulong use_colour, glong colour) {
+  return Send(self, GTK_JARNEL_MSG_SETFOLDMARGINHICOLOUR, use_colour, colour);
 }
 
-glong gtk_jarnel_brace_highlight(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_BRACEHIGHLIGHT, param1, param2);
+glong gtk_jarnel_brace_highlight(GtkJarnel *self, gulong first_brace, glong second_brace) {
+  return Send(self, GTK_JARNEL_MSG_BRACEHIGHLIGHT, first_brace, second_brace);
 }
 
-glong gtk_jarnel_set_visible_policy(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_SETVISIBLEPOLICY, param1, param2);
+glong gtk_jarnel_set_visible_policy(GtkJarnel *self, gulong policy, glong slop) {
+  return Send(self, GTK_JARNEL_MSG_SETVISIBLEPOLICY, policy, slop);
 }
 
-glong gtk_jarnel_set_x_caret_policy(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_SETXCARETPOLICY, param1, param2);
+glong gtk_jarnel_set_x_caret_policy(GtkJarnel *self, gulong policy, glong slop) {
+  return Send(self, GTK_JARNEL_MSG_SETXCARETPOLICY, policy, slop);
 }
 
-glong gtk_jarnel_set_y_caret_policy(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_SETYCARETPOLICY, param1, param2);
+glong gtk_jarnel_set_y_caret_policy(GtkJarnel *self, gulong policy, glong slop) {
+  return Send(self, GTK_JARNEL_MSG_SETYCARETPOLICY, policy, slop);
 }
 
-glong gtk_jarnel_set_hotspot_active_fore(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_SETHOTSPOTACTIVEFORE, param1, param2);
+glong gtk_jarnel_set_hotspot_active_fore(GtkJarnel *self, gulong use_colour, glong colour) {
+  return Send(self, GTK_JARNEL_MSG_SETHOTSPOTACTIVEFORE, use_colour, colour);
 }
 
-glong gtk_jarnel_set_hotspot_active_back(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_SETHOTSPOTACTIVEBACK, param1, param2);
+glong gtk_jarnel_set_hotspot_active_back(GtkJarnel *self, gulong use_colour, glong colour) {
+  return Send(self, GTK_JARNEL_MSG_SETHOTSPOTACTIVEBACK, use_colour, colour);
 }
 
-glong gtk_jarnel_copy_range(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_COPYRANGE, param1, param2);
+glong gtk_jarnel_copy_range(GtkJarnel *self, gulong start, glong end) {
+  return Send(self, GTK_JARNEL_MSG_COPYRANGE, start, end);
 }
 
-glong gtk_jarnel_copy_text(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_COPYTEXT, param1, param2);
+glong gtk_jarnel_copy_text(GtkJarnel *self, gulong length, glong text) {
+  return Send(self, GTK_JARNEL_MSG_COPYTEXT, length, text);
 }
 
-glong gtk_jarnel_find_column(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_FINDCOLUMN, param1, param2);
+glong gtk_jarnel_find_column(GtkJarnel *self, gulong line, glong column) {
+  return Send(self, GTK_JARNEL_MSG_FINDCOLUMN, line, column);
 }
 
-glong gtk_jarnel_indicator_fill_range(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_INDICATORFILLRANGE, param1, param2);
+glong gtk_jarnel_indicator_fill_range(GtkJarnel *self, gulong start, glong length) {
+  return Send(self, GTK_JARNEL_MSG_INDICATORFILLRANGE, start, length);
 }
 
-glong gtk_jarnel_indicator_clear_range(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_INDICATORCLEARRANGE, param1, param2);
+glong gtk_jarnel_indicator_clear_range(GtkJarnel *self, gulong start, glong length) {
+  return Send(self, GTK_JARNEL_MSG_INDICATORCLEARRANGE, start, length);
 }
 
-glong gtk_jarnel_indicator_value_at(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_INDICATORVALUEAT, param1, param2);
+glong gtk_jarnel_indicator_value_at(GtkJarnel *self, gulong indicator, glong position) {
+  return Send(self, GTK_JARNEL_MSG_INDICATORVALUEAT, indicator, position);
 }
 
-glong gtk_jarnel_indicator_start(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_INDICATORSTART, param1, param2);
+glong gtk_jarnel_indicator_start(GtkJarnel *self, gulong indicator, glong position) {
+  return Send(self, GTK_JARNEL_MSG_INDICATORSTART, indicator, position);
 }
 
-glong gtk_jarnel_indicator_end(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_INDICATOREND, param1, param2);
+glong gtk_jarnel_indicator_end(GtkJarnel *self, gulong indicator, glong position) {
+  return Send(self, GTK_JARNEL_MSG_INDICATOREND, indicator, position);
 }
 
-glong gtk_jarnel_indic_set_alpha(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_INDICSETALPHA, param1, param2);
+glong gtk_jarnel_indic_set_alpha(GtkJarnel *self, gulong indicator, glong alpha) {
+  return Send(self, GTK_JARNEL_MSG_INDICSETALPHA, indicator, alpha);
 }
 
-glong gtk_jarnel_margin_set_text(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_MARGINSETTEXT, param1, param2);
+glong gtk_jarnel_margin_set_text(GtkJarnel *self, gulong line, glong text) {
+  return Send(self, GTK_JARNEL_MSG_MARGINSETTEXT, line, text);
 }
 
-glong gtk_jarnel_margin_get_text(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_MARGINGETTEXT, param1, param2);
+glong gtk_jarnel_margin_get_text(GtkJarnel *self, gulong line, glong buffer) {
+  return Send(self, GTK_JARNEL_MSG_MARGINGETTEXT, line, buffer);
 }
 
-glong gtk_jarnel_margin_set_style(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_MARGINSETSTYLE, param1, param2);
+glong gtk_jarnel_margin_set_style(GtkJarnel *self, gulong line, glong style) {
+  return Send(self, GTK_JARNEL_MSG_MARGINSETSTYLE, line, style);
 }
 
-glong gtk_jarnel_margin_set_styles(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_MARGINSETSTYLES, param1, param2);
+glong gtk_jarnel_margin_set_styles(GtkJarnel *self, gulong line, glong styles) {
+  return Send(self, GTK_JARNEL_MSG_MARGINSETSTYLES, line, styles);
 }
 
-glong gtk_jarnel_margin_get_styles(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_MARGINGETSTYLES, param1, param2);
+glong gtk_jarnel_margin_get_styles(GtkJarnel *self, gulong line, glong buffer) {
+  return Send(self, GTK_JARNEL_MSG_MARGINGETSTYLES, line, buffer);
 }
 
-glong gtk_jarnel_annotation_set_text(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_ANNOTATIONSETTEXT, param1, param2);
+glong gtk_jarnel_annotation_set_text(GtkJarnel *self, gulong line, glong text) {
+  return Send(self, GTK_JARNEL_MSG_ANNOTATIONSETTEXT, line, text);
 }
 
-glong gtk_jarnel_annotation_get_text(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_ANNOTATIONGETTEXT, param1, param2);
+glong gtk_jarnel_annotation_get_text(GtkJarnel *self, gulong line, glong buffer) {
+  return Send(self, GTK_JARNEL_MSG_ANNOTATIONGETTEXT, line, buffer);
 }
 
-glong gtk_jarnel_annotation_set_style(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_ANNOTATIONSETSTYLE, param1, param2);
+glong gtk_jarnel_annotation_set_style(GtkJarnel *self, gulong line, glong style) {
+  return Send(self, GTK_JARNEL_MSG_ANNOTATIONSETSTYLE, line, style);
 }
 
-glong gtk_jarnel_annotation_set_styles(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_ANNOTATIONSETSTYLES, param1, param2);
+glong gtk_jarnel_annotation_set_styles(GtkJarnel *self, gulong line, glong styles) {
+  return Send(self, GTK_JARNEL_MSG_ANNOTATIONSETSTYLES, line, styles);
 }
 
-glong gtk_jarnel_annotation_get_styles(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_ANNOTATIONGETSTYLES, param1, param2);
+glong gtk_jarnel_annotation_get_styles(GtkJarnel *self, gulong line, glong buffer) {
+  return Send(self, GTK_JARNEL_MSG_ANNOTATIONGETSTYLES, line, buffer);
 }
 
-glong gtk_jarnel_add_undo_action(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_ADDUNDOACTION, param1, param2);
+glong gtk_jarnel_add_undo_action(GtkJarnel *self, gulong token, glong flags) {
+  return Send(self, GTK_JARNEL_MSG_ADDUNDOACTION, token, flags);
 }
 
-glong gtk_jarnel_char_position_from_point(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_CHARPOSITIONFROMPOINT, param1, param2);
+glong gtk_jarnel_char_position_from_point(GtkJarnel *self, gulong x, glong y) {
+  return Send(self, GTK_JARNEL_MSG_CHARPOSITIONFROMPOINT, x, y);
 }
 
-glong gtk_jarnel_char_position_from_point_close(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_CHARPOSITIONFROMPOINTCLOSE, param1, param2);
+glong gtk_jarnel_char_position_from_point_close(GtkJarnel *self, gulong x, glong y) {
+  return Send(self, GTK_JARNEL_MSG_CHARPOSITIONFROMPOINTCLOSE, x, y);
 }
 
-glong gtk_jarnel_set_selection(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_SETSELECTION, param1, param2);
+glong gtk_jarnel_set_selection(GtkJarnel *self, gulong caret, glong anchor) {
+  return Send(self, GTK_JARNEL_MSG_SETSELECTION, caret, anchor);
 }
 
-glong gtk_jarnel_add_selection(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_ADDSELECTION, param1, param2);
+glong gtk_jarnel_add_selection(GtkJarnel *self, gulong caret, glong anchor) {
+  return Send(self, GTK_JARNEL_MSG_ADDSELECTION, caret, anchor);
 }
 
-glong gtk_jarnel_set_selection_n_caret(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_SETSELECTIONNCARET, param1, param2);
+glong gtk_jarnel_set_selection_n_caret(GtkJarnel *self, gulong selection, glong caret) {
+  return Send(self, GTK_JARNEL_MSG_SETSELECTIONNCARET, selection, caret);
 }
 
-glong gtk_jarnel_set_selection_n_anchor(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_SETSELECTIONNANCHOR, param1, param2);
+glong gtk_jarnel_set_selection_n_anchor(GtkJarnel *self, gulong selection, glong anchor) {
+  return Send(self, GTK_JARNEL_MSG_SETSELECTIONNANCHOR, selection, anchor);
 }
 
-glong gtk_jarnel_set_selection_n_caret_virtual_space(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_SETSELECTIONNCARETVIRTUALSPACE, param1, param2);
+glong gtk_jarnel_set_selection_n_caret_virtual_space(GtkJarnel *self, gulong selection, glong columns) {
+  return Send(self, GTK_JARNEL_MSG_SETSELECTIONNCARETVIRTUALSPACE, selection, columns);
 }
 
-glong gtk_jarnel_set_selection_n_anchor_virtual_space(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_SETSELECTIONNANCHORVIRTUALSPACE, param1, param2);
+glong gtk_jarnel_set_selection_n_anchor_virtual_space(GtkJarnel *self, gulong selection, glong columns) {
+  return Send(self, GTK_JARNEL_MSG_SETSELECTIONNANCHORVIRTUALSPACE, selection, columns);
 }
 
-glong gtk_jarnel_set_selection_n_start(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_SETSELECTIONNSTART, param1, param2);
+glong gtk_jarnel_set_selection_n_start(GtkJarnel *self, gulong selection, glong anchor) {
+  return Send(self, GTK_JARNEL_MSG_SETSELECTIONNSTART, selection, anchor);
 }
 
-glong gtk_jarnel_colourise(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_COLOURISE, param1, param2);
+glong gtk_jarnel_colourise(GtkJarnel *self, gulong start, glong end) {
+  return Send(self, GTK_JARNEL_MSG_COLOURISE, start, end);
 }
 
-glong gtk_jarnel_set_lexer_property(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_SETPROPERTY, param1, param2);
+glong gtk_jarnel_set_lexer_property(GtkJarnel *self, gulong name, glong value) {
+  return Send(self, GTK_JARNEL_MSG_SETPROPERTY, name, value);
 }
 
-glong gtk_jarnel_set_keywords(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_SETKEYWORDS, param1, param2);
+glong gtk_jarnel_set_keywords(GtkJarnel *self, gulong keyword_list, glong words) {
+  return Send(self, GTK_JARNEL_MSG_SETKEYWORDS, keyword_list, words);
 }
 
-glong gtk_jarnel_get_lexer_property_expanded(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, GTK_JARNEL_MSG_GETPROPERTYEXPANDED, param1, param2);
+glong gtk_jarnel_get_lexer_property_expanded(GtkJarnel *self, gulong name, glong buffer) {
+  return Send(self, GTK_JARNEL_MSG_GETPROPERTYEXPANDED, name, buffer);
 }
 
-glong gtk_jarnel_count_characters(GtkJarnel *self, gulong param1, glong param2) {
-  return Send(self, 2633, param1, param2);
+glong gtk_jarnel_count_characters(GtkJarnel *self, gulong start, glong end) {
+  return Send(self, 2633, start, end);
 }
 
 glong gtk_jarnel_set_word_chars(GtkJarnel *self, glong param) {

@@ -28,8 +28,20 @@ G_BEGIN_DECLS
 typedef struct _GtkJarnelClass GtkJarnelClass;
 typedef struct _GtkJarnelPrivate GtkJarnelPrivate;
 
+/* The introspection data has no type for the editing widget and its class (their GType name
+ * "Jarnel" leaves no name once the namespace's prefix is taken off), so to the scanner the two
+ * parents are spelt out as what they hold: GTK's container or its class, then the editing widget's
+ * own members.  Bindings then find every member below at its place (a Python subclass's virtual
+ * methods among them). */
 struct _GtkJarnel {
+#ifndef __GI_SCANNER__
   JarnelObject parent;
+#else
+  GtkContainer parent;
+  /*< private >*/
+  gpointer editor;
+  /*< public >*/
+#endif
   gpointer reserved;
   /* Offered the keys the editor does not use (normally the top-level window). */
   GObject *accelTarget;
@@ -37,9 +49,55 @@ struct _GtkJarnel {
 };
 
 /* Class handlers of the widget's signals, one per editor notification, run first when the signal
- * is emitted on the GTK main thread. Pointer arguments are valid only during the emission. */
+ * is emitted on the GTK main thread. Pointer arguments are valid only during the emission; the
+ * blocks below say how the introspection data hands them to a binding's subclass. */
+/**
+ * GtkJarnelClass::modified:
+ * @self: the widget
+ * @position: where the change starts, in bytes
+ * @modification_flags: what changed, GtkJarnelModificationFlags bits
+ * @text: (type guintptr): the address of the inserted or deleted text (@length bytes, not
+ *   terminated), or 0 when the change carries none
+ * @length: the length of the change in bytes
+ * @line_delta: the number of lines added (negative: removed)
+ * @line: the line whose fold level or marker changed
+ * @fold_level_new: that line's new fold level
+ * @fold_level_old: that line's previous fold level
+ *
+ * The document or its styling changed.
+ */
+/**
+ * GtkJarnelClass::user_list_selection:
+ * @self: the widget
+ * @list_id: the identifier the user list was shown with
+ * @text: (type utf8) (nullable): the item chosen
+ *
+ * An item of a user list was chosen.
+ */
+/**
+ * GtkJarnelClass::uri_dropped:
+ * @self: the widget
+ * @uri_list: (type utf8) (nullable): the dropped URIs, one a line
+ *
+ * URIs were dropped on the widget.
+ */
+/**
+ * GtkJarnelClass::auto_completion_selection:
+ * @self: the widget
+ * @text: (type utf8) (nullable): the completion chosen
+ *
+ * A completion was chosen from the list.
+ */
 struct _GtkJarnelClass {
+#ifndef __GI_SCANNER__
   JarnelClass parent_class;
+#else
+  GtkContainerClass parent_class;
+  /*< private >*/
+  gpointer command;
+  gpointer notify;
+  /*< public >*/
+#endif
   void (*style_needed)(GtkJarnel *self, gint line_start, gint position);
   void (*char_added)(GtkJarnel *self, gint ch);
   void (*save_point_reached)(GtkJarnel *self);

@@ -3436,945 +3436,945 @@ glong gtk_jarnel_set_case_sensitive_behaviour(GtkJarnel *self, gulong param);
 /**
  * gtk_jarnel_position_from_point:
  * @self: the widget
- * @param1: the x in pixels, relative to the view
- * @param2: the y in pixels, relative to the view
+ * @x: the x in pixels, relative to the view
+ * @y: the y in pixels, relative to the view
  *
- * The document position nearest to the point (param1, param2), in pixels relative to the view;
+ * The document position nearest to the point (@x, @y), in pixels relative to the view;
  * never -1.
  */
-glong gtk_jarnel_position_from_point(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_position_from_point(GtkJarnel *self, gulong x, glong y);
 
 /**
  * gtk_jarnel_position_from_point_close:
  * @self: the widget
- * @param1: the x in pixels, relative to the view
- * @param2: the y in pixels, relative to the view
+ * @x: the x in pixels, relative to the view
+ * @y: the y in pixels, relative to the view
  *
- * The document position at the point (param1, param2), in pixels relative to the view, or -1 when
+ * The document position at the point (@x, @y), in pixels relative to the view, or -1 when
  * the point is not close to text.
  */
-glong gtk_jarnel_position_from_point_close(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_position_from_point_close(GtkJarnel *self, gulong x, glong y);
 
 /**
  * gtk_jarnel_get_cur_line: (skip)
  * @self: the widget
- * @param1: the buffer's size in bytes
- * @param2: a pointer to the buffer filled, or 0 to ask the size
+ * @size: the buffer's size in bytes
+ * @buffer: a pointer to the buffer filled, or 0 to ask the size
  *
- * Copies the caret's line into the buffer param2 of param1 bytes (at most param1 - 1 bytes and a
+ * Copies the caret's line into the buffer @buffer of @size bytes (at most @size - 1 bytes and a
  * NUL) and answers the caret's offset in the line.  With a null buffer, answers the line's length
  * with its line end, plus 1.
  */
-glong gtk_jarnel_get_cur_line(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_get_cur_line(GtkJarnel *self, gulong size, glong buffer);
 
 /**
  * gtk_jarnel_start_styling:
  * @self: the widget
- * @param1: the position styling starts at, in bytes
- * @param2: the mask of the style bits that change
+ * @position: the position styling starts at, in bytes
+ * @mask: the mask of the style bits that change
  *
- * Starts styling at position param1; only the style bits of the mask param2 change.  0.
+ * Starts styling at position @position; only the style bits of the mask @mask change.  0.
  */
-glong gtk_jarnel_start_styling(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_start_styling(GtkJarnel *self, gulong position, glong mask);
 
 /**
  * gtk_jarnel_set_styling:
  * @self: the widget
- * @param1: the number of bytes to style
- * @param2: the style number
+ * @length: the number of bytes to style
+ * @style: the style number
  *
- * Styles the next param1 bytes from the styling position with style param2 and moves the styling
+ * Styles the next @length bytes from the styling position with style @style and moves the styling
  * position past them; 0.
  */
-glong gtk_jarnel_set_styling(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_set_styling(GtkJarnel *self, gulong length, glong style);
 
 /**
  * gtk_jarnel_marker_define:
  * @self: the widget
- * @param1: the marker's number (0-31)
- * @param2: the symbol, a GtkJarnelMarkerSymbol value
+ * @marker: the marker's number (0-31)
+ * @symbol: the symbol, a GtkJarnelMarkerSymbol value
  *
- * Sets the symbol of marker param1 (0-31) to param2, a GtkJarnelMarkerSymbol value; 0.
+ * Sets the symbol of marker @marker (0-31) to @symbol, a GtkJarnelMarkerSymbol value; 0.
  */
-glong gtk_jarnel_marker_define(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_marker_define(GtkJarnel *self, gulong marker, glong symbol);
 
 /**
  * gtk_jarnel_marker_set_fore:
  * @self: the widget
- * @param1: the marker's number (0-31)
- * @param2: the colour, packed as 0x00BBGGRR
+ * @marker: the marker's number (0-31)
+ * @colour: the colour, packed as 0x00BBGGRR
  *
- * Sets the foreground (outline) colour of marker param1 to param2; 0.
+ * Sets the foreground (outline) colour of marker @marker to @colour; 0.
  */
-glong gtk_jarnel_marker_set_fore(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_marker_set_fore(GtkJarnel *self, gulong marker, glong colour);
 
 /**
  * gtk_jarnel_marker_set_back:
  * @self: the widget
- * @param1: the marker's number (0-31)
- * @param2: the colour, packed as 0x00BBGGRR
+ * @marker: the marker's number (0-31)
+ * @colour: the colour, packed as 0x00BBGGRR
  *
- * Sets the background (fill) colour of marker param1 to param2; 0.
+ * Sets the background (fill) colour of marker @marker to @colour; 0.
  */
-glong gtk_jarnel_marker_set_back(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_marker_set_back(GtkJarnel *self, gulong marker, glong colour);
 
 /**
  * gtk_jarnel_marker_add:
  * @self: the widget
- * @param1: the line, counted from 0
- * @param2: the marker's number (0-31)
+ * @line: the line, counted from 0
+ * @marker: the marker's number (0-31)
  *
- * Adds marker param2 (0-31) to line param1; answers the new marker's handle, or -1 when it could
+ * Adds marker @marker (0-31) to line @line; answers the new marker's handle, or -1 when it could
  * not be added.
  */
-glong gtk_jarnel_marker_add(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_marker_add(GtkJarnel *self, gulong line, glong marker);
 
 /**
  * gtk_jarnel_marker_delete:
  * @self: the widget
- * @param1: the line, counted from 0
- * @param2: the marker's number (0-31), or -1 for every marker
+ * @line: the line, counted from 0
+ * @marker: the marker's number (0-31), or -1 for every marker
  *
- * Deletes marker param2 from line param1; 0.
+ * Deletes marker @marker from line @line; 0.
  */
-glong gtk_jarnel_marker_delete(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_marker_delete(GtkJarnel *self, gulong line, glong marker);
 
 /**
  * gtk_jarnel_marker_next:
  * @self: the widget
- * @param1: the line the search starts at, counted from 0
- * @param2: the markers looked for, bit n for marker n
+ * @line: the line the search starts at, counted from 0
+ * @mask: the markers looked for, bit n for marker n
  *
- * The first line from line param1 on that has a marker of the mask param2, or -1.
+ * The first line from line @line on that has a marker of the mask @mask, or -1.
  */
-glong gtk_jarnel_marker_next(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_marker_next(GtkJarnel *self, gulong line, glong mask);
 
 /**
  * gtk_jarnel_marker_previous:
  * @self: the widget
- * @param1: the line the search starts at, counted from 0
- * @param2: the markers looked for, bit n for marker n
+ * @line: the line the search starts at, counted from 0
+ * @mask: the markers looked for, bit n for marker n
  *
- * The first line from line param1 back to line 0 that has a marker of the mask param2, or -1.
+ * The first line from line @line back to line 0 that has a marker of the mask @mask, or -1.
  */
-glong gtk_jarnel_marker_previous(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_marker_previous(GtkJarnel *self, gulong line, glong mask);
 
 /**
  * gtk_jarnel_marker_define_pixmap: (skip)
  * @self: the widget
- * @param1: the marker
- * @param2: (type utf8) (transfer none): the XPM image
+ * @marker: the marker
+ * @xpm: (type utf8) (transfer none): the XPM image
  *
- * Makes marker param1 draw the XPM image in the string param2 (the editor copies it); 0.
+ * Makes marker @marker draw the XPM image in the string @xpm (the editor copies it); 0.
  *
  * Returns: 0
  */
-glong gtk_jarnel_marker_define_pixmap(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_marker_define_pixmap(GtkJarnel *self, gulong marker, glong xpm);
 
 /**
  * gtk_jarnel_marker_add_set:
  * @self: the widget
- * @param1: the line, counted from 0
- * @param2: the markers to add, bit n for marker n
+ * @line: the line, counted from 0
+ * @markers: the markers to add, bit n for marker n
  *
- * Adds to line param1 every marker whose bit is set in param2; 0.
+ * Adds to line @line every marker whose bit is set in @markers; 0.
  */
-glong gtk_jarnel_marker_add_set(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_marker_add_set(GtkJarnel *self, gulong line, glong markers);
 
 /**
  * gtk_jarnel_marker_set_alpha:
  * @self: the widget
- * @param1: the marker's number (0-31)
- * @param2: the alpha, 0 (transparent) to 255, or 256 for opaque drawing
+ * @marker: the marker's number (0-31)
+ * @alpha: the alpha, 0 (transparent) to 255, or 256 for opaque drawing
  *
- * Sets the alpha (0-255, 256 for opaque drawing) of background marker param1 to param2; 0.
+ * Sets the alpha (0-255, 256 for opaque drawing) of background marker @marker to @alpha; 0.
  */
-glong gtk_jarnel_marker_set_alpha(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_marker_set_alpha(GtkJarnel *self, gulong marker, glong alpha);
 
 /**
  * gtk_jarnel_set_margin_type:
  * @self: the widget
- * @param1: the margin's number (0-4)
- * @param2: the type, a GtkJarnelMarginType value
+ * @margin: the margin's number (0-4)
+ * @margin_type: the type, a GtkJarnelMarginType value
  *
- * Sets the type of margin param1 (0-4) to param2, a GtkJarnelMarginType value; 0.
+ * Sets the type of margin @margin (0-4) to @margin_type, a GtkJarnelMarginType value; 0.
  */
-glong gtk_jarnel_set_margin_type(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_set_margin_type(GtkJarnel *self, gulong margin, glong margin_type);
 
 /**
  * gtk_jarnel_set_margin_width_n:
  * @self: the widget
- * @param1: the margin's number (0-4)
- * @param2: the width in pixels, 0 to hide the margin
+ * @margin: the margin's number (0-4)
+ * @width: the width in pixels, 0 to hide the margin
  *
- * Sets the width of margin param1 (0-4) to param2 pixels (0 hides it); 0.
+ * Sets the width of margin @margin (0-4) to @width pixels (0 hides it); 0.
  */
-glong gtk_jarnel_set_margin_width_n(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_set_margin_width_n(GtkJarnel *self, gulong margin, glong width);
 
 /**
  * gtk_jarnel_set_margin_mask:
  * @self: the widget
- * @param1: the margin's number (0-4)
- * @param2: the markers drawn in it, bit n for marker n
+ * @margin: the margin's number (0-4)
+ * @mask: the markers drawn in it, bit n for marker n
  *
- * Sets the marker mask of margin param1 (0-4) to param2: bit n shows marker n in it; 0.
+ * Sets the marker mask of margin @margin (0-4) to @mask: bit n shows marker n in it; 0.
  */
-glong gtk_jarnel_set_margin_mask(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_set_margin_mask(GtkJarnel *self, gulong margin, glong mask);
 
 /**
  * gtk_jarnel_set_margin_sensitive:
  * @self: the widget
- * @param1: the margin's number (0-4)
- * @param2: non-zero to report clicks, 0 not to
+ * @margin: the margin's number (0-4)
+ * @sensitive: non-zero to report clicks, 0 not to
  *
- * Makes clicks in margin param1 (0-4) be reported when param2 is non-zero; 0.
+ * Makes clicks in margin @margin (0-4) be reported when @sensitive is non-zero; 0.
  */
-glong gtk_jarnel_set_margin_sensitive(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_set_margin_sensitive(GtkJarnel *self, gulong margin, glong sensitive);
 
 /**
  * gtk_jarnel_set_sel_fore:
  * @self: the widget
- * @param1: non-zero to use the colour param2, 0 for the text's own colour
- * @param2: the colour, packed as 0x00BBGGRR
+ * @use_colour: non-zero to use the colour @colour, 0 for the text's own colour
+ * @colour: the colour, packed as 0x00BBGGRR
  *
- * With param1 non-zero, draws selected text in colour param2 (additional selections too); with 0,
+ * With @use_colour non-zero, draws selected text in colour @colour (additional selections too); with 0,
  * in its own colour.  0.
  */
-glong gtk_jarnel_set_sel_fore(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_set_sel_fore(GtkJarnel *self, gulong use_colour, glong colour);
 
 /**
  * gtk_jarnel_set_sel_back:
  * @self: the widget
- * @param1: non-zero to use the colour param2, 0 for no background of its own
- * @param2: the colour, packed as 0x00BBGGRR
+ * @use_colour: non-zero to use the colour @colour, 0 for no background of its own
+ * @colour: the colour, packed as 0x00BBGGRR
  *
- * With param1 non-zero, gives the selection the background colour param2 (additional selections
+ * With @use_colour non-zero, gives the selection the background colour @colour (additional selections
  * too); with 0, none of its own.  0.
  */
-glong gtk_jarnel_set_sel_back(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_set_sel_back(GtkJarnel *self, gulong use_colour, glong colour);
 
 /**
  * gtk_jarnel_assign_cmd_key:
  * @self: the widget
- * @param1: the key: its key code in the low 16 bits, GtkJarnelKeyMod modifiers in the high 16
- * @param2: the number of the command message the key runs
+ * @key: the key: its key code in the low 16 bits, GtkJarnelKeyMod modifiers in the high 16
+ * @command: the number of the command message the key runs
  *
- * Binds the key param1 (key code in the low 16 bits, GtkJarnelKeyMod modifiers in the high 16) to
- * the command message param2; 0.
+ * Binds the key @key (key code in the low 16 bits, GtkJarnelKeyMod modifiers in the high 16) to
+ * the command message @command; 0.
  */
-glong gtk_jarnel_assign_cmd_key(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_assign_cmd_key(GtkJarnel *self, gulong key, glong command);
 
 /**
  * gtk_jarnel_set_styling_ex:
  * @self: the widget
- * @param1: the number of bytes to style
- * @param2: a pointer to param1 style bytes, read during the call only
+ * @length: the number of bytes to style
+ * @styles: a pointer to @length style bytes, read during the call only
  *
- * Styles the next param1 bytes from the styling position with the styles param2 (one byte each,
+ * Styles the next @length bytes from the styling position with the styles @styles (one byte each,
  * read during the call); 0.
  */
-glong gtk_jarnel_set_styling_ex(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_set_styling_ex(GtkJarnel *self, gulong length, glong styles);
 
 /**
  * gtk_jarnel_indic_set_style:
  * @self: the widget
- * @param1: the indicator's number (0-31)
- * @param2: the style, a GtkJarnelIndicatorStyle value
+ * @indicator: the indicator's number (0-31)
+ * @style: the style, a GtkJarnelIndicatorStyle value
  *
- * Sets the style of indicator param1 (0-31) to param2, a GtkJarnelIndicatorStyle value; 0.
+ * Sets the style of indicator @indicator (0-31) to @style, a GtkJarnelIndicatorStyle value; 0.
  */
-glong gtk_jarnel_indic_set_style(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_indic_set_style(GtkJarnel *self, gulong indicator, glong style);
 
 /**
  * gtk_jarnel_indic_set_fore:
  * @self: the widget
- * @param1: the indicator's number (0-31)
- * @param2: the colour, packed as 0x00BBGGRR
+ * @indicator: the indicator's number (0-31)
+ * @colour: the colour, packed as 0x00BBGGRR
  *
- * Sets the colour of indicator param1 (0-31) to param2; 0.
+ * Sets the colour of indicator @indicator (0-31) to @colour; 0.
  */
-glong gtk_jarnel_indic_set_fore(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_indic_set_fore(GtkJarnel *self, gulong indicator, glong colour);
 
 /**
  * gtk_jarnel_indic_set_under:
  * @self: the widget
- * @param1: the indicator's number (0-31)
- * @param2: non-zero to draw it under the text, 0 over it
+ * @indicator: the indicator's number (0-31)
+ * @under: non-zero to draw it under the text, 0 over it
  *
- * Draws indicator param1 (0-31) under the text when param2 is non-zero; 0.
+ * Draws indicator @indicator (0-31) under the text when @under is non-zero; 0.
  */
-glong gtk_jarnel_indic_set_under(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_indic_set_under(GtkJarnel *self, gulong indicator, glong under);
 
 /**
  * gtk_jarnel_set_whitespace_fore:
  * @self: the widget
- * @param1: non-zero to use the colour param2, 0 for the style's colour
- * @param2: the colour, packed as 0x00BBGGRR
+ * @use_colour: non-zero to use the colour @colour, 0 for the style's colour
+ * @colour: the colour, packed as 0x00BBGGRR
  *
- * With param1 non-zero, draws visible blanks in colour param2; with 0, in their style's colour. 0.
+ * With @use_colour non-zero, draws visible blanks in colour @colour; with 0, in their style's colour. 0.
  */
-glong gtk_jarnel_set_whitespace_fore(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_set_whitespace_fore(GtkJarnel *self, gulong use_colour, glong colour);
 
 /**
  * gtk_jarnel_set_whitespace_back:
  * @self: the widget
- * @param1: non-zero to use the colour param2, 0 for the style's background
- * @param2: the colour, packed as 0x00BBGGRR
+ * @use_colour: non-zero to use the colour @colour, 0 for the style's background
+ * @colour: the colour, packed as 0x00BBGGRR
  *
- * With param1 non-zero, gives visible blanks the background colour param2; with 0, their style's.
+ * With @use_colour non-zero, gives visible blanks the background colour @colour; with 0, their style's.
  * 0.
  */
-glong gtk_jarnel_set_whitespace_back(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_set_whitespace_back(GtkJarnel *self, gulong use_colour, glong colour);
 
 /**
  * gtk_jarnel_set_line_state:
  * @self: the widget
- * @param1: the line, counted from 0
- * @param2: the new line state
+ * @line: the line, counted from 0
+ * @state: the new line state
  *
- * Sets the line state of line param1 to param2; answers the previous state.
+ * Sets the line state of line @line to @state; answers the previous state.
  */
-glong gtk_jarnel_set_line_state(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_set_line_state(GtkJarnel *self, gulong line, glong state);
 
 /**
  * gtk_jarnel_auto_completion_show:
  * @self: the widget
- * @param1: the number of characters typed
- * @param2: (type utf8) (transfer none): the list's items
+ * @typed: the number of characters typed
+ * @items: (type utf8) (transfer none): the list's items
  *
- * Shows the autocompletion list of the string param2 (items separated by the separator
- * character) for the param1 characters already typed before the caret; 0.
+ * Shows the autocompletion list of the string @items (items separated by the separator
+ * character) for the @typed characters already typed before the caret; 0.
  *
  * Returns: 0
  */
-glong gtk_jarnel_auto_completion_show(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_auto_completion_show(GtkJarnel *self, gulong typed, glong items);
 
 /**
  * gtk_jarnel_user_list_show:
  * @self: the widget
- * @param1: the list's number
- * @param2: (type utf8) (transfer none): the list's items
+ * @list_id: the list's number
+ * @items: (type utf8) (transfer none): the list's items
  *
- * Shows the list of the string param2 as user list number param1; choosing an item is
+ * Shows the list of the string @items as user list number @list_id; choosing an item is
  * reported with the list's number, and nothing is inserted.  0.
  *
  * Returns: 0
  */
-glong gtk_jarnel_user_list_show(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_user_list_show(GtkJarnel *self, gulong list_id, glong items);
 
 /**
  * gtk_jarnel_register_image: (skip)
  * @self: the widget
- * @param1: the image's number
- * @param2: (type utf8) (transfer none): the XPM image
+ * @image: the image's number
+ * @xpm: (type utf8) (transfer none): the XPM image
  *
- * Registers the XPM image in the string param2 as image number param1 for list items (the editor
+ * Registers the XPM image in the string @xpm as image number @image for list items (the editor
  * copies it); 0.
  *
  * Returns: 0
  */
-glong gtk_jarnel_register_image(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_register_image(GtkJarnel *self, gulong image, glong xpm);
 
 /**
  * gtk_jarnel_set_line_indentation:
  * @self: the widget
- * @param1: the line, counted from 0
- * @param2: the indentation in columns
+ * @line: the line, counted from 0
+ * @indentation: the indentation in columns
  *
- * Sets the indentation of line param1 to param2 columns; 0.
+ * Sets the indentation of line @line to @indentation columns; 0.
  */
-glong gtk_jarnel_set_line_indentation(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_set_line_indentation(GtkJarnel *self, gulong line, glong indentation);
 
 /**
  * gtk_jarnel_format_range: (skip)
  * @self: the widget
- * @param1: non-zero to draw the page, 0 to measure it only
- * @param2: a pointer to the range record laid out
+ * @draw: non-zero to draw the page, 0 to measure it only
+ * @range: a pointer to the range record laid out
  *
- * Lays out one page of the range record param2 for printing, drawing it when param1 is non-zero;
+ * Lays out one page of the range record @range for printing, drawing it when @draw is non-zero;
  * answers the first position of the next page.
  */
-glong gtk_jarnel_format_range(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_format_range(GtkJarnel *self, gulong draw, glong range);
 
 /**
  * gtk_jarnel_set_sel:
  * @self: the widget
- * @param1: the anchor's position in bytes, negative for the caret's
- * @param2: the caret's position in bytes, negative for the document's end
+ * @anchor: the anchor's position in bytes, negative for the caret's
+ * @caret: the caret's position in bytes, negative for the document's end
  *
- * Selects from the anchor param1 to the caret param2 (a negative caret means the document end, a
+ * Selects from the anchor @anchor to the caret @caret (a negative caret means the document end, a
  * negative anchor the caret) and scrolls the caret into view; 0.
  */
-glong gtk_jarnel_set_sel(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_set_sel(GtkJarnel *self, gulong anchor, glong caret);
 
 /**
  * gtk_jarnel_line_scroll:
  * @self: the widget
- * @param1: the columns to scroll by, negative to the left
- * @param2: the lines to scroll by, negative upwards
+ * @columns: the columns to scroll by, negative to the left
+ * @lines: the lines to scroll by, negative upwards
  *
- * Scrolls the view by param1 columns and param2 lines; answers 1.
+ * Scrolls the view by @columns columns and @lines lines; answers 1.
  */
-glong gtk_jarnel_line_scroll(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_line_scroll(GtkJarnel *self, gulong columns, glong lines);
 
 /**
  * gtk_jarnel_call_tip_show:
  * @self: the widget
- * @param1: the position
- * @param2: (type utf8) (transfer none): the call tip's text
+ * @position: the position
+ * @text: (type utf8) (transfer none): the call tip's text
  *
- * Shows a call tip with the string param2 (copied) next to position param1; 0.
+ * Shows a call tip with the string @text (copied) next to position @position; 0.
  *
  * Returns: 0
  */
-glong gtk_jarnel_call_tip_show(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_call_tip_show(GtkJarnel *self, gulong position, glong text);
 
 /**
  * gtk_jarnel_call_tip_set_hlt:
  * @self: the widget
- * @param1: the offset in bytes of the first highlighted character of the tip's text
- * @param2: the offset in bytes after the last highlighted character
+ * @start: the offset in bytes of the first highlighted character of the tip's text
+ * @end: the offset in bytes after the last highlighted character
  *
- * Highlights the characters from offset param1 up to param2 of the call tip's text; 0.
+ * Highlights the characters from offset @start up to @end of the call tip's text; 0.
  */
-glong gtk_jarnel_call_tip_set_hlt(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_call_tip_set_hlt(GtkJarnel *self, gulong start, glong end);
 
 /**
  * gtk_jarnel_set_fold_level:
  * @self: the widget
- * @param1: the line, counted from 0
- * @param2: the fold level word, as gtk_jarnel_get_fold_level() answers it
+ * @line: the line, counted from 0
+ * @level: the fold level word, as gtk_jarnel_get_fold_level() answers it
  *
- * Sets the fold level word of line param1 to param2 (see gtk_jarnel_get_fold_level()); answers the
+ * Sets the fold level word of line @line to @level (see gtk_jarnel_get_fold_level()); answers the
  * previous level.
  */
-glong gtk_jarnel_set_fold_level(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_set_fold_level(GtkJarnel *self, gulong line, glong level);
 
 /**
  * gtk_jarnel_get_last_child:
  * @self: the widget
- * @param1: the fold header line, counted from 0
- * @param2: the level taken for it, or -1 for the line's own level
+ * @line: the fold header line, counted from 0
+ * @level: the level taken for it, or -1 for the line's own level
  *
- * The last line of the fold that header line param1 opens, taking param2 as its level (-1: the
+ * The last line of the fold that header line @line opens, taking @level as its level (-1: the
  * line's own level).
  */
-glong gtk_jarnel_get_last_child(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_get_last_child(GtkJarnel *self, gulong line, glong level);
 
 /**
  * gtk_jarnel_show_lines:
  * @self: the widget
- * @param1: the first line, counted from 0
- * @param2: the last line, counted from 0
+ * @first_line: the first line, counted from 0
+ * @last_line: the last line, counted from 0
  *
- * Shows the lines from param1 to param2; 0.
+ * Shows the lines from @first_line to @last_line; 0.
  */
-glong gtk_jarnel_show_lines(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_show_lines(GtkJarnel *self, gulong first_line, glong last_line);
 
 /**
  * gtk_jarnel_hide_lines:
  * @self: the widget
- * @param1: the first line, counted from 0
- * @param2: the last line, counted from 0
+ * @first_line: the first line, counted from 0
+ * @last_line: the last line, counted from 0
  *
- * Hides the lines from param1 to param2 (line 0 cannot be hidden); 0.
+ * Hides the lines from @first_line to @last_line (line 0 cannot be hidden); 0.
  */
-glong gtk_jarnel_hide_lines(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_hide_lines(GtkJarnel *self, gulong first_line, glong last_line);
 
 /**
  * gtk_jarnel_set_fold_expanded:
  * @self: the widget
- * @param1: the fold header line, counted from 0
- * @param2: non-zero for expanded, 0 for contracted
+ * @line: the fold header line, counted from 0
+ * @expanded: non-zero for expanded, 0 for contracted
  *
- * Marks the fold of header line param1 expanded (param2 non-zero) or contracted, without showing or
+ * Marks the fold of header line @line expanded (@expanded non-zero) or contracted, without showing or
  * hiding lines; 0.
  */
-glong gtk_jarnel_set_fold_expanded(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_set_fold_expanded(GtkJarnel *self, gulong line, glong expanded);
 
 /**
  * gtk_jarnel_word_start_position:
  * @self: the widget
- * @param1: the position, in bytes
- * @param2: non-zero to count word characters only
+ * @position: the position, in bytes
+ * @only_word_characters: non-zero to count word characters only
  *
- * The start of the word around position param1; with param2 non-zero only word characters count,
+ * The start of the word around position @position; with @only_word_characters non-zero only word characters count,
  * else a run of blanks or punctuation counts as a word too.
  */
-glong gtk_jarnel_word_start_position(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_word_start_position(GtkJarnel *self, gulong position, glong only_word_characters);
 
 /**
  * gtk_jarnel_word_end_position:
  * @self: the widget
- * @param1: the position, in bytes
- * @param2: non-zero to count word characters only
+ * @position: the position, in bytes
+ * @only_word_characters: non-zero to count word characters only
  *
- * The end of the word around position param1; param2 as for gtk_jarnel_word_start_position().
+ * The end of the word around position @position; @only_word_characters as for gtk_jarnel_word_start_position().
  */
-glong gtk_jarnel_word_end_position(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_word_end_position(GtkJarnel *self, gulong position, glong only_word_characters);
 
 /**
  * gtk_jarnel_text_width:
  * @self: the widget
- * @param1: the style
- * @param2: (type utf8) (transfer none): the string to measure
+ * @style: the style
+ * @text: (type utf8) (transfer none): the string to measure
  *
- * The width in pixels of the string param2 drawn in style param1.
+ * The width in pixels of the string @text drawn in style @style.
  *
  * Returns: the width in pixels
  */
-glong gtk_jarnel_text_width(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_text_width(GtkJarnel *self, gulong style, glong text);
 
 /**
  * gtk_jarnel_set_fold_margin_colour:
  * @self: the widget
- * @param1: non-zero to use the colour param2, 0 for the default
- * @param2: the colour, packed as 0x00BBGGRR
+ * @use_colour: non-zero to use the colour @colour, 0 for the default
+ * @colour: the colour, packed as 0x00BBGGRR
  *
- * With param1 non-zero, gives the fold margin the background colour param2; with 0, the default. 0.
+ * With @use_colour non-zero, gives the fold margin the background colour @colour; with 0, the default. 0.
  */
-glong gtk_jarnel_set_fold_margin_colour(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_set_fold_margin_colour(GtkJarnel *self, gulong use_colour, glong colour);
 
 /**
  * gtk_jarnel_set_fold_margin_hi_colour:
  * @self: the widget
- * @param1: non-zero to use the colour param2, 0 for the default
- * @param2: the colour, packed as 0x00BBGGRR
+ * @use_colour: non-zero to use the colour @colour, 0 for the default
+ * @colour: the colour, packed as 0x00BBGGRR
  *
- * With param1 non-zero, sets the fold margin's highlight colour to param2; with 0, the default. 0.
+ * With @use_colour non-zero, sets the fold margin's highlight colour to @colour; with 0, the default. 0.
  */
-glong gtk_jarnel_set_fold_margin_hi_colour(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_set_fold_margin_hi_colour(GtkJarnel *self, gulong use_colour, glong colour);
 
 /**
  * gtk_jarnel_brace_highlight:
  * @self: the widget
- * @param1: the first brace's position in bytes, or -1
- * @param2: the second brace's position in bytes, or -1
+ * @first_brace: the first brace's position in bytes, or -1
+ * @second_brace: the second brace's position in bytes, or -1
  *
- * Draws the braces at positions param1 and param2 in the brace-highlight style (-1: no highlight);
+ * Draws the braces at positions @first_brace and @second_brace in the brace-highlight style (-1: no highlight);
  * 0.
  */
-glong gtk_jarnel_brace_highlight(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_brace_highlight(GtkJarnel *self, gulong first_brace, glong second_brace);
 
 /**
  * gtk_jarnel_set_visible_policy:
  * @self: the widget
- * @param1: the policy, GtkJarnelCaretPolicy bits
- * @param2: the slop, in lines
+ * @policy: the policy, GtkJarnelCaretPolicy bits
+ * @slop: the slop, in lines
  *
- * Sets how far lines made visible are scrolled from the edges: GtkJarnelCaretPolicy bits param1
- * with the slop param2 lines; 0.
+ * Sets how far lines made visible are scrolled from the edges: GtkJarnelCaretPolicy bits @policy
+ * with the slop @slop lines; 0.
  */
-glong gtk_jarnel_set_visible_policy(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_set_visible_policy(GtkJarnel *self, gulong policy, glong slop);
 
 /**
  * gtk_jarnel_set_x_caret_policy:
  * @self: the widget
- * @param1: the policy, GtkJarnelCaretPolicy bits
- * @param2: the slop, in pixels
+ * @policy: the policy, GtkJarnelCaretPolicy bits
+ * @slop: the slop, in pixels
  *
  * Sets how the view scrolls horizontally to keep the caret visible: GtkJarnelCaretPolicy bits
- * param1 with the slop param2 pixels; 0.
+ * @policy with the slop @slop pixels; 0.
  */
-glong gtk_jarnel_set_x_caret_policy(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_set_x_caret_policy(GtkJarnel *self, gulong policy, glong slop);
 
 /**
  * gtk_jarnel_set_y_caret_policy:
  * @self: the widget
- * @param1: the policy, GtkJarnelCaretPolicy bits
- * @param2: the slop, in lines
+ * @policy: the policy, GtkJarnelCaretPolicy bits
+ * @slop: the slop, in lines
  *
- * Sets how the view scrolls vertically to keep the caret visible: GtkJarnelCaretPolicy bits param1
- * with the slop param2 lines; 0.
+ * Sets how the view scrolls vertically to keep the caret visible: GtkJarnelCaretPolicy bits @policy
+ * with the slop @slop lines; 0.
  */
-glong gtk_jarnel_set_y_caret_policy(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_set_y_caret_policy(GtkJarnel *self, gulong policy, glong slop);
 
 /**
  * gtk_jarnel_set_hotspot_active_fore:
  * @self: the widget
- * @param1: non-zero to use the colour param2, 0 for the style's colour
- * @param2: the colour, packed as 0x00BBGGRR
+ * @use_colour: non-zero to use the colour @colour, 0 for the style's colour
+ * @colour: the colour, packed as 0x00BBGGRR
  *
- * With param1 non-zero, draws an active hotspot in colour param2; with 0, in its style's.  0.
+ * With @use_colour non-zero, draws an active hotspot in colour @colour; with 0, in its style's.  0.
  */
-glong gtk_jarnel_set_hotspot_active_fore(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_set_hotspot_active_fore(GtkJarnel *self, gulong use_colour, glong colour);
 
 /**
  * gtk_jarnel_set_hotspot_active_back:
  * @self: the widget
- * @param1: non-zero to use the colour param2, 0 for the style's background
- * @param2: the colour, packed as 0x00BBGGRR
+ * @use_colour: non-zero to use the colour @colour, 0 for the style's background
+ * @colour: the colour, packed as 0x00BBGGRR
  *
- * With param1 non-zero, gives an active hotspot the background colour param2; with 0, its style's.
+ * With @use_colour non-zero, gives an active hotspot the background colour @colour; with 0, its style's.
  * 0.
  */
-glong gtk_jarnel_set_hotspot_active_back(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_set_hotspot_active_back(GtkJarnel *self, gulong use_colour, glong colour);
 
 /**
  * gtk_jarnel_copy_range:
  * @self: the widget
- * @param1: the range's start, in bytes
- * @param2: the range's end, in bytes
+ * @start: the range's start, in bytes
+ * @end: the range's end, in bytes
  *
- * Copies the text from position param1 to param2 to the clipboard; 0.
+ * Copies the text from position @start to @end to the clipboard; 0.
  */
-glong gtk_jarnel_copy_range(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_copy_range(GtkJarnel *self, gulong start, glong end);
 
 /**
  * gtk_jarnel_copy_text: (skip)
  * @self: the widget
- * @param1: the number of bytes
- * @param2: (type utf8) (transfer none): the text
+ * @length: the number of bytes
+ * @text: (type utf8) (transfer none): the text
  *
- * Copies the first param1 bytes of the text param2 to the clipboard; 0.
+ * Copies the first @length bytes of the text @text to the clipboard; 0.
  *
  * Returns: 0
  */
-glong gtk_jarnel_copy_text(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_copy_text(GtkJarnel *self, gulong length, glong text);
 
 /**
  * gtk_jarnel_find_column:
  * @self: the widget
- * @param1: the line, counted from 0
- * @param2: the column, tabs expanded
+ * @line: the line, counted from 0
+ * @column: the column, tabs expanded
  *
- * The position on line param1 at column param2, tabs expanded (the line's end when the line is
+ * The position on line @line at column @column, tabs expanded (the line's end when the line is
  * shorter).
  */
-glong gtk_jarnel_find_column(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_find_column(GtkJarnel *self, gulong line, glong column);
 
 /**
  * gtk_jarnel_indicator_fill_range:
  * @self: the widget
- * @param1: the range's start, in bytes
- * @param2: the range's length, in bytes
+ * @start: the range's start, in bytes
+ * @length: the range's length, in bytes
  *
- * Fills the param2 bytes from position param1 with the current indicator at the current value; 0.
+ * Fills the @length bytes from position @start with the current indicator at the current value; 0.
  */
-glong gtk_jarnel_indicator_fill_range(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_indicator_fill_range(GtkJarnel *self, gulong start, glong length);
 
 /**
  * gtk_jarnel_indicator_clear_range:
  * @self: the widget
- * @param1: the range's start, in bytes
- * @param2: the range's length, in bytes
+ * @start: the range's start, in bytes
+ * @length: the range's length, in bytes
  *
- * Clears the current indicator from the param2 bytes from position param1; 0.
+ * Clears the current indicator from the @length bytes from position @start; 0.
  */
-glong gtk_jarnel_indicator_clear_range(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_indicator_clear_range(GtkJarnel *self, gulong start, glong length);
 
 /**
  * gtk_jarnel_indicator_value_at:
  * @self: the widget
- * @param1: the indicator's number (0-31)
- * @param2: the position, in bytes
+ * @indicator: the indicator's number (0-31)
+ * @position: the position, in bytes
  *
- * The value of indicator param1 at position param2 (0: not set).
+ * The value of indicator @indicator at position @position (0: not set).
  */
-glong gtk_jarnel_indicator_value_at(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_indicator_value_at(GtkJarnel *self, gulong indicator, glong position);
 
 /**
  * gtk_jarnel_indicator_start:
  * @self: the widget
- * @param1: the indicator's number (0-31)
- * @param2: the position, in bytes
+ * @indicator: the indicator's number (0-31)
+ * @position: the position, in bytes
  *
- * The start of the run of equal value of indicator param1 that holds position param2.
+ * The start of the run of equal value of indicator @indicator that holds position @position.
  */
-glong gtk_jarnel_indicator_start(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_indicator_start(GtkJarnel *self, gulong indicator, glong position);
 
 /**
  * gtk_jarnel_indicator_end:
  * @self: the widget
- * @param1: the indicator's number (0-31)
- * @param2: the position, in bytes
+ * @indicator: the indicator's number (0-31)
+ * @position: the position, in bytes
  *
- * The end of the run of equal value of indicator param1 that holds position param2.
+ * The end of the run of equal value of indicator @indicator that holds position @position.
  */
-glong gtk_jarnel_indicator_end(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_indicator_end(GtkJarnel *self, gulong indicator, glong position);
 
 /**
  * gtk_jarnel_indic_set_alpha:
  * @self: the widget
- * @param1: the indicator's number (0-31)
- * @param2: the alpha, 0 (transparent) to 255
+ * @indicator: the indicator's number (0-31)
+ * @alpha: the alpha, 0 (transparent) to 255
  *
- * Sets the fill alpha of indicator param1 (0-31) to param2 (0-255; other values are ignored); 0.
+ * Sets the fill alpha of indicator @indicator (0-31) to @alpha (0-255; other values are ignored); 0.
  */
-glong gtk_jarnel_indic_set_alpha(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_indic_set_alpha(GtkJarnel *self, gulong indicator, glong alpha);
 
 /**
  * gtk_jarnel_margin_set_text:
  * @self: the widget
- * @param1: the line
- * @param2: (type utf8) (transfer none) (nullable): the margin text, or NULL
+ * @line: the line
+ * @text: (type utf8) (transfer none) (nullable): the margin text, or NULL
  *
- * Sets the margin text of line param1 to the string param2 (null: removes it); the editor copies
+ * Sets the margin text of line @line to the string @text (null: removes it); the editor copies
  * it.  0.
  *
  * Returns: 0
  */
-glong gtk_jarnel_margin_set_text(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_margin_set_text(GtkJarnel *self, gulong line, glong text);
 
 /**
  * gtk_jarnel_margin_get_text: (skip)
  * @self: the widget
- * @param1: the line, counted from 0
- * @param2: a pointer to the buffer filled, or 0 to ask the length
+ * @line: the line, counted from 0
+ * @buffer: a pointer to the buffer filled, or 0 to ask the length
  *
- * Copies the margin text of line param1 into the buffer param2 (no NUL added) and answers its
+ * Copies the margin text of line @line into the buffer @buffer (no NUL added) and answers its
  * length; with a null buffer only the length.
  */
-glong gtk_jarnel_margin_get_text(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_margin_get_text(GtkJarnel *self, gulong line, glong buffer);
 
 /**
  * gtk_jarnel_margin_set_style:
  * @self: the widget
- * @param1: the line, counted from 0
- * @param2: the style number
+ * @line: the line, counted from 0
+ * @style: the style number
  *
- * Styles all the margin text of line param1 with style param2; 0.
+ * Styles all the margin text of line @line with style @style; 0.
  */
-glong gtk_jarnel_margin_set_style(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_margin_set_style(GtkJarnel *self, gulong line, glong style);
 
 /**
  * gtk_jarnel_margin_set_styles:
  * @self: the widget
- * @param1: the line, counted from 0
- * @param2: a pointer to the style bytes, one per character of the margin text, copied
+ * @line: the line, counted from 0
+ * @styles: a pointer to the style bytes, one per character of the margin text, copied
  *
- * Styles the margin text of line param1 with the styles param2, one byte per character (copied); 0.
+ * Styles the margin text of line @line with the styles @styles, one byte per character (copied); 0.
  */
-glong gtk_jarnel_margin_set_styles(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_margin_set_styles(GtkJarnel *self, gulong line, glong styles);
 
 /**
  * gtk_jarnel_margin_get_styles: (skip)
  * @self: the widget
- * @param1: the line, counted from 0
- * @param2: a pointer to the buffer filled with one style byte per character
+ * @line: the line, counted from 0
+ * @buffer: a pointer to the buffer filled with one style byte per character
  *
- * Copies the per-character styles of the margin text of line param1 into the buffer param2 and
+ * Copies the per-character styles of the margin text of line @line into the buffer @buffer and
  * answers their number (0 when the text has one style).
  */
-glong gtk_jarnel_margin_get_styles(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_margin_get_styles(GtkJarnel *self, gulong line, glong buffer);
 
 /**
  * gtk_jarnel_annotation_set_text:
  * @self: the widget
- * @param1: the line
- * @param2: (type utf8) (transfer none) (nullable): the annotation, or NULL
+ * @line: the line
+ * @text: (type utf8) (transfer none) (nullable): the annotation, or NULL
  *
- * Sets the annotation below line param1 to the string param2 (null: removes it); the editor
+ * Sets the annotation below line @line to the string @text (null: removes it); the editor
  * copies it.  0.
  *
  * Returns: 0
  */
-glong gtk_jarnel_annotation_set_text(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_annotation_set_text(GtkJarnel *self, gulong line, glong text);
 
 /**
  * gtk_jarnel_annotation_get_text: (skip)
  * @self: the widget
- * @param1: the line, counted from 0
- * @param2: a pointer to the buffer filled, or 0 to ask the length
+ * @line: the line, counted from 0
+ * @buffer: a pointer to the buffer filled, or 0 to ask the length
  *
- * Copies the annotation of line param1 into the buffer param2 (no NUL added) and answers its
+ * Copies the annotation of line @line into the buffer @buffer (no NUL added) and answers its
  * length; with a null buffer only the length.
  */
-glong gtk_jarnel_annotation_get_text(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_annotation_get_text(GtkJarnel *self, gulong line, glong buffer);
 
 /**
  * gtk_jarnel_annotation_set_style:
  * @self: the widget
- * @param1: the line, counted from 0
- * @param2: the style number
+ * @line: the line, counted from 0
+ * @style: the style number
  *
- * Styles all the annotation of line param1 with style param2; 0.
+ * Styles all the annotation of line @line with style @style; 0.
  */
-glong gtk_jarnel_annotation_set_style(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_annotation_set_style(GtkJarnel *self, gulong line, glong style);
 
 /**
  * gtk_jarnel_annotation_set_styles:
  * @self: the widget
- * @param1: the line, counted from 0
- * @param2: a pointer to the style bytes, one per character of the annotation, copied
+ * @line: the line, counted from 0
+ * @styles: a pointer to the style bytes, one per character of the annotation, copied
  *
- * Styles the annotation of line param1 with the styles param2, one byte per character (copied); 0.
+ * Styles the annotation of line @line with the styles @styles, one byte per character (copied); 0.
  */
-glong gtk_jarnel_annotation_set_styles(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_annotation_set_styles(GtkJarnel *self, gulong line, glong styles);
 
 /**
  * gtk_jarnel_annotation_get_styles: (skip)
  * @self: the widget
- * @param1: the line, counted from 0
- * @param2: a pointer to the buffer filled with one style byte per character
+ * @line: the line, counted from 0
+ * @buffer: a pointer to the buffer filled with one style byte per character
  *
- * Copies the per-character styles of the annotation of line param1 into the buffer param2 and
+ * Copies the per-character styles of the annotation of line @line into the buffer @buffer and
  * answers their number (0 when it has one style).
  */
-glong gtk_jarnel_annotation_get_styles(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_annotation_get_styles(GtkJarnel *self, gulong line, glong buffer);
 
 /**
  * gtk_jarnel_add_undo_action:
  * @self: the widget
- * @param1: the program's token for the step, reported back when it is undone or redone
- * @param2: flags: bit 0 set lets the step merge with the steps around it
+ * @token: the program's token for the step, reported back when it is undone or redone
+ * @flags: flags: bit 0 set lets the step merge with the steps around it
  *
- * Adds an undo step of the program's own with the token param1, reported back when it is undone or
- * redone; bit 0 of param2 lets it merge with the steps around it.  0.
+ * Adds an undo step of the program's own with the token @token, reported back when it is undone or
+ * redone; bit 0 of @flags lets it merge with the steps around it.  0.
  */
-glong gtk_jarnel_add_undo_action(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_add_undo_action(GtkJarnel *self, gulong token, glong flags);
 
 /**
  * gtk_jarnel_char_position_from_point:
  * @self: the widget
- * @param1: the x in pixels, relative to the view
- * @param2: the y in pixels, relative to the view
+ * @x: the x in pixels, relative to the view
+ * @y: the y in pixels, relative to the view
  *
- * The position of the character under the point (param1, param2), in pixels relative to the view;
+ * The position of the character under the point (@x, @y), in pixels relative to the view;
  * never -1.
  */
-glong gtk_jarnel_char_position_from_point(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_char_position_from_point(GtkJarnel *self, gulong x, glong y);
 
 /**
  * gtk_jarnel_char_position_from_point_close:
  * @self: the widget
- * @param1: the x in pixels, relative to the view
- * @param2: the y in pixels, relative to the view
+ * @x: the x in pixels, relative to the view
+ * @y: the y in pixels, relative to the view
  *
- * The position of the character under the point (param1, param2), or -1 when the point is not on
+ * The position of the character under the point (@x, @y), or -1 when the point is not on
  * text.
  */
-glong gtk_jarnel_char_position_from_point_close(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_char_position_from_point_close(GtkJarnel *self, gulong x, glong y);
 
 /**
  * gtk_jarnel_set_selection:
  * @self: the widget
- * @param1: the caret's position, in bytes
- * @param2: the anchor's position, in bytes
+ * @caret: the caret's position, in bytes
+ * @anchor: the anchor's position, in bytes
  *
- * Makes the selection one range from the anchor param2 to the caret param1; 0.
+ * Makes the selection one range from the anchor @anchor to the caret @caret; 0.
  */
-glong gtk_jarnel_set_selection(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_set_selection(GtkJarnel *self, gulong caret, glong anchor);
 
 /**
  * gtk_jarnel_add_selection:
  * @self: the widget
- * @param1: the caret's position, in bytes
- * @param2: the anchor's position, in bytes
+ * @caret: the caret's position, in bytes
+ * @anchor: the anchor's position, in bytes
  *
- * Adds the range from the anchor param2 to the caret param1 as the new main selection; 0.
+ * Adds the range from the anchor @anchor to the caret @caret as the new main selection; 0.
  */
-glong gtk_jarnel_add_selection(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_add_selection(GtkJarnel *self, gulong caret, glong anchor);
 
 /**
  * gtk_jarnel_set_selection_n_caret:
  * @self: the widget
- * @param1: the selection range's index, counted from 0
- * @param2: the caret's position, in bytes
+ * @selection: the selection range's index, counted from 0
+ * @caret: the caret's position, in bytes
  *
- * Moves the caret of selection range param1 to position param2; 0.
+ * Moves the caret of selection range @selection to position @caret; 0.
  */
-glong gtk_jarnel_set_selection_n_caret(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_set_selection_n_caret(GtkJarnel *self, gulong selection, glong caret);
 
 /**
  * gtk_jarnel_set_selection_n_anchor:
  * @self: the widget
- * @param1: the selection range's index, counted from 0
- * @param2: the anchor's position, in bytes
+ * @selection: the selection range's index, counted from 0
+ * @anchor: the anchor's position, in bytes
  *
- * Moves the anchor of selection range param1 to position param2; 0.
+ * Moves the anchor of selection range @selection to position @anchor; 0.
  */
-glong gtk_jarnel_set_selection_n_anchor(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_set_selection_n_anchor(GtkJarnel *self, gulong selection, glong anchor);
 
 /**
  * gtk_jarnel_set_selection_n_caret_virtual_space:
  * @self: the widget
- * @param1: the selection range's index, counted from 0
- * @param2: the columns past the line end
+ * @selection: the selection range's index, counted from 0
+ * @columns: the columns past the line end
  *
- * Puts the caret of selection range param1 param2 columns past the line end; 0.
+ * Puts the caret of selection range @selection @columns columns past the line end; 0.
  */
-glong gtk_jarnel_set_selection_n_caret_virtual_space(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_set_selection_n_caret_virtual_space(GtkJarnel *self, gulong selection, glong columns);
 
 /**
  * gtk_jarnel_set_selection_n_anchor_virtual_space:
  * @self: the widget
- * @param1: the selection range's index, counted from 0
- * @param2: the columns past the line end
+ * @selection: the selection range's index, counted from 0
+ * @columns: the columns past the line end
  *
- * Puts the anchor of selection range param1 param2 columns past the line end; 0.
+ * Puts the anchor of selection range @selection @columns columns past the line end; 0.
  */
-glong gtk_jarnel_set_selection_n_anchor_virtual_space(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_set_selection_n_anchor_virtual_space(GtkJarnel *self, gulong selection, glong columns);
 
 /**
  * gtk_jarnel_set_selection_n_start:
  * @self: the widget
- * @param1: the selection range's index, counted from 0
- * @param2: the anchor's position, in bytes
+ * @selection: the selection range's index, counted from 0
+ * @anchor: the anchor's position, in bytes
  *
- * Moves the anchor of selection range param1 to position param2; 0.
+ * Moves the anchor of selection range @selection to position @anchor; 0.
  */
-glong gtk_jarnel_set_selection_n_start(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_set_selection_n_start(GtkJarnel *self, gulong selection, glong anchor);
 
 /**
  * gtk_jarnel_colourise:
  * @self: the widget
- * @param1: the range's start, in bytes
- * @param2: the range's end in bytes, or -1 for the document's end
+ * @start: the range's start, in bytes
+ * @end: the range's end in bytes, or -1 for the document's end
  *
- * Styles the text from position param1 to param2 (-1: the document end) with the current lexer; 0.
+ * Styles the text from position @start to @end (-1: the document end) with the current lexer; 0.
  */
-glong gtk_jarnel_colourise(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_colourise(GtkJarnel *self, gulong start, glong end);
 
 /**
  * gtk_jarnel_set_lexer_property:
  * @self: the widget
- * @param1: (type utf8) (transfer none): the property's name
- * @param2: (type utf8) (transfer none): its value
+ * @name: (type utf8) (transfer none): the property's name
+ * @value: (type utf8) (transfer none): its value
  *
- * Sets the lexer property named by the string param1 to the string param2 (both copied),
+ * Sets the lexer property named by the string @name to the string @value (both copied),
  * restyling the text it affects; 0.
  *
  * Returns: 0
  */
-glong gtk_jarnel_set_lexer_property(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_set_lexer_property(GtkJarnel *self, gulong name, glong value);
 
 /**
  * gtk_jarnel_set_keywords:
  * @self: the widget
- * @param1: the keyword list's number
- * @param2: (type utf8) (transfer none): the words
+ * @keyword_list: the keyword list's number
+ * @words: (type utf8) (transfer none): the words
  *
- * Sets the keyword list param1 of the current lexer to the words of the string param2, separated
+ * Sets the keyword list @keyword_list of the current lexer to the words of the string @words, separated
  * by blanks (copied); 0.
  *
  * Returns: 0
  */
-glong gtk_jarnel_set_keywords(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_set_keywords(GtkJarnel *self, gulong keyword_list, glong words);
 
 /**
  * gtk_jarnel_get_lexer_property_expanded: (skip)
  * @self: the widget
- * @param1: (type utf8) (transfer none): the property's name
- * @param2: the buffer, or 0
+ * @name: (type utf8) (transfer none): the property's name
+ * @buffer: the buffer, or 0
  *
- * Copies the value of the lexer property named by the string param1, its $(name) references
- * expanded, with a NUL into the buffer param2 and answers its length; with a null buffer only
+ * Copies the value of the lexer property named by the string @name, its $(name) references
+ * expanded, with a NUL into the buffer @buffer and answers its length; with a null buffer only
  * the length.
  *
  * Returns: the value's length
  */
-glong gtk_jarnel_get_lexer_property_expanded(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_get_lexer_property_expanded(GtkJarnel *self, gulong name, glong buffer);
 
 /**
  * gtk_jarnel_count_characters:
  * @self: the widget
- * @param1: the range's start, in bytes
- * @param2: the range's end, in bytes
+ * @start: the range's start, in bytes
+ * @end: the range's end, in bytes
  *
- * The number of characters, not bytes, from position param1 to param2.
+ * The number of characters, not bytes, from position @start to @end.
  */
-glong gtk_jarnel_count_characters(GtkJarnel *self, gulong param1, glong param2);
+glong gtk_jarnel_count_characters(GtkJarnel *self, gulong start, glong end);
 
 /**
  * gtk_jarnel_set_word_chars:

@@ -3,6 +3,7 @@ display: the editor, the spell-checking entry, the waveform, the image
 view, the text-editor framework and the 3D scene."""
 
 import os
+import re
 
 from support import Case, GLib, load, wait_until, widgets
 
@@ -74,6 +75,22 @@ class GtkJarnel(Case):
         editor.set_lexer_language("no-such-lexer")
         self.assertEqual(editor.get_lexer_language(), "null")
         window.destroy()
+
+    def test_parameters_are_named_as_documented(self):
+        # The two-word messages take their arguments by the names their
+        # documentation gives, from Python as keywords too.
+        numbered = [f"{method.get_name()}({argument.get_name()})"
+                    for method in self.lib.Jarnel.__info__.get_methods() for argument in method.get_arguments()
+                    if re.fullmatch(r"param\d+", argument.get_name())]
+        self.assertEqual(numbered, [])
+        widgets()
+        editor = self.lib.Jarnel.new()
+        editor.set_text("one\ntwo\n")
+        handle = editor.marker_add(line=1, marker=3)
+        self.assertEqual(editor.marker_line_from_handle(handle), 1)
+        self.assertEqual(editor.marker_next(line=0, mask=1 << 3), 1)
+        self.assertEqual(editor.set_visible_policy(policy=self.lib.JarnelCaretPolicy.SLOP, slop=2), 0)
+        self.assertEqual(editor.count_characters(start=0, end=3), 3)
 
     def test_enums_by_name(self):
         self.assertEqual(self.lib.JarnelWrap.WORD, 1)
