@@ -558,6 +558,13 @@ enum dwarf_virtuality_attribute
   DW_VIRTUALITY_pure_virtual = 2,
 };
 
+enum dwarf_defaulted_attribute
+{
+  DW_DEFAULTED_no = 0,
+  DW_DEFAULTED_in_class = 1,
+  DW_DEFAULTED_out_of_class = 2,
+};
+
 enum dwarf_calling_convention
 {
   DW_CC_normal = 0x1,

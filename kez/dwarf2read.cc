@@ -7151,6 +7151,11 @@ read_structure_type (struct die_info *die, struct dwarf2_cu *cu)
 	    m.is_protected = fi.accessibility == DW_ACCESS_protected;
 	    m.is_artificial = dwarf2_flag_true_p (child, DW_AT_artificial, cu);
 	    m.is_constructor = is_constructor_die (child, die, cu);
+	    struct attribute *defaulted
+	      = dwarf2_attr (child, DW_AT_defaulted, cu);
+	    if (defaulted != nullptr && attr_form_is_constant (defaulted)
+		&& defaulted->u.unsnd <= DW_DEFAULTED_out_of_class)
+	      m.defaulted = (unsigned int) defaulted->u.unsnd;
 	    if (fi.virtuality != 0)
 	      {
 		struct attribute *vtable

@@ -137,7 +137,12 @@ struct type_method
   unsigned int is_artificial : 1;
   unsigned int is_stub : 1;
   unsigned int is_constructor : 1;
-  unsigned int unassigned : 3;
+  /* Whether the method is "= default", as the DWARF DW_DEFAULTED_ codes
+     say: 0 no, 1 in its class (trivial when the class's bases and
+     members are and nothing in it is virtual), 2 out of it (provided by
+     the user).  */
+  unsigned int defaulted : 2;
+  unsigned int unassigned : 1;
   unsigned int voffset : 16;
 };
 

@@ -91,6 +91,40 @@ pop_current_type (void)
     }
 }
 
+/* Before an index: a subscript of a string record subscripts its
+   characters; the tracked type is saved over the index.  */
+static void
+start_subscript (void)
+{
+  const char *arrayname;
+  if (current_type != nullptr)
+    current_type = check_typedef (current_type);
+  int arrayfieldindex
+    = pascal_string_record_layout (current_type, nullptr, nullptr, nullptr,
+				   nullptr, &arrayname);
+  if (arrayfieldindex)
+    {
+      struct stoken stringsval;
+      stringsval.ptr = arrayname;
+      stringsval.length = (int) strlen (arrayname);
+      current_type = TYPE_FIELD_TYPE (current_type, arrayfieldindex - 1);
+      expout_write_opcode (pstate, STRUCTOP_STRUCT);
+      expout_write_string (pstate, stringsval);
+      expout_write_opcode (pstate, STRUCTOP_STRUCT);
+    }
+  push_current_type ();
+}
+
+/* After an index: the element of the array before it.  */
+static void
+finish_subscript (void)
+{
+  pop_current_type ();
+  expout_write_opcode (pstate, BINOP_SUBSCRIPT);
+  if (current_type)
+    current_type = TYPE_TARGET_TYPE (check_typedef (current_type));
+}
+
 static void write_pascal_variable (struct p_symtoken token);
 
 %}
@@ -127,7 +161,7 @@ static int pascal_scan_number (struct parser_state *, const char *, int,
 %}
 
 %type <voidval> exp exp1 type_exp start normal_start variable qualified_name
-%type <voidval> field_exp arglist
+%type <voidval> field_exp arglist subscripts subscript_start
 %type <tval> type typebase ptype
 %type <sval> name
 %type <bval> block
@@ -271,36 +305,19 @@ exp	:	field_exp COMPLETE
 			  expout_write_opcode (pstate, STRUCTOP_STRUCT); }
 	;
 
-exp	:	exp '['
-			/* A subscript of a string record subscripts its
-			   characters.  */
-			{ const char *arrayname;
-			  if (current_type != nullptr)
-			    current_type = check_typedef (current_type);
-			  int arrayfieldindex
-			    = pascal_string_record_layout (current_type, nullptr,
-							   nullptr, nullptr,
-							   nullptr,
-							   &arrayname);
-			  if (arrayfieldindex)
-			    {
-			      struct stoken stringsval;
-			      stringsval.ptr = arrayname;
-			      stringsval.length = (int) strlen (arrayname);
-			      current_type
-				= TYPE_FIELD_TYPE (current_type,
-						   arrayfieldindex - 1);
-			      expout_write_opcode (pstate, STRUCTOP_STRUCT);
-			      expout_write_string (pstate, stringsval);
-			      expout_write_opcode (pstate, STRUCTOP_STRUCT);
-			    }
-			  push_current_type (); }
-		exp1 ']'
-			{ pop_current_type ();
-			  expout_write_opcode (pstate, BINOP_SUBSCRIPT);
-			  if (current_type)
-			    current_type
-			      = TYPE_TARGET_TYPE (check_typedef (current_type)); }
+exp	:	exp '[' subscripts ']'
+	;
+
+/* Pascal has no comma operator: a list of indices subscripts one
+   dimension after another, a[i, j] being a[i][j].  */
+subscripts	:	subscript_start exp
+			{ finish_subscript (); }
+	|	subscripts ',' subscript_start exp
+			{ finish_subscript (); }
+	;
+
+subscript_start	:	/* empty */
+			{ start_subscript (); }
 	;
 
 exp	:	exp '('

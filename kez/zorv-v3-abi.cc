@@ -8,6 +8,7 @@
 #include "init.h"
 #include "cp-abi.h"
 #include "cp-support.h"
+#include "dwarf2.h"
 #include "exceptions.h"
 #include "expression.h"
 #include "frame.h"
@@ -352,7 +353,12 @@ zorv_v3_make_method_ptr (struct type *type, kez_byte *contents,
     }
 }
 
-/* Whether objects of TYPE are passed by invisible reference.  */
+/* Whether objects of TYPE are passed by invisible reference: a copy
+   constructor or a destructor that is not trivial, of the class or of a
+   base or member, makes them so.  One the compiler made does not count
+   here, nor one defaulted in its class unless something in the class is
+   virtual: either is as trivial as the bases and members are, which the
+   last loop sees.  */
 static int
 zorv_v3_pass_by_reference (struct type *type)
 {
@@ -370,6 +376,9 @@ zorv_v3_pass_by_reference (struct type *type)
 	{
 	  struct type_method *fn = &list->fn_fields[fieldelem];
 	  if (fn->is_artificial)
+	    continue;
+	  if (fn->defaulted == DW_DEFAULTED_in_class
+	      && !zorv_v3_dynamic_class (type))
 	    continue;
 
 	  /* A user-declared destructor.  */

@@ -32,10 +32,26 @@ add_custom_command(
 	  -o ${KEZ_INFCALL_FIXTURES}/sysv-abi-cxx ${sysv_abi_cxx_src}
   DEPENDS ${sysv_abi_cxx_src}
   VERBATIM)
+# Small C++ classes whose copy constructor or destructor is declared
+# defaulted or written out, returned and passed by value.
+set(class_results_src
+  ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/infcall/class-results.cc)
+add_custom_command(
+  OUTPUT ${KEZ_INFCALL_FIXTURES}/class-results
+	 ${KEZ_INFCALL_FIXTURES}/class-results-pie
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KEZ_INFCALL_FIXTURES}
+  COMMAND g++ -g -gdwarf-4 -O0 -no-pie
+	  -o ${KEZ_INFCALL_FIXTURES}/class-results ${class_results_src}
+  COMMAND g++ -g -gdwarf-4 -O0 -fPIE -pie
+	  -o ${KEZ_INFCALL_FIXTURES}/class-results-pie ${class_results_src}
+  DEPENDS ${class_results_src}
+  VERBATIM)
 add_custom_target(kez_infcall_fixtures ALL
   DEPENDS ${KEZ_INFCALL_FIXTURES}/infcall ${KEZ_INFCALL_FIXTURES}/infcall-pie
 	  ${KEZ_INFCALL_FIXTURES}/infcall-execstack
-	  ${KEZ_INFCALL_FIXTURES}/sysv-abi ${KEZ_INFCALL_FIXTURES}/sysv-abi-cxx)
+	  ${KEZ_INFCALL_FIXTURES}/sysv-abi ${KEZ_INFCALL_FIXTURES}/sysv-abi-cxx
+	  ${KEZ_INFCALL_FIXTURES}/class-results
+	  ${KEZ_INFCALL_FIXTURES}/class-results-pie)
 
 # A recursive function, for watchpoints on a local of one of its frames.
 set(recwatch_src ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/infcall/recwatch.c)

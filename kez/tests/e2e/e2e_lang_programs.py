@@ -91,6 +91,28 @@ class Pascal:
             ("bt", r"re: #0  \$main \(\) at \S*p_inventory\.pas:%d" % line),
         ])
 
+    def test_list_of_indices_subscripts_one_dimension_after_another(self):
+        out = self.printed("p_inventory")
+        rows = [r.split(",") for r in re.search(r"^grid=(.*)$", out,
+                                                re.M).group(1).split(";")]
+        line = line_of("p_inventory.pas", "stop-here")
+        cells = [("print grid[%d, %d]" % (i, j), v)
+                 for i, row in enumerate(rows, 1)
+                 for j, v in enumerate(row, 1)]
+        self.session("p_inventory", ["p_inventory.pas:%d" % line], cells + [
+            ("print grid[2,3]", rows[1][2]),
+            ("print grid[2][3]", rows[1][2]),
+            ("print grid[2]", "{%s}" % ", ".join(rows[1])),
+            ("print grid[1 + 1, 1] - grid[1, 2 * 1]",
+             str(int(rows[1][0]) - int(rows[0][1]))),
+            ("whatis grid[1, 3]", "type = LongInt"),
+            # One index too many subscripts an element.
+            ("print grid[1, 2, 3]",
+             "error: cannot subscript something of type `LongInt'"),
+            ("print grid[1, ]", "error: A syntax error in expression, "
+             "near `]'."),
+        ])
+
     def test_function_taking_the_array_and_finish(self):
         out = self.printed("p_inventory")
         values = dict(re.findall(r"^(\w+)=(.*)$", out, re.M))

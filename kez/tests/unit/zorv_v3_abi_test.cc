@@ -40,6 +40,15 @@ protected:
     cp_abi_switch_to ("auto");
   }
 
+  /* Gives the class CLS a C++ part whose one method list is LIST.  */
+  static void
+  set_one_method_list (struct type *cls, struct type_method_list *list)
+  {
+    type_cplus_part_alloc (cls);
+    TYPE_CPLUS_SPECIFIC (cls)->nfn_fields = 1;
+    TYPE_CPLUS_SPECIFIC (cls)->fn_fieldlists = list;
+  }
+
   /* A class with one base of BASE_TYPE at bit position BITPOS.  */
   static struct type *
   class_with_base (struct type *base_type, int bitpos, bool is_virtual)
@@ -139,12 +148,10 @@ TEST_F (CpAbiV3Test, PassByReference)
 {
   /* A class with a user-declared destructor.  */
   struct type *with_dtor = arch_composite_type (arch, "D", TYPE_CODE_STRUCT);
-  type_cplus_part_alloc (with_dtor);
   static struct type_method dtor_variant;
   dtor_variant.physname = "_ZN1DD1Ev";
   static struct type_method_list dtor_list = { "~D", 1, &dtor_variant };
-  TYPE_CPLUS_SPECIFIC (with_dtor)->nfn_fields = 1;
-  TYPE_CPLUS_SPECIFIC (with_dtor)->fn_fieldlists = &dtor_list;
+  set_one_method_list (with_dtor, &dtor_list);
 
   /* A class whose only member is of that class.  */
   struct type *holder = arch_composite_type (arch, "H", TYPE_CODE_STRUCT);
@@ -165,28 +172,69 @@ TEST_F (CpAbiV3Test, PassByReference)
   dtor_variant.is_artificial = 0;
 }
 
+TEST_F (CpAbiV3Test, DestructorsDefaultedInTheClassAreTrivial)
+{
+  /* A class whose one destructor is defaulted (DW_DEFAULTED_ code), maybe
+     virtual, with a member of plain data or of a class whose destructor
+     the user wrote.  */
+  struct type *written = arch_composite_type (arch, "W", TYPE_CODE_STRUCT);
+  static struct type_method written_dtor;
+  written_dtor.physname = "_ZN1WD1Ev";
+  static struct type_method_list written_list = { "~W", 1, &written_dtor };
+  set_one_method_list (written, &written_list);
+  struct
+  {
+    const char *what;
+    unsigned int defaulted, voffset;
+    struct type *member;
+    int expected;
+  } cases[] = {
+    { "~C () = default", 1, 0, builtin_type (arch)->int_type, 0 },
+    { "~C (); C::~C () = default", 2, 0, builtin_type (arch)->int_type, 1 },
+    { "virtual ~C () = default", 1, 2, builtin_type (arch)->int_type, 1 },
+    { "~C () = default, W member", 1, 0, written, 1 },
+  };
+  for (const auto &c : cases)
+    {
+      struct type *cls = arch_composite_type (arch, "C", TYPE_CODE_STRUCT);
+      composite_type_append_field (cls, "m", c.member);
+      static struct type_method dtor;
+      dtor = {};
+      dtor.physname = "_ZN1CD1Ev";
+      dtor.defaulted = c.defaulted;
+      dtor.voffset = c.voffset;
+      static struct type_method_list list;
+      list = { "~C", 1, &dtor };
+      set_one_method_list (cls, &list);
+      EXPECT_EQ (cxx_pass_by_reference (cls), c.expected) << c.what;
+    }
+}
+
 TEST_F (CpAbiV3Test, UserCopyConstructorsPassByReference)
 {
   /* A class whose one user-declared constructor takes a reference to
      the parameter type: a copy constructor when that is the class
      itself, const or not (the const variant is a type of its own), a
-     converting constructor otherwise.  */
+     converting constructor otherwise; maybe defaulted.  */
   struct type *other = arch_composite_type (arch, "O", TYPE_CODE_STRUCT);
   struct
   {
     const char *what;
     int to_self, is_const;
+    unsigned int defaulted;
     int expected;
   } cases[] = {
-    { "C (const C &)", 1, 1, 1 },
-    { "C (C &)", 1, 0, 1 },
-    { "C (const O &)", 0, 1, 0 },
+    { "C (const C &)", 1, 1, 0, 1 },
+    { "C (C &)", 1, 0, 0, 1 },
+    { "C (const O &)", 0, 1, 0, 0 },
+    /* Defaulted in the class it is trivial; out of it, the user's.  */
+    { "C (const C &) = default", 1, 1, 1, 0 },
+    { "C (const C &); C::C (const C &) = default", 1, 1, 2, 1 },
   };
   for (const auto &c : cases)
     {
       struct type *cls = arch_composite_type (arch, "C", TYPE_CODE_STRUCT);
       composite_type_append_field (cls, "i", builtin_type (arch)->int_type);
-      type_cplus_part_alloc (cls);
       struct type *param = c.to_self ? cls : other;
       if (c.is_const)
 	param = make_cv_type (1, 0, param, nullptr);
@@ -195,12 +243,12 @@ TEST_F (CpAbiV3Test, UserCopyConstructorsPassByReference)
       static struct type_method ctor;
       ctor = {};
       ctor.physname = "_ZN1CC1ERKS_";
+      ctor.defaulted = c.defaulted;
       ctor.type = lookup_function_type_with_arguments (
 	builtin_type (arch)->void_type, 2, params);
       static struct type_method_list list;
       list = { "C", 1, &ctor };
-      TYPE_CPLUS_SPECIFIC (cls)->nfn_fields = 1;
-      TYPE_CPLUS_SPECIFIC (cls)->fn_fieldlists = &list;
+      set_one_method_list (cls, &list);
       EXPECT_EQ (cxx_pass_by_reference (cls), c.expected) << c.what;
     }
 }
@@ -209,13 +257,11 @@ TEST_F (CpAbiV3Test, PrintMethodPointers)
 {
   /* A class with a virtual method in slot 2 (stored as 4).  */
   struct type *cls = arch_composite_type (arch, "K", TYPE_CODE_STRUCT);
-  type_cplus_part_alloc (cls);
   static struct type_method variant;
   variant.physname = "_ZN1K1fEv";
   variant.voffset = 4;
   static struct type_method_list list = { "f", 1, &variant };
-  TYPE_CPLUS_SPECIFIC (cls)->nfn_fields = 1;
-  TYPE_CPLUS_SPECIFIC (cls)->fn_fieldlists = &list;
+  set_one_method_list (cls, &list);
 
   struct type *mp = arch_type_new (arch, TYPE_CODE_METHODPTR, 8, "MP");
   TYPE_DOMAIN_TYPE (mp) = cls;
