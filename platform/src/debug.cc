@@ -1238,6 +1238,7 @@ void handle_status(Process *p, pid_t tid, int status) {
     t.stopped = true;
     DWORD code =
         WIFEXITED(status) ? static_cast<DWORD>(WEXITSTATUS(status)) : 128u + static_cast<DWORD>(WTERMSIG(status));
+    bool was_exiting = t.exiting;
     if (tid == p->pid) {
       mark_process_exit(p, status);
     } else {
@@ -1247,7 +1248,17 @@ void handle_status(Process *p, pid_t tid, int status) {
         e.u.ExitThread.dwExitCode = code;
         if (WIFSIGNALED(status))
           e.u.ExitThread.dwTerminationSignal = static_cast<DWORD>(WTERMSIG(status));
-        queue(p, e);
+        // A thread already past its exit stop when the events before
+        // were queued was gone before they came: its exit goes ahead of
+        // them (after the exits already there), so that no event is
+        // handed out while a thread told of is gone with its exit untold.
+        if (was_exiting) {
+          auto at = std::find_if(p->queue.begin(), p->queue.end(),
+                                 [](const Queued &q) { return q.event.dwDebugEventCode != EXIT_THREAD_DEBUG_EVENT; });
+          p->queue.insert(at, Queued{e, 0});
+        } else {
+          queue(p, e);
+        }
       }
     }
   } else if (WIFSTOPPED(status)) {
@@ -1458,6 +1469,27 @@ void stop_all(Process *p) {
     for (auto &[tid, t] : p->threads)
       if (!t.stopped && !t.gone && !t.exiting)
         again = true;
+  }
+  // A thread other than the leader past its exit stop ends at once, and
+  // only we collect it: its end is taken now, so that the process is not
+  // held with a thread half gone, whose handle no longer works although
+  // its exit is not told yet.
+  std::vector<pid_t> ending;
+  for (auto &[tid, t] : p->threads)
+    if (tid != p->pid && t.exiting && !t.gone)
+      ending.push_back(tid);
+  for (pid_t tid : ending) {
+    for (;;) {
+      auto it = p->threads.find(tid);
+      if (p->exited || it == p->threads.end() || it->second.gone)
+        break;
+      int st;
+      pid_t r = waitpid(tid, &st, __WALL);
+      if (r == tid)
+        handle_status(p, tid, st);
+      else if (r < 0 && errno != EINTR)
+        it->second.gone = true;
+    }
   }
   for (pid_t tid : p->order) {
     auto it = p->threads.find(tid);
