@@ -679,7 +679,7 @@ amd64_linux_sigtramp_start (CORE_ADDR pc)
 {
   kez_byte buf[LINUX_SIGTRAMP_LEN];
   for (CORE_ADDR start : { pc, pc - LINUX_SIGTRAMP_SYSCALL_OFFSET })
-    if (target_memory_read (start, buf, LINUX_SIGTRAMP_LEN) == 0
+    if (target_code_read (start, buf, LINUX_SIGTRAMP_LEN) == 0
 	&& memcmp (buf, amd64_linux_sigtramp_code, LINUX_SIGTRAMP_LEN) == 0)
       return start;
   return 0;

@@ -641,7 +641,7 @@ amd64_on_ret_sniffer (const struct frame_unwinder *,
 
   CORE_ADDR pc = get_frame_pc (this_frame);
   kez_byte insn;
-  if (target_memory_read (pc, &insn, 1) != 0)
+  if (target_code_read (pc, &insn, 1) != 0)
     return 0;
   /* ret; the look-up of the call-frame information only for one.  */
   return insn == 0xc3 && !i386_epilogue_left_to_cfi (pc);

@@ -2640,7 +2640,7 @@ i386_epilogue_sniffer (const struct frame_unwinder *,
   CORE_ADDR pc = get_frame_pc (this_frame);
   kez_byte op;
   /* The look-up of the call-frame information only for a ret.  */
-  return (target_memory_read (pc, &op, 1) == 0 && op == 0xc3
+  return (target_code_read (pc, &op, 1) == 0 && op == 0xc3
 	  && !i386_epilogue_left_to_cfi (pc));
 }
 

@@ -248,6 +248,10 @@ add_custom_target(kez_interrupt_injector_fixture ALL
 # for a debugger that attaches meanwhile.
 kez_threaded_runctl_fixture(churn)
 
+# Busy threads in a loop of one line that a step runs through, beside
+# threads that start and end short threads without pause.
+kez_threaded_runctl_fixture(nextchurn)
+
 # Workers that reach a breakpoint over and over as the main thread ends
 # the program.
 kez_threaded_runctl_fixture(endrace)

@@ -46,6 +46,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "command_line.h"
@@ -202,9 +203,10 @@ void ensure_wake_pipe() {
   sigaction(SIGCHLD, &sa, &previous_sigchld);
 }
 
+// A read that leaves bytes short of its buffer emptied the pipe.
 void drain_wake_pipe() {
   char buf[64];
-  while (wake_pipe[0] >= 0 && read(wake_pipe[0], buf, sizeof buf) > 0) {
+  while (wake_pipe[0] >= 0 && read(wake_pipe[0], buf, sizeof buf) == static_cast<ssize_t>(sizeof buf)) {
   }
 }
 
@@ -274,6 +276,9 @@ struct Process {
   bool stale_interrupt = false;
   unsigned interrupts_at_forget = 0;
   bool exited = false;
+  // It was terminated, or a thread of it killed (SIGKILL): the process may
+  // be being killed.
+  bool kill_seen = false;
   bool terminated = false;
   DWORD terminate_code = 0;
   DWORD exit_code = 0;
@@ -350,9 +355,76 @@ long ptrace_options() {
   return o;
 }
 
+// What was read of each thread's registers in its current stop, and the
+// debug registers it was given (those only change when written), so that
+// a stop looked at several times costs one read of each, and a context
+// written back unchanged costs nothing.  The general registers written
+// while the thread is held reach it when it runs (only what differs from
+// what it holds); a write of what the kernel checks or adjusts goes
+// through at once.  What belongs to a stop is forgotten when the thread
+// leaves it (is resumed, or a new status of it is taken).
+struct RegisterCache {
+  bool regs_valid = false;
+  user_regs_struct regs;   // as the thread is to run
+  user_regs_struct kernel; // as the thread holds them
+  bool fp_valid = false;
+  user_fpregs_struct fp;
+  bool dr6_valid = false; // DR6 tells of the stop
+  bool dr_valid[8] = {};  // 0-3 and 7: kept across stops
+  uint64_t dr[8] = {};
+};
+std::unordered_map<pid_t, RegisterCache> register_cache;
+
+RegisterCache *cached_registers(pid_t tid) {
+  auto it = register_cache.find(tid);
+  return it == register_cache.end() ? nullptr : &it->second;
+}
+
+long held_ptrace(enum __ptrace_request request, pid_t tid, void *addr, void *data);
+
+// Thread TID is about to run: the registers written while it was held
+// reach it.
+void flush_registers(pid_t tid) {
+  RegisterCache *c = cached_registers(tid);
+  if (!c || !c->regs_valid || std::memcmp(&c->regs, &c->kernel, sizeof c->regs) == 0)
+    return;
+  if (held_ptrace(PTRACE_SETREGS, tid, nullptr, &c->regs) == 0)
+    c->kernel = c->regs;
+  else
+    c->regs_valid = false;
+}
+
+// Thread TID left its stop, or is in a new one.
+void registers_left_stop(pid_t tid) {
+  if (RegisterCache *c = cached_registers(tid)) {
+    c->regs_valid = false;
+    c->fp_valid = false;
+    c->dr6_valid = false;
+  }
+}
+
+// Nothing of thread TID is known any more (a new thread of that id, a new
+// program).
+void registers_forget(pid_t tid) {
+  register_cache.erase(tid);
+}
+
+bool resumes(enum __ptrace_request request) {
+  return request == PTRACE_CONT || request == PTRACE_SINGLESTEP || request == PTRACE_DETACH ||
+         request == PTRACE_SYSCALL || request == PTRACE_LISTEN || request == PTRACE_KILL;
+}
+
+// A request that lets thread TID run: what was read of its stop is void.
+long resume_ptrace(enum __ptrace_request request, pid_t tid, void *addr, void *data) {
+  flush_registers(tid);
+  registers_left_stop(tid);
+  return ptrace(request, tid, addr, data);
+}
+
 // Records a new thread TID of P.  A thread id is given out again once its
 // thread was collected: the record of the one that ended makes way.
 Thread &add_thread(Process *p, pid_t tid) {
+  registers_forget(tid);
   Thread &t = p->threads[tid];
   t = Thread();
   t.tid = tid;
@@ -445,6 +517,10 @@ char thread_state(pid_t tid) {
 // again, the thread given the processor meanwhile, until it goes through,
 // the thread has ended or sleeps (it does run), or a second has passed.
 long held_ptrace(enum __ptrace_request request, pid_t tid, void *addr, void *data) {
+  if (resumes(request)) {
+    flush_registers(tid);
+    registers_left_stop(tid);
+  }
   errno = 0;
   long r = ptrace(request, tid, addr, data);
   if (errno != ESRCH)
@@ -474,11 +550,59 @@ long held_ptrace(enum __ptrace_request request, pid_t tid, void *addr, void *dat
 }
 
 bool get_regs(pid_t tid, user_regs_struct *r) {
-  return held_ptrace(PTRACE_GETREGS, tid, nullptr, r) == 0;
+  RegisterCache &c = register_cache[tid];
+  if (c.regs_valid) {
+    *r = c.regs;
+    return true;
+  }
+  if (held_ptrace(PTRACE_GETREGS, tid, nullptr, r) != 0)
+    return false;
+  c.regs = *r;
+  c.kernel = *r;
+  c.regs_valid = true;
+  return true;
 }
 
+// The flags bits a write of the registers changes; the kernel keeps the
+// others.
+constexpr unsigned long long kWrittenFlags = 0x1 | 0x4 | 0x10 | 0x40 | 0x80 | 0x100 | 0x400 | 0x800 | 0x10000 | 0x40000;
+
 bool set_regs(pid_t tid, const user_regs_struct *r) {
+  RegisterCache &c = register_cache[tid];
+  const user_regs_struct &o = c.kernel;
+  if (c.regs_valid && r->cs == o.cs && r->ss == o.ss && r->ds == o.ds && r->es == o.es && r->fs == o.fs &&
+      r->gs == o.gs && r->fs_base == o.fs_base && r->gs_base == o.gs_base &&
+      ((r->eflags ^ o.eflags) & ~kWrittenFlags) == 0) {
+    c.regs = *r;
+    return true;
+  }
+  // Segments, bases or flags the kernel keeps: written now, and read
+  // again when wanted.
+  c.regs_valid = false;
   return held_ptrace(PTRACE_SETREGS, tid, nullptr, const_cast<user_regs_struct *>(r)) == 0;
+}
+
+bool get_fpregs(pid_t tid, user_fpregs_struct *f) {
+  RegisterCache &c = register_cache[tid];
+  if (c.fp_valid) {
+    *f = c.fp;
+    return true;
+  }
+  if (held_ptrace(PTRACE_GETFPREGS, tid, nullptr, f) != 0)
+    return false;
+  c.fp = *f;
+  c.fp_valid = true;
+  return true;
+}
+
+// The kernel fills parts of the area it reads back itself: after a write
+// the registers are read again when wanted.
+bool set_fpregs(pid_t tid, const user_fpregs_struct *f) {
+  RegisterCache &c = register_cache[tid];
+  if (c.fp_valid && std::memcmp(&c.fp, f, sizeof *f) == 0)
+    return true;
+  c.fp_valid = false;
+  return held_ptrace(PTRACE_SETFPREGS, tid, nullptr, const_cast<user_fpregs_struct *>(f)) == 0;
 }
 
 size_t debugreg_offset(int i) {
@@ -486,17 +610,33 @@ size_t debugreg_offset(int i) {
 }
 
 bool peek_debugreg(pid_t tid, int i, uint64_t *v) {
+  RegisterCache &c = register_cache[tid];
+  bool &valid = i == 6 ? c.dr6_valid : c.dr_valid[i];
+  if (valid) {
+    *v = c.dr[i];
+    return true;
+  }
   errno = 0;
   long r = held_ptrace(PTRACE_PEEKUSER, tid, reinterpret_cast<void *>(debugreg_offset(i)), nullptr);
   if (errno != 0)
     return false;
   *v = static_cast<uint64_t>(r);
+  c.dr[i] = *v;
+  valid = true;
   return true;
 }
 
 bool poke_debugreg(pid_t tid, int i, uint64_t v) {
-  return held_ptrace(PTRACE_POKEUSER, tid, reinterpret_cast<void *>(debugreg_offset(i)), reinterpret_cast<void *>(v)) ==
-         0;
+  RegisterCache &c = register_cache[tid];
+  bool &valid = i == 6 ? c.dr6_valid : c.dr_valid[i];
+  if (held_ptrace(PTRACE_POKEUSER, tid, reinterpret_cast<void *>(debugreg_offset(i)), reinterpret_cast<void *>(v)) !=
+      0) {
+    valid = false;
+    return false;
+  }
+  c.dr[i] = v;
+  valid = true;
+  return true;
 }
 
 bool insert_hidden(Process *p, uint64_t addr) {
@@ -955,6 +1095,7 @@ void handle_exec(Process *p, pid_t tid) {
     if (id != p->pid)
       t.gone = true;
   Thread &leader = p->threads[p->pid];
+  registers_forget(p->pid);
   leader.tid = p->pid;
   leader.gone = false;
   leader.exiting = false;
@@ -1230,14 +1371,19 @@ void handle_status(Process *p, pid_t tid, int status) {
   auto it = p->threads.find(tid);
   if (it == p->threads.end())
     return;
+  registers_left_stop(tid);
   Thread &t = it->second;
   size_t before = p->queue.size();
 
   if (WIFEXITED(status) || WIFSIGNALED(status)) {
+    registers_forget(tid);
     t.gone = true;
     t.stopped = true;
     DWORD code =
         WIFEXITED(status) ? static_cast<DWORD>(WEXITSTATUS(status)) : 128u + static_cast<DWORD>(WTERMSIG(status));
+    bool was_exiting = t.exiting;
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+      p->kill_seen = true;
     if (tid == p->pid) {
       mark_process_exit(p, status);
     } else {
@@ -1247,7 +1393,17 @@ void handle_status(Process *p, pid_t tid, int status) {
         e.u.ExitThread.dwExitCode = code;
         if (WIFSIGNALED(status))
           e.u.ExitThread.dwTerminationSignal = static_cast<DWORD>(WTERMSIG(status));
-        queue(p, e);
+        // A thread already past its exit stop when the events before
+        // were queued was gone before they came: its exit goes ahead of
+        // them (after the exits already there), so that no event is
+        // handed out while a thread told of is gone with its exit untold.
+        if (was_exiting) {
+          auto at = std::find_if(p->queue.begin(), p->queue.end(),
+                                 [](const Queued &q) { return q.event.dwDebugEventCode != EXIT_THREAD_DEBUG_EVENT; });
+          p->queue.insert(at, Queued{e, 0});
+        } else {
+          queue(p, e);
+        }
       }
     }
   } else if (WIFSTOPPED(status)) {
@@ -1365,8 +1521,13 @@ void take_unheard_threads(Process *p) {
 // process can end: a thread the kill does not take out of its stop (one
 // held in the stop of the clone it made) would hold the process back for
 // as long as nothing resumes it.
-bool release_killed(Process *p) {
-  if (p->exited || !process_signal_pending(p->pid, SIGKILL))
+//
+// The kernel tells of a pending kill only through /proc, which is read
+// when LOOK is set: when a wait for the process's statuses went by with
+// none (a kill that takes no thread out of its stop reports nothing), or
+// after a thread was seen killed.
+bool release_killed(Process *p, bool look) {
+  if (p->exited || !(look || p->kill_seen) || !process_signal_pending(p->pid, SIGKILL))
     return false;
   for (auto &[tid, t] : p->threads)
     if (t.stopped && !t.gone && !t.exiting && held_ptrace(PTRACE_CONT, tid, nullptr, nullptr) == 0)
@@ -1390,8 +1551,9 @@ pid_t wait_thread(Process *p, pid_t tid, int *st) {
   if (tid != p->pid || p->threads.size() <= 1)
     return waitpid(tid, st, __WALL);
   ensure_wake_pipe();
+  bool idle = false;
   for (;;) {
-    bool killed = release_killed(p);
+    bool killed = release_killed(p, idle);
     pid_t r = waitpid(tid, st, WNOHANG | __WALL);
     if (r != 0)
       return r;
@@ -1419,7 +1581,7 @@ pid_t wait_thread(Process *p, pid_t tid, int *st) {
         return 0;
     }
     pollfd pfd{wake_pipe[0], POLLIN, 0};
-    poll(&pfd, 1, 50);
+    idle = poll(&pfd, 1, 50) == 0;
     drain_wake_pipe();
   }
 }
@@ -1459,6 +1621,27 @@ void stop_all(Process *p) {
       if (!t.stopped && !t.gone && !t.exiting)
         again = true;
   }
+  // A thread other than the leader past its exit stop ends at once, and
+  // only we collect it: its end is taken now, so that the process is not
+  // held with a thread half gone, whose handle no longer works although
+  // its exit is not told yet.
+  std::vector<pid_t> ending;
+  for (auto &[tid, t] : p->threads)
+    if (tid != p->pid && t.exiting && !t.gone)
+      ending.push_back(tid);
+  for (pid_t tid : ending) {
+    for (;;) {
+      auto it = p->threads.find(tid);
+      if (p->exited || it == p->threads.end() || it->second.gone)
+        break;
+      int st;
+      pid_t r = waitpid(tid, &st, __WALL);
+      if (r == tid)
+        handle_status(p, tid, st);
+      else if (r < 0 && errno != EINTR)
+        it->second.gone = true;
+    }
+  }
   for (pid_t tid : p->order) {
     auto it = p->threads.find(tid);
     if (p->exited || it == p->threads.end())
@@ -1497,8 +1680,8 @@ void resume_plain(Process *p, Thread &t, bool step) {
   }
   int sig = t.pending_signal;
   t.pending_signal = 0;
-  if (ptrace(step ? PTRACE_SINGLESTEP : PTRACE_CONT, t.tid, nullptr,
-             reinterpret_cast<void *>(static_cast<long>(sig))) == 0) {
+  if (resume_ptrace(step ? PTRACE_SINGLESTEP : PTRACE_CONT, t.tid, nullptr,
+                    reinterpret_cast<void *>(static_cast<long>(sig))) == 0) {
     t.stopped = false;
     t.stepping = step;
   }
@@ -1611,6 +1794,8 @@ void unshare_console(pid_t pid) {
 }
 
 void forget_process(Process *p, DWORD exit_code) {
+  for (const auto &[tid, t] : p->threads)
+    registers_forget(tid);
   unshare_console(p->pid);
   interrupt_count_forget(p->pid);
   finished_processes[p->pid] = exit_code;
@@ -1620,9 +1805,10 @@ void forget_process(Process *p, DWORD exit_code) {
 }
 
 // Takes every status the kernel has for the threads of the process, a
-// process being killed let go to its end.
-void poll_process(Process *p) {
-  bool killed = release_killed(p);
+// process being killed let go to its end (looked for when IDLE: the
+// caller's last wait went by with no status; see release_killed).
+void poll_process(Process *p, bool idle) {
+  bool killed = release_killed(p, idle);
   std::vector<pid_t> tids;
   for (auto &[tid, t] : p->threads)
     if (!t.gone)
@@ -1993,6 +2179,7 @@ BOOL TerminateProcess(HANDLE process, unsigned exit_code) {
       return fail(ERROR_ACCESS_DENIED);
     p->terminated = true;
     p->terminate_code = exit_code;
+    p->kill_seen = true;
   }
   if (kill(pid, SIGKILL) != 0)
     return fail(error_from_errno(errno));
@@ -2076,19 +2263,20 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
       if (deadline >= 0 && now_ms() >= deadline)
         return WAIT_TIMEOUT;
       if (p)
-        poll_process(p);
+        poll_process(p, true);
       usleep(5000);
     }
   }
   pid_t pid;
   if (process_pid(handle, &pid) && handle != INVALID_HANDLE_VALUE && find_process(pid)) {
     ensure_wake_pipe();
+    bool idle = true;
     for (;;) {
       Process *p = find_process(pid);
       if (!p || p->exited)
         return WAIT_OBJECT_0;
       drain_wake_pipe();
-      poll_process(p);
+      poll_process(p, idle);
       if (p->exited)
         return WAIT_OBJECT_0;
       int slice = 50;
@@ -2100,7 +2288,7 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
           slice = static_cast<int>(left);
       }
       pollfd pfd{wake_pipe[0], POLLIN, 0};
-      poll(&pfd, 1, slice);
+      idle = poll(&pfd, 1, slice) == 0;
     }
   }
   if (process_pid(handle, &pid) && handle != INVALID_HANDLE_VALUE) {
@@ -2355,7 +2543,7 @@ BOOL DebugActiveProcess(DWORD pid_value) {
           continue;
         closedir(d);
         for (auto &[id, t] : p->threads)
-          ptrace(PTRACE_DETACH, id, nullptr, nullptr);
+          resume_ptrace(PTRACE_DETACH, id, nullptr, nullptr);
         return fail(error_from_errno(err));
       }
       Thread &t = add_thread(p.get(), tid);
@@ -2495,6 +2683,8 @@ BOOL DebugActiveProcessStop(DWORD pid_value) {
       poke_debugreg(tid, i, 0);
     held_ptrace(PTRACE_DETACH, tid, nullptr, reinterpret_cast<void *>(static_cast<long>(t.pending_signal)));
   }
+  for (const auto &[tid, t] : p->threads)
+    registers_forget(tid);
   unshare_console(p->pid);
   if (p->mem_fd >= 0)
     close(p->mem_fd);
@@ -2556,6 +2746,7 @@ BOOL WaitForDebugEvent(LPDEBUG_EVENT event, DWORD milliseconds) {
     return fail(ERROR_INVALID_HANDLE);
   ensure_wake_pipe();
   int64_t deadline = milliseconds == INFINITE ? -1 : now_ms() + milliseconds;
+  bool idle = false;
   for (;;) {
     drain_wake_pipe();
     std::vector<pid_t> pids;
@@ -2563,7 +2754,7 @@ BOOL WaitForDebugEvent(LPDEBUG_EVENT event, DWORD milliseconds) {
       pids.push_back(pid);
     for (pid_t pid : pids)
       if (Process *p = find_process(pid))
-        poll_process(p);
+        poll_process(p, idle);
     take_break_requests();
     if (hand_out(event))
       return TRUE;
@@ -2576,7 +2767,7 @@ BOOL WaitForDebugEvent(LPDEBUG_EVENT event, DWORD milliseconds) {
         slice = static_cast<int>(left);
     }
     pollfd pfd{wake_pipe[0], POLLIN, 0};
-    poll(&pfd, 1, slice);
+    idle = poll(&pfd, 1, slice) == 0;
   }
 }
 
@@ -2754,7 +2945,7 @@ BOOL GetThreadContext(HANDLE thread, LPCONTEXT context) {
   }
   if (flags & 0x8) {
     user_fpregs_struct f;
-    if (held_ptrace(PTRACE_GETFPREGS, t->tid, nullptr, &f) != 0)
+    if (!get_fpregs(t->tid, &f))
       return fail(ERROR_ACCESS_DENIED);
     std::memcpy(&context->u.FltSave, &f, sizeof f);
     context->MxCsr = f.mxcsr;
@@ -2854,7 +3045,7 @@ BOOL SetThreadContext(HANDLE thread, const CONTEXT *context) {
   if (flags & 0x8) {
     user_fpregs_struct f;
     std::memcpy(&f, &context->u.FltSave, sizeof f);
-    if (held_ptrace(PTRACE_SETFPREGS, t->tid, nullptr, &f) != 0)
+    if (!set_fpregs(t->tid, &f))
       return fail(ERROR_INVALID_PARAMETER);
   }
   if (flags & 0x10) {

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -1119,6 +1120,44 @@ TEST(DebugThreads, HandlesTellWhetherThreadsLive) {
   EXPECT_FALSE(GetThreadContext(h, &c));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
   EXPECT_TRUE(CloseHandle(h));
+}
+
+// Short threads started and joined without pause: at every event, each
+// thread told of and whose exit is not reported yet can be suspended,
+// resumed and have its context read, and its handle is not signalled,
+// also when it is ending as the event comes; its exit event follows.
+TEST(DebugThreads, EndingThreadsStayUsableUntilTheirExitIsReported) {
+  Debuggee d;
+  ASSERT_TRUE(d.start(FX_THREADS, "churn /nonexistent"));
+  ASSERT_TRUE(d.to_initial_breakpoint());
+  std::map<DWORD, HANDLE> live{{d.pi.dwThreadId, d.pi.hThread}};
+  int ended = 0, failures = 0;
+  for (int event = 0; event < 3000 && failures < 5; ++event) {
+    ASSERT_TRUE(d.cont());
+    ASSERT_TRUE(d.next());
+    if (d.ev.dwDebugEventCode == CREATE_THREAD_DEBUG_EVENT)
+      live[d.ev.dwThreadId] = d.ev.u.CreateThread.hThread;
+    if (d.ev.dwDebugEventCode == EXIT_THREAD_DEBUG_EVENT) {
+      EXPECT_EQ(live.erase(d.ev.dwThreadId), 1u) << "thread " << d.ev.dwThreadId;
+      ++ended;
+    }
+    for (const auto &[tid, h] : live) {
+      CONTEXT c{};
+      c.ContextFlags = CONTEXT_CONTROL;
+      DWORD code = 0;
+      bool usable = SuspendThread(h) != static_cast<DWORD>(-1);
+      usable = GetThreadContext(h, &c) && usable;
+      usable = ResumeThread(h) != static_cast<DWORD>(-1) && usable;
+      usable = GetExitCodeThread(h, &code) && code == STILL_ACTIVE && usable;
+      usable = WaitForSingleObject(h, 0) == WAIT_TIMEOUT && usable;
+      if (!usable) {
+        ADD_FAILURE() << "thread " << tid << " at event " << event << " (code " << d.ev.dwDebugEventCode << "), error "
+                      << GetLastError();
+        ++failures;
+      }
+    }
+  }
+  EXPECT_GT(ended, 100);
 }
 
 TEST(DebugLibraries, OwnBreakpointAtTheLibraryNotificationAddress) {

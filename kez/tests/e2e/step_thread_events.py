@@ -482,6 +482,54 @@ class StepsToTheProgramsEnd(SessionsMixin, KezTestCase):
         raise AssertionError("the stub started no program")
 
 
+class LongStepsWhileThreadsComeAndGo(SessionsMixin, KezTestCase):
+    """A next that runs for seconds through a loop of one line that busy
+    threads run too, while two threads start and join short threads
+    without pause: each session ends, with no failed call of the native
+    target's bookkeeping printed on the way.  Many sessions at once, plain
+    and position-independent."""
+
+    SESSIONS = 200
+    AT_ONCE = 12
+    # What the native target prints when a call on a thread fails.
+    FAILED_CALL = re.compile(r"error return windows-nat:\d+ was \d+|"
+                             r"SuspendThread \(tid=0x[0-9a-f]+\) failed")
+
+    def session(self, n):
+        program = self.program("nextchurn", n % 2 == 1)
+        cwd = os.path.join(self.cwd, str(n))
+        os.makedirs(cwd, exist_ok=True)
+        argv = ["-batch", "-nx", "-iex", DEBUG_FILES, program]
+        for c in ["tbreak hit if a == 0", "run", "next", "next", "next",
+                  "echo <after>\\n", "print done", "kill"]:
+            argv += ["-ex", c]
+        try:
+            proc = subprocess.run([kez_e2e.KEZ] + argv, capture_output=True,
+                                  text=True, cwd=cwd, env=self.env,
+                                  timeout=180)
+        except subprocess.TimeoutExpired as e:
+            out = e.stdout or b""
+            if isinstance(out, bytes):
+                out = out.decode(errors="replace")
+            return "session %d never ended: %s" % (n, out[-2000:])
+        out = proc.stdout + proc.stderr
+        if self.FAILED_CALL.search(out):
+            return "session %d: %s" % (n, out[-3000:])
+        if not re.search(r"<after>\n\$1 = 1\n", out):
+            return "session %d did not get past the loop: %s" % (
+                n, out[-3000:])
+        return None
+
+    def test_next_through_thread_churn_natively(self):
+        from concurrent.futures import ThreadPoolExecutor
+        with ThreadPoolExecutor(self.AT_ONCE) as pool:
+            failures = [f for f in pool.map(self.session,
+                                            range(self.SESSIONS)) if f]
+        self.assertEqual(failures, [], "%d of %d sessions failed; first: %s"
+                         % (len(failures), self.SESSIONS,
+                            failures[0] if failures else ""))
+
+
 class StepsOverThrowsInThreads(SessionsMixin, KezTestCase):
     """A next over a call that throws, in one of the workers of a work
     queue, the worker catching what was thrown; the program's unwinder
