@@ -613,6 +613,69 @@ void RemovePendingItem() {
     unlinkat(folder, gPendingName, 0);
 }
 
+namespace {
+
+// The temporary folder this run made and has not removed yet, for a
+// terminating signal to remove; written only while the flag is clear.
+std::atomic<bool> gTemporaryFolderSet{false};
+char gTemporaryFolder[4096];
+
+// Removes what the folder open as FD holds, with calls that are safe in a
+// signal handler; folders deeper than a few dozen levels stay.
+void EmptyFolderAt(int fd, int depth) {
+  alignas(dirent64) char buffer[1024];
+  for (;;) {
+    const ssize_t n = getdents64(fd, buffer, sizeof buffer);
+    if (n <= 0)
+      return;
+    for (ssize_t at = 0; at < n;) {
+      const auto *entry = reinterpret_cast<const dirent64 *>(buffer + at);
+      at += entry->d_reclen;
+      const char *name = entry->d_name;
+      if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+        continue;
+      if (entry->d_type != DT_DIR && unlinkat(fd, name, 0) == 0)
+        continue;
+      if (depth >= 32)
+        continue;
+      const int sub = openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (sub < 0)
+        continue;
+      EmptyFolderAt(sub, depth + 1);
+      close(sub);
+      unlinkat(fd, name, AT_REMOVEDIR);
+    }
+  }
+}
+
+} // namespace
+
+void NoteTemporaryFolder(const std::string &path) {
+  gTemporaryFolderSet = false;
+  std::snprintf(gTemporaryFolder, sizeof gTemporaryFolder, "%s", path.c_str());
+  gTemporaryFolderSet = path.size() < sizeof gTemporaryFolder;
+}
+
+void ForgetTemporaryFolder() {
+  gTemporaryFolderSet = false;
+}
+
+void RemoveTemporaryFolder() {
+  if (!gTemporaryFolderSet.exchange(false))
+    return;
+  // Another thread may still be writing into it: the folder is emptied
+  // again until it can go, and once it has gone nothing more is made in it.
+  for (int pass = 0; pass < 100; pass++) {
+    const int fd = open(gTemporaryFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+      return;
+    EmptyFolderAt(fd, 0);
+    close(fd);
+    if (rmdir(gTemporaryFolder) == 0 || errno != ENOTEMPTY)
+      return;
+  }
+}
+
 std::string SystemPath(const WideString &path) {
   WideString p = path;
   p.ReplaceChar(u'\\', u'/');

@@ -41,6 +41,12 @@ bool DeletePath(const WideString &path);
 bool DeleteTree(const std::string &path);
 // A new private folder (mode 0700) in the temporary folder, or empty.
 WideString MakeTemporaryFolder();
+// The temporary folder a terminating signal removes, with all it holds,
+// until it is forgotten (before the run removes it itself).
+void NoteTemporaryFolder(const std::string &path);
+void ForgetTemporaryFolder();
+// Removes the noted temporary folder, if any; safe in a signal handler.
+void RemoveTemporaryFolder();
 
 // Splits an archive item path into its components; false when the path
 // could leave the folder it is extracted to (.., a leading separator, a

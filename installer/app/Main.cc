@@ -484,9 +484,11 @@ void OnAllocationFailure() {
 
 // An interrupt, a termination or a hang-up ends the installer as the
 // signal would, but first removes the item it was writing (what that was
-// to replace stays) and ends its progress line on the terminal.
+// to replace stays) and the temporary folder it made, as a cancel does,
+// and ends its progress line on the terminal.
 void OnTerminatingSignal(int sig) {
   RemovePendingItem();
+  RemoveTemporaryFolder();
   EndProgressLine();
   signal(sig, SIG_DFL);
   raise(sig);
@@ -737,6 +739,7 @@ int Run(int argc, char **argv) {
       return 8;
     }
     s.targetIsTemporary = true;
+    NoteTemporaryFolder(SystemPath(s.targetFolder));
   } else {
     s.targetIsTemporary = false;
     WChar last = s.targetFolder[s.targetFolder.Len() - 1];
@@ -756,6 +759,7 @@ int Run(int argc, char **argv) {
   if (failed) {
     // Only a folder this run made is removed.
     if (s.targetIsTemporary) {
+      ForgetTemporaryFolder();
       if (s.testMode == kTestNone)
         DeleteTree(SystemPath(s.targetFolder));
       else
@@ -776,14 +780,18 @@ int Run(int argc, char **argv) {
         // The Delete entries then resolve against the old folder.
       }
       ForEachKeyVariant(DeleteEntry, s.config, u"Delete", cl.autoInstallLetters, cl.deleteSelector);
-      if (s.targetIsTemporary)
+      if (s.targetIsTemporary) {
+        ForgetTemporaryFolder();
         DeleteTree(SystemPath(s.targetFolder));
+      }
     }
   }
 
   // A test run made the temporary folder but wrote nothing into it.
-  if (s.targetIsTemporary && s.testMode != kTestNone)
+  if (s.targetIsTemporary && s.testMode != kTestNone) {
+    ForgetTemporaryFolder();
     rmdir(SystemPath(s.targetFolder).c_str());
+  }
 
   if (s.finishMessageTimeout == -1)
     s.finishMessageTimeout = cl.silent ? 0 : 1;

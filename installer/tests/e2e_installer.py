@@ -473,6 +473,29 @@ class ReplacingFiles(InstallerCase):
         self.assert_unchanged(old, 0o640)
         self.assertEqual(os.listdir(self.folder), ["nums"])
 
+    def signal_while_writing(self, setup, sig, writing, check_stopped):
+        """Runs SETUP until WRITING() holds, stops it, runs CHECK_STOPPED,
+        sends it SIG and lets it go on; returns its exit status and error
+        output."""
+        p = subprocess.Popen([setup, "-y"], env=self.env, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.PIPE, cwd=self.dir)
+        try:
+            deadline = time.monotonic() + TIMEOUT
+            while not writing():
+                self.assertIsNone(p.poll(), "the installer ended before it wrote the file")
+                self.assertLess(time.monotonic(), deadline)
+                time.sleep(0.001)
+            os.kill(p.pid, signal.SIGSTOP)
+            check_stopped()
+            os.kill(p.pid, sig)
+            os.kill(p.pid, signal.SIGCONT)
+            _, err = p.communicate(timeout=TIMEOUT)
+        finally:
+            if p.poll() is None:
+                p.kill()
+                p.wait()
+        return p.returncode, err
+
     def test_terminating_signal_removes_the_item_being_written(self):
         # Stopped while it writes the new file, then sent the signal: the
         # old file stays, the new one's temporary file goes, and the
@@ -482,27 +505,42 @@ class ReplacingFiles(InstallerCase):
         for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
             with self.subTest(signal=sig.name):
                 old = self.install_old()
-                p = subprocess.Popen([setup, "-y"], env=self.env, stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.PIPE, cwd=self.dir)
-                try:
-                    deadline = time.monotonic() + TIMEOUT
-                    while not any(n.startswith(".jamorin-") for n in os.listdir(self.folder)):
-                        self.assertIsNone(p.poll(), "the installer ended before it wrote the file")
-                        self.assertLess(time.monotonic(), deadline)
-                        time.sleep(0.001)
-                    os.kill(p.pid, signal.SIGSTOP)
+
+                def stopped():
                     temporary = [n for n in os.listdir(self.folder) if n.startswith(".jamorin-")]
                     self.assertEqual(len(temporary), 1, "the file was written before the installer stopped")
-                    os.kill(p.pid, sig)
-                    os.kill(p.pid, signal.SIGCONT)
-                    _, err = p.communicate(timeout=TIMEOUT)
-                finally:
-                    if p.poll() is None:
-                        p.kill()
-                        p.wait()
-                self.assertEqual(p.returncode, -sig, err)
+
+                returncode, err = self.signal_while_writing(
+                    setup, sig, lambda: any(n.startswith(".jamorin-") for n in os.listdir(self.folder)), stopped)
+                self.assertEqual(returncode, -sig, err)
                 self.assert_unchanged(old, 0o640)
                 self.assertEqual(os.listdir(self.folder), ["nums"])
+
+    def test_terminating_signal_removes_the_temporary_folder(self):
+        # Without InstallPath the archive goes into a folder of its own in
+        # the temporary folder: stopped while it writes a file there, then
+        # sent the signal, the installer removes that folder with all it
+        # holds, and ends as the signal ends a program.
+        payload = self.bsdtar_payload({
+            "a/first.txt": (b"first", 0o644),
+            "b/nums": (os.urandom(128 << 20), 0o755),
+            "c/after.txt": (b"after", 0o644),
+        }, "compression=store")
+        setup = self.installer(['RunProgram="a/first.txt"', 'GUIMode="2"'], payload)
+
+        def being_written():
+            for folder in self.leftover_temp():
+                for _, _, files in os.walk(os.path.join(self.tmp, folder)):
+                    if any(n.startswith(".jamorin-") for n in files):
+                        return True
+            return False
+
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal=sig.name):
+                returncode, err = self.signal_while_writing(
+                    setup, sig, being_written, lambda: self.assertEqual(len(self.leftover_temp()), 1))
+                self.assertEqual(returncode, -sig, err)
+                self.assertEqual(self.leftover_temp(), [])
 
     def test_crc_error_keeps_the_old_file(self):
         old = self.install_old()

@@ -197,8 +197,9 @@ namespace {
 
 struct Request {
   MongoOperation operation;
-  GTask *task;
+  GTask *task; /* NULL once completed */
   GCancellable *cancellable;
+  GSource *cancelled; /* fires on the default main context when the cancellable is cancelled */
   gchar *collection;
   guint32 flags;
   MongoBson *first;  /* selector or query */
@@ -211,8 +212,19 @@ struct Request {
 };
 
 void
+forget_cancellable (Request *request)
+{
+  if (request->cancelled)
+    {
+      g_source_destroy (request->cancelled);
+      g_clear_pointer (&request->cancelled, g_source_unref);
+    }
+}
+
+void
 request_free (Request *request)
 {
+  forget_cancellable (request);
   g_clear_object (&request->task);
   g_clear_object (&request->cancellable);
   g_free (request->collection);
@@ -231,6 +243,23 @@ dup_or_null (const MongoBson *b)
 
 /* Boolean outcomes travel through the completion queue as this value.  */
 gpointer const SUCCESS = GINT_TO_POINTER (1);
+
+/* Completes REQUEST's call with VALUE or ERROR, unless it was completed
+   already (cancelled), which drops them.  */
+void
+complete_request (Request *request, gpointer value, GDestroyNotify free_value, GError *error)
+{
+  if (!request->task)
+    {
+      if (value && free_value)
+        free_value (value);
+      g_clear_error (&error);
+      return;
+    }
+  forget_cancellable (request);
+  mongo_task_return_in_idle (request->task, value, free_value, error);
+  g_clear_object (&request->task);
+}
 
 } // namespace
 
@@ -446,7 +475,7 @@ on_protocol_done (GObject *source, GAsyncResult *result, gpointer user_data)
     default:
       break;
     }
-  mongo_task_return_in_idle (request->task, error ? NULL : value, error ? NULL : free_value, error);
+  complete_request (request, error ? NULL : value, error ? NULL : free_value, error);
   request_free (request);
 }
 
@@ -497,9 +526,9 @@ send_request (MongoConnection *connection, Request *request)
         mongo_protocol_kill_cursors_async (protocol, reinterpret_cast<guint64 *> (request->cursors->data),
             request->cursors->len, NULL, on_kill_cursors_sent, NULL);
         if (connection->state == STATE_CONNECTED)
-          mongo_task_return_in_idle (request->task, SUCCESS, NULL, NULL);
+          complete_request (request, SUCCESS, NULL, NULL);
         else
-          mongo_task_return_in_idle (request->task, NULL, NULL,
+          complete_request (request, NULL, NULL,
               connection->failure ? g_error_copy (connection->failure)
                                   : g_error_new_literal (MONGO_PROTOCOL_ERROR,
                                       MONGO_PROTOCOL_ERROR_UNEXPECTED, "An unexpected failure occurred."));
@@ -581,6 +610,15 @@ on_ismaster (GObject *source, GAsyncResult *result, gpointer user_data)
   if (!reply)
     {
       MONGO_LOG (G_LOG_LEVEL_MESSAGE, "%s", error->message);
+      /* What came back was no reply at all: the requests waiting for this
+         server fail with that rather than wait for it for ever.  */
+      if (error->domain == MONGO_PROTOCOL_ERROR
+          || g_error_matches (error, G_IO_ERROR, G_IO_ERROR_PARTIAL_INPUT))
+        while (Request *request = static_cast<Request *> (g_queue_pop_head (&connection->queue)))
+          {
+            complete_request (request, NULL, NULL, g_error_copy (error));
+            request_free (request);
+          }
       g_error_free (error);
     }
   MongoBson *doc = documents ? static_cast<MongoBson *> (documents->data) : NULL;
@@ -839,6 +877,21 @@ mongo_connection_get_manager (MongoConnection *connection)
   return connection->manager;
 }
 
+/* A cancel completes the call at once: a request still queued goes, one
+   already sent is left to its reply, which then completes nothing.  */
+static gboolean
+on_request_cancelled (GCancellable *, gpointer data)
+{
+  Request *request = static_cast<Request *> (data);
+  MongoConnection *connection = MONGO_CONNECTION (g_task_get_source_object (request->task));
+  const bool queued = g_queue_remove (&connection->queue, request);
+  complete_request (
+      request, NULL, NULL, g_error_new_literal (G_IO_ERROR, G_IO_ERROR_CANCELLED, "Operation was cancelled"));
+  if (queued)
+    request_free (request);
+  return G_SOURCE_REMOVE;
+}
+
 static Request *
 new_request (MongoConnection *connection, MongoOperation operation, const gchar *collection, guint32 flags,
     GCancellable *cancellable, GAsyncReadyCallback callback, gpointer user_data, gpointer tag)
@@ -848,6 +901,12 @@ new_request (MongoConnection *connection, MongoOperation operation, const gchar 
   request->task = g_task_new (connection, cancellable, callback, user_data);
   g_task_set_source_tag (request->task, tag);
   request->cancellable = cancellable ? G_CANCELLABLE (g_object_ref (cancellable)) : NULL;
+  if (cancellable)
+    {
+      request->cancelled = g_cancellable_source_new (cancellable);
+      g_source_set_callback (request->cancelled, G_SOURCE_FUNC (on_request_cancelled), request, NULL);
+      g_source_attach (request->cancelled, NULL);
+    }
   request->collection = g_strdup (collection);
   request->flags = flags;
   return request;

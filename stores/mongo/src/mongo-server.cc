@@ -15,7 +15,7 @@ struct OutgoingReply {
   gsize length;
   gsize written;
   MongoMessage *request;
-  gsize charge; /* what it counts against the limits while queued */
+  gsize held; /* what it holds beside the bytes still to write (see outgoing_charge) */
 };
 
 struct _MongoClientContext {
@@ -24,14 +24,16 @@ struct _MongoClientContext {
   GIOStream *io_stream;
   GOutputStream *output; /* the connection's own, written without blocking */
   GWeakRef server;
-  GByteArray *body;      /* what arrived of the message after its header */
-  gsize body_have;       /* bytes of the body read so far */
-  GSource *stall_source; /* drops a client that stops in the middle of a message */
-  GQueue outgoing;       /* OutgoingReply, oldest first */
-  gsize queued;          /* what the outgoing replies not yet written hold */
-  GSource *room_source;  /* waits for room in the socket to write more */
-  gboolean writing;      /* the outgoing replies are being written */
-  gboolean reading_held; /* the next request waits until the client reads */
+  GByteArray *body;       /* what arrived of the message after its header */
+  gsize body_have;        /* bytes of the body read so far */
+  GSource *stall_source;  /* drops a client that stops in the middle of a message */
+  GQueue outgoing;        /* OutgoingReply, oldest first */
+  gsize queued;           /* what the outgoing replies not yet written hold */
+  GSource *room_source;   /* waits for room in the socket to write more */
+  gboolean writing;       /* the outgoing replies are being written */
+  gboolean reading_held;  /* the next request waits until the client reads */
+  MongoMessage *handling; /* the request whose handlers run, while they do */
+  gboolean answered;      /* a handler wrote the reply to it */
   gboolean failed;
   guint8 header[16];
 };
@@ -95,11 +97,12 @@ constexpr gsize QUEUED_REPLY_LIMIT = 1024 * 1024;
    size and then some.  */
 constexpr guint64 DEFAULT_MAX_UNREAD = 64 * 1024 * 1024;
 
-/* What a queued reply holds beside its own bytes, counted against the
-   limits with them: its record, the request it answers and the reply
-   message that request keeps, with their documents (about 850 bytes for a
-   small query, measured; rounded up).  Without it a client asking for
-   many small replies would hold several times the bytes counted.  */
+/* What a queued reply holds beside its own bytes and the documents of the
+   messages it keeps (counted apart, see held_by_message): its record and
+   the objects of the request it answers and of the reply message that
+   request keeps (about 850 bytes for a small query, measured; rounded
+   up).  Without it a client asking for many small replies would hold
+   several times the bytes counted.  */
 constexpr gsize HELD_PER_REPLY = 1024;
 
 /* Once the replies dropped with closed clients add up to this much, the
@@ -145,12 +148,39 @@ stop_stall_timer (MongoClientContext *client)
     }
 }
 
+/* What the documents of MESSAGE hold: twice their lengths, as a document
+   grown by appending may have taken up to that.  */
+gsize
+held_by_message (MongoMessage *message)
+{
+  gsize length = 0;
+  auto add = [&length] (const MongoBson *document) {
+    if (document)
+      length += document->len;
+  };
+  if (!message)
+    return 0;
+  if (MONGO_IS_MESSAGE_REPLY (message))
+    for (GList *l = mongo_message_reply_get_documents (MONGO_MESSAGE_REPLY (message)); l; l = l->next)
+      add (static_cast<const MongoBson *> (l->data));
+  else if (MONGO_IS_MESSAGE_QUERY (message))
+    {
+      add (mongo_message_query_get_query (MONGO_MESSAGE_QUERY (message)));
+      add (mongo_message_query_get_fields (MONGO_MESSAGE_QUERY (message)));
+    }
+  else if (MONGO_IS_MESSAGE_INSERT (message))
+    for (GList *l = mongo_message_insert_get_documents (MONGO_MESSAGE_INSERT (message)); l; l = l->next)
+      add (static_cast<const MongoBson *> (l->data));
+  return 2 * length;
+}
+
 /* What OUT still counts against the limits: its bytes not yet written and,
-   until it is written whole, what it holds beside them.  */
+   until it is written whole, what it holds beside them (the rest of their
+   buffer, and the request it answers with the reply attached to it).  */
 gsize
 outgoing_charge (const OutgoingReply *out)
 {
-  return out->written < out->length ? out->length - out->written + HELD_PER_REPLY : 0;
+  return out->written < out->length ? out->length - out->written + out->held : 0;
 }
 
 void
@@ -283,14 +313,19 @@ handle_body (MongoClientContext *client)
       return;
     }
   MongoServer *server = MONGO_SERVER (g_weak_ref_get (&client->server));
+  client->handling = message;
+  client->answered = FALSE;
   if (server)
     {
       gboolean handled = FALSE;
       g_signal_emit (server, signals[SIGNAL_REQUEST_READ], 0, client, message, &handled);
       g_object_unref (server);
     }
+  client->handling = NULL;
+  /* A handler that wrote the reply itself has answered the request: it is
+     not answered again.  */
   if ((type == MONGO_TYPE_MESSAGE_QUERY || type == MONGO_TYPE_MESSAGE_GETMORE)
-      && !_mongo_message_get_paused (message))
+      && !_mongo_message_get_paused (message) && !client->answered)
     {
       if (!mongo_message_get_reply (message))
         {
@@ -303,6 +338,12 @@ handle_body (MongoClientContext *client)
       mongo_client_context_write (client, message, mongo_message_get_reply (message));
     }
   g_object_unref (message);
+  /* The body of a large request does not stay with the client.  */
+  if (client->body->len > BODY_CHUNK)
+    {
+      g_byte_array_unref (client->body);
+      client->body = g_byte_array_new ();
+    }
   g_byte_array_set_size (client->body, 0);
   client->body_have = 0;
   memset (client->header, 0, sizeof client->header);
@@ -526,10 +567,14 @@ mongo_client_context_write (MongoClientContext *client, MongoMessage *request, M
       close_client (client);
       return;
     }
+  if (request == client->handling)
+    client->answered = TRUE;
   auto *out = g_new0 (OutgoingReply, 1);
   out->bytes = bytes;
   out->length = length;
   out->request = MONGO_MESSAGE (g_object_ref (request));
+  out->held = malloc_usable_size (bytes) - length + HELD_PER_REPLY + held_by_message (request)
+              + held_by_message (mongo_message_get_reply (request));
   g_queue_push_tail (&client->outgoing, out);
   count_unread (client, static_cast<gint64> (outgoing_charge (out)));
   /* Replies queued behind one that waits for room go out after it.  */
@@ -675,8 +720,12 @@ mongo_server_class_init (MongoServerClass *klass)
   G_OBJECT_CLASS (klass)->get_property = mongo_server_get_property;
   G_OBJECT_CLASS (klass)->set_property = mongo_server_set_property;
   properties[PROP_MAX_UNREAD_BYTES] = g_param_spec_uint64 ("max-unread-bytes", "Max unread bytes",
-      "Memory all clients together may hold in unread replies before those holding the most are closed", 0,
-      G_MAXUINT64, DEFAULT_MAX_UNREAD, GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
+      "Memory all clients together may hold in replies they have not read before those holding the most are "
+      "closed: each reply's bytes not yet written and, until it is written whole, the rest of their buffer, "
+      "the "
+      "request it answers and the reply attached to that request (twice the length of their documents) and a "
+      "kibibyte for their objects",
+      0, G_MAXUINT64, DEFAULT_MAX_UNREAD, GParamFlags (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
   properties[PROP_UNREAD_BYTES] = g_param_spec_uint64 ("unread-bytes", "Unread bytes",
       "Memory the replies the clients have not read yet hold", 0, G_MAXUINT64, 0,
       GParamFlags (G_PARAM_READABLE | G_PARAM_STATIC_STRINGS));

@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 #include <string.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "xedalun/xedalun.h"
 
+#include "loopback.h"
 #include "main-loop.h"
 #include "log-guard.h"
 
@@ -139,6 +145,8 @@ struct Server {
   bool bad_bytes = false; // texts of the answers end in a byte that is not UTF-8
   std::string set_name;   // the replica set it answers it belongs to, if any
   std::vector<guint32> query_flags;
+  bool hold_queries = false; // answers only the connection's own question
+  int held = 0;              // the queries it left unanswered
 
   bool listening = false;
 
@@ -176,6 +184,12 @@ struct Server {
     auto *self = static_cast<Server *> (d);
     auto *q = MONGO_MESSAGE_QUERY (m);
     const gchar *command = mongo_message_query_get_command_name (q);
+    if (self->hold_queries && g_strcmp0 (command, "ismaster") != 0)
+      {
+        _mongo_message_set_paused (m, TRUE);
+        self->held++;
+        return TRUE;
+      }
     MongoBson *doc = mongo_bson_new_empty ();
     if (g_strcmp0 (command, "ismaster") == 0)
       {
@@ -396,6 +410,185 @@ TEST (Connection, Ipv6LiteralsAreReached)
   EXPECT_EQ (served_by (o.reply), std::to_string (server.port));
   mongo_bson_unref (q);
   drop_connection (c);
+}
+
+// A server on a loopback port that reads what each client sends and
+// answers the first bytes of each connection with ANSWER (nothing when it
+// is empty), one client after the other.
+class FakePeer {
+public:
+  explicit FakePeer (std::string answer) : answer_ (std::move (answer))
+  {
+    listener_ = socket (AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a = test_support::loopback_address (0);
+    bind (listener_, reinterpret_cast<sockaddr *> (&a), sizeof a);
+    listen (listener_, 8);
+    socklen_t len = sizeof a;
+    getsockname (listener_, reinterpret_cast<sockaddr *> (&a), &len);
+    port = ntohs (a.sin_port);
+    thread_ = std::thread ([this] { serve (); });
+  }
+  ~FakePeer ()
+  {
+    stopping_ = true;
+    shutdown (listener_, SHUT_RDWR);
+    const int c = client_.exchange (-1);
+    if (c >= 0)
+      shutdown (c, SHUT_RDWR);
+    thread_.join ();
+    close (listener_);
+  }
+  std::string
+  uri () const
+  {
+    return "mongodb://127.0.0.1:" + std::to_string (port) + "/";
+  }
+  int port;
+  std::atomic<size_t> received{ 0 };
+
+private:
+  void
+  serve ()
+  {
+    while (!stopping_)
+      {
+        const int c = accept (listener_, nullptr, nullptr);
+        if (c < 0)
+          return;
+        client_ = c;
+        char buf[4096];
+        bool answered = answer_.empty ();
+        ssize_t n;
+        while ((n = read (c, buf, sizeof buf)) > 0)
+          {
+            received += n;
+            if (!answered)
+              answered = send (c, answer_.data (), answer_.size (), MSG_NOSIGNAL) >= 0;
+          }
+        client_.exchange (-1);
+        close (c);
+      }
+  }
+  std::string answer_;
+  int listener_;
+  std::atomic<int> client_{ -1 };
+  std::atomic<bool> stopping_{ false };
+  std::thread thread_;
+};
+
+struct Counted : Outcome {
+  int calls = 0;
+};
+
+void
+query_cancellable (MongoConnection *c, MongoBson *q, GCancellable *cancellable, Counted *o)
+{
+  mongo_connection_query_async (
+      c, "db.c", MONGO_QUERY_NONE, 0, 1, q, nullptr, cancellable,
+      +[] (GObject *s, GAsyncResult *r, gpointer d) {
+        auto *o = static_cast<Counted *> (d);
+        g_clear_object (&o->reply);
+        g_clear_error (&o->error);
+        o->reply = mongo_connection_query_finish (MONGO_CONNECTION (s), r, &o->error);
+        o->calls++;
+        o->done = true;
+      },
+      o);
+}
+
+// A cancel completes a query at once with G_IO_ERROR_CANCELLED, whether it
+// waits for a server that never answers its first question, was sent to
+// one that never answers it, or was cancelled before it started; a query
+// answered before the cancel completes only once, with its answer.
+TEST (Connection, CancelledQueriesCompleteAtOnce)
+{
+  MongoBson *q = mongo_bson_new_empty ();
+  {
+    FakePeer silent ("");
+    MongoConnection *c = mongo_connection_new_from_uri (silent.uri ().c_str ());
+    GCancellable *cancellable = g_cancellable_new ();
+    Counted o;
+    query_cancellable (c, q, cancellable, &o);
+    ASSERT_TRUE (poll_until ([&] { return silent.received > 0; }));
+    g_cancellable_cancel (cancellable);
+    ASSERT_TRUE (poll_until ([&] { return o.done; }));
+    EXPECT_TRUE (g_error_matches (o.error, G_IO_ERROR, G_IO_ERROR_CANCELLED))
+        << (o.error ? o.error->message : "");
+    EXPECT_EQ (o.reply, nullptr);
+    g_object_unref (cancellable);
+    drop_connection (c);
+  }
+  {
+    Server server;
+    server.hold_queries = true;
+    MongoConnection *c = mongo_connection_new_from_uri (("mongodb://" + server.address () + "/").c_str ());
+    GCancellable *cancellable = g_cancellable_new ();
+    Counted o;
+    query_cancellable (c, q, cancellable, &o);
+    ASSERT_TRUE (poll_until ([&] { return server.held > 0; }));
+    g_cancellable_cancel (cancellable);
+    ASSERT_TRUE (poll_until ([&] { return o.done; }));
+    EXPECT_TRUE (g_error_matches (o.error, G_IO_ERROR, G_IO_ERROR_CANCELLED))
+        << (o.error ? o.error->message : "");
+
+    GCancellable *early = g_cancellable_new ();
+    g_cancellable_cancel (early);
+    Counted before;
+    query_cancellable (c, q, early, &before);
+    ASSERT_TRUE (poll_until ([&] { return before.done; }));
+    EXPECT_TRUE (g_error_matches (before.error, G_IO_ERROR, G_IO_ERROR_CANCELLED));
+    g_object_unref (early);
+    g_object_unref (cancellable);
+    drop_connection (c);
+  }
+  {
+    Server server;
+    MongoConnection *c = mongo_connection_new_from_uri (("mongodb://" + server.address () + "/").c_str ());
+    GCancellable *cancellable = g_cancellable_new ();
+    Counted o;
+    query_cancellable (c, q, cancellable, &o);
+    ASSERT_TRUE (poll_until ([&] { return o.done; }));
+    g_cancellable_cancel (cancellable);
+    test_support::drain ();
+    EXPECT_EQ (o.calls, 1);
+    EXPECT_NE (o.reply, nullptr);
+    g_object_unref (cancellable);
+    drop_connection (c);
+  }
+  mongo_bson_unref (q);
+}
+
+// Bytes that are no reply, in answer to the connection's first question,
+// fail the queries waiting for that server with an error rather than
+// leave them waiting while the connection tries again.
+TEST (Connection, AnswersThatAreNoReplyFailTheWaitingQueries)
+{
+  auto header = [] (guint32 length, guint32 op) {
+    std::string h (16, '\0');
+    memcpy (&h[0], &length, 4);
+    memcpy (&h[12], &op, 4);
+    return h;
+  };
+  const std::string answers[] = {
+    "HTTP/1.0 400 Bad Request\r\n\r\n",
+    header (16, 1),
+    header (40, 2004) + std::string (24, 'q'),
+    header (40, 1) + std::string (24, '\xff'),
+  };
+  MongoBson *q = mongo_bson_new_empty ();
+  for (const std::string &answer : answers)
+    {
+      FakePeer peer (answer);
+      MongoConnection *c = mongo_connection_new_from_uri (peer.uri ().c_str ());
+      Counted o;
+      query_cancellable (c, q, nullptr, &o);
+      ASSERT_TRUE (poll_until ([&] { return o.done; }));
+      EXPECT_EQ (o.reply, nullptr);
+      ASSERT_NE (o.error, nullptr);
+      EXPECT_FALSE (g_error_matches (o.error, G_IO_ERROR, G_IO_ERROR_CANCELLED));
+      drop_connection (c);
+    }
+  mongo_bson_unref (q);
 }
 
 } // namespace

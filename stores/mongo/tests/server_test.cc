@@ -405,18 +405,28 @@ struct BurstClient {
   unsigned retransmits = 0;
 };
 
+// A query of { "ismaster": 1 } and, for a TEXT of some bytes, a string
+// "t" of that many.
 std::string
-query_message (gint32 request_id, const std::string &collection = "admin.$cmd")
+query_message (gint32 request_id, const std::string &collection = "admin.$cmd", size_t text = 0)
 {
   auto le32 = [] (std::string &s, guint32 v) {
     for (int i = 0; i < 4; i++)
       s.push_back (static_cast<char> ((v >> (8 * i)) & 0xff));
   };
   std::string doc;
-  le32 (doc, 19);
+  le32 (doc, 19 + (text ? 4 + 3 + text + 1 : 0));
   doc += '\x10';
   doc.append ("ismaster", 9);
   le32 (doc, 1);
+  if (text)
+    {
+      doc += '\x02';
+      doc.append ("t", 2);
+      le32 (doc, text + 1);
+      doc.append (text, 'q');
+      doc += '\0';
+    }
   doc += '\0';
   std::string body;
   le32 (body, 0);
@@ -508,6 +518,52 @@ run_burst (std::vector<BurstClient> &clients, guint16 port, gint64 deadline)
     if (c.fd >= 0)
       close (c.fd);
   return finished;
+}
+
+// A handler may answer a query itself with mongo_client_context_write
+// rather than attach the reply: the client gets that one reply, not a
+// second one from the server.
+TEST_F (ServerTest, RepliesWrittenByHandlersGoOutOnce)
+{
+  g_signal_connect (server_, "request-query",
+      G_CALLBACK (+[] (MongoServer *, MongoClientContext *c, MongoMessage *m, gpointer) -> gboolean {
+        MongoBson *doc = mongo_bson_new_empty ();
+        mongo_bson_append_int (doc, "id", mongo_message_get_request_id (m));
+        mongo_message_set_reply_bson (m, MONGO_REPLY_NONE, doc);
+        mongo_bson_unref (doc);
+        mongo_client_context_write (c, m, mongo_message_get_reply (m));
+        return TRUE;
+      }),
+      nullptr);
+  int fd = socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr = test_support::loopback_address (port_);
+  ASSERT_EQ (::connect (fd, reinterpret_cast<sockaddr *> (&addr), sizeof addr), 0);
+  std::string in;
+  // The responseTo of the next whole message from the server, or 0.
+  auto next_reply = [&] () -> gint32 {
+    gint32 to = 0;
+    poll_until ([&] {
+      char buf[4096];
+      const ssize_t n = recv (fd, buf, sizeof buf, MSG_DONTWAIT);
+      if (n > 0)
+        in.append (buf, n);
+      return in.size () >= 16 && in.size () >= size_t (le32_at (in, 0));
+    });
+    if (in.size () >= 16 && in.size () >= size_t (le32_at (in, 0)))
+      {
+        to = le32_at (in, 8);
+        in.erase (0, le32_at (in, 0));
+      }
+    return to;
+  };
+  for (gint32 id : { 7, 8 })
+    {
+      const std::string q = query_message (id, "db.c");
+      ASSERT_EQ (send (fd, q.data (), q.size (), MSG_NOSIGNAL), ssize_t (q.size ()));
+      EXPECT_EQ (next_reply (), id);
+    }
+  EXPECT_EQ (finished_, 2);
+  close (fd);
 }
 
 TEST_F (ServerTest, BurstsOfClientsAreAllServedWithoutRetries)
@@ -810,13 +866,21 @@ ended (int fd)
 // throughout, every answer whole and its own.
 class SilentClientsTest : public ServerTest {
 protected:
-  void stay_within_the_bound (size_t reply_text, int silent_requests, guint64 memory);
+  void stay_within_the_bound (size_t reply_text, int silent_requests, guint64 memory, size_t query_text = 0);
 };
 
 // Large replies: their bytes are what the server holds.
 TEST_F (SilentClientsTest, LargeRepliesTogetherStayWithinTheUnreadBound)
 {
   stay_within_the_bound (32 * 1024, 64, 8);
+}
+
+// Large replies to large queries: the count takes in the request each
+// reply answers and the reply message attached to it, so that the memory
+// behind the count stays near the bound whatever the size of either.
+TEST_F (SilentClientsTest, LargeQueriesAndRepliesHoldAboutTheBound)
+{
+  stay_within_the_bound (32 * 1024, 64, 2, 32 * 1024);
 }
 
 // Small replies: what the server keeps with each counts beside its bytes,
@@ -827,7 +891,8 @@ TEST_F (SilentClientsTest, SmallRepliesTogetherStayWithinTheUnreadBound)
 }
 
 void
-SilentClientsTest::stay_within_the_bound (size_t reply_text, int silent_requests, guint64 memory)
+SilentClientsTest::stay_within_the_bound (
+    size_t reply_text, int silent_requests, guint64 memory, size_t query_text)
 {
   const guint64 bound = 8 * 1024 * 1024;
   const int silent_count = 200, normal_requests = 40;
@@ -891,7 +956,7 @@ SilentClientsTest::stay_within_the_bound (size_t reply_text, int silent_requests
 
   std::string requests;
   for (int i = 1; i <= silent_requests; i++)
-    requests += query_message (i, "silent.c");
+    requests += query_message (i, "silent.c", query_text);
   std::vector<int> silent;
   sockaddr_in addr = test_support::loopback_address (port_);
   for (int i = 0; i < silent_count; i++)

@@ -15,17 +15,61 @@
 #include <hiredis/async.h>
 #include <hiredis/hiredis.h>
 
+#include <errno.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <vector>
+
+/* Runs the callbacks of the replies the context's reader holds; hiredis
+   exports it without declaring it.  */
+extern "C" void redisProcessCallbacks (redisAsyncContext *ac);
 
 GQuark
 redis_client_error_quark (void)
 {
   return g_quark_from_static_string ("redis-client-error-quark");
 }
+
+/* What one reply may hold unless the "max-reply-bytes" property says
+   otherwise.  */
+constexpr guint64 default_max_reply_bytes = 64 * 1024 * 1024;
+
+/* Follows the replies in the bytes read from the server before hiredis
+   gets them, to refuse a reply that would hold more than the bound the
+   moment it says so: a string as soon as its length is announced, an
+   array by the pointer table its count asks for, a line once it has grown
+   past the bound.  The lines of a reply (status, error, integer and the
+   headers of strings and arrays) are read the way hiredis reads them: up
+   to "\r\n", the number up to the first '\r'.  A line that the bytes
+   read so far do not end is held here rather than given to hiredis, which
+   would search it from its start again at every read.  */
+struct ReplyScanner {
+  enum State : guint8 {
+    TYPE, /* at the type byte of a line */
+    LINE, /* in a line */
+    BODY  /* in the bytes of a string and their "\r\n" */
+  };
+  static constexpr int max_depth = 16;
+  guint64 bound = default_max_reply_bytes;
+  State state = TYPE;
+  char type = 0;
+  bool cr = false;         /* the line's last byte was '\r' */
+  bool number_end = false; /* the line's number ended at a '\r' */
+  bool negative = false;
+  bool bad_number = false; /* hiredis reads the number as -1 */
+  guint64 number = 0;
+  guint64 line_length = 0;
+  guint64 body_left = 0;
+  guint64 reply_bytes = 0; /* what the reply being read holds so far */
+  int depth = 0;
+  gint64 left[max_depth]; /* the elements still to come of each open array */
+  std::string held;       /* the start of a line no read has ended yet */
+};
 
 /* The event source: one poll record on the connection's socket.  */
 struct RedisSource {
@@ -35,6 +79,7 @@ struct RedisSource {
   gushort events;   /* what hiredis waits for */
   bool dispatching; /* hiredis is being run from the source */
   bool full;        /* the socket took less than was queued */
+  ReplyScanner *scanner;
 };
 
 struct Subscription {
@@ -77,6 +122,7 @@ typedef struct {
   gboolean in_callback;
   HandOver *hand_over;
   GThread *home; /* the thread that connected, which runs the context */
+  guint64 max_reply_bytes;
 } RedisClientPrivate;
 
 G_DEFINE_TYPE_WITH_PRIVATE (RedisClient, redis_client, G_TYPE_OBJECT)
@@ -375,10 +421,57 @@ redis_client_finalize (GObject *object)
   G_OBJECT_CLASS (redis_client_parent_class)->finalize (object);
 }
 
+enum {
+  PROP_0,
+  PROP_MAX_REPLY_BYTES,
+  N_PROPS
+};
+
+static void
+redis_client_get_property (GObject *object, guint id, GValue *value, GParamSpec *pspec)
+{
+  RedisClientPrivate *priv = client_priv (REDIS_CLIENT (object));
+  switch (id)
+    {
+    case PROP_MAX_REPLY_BYTES:
+      g_value_set_uint64 (value, priv->max_reply_bytes);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    }
+}
+
+static void
+redis_client_set_property (GObject *object, guint id, const GValue *value, GParamSpec *pspec)
+{
+  RedisClientPrivate *priv = client_priv (REDIS_CLIENT (object));
+  switch (id)
+    {
+    case PROP_MAX_REPLY_BYTES:
+      priv->max_reply_bytes = g_value_get_uint64 (value);
+      if (priv->source)
+        priv->source->scanner->bound = priv->max_reply_bytes;
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID (object, id, pspec);
+    }
+}
+
 static void
 redis_client_class_init (RedisClientClass *klass)
 {
-  G_OBJECT_CLASS (klass)->finalize = redis_client_finalize;
+  GObjectClass *object_class = G_OBJECT_CLASS (klass);
+  object_class->finalize = redis_client_finalize;
+  object_class->get_property = redis_client_get_property;
+  object_class->set_property = redis_client_set_property;
+  g_object_class_install_property (object_class, PROP_MAX_REPLY_BYTES,
+      g_param_spec_uint64 ("max-reply-bytes", "Maximum reply bytes",
+          "The most bytes one reply may hold: the sum of its strings' lengths, of its lines' "
+          "lengths and of a pointer per element of its arrays.  A reply that would hold more "
+          "closes the connection and fails the waiting commands, as soon as the server "
+          "announces it.",
+          1, G_MAXUINT64, default_max_reply_bytes,
+          static_cast<GParamFlags> (G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS | G_PARAM_EXPLICIT_NOTIFY)));
 }
 
 static void
@@ -396,6 +489,7 @@ redis_client_init (RedisClient *client)
 {
   RedisClientPrivate *priv = client_priv (client);
   priv->next_handler_id = 1;
+  priv->max_reply_bytes = default_max_reply_bytes;
   priv->subscriptions_by_id = g_hash_table_new_full (g_direct_hash, g_direct_equal, NULL, free_subscription);
   priv->subscriptions_by_channel
       = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, (GDestroyNotify) g_list_free);
@@ -449,6 +543,289 @@ redis_source_check (GSource *source)
   return !rs->dispatching && (rs->poll.revents & rs->poll.events) != 0;
 }
 
+/* Replies nobody asked for.  hiredis gives each reply to the oldest
+   command waiting for one and, on a connection that subscribes to
+   nothing, ends the program on a reply that finds none; on one that
+   subscribes, on a message that is not the array of texts a subscription
+   sends.  Its reader makes every reply through these functions, which
+   refuse such a reply before hiredis sees it: the reader then fails, and
+   hiredis closes the connection and fails what still waits.  */
+static const redisReplyObjectFunctions *plain_functions;
+
+/* Whether the reply TASK starts would reach no waiting command.  */
+static bool
+unasked (const redisReadTask *task, bool *subscribed)
+{
+  const auto *ac = static_cast<const redisAsyncContext *> (task->privdata);
+  *subscribed = ac->c.flags & REDIS_SUBSCRIBED;
+  return ac->replies.head == NULL && !(ac->c.flags & REDIS_MONITORING);
+}
+
+/* Whether TASK, of type TYPE (an array of ELEMENTS), is a part that a
+   reply may not have.  */
+static bool
+refused (const redisReadTask *task, int type, long long elements)
+{
+  const redisReadTask *parent = task->parent;
+  if (parent && parent->parent)
+    return false;
+  bool subscribed;
+  const redisReadTask *root = parent ? parent : task;
+  if (!unasked (root, &subscribed))
+    return false;
+  if (!subscribed)
+    return true;
+  if (!parent)
+    /* A message is "message", channel, payload; "pmessage" has a pattern
+       before the channel; the other kinds confirm with a count.  */
+    return type == REDIS_REPLY_ARRAY && elements < 3;
+  if (task->idx < 2)
+    return type != REDIS_REPLY_STRING;
+  const auto *array = static_cast<const redisReply *> (parent->obj);
+  const char *kind = array->element[0]->str;
+  return task->idx == 2
+         && (g_ascii_strcasecmp (kind, "unsubscribe") == 0 || g_ascii_strcasecmp (kind, "punsubscribe") == 0)
+         && type != REDIS_REPLY_INTEGER;
+}
+
+static void *
+guarded_string (const redisReadTask *task, char *text, size_t length)
+{
+  return refused (task, task->type, 0) ? NULL : plain_functions->createString (task, text, length);
+}
+
+static void *
+guarded_array (const redisReadTask *task, int elements)
+{
+  return refused (task, REDIS_REPLY_ARRAY, elements) ? NULL : plain_functions->createArray (task, elements);
+}
+
+static void *
+guarded_integer (const redisReadTask *task, long long value)
+{
+  return refused (task, REDIS_REPLY_INTEGER, 0) ? NULL : plain_functions->createInteger (task, value);
+}
+
+static void *
+guarded_nil (const redisReadTask *task)
+{
+  return refused (task, REDIS_REPLY_NIL, 0) ? NULL : plain_functions->createNil (task);
+}
+
+static void
+guarded_free (void *reply)
+{
+  plain_functions->freeObject (reply);
+}
+
+/* Makes the reader of CONTEXT refuse the replies nobody asked for.  */
+static void
+guard_replies (redisAsyncContext *context)
+{
+  static redisReplyObjectFunctions guarded;
+  static gsize once;
+  if (g_once_init_enter (&once))
+    {
+      plain_functions = context->c.reader->fn;
+      guarded = { guarded_string, guarded_array, guarded_integer, guarded_nil, guarded_free };
+      g_once_init_leave (&once, 1);
+    }
+  context->c.reader->fn = &guarded;
+  context->c.reader->privdata = context;
+}
+
+/* The bytes a slice of reading makes hiredis's reader take.  */
+static void
+feed (redisAsyncContext *context, const char *bytes, size_t length)
+{
+  if (length)
+    redisReaderFeed (context->c.reader, bytes, length);
+}
+
+/* What the reply being scanned may still hold.  */
+static guint64
+scanner_room (const ReplyScanner *s)
+{
+  return s->reply_bytes < s->bound ? s->bound - s->reply_bytes : 0;
+}
+
+/* One element of the reply being scanned is complete; so is the reply when
+   it was the last of the outermost array, or no array's.  */
+static void
+element_done (ReplyScanner *s)
+{
+  s->state = ReplyScanner::TYPE;
+  while (s->depth > 0)
+    {
+      if (--s->left[s->depth - 1] > 0)
+        return;
+      s->depth--;
+    }
+  s->reply_bytes = 0;
+}
+
+/* Ends the line just scanned: false when it announces more than the
+   reply may hold.  */
+static bool
+line_done (ReplyScanner *s)
+{
+  const gint64 value = s->bad_number || s->number > G_MAXINT64
+                           ? -1
+                           : (s->negative ? -gint64 (s->number) : gint64 (s->number));
+  const guint64 room = scanner_room (s);
+  if (s->type == '$' && value >= 0)
+    {
+      if (guint64 (value) > room)
+        return false;
+      s->reply_bytes += value;
+      s->body_left = value + 2;
+      s->state = ReplyScanner::BODY;
+      return true;
+    }
+  if (s->type == '*' && value > 0)
+    {
+      if (guint64 (value) > room / sizeof (void *) || s->depth == ReplyScanner::max_depth)
+        return false;
+      s->reply_bytes += value * sizeof (void *);
+      s->left[s->depth++] = value;
+      s->state = ReplyScanner::TYPE;
+      return true;
+    }
+  if (s->type != '$' && s->type != '*')
+    s->reply_bytes += s->line_length;
+  element_done (s);
+  return true;
+}
+
+/* Gives the N bytes of BUFFER, just read, to hiredis's reader, with the
+   line held from earlier reads, and runs the callbacks of the replies they
+   complete; a reply that would hold more than the bound fails the reader
+   instead, which makes hiredis close the connection.  */
+static void
+take_bytes (RedisSource *rs, const char *buffer, size_t n)
+{
+  redisAsyncContext *context = rs->context;
+  ReplyScanner *s = rs->scanner;
+  const char *const end = buffer + n;
+  const char *fed = buffer; /* where the bytes not yet given start */
+  const char *line = NULL;  /* where the line being read starts, when in BUFFER */
+  bool too_big = false;
+  const char *p = buffer;
+  while (p < end && !too_big)
+    switch (s->state)
+      {
+        case ReplyScanner::BODY: {
+          const size_t take = std::min<guint64> (s->body_left, end - p);
+          p += take;
+          s->body_left -= take;
+          if (!s->body_left)
+            element_done (s);
+          break;
+        }
+      case ReplyScanner::TYPE:
+        line = p;
+        s->type = *p++;
+        s->state = ReplyScanner::LINE;
+        s->cr = s->number_end = s->negative = s->bad_number = false;
+        s->number = s->line_length = 0;
+        break;
+        case ReplyScanner::LINE: {
+          bool ended = false;
+          const guint64 room = scanner_room (s);
+          while (p < end)
+            {
+              const char c = *p++;
+              if (c == '\n' && s->cr)
+                {
+                  ended = true;
+                  break;
+                }
+              s->cr = c == '\r';
+              if (s->cr)
+                s->number_end = true;
+              else if (!s->number_end)
+                {
+                  if (c >= '0' && c <= '9')
+                    s->number = s->number > G_MAXUINT64 / 10 ? G_MAXUINT64 : s->number * 10 + (c - '0');
+                  else if (s->line_length == 0 && (c == '-' || c == '+'))
+                    s->negative = c == '-';
+                  else
+                    s->bad_number = true;
+                }
+              /* The line's '\r' counts too, until the line ends.  */
+              if (++s->line_length > room)
+                {
+                  too_big = true;
+                  break;
+                }
+            }
+          if (too_big || !ended)
+            break;
+          s->line_length--;
+          if (!line_done (s))
+            {
+              too_big = true;
+              break;
+            }
+          if (!s->held.empty ())
+            {
+              /* The held line ended here: it goes before this read's
+                 bytes.  */
+              feed (context, s->held.data (), s->held.size ());
+              s->held.clear ();
+            }
+          break;
+        }
+      }
+  if (too_big)
+    {
+      /* The replies before this one are delivered, then the reader fails. */
+      feed (context, fed, (line ? line : fed) - fed);
+      s->held.clear ();
+      redisProcessCallbacks (context);
+      if (!rs->context)
+        return;
+      redisReader *reader = context->c.reader;
+      reader->err = REDIS_ERR_PROTOCOL;
+      g_snprintf (reader->errstr, sizeof reader->errstr,
+          _ ("A reply of the server would hold more than the %" G_GUINT64_FORMAT " bytes allowed."),
+          s->bound);
+    }
+  else if (s->state == ReplyScanner::LINE)
+    {
+      if (line)
+        {
+          feed (context, fed, line - fed);
+          s->held.assign (line, end - line);
+        }
+      else
+        s->held.append (buffer, n);
+    }
+  else
+    feed (context, fed, end - fed);
+  redisProcessCallbacks (context);
+}
+
+/* Reads what the server sent, one slice at a time so that the main loop
+   runs between slices, and hands it to hiredis.  */
+static void
+read_slice (RedisSource *rs)
+{
+  redisAsyncContext *context = rs->context;
+  if (!(context->c.flags & REDIS_CONNECTED) || context->c.err)
+    {
+      redisAsyncHandleRead (context);
+      return;
+    }
+  char buffer[16 * 1024];
+  const ssize_t n = read (context->c.fd, buffer, sizeof buffer);
+  if (n > 0)
+    take_bytes (rs, buffer, n);
+  else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+    /* hiredis reads the end or the error again, and closes.  */
+    redisAsyncHandleRead (context);
+}
+
 /* Lets hiredis write and read; the operations whose replies it read for
    callers on this context complete once it is done, from here (the
    source may then be dispatched again, by a main loop that a callback
@@ -470,7 +847,7 @@ redis_source_dispatch (GSource *source, GSourceFunc, gpointer)
   if (rs->context && (rs->poll.revents & (G_IO_IN | G_IO_HUP | G_IO_ERR)))
     {
       rs->poll.revents &= ~(G_IO_IN | G_IO_HUP | G_IO_ERR);
-      redisAsyncHandleRead (rs->context);
+      read_slice (rs);
     }
   rs->dispatching = false;
   reading_batch = outer;
@@ -487,6 +864,7 @@ redis_source_finalize (GSource *source)
       g_source_remove_poll (source, &rs->poll);
       rs->poll.fd = -1;
     }
+  delete rs->scanner;
 }
 
 static GSourceFuncs redis_source_funcs
@@ -530,6 +908,8 @@ redis_source_new (redisAsyncContext *context)
   rs->events = 0;
   rs->dispatching = false;
   rs->full = false;
+  rs->scanner = new ReplyScanner;
+  guard_replies (context);
   g_source_add_poll (&rs->source, &rs->poll);
   g_source_set_can_recurse (&rs->source, TRUE);
   context->ev.data = rs;
@@ -619,6 +999,7 @@ redis_client_connect_async (RedisClient *client, const gchar *hostname, guint16 
   priv->pending_connect = task;
   context->data = client;
   priv->source = redis_source_new (context);
+  priv->source->scanner->bound = priv->max_reply_bytes;
   redisAsyncSetConnectCallback (context, on_connect);
   redisAsyncSetDisconnectCallback (context, on_disconnect);
   /* Channels subscribed to before this connection (none made yet, or the
@@ -743,17 +1124,25 @@ reply_to_variant (redisReply *reply, GError **error)
     }
 }
 
+/* The error of a command that CONTEXT closed before its reply came: what
+   was wrong with the server's replies, when that closed it.  */
+static GError *
+missing_reply (const redisAsyncContext *context)
+{
+  if (context && context->c.err == REDIS_ERR_PROTOCOL)
+    return g_error_new (REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_HIREDIS, "%s", context->c.errstr);
+  return g_error_new_literal (
+      REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_HIREDIS, _ ("Missing reply from redis."));
+}
+
 static void
-on_command_reply (redisAsyncContext *, void *r, void *data)
+on_command_reply (redisAsyncContext *context, void *r, void *data)
 {
   auto *task = static_cast<Pending *> (data);
   auto *reply = static_cast<redisReply *> (r);
   if (!reply)
     {
-      return_in_idle (task, NULL,
-          g_error_new_literal (
-              REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_HIREDIS, _ ("Missing reply from redis.")),
-          FALSE);
+      return_in_idle (task, NULL, missing_reply (context), FALSE);
       return;
     }
   GError *error = NULL;
@@ -1231,14 +1620,13 @@ redis_client_command_finish (RedisClient *client, GAsyncResult *result, GError *
    (a client that subscribes may not publish on its connection) or a lost
    connection fails it.  */
 static void
-on_publish_reply (redisAsyncContext *, void *r, void *data)
+on_publish_reply (redisAsyncContext *context, void *r, void *data)
 {
   auto *task = static_cast<Pending *> (data);
   auto *reply = static_cast<redisReply *> (r);
   GError *error = NULL;
   if (!reply)
-    error = g_error_new_literal (
-        REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_HIREDIS, _ ("Missing reply from redis."));
+    error = missing_reply (context);
   else if (reply->type == REDIS_REPLY_ERROR)
     error = g_error_new (REDIS_CLIENT_ERROR, REDIS_CLIENT_ERROR_HIREDIS, "%s", reply->str);
   return_in_idle (task, NULL, error, TRUE);

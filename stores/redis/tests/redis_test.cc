@@ -791,6 +791,184 @@ TEST (RedisClient, StatusThatIsNotTextIsAnInvalidReply)
     }
 }
 
+// A reply that no command waits for is a fault of the server: the
+// connection closes, the program goes on, and the commands after it fail
+// for want of a connection.  On a subscribing connection, so is a message
+// that is not the array of texts the server sends for a subscription.
+TEST (RedisClient, RepliesNobodyAskedForCloseTheConnection)
+{
+  struct {
+    const char *reply;
+    const char *first;
+  } cases[] = {
+    { ":1\r\n:2\r\n:3\r\n", "int64 1" },
+    { "+OK\r\n+OK\r\n+OK\r\n", "'OK'" },
+    { "$1\r\na\r\n*2\r\n:1\r\n:2\r\n", "[byte 0x61]" },
+    { "-ERR one\r\n-ERR two\r\n", "error: ERR one" },
+  };
+  for (const auto &c : cases)
+    {
+      RawPeer peer (c.reply);
+      RedisClient *client = redis_client_new ();
+      ASSERT_TRUE (connect_client (client, peer.port));
+      EXPECT_EQ (command (client, "GET k"), c.first) << c.reply;
+      EXPECT_EQ (command (client, "GET k"), "error: Not connected to redis.") << c.reply;
+      g_object_unref (client);
+    }
+  const char *messages[] = {
+    "*1\r\n:1\r\n",
+    "*0\r\n",
+    "*3\r\n:1\r\n$4\r\nnews\r\n:1\r\n",
+    "*3\r\n$9\r\nsubscribe\r\n*0\r\n:1\r\n",
+    "*3\r\n$11\r\nunsubscribe\r\n$4\r\nnews\r\n$1\r\n0\r\n",
+  };
+  for (const char *m : messages)
+    {
+      RawPeer peer (m);
+      RedisClient *client = redis_client_new ();
+      ASSERT_TRUE (connect_client (client, peer.port));
+      const guint id = redis_client_subscribe (
+          client, "news", +[] (RedisClient *, GVariant *, gpointer) {}, nullptr, nullptr);
+      if (std::string (m).find ("unsubscribe") != std::string::npos)
+        redis_client_unsubscribe (client, id);
+      EXPECT_EQ (command (client, "PING").rfind ("error: ", 0), 0u) << m;
+      g_object_unref (client);
+    }
+}
+
+// A peer that answers the first command with PREFIX and then, while the
+// client reads, BODY; ENDLESS repeats BODY until the client goes.
+class StreamingPeer {
+public:
+  StreamingPeer (std::string prefix, std::string body, bool endless)
+      : prefix_ (std::move (prefix)), body_ (std::move (body)), endless_ (endless)
+  {
+    listener_ = socket (AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a = test_support::loopback_address (0);
+    bind (listener_, reinterpret_cast<sockaddr *> (&a), sizeof a);
+    listen (listener_, 1);
+    socklen_t len = sizeof a;
+    getsockname (listener_, reinterpret_cast<sockaddr *> (&a), &len);
+    port = ntohs (a.sin_port);
+    thread_ = std::thread ([this] { serve (); });
+  }
+  ~StreamingPeer ()
+  {
+    shutdown (listener_, SHUT_RDWR);
+    close (listener_);
+    thread_.join ();
+  }
+  int port;
+  // Bytes of BODY the peer wrote.
+  std::atomic<size_t> sent{ 0 };
+
+private:
+  void
+  serve ()
+  {
+    int c = accept (listener_, NULL, NULL);
+    if (c < 0)
+      return;
+    char buf[512];
+    if (read (c, buf, sizeof buf) > 0 && send (c, prefix_.data (), prefix_.size (), MSG_NOSIGNAL) >= 0)
+      do
+        {
+          if (send (c, body_.data (), body_.size (), MSG_NOSIGNAL) < 0)
+            break;
+          sent += body_.size ();
+        }
+      while (endless_);
+    while (read (c, buf, sizeof buf) > 0)
+      ;
+    close (c);
+  }
+  std::string prefix_, body_;
+  bool endless_;
+  int listener_;
+  std::thread thread_;
+};
+
+// One reply holds at most "max-reply-bytes": a string announced longer, an
+// array of more elements than its pointers may take, or a line that grows
+// past it fails the command and closes the connection as soon as the
+// server says so, whatever follows; replies within the bound arrive whole,
+// however many reads they take.
+TEST (RedisClient, RepliesAreBoundedAsSoonAsTheyAreAnnounced)
+{
+  const std::string block (64 * 1024, 'x');
+  const guint64 mib = 1024 * 1024;
+  struct {
+    const char *prefix;
+    guint64 bound; // 0: the default
+    const char *want;
+  } refused[] = {
+    { "$1000000000\r\n", 0, "error: A reply of the server would hold more than the 67108864 bytes allowed." },
+    { "$1048577\r\n", mib, "error: A reply of the server would hold more than the 1048576 bytes allowed." },
+    { "+", mib, "error: A reply of the server would hold more than the 1048576 bytes allowed." },
+    { "*2\r\n$600000\r\n", mib, nullptr },
+    { "*2\r\n*1\r\n$1048000\r\n", mib, nullptr },
+    { "*200000\r\n", mib, nullptr },
+  };
+  for (const auto &c : refused)
+    {
+      // A string of 600000 bytes, then one of its own length again: the
+      // two together are past the bound.
+      std::string prefix = c.prefix;
+      if (prefix == "*2\r\n$600000\r\n")
+        prefix += std::string (600000, 'y') + "\r\n$600000\r\n";
+      StreamingPeer peer (prefix, block, true);
+      RedisClient *client = redis_client_new ();
+      if (c.bound)
+        g_object_set (client, "max-reply-bytes", c.bound, NULL);
+      ASSERT_TRUE (connect_client (client, peer.port));
+      const std::string got = command (client, "GET k");
+      if (c.want)
+        EXPECT_EQ (got, c.want) << c.prefix;
+      else
+        EXPECT_EQ (got.rfind ("error: A reply of the server would hold more than", 0), 0u) << got;
+      EXPECT_EQ (command (client, "GET k"), "error: Not connected to redis.") << c.prefix;
+      g_object_unref (client);
+    }
+
+  guint64 bound = 0;
+  RedisClient *client = redis_client_new ();
+  g_object_get (client, "max-reply-bytes", &bound, NULL);
+  EXPECT_EQ (bound, 64 * mib);
+  g_object_unref (client);
+
+  // Within the bound: a long string and a long status line, each over
+  // many reads, and the command after them.
+  const std::string text (3 * mib, 'z');
+  struct {
+    std::string prefix, body;
+  } whole[] = {
+    { "$" + std::to_string (text.size ()) + "\r\n", text + "\r\n" },
+    { "+", text + "\r\n" },
+  };
+  for (const auto &c : whole)
+    {
+      StreamingPeer peer (c.prefix, c.body, false);
+      RedisClient *client = redis_client_new ();
+      g_object_set (client, "max-reply-bytes", 4 * mib, NULL);
+      ASSERT_TRUE (connect_client (client, peer.port));
+      Outcome o;
+      redis_client_command_async (client, store, &o, "GET k");
+      wait_for (&o.done);
+      ASSERT_TRUE (o.done);
+      GError *error = nullptr;
+      GVariant *v = redis_client_command_finish (client, o.result, &error);
+      g_object_unref (o.result);
+      ASSERT_NE (v, nullptr) << error->message;
+      gsize size = 0;
+      const char *data = c.prefix[0] == '$'
+                             ? static_cast<const char *> (g_variant_get_fixed_array (v, &size, 1))
+                             : g_variant_get_string (v, &size);
+      EXPECT_EQ (std::string (data, size), text);
+      g_variant_unref (v);
+      g_object_unref (client);
+    }
+}
+
 // A subscription callback may drop the last reference to its client: the
 // other callbacks of the channel still run, and the subscriptions' data is
 // released only after them.

@@ -45,7 +45,8 @@ gchar *mongo_client_context_get_uri (MongoClientContext *client);
  * @request: the request answered
  * @reply: the reply written to the client
  *
- * Sends @reply to @request and emits "request-finished" once it went out;
+ * Sends @reply to @request (a paused one, or one whose handler answers it
+ * itself) and emits "request-finished" once it went out;
  * a write failure closes the client instead (nothing is reported to the
  * caller).  The reply is written without blocking: what the client does not
  * read yet waits in the server, the other clients being served meanwhile,
@@ -55,20 +56,35 @@ gchar *mongo_client_context_get_uri (MongoClientContext *client);
 void mongo_client_context_write (MongoClientContext *client, MongoMessage *request, MongoMessage *reply);
 
 /* The server is a GSocketService; its signals are emitted in the main
-   context that runs the service, once per request: "request-started",
-   then "request-read", whose default handler emits the signal of the
-   message's operation ("request-query", "request-insert"...), then
-   "request-finished" when a reply is written.  The request signals stop at
-   the first handler returning TRUE, which takes the request and answers it
-   (now or later) with mongo_client_context_write.
+   context that runs the service, once per request: "request-read", whose
+   default handler emits the signal of the message's operation
+   ("request-query", "request-insert"...), then "request-finished" when a
+   reply is written ("request-started" is declared for applications; the
+   server does not emit it).  The request signals stop at the first
+   handler returning TRUE, which takes the request.
+
+   Only queries and getmores are answered.  A handler answers one by
+   attaching the reply to the request (mongo_message_set_reply_bson() or
+   mongo_message_set_reply()): the server writes it once the handlers have
+   returned, and a query or getmore left without a reply gets the reply
+   { "$err": "Your request is denied.", "code": 0 }.  A handler that
+   answers later pauses the request (_mongo_message_set_paused()), keeps
+   references to the client and the request, and writes the reply itself
+   with mongo_client_context_write() when it is ready.  A handler that
+   writes the reply itself before it returns has answered the request: the
+   server writes nothing more for it.
 
    Properties:
    - "max-unread-bytes" (guint64, read-write, 64 MiB by default): the
      memory all clients together may hold in replies they leave unread:
      each reply counts its bytes not yet on the wire and, until it is
-     written whole, a kibibyte for what the server keeps with it (the
-     request it answers and the reply message), so that many small
-     replies count about what they hold.  A client that does not read
+     written whole, what the server keeps with it: the rest of their
+     buffer, the request it answers and the reply message attached to
+     that request (twice the length of their documents, as a document
+     grown by appending may take up to that), and a kibibyte for their
+     objects, so that replies of any size count about what they hold.
+     Beside it the server keeps a fixed amount per connection (its
+     objects and the buffer of a request being read).  A client that does not read
      holds at most about a mebibyte of them before its next request waits;
      when the clients together pass this bound, the connections holding
      the most unread replies are closed until they are back within it, and

@@ -29,7 +29,12 @@ GType redis_client_error_get_type (void);
    connects the client.  Commands and publishes may also be sent from other
    threads: the default context takes them over, woken once for all that
    come before it does, and each completes on the thread-default context of
-   the thread that sent it.  */
+   the thread that sent it.
+
+   Property "max-reply-bytes" (guint64, 64 MiB by default): the most one
+   reply may hold.  A reply announced or grown past it, or one that no
+   command waits for, closes the connection and fails the commands waiting
+   on it.  */
 #define REDIS_TYPE_CLIENT (redis_client_get_type ())
 G_DECLARE_DERIVABLE_TYPE (RedisClient, redis_client, REDIS, CLIENT, GObject)
 
