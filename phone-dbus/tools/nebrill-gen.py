@@ -603,7 +603,10 @@ def gen_struct_header(h, s):
     for line in doc_block(s.lower + "_array_free",
                           [("array", "(transfer full) (nullable) (array length=length): the array"),
                            ("length", "the number of elements of ARRAY")],
-                          "Destroys the first LENGTH elements of ARRAY, then frees it."):
+                          "Destroys the first LENGTH elements of ARRAY, then frees it.  C only: "
+                          "Python frees the records it holds itself, and a list it passes here "
+                          "is copied record by record, which a None in it ends.",
+                          marks="(skip)"):
         h(line)
     h("void %s_array_free (%s *array, gint length);" % (s.lower, T))
     h()
