@@ -603,7 +603,10 @@ def gen_struct_header(h, s):
     for line in doc_block(s.lower + "_array_free",
                           [("array", "(transfer full) (nullable) (array length=length): the array"),
                            ("length", "the number of elements of ARRAY")],
-                          "Destroys the first LENGTH elements of ARRAY, then frees it."):
+                          "Destroys the first LENGTH elements of ARRAY, then frees it.  C only: "
+                          "Python frees the records it holds itself, and a list it passes here "
+                          "is copied record by record, which a None in it ends.",
+                          marks="(skip)"):
         h(line)
     h("void %s_array_free (%s *array, gint length);" % (s.lower, T))
     h()
@@ -999,12 +1002,18 @@ def gen_interface_source(c, iface):
         for slot, ret, ps, (kind, m) in operations(I, sync):
             c("%s\n%s_%s (%s)\n{" % (ret.rstrip(), sp, slot, params(ps)))
             checked = sync or kind in ("noreply", "sync", "get", "set")
-            if checked:
-                zero = "NULL" if ret.strip().endswith("*") else ("FALSE" if "gboolean" in ret else "0")
+            zero = "NULL" if ret.strip().endswith("*") else ("FALSE" if "gboolean" in ret else "0")
+            # An implementation may leave a slot empty: refused as a NULL
+            # object is.
+            implemented = "%s (self)->%s != NULL" % (macro, slot)
+            if not checked:
+                implemented = "self != NULL && " + implemented
+            conditions = (["self != NULL"] if checked else []) + [implemented]
+            for condition in conditions:
                 if ret.strip() == "void":
-                    c("  g_return_if_fail (self != NULL);")
+                    c("  g_return_if_fail (%s);" % condition)
                 else:
-                    c("  g_return_val_if_fail (self != NULL, %s);" % zero)
+                    c("  g_return_val_if_fail (%s, %s);" % (condition, zero))
             ret_kw = "" if ret.strip() == "void" else "return "
             c("  %s%s (self)->%s (%s);\n}\n" % (ret_kw, macro, slot, call_args(ps)))
     gen_proxy(c, I)

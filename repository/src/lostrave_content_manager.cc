@@ -30,6 +30,7 @@ LostraveConnection *
 lostrave_content_manager_get_connection (LostraveContentManager *self, GError **error)
 {
   g_return_val_if_fail (LOSTRAVE_IS_CONTENT_MANAGER (self), NULL);
+  g_return_val_if_fail (LOSTRAVE_CONTENT_MANAGER_GET_IFACE (self)->get_connection != NULL, NULL);
   return LOSTRAVE_CONTENT_MANAGER_GET_IFACE (self)->get_connection (self, error);
 }
 
@@ -38,6 +39,7 @@ lostrave_content_manager_create_job (LostraveContentManager *self, gint type, GO
     LostraveObjectReference *reference, LostraveModel *model, GError **error)
 {
   g_return_val_if_fail (LOSTRAVE_IS_CONTENT_MANAGER (self), NULL);
+  g_return_val_if_fail (LOSTRAVE_CONTENT_MANAGER_GET_IFACE (self)->create_job != NULL, NULL);
   return LOSTRAVE_CONTENT_MANAGER_GET_IFACE (self)->create_job (
       self, type, content_object, reference, model, error);
 }
@@ -56,6 +58,7 @@ GObject *
 lostrave_content_manager_job_get_content_object (LostraveContentManagerJob *self, GError **error)
 {
   g_return_val_if_fail (LOSTRAVE_IS_CONTENT_MANAGER_JOB (self), NULL);
+  g_return_val_if_fail (LOSTRAVE_CONTENT_MANAGER_JOB_GET_IFACE (self)->get_content_object != NULL, NULL);
   return LOSTRAVE_CONTENT_MANAGER_JOB_GET_IFACE (self)->get_content_object (self, error);
 }
 
@@ -63,6 +66,7 @@ LostraveObjectReference *
 lostrave_content_manager_job_get_reference (LostraveContentManagerJob *self, GError **error)
 {
   g_return_val_if_fail (LOSTRAVE_IS_CONTENT_MANAGER_JOB (self), NULL);
+  g_return_val_if_fail (LOSTRAVE_CONTENT_MANAGER_JOB_GET_IFACE (self)->get_reference != NULL, NULL);
   return LOSTRAVE_CONTENT_MANAGER_JOB_GET_IFACE (self)->get_reference (self, error);
 }
 
@@ -70,6 +74,7 @@ LostraveModel *
 lostrave_content_manager_job_get_model (LostraveContentManagerJob *self, GError **error)
 {
   g_return_val_if_fail (LOSTRAVE_IS_CONTENT_MANAGER_JOB (self), NULL);
+  g_return_val_if_fail (LOSTRAVE_CONTENT_MANAGER_JOB_GET_IFACE (self)->get_model != NULL, NULL);
   return LOSTRAVE_CONTENT_MANAGER_JOB_GET_IFACE (self)->get_model (self, error);
 }
 

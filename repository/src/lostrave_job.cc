@@ -45,6 +45,7 @@ guint
 lostrave_pool_get_max_n_resources (LostravePool *self)
 {
   g_return_val_if_fail (LOSTRAVE_IS_POOL (self), 0);
+  g_return_val_if_fail (LOSTRAVE_POOL_GET_IFACE (self)->get_max_n_resources != NULL, 0);
   return LOSTRAVE_POOL_GET_IFACE (self)->get_max_n_resources (self);
 }
 
@@ -52,6 +53,7 @@ LostravePool *
 lostrave_pool_set_max_n_resources (LostravePool *self, guint number, GError **error)
 {
   g_return_val_if_fail (LOSTRAVE_IS_POOL (self), NULL);
+  g_return_val_if_fail (LOSTRAVE_POOL_GET_IFACE (self)->set_max_n_resources != NULL, NULL);
   return LOSTRAVE_POOL_GET_IFACE (self)->set_max_n_resources (self, number, error);
 }
 
@@ -59,6 +61,7 @@ guint
 lostrave_pool_get_n_resources (LostravePool *self)
 {
   g_return_val_if_fail (LOSTRAVE_IS_POOL (self), 0);
+  g_return_val_if_fail (LOSTRAVE_POOL_GET_IFACE (self)->get_n_resources != NULL, 0);
   return LOSTRAVE_POOL_GET_IFACE (self)->get_n_resources (self);
 }
 
@@ -66,6 +69,7 @@ LostravePool *
 lostrave_pool_push (LostravePool *self, GObject *object, GError **error)
 {
   g_return_val_if_fail (LOSTRAVE_IS_POOL (self), NULL);
+  g_return_val_if_fail (LOSTRAVE_POOL_GET_IFACE (self)->push != NULL, NULL);
   return LOSTRAVE_POOL_GET_IFACE (self)->push (self, object, error);
 }
 

@@ -289,6 +289,7 @@ void
 lostrave_query_holder_get_value (LostraveQueryHolder *self, GValue *value)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (LOSTRAVE_QUERY_HOLDER_GET_IFACE (self)->get_value != NULL);
   LOSTRAVE_QUERY_HOLDER_GET_IFACE (self)->get_value (self, value);
 }
 
@@ -296,6 +297,7 @@ gboolean
 lostrave_query_holder_set_value (LostraveQueryHolder *self, const GValue *value)
 {
   g_return_val_if_fail (self != NULL, FALSE);
+  g_return_val_if_fail (LOSTRAVE_QUERY_HOLDER_GET_IFACE (self)->set_value != NULL, FALSE);
   return LOSTRAVE_QUERY_HOLDER_GET_IFACE (self)->set_value (self, value);
 }
 

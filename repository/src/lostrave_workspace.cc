@@ -907,6 +907,7 @@ const gchar *
 lostrave_workspace_storage_get_path (LostraveWorkspaceStorage *self)
 {
   g_return_val_if_fail (self != NULL, NULL);
+  g_return_val_if_fail (LOSTRAVE_WORKSPACE_STORAGE_GET_INTERFACE (self)->get_path != NULL, NULL);
   return LOSTRAVE_WORKSPACE_STORAGE_GET_INTERFACE (self)->get_path (self);
 }
 
@@ -914,6 +915,7 @@ LostraveWorkspace **
 lostrave_workspace_storage_list_children (LostraveWorkspaceStorage *self, guint *n_objects)
 {
   g_return_val_if_fail (self != NULL, NULL);
+  g_return_val_if_fail (LOSTRAVE_WORKSPACE_STORAGE_GET_INTERFACE (self)->list_children != NULL, NULL);
   return LOSTRAVE_WORKSPACE_STORAGE_GET_INTERFACE (self)->list_children (self, n_objects);
 }
 
@@ -922,6 +924,7 @@ lostrave_workspace_storage_get_workspace_by_name (LostraveWorkspaceStorage *self
 {
   g_return_val_if_fail (self != NULL, NULL);
   g_return_val_if_fail (name != NULL, NULL);
+  g_return_val_if_fail (LOSTRAVE_WORKSPACE_STORAGE_GET_INTERFACE (self)->get_workspace_by_name != NULL, NULL);
   return LOSTRAVE_WORKSPACE_STORAGE_GET_INTERFACE (self)->get_workspace_by_name (self, name);
 }
 
@@ -929,6 +932,7 @@ gchar **
 lostrave_workspace_storage_list_workspace_names (LostraveWorkspaceStorage *self, guint *n_names)
 {
   g_return_val_if_fail (self != NULL, NULL);
+  g_return_val_if_fail (LOSTRAVE_WORKSPACE_STORAGE_GET_INTERFACE (self)->list_workspace_names != NULL, NULL);
   return LOSTRAVE_WORKSPACE_STORAGE_GET_INTERFACE (self)->list_workspace_names (self, n_names);
 }
 

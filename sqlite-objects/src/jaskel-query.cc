@@ -71,6 +71,8 @@ jaskel_query_real_init (JaskelQuery *self, GCancellable *cancellable, GError **e
   QueryPriv *p = Q_PRIV (self);
   g_return_val_if_fail (p->queryable != NULL, FALSE);
   JaskelDatabase *db = jaskel_queryable_get_database (p->queryable);
+  /* A queryable implemented without a database has none to prepare on. */
+  g_return_val_if_fail (db != NULL, jaskel_error_if_not_ok (SQLITE_MISUSE, p->queryable, error));
   sqlite3 *conn = jaskel_database_peek_sqlite_db (db);
   g_object_unref (db);
   if (conn == NULL)

@@ -101,12 +101,14 @@ void
 jaskel_queryable_lock (JaskelQueryable *self)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (QI (self)->lock != NULL);
   QI (self)->lock (self);
 }
 void
 jaskel_queryable_unlock (JaskelQueryable *self)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (QI (self)->unlock != NULL);
   QI (self)->unlock (self);
 }
 void
@@ -114,12 +116,14 @@ jaskel_queryable_queue (JaskelQueryable *self, JaskelQuery *query)
 {
   g_return_if_fail (self != NULL);
   g_return_if_fail (query != NULL);
+  g_return_if_fail (QI (self)->queue != NULL);
   QI (self)->queue (self, query);
 }
 JaskelDatabase *
 jaskel_queryable_get_database (JaskelQueryable *self)
 {
   g_return_val_if_fail (self != NULL, NULL);
+  g_return_val_if_fail (QI (self)->get_database != NULL, NULL);
   return QI (self)->get_database (self);
 }
 
@@ -128,6 +132,7 @@ jaskel_queryable_begin_transaction (JaskelQueryable *self, GError **error)
 {
   g_return_val_if_fail (self != NULL, NULL);
   GError *err = NULL;
+  g_return_val_if_fail (QI (self)->begin_transaction != NULL, NULL);
   JaskelTransaction *t = QI (self)->begin_transaction (self, &err);
   if (JASKEL_PROPAGATE (error, err))
     return NULL;
@@ -140,6 +145,7 @@ jaskel_queryable_prepare (JaskelQueryable *self, const gchar *sql, GError **erro
   g_return_val_if_fail (self != NULL, NULL);
   g_return_val_if_fail (sql != NULL, NULL);
   GError *err = NULL;
+  g_return_val_if_fail (QI (self)->prepare != NULL, NULL);
   JaskelQuery *q = QI (self)->prepare (self, sql, &err);
   if (JASKEL_PROPAGATE (error, err))
     return NULL;
@@ -152,6 +158,7 @@ jaskel_queryable_run_script (JaskelQueryable *self, const gchar *filename, GErro
   g_return_if_fail (self != NULL);
   g_return_if_fail (filename != NULL);
   GError *err = NULL;
+  g_return_if_fail (QI (self)->run_script != NULL);
   QI (self)->run_script (self, filename, &err);
   JASKEL_PROPAGATE (error, err);
 }
@@ -162,6 +169,7 @@ jaskel_queryable_print_table (JaskelQueryable *self, const gchar *sql, GError **
   g_return_if_fail (self != NULL);
   g_return_if_fail (sql != NULL);
   GError *err = NULL;
+  g_return_if_fail (QI (self)->print_table != NULL);
   QI (self)->print_table (self, sql, &err);
   JASKEL_PROPAGATE (error, err);
 }

@@ -260,24 +260,28 @@ gchar *
 jaskel_record_field_name (JaskelRecord *self, gint field, GError **error)
 {
   g_return_val_if_fail (self != NULL, NULL);
+  g_return_val_if_fail (RI (self)->field_name != NULL, NULL);
   return RI (self)->field_name (self, field, error);
 }
 gint
 jaskel_record_field_index (JaskelRecord *self, const gchar *field, GError **error)
 {
   g_return_val_if_fail (self != NULL, 0);
+  g_return_val_if_fail (RI (self)->field_index != NULL, 0);
   return RI (self)->field_index (self, field, error);
 }
 gchar **
 jaskel_record_field_names (JaskelRecord *self, gint *length)
 {
   g_return_val_if_fail (self != NULL, NULL);
+  g_return_val_if_fail (RI (self)->field_names != NULL, NULL);
   return RI (self)->field_names (self, length);
 }
 GType
 jaskel_record_field_type (JaskelRecord *self, gint field, GError **error)
 {
   g_return_val_if_fail (self != NULL, G_TYPE_INVALID);
+  g_return_val_if_fail (RI (self)->field_type != NULL, G_TYPE_INVALID);
   return RI (self)->field_type (self, field, error);
 }
 void
@@ -289,30 +293,35 @@ jaskel_record_fetch (JaskelRecord *self, gint field, GValue *result, GError **er
       jaskel_query_result_record_fetch (self, field, result, error);
       return;
     }
+  g_return_if_fail (RI (self)->fetch != NULL);
   RI (self)->fetch (self, field, result, error);
 }
 GValue *
 jaskel_record_get (JaskelRecord *self, const gchar *field, GError **error)
 {
   g_return_val_if_fail (self != NULL, NULL);
+  g_return_val_if_fail (RI (self)->get != NULL, NULL);
   return RI (self)->get (self, field, error);
 }
 JaskelRow *
 jaskel_record_fetch_foreign_row (JaskelRecord *self, gint field, GError **error)
 {
   g_return_val_if_fail (self != NULL, NULL);
+  g_return_val_if_fail (RI (self)->fetch_foreign_row != NULL, NULL);
   return RI (self)->fetch_foreign_row (self, field, error);
 }
 JaskelRow *
 jaskel_record_get_foreign_row (JaskelRecord *self, const gchar *field, GError **error)
 {
   g_return_val_if_fail (self != NULL, NULL);
+  g_return_val_if_fail (RI (self)->get_foreign_row != NULL, NULL);
   return RI (self)->get_foreign_row (self, field, error);
 }
 GValueArray *
 jaskel_record_fetch_row (JaskelRecord *self, GError **error)
 {
   g_return_val_if_fail (self != NULL, NULL);
+  g_return_val_if_fail (RI (self)->fetch_row != NULL, NULL);
   return RI (self)->fetch_row (self, error);
 }
 void
@@ -320,6 +329,7 @@ jaskel_record_fetch_with_type (
     JaskelRecord *self, GType requested_type, gint field, GValue *result, GError **error)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (RI (self)->fetch_with_type != NULL);
   RI (self)->fetch_with_type (self, requested_type, field, result, error);
 }
 gchar *
@@ -328,12 +338,14 @@ jaskel_record_fetch_string (JaskelRecord *self, gint field, GError **error)
   g_return_val_if_fail (self != NULL, NULL);
   if (JASKEL_IS_EXACT_QUERY_RESULT (self))
     return jaskel_query_result_record_fetch_string (self, field, error);
+  g_return_val_if_fail (RI (self)->fetch_string != NULL, NULL);
   return RI (self)->fetch_string (self, field, error);
 }
 gchar *
 jaskel_record_get_string (JaskelRecord *self, const gchar *field, GError **error)
 {
   g_return_val_if_fail (self != NULL, NULL);
+  g_return_val_if_fail (RI (self)->get_string != NULL, NULL);
   return RI (self)->get_string (self, field, error);
 }
 gint
@@ -342,12 +354,14 @@ jaskel_record_fetch_int (JaskelRecord *self, gint field, GError **error)
   g_return_val_if_fail (self != NULL, 0);
   if (JASKEL_IS_EXACT_QUERY_RESULT (self))
     return jaskel_query_result_record_fetch_int (self, field, error);
+  g_return_val_if_fail (RI (self)->fetch_int != NULL, 0);
   return RI (self)->fetch_int (self, field, error);
 }
 gint
 jaskel_record_get_int (JaskelRecord *self, const gchar *field, GError **error)
 {
   g_return_val_if_fail (self != NULL, 0);
+  g_return_val_if_fail (RI (self)->get_int != NULL, 0);
   return RI (self)->get_int (self, field, error);
 }
 gint64
@@ -356,12 +370,14 @@ jaskel_record_fetch_int64 (JaskelRecord *self, gint field, GError **error)
   g_return_val_if_fail (self != NULL, 0);
   if (JASKEL_IS_EXACT_QUERY_RESULT (self))
     return jaskel_query_result_record_fetch_int64 (self, field, error);
+  g_return_val_if_fail (RI (self)->fetch_int64 != NULL, 0);
   return RI (self)->fetch_int64 (self, field, error);
 }
 gint64
 jaskel_record_get_int64 (JaskelRecord *self, const gchar *field, GError **error)
 {
   g_return_val_if_fail (self != NULL, 0);
+  g_return_val_if_fail (RI (self)->get_int64 != NULL, 0);
   return RI (self)->get_int64 (self, field, error);
 }
 gdouble
@@ -370,12 +386,14 @@ jaskel_record_fetch_double (JaskelRecord *self, gint field, GError **error)
   g_return_val_if_fail (self != NULL, 0.0);
   if (JASKEL_IS_EXACT_QUERY_RESULT (self))
     return jaskel_query_result_record_fetch_double (self, field, error);
+  g_return_val_if_fail (RI (self)->fetch_double != NULL, 0.0);
   return RI (self)->fetch_double (self, field, error);
 }
 gdouble
 jaskel_record_get_double (JaskelRecord *self, const gchar *field, GError **error)
 {
   g_return_val_if_fail (self != NULL, 0.0);
+  g_return_val_if_fail (RI (self)->get_double != NULL, 0.0);
   return RI (self)->get_double (self, field, error);
 }
 guint8 *
@@ -384,30 +402,35 @@ jaskel_record_fetch_blob (JaskelRecord *self, gint field, gint *length, GError *
   g_return_val_if_fail (self != NULL, NULL);
   if (JASKEL_IS_EXACT_QUERY_RESULT (self))
     return jaskel_query_result_record_fetch_blob (self, field, length, error);
+  g_return_val_if_fail (RI (self)->fetch_blob != NULL, NULL);
   return RI (self)->fetch_blob (self, field, length, error);
 }
 guint8 *
 jaskel_record_get_blob (JaskelRecord *self, const gchar *field, gint *length, GError **error)
 {
   g_return_val_if_fail (self != NULL, NULL);
+  g_return_val_if_fail (RI (self)->get_blob != NULL, NULL);
   return RI (self)->get_blob (self, field, length, error);
 }
 gint64
 jaskel_record_fetch_time_t (JaskelRecord *self, gint field, GError **error)
 {
   g_return_val_if_fail (self != NULL, 0);
+  g_return_val_if_fail (RI (self)->fetch_time_t != NULL, 0);
   return RI (self)->fetch_time_t (self, field, error);
 }
 gint64
 jaskel_record_get_time_t (JaskelRecord *self, const gchar *field, GError **error)
 {
   g_return_val_if_fail (self != NULL, 0);
+  g_return_val_if_fail (RI (self)->get_time_t != NULL, 0);
   return RI (self)->get_time_t (self, field, error);
 }
 gint
 jaskel_record_get_field_count (JaskelRecord *self)
 {
   g_return_val_if_fail (self != NULL, 0);
+  g_return_val_if_fail (RI (self)->get_field_count != NULL, 0);
   return RI (self)->get_field_count (self);
 }
 
@@ -425,6 +448,7 @@ jaskel_record_set_next (JaskelRecordSet *self, GError **error)
   g_return_val_if_fail (self != NULL, FALSE);
   if (JASKEL_IS_EXACT_QUERY_RESULT (self))
     return jaskel_query_result_record_next (self, error);
+  g_return_val_if_fail (JASKEL_RECORD_SET_GET_IFACE (self)->next != NULL, FALSE);
   return JASKEL_RECORD_SET_GET_IFACE (self)->next (self, error);
 }
 
@@ -600,18 +624,21 @@ void
 jaskel_mutable_record_put (JaskelMutableRecord *self, gint field, const GValue *value, GError **error)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (MI (self)->put != NULL);
   MI (self)->put (self, field, value, error);
 }
 void
 jaskel_mutable_record_set (JaskelMutableRecord *self, const gchar *field, const GValue *value, GError **error)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (MI (self)->set != NULL);
   MI (self)->set (self, field, value, error);
 }
 void
 jaskel_mutable_record_put_string (JaskelMutableRecord *self, gint field, const gchar *value, GError **error)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (MI (self)->put_string != NULL);
   MI (self)->put_string (self, field, value, error);
 }
 void
@@ -619,48 +646,56 @@ jaskel_mutable_record_set_string (
     JaskelMutableRecord *self, const gchar *field, const gchar *value, GError **error)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (MI (self)->set_string != NULL);
   MI (self)->set_string (self, field, value, error);
 }
 void
 jaskel_mutable_record_put_null (JaskelMutableRecord *self, gint field, GError **error)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (MI (self)->put_null != NULL);
   MI (self)->put_null (self, field, error);
 }
 void
 jaskel_mutable_record_set_null (JaskelMutableRecord *self, const gchar *field, GError **error)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (MI (self)->set_null != NULL);
   MI (self)->set_null (self, field, error);
 }
 void
 jaskel_mutable_record_put_int (JaskelMutableRecord *self, gint field, gint value, GError **error)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (MI (self)->put_int != NULL);
   MI (self)->put_int (self, field, value, error);
 }
 void
 jaskel_mutable_record_set_int (JaskelMutableRecord *self, const gchar *field, gint value, GError **error)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (MI (self)->set_int != NULL);
   MI (self)->set_int (self, field, value, error);
 }
 void
 jaskel_mutable_record_put_int64 (JaskelMutableRecord *self, gint field, gint64 value, GError **error)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (MI (self)->put_int64 != NULL);
   MI (self)->put_int64 (self, field, value, error);
 }
 void
 jaskel_mutable_record_set_int64 (JaskelMutableRecord *self, const gchar *field, gint64 value, GError **error)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (MI (self)->set_int64 != NULL);
   MI (self)->set_int64 (self, field, value, error);
 }
 void
 jaskel_mutable_record_put_double (JaskelMutableRecord *self, gint field, gdouble value, GError **error)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (MI (self)->put_double != NULL);
   MI (self)->put_double (self, field, value, error);
 }
 void
@@ -668,6 +703,7 @@ jaskel_mutable_record_set_double (
     JaskelMutableRecord *self, const gchar *field, gdouble value, GError **error)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (MI (self)->set_double != NULL);
   MI (self)->set_double (self, field, value, error);
 }
 void
@@ -675,6 +711,7 @@ jaskel_mutable_record_put_blob (
     JaskelMutableRecord *self, gint field, const guint8 *value, gint length, GError **error)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (MI (self)->put_blob != NULL);
   MI (self)->put_blob (self, field, value, length, error);
 }
 void
@@ -682,30 +719,35 @@ jaskel_mutable_record_set_blob (
     JaskelMutableRecord *self, const gchar *field, const guint8 *value, gint length, GError **error)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (MI (self)->set_blob != NULL);
   MI (self)->set_blob (self, field, value, length, error);
 }
 void
 jaskel_mutable_record_put_time_t (JaskelMutableRecord *self, gint field, gint64 value, GError **error)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (MI (self)->put_time_t != NULL);
   MI (self)->put_time_t (self, field, value, error);
 }
 void
 jaskel_mutable_record_set_time_t (JaskelMutableRecord *self, const gchar *field, gint64 value, GError **error)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (MI (self)->set_time_t != NULL);
   MI (self)->set_time_t (self, field, value, error);
 }
 void
 jaskel_mutable_record_save (JaskelMutableRecord *self, GError **error)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (MI (self)->save != NULL);
   MI (self)->save (self, error);
 }
 void
 jaskel_mutable_record_delete (JaskelMutableRecord *self, GError **error)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (MI (self)->delete_ != NULL);
   MI (self)->delete_ (self, error);
 }
 
@@ -721,18 +763,21 @@ gboolean
 jaskel_cursor_previous (JaskelCursor *self, GError **error)
 {
   g_return_val_if_fail (self != NULL, FALSE);
+  g_return_val_if_fail (JASKEL_CURSOR_GET_IFACE (self)->previous != NULL, FALSE);
   return JASKEL_CURSOR_GET_IFACE (self)->previous (self, error);
 }
 GObject *
 jaskel_cursor_get (JaskelCursor *self, GError **error)
 {
   g_return_val_if_fail (self != NULL, NULL);
+  g_return_val_if_fail (JASKEL_CURSOR_GET_IFACE (self)->get != NULL, NULL);
   return JASKEL_CURSOR_GET_IFACE (self)->get (self, error);
 }
 gboolean
 jaskel_cursor_move_to (JaskelCursor *self, gint64 offset, GError **error)
 {
   g_return_val_if_fail (self != NULL, FALSE);
+  g_return_val_if_fail (JASKEL_CURSOR_GET_IFACE (self)->move_to != NULL, FALSE);
   return JASKEL_CURSOR_GET_IFACE (self)->move_to (self, offset, error);
 }
 

@@ -117,11 +117,22 @@ form_type_value (MuvexDataForm *form)
   return f->raw_value_contents[0];
 }
 
+/* Whether one of ARR's elements is NULL.  */
+static gboolean
+holds_null (const GPtrArray *arr)
+{
+  for (guint i = 0; i < arr->len; i++)
+    if (arr->pdata[i] == NULL)
+      return TRUE;
+  return FALSE;
+}
+
 gchar *
 muvex_caps_hash_compute_from_lists (GPtrArray *features, GPtrArray *identities, GPtrArray *dataforms)
 {
-  g_return_val_if_fail (features != NULL, NULL);
-  g_return_val_if_fail (identities != NULL, NULL);
+  g_return_val_if_fail (features != NULL && !holds_null (features), NULL);
+  g_return_val_if_fail (identities != NULL && !holds_null (identities), NULL);
+  g_return_val_if_fail (dataforms == NULL || !holds_null (dataforms), NULL);
 
   std::vector<const MuvexDiscoIdentity *> ids;
   for (guint i = 0; i < identities->len; i++)

@@ -103,7 +103,7 @@ muvex_jingle_transport_iface_parse_candidates (
 {
   void (*virtual_method) (MuvexJingleTransportIface *, MuvexNode *, GError **)
       = IFACE (self)->parse_candidates;
-  g_assert (virtual_method != NULL);
+  g_return_if_fail (virtual_method != NULL);
   virtual_method (self, node, error);
 }
 
@@ -111,7 +111,7 @@ void
 muvex_jingle_transport_iface_new_local_candidates (MuvexJingleTransportIface *self, GList *candidates)
 {
   void (*virtual_method) (MuvexJingleTransportIface *, GList *) = IFACE (self)->new_local_candidates;
-  g_assert (virtual_method != NULL);
+  g_return_if_fail (virtual_method != NULL);
   virtual_method (self, candidates);
 }
 
@@ -146,7 +146,7 @@ GList *
 muvex_jingle_transport_iface_get_remote_candidates (MuvexJingleTransportIface *self)
 {
   GList *(*virtual_method) (MuvexJingleTransportIface *) = IFACE (self)->get_remote_candidates;
-  g_assert (virtual_method != NULL);
+  g_return_val_if_fail (virtual_method != NULL, NULL);
   return virtual_method (self);
 }
 
@@ -154,7 +154,7 @@ GList *
 muvex_jingle_transport_iface_get_local_candidates (MuvexJingleTransportIface *self)
 {
   GList *(*virtual_method) (MuvexJingleTransportIface *) = IFACE (self)->get_local_candidates;
-  g_assert (virtual_method != NULL);
+  g_return_val_if_fail (virtual_method != NULL, NULL);
   return virtual_method (self);
 }
 
@@ -170,7 +170,7 @@ MuvexJingleTransportType
 muvex_jingle_transport_iface_get_transport_type (MuvexJingleTransportIface *self)
 {
   MuvexJingleTransportType (*virtual_method) (MuvexJingleTransportIface *) = IFACE (self)->get_transport_type;
-  g_assert (virtual_method != NULL);
+  g_return_val_if_fail (virtual_method != NULL, MUVEX_JINGLE_TRANSPORT_UNKNOWN);
   return virtual_method (self);
 }
 

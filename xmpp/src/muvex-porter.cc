@@ -44,7 +44,7 @@ muvex_porter_default_init (MuvexPorterInterface *iface)
   {                                                                  \
     g_return_val_if_fail (MUVEX_IS_PORTER (self), fail);             \
     MuvexPorterInterface *iface = MUVEX_PORTER_GET_INTERFACE (self); \
-    g_assert (iface->slot != NULL);                                  \
+    g_return_val_if_fail (iface->slot != NULL, fail);                \
     return iface->slot (__VA_ARGS__);                                \
   }                                                                  \
   G_STMT_END
@@ -54,7 +54,7 @@ muvex_porter_default_init (MuvexPorterInterface *iface)
   {                                                                  \
     g_return_if_fail (MUVEX_IS_PORTER (self));                       \
     MuvexPorterInterface *iface = MUVEX_PORTER_GET_INTERFACE (self); \
-    g_assert (iface->slot != NULL);                                  \
+    g_return_if_fail (iface->slot != NULL);                          \
     iface->slot (__VA_ARGS__);                                       \
   }                                                                  \
   G_STMT_END
@@ -114,7 +114,7 @@ muvex_porter_register_handler_from_by_stanza (MuvexPorter *self, MuvexStanzaType
   else
     g_return_val_if_fail (MUVEX_IS_STANZA (stanza), 0);
   MuvexPorterInterface *iface = MUVEX_PORTER_GET_INTERFACE (self);
-  g_assert (iface->register_handler_from_by_stanza != NULL);
+  g_return_val_if_fail (iface->register_handler_from_by_stanza != NULL, 0);
   return iface->register_handler_from_by_stanza (
       self, type, sub_type, from, priority, handler, user_data, stanza);
 }
@@ -130,7 +130,7 @@ muvex_porter_register_handler_from_anyone_by_stanza (MuvexPorter *self, MuvexSta
   else
     g_return_val_if_fail (MUVEX_IS_STANZA (stanza), 0);
   MuvexPorterInterface *iface = MUVEX_PORTER_GET_INTERFACE (self);
-  g_assert (iface->register_handler_from_anyone_by_stanza != NULL);
+  g_return_val_if_fail (iface->register_handler_from_anyone_by_stanza != NULL, 0);
   return iface->register_handler_from_anyone_by_stanza (
       self, type, sub_type, priority, handler, user_data, stanza);
 }

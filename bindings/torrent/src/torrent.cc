@@ -178,6 +178,8 @@ void
 lib_torrent_torrent_set_trackers (LibTorrentTorrent *self, GList *trackers)
 {
   g_return_if_fail (self != NULL);
+  for (GList *l = trackers; l; l = l->next)
+    g_return_if_fail (LIB_TORRENT_IS_TRACKER (l->data));
   // An empty list (NULL) leaves the torrent without trackers.
   std::vector<lt::announce_entry> entries;
   for (GList *l = trackers; l; l = l->next)

@@ -620,42 +620,49 @@ void
 xeltor_appender_attachable_add_appender (XeltorAppenderAttachable *self, XeltorAppender *appender)
 {
   ATT_CHECK ();
+  g_return_if_fail (ATT_IFACE (self)->add_appender != NULL);
   ATT_IFACE (self)->add_appender (self, appender);
 }
 const GPtrArray *
 xeltor_appender_attachable_get_all_appenders (XeltorAppenderAttachable *self)
 {
   ATT_CHECK_VAL (nullptr);
+  g_return_val_if_fail (ATT_IFACE (self)->get_all_appenders != NULL, NULL);
   return ATT_IFACE (self)->get_all_appenders (self);
 }
 XeltorAppender *
 xeltor_appender_attachable_get_appender (XeltorAppenderAttachable *self, const char *name)
 {
   ATT_CHECK_VAL (nullptr);
+  g_return_val_if_fail (ATT_IFACE (self)->get_appender != NULL, NULL);
   return ATT_IFACE (self)->get_appender (self, name);
 }
 gboolean
 xeltor_appender_attachable_is_attached (XeltorAppenderAttachable *self, XeltorAppender *appender)
 {
   ATT_CHECK_VAL (FALSE);
+  g_return_val_if_fail (ATT_IFACE (self)->is_attached != NULL, FALSE);
   return ATT_IFACE (self)->is_attached (self, appender);
 }
 void
 xeltor_appender_attachable_remove_all_appenders (XeltorAppenderAttachable *self)
 {
   ATT_CHECK ();
+  g_return_if_fail (ATT_IFACE (self)->remove_all_appenders != NULL);
   ATT_IFACE (self)->remove_all_appenders (self);
 }
 void
 xeltor_appender_attachable_remove_appender (XeltorAppenderAttachable *self, XeltorAppender *appender)
 {
   ATT_CHECK ();
+  g_return_if_fail (ATT_IFACE (self)->remove_appender != NULL);
   ATT_IFACE (self)->remove_appender (self, appender);
 }
 void
 xeltor_appender_attachable_remove_appender_name (XeltorAppenderAttachable *self, const char *name)
 {
   ATT_CHECK ();
+  g_return_if_fail (ATT_IFACE (self)->remove_appender_name != NULL);
   ATT_IFACE (self)->remove_appender_name (self, name);
 }
 

@@ -27,6 +27,7 @@ xeltor_configurator_do_configure (
     XeltorConfigurator *self, const char *file, XeltorLoggerRepository *repository, GError **error)
 {
   g_return_val_if_fail (XELTOR_IS_CONFIGURATOR (self), FALSE);
+  g_return_val_if_fail (XELTOR_CONFIGURATOR_GET_IFACE (self)->do_configure != NULL, FALSE);
   return XELTOR_CONFIGURATOR_GET_IFACE (self)->do_configure (self, file, repository, error);
 }
 

@@ -114,6 +114,7 @@ void
 xeltor_module_loader_load_modules (XeltorModuleLoader *self)
 {
   g_return_if_fail (XELTOR_IS_MODULE_LOADER (self));
+  g_return_if_fail (XELTOR_MODULE_LOADER_GET_IFACE (self)->load_modules != NULL);
   XELTOR_MODULE_LOADER_GET_IFACE (self)->load_modules (self);
 }
 

@@ -15,6 +15,7 @@ XeltorLogger *
 xeltor_logger_factory_make_new_logger_instance (XeltorLoggerFactory *self, const char *name)
 {
   g_return_val_if_fail (XELTOR_IS_LOGGER_FACTORY (self), nullptr);
+  g_return_val_if_fail (XELTOR_LOGGER_FACTORY_GET_IFACE (self)->make_new_logger_instance != NULL, nullptr);
   return XELTOR_LOGGER_FACTORY_GET_IFACE (self)->make_new_logger_instance (self, name);
 }
 
@@ -76,18 +77,21 @@ XeltorLogger *
 xeltor_logger_repository_exists (XeltorLoggerRepository *self, const char *name)
 {
   REPO_CHECK_VAL (nullptr);
+  g_return_val_if_fail (REPO_IFACE (self)->exists != NULL, NULL);
   return REPO_IFACE (self)->exists (self, name);
 }
 const GPtrArray *
 xeltor_logger_repository_get_current_loggers (XeltorLoggerRepository *self)
 {
   REPO_CHECK_VAL (nullptr);
+  g_return_val_if_fail (REPO_IFACE (self)->get_current_loggers != NULL, NULL);
   return REPO_IFACE (self)->get_current_loggers (self);
 }
 XeltorLogger *
 xeltor_logger_repository_get_logger (XeltorLoggerRepository *self, const char *name)
 {
   REPO_CHECK_VAL (nullptr);
+  g_return_val_if_fail (REPO_IFACE (self)->get_logger != NULL, NULL);
   return REPO_IFACE (self)->get_logger (self, name);
 }
 XeltorLogger *
@@ -95,54 +99,63 @@ xeltor_logger_repository_get_logger_factory (
     XeltorLoggerRepository *self, const char *name, XeltorLoggerFactory *factory)
 {
   REPO_CHECK_VAL (nullptr);
+  g_return_val_if_fail (REPO_IFACE (self)->get_logger_factory != NULL, NULL);
   return REPO_IFACE (self)->get_logger_factory (self, name, factory);
 }
 XeltorLogger *
 xeltor_logger_repository_get_root_logger (XeltorLoggerRepository *self)
 {
   REPO_CHECK_VAL (nullptr);
+  g_return_val_if_fail (REPO_IFACE (self)->get_root_logger != NULL, NULL);
   return REPO_IFACE (self)->get_root_logger (self);
 }
 XeltorLevel *
 xeltor_logger_repository_get_threshold (XeltorLoggerRepository *self)
 {
   REPO_CHECK_VAL (nullptr);
+  g_return_val_if_fail (REPO_IFACE (self)->get_threshold != NULL, NULL);
   return REPO_IFACE (self)->get_threshold (self);
 }
 gboolean
 xeltor_logger_repository_is_disabled (XeltorLoggerRepository *self, int level)
 {
   REPO_CHECK_VAL (TRUE);
+  g_return_val_if_fail (REPO_IFACE (self)->is_disabled != NULL, FALSE);
   return REPO_IFACE (self)->is_disabled (self, level);
 }
 void
 xeltor_logger_repository_reset_configuration (XeltorLoggerRepository *self)
 {
   REPO_CHECK ();
+  g_return_if_fail (REPO_IFACE (self)->reset_configuration != NULL);
   REPO_IFACE (self)->reset_configuration (self);
 }
 void
 xeltor_logger_repository_set_threshold (XeltorLoggerRepository *self, XeltorLevel *level)
 {
   REPO_CHECK ();
+  g_return_if_fail (REPO_IFACE (self)->set_threshold != NULL);
   REPO_IFACE (self)->set_threshold (self, level);
 }
 void
 xeltor_logger_repository_set_threshold_string (XeltorLoggerRepository *self, const char *text)
 {
   REPO_CHECK ();
+  g_return_if_fail (REPO_IFACE (self)->set_threshold_string != NULL);
   REPO_IFACE (self)->set_threshold_string (self, text);
 }
 void
 xeltor_logger_repository_shutdown (XeltorLoggerRepository *self)
 {
   REPO_CHECK ();
+  g_return_if_fail (REPO_IFACE (self)->shutdown != NULL);
   REPO_IFACE (self)->shutdown (self);
 }
 void
 xeltor_logger_repository_emit_no_appender_warning (XeltorLoggerRepository *self, XeltorLogger *logger)
 {
   REPO_CHECK ();
+  g_return_if_fail (REPO_IFACE (self)->emit_no_appender_warning != NULL);
   REPO_IFACE (self)->emit_no_appender_warning (self, logger);
 }
 static void
@@ -1021,6 +1034,7 @@ XeltorLoggerRepository *
 xeltor_repository_selector_get_logger_repository (XeltorRepositorySelector *self)
 {
   g_return_val_if_fail (XELTOR_IS_REPOSITORY_SELECTOR (self), nullptr);
+  g_return_val_if_fail (XELTOR_REPOSITORY_SELECTOR_GET_IFACE (self)->get_logger_repository != NULL, nullptr);
   return XELTOR_REPOSITORY_SELECTOR_GET_IFACE (self)->get_logger_repository (self);
 }
 

@@ -41,6 +41,15 @@ typedef struct {
       gpointer statement, gpointer parent_expr, GError **error);
 } LostraveQueryConstraintSimplePrivate;
 
+/**
+ * LostraveQueryConstraintSimpleInterface::list_constraints:
+ * @self: a #LostraveQueryConstraintSimple
+ * @n_objects: (out) (optional): where the count is put, or NULL
+ *
+ * See lostrave_query_constraint_simple_list_constraints().
+ *
+ * Returns: (transfer container) (nullable) (array length=n_objects): the members, or NULL
+ */
 /* list_constraints gives the constraints the element stands for (a group:
    its members); @priv holds the statement-building operation. */
 struct _LostraveQueryConstraintSimpleInterface {

@@ -28,6 +28,36 @@ struct _LostraveQuerySelectorInterface {
   LostraveConnection *(*get_connection) (LostraveQuerySelector *self);
   const gchar *(*get_query_string) (LostraveQuerySelector *self);
 };
+/**
+ * LostraveQueryResultInterface::get_objects:
+ * @self: a #LostraveQueryResult
+ * @n_objects: (out) (optional): where the count is put, or NULL
+ * @error: return location for a #GError, or NULL
+ *
+ * See lostrave_query_result_get_objects().
+ *
+ * Returns: (transfer full) (nullable) (array length=n_objects): the objects, or NULL with @error set
+ */
+/**
+ * LostraveQueryResultInterface::get_columns:
+ * @self: a #LostraveQueryResult
+ * @n_col: (out) (optional): where the count is put, or NULL
+ * @error: return location for a #GError, or NULL
+ *
+ * See lostrave_query_result_get_columns().
+ *
+ * Returns: (transfer full) (nullable) (array length=n_col): the columns, or NULL with @error set
+ */
+/**
+ * LostraveQueryResultInterface::get_rows:
+ * @self: a #LostraveQueryResult
+ * @n_row: (out) (optional): where the count is put, or NULL
+ * @error: return location for a #GError, or NULL
+ *
+ * See lostrave_query_result_get_rows().
+ *
+ * Returns: (transfer full) (nullable) (array length=n_row): the rows, or NULL with @error set
+ */
 struct _LostraveQueryResultInterface {
   GTypeInterface parent;
   GObject **(*get_objects) (LostraveQueryResult *self, guint *n_objects, GError **error);

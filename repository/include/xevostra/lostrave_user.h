@@ -139,7 +139,7 @@ gboolean __lostrave_user_is_admin (LostraveUser *self);
 /* The registered GType of LostraveUser. */
 GType lostrave_user_get_type (void);
 /**
- * lostrave_user_new:
+ * lostrave_user_new: (skip)
  * @lorq: the connection the user is bound to
  * @n_params: the number of @parameters; 0 for a new empty user
  * @parameters: (nullable) (array length=n_params): the values to match, or NULL
@@ -147,12 +147,17 @@ GType lostrave_user_get_type (void);
  * With parameters, lostrave_user_get(); otherwise a new empty user bound
  * to @lorq (unref it).
  *
+ * C only: a parameter's value is a #GValue held in the record, which Python
+ * cannot set, and a list of records Python passes is copied record by
+ * record, which a None in it ends; from Python, GObject.new() with the
+ * "connection" property makes a new empty user.
+ *
  * Returns: (transfer full) (nullable): the user, or NULL when no user matches the parameters
  */
 LostraveUser *lostrave_user_new (
     LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters);
 /**
- * lostrave_user_get:
+ * lostrave_user_get: (skip)
  * @lorq: the connection the user is looked for on
  * @n_params: the number of @parameters
  * @parameters: (nullable) (array length=n_params): the values to match
@@ -161,12 +166,14 @@ LostraveUser *lostrave_user_new (
  * "login", "authtype" and "guid"); NULL with the connection's error set
  * when there is none.
  *
+ * C only, as lostrave_user_new() is.
+ *
  * Returns: (transfer full) (nullable): the user, or NULL
  */
 LostraveUser *lostrave_user_get (
     LostraveConnection *lorq, guint n_params, const LostraveUserParameter *parameters);
 /**
- * lostrave_user_query:
+ * lostrave_user_query: (skip)
  * @lorq: the connection the users are looked for on
  * @n_params: the number of @parameters
  * @parameters: (nullable) (array length=n_params): the values to match
@@ -175,6 +182,8 @@ LostraveUser *lostrave_user_get (
  * The users whose properties hold all the given values, in a new
  * NULL-terminated array of new references (g_free() it); NULL when none.
  * A "password" value is checked against the stored digest.
+ *
+ * C only, as lostrave_user_new() is.
  *
  * Returns: (transfer full) (array length=n_objects zero-terminated=1) (nullable): the users, or NULL
  */

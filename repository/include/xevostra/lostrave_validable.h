@@ -18,8 +18,10 @@ G_BEGIN_DECLS
    Either may be left out; the calls below then report that the class
    cannot validate. */
 typedef struct _LostraveValidable LostraveValidable;
-typedef struct _LostraveValidableIFace LostraveValidableIFace;
-struct _LostraveValidableIFace {
+typedef struct _LostraveValidableIface LostraveValidableIface;
+/* The structure's former name. */
+typedef LostraveValidableIface LostraveValidableIFace;
+struct _LostraveValidableIface {
   GTypeInterface parent;
   gboolean (*validate) (LostraveValidable *self, GError **error);
   gboolean (*is_valid) (LostraveValidable *self);

@@ -52,7 +52,9 @@ typedef enum {
    nothing public.  The objects take no locks: use them from the thread of
    their connection. */
 typedef struct _LostraveWorkspaceStorage LostraveWorkspaceStorage;
-typedef struct _LostraveWorkspaceStorageIFace LostraveWorkspaceStorageIFace;
+typedef struct _LostraveWorkspaceStorageIface LostraveWorkspaceStorageIface;
+/* The structure's former name. */
+typedef LostraveWorkspaceStorageIface LostraveWorkspaceStorageIFace;
 typedef struct _LostraveWorkspaceStoragePrivate LostraveWorkspaceStoragePrivate;
 typedef struct _LostraveWorkspace LostraveWorkspace;
 typedef struct _LostraveWorkspaceClass LostraveWorkspaceClass;
@@ -63,7 +65,16 @@ typedef struct _LostraveWorkspaceManager LostraveWorkspaceManager;
 typedef struct _LostraveWorkspaceManagerClass LostraveWorkspaceManagerClass;
 typedef struct _LostraveWorkspaceManagerPrivate LostraveWorkspaceManagerPrivate;
 
-struct _LostraveWorkspaceStorageIFace {
+/**
+ * LostraveWorkspaceStorageIface::list_children:
+ * @self: a #LostraveWorkspaceStorage
+ * @n_objects: (out) (optional): where the count is put, or NULL
+ *
+ * See lostrave_workspace_storage_list_children().
+ *
+ * Returns: (transfer full) (nullable) (array zero-terminated=1): the workspaces, or NULL
+ */
+struct _LostraveWorkspaceStorageIface {
   GTypeInterface parent;
   /* <private> operations only the library calls */
   LostraveWorkspaceStoragePrivate *priv;

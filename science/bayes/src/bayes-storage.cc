@@ -24,6 +24,7 @@ bayes_storage_add_token_count (BayesStorage *storage, const gchar *name, const g
   g_return_if_fail (name);
   g_return_if_fail (token);
   g_return_if_fail (count);
+  g_return_if_fail (BAYES_STORAGE_GET_INTERFACE (storage)->add_token_count != NULL);
   BAYES_STORAGE_GET_INTERFACE (storage)->add_token_count (storage, name, token, count);
 }
 
@@ -37,6 +38,7 @@ gchar **
 bayes_storage_get_names (BayesStorage *storage)
 {
   CHECK_STORAGE_VAL (NULL);
+  g_return_val_if_fail (BAYES_STORAGE_GET_INTERFACE (storage)->get_names != NULL, NULL);
   return BAYES_STORAGE_GET_INTERFACE (storage)->get_names (storage);
 }
 
@@ -45,6 +47,7 @@ bayes_storage_get_token_count (BayesStorage *storage, const gchar *name, const g
 {
   CHECK_STORAGE_VAL (0);
   g_return_val_if_fail (name || token, 0);
+  g_return_val_if_fail (BAYES_STORAGE_GET_INTERFACE (storage)->get_token_count != NULL, 0);
   return BAYES_STORAGE_GET_INTERFACE (storage)->get_token_count (storage, name, token);
 }
 
@@ -52,6 +55,7 @@ gdouble
 bayes_storage_get_token_probability (BayesStorage *storage, const gchar *name, const gchar *token)
 {
   CHECK_STORAGE_VAL (0.0);
+  g_return_val_if_fail (BAYES_STORAGE_GET_INTERFACE (storage)->get_token_probability != NULL, 0.0);
   return BAYES_STORAGE_GET_INTERFACE (storage)->get_token_probability (storage, name, token);
 }
 

@@ -34,6 +34,7 @@ loquet_serial_connection_open (LoquetSerialConnection *self, const gchar *device
     gint data_bits, gint stop_bits, LoquetParity parity, LoquetFlowControl flow_control)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (LOQUET_SERIAL_CONNECTION_GET_INTERFACE (self)->open != NULL);
   LOQUET_SERIAL_CONNECTION_GET_INTERFACE (self)->open (
       self, device, baud_rate, data_bits, stop_bits, parity, flow_control);
 }
@@ -42,6 +43,7 @@ void
 loquet_serial_connection_close (LoquetSerialConnection *self)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (LOQUET_SERIAL_CONNECTION_GET_INTERFACE (self)->close != NULL);
   LOQUET_SERIAL_CONNECTION_GET_INTERFACE (self)->close (self);
 }
 
@@ -49,6 +51,7 @@ gsize
 loquet_serial_connection_read (LoquetSerialConnection *self, guint8 *buffer, gsize length)
 {
   g_return_val_if_fail (self != NULL, 0);
+  g_return_val_if_fail (LOQUET_SERIAL_CONNECTION_GET_INTERFACE (self)->read != NULL, 0);
   return LOQUET_SERIAL_CONNECTION_GET_INTERFACE (self)->read (self, buffer, length);
 }
 
@@ -56,6 +59,7 @@ gsize
 loquet_serial_connection_write (LoquetSerialConnection *self, const guint8 *data, gsize length)
 {
   g_return_val_if_fail (self != NULL, 0);
+  g_return_val_if_fail (LOQUET_SERIAL_CONNECTION_GET_INTERFACE (self)->write != NULL, 0);
   return LOQUET_SERIAL_CONNECTION_GET_INTERFACE (self)->write (self, data, length);
 }
 
@@ -63,6 +67,7 @@ void
 loquet_serial_connection_flush (LoquetSerialConnection *self)
 {
   g_return_if_fail (self != NULL);
+  g_return_if_fail (LOQUET_SERIAL_CONNECTION_GET_INTERFACE (self)->flush != NULL);
   LOQUET_SERIAL_CONNECTION_GET_INTERFACE (self)->flush (self);
 }
 
@@ -70,6 +75,7 @@ const gchar *
 loquet_serial_connection_get_device (LoquetSerialConnection *self)
 {
   g_return_val_if_fail (self != NULL, NULL);
+  g_return_val_if_fail (LOQUET_SERIAL_CONNECTION_GET_INTERFACE (self)->get_device != NULL, NULL);
   return LOQUET_SERIAL_CONNECTION_GET_INTERFACE (self)->get_device (self);
 }
 
@@ -77,6 +83,7 @@ gint
 loquet_serial_connection_get_baud_rate (LoquetSerialConnection *self)
 {
   g_return_val_if_fail (self != NULL, 0);
+  g_return_val_if_fail (LOQUET_SERIAL_CONNECTION_GET_INTERFACE (self)->get_baud_rate != NULL, 0);
   return LOQUET_SERIAL_CONNECTION_GET_INTERFACE (self)->get_baud_rate (self);
 }
 
@@ -84,6 +91,7 @@ gint
 loquet_serial_connection_get_data_bits (LoquetSerialConnection *self)
 {
   g_return_val_if_fail (self != NULL, 0);
+  g_return_val_if_fail (LOQUET_SERIAL_CONNECTION_GET_INTERFACE (self)->get_data_bits != NULL, 0);
   return LOQUET_SERIAL_CONNECTION_GET_INTERFACE (self)->get_data_bits (self);
 }
 
@@ -91,6 +99,7 @@ gint
 loquet_serial_connection_get_stop_bits (LoquetSerialConnection *self)
 {
   g_return_val_if_fail (self != NULL, 0);
+  g_return_val_if_fail (LOQUET_SERIAL_CONNECTION_GET_INTERFACE (self)->get_stop_bits != NULL, 0);
   return LOQUET_SERIAL_CONNECTION_GET_INTERFACE (self)->get_stop_bits (self);
 }
 
@@ -98,6 +107,8 @@ LoquetParity
 loquet_serial_connection_get_parity (LoquetSerialConnection *self)
 {
   g_return_val_if_fail (self != NULL, LOQUET_PARITY_NONE);
+  g_return_val_if_fail (
+      LOQUET_SERIAL_CONNECTION_GET_INTERFACE (self)->get_parity != NULL, LOQUET_PARITY_NONE);
   return LOQUET_SERIAL_CONNECTION_GET_INTERFACE (self)->get_parity (self);
 }
 
@@ -105,6 +116,8 @@ LoquetFlowControl
 loquet_serial_connection_get_flow_control (LoquetSerialConnection *self)
 {
   g_return_val_if_fail (self != NULL, LOQUET_FLOW_CONTROL_NONE);
+  g_return_val_if_fail (
+      LOQUET_SERIAL_CONNECTION_GET_INTERFACE (self)->get_flow_control != NULL, LOQUET_FLOW_CONTROL_NONE);
   return LOQUET_SERIAL_CONNECTION_GET_INTERFACE (self)->get_flow_control (self);
 }
 
@@ -112,6 +125,7 @@ gboolean
 loquet_serial_connection_get_is_opened (LoquetSerialConnection *self)
 {
   g_return_val_if_fail (self != NULL, FALSE);
+  g_return_val_if_fail (LOQUET_SERIAL_CONNECTION_GET_INTERFACE (self)->get_is_opened != NULL, FALSE);
   return LOQUET_SERIAL_CONNECTION_GET_INTERFACE (self)->get_is_opened (self);
 }
 

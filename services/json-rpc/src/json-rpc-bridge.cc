@@ -1135,6 +1135,7 @@ real_notification (JsonRpcBridge *self, const gchar *method, JsonNode *params)
 static void
 real_error (JsonRpcBridge *, const GError *error, JsonRpcId *id)
 {
+  g_return_if_fail (error != NULL);
   if (id != NULL)
     g_warning ("Received error `%s' (code %d) for request id `%s'", error->message, error->code,
         json_rpc_id_to_string (id));

@@ -212,6 +212,7 @@ xeoskar_http_provider_send_request (XeoskarHttpProvider *provider, XeoskarHttpRe
 {
   g_return_val_if_fail (XEOSKAR_IS_HTTP_PROVIDER (provider), NULL);
   g_return_val_if_fail (XEOSKAR_IS_HTTP_REQUEST (request), NULL);
+  g_return_val_if_fail (XEOSKAR_HTTP_PROVIDER_GET_IFACE (provider)->send_request != NULL, NULL);
   return XEOSKAR_HTTP_PROVIDER_GET_IFACE (provider)->send_request (provider, request);
 }
 

@@ -608,6 +608,7 @@ mongo_server_incoming (GSocketService *service, GSocketConnection *connection, G
 static gboolean
 mongo_server_real_request_read (MongoServer *server, MongoClientContext *client, MongoMessage *message)
 {
+  g_return_val_if_fail (MONGO_IS_MESSAGE (message), FALSE);
   guint id;
   switch (MONGO_MESSAGE_GET_CLASS (message)->operation)
     {

@@ -527,6 +527,7 @@ lojiva_spell_entry_draw (GtkWidget *widget, cairo_t *cr)
 static gboolean
 lojiva_spell_entry_default_word_check (LojivaSpellEntry *entry, const gchar *word)
 {
+  g_return_val_if_fail (word != NULL, FALSE);
   if (!g_unichar_isalpha (g_utf8_get_char (word)))
     return FALSE;
   for (GSList *l = entry->priv->dictionary_list; l; l = l->next)
@@ -774,6 +775,7 @@ lojiva_spell_entry_set_active_languages (LojivaSpellEntry *entry, GSList *langs,
 {
   CHECK_ENTRY (entry, FALSE);
   g_return_val_if_fail (langs != NULL, FALSE);
+  g_return_val_if_fail (g_slist_find (langs, NULL) == NULL, FALSE);
   if (error)
     g_return_val_if_fail (*error == NULL, FALSE);
   lojiva_spell_entry_deactivate_language (entry, NULL);

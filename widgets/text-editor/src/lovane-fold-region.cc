@@ -124,12 +124,20 @@ lovane_fold_region_init (LovaneFoldRegion *region)
   region->priv = static_cast<LovaneFoldRegionPrivate *> (lovane_fold_region_get_instance_private (region));
 }
 
+/* Whether ITER is an iterator a buffer gave, not a zeroed one (which the
+   toolkit cannot tell from a valid one before it reads through it).  */
+static gboolean
+iter_from_buffer (const GtkTextIter *iter)
+{
+  return iter != NULL && iter->dummy1 != NULL;
+}
+
 LovaneFoldRegion *
 lovane_fold_region_new (GtkTextBuffer *buffer, const GtkTextIter *start, const GtkTextIter *end)
 {
   g_return_val_if_fail (GTK_IS_TEXT_BUFFER (buffer), NULL);
-  g_return_val_if_fail (start != NULL, NULL);
-  g_return_val_if_fail (end != NULL, NULL);
+  g_return_val_if_fail (iter_from_buffer (start), NULL);
+  g_return_val_if_fail (iter_from_buffer (end), NULL);
   LovaneFoldRegion *region
       = LOVANE_FOLD_REGION (g_object_new (LOVANE_TYPE_FOLD_REGION, "buffer", buffer, NULL));
   lovane_fold_region_set_bounds (region, start, end);
@@ -190,8 +198,8 @@ void
 lovane_fold_region_set_bounds (LovaneFoldRegion *region, const GtkTextIter *start, const GtkTextIter *end)
 {
   g_return_if_fail (LOVANE_IS_FOLD_REGION (region));
-  g_return_if_fail (start != NULL);
-  g_return_if_fail (end != NULL);
+  g_return_if_fail (iter_from_buffer (start));
+  g_return_if_fail (iter_from_buffer (end));
   g_return_if_fail (gtk_text_iter_get_line (start) < gtk_text_iter_get_line (end));
   LovaneFoldRegionPrivate *priv = region->priv;
   if (!priv->buffer)

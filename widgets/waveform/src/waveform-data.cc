@@ -53,6 +53,7 @@ gboolean
 waveform_data_add (WaveformData *data, GList *readings)
 {
   g_return_val_if_fail (WAVEFORM_IS_DATA (data), FALSE);
+  g_return_val_if_fail (g_list_find (readings, NULL) == NULL, FALSE);
   WaveformDataPrivate *priv = data->priv;
 
   if (!readings)

@@ -64,8 +64,10 @@ void jingle_transport_free_candidates (GList *candidates);
  * get_transport_type are required; the others may be NULL, in which case
  * the wrappers below do nothing, accept, or report no credentials.  All
  * methods run on the thread and main context of the owning session. */
-typedef struct _MuvexJingleTransportIfaceClass MuvexJingleTransportIfaceClass;
-struct _MuvexJingleTransportIfaceClass {
+typedef struct _MuvexJingleTransportIfaceInterface MuvexJingleTransportIfaceInterface;
+/* The structure's former name. */
+typedef MuvexJingleTransportIfaceInterface MuvexJingleTransportIfaceClass;
+struct _MuvexJingleTransportIfaceInterface {
   GTypeInterface parent;
   void (*parse_candidates) (MuvexJingleTransportIface *self, MuvexNode *node, GError **error);
   void (*new_local_candidates) (MuvexJingleTransportIface *self, GList *candidates);

@@ -536,6 +536,11 @@ void lomeca_queue_push (LomecaQueue *queue, gpointer item);
  * lomeca_queue_pop:
  * @queue: a #LomecaQueue
  *
+ * Takes the item at the head of @queue, waiting until there is one: on an
+ * empty queue this blocks the calling thread until another thread pushes
+ * an item.  lomeca_queue_try_pop() returns at once instead, and
+ * lomeca_queue_timed_pop() waits at most a given time.
+ *
  * Returns: (transfer none): the item
  */
 gpointer lomeca_queue_pop (LomecaQueue *queue);

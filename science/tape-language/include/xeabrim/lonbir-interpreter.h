@@ -136,7 +136,7 @@ void lonbir_interpreter_feed (LonbirInterpreter *self, const gchar *text);
 gboolean lonbir_interpreter_run (LonbirInterpreter *self, GError **error);
 
 /**
- * lonbir_marshal_BOOLEAN__CHAR_POINTER:
+ * lonbir_marshal_BOOLEAN__CHAR_POINTER: (skip)
  * @closure: the closure
  * @return_value: the value the callback returns
  * @n_param_values: the number of values in @param_values
@@ -145,12 +145,13 @@ gboolean lonbir_interpreter_run (LonbirInterpreter *self, GError **error);
  * @marshal_data: (nullable): the callback to call instead of the closure's, or NULL
  *
  * Closure marshallers for boolean callbacks taking (char, pointer) and
- * (pointer).
+ * (pointer).  C only: the values are a plain array, which Python cannot
+ * hand over.
  */
 void lonbir_marshal_BOOLEAN__CHAR_POINTER (GClosure *closure, GValue *return_value, guint n_param_values,
     const GValue *param_values, gpointer invocation_hint, gpointer marshal_data);
 /**
- * lonbir_marshal_BOOLEAN__POINTER:
+ * lonbir_marshal_BOOLEAN__POINTER: (skip)
  * @closure: the closure
  * @return_value: the value the callback returns
  * @n_param_values: the number of values in @param_values
