@@ -610,12 +610,13 @@ int FindMatchEnd(RESearch &search, const Document &doc, int from, int end) {
 }
 
 // The start of the first match (forward) or the last one in [from, end)
-// of a compiled pattern of single-byte items that lies within a line
-// wherever it is (RESearch::FindFixed), or -1.
-int FindFixedMatch(const RESearch &search, const Document &doc, int from, int end, bool forward) {
+// of a compiled pattern of single-byte items, length of them, that lies
+// within a line wherever it is or ends where one does (RESearch::FindFixed),
+// or -1.
+int FindFixedMatch(const RESearch &search, const Document &doc, int from, int end, bool forward, int length) {
   uint64_t held = 0;
   if (forward) {
-    for (const int length = search.FixedLengthOnLines(); from < end;) {
+    while (from < end) {
       int runEnd = 0;
       const char *run = doc.TextRunAt(from, runEnd);
       const int stop = std::min(runEnd, end);
@@ -758,7 +759,22 @@ int BuiltinRegex::LastLineHoldingMatch(const Document &doc, int low, int high) {
     windowBytes = std::min(2 * windowBytes, 4 << 20);
     found.clear();
     for (int from = doc.LineStart(fromLine); from < to;) {
-      const int end = FindMatchEnd(search, doc, from, to);
+      // Only lines holding the literal every match holds are read, each
+      // from its start to the next line's.
+      int stop = to;
+      if (literalLength > 0) {
+        const int next = FindLiteral(doc, from, to, literal, literalLength, literalFolded, true);
+        if (next < 0)
+          break;
+        const int line = doc.LineFromPosition(next);
+        from = std::max(from, doc.LineStart(line));
+        stop = std::min(to, doc.LineStart(line + 1));
+      }
+      const int end = FindMatchEnd(search, doc, from, stop);
+      if (end < 0 && stop < to) {
+        from = stop;
+        continue;
+      }
       if (end < 0)
         break;
       const int line = doc.LineFromPosition(end);
@@ -830,11 +846,28 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
   }
   if (fixedLength > 0) {
     // The same for a match of single-byte items, read by them.
-    const int pos = increment == 1 ? FindFixedMatch(search, *doc, startPos, endPos, true)
-                                   : FindFixedMatch(search, *doc, endPos, startPos, false);
+    const int pos = increment == 1 ? FindFixedMatch(search, *doc, startPos, endPos, true, fixedLength)
+                                   : FindFixedMatch(search, *doc, endPos, startPos, false, fixedLength);
     if (pos >= 0)
-      search.MatchFixedAt(pos);
+      search.MatchFixedAt(pos, fixedLength);
     *length = pos >= 0 ? fixedLength : 0;
+    return pos;
+  }
+  if (const int before = search.FixedLengthBeforeLineEnd(); before > 0 && increment == 1) {
+    // The same, forward, for such items before "$": they are read with the
+    // byte that ends the line after them (which may lie just past the
+    // range), and at the end of the document by themselves.
+    const int docEnd = doc->Length();
+    int pos = FindFixedMatch(search, *doc, startPos, std::min(endPos + 1, docEnd), true, before + 1);
+    if (pos < 0 && endPos == docEnd && endPos - before >= startPos) {
+      char last[64];
+      doc->GetCharRange(last, endPos - before, before);
+      if (search.MatchesItemsBeforeLineEnd(last))
+        pos = endPos - before;
+    }
+    if (pos >= 0)
+      search.MatchFixedAt(pos, before);
+    *length = pos >= 0 ? before : 0;
     return pos;
   }
   int lineRangeStart = doc->LineFromPosition(startPos);

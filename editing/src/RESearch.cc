@@ -480,6 +480,8 @@ void RESearch::Init() {
   hasStartSet = false;
   closures = 0;
   fixedLength = 0;
+  fixedItems = 0;
+  fixedBeforeLineEnd = 0;
   stateSets.reset();
   linesFilter.reset();
   bounded = true;
@@ -670,6 +672,8 @@ const char *RESearch::CompileAnew(const char *pattern, int length, bool caseSens
   hasStartSet = false;
   closures = 0;
   fixedLength = 0;
+  fixedItems = 0;
+  fixedBeforeLineEnd = 0;
   stateSets.reset();
   linesFilter.reset();
   std::memset(charSet, 0, sizeof(charSet));
@@ -973,11 +977,21 @@ void RESearch::AnalyseProgram() {
   if (hasBackRef)
     return;
   // A program of single-byte items alone, which no byte past a range's end
-  // matches: bit k of fixedMasks[c] tells whether item k matches c.
+  // matches: bit k of fixedMasks[c] tells whether item k matches c.  Or
+  // such items and "$" alone, read as one more item that takes a byte
+  // ending a line; the items before it then take no such byte, as no line
+  // holds one.
   fixedLength = 0;
+  fixedItems = 0;
+  fixedBeforeLineEnd = 0;
   for (int ap = 0, k = 0;; k++) {
     if (program[ap] == OpEnd) {
-      fixedLength = k;
+      fixedLength = fixedItems = k;
+      break;
+    }
+    if (program[ap] == OpLineEnd && program[ap + 1] == OpEnd && k > 0 && k < 64) {
+      fixedBeforeLineEnd = k;
+      fixedItems = k + 1;
       break;
     }
     const int n = OperandLength(program, ap);
@@ -985,17 +999,20 @@ void RESearch::AnalyseProgram() {
       break;
     ap += n;
   }
-  if (fixedLength > 0) {
+  if (fixedItems > 0) {
     std::fill_n(fixedMasks, 256, 0);
     std::fill_n(fixedMasksReversed, 256, 0);
-    for (int ap = 0, k = 0; k < fixedLength; k++) {
+    for (int ap = 0, k = 0; k < fixedItems; k++) {
       for (int c = 0; c < 256; c++) {
-        const bool matches =
+        const bool lineEnd = c == '\n' || c == '\r';
+        bool matches =
             program[ap] == OpAny ||
             (program[ap] == OpChar ? program[ap + 1] == c : IsInSet(program + ap + 1, static_cast<unsigned char>(c)));
+        if (fixedBeforeLineEnd > 0)
+          matches = k == fixedBeforeLineEnd ? lineEnd : matches && !lineEnd;
         if (matches) {
           fixedMasks[c] |= uint64_t{1} << k;
-          fixedMasksReversed[c] |= uint64_t{1} << (fixedLength - 1 - k);
+          fixedMasksReversed[c] |= uint64_t{1} << (fixedItems - 1 - k);
         }
       }
       ap += OperandLength(program, ap);
@@ -1123,9 +1140,9 @@ int RESearch::RunFixed(const unsigned char *text, int lp, int endp, bool last) {
 void RESearch::AnalyseFixedRanges() {
   fixedVectors = false;
 #ifdef __SSE2__
-  if (fixedLength <= 0 || fixedLength > maxVectorItems)
+  if (fixedItems <= 0 || fixedItems > maxVectorItems)
     return;
-  for (int k = 0; k < fixedLength; k++) {
+  for (int k = 0; k < fixedItems; k++) {
     const uint64_t bit = uint64_t{1} << k;
     const auto holds = [&](int c) { return (fixedMasks[c] & bit) != 0; };
     // The runs of the item's bytes, or with fold of the bytes holding bit 5
@@ -1187,7 +1204,7 @@ inline __attribute__((always_inline)) unsigned RESearch::FixedMembers(int k, con
 
 inline __attribute__((always_inline)) unsigned RESearch::FixedStarts(const unsigned char *p) const {
   unsigned starts = FixedMembers(0, p);
-  for (int k = 1; starts && k < fixedLength; k++)
+  for (int k = 1; starts && k < fixedItems; k++)
     starts &= FixedMembers(k, p + k);
   return starts;
 }
@@ -1195,25 +1212,25 @@ inline __attribute__((always_inline)) unsigned RESearch::FixedStarts(const unsig
 
 int RESearch::FindFixed(const char *text, int length, uint64_t &held, bool forward) const {
   const auto *bytes = reinterpret_cast<const unsigned char *>(text);
-  const uint64_t whole = uint64_t{1} << (fixedLength - 1);
+  const uint64_t whole = uint64_t{1} << (fixedItems - 1);
   uint64_t h = held;
   if (forward) {
     int i = 0;
 #ifdef __SSE2__
-    if (fixedVectors && length >= fixedLength + 15) {
-      // The matches begun before text end on its first fixedLength - 1
+    if (fixedVectors && length >= fixedItems + 15) {
+      // The matches begun before text end on its first fixedItems - 1
       // bytes; those begun inside are tried sixteen starts at a time while
       // their bytes lie inside, and the rest byte by byte from the first
       // start not tried.
-      for (; h && i < fixedLength - 1; i++) {
+      for (; h && i < fixedItems - 1; i++) {
         h = ((h << 1) | 1) & fixedMasks[bytes[i]];
         if (h & whole)
           return i;
       }
       i = 0;
-      for (; i + 15 + fixedLength <= length; i += 16) {
+      for (; i + 15 + fixedItems <= length; i += 16) {
         if (const unsigned starts = FixedStarts(bytes + i))
-          return i + __builtin_ctz(starts) + fixedLength - 1;
+          return i + __builtin_ctz(starts) + fixedItems - 1;
       }
       h = 0;
     }
@@ -1231,22 +1248,22 @@ int RESearch::FindFixed(const char *text, int length, uint64_t &held, bool forwa
   } else {
     int i = length - 1;
 #ifdef __SSE2__
-    if (fixedVectors && length >= fixedLength + 15) {
-      // The same from the end: the matches begun on the last fixedLength -
+    if (fixedVectors && length >= fixedItems + 15) {
+      // The same from the end: the matches begun on the last fixedItems -
       // 1 bytes run on past text, the others are tried sixteen starts at a
       // time from the last one down, and the rest byte by byte from the
       // last byte that a start not tried takes.
-      for (; h && i > length - fixedLength; i--) {
+      for (; h && i > length - fixedItems; i--) {
         h = ((h << 1) | 1) & fixedMasksReversed[bytes[i]];
         if (h & whole)
           return i;
       }
-      int top = length - fixedLength + 1; // the starts below top are left
+      int top = length - fixedItems + 1; // the starts below top are left
       for (; top >= 16; top -= 16) {
         if (const unsigned starts = FixedStarts(bytes + top - 16))
           return top - 16 + (31 - __builtin_clz(starts));
       }
-      i = top + fixedLength - 2;
+      i = top + fixedItems - 2;
       h = 0;
     }
 #endif
@@ -1266,12 +1283,19 @@ int RESearch::FindFixed(const char *text, int length, uint64_t &held, bool forwa
   return -1;
 }
 
-void RESearch::MatchFixedAt(int start) {
+void RESearch::MatchFixedAt(int start, int length) {
   searchStart = start;
   failed = false;
   Clear();
   matchStart[0] = start;
-  matchEnd[0] = start + fixedLength;
+  matchEnd[0] = start + length;
+}
+
+bool RESearch::MatchesItemsBeforeLineEnd(const char *text) const {
+  for (int k = 0; k < fixedBeforeLineEnd; k++)
+    if (!((fixedMasks[static_cast<unsigned char>(text[k])] >> k) & 1))
+      return false;
+  return fixedBeforeLineEnd > 0;
 }
 
 int RESearch::ExecuteInBudget(const char *text, int textStart, int lp, int endp) {
