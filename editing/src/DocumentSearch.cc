@@ -706,9 +706,6 @@ private:
   // the forward pass found can reach (FindMatchReach), and the bytes that
   // spared it.
   static constexpr long reachTrial = 1024;
-  // The bytes from where a line is read to the byte the pass found its
-  // first match ending on from which the match's start is read back.
-  static constexpr int readBackFrom = 64;
   long reachTries = 0, reachSpared = 0;
   ByteSetFinder startBytes;
   char literal[64] = {};
@@ -1060,13 +1057,12 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
     // the start is the one that starts last on the line.
     search.StartSteps(std::min(RESearch::maxSteps + RESearch::stepsPerByte * (endOfLine - startOfLine), stepsLeft));
     // Forward, on the line where the pass found the byte its first match
-    // ends on, far enough from where the line is read (nearer, the engine
-    // reads the bytes before as cheaply as they are read back), the match
-    // begins where the first match ending on that byte does: the engine
-    // reads the line from there.
+    // ends on past where the line is read, the match begins where the first
+    // match ending on that byte does: the engine reads the line from there
+    // (reading back only as far as that match reaches costs less than the
+    // engine's reading the bytes before).
     int from = startOfLine;
-    if (increment == 1 && linesForward && !linesFiltered && matchEndByte >= startOfLine + readBackFrom &&
-        matchEndByte < endOfLine)
+    if (increment == 1 && linesForward && !linesFiltered && matchEndByte > startOfLine && matchEndByte < endOfLine)
       from = std::max(startOfLine, search.FindMatchStart(text, startOfLine, startOfLine, matchEndByte));
     const int success = increment == 1 ? search.ExecuteInBudget(text, startOfLine, from, endOfLine)
                                        : search.ExecuteLastInBudget(text, startOfLine, startOfLine, endOfLine);
