@@ -183,22 +183,37 @@ find_valid_text_end (const guint8 *data, gsize start, gsize n)
   return -1;
 }
 
-/* The length of the longest valid UTF-8 prefix of TEXT[0, LENGTH): runs of
-   ASCII sixteen bytes at a time, the rest through u8_check.  Out of line:
-   a string is checked once, however often it is read.  */
+/* The length of the longest valid UTF-8 prefix of TEXT[0, LENGTH), from
+   the first byte above 127 on, AT: out of line, as most texts are ASCII.  */
 G_GNUC_NO_INLINE gsize
-valid_prefix (const guint8 *text, gsize length)
+valid_prefix_from (const guint8 *text, gsize at, gsize length)
+{
+  const uint8_t *bad = u8_check (text + at, length - at);
+  return bad ? static_cast<gsize> (bad - text) : length;
+}
+
+/* The length of the longest valid UTF-8 prefix of TEXT[0, LENGTH), which
+   lies in a document ending at END: runs of ASCII eight bytes at a time,
+   the last bytes in one word too where the document holds eight from
+   them on.  */
+gsize
+valid_prefix (const guint8 *text, gsize length, const guint8 *end)
 {
   gsize i = 0;
-  for (; i + 16 <= length; i += 16)
-    if ((read_word (text + i) | read_word (text + i + 8)) & kHighs)
-      break;
-  for (; i < length && text[i] < 0x80; i++)
-    ;
+  for (; i + 8 <= length; i += 8)
+    if (read_word (text + i) & kHighs)
+      return valid_prefix_from (text, i, length);
   if (i == length)
     return length;
-  const uint8_t *bad = u8_check (text + i, length - i);
-  return bad ? static_cast<gsize> (bad - text) : length;
+  if (text + i + 8 <= end)
+    {
+      guint64 kept = (G_GUINT64_CONSTANT (1) << (8 * (length - i))) - 1;
+      return read_word (text + i) & kHighs & kept ? valid_prefix_from (text, i, length) : length;
+    }
+  for (; i < length; i++)
+    if (text[i] & 0x80)
+      return valid_prefix_from (text, i, length);
+  return length;
 }
 
 /* The iterator's last word holds a string's text length with this bit
@@ -869,7 +884,8 @@ mongo_bson_iter_get_value_string (MongoBsonIter *iter, gsize *length)
   gsize checked = GPOINTER_TO_SIZE (iter->user_data8);
   if (checked & kUnchecked)
     {
-      checked = valid_prefix (static_cast<const guint8 *> (iter->user_data7), checked & ~kUnchecked);
+      checked = valid_prefix (static_cast<const guint8 *> (iter->user_data7), checked & ~kUnchecked,
+          it_data (iter) + it_length (iter));
       iter->user_data8 = GSIZE_TO_POINTER (checked);
     }
   if (length)
