@@ -980,7 +980,9 @@ void RESearch::AnalyseProgram() {
   // matches: bit k of fixedMasks[c] tells whether item k matches c.  Or
   // such items and "$" alone, read as one more item that takes a byte
   // ending a line; the items before it then take no such byte, as no line
-  // holds one.
+  // holds one.  Matches within lines take no such byte either: the masks
+  // that read lines leave those bytes out, and those of the engine's runs
+  // keep them.
   fixedLength = 0;
   fixedItems = 0;
   fixedBeforeLineEnd = 0;
@@ -1002,6 +1004,8 @@ void RESearch::AnalyseProgram() {
   if (fixedItems > 0) {
     std::fill_n(fixedMasks, 256, 0);
     std::fill_n(fixedMasksReversed, 256, 0);
+    std::fill_n(runMasks, 256, 0);
+    std::fill_n(runMasksReversed, 256, 0);
     for (int ap = 0, k = 0; k < fixedItems; k++) {
       for (int c = 0; c < 256; c++) {
         const bool lineEnd = c == '\n' || c == '\r';
@@ -1010,7 +1014,11 @@ void RESearch::AnalyseProgram() {
             (program[ap] == OpChar ? program[ap + 1] == c : IsInSet(program + ap + 1, static_cast<unsigned char>(c)));
         if (fixedBeforeLineEnd > 0)
           matches = k == fixedBeforeLineEnd ? lineEnd : matches && !lineEnd;
-        if (matches) {
+        if (matches && k < fixedLength) {
+          runMasks[c] |= uint64_t{1} << k;
+          runMasksReversed[c] |= uint64_t{1} << (fixedItems - 1 - k);
+        }
+        if (matches && (!lineEnd || (fixedBeforeLineEnd > 0 && k == fixedBeforeLineEnd))) {
           fixedMasks[c] |= uint64_t{1} << k;
           fixedMasksReversed[c] |= uint64_t{1} << (fixedItems - 1 - k);
         }
@@ -1113,7 +1121,7 @@ int RESearch::RunFixed(const unsigned char *text, int lp, int endp, bool last) {
   int start = -1;
   if (!last) {
     for (int p = lp; p < endp; p++) {
-      held = ((held << 1) | 1) & fixedMasks[text[p - lp]];
+      held = ((held << 1) | 1) & runMasks[text[p - lp]];
       if (held & whole) {
         start = p + 1 - fixedLength;
         break;
@@ -1123,7 +1131,7 @@ int RESearch::RunFixed(const unsigned char *text, int lp, int endp, bool last) {
     // The items from the last one down, so that bit k stands for item
     // fixedLength - 1 - k.
     for (int p = endp - 1; p >= lp; p--) {
-      held = ((held << 1) | 1) & fixedMasksReversed[text[p - lp]];
+      held = ((held << 1) | 1) & runMasksReversed[text[p - lp]];
       if (held & whole) {
         start = p;
         break;

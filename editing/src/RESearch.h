@@ -108,14 +108,9 @@ public:
   // first or the last one of a range.
   bool MatchesOneByteOfSet() const;
   // The bytes a match of the compiled pattern takes when it is a sequence
-  // of single-byte items alone, none of which matches a byte that ends a
-  // line, or 0: a match then lies within a line wherever it is.
-  int FixedLengthOnLines() const {
-    return fixedLength > 0 &&
-                   ((fixedMasks[static_cast<unsigned char>('\n')] | fixedMasks[static_cast<unsigned char>('\r')]) == 0)
-               ? fixedLength
-               : 0;
-  }
+  // of single-byte items alone, or 0: a match within a line then takes the
+  // bytes of the items wherever it is (none that ends a line).
+  int FixedLengthOnLines() const { return fixedLength; }
   // The bytes a match of the compiled pattern takes when it is a sequence
   // of single-byte items, none of which matches a byte that ends a line,
   // followed by "$" alone, or 0: a match then takes the bytes before a
@@ -321,9 +316,13 @@ private:
   int closures;
   // The single-byte items of a program that holds nothing else (at most
   // 64, none of them the byte 0, which matches past a range's end), or 0:
-  // bit k of fixedMasks[c] tells whether item k matches the byte c, and of
-  // fixedMasksReversed[c] whether item fixedItems - 1 - k does.
+  // bit k of runMasks[c] tells whether item k matches the byte c, and of
+  // runMasksReversed[c] whether item fixedLength - 1 - k does; fixedMasks
+  // and fixedMasksReversed tell the same of the bytes of lines, which a
+  // byte ending a line is not.
   int fixedLength = 0;
+  uint64_t runMasks[256] = {};
+  uint64_t runMasksReversed[256] = {};
   // Or those of a program of such items followed by "$" alone
   // (fixedBeforeLineEnd of them), and one more that takes '\n' and '\r'.
   int fixedBeforeLineEnd = 0;

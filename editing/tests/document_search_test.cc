@@ -425,9 +425,11 @@ TEST(DocumentFind, RegexSearchMatchesTheEngineTriedAtEachStart) {
 // Single-byte items before "$" find, forward and backward, the match that
 // ends at the first (last) line end of the range after bytes the items
 // take: at a "\n", a "\r" or a "\r\n", at the end of the document, not past
-// the range's end and not begun before its start; over texts with the gap
-// anywhere and line ends of every kind, with and without case.
-TEST(DocumentFind, ItemsBeforeALineEndFindTheNearestLineEnd) {
+// the range's end and not begun before its start.  Items alone, also ones
+// whose sets hold the bytes that end lines, find the first (last) bytes
+// they take within a line.  Over texts with the gap anywhere and line ends
+// of every kind, with and without case.
+TEST(DocumentFind, ItemsWithinLinesFindTheNearestMatch) {
   using Item = bool (*)(unsigned char);
   const struct {
     const char *pattern;
@@ -446,6 +448,15 @@ TEST(DocumentFind, ItemsBeforeALineEndFindTheNearestLineEnd) {
        false,
        {[](unsigned char c) { return c == 'a' || c == 'b' || c == 'A' || c == 'B'; },
         [](unsigned char c) { return c == ';'; }}},
+      {"[^a]b", true, {[](unsigned char c) { return c != 'a'; }, [](unsigned char c) { return c == 'b'; }}},
+      {"[^a-z ][^a-z ]",
+       true,
+       {[](unsigned char c) { return (c < 'a' || c > 'z') && c != ' '; },
+        [](unsigned char c) { return (c < 'a' || c > 'z') && c != ' '; }}},
+      {".;.",
+       true,
+       {[](unsigned char) { return true; }, [](unsigned char c) { return c == ';'; },
+        [](unsigned char) { return true; }}},
   };
   const char alphabet[] = "ab;\n\r{}AB x";
   std::mt19937 rng(23);
@@ -473,9 +484,10 @@ TEST(DocumentFind, ItemsBeforeALineEndFindTheNearestLineEnd) {
       std::swap(low, high);
     for (const auto &p : patterns) {
       const int length = static_cast<int>(p.items.size());
+      const bool atLineEnd = p.pattern[std::strlen(p.pattern) - 1] == '$';
       long first = -1, last = -1;
       for (int s = low; s + length <= high; s++) {
-        bool match = isLineEnd(s + length);
+        bool match = !atLineEnd || isLineEnd(s + length);
         for (int k = 0; match && k < length; k++) {
           const unsigned char c = static_cast<unsigned char>(text[s + k]);
           match = c != '\n' && c != '\r' && p.items[k](c);
