@@ -1061,11 +1061,12 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
     // match ending on that byte does: the engine reads the line from there
     // (reading back only as far as that match reaches costs less than the
     // engine's reading the bytes before).
-    int from = startOfLine;
+    int from = -1;
     if (increment == 1 && linesForward && !linesFiltered && matchEndByte > startOfLine && matchEndByte < endOfLine)
-      from = std::max(startOfLine, search.FindMatchStart(text, startOfLine, startOfLine, matchEndByte));
-    const int success = increment == 1 ? search.ExecuteInBudget(text, startOfLine, from, endOfLine)
-                                       : search.ExecuteLastInBudget(text, startOfLine, startOfLine, endOfLine);
+      from = search.FindMatchStart(text, startOfLine, startOfLine, matchEndByte);
+    const int success = increment == -1       ? search.ExecuteLastInBudget(text, startOfLine, startOfLine, endOfLine)
+                        : from >= startOfLine ? search.ExecuteFromMatchStart(text, startOfLine, from, endOfLine)
+                                              : search.ExecuteInBudget(text, startOfLine, startOfLine, endOfLine);
     if (bounded)
       stepsLeft -= search.Steps();
     if (search.StepLimitReached()) {

@@ -951,7 +951,9 @@ const char *RESearch::CloseTag(Compiling &cp) {
 // begins with, the closures, the leading run and the state sets.
 void RESearch::AnalyseProgram() {
   hasStartSet = StartBytes(startSet);
+  tagged = false;
   for (int ap = 0; program[ap] != OpEnd;) {
+    tagged = tagged || program[ap] == OpTagStart;
     switch (program[ap]) {
     case OpStar:
     case OpOptional:
@@ -1314,6 +1316,29 @@ int RESearch::ExecuteInBudget(const char *text, int textStart, int lp, int endp)
                         stateSets->plainZeros, false);
   FlatText flat(text, textStart, endp);
   return Run(flat, lp, endp, lp);
+}
+
+int RESearch::ExecuteFromMatchStart(const char *text, int textStart, int lp, int endp) {
+  if (lp > endp || !compiled || hasBackRef || tagged || backtrackAlways || stepLimitReached || !FindsLinesForward())
+    return ExecuteInBudget(text, textStart, lp, endp);
+  FlatText flat(text, textStart, endp);
+  searchStart = textStart;
+  failed = false;
+  Clear();
+  const long limit = stepLimit;
+  bounded = true;
+  stepLimit = steps + 64 + 8L * (endp - lp);
+  const int end = PMatch(flat, lp, endp, 0);
+  const bool ran = !stepLimitReached;
+  stepLimitReached = false;
+  stepLimit = limit;
+  bounded = false;
+  if (ran && end != NOTFOUND) {
+    matchStart[0] = lp;
+    matchEnd[0] = end;
+    return 1;
+  }
+  return ExecuteInBudget(text, textStart, lp, endp);
 }
 
 int RESearch::ExecuteLastInBudget(const char *text, int textStart, int lp, int endp) {

@@ -80,6 +80,12 @@ public:
   // position i for textStart <= i < endp, and lp >= textStart.  Positions
   // outside read as 0, as a CharacterIndexer ending at endp gives them.
   int ExecuteInBudget(const char *text, int textStart, int lp, int endp);
+  // The same where a match is known to begin at lp, for a pattern
+  // FindsLinesForward tells of: the match from there is worked out by
+  // backtracking within a few steps a byte, which for most patterns and
+  // lines costs less than the state sets' pass, and by ExecuteInBudget
+  // where those run out or the pattern holds tags.
+  int ExecuteFromMatchStart(const char *text, int textStart, int lp, int endp);
   // Looks, over the same bytes, for the match that starts last in [lp,
   // endp) (the nearest to endp for a backward search): the match the
   // engine finds from the last start where one begins, with "^", "\<" and
@@ -314,6 +320,8 @@ private:
   unsigned char startSet[BITBLK];
   // The closures of the program.
   int closures;
+  // The program holds tags.
+  bool tagged = false;
   // The single-byte items of a program that holds nothing else (at most
   // 64, none of them the byte 0, which matches past a range's end), or 0:
   // bit k of runMasks[c] tells whether item k matches the byte c, and of
