@@ -118,9 +118,8 @@ public:
   // bytes of the items wherever it is (none that ends a line).
   int FixedLengthOnLines() const { return fixedLength; }
   // The bytes a match of the compiled pattern takes when it is a sequence
-  // of single-byte items, none of which matches a byte that ends a line,
-  // followed by "$" alone, or 0: a match then takes the bytes before a
-  // line's end.
+  // of single-byte items followed by "$" alone, or 0: a match then takes
+  // the bytes before a line's end (none that ends a line).
   int FixedLengthBeforeLineEnd() const { return fixedBeforeLineEnd; }
   // Whether the FixedLengthBeforeLineEnd bytes at text match those items.
   bool MatchesItemsBeforeLineEnd(const char *text) const;
