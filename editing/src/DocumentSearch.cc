@@ -756,20 +756,17 @@ int BuiltinRegex::LastLineHoldingMatch(const Document &doc, int low, int high) {
     windowBytes = std::min(2 * windowBytes, 4 << 20);
     found.clear();
     for (int from = doc.LineStart(fromLine); from < to;) {
-      // Only lines holding the literal every match holds are read: the
-      // pass goes on to the next line holding it and reads that line; where
-      // that is near (the literal stands on most lines), it reads on over
-      // the lines of the next few kilobytes instead, as a pass that stops
-      // at every line would cost more.
+      // Where the pass cannot go straight on to the bytes a match begins
+      // with, only lines holding the literal every match holds are read,
+      // each from its start to the next line's.
       int stop = to;
-      if (literalLength > 0) {
+      if (literalLength > 0 && !search.FindsLinesSkipping()) {
         const int next = FindLiteral(doc, from, to, literal, literalLength, literalFolded, true);
         if (next < 0)
           break;
         const int line = doc.LineFromPosition(next);
-        const int last = next - from < 256 ? doc.LineFromPosition(std::min(to, next + 4096)) : line;
         from = std::max(from, doc.LineStart(line));
-        stop = std::min(to, doc.LineStart(last + 1));
+        stop = std::min(to, doc.LineStart(line + 1));
       }
       const int end = FindMatchEnd(search, doc, from, stop);
       if (end < 0 && stop < to) {
