@@ -769,8 +769,10 @@ TEST (Bson, MalformedDocumentsEndTheIterationInBounds)
 // short at the text's end) at every position: a key that is not UTF-8
 // ends the iteration, a valid one reads whole; a string reads as its
 // longest valid prefix, the same when read again and through a copy of
-// the iterator made before it was first read.  Each document ends at an
-// inaccessible page, with the key last, so that no read goes past it.
+// the iterator made before it was first read.  The key follows the string
+// after a two-byte character, so that bytes above 127 stand right past the
+// string's end; each document ends at an inaccessible page, with the key
+// last, so that no read goes past it.
 TEST (Bson, TextsAreCheckedAtEveryLengthAndPosition)
 {
   const std::string inserts[] = { "\xc3\xa9", "\xff", "\xe2\x98" };
@@ -792,8 +794,9 @@ TEST (Bson, TextsAreCheckedAtEveryLengthAndPosition)
             elements.push_back (static_cast<guint8> (declared >> (8 * i)));
           elements.insert (elements.end (), text.begin (), text.end ());
           elements.push_back (0);
+          const std::string key = "\xc3\xa9" + text;
           elements.push_back (0x0a);
-          elements.insert (elements.end (), text.begin (), text.end ());
+          elements.insert (elements.end (), key.begin (), key.end ());
           elements.push_back (0);
           Guarded g (doc_with (elements));
 
@@ -811,7 +814,7 @@ TEST (Bson, TextsAreCheckedAtEveryLengthAndPosition)
           EXPECT_EQ (mongo_bson_iter_next (&it), valid);
           if (valid)
             {
-              EXPECT_EQ (std::string (mongo_bson_iter_get_key (&it)), text);
+              EXPECT_EQ (std::string (mongo_bson_iter_get_key (&it)), key);
               EXPECT_FALSE (mongo_bson_iter_next (&it));
             }
         }
