@@ -18,21 +18,29 @@
 //    and backward from the end for a second needle near the start, which
 //    grep finds on its one line; patterns without a literal to anchor on
 //    (".*x.*y.*z", ".", which matches on every line that holds text,
-//    "\w+[0-9]=", "[ -~]", which matches on nearly every line,
+//    "[ -~]", which matches on nearly every line,
 //    "[A-Z][a-z]+[0-9][0-9]", "[^ ]*[0-9][0-9]", words of at least twelve
 //    lower-case letters and "[A-Z][a-z]+ [A-Z][a-z]+", whose only literal
 //    is a space), forward; and patterns without a literal that match on
 //    many lines (".", "[a-z]", "[ -~]", "[A-Z][A-Z][A-Z]",
-//    "[^ ]*[0-9][0-9]", quoted strings, "[0-9]+\.[0-9]+" and
-//    "[A-Z][a-z]+ [A-Z][a-z]+"), each with and without case, counted forward
-//    and backward from the end (each search going on from the end of the
-//    line before the last match).  The same rows for N megabytes of
+//    "[^ ]*[0-9][0-9]", quoted strings, "[0-9]+\.[0-9]+",
+//    "[A-Z][a-z]+ [A-Z][a-z]+", "\w+[0-9]=", two bytes in a row that are
+//    neither lower-case letters nor spaces, "_[A-Z]+_", and ".$" and
+//    "[;{}]$", which match at lines' ends), each with and without case,
+//    counted forward and backward from the end (each search going on from
+//    the end of the line before the last match).  The same rows for N megabytes of
 //    prose: the plain-text documents under /usr/share/common-licenses and
 //    /usr/share/doc (licences, READMEs), whole files in path order,
 //    repeated.  Last, one
 //    line of 165,000 and of 1,650,000 "a" followed by "bc" between two short
 //    lines, searched for "a*a*a*c" and "a*a*a*a*a*c" (found on that line;
 //    the two sizes show the time grows with the line's length only).
+//    Every row is run twice a round: first after an edit in the middle of
+//    the document (a byte put in and taken out again, which moves the
+//    storage's gap there and drops what searches kept of the text), then
+//    again on the same text ("again").  Each row prints its target beside
+//    it: 1.5 of grep's time for a pattern every match of which holds a
+//    literal, 2 for one without.
 //    Megabytes per second.  Anchor: "grep -c" in the C locale (reading
 //    bytes, as ours does) with the same pattern over the same text written
 //    to a temporary file (started anew each round, so its figure includes
@@ -67,6 +75,7 @@
 #include "Document.h"
 #include "LayoutLine.h"
 #include "PositionCache.h"
+#include "RESearch.h"
 #include "ViewStyle.h"
 #include "rounds.h"
 #include "test-surface.h"
@@ -256,7 +265,12 @@ const char *const everyWay[] = {".",
                                 "[^ ]*[0-9][0-9]",
                                 "\"[^\"]*\"",
                                 "[0-9]+\\.[0-9]+",
-                                "[A-Z][a-z]+ [A-Z][a-z]+"};
+                                "[A-Z][a-z]+ [A-Z][a-z]+",
+                                "\\w+[0-9]=",
+                                "[^a-z ][^a-z ]",
+                                "_[A-Z]+_",
+                                ".$",
+                                "[;{}]$"};
 
 // Adds to runs the rows of each pattern of everyWay in the four ways.
 void AddEveryWay(std::vector<Run> &runs) {
@@ -287,7 +301,6 @@ void Search(long megabytes, int rounds) {
       {"regex \\<zyz\\w*", "\\<zyz\\w*", true, true, {"-E"}},
       {"regex [a-z]+yva42", "[a-z]+yva42", true, true, {"-E"}},
       {"regex [A-Z][a-z]+[0-9][0-9]", "[A-Z][a-z]+[0-9][0-9]", true, true, {"-E"}},
-      {"regex \\w+[0-9]=", "\\w+[0-9]=", true, true, {"-E"}},
       {"regex -i [a-z]+yva42", "[a-z]+yva42", false, true, {"-i", "-E"}},
       {"regex -i INT.*ZYZZYVA", "INT.*ZYZZYVA", false, true, {"-i", "-E"}},
       {"regex -i ZYZ[a-z]+VA[0-9]", "ZYZ[a-z]+VA[0-9]", false, true, {"-i", "-E"}},
@@ -301,7 +314,6 @@ void Search(long megabytes, int rounds) {
   SearchRows("of C headers", MakeHeaderText(megabytes << 20), headerRuns, rounds);
   std::vector<Run> proseRuns = {
       {"regex .*x.*y.*z", ".*x.*y.*z", true, true, {"-E"}},
-      {"regex \\w+[0-9]=", "\\w+[0-9]=", true, true, {"-E"}},
       {"regex [A-Z][a-z]+[0-9][0-9]", "[A-Z][a-z]+[0-9][0-9]", true, true, {"-E"}},
       {"regex \\<[a-z]x12[a-z]*\\>", longWords, true, true, {"-E"}},
   };
@@ -348,17 +360,24 @@ void SearchRows(const char *what, const std::string &text, std::vector<Run> runs
   if (!haveFile)
     std::printf("  (no temporary file for grep: searching without the anchor)\n");
   CaseFolderASCII folder;
-  std::vector<std::string> lines;
-  std::vector<BenchSamples> ours(runs.size()), grep(ours.size());
-  for (size_t i = 0; i < ours.size(); i++) {
+  // The target of each row: whether every match holds a literal.
+  CharClassify classes;
+  RESearch compiled(&classes);
+  // Each row first after an edit, then again.
+  const size_t sweeps = 2;
+  std::vector<BenchSamples> ours(runs.size() * sweeps), grep(ours.size());
+  std::vector<double> targets(ours.size());
+  for (size_t i = 0; i < runs.size(); i++) {
     const Run &run = runs[i];
-    ours[i] = BENCH_SAMPLES_INIT;
-    grep[i] = BENCH_SAMPLES_INIT;
+    char literal[64];
+    bool folded = false;
+    const bool holdsLiteral = !run.regExp || (compiled.Compile(run.pattern, static_cast<int>(std::strlen(run.pattern)),
+                                                               run.caseSensitive, false) == nullptr &&
+                                              compiled.RequiredLiteral(literal, sizeof literal, &folded) > 0);
     long found = -1, lines = 0, count = -1;
-    for (int r = 0; r < rounds; r++) {
-      // Count the lines holding a match, as grep -c does: after each match
-      // the search goes on from the next line.
-      const auto t0 = Clock::now();
+    // Counts the lines holding a match, as grep -c does: after each match
+    // the search goes on from the next line.
+    const auto sweep = [&]() {
       lines = 0;
       found = -1;
       if (run.backward) {
@@ -391,22 +410,41 @@ void SearchRows(const char *what, const std::string &text, std::vector<Run> runs
         lines++;
         from = doc.LineStart(doc.LineFromPosition(static_cast<int>(at)) + 1);
       }
-      const auto t1 = Clock::now();
-      bench_samples_add(&ours[i], mb / Seconds(t0, t1));
-      if (haveFile) {
-        const auto g0 = Clock::now();
-        count = GrepCount(run.grepFlags, run.pattern, path);
-        const auto g1 = Clock::now();
-        if (count >= 0)
-          bench_samples_add(&grep[i], mb / Seconds(g0, g1));
+    };
+    long sweepLines[sweeps] = {};
+    for (int r = 0; r < rounds; r++) {
+      for (size_t k = 0; k < sweeps; k++) {
+        const size_t row = i * sweeps + k;
+        targets[row] = holdsLiteral ? 1.5 : 2;
+        if (k == 0) {
+          // A byte put in and taken out in the middle of the document.
+          const int middle = doc.LineStart(doc.LinesTotal() / 2);
+          doc.InsertString(middle, "x", 1);
+          doc.DeleteChars(middle, 1);
+        }
+        const auto t0 = Clock::now();
+        sweep();
+        const auto t1 = Clock::now();
+        sweepLines[k] = lines;
+        bench_samples_add(&ours[row], mb / Seconds(t0, t1));
+        if (haveFile) {
+          const auto g0 = Clock::now();
+          count = GrepCount(run.grepFlags, run.pattern, path);
+          const auto g1 = Clock::now();
+          if (count >= 0)
+            bench_samples_add(&grep[row], mb / Seconds(g0, g1));
+        }
       }
     }
-    std::printf("  %-26s first at %ld, %ld lines; grep -c counted %ld%s\n", run.name.c_str(), found, lines, count,
-                haveFile && count != lines ? "  MISMATCH" : "");
+    std::printf("  %-26s first at %ld, %ld lines (again %ld); grep -c counted %ld%s\n", run.name.c_str(), found,
+                sweepLines[0], sweepLines[1], count,
+                haveFile && (count != sweepLines[0] || count != sweepLines[1]) ? "  MISMATCH" : "");
   }
   bench_print_header(stdout, "MB/s");
-  for (size_t i = 0; i < ours.size(); i++)
-    bench_print_row(stdout, runs[i].name.c_str(), &ours[i], &grep[i], BENCH_HIGHER_IS_BETTER);
+  for (size_t i = 0; i < ours.size(); i++) {
+    const std::string name = runs[i / sweeps].name + (i % sweeps == 0 ? "" : " again");
+    bench_print_row_target(stdout, name.c_str(), &ours[i], &grep[i], BENCH_HIGHER_IS_BETTER, targets[i]);
+  }
   if (haveFile)
     unlink(path);
   doc.Release();

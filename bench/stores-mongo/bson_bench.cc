@@ -6,6 +6,13 @@
 // sides alternate round by round (BENCH_ROUNDS, 7 by default), each round
 // 50 passes over 1000 documents; best and median compared.
 //
+// A second anchor for the walk: a bare reader written here that steps
+// through the same elements as the iterator does, with the same bounds
+// checks, one call a step and one a value, but checks no text's UTF-8 (as
+// readers that leave that to their callers do).  The iterator checks every
+// key and every string it is asked for; the row's target is 1.3 of the
+// bare reader's time.
+//
 //     xedalun_bson_bench
 #include <glib.h>
 #include <glib/gstdio.h>
@@ -15,6 +22,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -102,6 +110,154 @@ walk (MongoBsonIter *it)
   return sum;
 }
 
+// The bare reader: an element's type, key and value, stepped through with
+// the iterator's bounds checks and no text checked.  Not inlined, as a
+// reader in a library is not.
+struct BareIter {
+  const guint8 *data;
+  gsize n;
+  gsize o;
+  guint8 type;
+  const guint8 *value;
+};
+
+gint32
+bare_int32 (const guint8 *p)
+{
+  gint32 v;
+  memcpy (&v, p, 4);
+  return GINT32_FROM_LE (v);
+}
+
+gint64
+bare_int64 (const guint8 *p)
+{
+  gint64 v;
+  memcpy (&v, p, 8);
+  return GINT64_FROM_LE (v);
+}
+
+__attribute__ ((noinline)) bool
+bare_next (BareIter *it)
+{
+  const gsize n = it->n, o = it->o;
+  if (n < 5 || o + 1 >= n || it->data[o + 1] == 0)
+    return false;
+  const guint8 type = it->data[o + 1];
+  const void *nul = memchr (it->data + o + 2, 0, n - 1 - (o + 2));
+  if (!nul)
+    return false;
+  const gsize v = static_cast<gsize> (static_cast<const guint8 *> (nul) - it->data) + 1;
+  gsize next;
+  switch (type)
+    {
+    case MONGO_BSON_DOUBLE:
+    case MONGO_BSON_DATE_TIME:
+    case MONGO_BSON_INT64:
+      next = v + 7;
+      break;
+    case MONGO_BSON_INT32:
+      next = v + 3;
+      break;
+    case MONGO_BSON_OBJECT_ID:
+      next = v + 11;
+      break;
+    case MONGO_BSON_BOOLEAN:
+      next = v;
+      break;
+    case MONGO_BSON_NULL:
+      next = v - 1;
+      break;
+    case MONGO_BSON_UTF8:
+      if (v + 5 >= n)
+        return false;
+      next = v + 3 + static_cast<gsize> (bare_int32 (it->data + v));
+      if (next + 1 >= n || it->data[next] != 0)
+        return false;
+      break;
+    case MONGO_BSON_DOCUMENT:
+    case MONGO_BSON_ARRAY:
+      if (v + 5 >= n)
+        return false;
+      {
+        const gint32 length = bare_int32 (it->data + v);
+        if (length < 5 || v + static_cast<gsize> (length) > n)
+          return false;
+        next = v + static_cast<gsize> (length) - 1;
+      }
+      break;
+    default:
+      return false;
+    }
+  if (next + 1 >= n)
+    return false;
+  it->o = next;
+  it->type = type;
+  it->value = it->data + v;
+  return true;
+}
+
+__attribute__ ((noinline)) const gchar *
+bare_string (const BareIter *it, gsize *length)
+{
+  *length = static_cast<gsize> (bare_int32 (it->value)) - 1;
+  return reinterpret_cast<const gchar *> (it->value + 4);
+}
+
+__attribute__ ((noinline)) gint64
+bare_number (const BareIter *it)
+{
+  switch (it->type)
+    {
+    case MONGO_BSON_INT32:
+      return bare_int32 (it->value);
+      case MONGO_BSON_DOUBLE: {
+        gint64 bits = bare_int64 (it->value);
+        double d;
+        memcpy (&d, &bits, 8);
+        return static_cast<gint64> (d);
+      }
+    case MONGO_BSON_BOOLEAN:
+      return *it->value != 0;
+    default:
+      return bare_int64 (it->value);
+    }
+}
+
+// Reads every value as walk does, with the bare reader.
+gint64
+bare_walk (const guint8 *data)
+{
+  BareIter it = { data, static_cast<gsize> (bare_int32 (data)), 3, 0, nullptr };
+  gint64 sum = 0;
+  while (bare_next (&it))
+    {
+      switch (it.type)
+        {
+          case MONGO_BSON_UTF8: {
+            gsize len = 0;
+            bare_string (&it, &len);
+            sum += static_cast<gint64> (len);
+            break;
+          }
+        case MONGO_BSON_INT32:
+        case MONGO_BSON_INT64:
+        case MONGO_BSON_DOUBLE:
+        case MONGO_BSON_DATE_TIME:
+        case MONGO_BSON_BOOLEAN:
+          sum += bare_number (&it);
+          break;
+        case MONGO_BSON_DOCUMENT:
+        case MONGO_BSON_ARRAY:
+          sum += bare_walk (it.value);
+          break;
+        default:
+          break;
+        }
+    }
+  return sum;
+}
+
 // The anchor: a python3-bson child that runs one round for each line it
 // reads and answers with its encode and decode rates.
 struct Peer {
@@ -168,8 +324,9 @@ main ()
 
   BenchSamples encode = BENCH_SAMPLES_INIT, decode = BENCH_SAMPLES_INIT;
   BenchSamples peer_encode = BENCH_SAMPLES_INIT, peer_decode = BENCH_SAMPLES_INIT;
+  BenchSamples bare = BENCH_SAMPLES_INIT;
   gsize check = 0;
-  gint64 sum = 0;
+  gint64 sum = 0, bare_sum = 0;
   bool peer_ok;
   const int rounds = bench_rounds (BENCH_DEFAULT_ROUNDS);
   {
@@ -197,6 +354,12 @@ main ()
             }
         bench_samples_add (&decode, size / static_cast<double> (g_get_monotonic_time () - start));
 
+        start = g_get_monotonic_time ();
+        for (int p = 0; p < kPasses; p++)
+          for (MongoBson *b : docs)
+            bare_sum += bare_walk (b->data);
+        bench_samples_add (&bare, size / static_cast<double> (g_get_monotonic_time () - start));
+
         double e = 0, d = 0;
         peer_ok = peer_ok && peer.round (&e, &d);
         if (peer_ok)
@@ -209,8 +372,9 @@ main ()
   g_unlink (path);
   g_free (path);
 
-  printf ("documents: %d, %u bytes, %d passes a round, %d rounds (checks %zu %lld)\n", kDocs, all->len,
-      kPasses, rounds, check, static_cast<long long> (sum));
+  printf ("documents: %d, %u bytes, %d passes a round, %d rounds (checks %zu %lld, bare reader %lld%s)\n",
+      kDocs, all->len, kPasses, rounds, check, static_cast<long long> (sum),
+      static_cast<long long> (bare_sum), bare_sum == sum ? "" : "  MISMATCH");
   if (peer_ok)
     printf ("anchor: python3-bson's C extension, its encoder called once a document, its decoder "
             "once a pass over the whole file\n");
@@ -219,6 +383,8 @@ main ()
   bench_print_header (stdout, "MB/s");
   bench_print_row (stdout, "encode", &encode, peer_ok ? &peer_encode : nullptr, BENCH_HIGHER_IS_BETTER);
   bench_print_row (stdout, "decode", &decode, peer_ok ? &peer_decode : nullptr, BENCH_HIGHER_IS_BETTER);
+  printf ("anchor: the bare reader written here (no text checked)\n");
+  bench_print_row_target (stdout, "walk", &decode, &bare, BENCH_HIGHER_IS_BETTER, 1.3);
   for (MongoBson *b : docs)
     mongo_bson_unref (b);
   g_byte_array_unref (all);

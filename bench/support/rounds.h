@@ -159,10 +159,12 @@ bench_print_header (FILE *out, const char *unit)
 }
 
 /* One row: best and median of both sides and the three ratios.  Without
- * an anchor (NULL) only our figures are printed. */
+ * an anchor (NULL) only our figures are printed.  With a target above 0,
+ * the row ends with it and whether the paired ratio (the median one when
+ * the sides did not run the same rounds) lies within it. */
 static inline void
-bench_print_row (
-    FILE *out, const char *what, const BenchSamples *ours, const BenchSamples *anchor, int higher_is_better)
+bench_print_row_target (FILE *out, const char *what, const BenchSamples *ours, const BenchSamples *anchor,
+    int higher_is_better, double target)
 {
   char f[4][32];
   double ob = bench_samples_best (ours, higher_is_better), om = bench_samples_median (ours);
@@ -174,12 +176,26 @@ bench_print_row (
     }
   double ab = bench_samples_best (anchor, higher_is_better), am = bench_samples_median (anchor);
   char paired[32] = "-";
+  double held = bench_ratio (om, am, higher_is_better);
   if (ours->n == anchor->n)
-    snprintf (paired, sizeof paired, "%.3f", bench_paired_ratio (ours, anchor, higher_is_better));
-  fprintf (out, "%-28s %12s %12s %12s %12s %8.3f %8.3f %8s\n", what, bench_figure (f[0], sizeof f[0], ob),
+    {
+      held = bench_paired_ratio (ours, anchor, higher_is_better);
+      snprintf (paired, sizeof paired, "%.3f", held);
+    }
+  fprintf (out, "%-28s %12s %12s %12s %12s %8.3f %8.3f %8s", what, bench_figure (f[0], sizeof f[0], ob),
       bench_figure (f[1], sizeof f[1], om), bench_figure (f[2], sizeof f[2], ab),
       bench_figure (f[3], sizeof f[3], am), bench_ratio (ob, ab, higher_is_better),
       bench_ratio (om, am, higher_is_better), paired);
+  if (target > 0)
+    fprintf (out, "  target <= %.2f %s", target, held <= target ? "ok" : "OVER");
+  fputc ('\n', out);
+}
+
+static inline void
+bench_print_row (
+    FILE *out, const char *what, const BenchSamples *ours, const BenchSamples *anchor, int higher_is_better)
+{
+  bench_print_row_target (out, what, ours, anchor, higher_is_better, 0);
 }
 
 #ifdef __cplusplus

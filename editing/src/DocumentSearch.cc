@@ -610,12 +610,13 @@ int FindMatchEnd(RESearch &search, const Document &doc, int from, int end) {
 }
 
 // The start of the first match (forward) or the last one in [from, end)
-// of a compiled pattern of single-byte items that lies within a line
-// wherever it is (RESearch::FindFixed), or -1.
-int FindFixedMatch(const RESearch &search, const Document &doc, int from, int end, bool forward) {
+// of a compiled pattern of single-byte items, length of them, that lies
+// within a line wherever it is or ends where one does (RESearch::FindFixed),
+// or -1.
+int FindFixedMatch(const RESearch &search, const Document &doc, int from, int end, bool forward, int length) {
   uint64_t held = 0;
   if (forward) {
-    for (const int length = search.FixedLengthOnLines(); from < end;) {
+    while (from < end) {
       int runEnd = 0;
       const char *run = doc.TextRunAt(from, runEnd);
       const int stop = std::min(runEnd, end);
@@ -705,9 +706,6 @@ private:
   // the forward pass found can reach (FindMatchReach), and the bytes that
   // spared it.
   static constexpr long reachTrial = 1024;
-  // The bytes from where a line is read to the byte the pass found its
-  // first match ending on from which the match's start is read back.
-  static constexpr int readBackFrom = 64;
   long reachTries = 0, reachSpared = 0;
   ByteSetFinder startBytes;
   char literal[64] = {};
@@ -758,7 +756,23 @@ int BuiltinRegex::LastLineHoldingMatch(const Document &doc, int low, int high) {
     windowBytes = std::min(2 * windowBytes, 4 << 20);
     found.clear();
     for (int from = doc.LineStart(fromLine); from < to;) {
-      const int end = FindMatchEnd(search, doc, from, to);
+      // Where the pass cannot go straight on to the bytes a match begins
+      // with, only lines holding the literal every match holds are read,
+      // each from its start to the next line's.
+      int stop = to;
+      if (literalLength > 0 && !search.FindsLinesSkipping()) {
+        const int next = FindLiteral(doc, from, to, literal, literalLength, literalFolded, true);
+        if (next < 0)
+          break;
+        const int line = doc.LineFromPosition(next);
+        from = std::max(from, doc.LineStart(line));
+        stop = std::min(to, doc.LineStart(line + 1));
+      }
+      const int end = FindMatchEnd(search, doc, from, stop);
+      if (end < 0 && stop < to) {
+        from = stop;
+        continue;
+      }
       if (end < 0)
         break;
       const int line = doc.LineFromPosition(end);
@@ -830,11 +844,28 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
   }
   if (fixedLength > 0) {
     // The same for a match of single-byte items, read by them.
-    const int pos = increment == 1 ? FindFixedMatch(search, *doc, startPos, endPos, true)
-                                   : FindFixedMatch(search, *doc, endPos, startPos, false);
+    const int pos = increment == 1 ? FindFixedMatch(search, *doc, startPos, endPos, true, fixedLength)
+                                   : FindFixedMatch(search, *doc, endPos, startPos, false, fixedLength);
     if (pos >= 0)
-      search.MatchFixedAt(pos);
+      search.MatchFixedAt(pos, fixedLength);
     *length = pos >= 0 ? fixedLength : 0;
+    return pos;
+  }
+  if (const int before = search.FixedLengthBeforeLineEnd(); before > 0 && increment == 1) {
+    // The same, forward, for such items before "$": they are read with the
+    // byte that ends the line after them (which may lie just past the
+    // range), and at the end of the document by themselves.
+    const int docEnd = doc->Length();
+    int pos = FindFixedMatch(search, *doc, startPos, std::min(endPos + 1, docEnd), true, before + 1);
+    if (pos < 0 && endPos == docEnd && endPos - before >= startPos) {
+      char last[64];
+      doc->GetCharRange(last, endPos - before, before);
+      if (search.MatchesItemsBeforeLineEnd(last))
+        pos = endPos - before;
+    }
+    if (pos >= 0)
+      search.MatchFixedAt(pos, before);
+    *length = pos >= 0 ? before : 0;
     return pos;
   }
   int lineRangeStart = doc->LineFromPosition(startPos);
@@ -1027,16 +1058,16 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
     // the start is the one that starts last on the line.
     search.StartSteps(std::min(RESearch::maxSteps + RESearch::stepsPerByte * (endOfLine - startOfLine), stepsLeft));
     // Forward, on the line where the pass found the byte its first match
-    // ends on, far enough from where the line is read (nearer, the engine
-    // reads the bytes before as cheaply as they are read back), the match
-    // begins where the first match ending on that byte does: the engine
-    // reads the line from there.
-    int from = startOfLine;
-    if (increment == 1 && linesForward && !linesFiltered && matchEndByte >= startOfLine + readBackFrom &&
-        matchEndByte < endOfLine)
-      from = std::max(startOfLine, search.FindMatchStart(text, startOfLine, startOfLine, matchEndByte));
-    const int success = increment == 1 ? search.ExecuteInBudget(text, startOfLine, from, endOfLine)
-                                       : search.ExecuteLastInBudget(text, startOfLine, startOfLine, endOfLine);
+    // ends on past where the line is read, the match begins where the first
+    // match ending on that byte does: the engine reads the line from there
+    // (reading back only as far as that match reaches costs less than the
+    // engine's reading the bytes before).
+    int from = -1;
+    if (increment == 1 && linesForward && !linesFiltered && matchEndByte > startOfLine && matchEndByte < endOfLine)
+      from = search.FindMatchStart(text, startOfLine, startOfLine, matchEndByte);
+    const int success = increment == -1       ? search.ExecuteLastInBudget(text, startOfLine, startOfLine, endOfLine)
+                        : from >= startOfLine ? search.ExecuteFromMatchStart(text, startOfLine, from, endOfLine)
+                                              : search.ExecuteInBudget(text, startOfLine, startOfLine, endOfLine);
     if (bounded)
       stepsLeft -= search.Steps();
     if (search.StepLimitReached()) {

@@ -480,6 +480,8 @@ void RESearch::Init() {
   hasStartSet = false;
   closures = 0;
   fixedLength = 0;
+  fixedItems = 0;
+  fixedBeforeLineEnd = 0;
   stateSets.reset();
   linesFilter.reset();
   bounded = true;
@@ -670,6 +672,8 @@ const char *RESearch::CompileAnew(const char *pattern, int length, bool caseSens
   hasStartSet = false;
   closures = 0;
   fixedLength = 0;
+  fixedItems = 0;
+  fixedBeforeLineEnd = 0;
   stateSets.reset();
   linesFilter.reset();
   std::memset(charSet, 0, sizeof(charSet));
@@ -947,7 +951,9 @@ const char *RESearch::CloseTag(Compiling &cp) {
 // begins with, the closures, the leading run and the state sets.
 void RESearch::AnalyseProgram() {
   hasStartSet = StartBytes(startSet);
+  tagged = false;
   for (int ap = 0; program[ap] != OpEnd;) {
+    tagged = tagged || program[ap] == OpTagStart;
     switch (program[ap]) {
     case OpStar:
     case OpOptional:
@@ -973,11 +979,23 @@ void RESearch::AnalyseProgram() {
   if (hasBackRef)
     return;
   // A program of single-byte items alone, which no byte past a range's end
-  // matches: bit k of fixedMasks[c] tells whether item k matches c.
+  // matches: bit k of fixedMasks[c] tells whether item k matches c.  Or
+  // such items and "$" alone, read as one more item that takes a byte
+  // ending a line; the items before it then take no such byte, as no line
+  // holds one.  Matches within lines take no such byte either: the masks
+  // that read lines leave those bytes out, and those of the engine's runs
+  // keep them.
   fixedLength = 0;
+  fixedItems = 0;
+  fixedBeforeLineEnd = 0;
   for (int ap = 0, k = 0;; k++) {
     if (program[ap] == OpEnd) {
-      fixedLength = k;
+      fixedLength = fixedItems = k;
+      break;
+    }
+    if (program[ap] == OpLineEnd && program[ap + 1] == OpEnd && k > 0 && k < 64) {
+      fixedBeforeLineEnd = k;
+      fixedItems = k + 1;
       break;
     }
     const int n = OperandLength(program, ap);
@@ -985,17 +1003,26 @@ void RESearch::AnalyseProgram() {
       break;
     ap += n;
   }
-  if (fixedLength > 0) {
+  if (fixedItems > 0) {
     std::fill_n(fixedMasks, 256, 0);
     std::fill_n(fixedMasksReversed, 256, 0);
-    for (int ap = 0, k = 0; k < fixedLength; k++) {
+    std::fill_n(runMasks, 256, 0);
+    std::fill_n(runMasksReversed, 256, 0);
+    for (int ap = 0, k = 0; k < fixedItems; k++) {
       for (int c = 0; c < 256; c++) {
-        const bool matches =
+        const bool lineEnd = c == '\n' || c == '\r';
+        bool matches =
             program[ap] == OpAny ||
             (program[ap] == OpChar ? program[ap + 1] == c : IsInSet(program + ap + 1, static_cast<unsigned char>(c)));
-        if (matches) {
+        if (fixedBeforeLineEnd > 0)
+          matches = k == fixedBeforeLineEnd ? lineEnd : matches && !lineEnd;
+        if (matches && k < fixedLength) {
+          runMasks[c] |= uint64_t{1} << k;
+          runMasksReversed[c] |= uint64_t{1} << (fixedItems - 1 - k);
+        }
+        if (matches && (!lineEnd || (fixedBeforeLineEnd > 0 && k == fixedBeforeLineEnd))) {
           fixedMasks[c] |= uint64_t{1} << k;
-          fixedMasksReversed[c] |= uint64_t{1} << (fixedLength - 1 - k);
+          fixedMasksReversed[c] |= uint64_t{1} << (fixedItems - 1 - k);
         }
       }
       ap += OperandLength(program, ap);
@@ -1096,7 +1123,7 @@ int RESearch::RunFixed(const unsigned char *text, int lp, int endp, bool last) {
   int start = -1;
   if (!last) {
     for (int p = lp; p < endp; p++) {
-      held = ((held << 1) | 1) & fixedMasks[text[p - lp]];
+      held = ((held << 1) | 1) & runMasks[text[p - lp]];
       if (held & whole) {
         start = p + 1 - fixedLength;
         break;
@@ -1106,7 +1133,7 @@ int RESearch::RunFixed(const unsigned char *text, int lp, int endp, bool last) {
     // The items from the last one down, so that bit k stands for item
     // fixedLength - 1 - k.
     for (int p = endp - 1; p >= lp; p--) {
-      held = ((held << 1) | 1) & fixedMasksReversed[text[p - lp]];
+      held = ((held << 1) | 1) & runMasksReversed[text[p - lp]];
       if (held & whole) {
         start = p;
         break;
@@ -1123,9 +1150,9 @@ int RESearch::RunFixed(const unsigned char *text, int lp, int endp, bool last) {
 void RESearch::AnalyseFixedRanges() {
   fixedVectors = false;
 #ifdef __SSE2__
-  if (fixedLength <= 0 || fixedLength > maxVectorItems)
+  if (fixedItems <= 0 || fixedItems > maxVectorItems)
     return;
-  for (int k = 0; k < fixedLength; k++) {
+  for (int k = 0; k < fixedItems; k++) {
     const uint64_t bit = uint64_t{1} << k;
     const auto holds = [&](int c) { return (fixedMasks[c] & bit) != 0; };
     // The runs of the item's bytes, or with fold of the bytes holding bit 5
@@ -1187,7 +1214,7 @@ inline __attribute__((always_inline)) unsigned RESearch::FixedMembers(int k, con
 
 inline __attribute__((always_inline)) unsigned RESearch::FixedStarts(const unsigned char *p) const {
   unsigned starts = FixedMembers(0, p);
-  for (int k = 1; starts && k < fixedLength; k++)
+  for (int k = 1; starts && k < fixedItems; k++)
     starts &= FixedMembers(k, p + k);
   return starts;
 }
@@ -1195,25 +1222,25 @@ inline __attribute__((always_inline)) unsigned RESearch::FixedStarts(const unsig
 
 int RESearch::FindFixed(const char *text, int length, uint64_t &held, bool forward) const {
   const auto *bytes = reinterpret_cast<const unsigned char *>(text);
-  const uint64_t whole = uint64_t{1} << (fixedLength - 1);
+  const uint64_t whole = uint64_t{1} << (fixedItems - 1);
   uint64_t h = held;
   if (forward) {
     int i = 0;
 #ifdef __SSE2__
-    if (fixedVectors && length >= fixedLength + 15) {
-      // The matches begun before text end on its first fixedLength - 1
+    if (fixedVectors && length >= fixedItems + 15) {
+      // The matches begun before text end on its first fixedItems - 1
       // bytes; those begun inside are tried sixteen starts at a time while
       // their bytes lie inside, and the rest byte by byte from the first
       // start not tried.
-      for (; h && i < fixedLength - 1; i++) {
+      for (; h && i < fixedItems - 1; i++) {
         h = ((h << 1) | 1) & fixedMasks[bytes[i]];
         if (h & whole)
           return i;
       }
       i = 0;
-      for (; i + 15 + fixedLength <= length; i += 16) {
+      for (; i + 15 + fixedItems <= length; i += 16) {
         if (const unsigned starts = FixedStarts(bytes + i))
-          return i + __builtin_ctz(starts) + fixedLength - 1;
+          return i + __builtin_ctz(starts) + fixedItems - 1;
       }
       h = 0;
     }
@@ -1231,22 +1258,22 @@ int RESearch::FindFixed(const char *text, int length, uint64_t &held, bool forwa
   } else {
     int i = length - 1;
 #ifdef __SSE2__
-    if (fixedVectors && length >= fixedLength + 15) {
-      // The same from the end: the matches begun on the last fixedLength -
+    if (fixedVectors && length >= fixedItems + 15) {
+      // The same from the end: the matches begun on the last fixedItems -
       // 1 bytes run on past text, the others are tried sixteen starts at a
       // time from the last one down, and the rest byte by byte from the
       // last byte that a start not tried takes.
-      for (; h && i > length - fixedLength; i--) {
+      for (; h && i > length - fixedItems; i--) {
         h = ((h << 1) | 1) & fixedMasksReversed[bytes[i]];
         if (h & whole)
           return i;
       }
-      int top = length - fixedLength + 1; // the starts below top are left
+      int top = length - fixedItems + 1; // the starts below top are left
       for (; top >= 16; top -= 16) {
         if (const unsigned starts = FixedStarts(bytes + top - 16))
           return top - 16 + (31 - __builtin_clz(starts));
       }
-      i = top + fixedLength - 2;
+      i = top + fixedItems - 2;
       h = 0;
     }
 #endif
@@ -1266,12 +1293,19 @@ int RESearch::FindFixed(const char *text, int length, uint64_t &held, bool forwa
   return -1;
 }
 
-void RESearch::MatchFixedAt(int start) {
+void RESearch::MatchFixedAt(int start, int length) {
   searchStart = start;
   failed = false;
   Clear();
   matchStart[0] = start;
-  matchEnd[0] = start + fixedLength;
+  matchEnd[0] = start + length;
+}
+
+bool RESearch::MatchesItemsBeforeLineEnd(const char *text) const {
+  for (int k = 0; k < fixedBeforeLineEnd; k++)
+    if (!((fixedMasks[static_cast<unsigned char>(text[k])] >> k) & 1))
+      return false;
+  return fixedBeforeLineEnd > 0;
 }
 
 int RESearch::ExecuteInBudget(const char *text, int textStart, int lp, int endp) {
@@ -1282,6 +1316,29 @@ int RESearch::ExecuteInBudget(const char *text, int textStart, int lp, int endp)
                         stateSets->plainZeros, false);
   FlatText flat(text, textStart, endp);
   return Run(flat, lp, endp, lp);
+}
+
+int RESearch::ExecuteFromMatchStart(const char *text, int textStart, int lp, int endp) {
+  if (lp > endp || !compiled || hasBackRef || tagged || backtrackAlways || stepLimitReached || !FindsLinesForward())
+    return ExecuteInBudget(text, textStart, lp, endp);
+  FlatText flat(text, textStart, endp);
+  searchStart = textStart;
+  failed = false;
+  Clear();
+  const long limit = stepLimit;
+  bounded = true;
+  stepLimit = steps + 64 + 8L * (endp - lp);
+  const int end = PMatch(flat, lp, endp, 0);
+  const bool ran = !stepLimitReached;
+  stepLimitReached = false;
+  stepLimit = limit;
+  bounded = false;
+  if (ran && end != NOTFOUND) {
+    matchStart[0] = lp;
+    matchEnd[0] = end;
+    return 1;
+  }
+  return ExecuteInBudget(text, textStart, lp, endp);
 }
 
 int RESearch::ExecuteLastInBudget(const char *text, int textStart, int lp, int endp) {

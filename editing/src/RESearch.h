@@ -80,6 +80,12 @@ public:
   // position i for textStart <= i < endp, and lp >= textStart.  Positions
   // outside read as 0, as a CharacterIndexer ending at endp gives them.
   int ExecuteInBudget(const char *text, int textStart, int lp, int endp);
+  // The same where a match is known to begin at lp, for a pattern
+  // FindsLinesForward tells of: the match from there is worked out by
+  // backtracking within a few steps a byte, which for most patterns and
+  // lines costs less than the state sets' pass, and by ExecuteInBudget
+  // where those run out or the pattern holds tags.
+  int ExecuteFromMatchStart(const char *text, int textStart, int lp, int endp);
   // Looks, over the same bytes, for the match that starts last in [lp,
   // endp) (the nearest to endp for a backward search): the match the
   // engine finds from the last start where one begins, with "^", "\<" and
@@ -108,22 +114,26 @@ public:
   // first or the last one of a range.
   bool MatchesOneByteOfSet() const;
   // The bytes a match of the compiled pattern takes when it is a sequence
-  // of single-byte items alone, none of which matches a byte that ends a
-  // line, or 0: a match then lies within a line wherever it is.
-  int FixedLengthOnLines() const {
-    return fixedLength > 0 &&
-                   ((fixedMasks[static_cast<unsigned char>('\n')] | fixedMasks[static_cast<unsigned char>('\r')]) == 0)
-               ? fixedLength
-               : 0;
-  }
-  // Reads text[0, length) for such a pattern, forward or backward from its
+  // of single-byte items alone, or 0: a match within a line then takes the
+  // bytes of the items wherever it is (none that ends a line).
+  int FixedLengthOnLines() const { return fixedLength; }
+  // The bytes a match of the compiled pattern takes when it is a sequence
+  // of single-byte items followed by "$" alone, or 0: a match then takes
+  // the bytes before a line's end (none that ends a line).
+  int FixedLengthBeforeLineEnd() const { return fixedBeforeLineEnd; }
+  // Whether the FixedLengthBeforeLineEnd bytes at text match those items.
+  bool MatchesItemsBeforeLineEnd(const char *text) const;
+  // Reads text[0, length) for either pattern, forward or backward from its
   // end, on from held (0 at the start: what the bytes read before matched),
   // and returns the offset of the first byte on which a whole match ends
-  // (forward) or begins (backward), or -1.
+  // (forward) or begins (backward), or -1.  For one ending in "$", the
+  // match is read as its items followed by a byte that ends a line: a
+  // match found so takes one byte more than the pattern's does, and one at
+  // the end of the text is not found.
   int FindFixed(const char *text, int length, uint64_t &held, bool forward) const;
-  // Records the match of such a pattern from start, as an Execute call
-  // that found it there would.
-  void MatchFixedAt(int start);
+  // Records the match of length bytes of such a pattern from start, as an
+  // Execute call that found it there would.
+  void MatchFixedAt(int start, int length);
   // Whether the compiled pattern is "." alone: a match is then any one
   // byte of a range.
   bool MatchesAnyOneByte() const { return compiled && program[0] == OpAny && program[1] == OpEnd; }
@@ -309,11 +319,22 @@ private:
   unsigned char startSet[BITBLK];
   // The closures of the program.
   int closures;
+  // The program holds tags.
+  bool tagged = false;
   // The single-byte items of a program that holds nothing else (at most
   // 64, none of them the byte 0, which matches past a range's end), or 0:
-  // bit k of fixedMasks[c] tells whether item k matches the byte c, and of
-  // fixedMasksReversed[c] whether item fixedLength - 1 - k does.
+  // bit k of runMasks[c] tells whether item k matches the byte c, and of
+  // runMasksReversed[c] whether item fixedLength - 1 - k does; fixedMasks
+  // and fixedMasksReversed tell the same of the bytes of lines, which a
+  // byte ending a line is not.
   int fixedLength = 0;
+  uint64_t runMasks[256] = {};
+  uint64_t runMasksReversed[256] = {};
+  // Or those of a program of such items followed by "$" alone
+  // (fixedBeforeLineEnd of them), and one more that takes '\n' and '\r'.
+  int fixedBeforeLineEnd = 0;
+  // The items the masks hold.
+  int fixedItems = 0;
   uint64_t fixedMasks[256] = {};
   uint64_t fixedMasksReversed[256] = {};
   // The bytes of the first item when they make one range: forward, a
@@ -340,7 +361,7 @@ private:
   // Which of the sixteen bytes at p item k takes, a bit each.
   unsigned FixedMembers(int k, const unsigned char *p) const;
   // The starts of matches among the sixteen at p, a bit each, reading p[0,
-  // 15 + fixedLength).
+  // 15 + fixedItems).
   unsigned FixedStarts(const unsigned char *p) const;
   // Sets fixedVectors and fixedRanges from fixedMasks.
   void AnalyseFixedRanges();

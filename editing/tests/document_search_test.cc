@@ -422,6 +422,97 @@ TEST(DocumentFind, RegexSearchMatchesTheEngineTriedAtEachStart) {
   }
 }
 
+// Single-byte items before "$" find, forward and backward, the match that
+// ends at the first (last) line end of the range after bytes the items
+// take: at a "\n", a "\r" or a "\r\n", at the end of the document, not past
+// the range's end and not begun before its start.  Items alone, also ones
+// whose sets hold the bytes that end lines, find the first (last) bytes
+// they take within a line.  Over texts with the gap anywhere and line ends
+// of every kind, with and without case.
+TEST(DocumentFind, ItemsWithinLinesFindTheNearestMatch) {
+  using Item = bool (*)(unsigned char);
+  const struct {
+    const char *pattern;
+    bool caseSensitive;
+    std::vector<Item> items;
+  } patterns[] = {
+      {".$", true, {[](unsigned char) { return true; }}},
+      {"[;{}]$", true, {[](unsigned char c) { return c == ';' || c == '{' || c == '}'; }}},
+      {"ab$", true, {[](unsigned char c) { return c == 'a'; }, [](unsigned char c) { return c == 'b'; }}},
+      {"a.b$",
+       true,
+       {[](unsigned char c) { return c == 'a'; }, [](unsigned char) { return true; },
+        [](unsigned char c) { return c == 'b'; }}},
+      {"[^a]b$", true, {[](unsigned char c) { return c != 'a'; }, [](unsigned char c) { return c == 'b'; }}},
+      {"[A-B];$",
+       false,
+       {[](unsigned char c) { return c == 'a' || c == 'b' || c == 'A' || c == 'B'; },
+        [](unsigned char c) { return c == ';'; }}},
+      {"[^a]b", true, {[](unsigned char c) { return c != 'a'; }, [](unsigned char c) { return c == 'b'; }}},
+      {"[^a-z ][^a-z ]",
+       true,
+       {[](unsigned char c) { return (c < 'a' || c > 'z') && c != ' '; },
+        [](unsigned char c) { return (c < 'a' || c > 'z') && c != ' '; }}},
+      {".;.",
+       true,
+       {[](unsigned char) { return true; }, [](unsigned char c) { return c == ';'; },
+        [](unsigned char) { return true; }}},
+  };
+  const char alphabet[] = "ab;\n\r{}AB x";
+  std::mt19937 rng(23);
+  for (int round = 0; round < 800; round++) {
+    std::string text(static_cast<size_t>(rng() % 40), 'a');
+    for (char &c : text)
+      c = alphabet[rng() % (sizeof alphabet - 1)];
+    const int size = static_cast<int>(text.size());
+    const auto isLineEnd = [&](int e) {
+      return e == size || text[e] == '\r' || (text[e] == '\n' && (e == 0 || text[e - 1] != '\r'));
+    };
+    // A position between "\r" and "\n" is moved past the "\n".
+    const auto outside = [&](int p) { return p > 0 && p < size && text[p - 1] == '\r' && text[p] == '\n' ? p + 1 : p; };
+    Document doc;
+    const size_t gap = rng() % (text.size() + 1);
+    Load(doc, text.substr(gap));
+    doc.InsertString(0, text.data(), static_cast<int>(gap));
+    int low = outside(static_cast<int>(rng() % (text.size() + 1)));
+    int high = outside(static_cast<int>(rng() % (text.size() + 1)));
+    if (rng() % 2) {
+      low = 0;
+      high = size;
+    }
+    if (low > high)
+      std::swap(low, high);
+    for (const auto &p : patterns) {
+      const int length = static_cast<int>(p.items.size());
+      const bool atLineEnd = p.pattern[std::strlen(p.pattern) - 1] == '$';
+      long first = -1, last = -1;
+      for (int s = low; s + length <= high; s++) {
+        bool match = !atLineEnd || isLineEnd(s + length);
+        for (int k = 0; match && k < length; k++) {
+          const unsigned char c = static_cast<unsigned char>(text[s + k]);
+          match = c != '\n' && c != '\r' && p.items[k](c);
+        }
+        if (match) {
+          if (first < 0)
+            first = s;
+          last = s;
+        }
+      }
+      for (const bool forward : {true, false}) {
+        int found = static_cast<int>(std::strlen(p.pattern));
+        const long at =
+            forward ? doc.FindText(low, high, p.pattern, p.caseSensitive, false, false, true, 0, &found, nullptr)
+                    : doc.FindText(high, low, p.pattern, p.caseSensitive, false, false, true, 0, &found, nullptr);
+        ASSERT_EQ(at, forward ? first : last) << p.pattern << (forward ? " forward" : " backward") << " in [" << low
+                                              << ", " << high << ") of " << ::testing::PrintToString(text);
+        if (at >= 0) {
+          EXPECT_EQ(found, length) << p.pattern;
+        }
+      }
+    }
+  }
+}
+
 // A pattern of one set finds the first (forward) or last (backward) byte of
 // the set, whichever way the search looks for the bytes a match begins
 // with: one byte, a range (also one at the top of the byte values, and

@@ -157,7 +157,7 @@ TEST_F(Engine, TagsOfTheMatchBeforeAreCleared) {
       [&] { ASSERT_EQ(Run("c", text.c_str()), "4-5"); },
       [&] { ASSERT_EQ(last("a"), 1); },
       [&] { re.MatchOneByteAt(3); },
-      [&] { re.MatchFixedAt(2); },
+      [&] { re.MatchFixedAt(2, 1); },
   };
   for (size_t t = 0; t < tagged.size(); t++) {
     for (size_t p = 0; p < plain.size(); p++) {

@@ -129,6 +129,98 @@ valid_text (const guint8 *data, gsize start, gsize end)
       reinterpret_cast<const gchar *> (data + start), static_cast<gssize> (end - start), NULL);
 }
 
+constexpr guint64 kOnes = G_GUINT64_CONSTANT (0x0101010101010101);
+constexpr guint64 kHighs = G_GUINT64_CONSTANT (0x8080808080808080);
+
+guint64
+read_word (const guint8 *p)
+{
+  guint64 w;
+  memcpy (&w, p, 8);
+  return GUINT64_FROM_LE (w);
+}
+
+/* Offset of the NUL ending the text at START, which must lie before the
+   final byte of a document of length N, with the text's bytes valid
+   UTF-8; or -1.  Keys are mostly short and ASCII: eight bytes at a time
+   are tested for the NUL and for bytes above 127 together, and only a text
+   that holds such a byte is validated as UTF-8.  */
+gssize
+find_valid_text_end (const guint8 *data, gsize start, gsize n)
+{
+  if (start >= n - 1)
+    return -1;
+  gsize i = start;
+  for (; i + 8 <= n - 1; i += 8)
+    {
+      guint64 w = read_word (data + i);
+      guint64 zeros = (w - kOnes) & ~w & kHighs;
+      if (zeros)
+        {
+          /* Below the lowest NUL the borrows of the test are exact.  */
+          guint64 below = (zeros & (0 - zeros)) - 1;
+          gsize z = i + static_cast<gsize> (__builtin_ctzll (zeros)) / 8;
+          if ((w & kHighs & below) == 0)
+            return static_cast<gssize> (z);
+          return valid_text (data, start, z) ? static_cast<gssize> (z) : -1;
+        }
+      if (w & kHighs)
+        {
+          gssize z = find_nul (data, i, n);
+          return z >= 0 && valid_text (data, start, static_cast<gsize> (z)) ? z : -1;
+        }
+    }
+  for (; i < n - 1; i++)
+    {
+      if (data[i] == 0)
+        return static_cast<gssize> (i);
+      if (data[i] & 0x80)
+        {
+          gssize z = find_nul (data, i, n);
+          return z >= 0 && valid_text (data, start, static_cast<gsize> (z)) ? z : -1;
+        }
+    }
+  return -1;
+}
+
+/* The length of the longest valid UTF-8 prefix of TEXT[0, LENGTH), from
+   the first byte above 127 on, AT: out of line, as most texts are ASCII.  */
+G_GNUC_NO_INLINE gsize
+valid_prefix_from (const guint8 *text, gsize at, gsize length)
+{
+  const uint8_t *bad = u8_check (text + at, length - at);
+  return bad ? static_cast<gsize> (bad - text) : length;
+}
+
+/* The length of the longest valid UTF-8 prefix of TEXT[0, LENGTH), which
+   lies in a document ending at END: runs of ASCII eight bytes at a time,
+   the last bytes in one word too where the document holds eight from
+   them on.  */
+gsize
+valid_prefix (const guint8 *text, gsize length, const guint8 *end)
+{
+  gsize i = 0;
+  for (; i + 8 <= length; i += 8)
+    if (read_word (text + i) & kHighs)
+      return valid_prefix_from (text, i, length);
+  if (i == length)
+    return length;
+  if (text + i + 8 <= end)
+    {
+      guint64 kept = (G_GUINT64_CONSTANT (1) << (8 * (length - i))) - 1;
+      return read_word (text + i) & kHighs & kept ? valid_prefix_from (text, i, length) : length;
+    }
+  for (; i < length; i++)
+    if (text[i] & 0x80)
+      return valid_prefix_from (text, i, length);
+  return length;
+}
+
+/* The iterator's last word holds a string's text length with this bit
+   set until the string is first read; it then holds the length of the
+   text's valid UTF-8 prefix.  */
+constexpr gsize kUnchecked = ~(G_MAXSIZE >> 1);
+
 MongoBson *
 copy_embedded (MongoBsonIter *it)
 {
@@ -578,12 +670,10 @@ mongo_bson_iter_next (MongoBsonIter *iter)
     return end_iteration (iter);
   guint8 type = data[o + 1];
   gsize k = o + 2;
-  gssize found = find_nul (data, k, n);
+  gssize found = find_valid_text_end (data, k, n);
   if (found < 0)
     return end_iteration (iter);
   gsize z = static_cast<gsize> (found);
-  if (!valid_text (data, k, z))
-    return end_iteration (iter);
   gsize v = z + 1;
   gsize next;
   const guint8 *second = NULL;
@@ -625,13 +715,14 @@ mongo_bson_iter_next (MongoBsonIter *iter)
         const guint8 *text = data + v + 4;
         /* The text must end with its NUL.  A byte that is not UTF-8 cuts
            the value short there without touching the document, which other
-           readers may share.  A NUL inside the text is the character
-           U+0000 and belongs to it: the length covers it and what follows,
-           so that a reader using the length gets every byte.  */
+           readers may share; the bytes are checked when the value is first
+           read (mongo_bson_iter_get_value_string).  A NUL inside the text
+           is the character U+0000 and belongs to it: the length covers it
+           and what follows, so that a reader using the length gets every
+           byte.  */
         if (text[length - 1] != 0)
           return end_iteration (iter);
-        const uint8_t *bad = u8_check (text, static_cast<size_t> (length - 1));
-        text_length = bad ? static_cast<gsize> (bad - text) : static_cast<gsize> (length - 1);
+        text_length = static_cast<gsize> (length - 1) | kUnchecked;
         second = text;
         next = v + 3 + static_cast<gsize> (length);
         break;
@@ -790,8 +881,15 @@ mongo_bson_iter_get_value_string (MongoBsonIter *iter, gsize *length)
 {
   g_return_val_if_fail (iter != NULL, NULL);
   RETURN_UNLESS_TYPE (iter, MONGO_BSON_UTF8, "Current value is not a String", NULL);
+  gsize checked = GPOINTER_TO_SIZE (iter->user_data8);
+  if (checked & kUnchecked)
+    {
+      checked = valid_prefix (static_cast<const guint8 *> (iter->user_data7), checked & ~kUnchecked,
+          it_data (iter) + it_length (iter));
+      iter->user_data8 = GSIZE_TO_POINTER (checked);
+    }
   if (length)
-    *length = GPOINTER_TO_SIZE (iter->user_data8);
+    *length = checked;
   return static_cast<const gchar *> (iter->user_data7);
 }
 

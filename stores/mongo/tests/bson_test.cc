@@ -764,6 +764,62 @@ TEST (Bson, MalformedDocumentsEndTheIterationInBounds)
     }
 }
 
+// Keys and string values of every length up to 40 bytes, with a byte
+// above 127 (valid UTF-8, a byte that is never UTF-8, a sequence cut
+// short at the text's end) at every position: a key that is not UTF-8
+// ends the iteration, a valid one reads whole; a string reads as its
+// longest valid prefix, the same when read again and through a copy of
+// the iterator made before it was first read.  The key follows the string
+// after a two-byte character, so that bytes above 127 stand right past the
+// string's end; each document ends at an inaccessible page, with the key
+// last, so that no read goes past it.
+TEST (Bson, TextsAreCheckedAtEveryLengthAndPosition)
+{
+  const std::string inserts[] = { "\xc3\xa9", "\xff", "\xe2\x98" };
+  for (size_t length = 0; length <= 40; length++)
+    for (size_t at = 0; at <= length; at++)
+      for (const std::string &insert : inserts)
+        {
+          std::string text = std::string (length, 'k');
+          if (at < length)
+            text.replace (at, std::min (insert.size (), length - at), insert.substr (0, length - at));
+          SCOPED_TRACE (hex (reinterpret_cast<const guint8 *> (text.data ()), text.size ()));
+          const gchar *end = nullptr;
+          const bool valid = g_utf8_validate (text.data (), static_cast<gssize> (text.size ()), &end);
+          const size_t prefix = static_cast<size_t> (end - text.data ());
+
+          std::vector<guint8> elements = { 0x02, 's', 0 };
+          const guint32 declared = static_cast<guint32> (text.size () + 1);
+          for (int i = 0; i < 4; i++)
+            elements.push_back (static_cast<guint8> (declared >> (8 * i)));
+          elements.insert (elements.end (), text.begin (), text.end ());
+          elements.push_back (0);
+          const std::string key = "\xc3\xa9" + text;
+          elements.push_back (0x0a);
+          elements.insert (elements.end (), key.begin (), key.end ());
+          elements.push_back (0);
+          Guarded g (doc_with (elements));
+
+          MongoBsonIter it;
+          mongo_bson_iter_init (&it, g.bson ());
+          ASSERT_TRUE (mongo_bson_iter_next (&it));
+          MongoBsonIter copy = it;
+          gsize len = 99, again = 99, copied = 99;
+          const gchar *value = mongo_bson_iter_get_value_string (&it, &len);
+          EXPECT_EQ (std::string (value, len), text.substr (0, prefix));
+          mongo_bson_iter_get_value_string (&it, &again);
+          mongo_bson_iter_get_value_string (&copy, &copied);
+          EXPECT_EQ (again, len);
+          EXPECT_EQ (copied, len);
+          EXPECT_EQ (mongo_bson_iter_next (&it), valid);
+          if (valid)
+            {
+              EXPECT_EQ (std::string (mongo_bson_iter_get_key (&it)), key);
+              EXPECT_FALSE (mongo_bson_iter_next (&it));
+            }
+        }
+}
+
 TEST (Bson, RecursionStaysInsideTheEmbeddedDocument)
 {
   // The inner document declares 12 bytes but holds a string that claims to
