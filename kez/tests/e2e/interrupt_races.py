@@ -526,6 +526,51 @@ while True:
                 with self.subTest(how=how, run=attempt):
                     self.exec_interrupt_session(how)
 
+    def exec_interrupt_stops(self, s):
+        """An "-exec-interrupt" of the running program in session S
+        answers "^done" and makes one stop by the interrupt signal (in a
+        session of synchronous commands the stop may come before the
+        answer); what came with them."""
+        s.token += 1
+        token = str(s.token)
+        s.send(token + "-exec-interrupt")
+        seen = []
+        deadline = time.time() + ANSWER
+        while token or not [r for r in seen if r[:3] == ("*", "",
+                                                         "stopped")]:
+            rec = s.readline(deadline)
+            seen.append(rec)
+            if rec[0] == "^" and rec[1] == token:
+                self.assertEqual(rec[2], "done", seen)
+                token = None
+        stops = [fields(r) for r in seen if r[:3] == ("*", "", "stopped")]
+        self.assertEqual(len(stops), 1, seen)
+        self.assertEqual(stops[0].get("signal-name"), "SIGINT", seen)
+        return seen
+
+    def test_an_exec_interrupt_while_stopped_leaves_nothing_behind(self):
+        """As a front end whose pause comes just after a stop: an
+        "-exec-interrupt" while the program is stopped does nothing, and
+        the next one, after a continue, stops the program again."""
+        for how in HOWS:
+            for background in (False, True):
+                with self.subTest(how=how, background=background):
+                    s = self.mi()
+                    if background:
+                        self.done(s, "-kez-set mi-async on")
+                    self.mi_connect(s, how)
+                    seen = self.exec_interrupt_stops(s)
+                    _, more = self.done(s, "-exec-interrupt")
+                    seen += more
+                    _, more = self.done(s, "-exec-continue", "running")
+                    seen += more
+                    seen += self.exec_interrupt_stops(s)
+                    self.assertFalse(
+                        [r for r in s.records if "Quit" in str(r[3])],
+                        s.records)
+                    self.done(s, "-interpreter-exec console kill")
+                    s.close()
+
     # -- an interrupt during a long backtrace over the stub -----------------
 
     def backtrace_over_the_stub(self, batch):
