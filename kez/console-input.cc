@@ -423,6 +423,18 @@ sigterm_handler (int sig)
   quit_flag_set ();
 }
 
+void
+termination_signals_default (void)
+{
+  for (int sig : { SIGTERM, SIGHUP })
+    {
+      struct sigaction action;
+      if (sigaction (sig, nullptr, &action) == 0
+	  && action.sa_handler == sigterm_handler)
+	signal (sig, SIG_DFL);
+    }
+}
+
 static void
 sigterm_async (void *)
 {

@@ -17,6 +17,10 @@ void readline_teardown (void);
 void prompt_display (const char *new_prompt);
 void stdin_async_disable (void);
 void async_signals_init (void);
+/* From now on a termination signal (SIGTERM, SIGHUP unless ignored) ends
+   the process at once, as it would a program that does not handle it: the
+   exit is at its last step.  */
+void termination_signals_default (void);
 void async_annotation_suffix_set (const char *suffix);
 /* The set hook of "editing": switch between the line editor and plain
    reads.  */

@@ -451,7 +451,9 @@ void
 quit_flag_set (void)
 {
   const struct extension_language_defn *active = active_ext_lang;
-  if (active->ops != nullptr && active->ops->quit_set != nullptr)
+  if (session_exiting.load ())
+    quit_flag = 1;
+  else if (active->ops != nullptr && active->ops->quit_set != nullptr)
     active->ops->quit_set (active);
   else
     quit_flag = 1;

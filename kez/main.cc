@@ -389,6 +389,11 @@ source_file_cmd (const char *file, int from_tty)
 static void
 execute_command_text (char *text, int from_tty)
 {
+  /* As for a line typed at the prompt: an interrupt that came before the
+     command (one that the command before did not act on as it ended, the
+     second of two that made one stop) has nothing to end.  */
+  if (!sync_quit_force_pending)
+    quit_flag_clear ();
   run_command_line (text, from_tty);
   run_breakpoint_commands ();
 }

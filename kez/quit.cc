@@ -4,6 +4,7 @@
 #include "utils.h"
 
 int sync_quit_force_pending;
+std::atomic<int> session_exiting;
 std::atomic<int> interrupts_since_resume;
 std::atomic<int> stop_report_depth;
 std::atomic<int> event_handling_depth;

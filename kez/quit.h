@@ -20,6 +20,12 @@ void quit_flag_clear (void);
    SIGHUP when the terminal went away); the next quit check exits.  */
 extern int sync_quit_force_pending;
 
+/* Set once the session's exit has begun.  From then on the interrupt flag
+   is the debugger's own alone: no extension language, which the exit
+   finalises, is told of a signal; and the exit ends with the status of a
+   termination request that came at any moment.  */
+extern std::atomic<int> session_exiting;
+
 /* The interrupts the debugger took since the program was last resumed
    for a command, counted by each handler that takes one: the interrupt
    signal's and a native target's console handler while it waits for the

@@ -1707,6 +1707,14 @@ remote_resume (struct target_vector *, struct ptid ptid, int step, int siggnal)
   remote_state.waiting_for_stop = 1;
   remote_state.stop_reply_missing = 0;
   remote_state.interrupted_since_resume = 0;
+  if (remote_state.ctrlc_pending)
+    {
+      /* Asked for while run control handled an event of the running
+	 program, with the program held: the stub forgets it as it
+	 resumes the program, and it is sent again.  */
+      remote_state.interrupted_since_resume = 1;
+      interrupt_sequence_send ();
+    }
 }
 
 /* ------------------------------------------------------------------ */
@@ -1856,6 +1864,11 @@ remote_stop (struct target_vector *, struct ptid ptid)
     }
   /* The stop the sequence sent asks for is still to come.  */
   if (remote_state.ctrlc_pending)
+    return;
+  /* Nothing runs and no stop is to come: there is nothing to stop, and
+     nothing is left for the program's next run.  */
+  if (!remote_state.waiting_for_stop && !remote_state.cached_stop
+      && !threads_any_running ())
     return;
   remote_state.ctrlc_pending = 1;
   remote_state.interrupted_since_resume = 1;
@@ -3445,6 +3458,7 @@ remote_forget_held_interrupt (struct bpstat *, int)
     return;
   remote_state.resume_interrupted = 0;
   remote_state.interrupted_since_resume = 0;
+  remote_state.ctrlc_pending = 0;
 }
 
 /* A program file read while connected to a process that runs it (the

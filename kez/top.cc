@@ -855,10 +855,23 @@ run_exit_step (function_view<void ()> step)
 }
 
 /* End the session: let go of every program, save the history, run the
-   final cleanups and exit with EXIT_CODE.  */
+   final cleanups and exit with EXIT_CODE, or with the status of a
+   termination request that came meanwhile or before (SIGNALLED, the one
+   that asked for the exit, or sync_quit_force_pending).  */
 [[noreturn]] static void
-debugger_exit_with (int exit_code, int from_tty)
+debugger_exit_with (int exit_code, int from_tty, int signalled = 0)
 {
+  if (session_exiting.exchange (1))
+    {
+      /* A termination request while the exit is under way only ends the
+	 step of the exit it came in (a wait for a program or a stub): the
+	 exit goes on, and ends with its status.  */
+      if (signalled != 0)
+	sync_quit_force_pending = signalled;
+      raise_fatal ("Quit");
+    }
+  /* An interrupt that came before has nothing left to end.  */
+  quit_flag_clear ();
   run_exit_step ([&] () {
     reset_trace_frame_context ();
     inferiors_iterate (kill_or_detach, &from_tty);
@@ -873,7 +886,12 @@ debugger_exit_with (int exit_code, int from_tty)
 
   stream_flush (stdout_stream);
   stream_flush (stderr_stream);
-  exit (exit_code);
+  /* One that comes after this look ends the process by itself.  */
+  termination_signals_default ();
+  if (signalled == 0)
+    signalled = sync_quit_force_pending;
+  /* The status a shell gives a command that the signal ended.  */
+  exit (signalled != 0 ? 128 + signalled : exit_code);
 }
 
 void
@@ -894,8 +912,7 @@ debugger_exit_terminated (int sig, int from_tty)
      session: no code that runs on the way out (the extension languages'
      among it) takes it for an interrupt of its own.  */
   quit_flag_clear ();
-  /* The status a shell gives a command that the signal ended.  */
-  debugger_exit_with (128 + sig, from_tty);
+  debugger_exit_with (0, from_tty, sig);
 }
 
 /* History.  */

@@ -198,24 +198,33 @@ detach_or_kill_and_exit (int status)
    it, is still to be told: it answers the next status query.  */
 bool end_unheard;
 
-/* While no debugger is connected, a program held stopped can still end
-   (killed from outside): its end is taken as it comes and kept for the
-   next debugger, so that the stub never holds a dead program.  */
-int
-watch_held_program (void *)
+/* A program held stopped with no debugger to resume it can still end
+   (killed from outside): its end, when it came, is taken and kept for the
+   next status query, so that the stub never holds a dead program.  */
+static void
+take_end_of_held_program ()
 {
-  if (connection_open () || non_stop || !target_running ()
+  if (non_stop || !target_running ()
       || the_target->take_process_end == nullptr)
-    return 0;
+    return;
   target_waitstatus status;
   int pid = the_target->take_process_end (&status);
   if (pid <= 0)
-    return 0;
+    return;
   print_process_end (status);
   last_ptid = thread_id_from_pid (pid);
   last_status = status;
   end_unheard = true;
   discard_stop_replies (pid);
+}
+
+/* While no debugger is connected the held program is looked at from time
+   to time.  */
+int
+watch_held_program (void *)
+{
+  if (!connection_open ())
+    take_end_of_held_program ();
   return 0;
 }
 
@@ -633,10 +642,14 @@ handle_status ()
       return;
     }
 
+  /* The program may have ended since it was last looked at (between two
+     debuggers, or just as this one connected): the end is the answer.  */
+  take_end_of_held_program ();
   if (the_target->stop_all_threads != nullptr)
     the_target->stop_all_threads (0);
   if (the_target->settle_threads != nullptr)
     the_target->settle_threads ();
+  take_end_of_held_program ();
   mark_all_stopped ();
   thread_for_each ([] (thread_info *t) {
     if (!(t->last_status.kind == TARGET_WAITKIND_STOPPED

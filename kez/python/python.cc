@@ -91,14 +91,16 @@ py_env_leave (void *arg)
       emit_warning ("internal error: Unhandled Python exception");
     }
   PyErr_Restore (env->error_type, env->error_value, env->error_traceback);
-  /* An interrupt that came while Python was active and that Python did
-     not act on goes back to the debugger: Python's flag is not looked at
-     once the interpreter lock is released.  */
-  bool interrupted = PyOS_InterruptOccurred () != 0;
-  PyGILState_Release (env->state);
   py_current_arch = env->arch;
   py_current_language = env->language;
+  /* An interrupt that came while Python was active and that Python did
+     not act on goes back to the debugger: Python's flag is not looked at
+     once the interpreter lock is released.  The previous language is
+     active again first, so that one coming meanwhile is not left in
+     Python's flag for the next Python code to take.  */
   ext_lang_restore_previous (env->previous_active);
+  bool interrupted = PyOS_InterruptOccurred () != 0;
+  PyGILState_Release (env->state);
   if (interrupted)
     quit_flag_set ();
   mem_free (env);

@@ -1626,6 +1626,81 @@ TEST (StubDetach, OnceEndsWithTheConnection)
     }
 }
 
+/* A stub between debuggers (ATTACHED to the fixture, or started with it):
+   the first debugger left the program stopped, its interrupt answered,
+   and the stub waits for the next.  The program's process id (CHILD: the
+   test's child when attached, else -1) and the stub's port.  */
+struct between_debuggers
+{
+  stub_process stub;
+  pid_t child = -1;
+  pid_t pid = -1;
+  int port = 0;
+};
+
+void
+leave_between_debuggers (between_debuggers &s, bool attached)
+{
+  if (attached)
+    {
+      s.child = fork ();
+      ASSERT_GE (s.child, 0);
+      if (s.child == 0)
+	{
+	  execl (STUB_FX, STUB_FX, "spin", (char *) nullptr);
+	  _exit (127);
+	}
+      ASSERT_TRUE (wait_for_process (s.child, [] (pid_t p) {
+	return status_field (p, "Name") == "kezstub_fx";
+      }));
+      ASSERT_TRUE (s.stub.start_program (
+	KEZSTUB_PATH, { ":0", "--attach", std::to_string (s.child) }));
+    }
+  else
+    ASSERT_TRUE (
+      s.stub.start_program (KEZSTUB_PATH, { ":0", STUB_FX, "spin" }));
+  s.port = s.stub.wait_for_port ();
+  ASSERT_GT (s.port, 0) << s.stub.err ();
+  s.pid = s.child;
+  if (!attached)
+    s.pid = atoi (
+      s.stub.err ().substr (s.stub.err ().find ("pid = ") + 6).c_str ());
+  ASSERT_GT (s.pid, 0);
+  {
+    rsp_client client;
+    ASSERT_TRUE (client.connect_to (s.port));
+    EXPECT_NE (client.command ("qSupported"), "");
+    EXPECT_EQ (client.command ("?")[0], 'T');
+    ASSERT_TRUE (client.send_packet ("vCont;c"));
+    ASSERT_TRUE (wait_for_process (s.pid, [] (pid_t p) {
+      return status_field (p, "State").substr (0, 1) == "S";
+    }));
+    client.send_raw ("\x03");
+    bool ok;
+    std::string stop = client.read_packet (&ok);
+    ASSERT_TRUE (ok);
+    EXPECT_EQ (stop.substr (0, 3), "T02") << stop;
+  }
+  ASSERT_TRUE (s.stub.wait_for_stderr ("KEZstub will reopen the connection"));
+  EXPECT_EQ (status_field (s.pid, "State").substr (0, 1), "t");
+}
+
+/* The program of S, killed while the stub waited for its next debugger,
+   was handed back to its parent untraced when the stub attached to it;
+   the test collects it.  */
+void
+expect_handed_back_killed (between_debuggers &s)
+{
+  EXPECT_TRUE (ended_within (s.child, 60000))
+    << status_field (s.pid, "State") << s.stub.err ();
+  EXPECT_EQ (status_field (s.pid, "TracerPid"), "0");
+  int status = 0;
+  EXPECT_EQ (waitpid (s.child, &status, WNOHANG), s.child);
+  EXPECT_TRUE (WIFSIGNALED (status) && WTERMSIG (status) == SIGKILL);
+  if (!WIFSIGNALED (status))
+    waitpid (s.child, &status, 0);
+}
+
 /* A stub waiting for its next debugger, the last one having left the
    program stopped (its interrupt answered), takes the end of the program
    when it is killed: the program is not held dead, and the next debugger
@@ -1635,73 +1710,51 @@ TEST (StubBetweenDebuggers, TakesTheEndOfAKilledProgram)
   for (bool attached : { true, false })
     {
       SCOPED_TRACE (attached ? "attached" : "started");
-      pid_t child = -1;
-      stub_process stub;
+      between_debuggers s;
+      leave_between_debuggers (s, attached);
+      if (HasFatalFailure ())
+	return;
+      ASSERT_EQ (kill (s.pid, SIGKILL), 0);
       if (attached)
-	{
-	  child = fork ();
-	  ASSERT_GE (child, 0);
-	  if (child == 0)
-	    {
-	      execl (STUB_FX, STUB_FX, "spin", (char *) nullptr);
-	      _exit (127);
-	    }
-	  ASSERT_TRUE (wait_for_process (child, [] (pid_t p) {
-	    return status_field (p, "Name") == "kezstub_fx";
-	  }));
-	  ASSERT_TRUE (stub.start_program (
-	    KEZSTUB_PATH, { ":0", "--attach", std::to_string (child) }));
-	}
-      else
-	ASSERT_TRUE (
-	  stub.start_program (KEZSTUB_PATH, { ":0", STUB_FX, "spin" }));
-      int port = stub.wait_for_port ();
-      ASSERT_GT (port, 0) << stub.err ();
-      pid_t pid = child;
-      if (!attached)
-	pid = atoi (
-	  stub.err ().substr (stub.err ().find ("pid = ") + 6).c_str ());
-      ASSERT_GT (pid, 0);
-      {
-	rsp_client client;
-	ASSERT_TRUE (client.connect_to (port));
-	EXPECT_NE (client.command ("qSupported"), "");
-	EXPECT_EQ (client.command ("?")[0], 'T');
-	ASSERT_TRUE (client.send_packet ("vCont;c"));
-	ASSERT_TRUE (wait_for_process (pid, [] (pid_t p) {
-	  return status_field (p, "State").substr (0, 1) == "S";
-	}));
-	client.send_raw ("\x03");
-	bool ok;
-	std::string stop = client.read_packet (&ok);
-	ASSERT_TRUE (ok);
-	EXPECT_EQ (stop.substr (0, 3), "T02") << stop;
-      }
-      ASSERT_TRUE (
-	stub.wait_for_stderr ("KEZstub will reopen the connection"));
-      EXPECT_EQ (status_field (pid, "State").substr (0, 1), "t");
-      ASSERT_EQ (kill (pid, SIGKILL), 0);
-      if (attached)
-	{
-	  /* Handed back to its parent, untraced.  */
-	  EXPECT_TRUE (ended_within (child, 60000))
-	    << status_field (pid, "State") << stub.err ();
-	  EXPECT_EQ (status_field (pid, "TracerPid"), "0");
-	  int status = 0;
-	  EXPECT_EQ (waitpid (child, &status, WNOHANG), child);
-	  EXPECT_TRUE (WIFSIGNALED (status) && WTERMSIG (status) == SIGKILL);
-	  if (!WIFSIGNALED (status))
-	    waitpid (child, &status, 0);
-	}
+	expect_handed_back_killed (s);
       else
 	/* Collected by the stub, its parent.  */
 	EXPECT_TRUE (wait_for_process (
-	  pid, [] (pid_t p) { return status_field (p, "State").empty (); }))
-	  << status_field (pid, "State") << stub.err ();
+	  s.pid, [] (pid_t p) { return status_field (p, "State").empty (); }))
+	  << status_field (s.pid, "State") << s.stub.err ();
       rsp_client next;
-      ASSERT_TRUE (next.connect_to (port)) << stub.err ();
+      ASSERT_TRUE (next.connect_to (s.port)) << s.stub.err ();
       EXPECT_EQ (next.command ("?"), "X09");
-      EXPECT_EQ (stub.wait_exit (), 0) << stub.err ();
+      EXPECT_EQ (s.stub.wait_exit (), 0) << s.stub.err ();
+    }
+}
+
+/* The next debugger connects as soon as the killed program is dead, before
+   the stub looked at the program again: it hears how the program ended,
+   and the stub holds nothing dead.  Attached and started, a few times
+   each.  */
+TEST (StubBetweenDebuggers, TellsTheEndOfAProgramKilledJustBefore)
+{
+  for (int round = 0; round < 6; round++)
+    {
+      bool attached = round % 2 == 0;
+      SCOPED_TRACE (attached ? "attached" : "started");
+      SCOPED_TRACE (round);
+      between_debuggers s;
+      leave_between_debuggers (s, attached);
+      if (HasFatalFailure ())
+	return;
+      ASSERT_EQ (kill (s.pid, SIGKILL), 0);
+      ASSERT_TRUE (wait_for_process (s.pid, [] (pid_t p) {
+	std::string state = status_field (p, "State");
+	return state.empty () || state[0] == 'Z';
+      }));
+      rsp_client next;
+      ASSERT_TRUE (next.connect_to (s.port)) << s.stub.err ();
+      EXPECT_EQ (next.command ("?"), "X09") << s.stub.err ();
+      if (attached)
+	expect_handed_back_killed (s);
+      EXPECT_EQ (s.stub.wait_exit (), 0) << s.stub.err ();
     }
 }
 

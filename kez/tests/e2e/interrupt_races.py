@@ -5,8 +5,10 @@ runs on until the program stops by itself; an interrupt the debugger gets
 as it resumes the program at a terminal stops it; an interrupt that comes
 once the stop is made prints nothing through the machine interface; an
 interrupt during a long backtrace of a stopped program over the stub only
-ends the command; a pipe connection whose command ends says so.  The
-races run KEZ_INTERRUPT_RUNS times each (5 by default)."""
+ends the command; a pipe connection whose command ends says so; an
+interrupt once a stop is made, through the machine interface or in batch
+mode, leaves nothing for a later interrupt or command.  The races run
+KEZ_INTERRUPT_RUNS times each (5 by default)."""
 import os
 import re
 import resource
@@ -246,6 +248,88 @@ while True:
                 for attempt in range(RUNS):
                     with self.subTest(how=how, gap=gap, run=attempt):
                         self.batch_session(how, gap)
+
+    def held_batch(self, how, after, env):
+        """kez in batch mode with ENV brought to the fixture running (HOW
+        as for connection), running the commands AFTER once the program
+        stopped, then killing it; the process, its output and a function
+        that waits until the program runs."""
+        commands, running = self.connection(how, batch=True)
+        argv = [kez_e2e.KEZ, "-batch", "-nx", "-iex",
+                "set debug-file-directory /nonexistent", "-iex",
+                "unset environment LD_PRELOAD"]
+        for c in commands + after + ["echo <end>\\n", "kill"]:
+            argv += ["-ex", c]
+        p = subprocess.Popen(argv, stdin=subprocess.DEVNULL,
+                             stdout=subprocess.PIPE,
+                             stderr=subprocess.STDOUT, cwd=self.cwd, env=env)
+        self.procs.append(p)
+        out = Output(p.stdout)
+        running(out)
+        return p, out
+
+    def assert_later_command_answered(self, text, answer):
+        """TEXT, the output of a batch session, shows one stop by an
+        interrupt and then ANSWER of the command that followed, not cut
+        short."""
+        self.assertEqual(text.count("received signal SIGINT"), 1, text)
+        self.assertRegex(text, answer + r"(?:.*\n)*<end>\n")
+        self.assertNotIn("Quit", text)
+        self.assertNotIn("KeyboardInterrupt", text)
+        self.assertNotIn("Give up", text)
+
+    # A command after a stop, and the start of what it answers.
+    LATER = (("print 4321", r"\$1 = 4321\n"),
+             ("python print(4321)", r"\n4321\n"),
+             ("backtrace 1", r"\n#0 "))
+
+    def test_an_interrupt_as_a_command_ends_ends_no_later_one(self):
+        """In batch mode, an interrupt that comes as the command after a
+        stop ends (the second of two that made one stop, come late) is
+        not taken up by the command after it, be it Python's or one that
+        runs Python code."""
+        armed = os.path.join(self.tmp, "interrupt-armed")
+        env = self.injector_env("KEZ_INTERRUPT_AFTER_MARK", armed)
+        for how in HOWS:
+            for later, answer in self.LATER:
+                with self.subTest(how=how, later=later):
+                    open(armed, "w").close()
+                    p, out = self.held_batch(
+                        how, ["echo <interrupt-mark>\\n", later], env)
+                    os.kill(p.pid, signal.SIGINT)
+                    text = out.rest()
+                    p.wait(timeout=ANSWER)
+                    self.assertFalse(os.path.exists(armed), text)
+                    self.assert_later_command_answered(text, answer)
+
+    def test_two_interrupts_leave_nothing_for_a_later_command(self):
+        """In batch mode, two interrupts in quick succession make one
+        stop, and the next command but one, held back until both were
+        taken, runs to its end."""
+        go = os.path.join(self.tmp, "go")
+        env = self.injector_env("KEZ_HELD_AT_MARK", go)
+        for how in HOWS:
+            for gap in GAPS:
+                for attempt in range(RUNS):
+                    with self.subTest(how=how, gap=gap, run=attempt):
+                        for name in (go, go + ".held"):
+                            if os.path.exists(name):
+                                os.unlink(name)
+                        p, out = self.held_batch(
+                            how, ["echo <hold-mark>\\n", "print 4321"], env)
+                        self.interrupt_twice(p.pid, gap)
+                        deadline = time.monotonic() + ANSWER
+                        while not os.path.exists(go + ".held"):
+                            if (p.poll() is not None
+                                    or time.monotonic() > deadline):
+                                self.fail("not held: %r" % out.rest())
+                            time.sleep(0.01)
+                        wait_until_taken(p.pid)
+                        open(go, "w").close()
+                        text = out.rest()
+                        p.wait(timeout=ANSWER)
+                        self.assert_later_command_answered(
+                            text, r"\$1 = 4321\n")
 
     def terminal(self, env=None):
         """kez at a terminal of 80 columns, at its first prompt."""
@@ -525,6 +609,51 @@ while True:
             for attempt in range(RUNS):
                 with self.subTest(how=how, run=attempt):
                     self.exec_interrupt_session(how)
+
+    def exec_interrupt_stops(self, s):
+        """An "-exec-interrupt" of the running program in session S
+        answers "^done" and makes one stop by the interrupt signal (in a
+        session of synchronous commands the stop may come before the
+        answer); what came with them."""
+        s.token += 1
+        token = str(s.token)
+        s.send(token + "-exec-interrupt")
+        seen = []
+        deadline = time.time() + ANSWER
+        while token or not [r for r in seen if r[:3] == ("*", "",
+                                                         "stopped")]:
+            rec = s.readline(deadline)
+            seen.append(rec)
+            if rec[0] == "^" and rec[1] == token:
+                self.assertEqual(rec[2], "done", seen)
+                token = None
+        stops = [fields(r) for r in seen if r[:3] == ("*", "", "stopped")]
+        self.assertEqual(len(stops), 1, seen)
+        self.assertEqual(stops[0].get("signal-name"), "SIGINT", seen)
+        return seen
+
+    def test_an_exec_interrupt_while_stopped_leaves_nothing_behind(self):
+        """As a front end whose pause comes just after a stop: an
+        "-exec-interrupt" while the program is stopped does nothing, and
+        the next one, after a continue, stops the program again."""
+        for how in HOWS:
+            for background in (False, True):
+                with self.subTest(how=how, background=background):
+                    s = self.mi()
+                    if background:
+                        self.done(s, "-kez-set mi-async on")
+                    self.mi_connect(s, how)
+                    seen = self.exec_interrupt_stops(s)
+                    _, more = self.done(s, "-exec-interrupt")
+                    seen += more
+                    _, more = self.done(s, "-exec-continue", "running")
+                    seen += more
+                    seen += self.exec_interrupt_stops(s)
+                    self.assertFalse(
+                        [r for r in s.records if "Quit" in str(r[3])],
+                        s.records)
+                    self.done(s, "-interpreter-exec console kill")
+                    s.close()
 
     # -- an interrupt during a long backtrace over the stub -----------------
 
