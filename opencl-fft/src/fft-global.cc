@@ -381,91 +381,24 @@ appendColumnKernelRecord (nelvik_plan *plan, int rowLength, int items, kernel_di
 void
 generateColumnPassKernel (nelvik_plan *plan, int rowLength, int rows)
 {
-  const int n = rowLength * rows;
-  const int format = plan->format;
-  const bool split = format == Nelvik_SplitLayout;
-  /* Columns of more than 16 rows go 64 columns a group, as the
-     transforms along y do: a block of 64 columns reads whole cache lines
-     of every row.  */
-  const int items = std::min (rows > 16 ? 64 : rowLength, (int) plan->max_work_item_per_workgroup);
-  const unsigned int order = twiddleOrder (plan);
-  const bool staged = split && rows >= 8 && rows <= 16 && items % rows == 0;
-
-  kernel_info_t *record
-      = appendColumnKernelRecord (plan, rowLength, items, kernel_dir_x, staged ? 2 * rows * items : 0);
-  if (!record)
-    return;
-
-  /* Unstaged columns are in the scalar form of the local-memory kernel
-     (fft-scalar.cc), whose loads and stores of neighbouring work items
-     the device compiler joins into vector accesses.  Staged ones keep
-     complex values: their local-memory transposes would need a gather
-     and a scatter per part.  */
-  if (!staged)
-    {
-      std::string body;
-      emitScalarColumnPassBody (body, rowLength, rows, items, format, order);
-      appendKernelText (plan, record, body);
-      return;
-    }
-
   /* Work item k of a transform takes column k: element k of each row r,
      the output of row r's transform at k, which the twiddle factor
      exp(i dir 2 pi r k / n) turns into that of the whole transform
-     before the butterfly.  In the split layout, columns of 8 rows or
-     more read and write the four arrays at so many addresses a multiple
-     of 4 KiB apart that the first-level cache loses them between
-     neighbouring work items: their block goes through local memory
-     instead, each work item moving neighbouring elements of one row.
-     (In the interleaved layout, and for longer split columns, the
-     scalar form above runs faster: 64 rows took three fifths of the time
-     of their block through local memory.)  */
+     before the butterfly.  The columns are in the scalar form of the
+     local-memory kernel (fft-scalar.cc), whose loads and stores of
+     neighbouring work items the device compiler joins into vector
+     accesses, 64 columns a group, as the transforms along y take them: a
+     block of 64 columns reads whole cache lines of every row.  Against
+     groups of 256 columns, and in the split layout against blocks of 8
+     or 16 rows passed through local memory so that each work item moves
+     neighbouring elements of one row, 2^13 to 2^16 points took from
+     three quarters to the same time.  */
+  const int items = std::min ({ rowLength, 64, (int) plan->max_work_item_per_workgroup });
+  kernel_info_t *record = appendColumnKernelRecord (plan, rowLength, items, kernel_dir_x, 0);
+  if (!record)
+    return;
   std::string body;
-  emitKernelVariables (body, rows, true);
-  body += "xNum = groupId >> " + D (log2Floor (rowLength / items)) + ";\n";
-  body += "k = mul24(groupId & " + D (rowLength / items - 1) + ", " + D (items) + ");\n";
-  body += "index = mad24(xNum, " + D (n) + ", k);\n";
-  body += "in_real += index;\nin_imag += index;\n"
-          "out_real += index;\nout_imag += index;\n";
-  body += "k += lId;\n";
-  /* The group's ROWS by ITEMS block passes through local memory so that
-     each work item reads and writes ROWS neighbouring elements of one
-     row.  */
-  body += "tid = mul24(lId, " + D (rows) + ");\n";
-  body += "index = mad24(tid >> " + D (log2Floor (items)) + ", " + D (rowLength) + ", tid & " + D (items - 1)
-          + ");\n";
-  body += "lMemStore = sMem + tid;\n";
-  body += "lMemLoad = sMem + lId;\n";
-  for (int q = 0; q < rows; q++)
-    body += "lMemStore[" + D (q) + "] = (float2)(in_real[index + " + D (q) + "], in_imag[index + " + D (q)
-            + "]);\n";
-  body += "barrier(CLK_LOCAL_MEM_FENCE);\n";
-  for (int t = 0; t < rows; t++)
-    body += "a[" + D (t) + "] = lMemLoad[" + D (t * items) + "];\n";
-  body += "tw = k * " + D (order / n) + ";\n";
-  /* The factors of rows 1, 2, 4 and 8 from the tables, those of the
-     other rows as their products: at most four lookups a column instead
-     of one a row.  */
-  for (int b = 1; b < rows; b *= 2)
-    body
-        += "float2 w" + D (b) + " = twiddle(" + (b == 1 ? std::string ("tw") : D (b) + " * tw") + ", dir);\n";
-  for (int t = 1; t < rows; t++)
-    {
-      std::string w;
-      for (int b = 1; b < rows; b *= 2)
-        if (t & b)
-          w = w.empty () ? "w" + D (b) : "complexMul(" + w + ", w" + D (b) + ")";
-      body += "a[" + D (t) + "] = complexMul(a[" + D (t) + "], " + w + ");\n";
-    }
-  body += "fftKernel" + D (rows) + "(a, dir);\n";
-  /* Each work item writes back the column that only it has read: no
-     barrier, so that no register crosses one.  */
-  for (int t = 0; t < rows; t++)
-    body += "lMemLoad[" + D (t * items) + "] = a[" + D (t) + "];\n";
-  body += "barrier(CLK_LOCAL_MEM_FENCE);\n";
-  for (int q = 0; q < rows; q++)
-    body += "out_real[index + " + D (q) + "] = lMemStore[" + D (q) + "].x;\nout_imag[index + " + D (q)
-            + "] = lMemStore[" + D (q) + "].y;\n";
+  emitScalarColumnPassBody (body, rowLength, rows, items, plan->format, twiddleOrder (plan));
   appendKernelText (plan, record, body);
 }
 

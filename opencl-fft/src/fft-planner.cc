@@ -276,10 +276,10 @@ constexpr cl_uint maxColumnTransformLength = 128;
    over blocks of 64 neighbouring columns, whose loads take whole cache
    lines.  The global passes of 128 points and more read one element a
    line at strides of up to 64 KiB, which map onto the same sets of the
-   caches: against them, 2^17 and 2^18 points took two fifths to three
-   fifths of the time.  N1 of 256 to 2048 (up to 2^23 points) take the
-   column pass in the two sweeps of generateColumnBlockKernels: 2^20 to
-   2^22 points took half the time of the global passes.  */
+   caches: against them, 2^17 points took half the time or less, 2^18
+   four fifths.  N1 of 256 to 2048 (up to 2^23 points) take the column
+   pass in the two sweeps of generateColumnBlockKernels: 2^20 to 2^22
+   points took half to two thirds of the time of the global passes.  */
 bool
 planCpuRowsAndColumns (nelvik_plan *plan, unsigned int n)
 {

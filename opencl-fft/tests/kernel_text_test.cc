@@ -375,27 +375,24 @@ TEST (Planner, ChainsForCpuDevices)
     { 256, 1, 0, { { "fft0", kernel_dir_x, 16, 544, 1, 1, 1 } } },
     { 2048, 1, 0, { { "fft0", kernel_dir_x, 128, 8256, 1, 1, 1 } } },
     { 2048, 1, 0, { { "fft0", kernel_dir_x, 128, 8256, 1, 1, 1 } }, Nelvik_SplitLayout },
-    // 2 to 16 times 4096 points: the local kernel of 4096 points on each
-    // residue (one group each, not in place), then one column pass of
-    // radix 2 to 16 in place; in the split layout the columns of 8 rows
-    // or more go through local memory.
+    // 2 to 128 times 4096 points: the local kernel of 4096 points on
+    // each residue (one group each, not in place), then one column pass
+    // of radix 2 to 128 in the scalar form, 64 columns a group, in place,
+    // in either layout.
     { 8192, 1, 0,
       { { "fft0", kernel_dir_x, 256, 16448, 2, 1, 0 },
-        { "fft1", kernel_dir_x, 256, 0, 16, 1, 1 } } },
+        { "fft1", kernel_dir_x, 64, 0, 64, 1, 1 } } },
     { 65536, 1, 0,
       { { "fft0", kernel_dir_x, 256, 16448, 16, 1, 0 },
-        { "fft1", kernel_dir_x, 256, 0, 16, 1, 1 } } },
+        { "fft1", kernel_dir_x, 64, 0, 64, 1, 1 } } },
     { 16384, 1, 0,
       { { "fft0", kernel_dir_x, 256, 16448, 4, 1, 0 },
-        { "fft1", kernel_dir_x, 256, 0, 16, 1, 1 } },
+        { "fft1", kernel_dir_x, 64, 0, 64, 1, 1 } },
       Nelvik_SplitLayout },
     { 32768, 1, 0,
       { { "fft0", kernel_dir_x, 256, 16448, 8, 1, 0 },
-        { "fft1", kernel_dir_x, 256, 4096, 16, 1, 1 } },
+        { "fft1", kernel_dir_x, 64, 0, 64, 1, 1 } },
       Nelvik_SplitLayout },
-    // 32 to 128 times 4096 points: the residue kernels, then a column
-    // pass of radix 32 to 128 in the scalar form, 64 columns a group, in
-    // place, in either layout.
     { 1u << 17, 1, 0,
       { { "fft0", kernel_dir_x, 256, 16448, 32, 1, 0 },
         { "fft1", kernel_dir_x, 64, 0, 64, 1, 1 } } },
