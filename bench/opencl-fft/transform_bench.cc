@@ -1,8 +1,9 @@
 // GFLOP/s (5 N log2 N per transform of N points) of batches of complex
 // single-precision transforms on the CPU OpenCL device: 1-D transforms of
-// 2^10 to 2^20 points and 2-D transforms of 2^10 to 2^21 points (32 x 32
-// to 2048 x 1024, the x length the longer of the two), each in both
-// layouts, 2^22 points a batch.
+// 2^10 to 2^22 points and 2-D transforms of 2^10 to 2^22 points (32 x 32
+// to 2048 x 2048, the x length the longer of the two), each in both
+// layouts, 2^22 points a batch.  The target of every size: at most twice
+// FFTW's time (a ratio of 2 or less in the rows against FFTW).
 //
 // Two anchors for each size and layout:
 //  - FFTW 3 in single precision, the library a user would pick instead on
@@ -32,10 +33,10 @@
 // every benchmark here.  Plan creation times go into the heading of each
 // size.
 //
-//     jadrum_transform_bench [1d] [2d] [interleaved] [split]
+//     jadrum_transform_bench [1d] [2d] [interleaved] [split] [LOG2 ...]
 //
 // Arguments restrict the run to those dimensions or layouts (all of both
-// by default).
+// by default), numbers to those sizes of 2^LOG2 points.
 #include <jadrum/jadrum.h>
 
 #include <fftw3.h>
@@ -46,6 +47,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "rounds.h"
@@ -273,6 +275,7 @@ int
 main (int argc, char **argv)
 {
   bool dims[2], layouts[2];
+  std::vector<int> sizes;
   {
     auto named = [&] (const char *w) {
       for (int i = 1; i < argc; i++)
@@ -281,11 +284,18 @@ main (int argc, char **argv)
       return false;
     };
     for (int i = 1; i < argc; i++)
-      if (!named ("1d") && !named ("2d") && !named ("interleaved") && !named ("split"))
-        {
-          std::fprintf (stderr, "usage: %s [1d] [2d] [interleaved] [split]\n", argv[0]);
-          return 2;
-        }
+      {
+        const std::string w = argv[i];
+        if (w == "1d" || w == "2d" || w == "interleaved" || w == "split")
+          continue;
+        if (w.find_first_not_of ("0123456789") == std::string::npos && w.size () <= 2)
+          {
+            sizes.push_back (std::atoi (argv[i]));
+            continue;
+          }
+        std::fprintf (stderr, "usage: %s [1d] [2d] [interleaved] [split] [LOG2 ...]\n", argv[0]);
+        return 2;
+      }
     const bool anyDim = named ("1d") || named ("2d");
     const bool anyLayout = named ("interleaved") || named ("split");
     dims[0] = !anyDim || named ("1d");
@@ -358,8 +368,10 @@ main (int argc, char **argv)
   std::vector<Shape> shapes;
   for (int d = 0; d < 2; d++)
     if (dims[d])
-      for (int log = 10; log <= (d == 0 ? 20 : 21); log++)
+      for (int log = 10; log <= 22; log++)
         {
+          if (!sizes.empty () && std::find (sizes.begin (), sizes.end (), log) == sizes.end ())
+            continue;
           if (d == 0)
             shapes.push_back ({ log, { 1u << log, 1, 1 }, Nelvik_Plan1D });
           else
@@ -452,9 +464,7 @@ main (int argc, char **argv)
           std::printf ("\n2D %u x %u", s.n.x, s.n.y);
         std::printf (", %s, batch of %d; plan: ours %.1f ms, FFTW %.1f ms\n",
             layout == Nelvik_InterleavedLayout ? "interleaved" : "split", batch, planMs, peerMs);
-        char what[64];
-        std::snprintf (what, sizeof what, "vs FFTW, %u threads", units);
-        bench_print_row (stdout, what, &ours, &fftw, BENCH_HIGHER_IS_BETTER);
+        bench_print_row (stdout, "vs FFTW (target <= 2)", &ours, &fftw, BENCH_HIGHER_IS_BETTER);
         bench_print_row (stdout, "vs one copy", &ours, &copy, BENCH_HIGHER_IS_BETTER);
         bench_print_row (stdout, "host to host vs FFTW", &mapped, &fftw, BENCH_HIGHER_IS_BETTER);
         bench_print_row (stdout, "host to host, per call", &copied, &fftw, BENCH_HIGHER_IS_BETTER);

@@ -381,139 +381,24 @@ appendColumnKernelRecord (nelvik_plan *plan, int rowLength, int items, kernel_di
 void
 generateColumnPassKernel (nelvik_plan *plan, int rowLength, int rows)
 {
-  const int n = rowLength * rows;
-  /* A column pass of 64 rows goes through local memory 64 columns at a
-     time: its block of 32 KiB stays in the first-level cache.  */
-  const int items = std::min (rows == 64 ? 64 : rowLength, (int) plan->max_work_item_per_workgroup);
-  const int format = plan->format;
-  const bool split = format == Nelvik_SplitLayout;
-  const unsigned int order = twiddleOrder (plan);
-  const bool staged = (split ? rows >= 8 : rows == 64) && items % rows == 0;
-
-  kernel_info_t *record
-      = appendColumnKernelRecord (plan, rowLength, items, kernel_dir_x, staged ? 2 * rows * items : 0);
-  if (!record)
-    return;
-
-  /* Unstaged columns are in the scalar form of the local-memory kernel
-     (fft-scalar.cc), whose loads and stores of neighbouring work items
-     the device compiler joins into vector accesses.  Staged ones keep
-     complex values: their local-memory transposes would need a gather
-     and a scatter per part.  */
-  if (!staged)
-    {
-      std::string body;
-      emitScalarColumnPassBody (body, rowLength, rows, items, format, order);
-      appendKernelText (plan, record, body);
-      return;
-    }
-
   /* Work item k of a transform takes column k: element k of each row r,
      the output of row r's transform at k, which the twiddle factor
      exp(i dir 2 pi r k / n) turns into that of the whole transform
-     before the butterfly.  In the split layout, columns of 8 rows or
-     more read and write the four arrays at so many addresses a multiple
-     of 4 KiB apart that the first-level cache loses them between
-     neighbouring work items: their block goes through local memory
-     instead, each work item moving neighbouring elements of one row.
-     So do the 64 rows of an interleaved column, whose loads a work item
-     would spread over as many lines of one set.  */
+     before the butterfly.  The columns are in the scalar form of the
+     local-memory kernel (fft-scalar.cc), whose loads and stores of
+     neighbouring work items the device compiler joins into vector
+     accesses, 64 columns a group, as the transforms along y take them: a
+     block of 64 columns reads whole cache lines of every row.  Against
+     groups of 256 columns, and in the split layout against blocks of 8
+     or 16 rows passed through local memory so that each work item moves
+     neighbouring elements of one row, 2^13 to 2^16 points took from
+     three quarters to the same time.  */
+  const int items = std::min ({ rowLength, 64, (int) plan->max_work_item_per_workgroup });
+  kernel_info_t *record = appendColumnKernelRecord (plan, rowLength, items, kernel_dir_x, 0);
+  if (!record)
+    return;
   std::string body;
-  emitKernelVariables (body, rows, true);
-  body += "xNum = groupId >> " + D (log2Floor (rowLength / items)) + ";\n";
-  body += "k = mul24(groupId & " + D (rowLength / items - 1) + ", " + D (items) + ");\n";
-  body += "index = mad24(xNum, " + D (n) + ", k);\n";
-  if (!split)
-    body += "in += index;\nout += index;\n";
-  else
-    body += "in_real += index;\nin_imag += index;\n"
-            "out_real += index;\nout_imag += index;\n";
-  body += "k += lId;\n";
-  auto load = [split] (const std::string &m) {
-    return split ? "(float2)(in_real[" + m + "], in_imag[" + m + "])" : "in[" + m + "]";
-  };
-  auto store = [split] (const std::string &m, const std::string &v) {
-    return split ? "out_real[" + m + "] = " + v + ".x;\nout_imag[" + m + "] = " + v + ".y;\n"
-                 : "out[" + m + "] = " + v + ";\n";
-  };
-  if (staged)
-    {
-      /* The group's ROWS by ITEMS block passes through local memory so
-         that each work item reads and writes ROWS neighbouring elements
-         of one row.  */
-      body += "tid = mul24(lId, " + D (rows) + ");\n";
-      body += "index = mad24(tid >> " + D (log2Floor (items)) + ", " + D (rowLength) + ", tid & "
-              + D (items - 1) + ");\n";
-      body += "lMemStore = sMem + tid;\n";
-      body += "lMemLoad = sMem + lId;\n";
-      for (int q = 0; q < rows; q++)
-        body += "lMemStore[" + D (q) + "] = " + load ("index + " + D (q)) + ";\n";
-      body += "barrier(CLK_LOCAL_MEM_FENCE);\n";
-      for (int t = 0; t < rows; t++)
-        body += "a[" + D (t) + "] = lMemLoad[" + D (t * items) + "];\n";
-    }
-  else
-    for (int t = 0; t < rows; t++)
-      body += "a[" + D (t) + "] = " + load (D (t * rowLength) + " + lId") + ";\n";
-  body += "tw = k * " + D (order / n) + ";\n";
-  /* The factors of rows 1, 2, 4 and 8 from the tables, those of the
-     other rows as their products: at most four lookups a column instead
-     of one a row.  */
-  for (int b = 1; b < rows; b *= 2)
-    body
-        += "float2 w" + D (b) + " = twiddle(" + (b == 1 ? std::string ("tw") : D (b) + " * tw") + ", dir);\n";
-  for (int t = 1; t < rows; t++)
-    {
-      std::string w;
-      for (int b = 1; b < rows; b *= 2)
-        if (t & b)
-          w = w.empty () ? "w" + D (b) : "complexMul(" + w + ", w" + D (b) + ")";
-      body += "a[" + D (t) + "] = complexMul(a[" + D (t) + "], " + w + ");\n";
-    }
-  if (rows <= 16)
-    body += "fftKernel" + D (rows) + "(a, dir);\n";
-  else
-    {
-      /* 64 rows as 8 by 8 in the work item's registers: row j + 8 m to
-         b[8 j + m]; the transforms along m, the factors
-         exp(i dir 2 pi j k1 / 64), then the transforms along j in
-         a[8 k1 + j], whose output k2 is row k1 + 8 k2 of the column.  */
-      body += "float2 b[64];\n";
-      for (int j = 0; j < 8; j++)
-        for (int m = 0; m < 8; m++)
-          body += "b[" + D (8 * j + m) + "] = a[" + D (j + 8 * m) + "];\n";
-      for (int j = 0; j < 8; j++)
-        body += "fftKernel8(b + " + D (8 * j) + ", dir);\n";
-      for (int j = 0; j < 8; j++)
-        for (int k1 = 0; k1 < 8; k1++)
-          {
-            const std::string v = "b[" + D (8 * j + k1) + "]";
-            body += "a[" + D (8 * k1 + j) + "] = "
-                    + (j * k1 == 0 ? v
-                                   : "complexMul(" + v + ", twiddle(" + D (j * k1 * (order / 64)) + ", dir))")
-                    + ";\n";
-          }
-      for (int k1 = 0; k1 < 8; k1++)
-        body += "fftKernel8(a + " + D (8 * k1) + ", dir);\n";
-      for (int k1 = 0; k1 < 8; k1++)
-        for (int k2 = 0; k2 < 8; k2++)
-          body += "b[" + D (k1 + 8 * k2) + "] = a[" + D (8 * k1 + k2) + "];\n";
-      for (int t = 0; t < 64; t++)
-        body += "a[" + D (t) + "] = b[" + D (t) + "];\n";
-    }
-  if (staged)
-    {
-      /* Each work item writes back the column that only it has read: no
-         barrier, so that no register crosses one.  */
-      for (int t = 0; t < rows; t++)
-        body += "lMemLoad[" + D (t * items) + "] = a[" + D (t) + "];\n";
-      body += "barrier(CLK_LOCAL_MEM_FENCE);\n";
-      for (int q = 0; q < rows; q++)
-        body += store ("index + " + D (q), "lMemStore[" + D (q) + "]");
-    }
-  else
-    for (int t = 0; t < rows; t++)
-      body += store (D (t * rowLength) + " + lId", "a[" + D (t) + "]");
+  emitScalarColumnPassBody (body, rowLength, rows, items, plan->format, twiddleOrder (plan));
   appendKernelText (plan, record, body);
 }
 
@@ -526,24 +411,40 @@ generateColumnTransformKernel (nelvik_plan *plan, int rowLength, int rows, int i
   /* Each work item reads the whole of its column before it writes any of
      it, and no other reads it: the kernel runs in place.  */
   std::string body;
-  emitScalarColumnPassBody (body, rowLength, rows, items, plan->format, twiddleOrder (plan), false);
+  emitScalarColumnPassBody (
+      body, rowLength, rows, items, plan->format, twiddleOrder (plan), ColumnTwiddles::None);
   appendKernelText (plan, record, body);
 }
 
 void
-generateColumnBlockKernels (nelvik_plan *plan, int rowLength, int rows, int items)
+generateColumnBlockKernels (nelvik_plan *plan, int rowLength, int rows, int items, kernel_dir_t dir)
 {
   const int radix = 16;
   const int blocks = rows / radix;
+  const bool alongX = dir == kernel_dir_x;
   /* Row y = r + 16 m of a plane, r < 16: as row m of rows of 16 times
-     ROWLENGTH points, element r ROWLENGTH + x.  */
-  generateColumnTransformKernel (plan, radix * rowLength, blocks, items);
-  kernel_info_t *record = appendColumnKernelRecord (plan, rowLength, items, kernel_dir_y, 0);
+     ROWLENGTH points, element r ROWLENGTH + x.  Along x, row m of column
+     x takes the part exp(-2 pi i 16 m x / n) of its factor before the
+     transforms of BLOCKS points, and the second sweep the rest.  */
+  if (alongX)
+    {
+      kernel_info_t *first = appendColumnKernelRecord (plan, radix * rowLength, items, dir, 0);
+      if (!first)
+        return;
+      std::string body;
+      emitScalarColumnPassBody (body, radix * rowLength, blocks, items, plan->format, twiddleOrder (plan),
+          ColumnTwiddles::Periodic, rowLength);
+      appendKernelText (plan, first, body);
+    }
+  else
+    generateColumnTransformKernel (plan, radix * rowLength, blocks, items);
+  kernel_info_t *record = appendColumnKernelRecord (plan, rowLength, items, dir, 0);
   if (!record)
     return;
   record->group_count = rowLength / items * blocks;
   record->in_place = 0;
   std::string body;
-  emitScalarColumnBlockBody (body, rowLength, blocks, radix, items, plan->format, twiddleOrder (plan));
+  emitScalarColumnBlockBody (
+      body, rowLength, blocks, radix, items, plan->format, twiddleOrder (plan), alongX);
   appendKernelText (plan, record, body);
 }

@@ -104,21 +104,33 @@ void emitScalarTwiddleTables (std::string &text, unsigned int order);
 int emitScalarLocalMemKernelBody (std::string &tables, std::string &body, const std::string &name, int N,
     int rows, const unsigned int *radixArray, unsigned int numRadix, int X, int format, int banks,
     unsigned int order);
+/* The factors of the rows of a column pass before its butterflies: none
+   (the transforms along y), those of the column (generateColumnPassKernel)
+   or those of the column modulo a period (the first sweep of
+   generateColumnBlockKernels along x).  */
+enum class ColumnTwiddles {
+  None,
+  Column,
+  Periodic
+};
 /* The body of the column pass of generateColumnPassKernel in the same
    scalar form, ITEMS columns a group, each work item reading and writing
-   its own column; without TWIDDLES, the transforms of the columns alone
-   (the transforms along y).  */
+   its own column; with periodic twiddles, the columns of rows of PERIOD
+   times the column length of a transform (see emitScalarRowTwiddles).  */
 void emitScalarColumnPassBody (std::string &body, int rowLength, int rows, int items, int format,
-    unsigned int order, bool twiddles = true);
+    unsigned int order, ColumnTwiddles twiddles = ColumnTwiddles::Column, int period = 1);
 /* The second step of a transform along y of BLOCKS times ROWS points in
    the scalar form, after the transforms of length BLOCKS on the residues
    modulo ROWS (generateColumnTransformKernel over rows of ROWS times
    ROWLENGTH points): for each block b of ROWS consecutive rows and each
    column, row t times exp(-2 pi i t b / (BLOCKS ROWS)), a butterfly of
    radix ROWS, and output k stored to row BLOCKS k + b, out of place;
-   ITEMS columns a group.  */
-void emitScalarColumnBlockBody (
-    std::string &body, int rowLength, int blocks, int rows, int items, int format, unsigned int order);
+   ITEMS columns a group.  With COLUMN_TWIDDLES, the last step of a
+   transform along x of BLOCKS ROWS ROWLENGTH points instead: row t of
+   column x times exp(-2 pi i t (b ROWLENGTH + x) / (BLOCKS ROWS
+   ROWLENGTH)).  */
+void emitScalarColumnBlockBody (std::string &body, int rowLength, int blocks, int rows, int items, int format,
+    unsigned int order, bool columnTwiddles = false);
 /* The order of the twiddle tables of a plan: its longest planned axis.  */
 unsigned int twiddleOrder (const nelvik_plan *plan);
 
@@ -158,8 +170,12 @@ void generateColumnTransformKernel (nelvik_plan *plan, int rowLength, int rows, 
 /* The transforms along y of a CPU device of ROWS = BLOCKS times 16 points
    in two sweeps: transforms of BLOCKS points on the residues modulo 16,
    then twiddle factors and butterflies of radix 16, each work item one
-   column in its registers, ITEMS neighbouring columns a group.  */
-void generateColumnBlockKernels (nelvik_plan *plan, int rowLength, int rows, int items);
+   column in its registers, ITEMS neighbouring columns a group.  Along x
+   (DIR), the same two sweeps with the factors of the column pass of
+   generateColumnPassKernel: the last step of a transform of ROWS times
+   ROWLENGTH points.  */
+void generateColumnBlockKernels (
+    nelvik_plan *plan, int rowLength, int rows, int items, kernel_dir_t dir = kernel_dir_y);
 /* Appends a record named after the chain's length; returns it.  */
 kernel_info_t *appendKernelRecord (nelvik_plan *plan, const std::string &name);
 std::string nextKernelName (const nelvik_plan *plan);

@@ -251,27 +251,6 @@ emitLocalMemKernel (nelvik_plan *plan, int N, int rows)
   appendKernelText (plan, record, body);
 }
 
-/* A CPU computes a transform of N1 times 4096 points (N1 up to 16, or
-   64 in the interleaved layout) as N1 local-memory kernels of 4096
-   points on the residues modulo N1, then one column pass of radix N1:
-   two sweeps through memory, the first of them on 32 KiB rows that stay
-   in the first-level cache.  For N1 = 32, and for 64 in the split
-   layout, the column pass runs slower than the three global passes of
-   128, 128 and 8 or 16.  */
-bool
-planCpuRowsAndColumns (nelvik_plan *plan, unsigned int n)
-{
-  const unsigned int rowLength = plan->max_local_fft_size;
-  if (!plan->cpu_device || n <= rowLength || n % rowLength != 0 || plan->max_work_item_per_workgroup < 256)
-    return false;
-  const unsigned int rows = n / rowLength;
-  if (rows > 16 && (rows != 64 || plan->format != Nelvik_InterleavedLayout))
-    return false;
-  emitLocalMemKernel (plan, rowLength, rows);
-  generateColumnPassKernel (plan, rowLength, rows);
-  return true;
-}
-
 /* A CPU transforms columns of up to 128 points along y in one sweep
    through memory, each work item one column in its registers, in the
    scalar form, whose loads and stores of neighbouring columns the device
@@ -289,6 +268,35 @@ constexpr cl_uint maxColumnTransformLength = 128;
    2-D transforms of 256 x 256 and 512 x 512 points took half the time or
    less in either layout, 1024 x 1024 three fifths, at the build cost of
    two short column kernels.  */
+
+/* A CPU computes a transform of N1 times 4096 points (N1 up to 128) as
+   N1 local-memory kernels of 4096 points on the residues modulo N1, then
+   one column pass of radix N1: two sweeps through memory, the first of
+   them on 32 KiB rows that stay in the first-level cache, the second
+   over blocks of 64 neighbouring columns, whose loads take whole cache
+   lines.  The global passes of 128 points and more read one element a
+   line at strides of up to 64 KiB, which map onto the same sets of the
+   caches: against them, 2^17 points took half the time or less, 2^18
+   four fifths.  N1 of 256 to 2048 (up to 2^23 points) take the column
+   pass in the two sweeps of generateColumnBlockKernels: 2^20 to 2^22
+   points took half to two thirds of the time of the global passes.  */
+bool
+planCpuRowsAndColumns (nelvik_plan *plan, unsigned int n)
+{
+  const unsigned int rowLength = plan->max_local_fft_size;
+  if (!plan->cpu_device || n <= rowLength || n % rowLength != 0 || plan->max_work_item_per_workgroup < 256)
+    return false;
+  const unsigned int rows = n / rowLength;
+  if (rows > 16 * maxColumnTransformLength)
+    return false;
+  emitLocalMemKernel (plan, rowLength, rows);
+  if (rows <= maxColumnTransformLength)
+    generateColumnPassKernel (plan, rowLength, rows);
+  else
+    generateColumnBlockKernels (
+        plan, rowLength, rows, std::min (64u, plan->max_work_item_per_workgroup), kernel_dir_x);
+  return true;
+}
 
 } // namespace
 

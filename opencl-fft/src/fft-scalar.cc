@@ -477,8 +477,8 @@ emitScalarLocalMemKernelBody (std::string &tables, std::string &body, const std:
 }
 
 void
-emitScalarColumnPassBody (
-    std::string &body, int rowLength, int rows, int items, int format, unsigned int order, bool twiddles)
+emitScalarColumnPassBody (std::string &body, int rowLength, int rows, int items, int format,
+    unsigned int order, ColumnTwiddles twiddles, int period)
 {
   const int n = rowLength * rows;
   const bool split = format == Nelvik_SplitLayout;
@@ -509,10 +509,14 @@ emitScalarColumnPassBody (
       body
           += "    ar[" + D (t) + "] = " + re ("pr", m) + "; ai[" + D (t) + "] = sg * " + im ("pr", m) + ";\n";
     }
-  /* Row t of column k times exp(-2 pi i t k / n): one lookup, the other
-     factors as its powers.  */
-  if (twiddles)
+  /* Row t of column k times exp(-2 pi i t k / n), or, over rows of PERIOD
+     times the column length, exp(-2 pi i t (k mod PERIOD) rowLength /
+     (PERIOD n)): one lookup, the other factors as its powers.  */
+  if (twiddles == ColumnTwiddles::Column)
     emitScalarRowTwiddles (body, order, "(k + lId) * " + D (order / n), rows);
+  else if (twiddles == ColumnTwiddles::Periodic)
+    emitScalarRowTwiddles (body, order,
+        "((k + lId) & " + D (period - 1) + ") * " + D ((long) rowLength / period * (order / n)), rows);
   emitScalarButterflies (body, rows, 1);
   for (int t = 0; t < rows; t++)
     {
@@ -523,8 +527,8 @@ emitScalarColumnPassBody (
 }
 
 void
-emitScalarColumnBlockBody (
-    std::string &body, int rowLength, int blocks, int rows, int items, int format, unsigned int order)
+emitScalarColumnBlockBody (std::string &body, int rowLength, int blocks, int rows, int items, int format,
+    unsigned int order, bool columnTwiddles)
 {
   const int n = blocks * rows;
   const bool split = format == Nelvik_SplitLayout;
@@ -552,9 +556,17 @@ emitScalarColumnBlockBody (
   for (int t = 0; t < rows; t++)
     body += "    ar[" + D (t) + "] = pr[" + at ((long) t * rowLength, false) + "]; ai[" + D (t) + "] = sg * "
             + (split ? "pi[" : "pr[") + at ((long) t * rowLength, true) + "];\n";
-  /* Row t of block b times exp(-2 pi i t b / n): one lookup for the
-     block, the other factors as its powers.  */
-  emitScalarRowTwiddles (body, order, "b * " + D (order / n), rows);
+  /* Row t of block b times exp(-2 pi i t b / n), or, with the factors of
+     the columns, exp(-2 pi i t (b ROWLENGTH + x) / (n ROWLENGTH)) in
+     column x: one lookup for the block, the other factors as its
+     powers.  */
+  if (columnTwiddles)
+    emitScalarRowTwiddles (body, order,
+        "(b * " + D (rowLength) + " + (groupId & " + D (columnGroups - 1) + ") * " + D (items) + " + lId) * "
+            + D (order / ((unsigned) n * rowLength)),
+        rows);
+  else
+    emitScalarRowTwiddles (body, order, "b * " + D (order / n), rows);
   emitScalarButterflies (body, rows, 1);
   for (int t = 0; t < rows; t++)
     body += "    qr[" + at ((long) t * blocks * rowLength, false) + "] = ar[" + D (t) + "]; "

@@ -375,41 +375,51 @@ TEST (Planner, ChainsForCpuDevices)
     { 256, 1, 0, { { "fft0", kernel_dir_x, 16, 544, 1, 1, 1 } } },
     { 2048, 1, 0, { { "fft0", kernel_dir_x, 128, 8256, 1, 1, 1 } } },
     { 2048, 1, 0, { { "fft0", kernel_dir_x, 128, 8256, 1, 1, 1 } }, Nelvik_SplitLayout },
-    // 2 to 16 times 4096 points: the local kernel of 4096 points on each
-    // residue (one group each, not in place), then one column pass of
-    // radix 2 to 16 in place; in the split layout the columns of 8 rows
-    // or more go through local memory.
+    // 2 to 128 times 4096 points: the local kernel of 4096 points on
+    // each residue (one group each, not in place), then one column pass
+    // of radix 2 to 128 in the scalar form, 64 columns a group, in place,
+    // in either layout.
     { 8192, 1, 0,
       { { "fft0", kernel_dir_x, 256, 16448, 2, 1, 0 },
-        { "fft1", kernel_dir_x, 256, 0, 16, 1, 1 } } },
+        { "fft1", kernel_dir_x, 64, 0, 64, 1, 1 } } },
     { 65536, 1, 0,
       { { "fft0", kernel_dir_x, 256, 16448, 16, 1, 0 },
-        { "fft1", kernel_dir_x, 256, 0, 16, 1, 1 } } },
+        { "fft1", kernel_dir_x, 64, 0, 64, 1, 1 } } },
     { 16384, 1, 0,
       { { "fft0", kernel_dir_x, 256, 16448, 4, 1, 0 },
-        { "fft1", kernel_dir_x, 256, 0, 16, 1, 1 } },
+        { "fft1", kernel_dir_x, 64, 0, 64, 1, 1 } },
       Nelvik_SplitLayout },
     { 32768, 1, 0,
       { { "fft0", kernel_dir_x, 256, 16448, 8, 1, 0 },
-        { "fft1", kernel_dir_x, 256, 4096, 16, 1, 1 } },
+        { "fft1", kernel_dir_x, 64, 0, 64, 1, 1 } },
       Nelvik_SplitLayout },
-    // 32 times 4096 points: global passes (128, 128, 8).
     { 1u << 17, 1, 0,
-      { { "fft0", kernel_dir_x, 128, 4096, 64, 1, 0 },
-        { "fft1", kernel_dir_x, 128, 4096, 64, 1, 0 },
-        { "fft2", kernel_dir_x, 256, 0, 64, 1, 1 } },
-      Nelvik_InterleavedLayout, false },
-    // 64 times 4096 points: the residue kernels, then a column pass of
-    // radix 64 in groups of 64 columns through local memory; the split
-    // layout keeps global passes (128, 128, 16 as 4 by 4).
+      { { "fft0", kernel_dir_x, 256, 16448, 32, 1, 0 },
+        { "fft1", kernel_dir_x, 64, 0, 64, 1, 1 } } },
     { 1u << 18, 1, 0,
       { { "fft0", kernel_dir_x, 256, 16448, 64, 1, 0 },
-        { "fft1", kernel_dir_x, 64, 8192, 64, 1, 1 } } },
+        { "fft1", kernel_dir_x, 64, 0, 64, 1, 1 } } },
     { 1u << 18, 1, 0,
-      { { "fft0", kernel_dir_x, 128, 4096, 128, 1, 0 },
-        { "fft1", kernel_dir_x, 128, 4096, 128, 1, 0 },
-        { "fft2", kernel_dir_x, 64, 512, 1024, 1, 1 } },
-      Nelvik_SplitLayout, false },
+      { { "fft0", kernel_dir_x, 256, 16448, 64, 1, 0 },
+        { "fft1", kernel_dir_x, 64, 0, 64, 1, 1 } },
+      Nelvik_SplitLayout },
+    { 1u << 19, 1, 0,
+      { { "fft0", kernel_dir_x, 256, 16448, 128, 1, 0 },
+        { "fft1", kernel_dir_x, 64, 0, 64, 1, 1 } } },
+    // 256 to 2048 times 4096 points: the residue kernels, then the column
+    // pass in two sweeps, as the columns of 256 to 2048 rows along y
+    // take them: transforms of 16 to 128 points over rows of 16 times
+    // 4096 points in place, then butterflies of radix 16 on blocks of 16
+    // rows, out of place.
+    { 1u << 20, 1, 0,
+      { { "fft0", kernel_dir_x, 256, 16448, 256, 1, 0 },
+        { "fft1", kernel_dir_x, 64, 0, 1024, 1, 1 },
+        { "fft2", kernel_dir_x, 64, 0, 1024, 1, 0 } } },
+    { 1u << 22, 1, 0,
+      { { "fft0", kernel_dir_x, 256, 16448, 1024, 1, 0 },
+        { "fft1", kernel_dir_x, 64, 0, 1024, 1, 1 },
+        { "fft2", kernel_dir_x, 64, 0, 4096, 1, 0 } },
+      Nelvik_SplitLayout },
     // Columns of 256 to 2048 rows take two sweeps: the column kernel of
     // 16 times their length over rows of 16 times the x length, in place,
     // then butterflies of radix 16 on blocks of 16 rows, 64 columns a

@@ -872,7 +872,7 @@ TEST (PlanDump, ListsTheChainAndTheProgram)
   EXPECT_EQ (dump.rfind ("Run kernel fft0 with global dim = {512*BatchSize}, "
                          "local dim={256}\n"
                          "Run kernel fft1 with global dim = {4096*BatchSize}, "
-                         "local dim={256}\n",
+                         "local dim={64}\n",
                  0),
       0u);
   EXPECT_NE (dump.find ("__kernel void fft1("), std::string::npos);
