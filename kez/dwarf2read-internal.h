@@ -10,6 +10,7 @@
 #include "exceptions.h"
 #include "language-code.h"
 #include "utils.h"
+#include "common/leb128.h"
 
 #include <hashtab.h>
 #include <obstack.h>
@@ -530,6 +531,160 @@ int dwarf_is_absolute (const char *name);
 
 /* The offset of OBJFILE's text section.  */
 CORE_ADDR text_offset (struct objfile *objfile);
+
+/* ------------------------------------------------------------------ */
+/* Bounded reading, and what the split-DWARF reader calls of the unit
+   reader (dwarf2read.cc).  */
+
+/* Error: the debug info runs off the end of SECTION (.debug_info when
+   null).  */
+[[noreturn]] void dwarf2_runs_off (const struct dwarf2_section_info *section);
+
+/* A position in a section's contents that checks, before every read, the
+   end of its buffer: a read past END errors through dwarf2_runs_off.  */
+struct dwarf_cursor
+{
+  const kez_byte *p;
+  const kez_byte *end;
+  const struct dwarf2_section_info *section;
+  struct bfd *abfd;
+
+  void
+  need (size_t n) const
+  {
+    if (p > end || (size_t) (end - p) < n)
+      dwarf2_runs_off (section);
+  }
+  unsigned int
+  u8 ()
+  {
+    need (1);
+    return *p++;
+  }
+  unsigned int
+  u16 ()
+  {
+    need (2);
+    unsigned int v = bfd_get_16 (abfd, p);
+    p += 2;
+    return v;
+  }
+  unsigned int
+  u32 ()
+  {
+    need (4);
+    unsigned int v = bfd_get_32 (abfd, p);
+    p += 4;
+    return v;
+  }
+  ULONGEST
+  u64 ()
+  {
+    need (8);
+    ULONGEST v = bfd_get_64 (abfd, p);
+    p += 8;
+    return v;
+  }
+  ULONGEST
+  uleb ()
+  {
+    ULONGEST result;
+    const kez_byte *after
+      = p <= end ? leb128_decode_unsigned (p, end, &result) : nullptr;
+    if (after == nullptr)
+      dwarf2_runs_off (section);
+    p = after;
+    return result;
+  }
+  LONGEST
+  sleb ()
+  {
+    LONGEST result;
+    const kez_byte *after
+      = p <= end ? leb128_decode_signed (p, end, &result) : nullptr;
+    if (after == nullptr)
+      dwarf2_runs_off (section);
+    p = after;
+    return result;
+  }
+  ULONGEST
+  offset (unsigned int size)
+  {
+    return size == 4 ? u32 () : u64 ();
+  }
+  ULONGEST
+  address (unsigned int size)
+  {
+    switch (size)
+      {
+      case 1:
+	return u8 ();
+      case 2:
+	return u16 ();
+      case 4:
+	return u32 ();
+      case 8:
+	return u64 ();
+      default:
+	raise_error ("read_address: bad switch, unsigned [in module %s]",
+		     objfile_module_name ());
+      }
+  }
+  const char *
+  cstring ()
+  {
+    const kez_byte *start = p;
+    while (true)
+      {
+	need (1);
+	if (*p++ == '\0')
+	  break;
+      }
+    return (const char *) start;
+  }
+  void
+  skip (ULONGEST n)
+  {
+    need (n);
+    p += n;
+  }
+};
+
+/* Fill HEADER from the unit header at OFFSET of SECTION (a type unit's
+   with IS_DEBUG_TYPES), reading SECTION and ABBREV_SECTION if need be.
+   Errors on a bad length, an unread version, an abbreviation offset past
+   ABBREV_SECTION or a bad address size.  */
+void read_comp_unit_head (struct comp_unit_head *header,
+			  struct dwarf2_section_info *section, ULONGEST offset,
+			  struct dwarf2_section_info *abbrev_section,
+			  int is_debug_types);
+/* The abbreviation table at OFFSET of SECTION, read on first use and then
+   owned by the cache of the reader's private state; safe on the helper
+   threads.  The first definition of a code wins.  */
+const struct abbrev_table *
+abbrev_table_read (struct dwarf2_section_info *section, ULONGEST offset);
+/* Read the DIE at CUR; a DIE read only to be dropped (not KEEP) is not
+   recorded by its offset.  */
+struct die_info *read_one_die (struct dwarf_cursor &cur, struct dwarf2_cu *cu,
+			       int *is_null, bool keep = true);
+/* The string of ATTR, or null when ATTR is null or not of a string
+   form.  */
+const char *attr_string (const struct attribute *attr);
+
+/* ------------------------------------------------------------------ */
+/* What the unit reader calls of the split-DWARF reader
+   (dwarf2read-dwo.cc).  */
+
+/* The split unit of the skeleton unit die COMP_UNIT_DIE, or null with a
+   warning when its file cannot be found.  */
+struct dwo_unit *lookup_dwo_unit (struct dwarf2_cu *cu,
+				  struct die_info *comp_unit_die);
+/* The type unit of SIG in the object file's split-DWARF package, made
+   the first time a signature asks for it; null when the package has
+   none.  */
+struct signatured_type *lookup_package_type_unit (ULONGEST sig);
+/* Close the package DWP (null for none) and free it.  */
+void dwp_file_free (struct dwp_file *dwp);
 
 /* ------------------------------------------------------------------ */
 /* What the unit reader calls of the index (dwarf2-index.cc).  */
