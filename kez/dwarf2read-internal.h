@@ -54,6 +54,18 @@ struct dwo_unit;
    partial symtab for each of its pieces, and a piece is read and expanded
    to a symtab of its own when a look-up needs it; the DIEs of the other
    pieces are read as references reach them.  */
+/* Pieces of a unit tied to one of its pieces under the name of a function
+   of that piece: they hold instances of the function, read with the
+   piece when the function is looked up by name.  */
+struct piece_tie
+{
+  /* The hash of the function's name (piece_tie_hash), 0 for any name.  */
+  uint64_t name_hash = 0;
+  std::vector<unsigned int> pieces;
+  /* Whether the pieces were read for a look-up.  */
+  bool read = false;
+};
+
 struct unit_piece
 {
   /* Section offsets of its first top-level DIE and past its last.  */
@@ -63,6 +75,8 @@ struct unit_piece
   /* The code ranges [first, second] of its functions, before the text
      offset of the object file is added.  */
   std::vector<std::pair<CORE_ADDR, CORE_ADDR>> ranges;
+  /* The pieces tied to it.  */
+  std::vector<struct piece_tie> ties;
 };
 
 struct dwarf2_per_cu_data
@@ -349,8 +363,15 @@ struct dwarf2_cu
   /* While a C unit is scanned for its partial symtab: the section
      offsets of the functions its inlined instances and out-of-line
      copies name as their abstract origin, each with the offset of the
-     top-level DIE that holds the instance.  */
-  std::vector<std::pair<ULONGEST, ULONGEST>> inline_origins;
+     top-level DIE that holds the instance (the copy itself for a
+     copy).  */
+  struct inline_origin
+  {
+    ULONGEST origin;
+    ULONGEST holder;
+    bool copy;
+  };
+  std::vector<inline_origin> inline_origins;
   /* While the line program of one piece is read: the relocated code
      ranges [first, second] of that piece, in the order of their
      addresses; only their rows are recorded.  */

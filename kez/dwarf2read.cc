@@ -1140,8 +1140,8 @@ read_die_tree (struct dwarf_cursor &cur, struct dwarf2_cu *cu,
 	    for (unsigned int i = 0; i < die->num_attrs; i++)
 	      if (die->attrs[i].name == DW_AT_abstract_origin
 		  && attr_form_is_ref (&die->attrs[i]))
-		cu->inline_origins.emplace_back (die->attrs[i].u.unsnd,
-						 dropping->offset);
+		cu->inline_origins.push_back (
+		  { die->attrs[i].u.unsnd, dropping->offset, false });
 	  obstack_free (&cu->comp_unit_obstack, mark);
 	  if (is_null)
 	    {
@@ -3414,8 +3414,8 @@ struct unit_scan
     size_t first_range;
   };
   std::vector<piece_mark> pieces;
-  /* For each piece, the head piece of the group it is expanded with.  */
-  std::vector<size_t> piece_group;
+  /* For each piece, the pieces tied to it (see tie_unit_pieces).  */
+  std::vector<std::vector<struct piece_tie>> piece_ties;
 };
 
 /* The scan of the calling thread's unit (null outside a scan).  */
@@ -3833,36 +3833,66 @@ piece_holding (const struct unit_scan *scan, ULONGEST offset)
   return it - scan->pieces.begin () - 1;
 }
 
-/* Put the pieces of SCAN that the inlined instances of CU's functions
-   (and their out-of-line copies) tie to the pieces of those functions in
-   one group, each piece of which is expanded with the others: a function
-   is found with every instance of it in the unit.  */
-static void
-group_unit_pieces (struct dwarf2_cu *cu, struct unit_scan *scan)
+/* The hash of a function's name by which the pieces holding its inlined
+   instances are found.  */
+static uint64_t
+piece_tie_hash (const char *name)
 {
-  std::vector<size_t> &group = scan->piece_group;
-  group.resize (scan->pieces.size ());
-  for (size_t k = 0; k < group.size (); k++)
-    group[k] = k;
-  auto root = [&] (size_t k) {
-    while (group[k] != k)
-      k = group[k] = group[group[k]];
-    return k;
-  };
+  return std::hash<std::string_view> () (name);
+}
+
+/* Tie the pieces of SCAN that a function of CU is found in: a look-up of
+   a function by name finds it with every instance of it in the unit.
+   The piece of a function's abstract origin and those of its out-of-line
+   copies are each tied, under the function's name, to all of them and to
+   the pieces that hold its inlined instances; a piece holding an inlined
+   instance needs only the origin's DIEs, which a reference reads, and is
+   not tied back.  */
+static void
+tie_unit_pieces (struct dwarf2_cu *cu, struct unit_scan *scan)
+{
   ULONGEST unit_end
     = cu->header.offset + cu->header.initial_length_size + cu->header.length;
+  /* For each abstract origin: the pieces of the function and its copies
+     (first) and of its inlined instances (second).  */
+  std::map<ULONGEST, std::pair<std::set<size_t>, std::set<size_t>>> found;
   for (const auto &ref : cu->inline_origins)
     {
-      if (ref.first >= unit_end)
+      if (ref.origin >= unit_end)
 	continue;
-      ssize_t a = piece_holding (scan, ref.first);
-      ssize_t b = piece_holding (scan, ref.second);
-      if (a >= 0 && b >= 0 && a != b)
-	group[root (a)] = root (b);
+      ssize_t a = piece_holding (scan, ref.origin);
+      ssize_t b = piece_holding (scan, ref.holder);
+      if (a < 0 || b < 0)
+	continue;
+      auto &pieces = found[ref.origin];
+      pieces.first.insert ((size_t) a);
+      (ref.copy ? pieces.first : pieces.second).insert ((size_t) b);
     }
-  for (size_t k = 0; k < group.size (); k++)
-    group[k] = root (k);
-  std::vector<std::pair<ULONGEST, ULONGEST>> ().swap (cu->inline_origins);
+  scan->piece_ties.assign (scan->pieces.size (), {});
+  for (const auto &entry : found)
+    {
+      /* A function whose name is not at hand is tied under every
+	 name.  */
+      struct die_info *origin = cu->die_hash.find (entry.first);
+      const char *name
+	= origin != nullptr
+	    ? attr_string (dwarf2_attr_no_follow (origin, DW_AT_name))
+	    : nullptr;
+      uint64_t hash = name != nullptr ? piece_tie_hash (name) : 0;
+      std::set<size_t> all = entry.second.first;
+      all.insert (entry.second.second.begin (), entry.second.second.end ());
+      for (size_t k : entry.second.first)
+	{
+	  struct piece_tie tie;
+	  tie.name_hash = hash;
+	  for (size_t t : all)
+	    if (t != k)
+	      tie.pieces.push_back ((unsigned int) t);
+	  if (!tie.pieces.empty ())
+	    scan->piece_ties[k].push_back (std::move (tie));
+	}
+    }
+  std::vector<dwarf2_cu::inline_origin> ().swap (cu->inline_origins);
 }
 
 /* Scan the compilation unit read into CU for its partial symtab into
@@ -3917,13 +3947,13 @@ scan_psymtab_comp_unit (struct dwarf2_cu *cu, int accept_partial_unit,
 		  struct attribute *origin
 		    = dwarf2_attr_no_follow (die, DW_AT_abstract_origin);
 		  if (origin != nullptr && attr_form_is_ref (origin))
-		    cu->inline_origins.emplace_back (origin->u.unsnd,
-						     die->offset);
+		    cu->inline_origins.push_back (
+		      { origin->u.unsnd, die->offset, true });
 		}
 	      scan_partial_dies (first, &lowpc, &highpc, 1, cu, 0, stop);
 	      first = stop;
 	    }
-	  group_unit_pieces (cu, scan);
+	  tie_unit_pieces (cu, scan);
 	}
       else
 	scan_partial_dies (unit_die->child, &lowpc, &highpc,
@@ -3941,7 +3971,7 @@ scan_psymtab_comp_unit (struct dwarf2_cu *cu, int accept_partial_unit,
   /* A unit that imports others is read whole with them.  */
   if (!scan->imports.empty ())
     scan->pieces.clear ();
-  std::vector<std::pair<ULONGEST, ULONGEST>> ().swap (cu->inline_origins);
+  std::vector<dwarf2_cu::inline_origin> ().swap (cu->inline_origins);
 }
 
 /* Give PER_CU the partial symtab of what SCAN found so far: its address
@@ -4014,25 +4044,8 @@ store_unit_pieces (struct dwarf2_per_cu_data *per_cu, struct unit_scan *scan)
 	}
       close_partial_symtab (objfile, pst, true);
     }
-  /* The first piece of a group depends on the others, and they on it.  */
   for (size_t k = 0; k < count; k++)
-    {
-      std::vector<struct partial_symtab *> others;
-      size_t head = scan->piece_group[k];
-      if (head != k)
-	others.push_back (per_cu->pieces[head].psymtab);
-      else
-	for (size_t j = 0; j < count; j++)
-	  if (j != k && scan->piece_group[j] == k)
-	    others.push_back (per_cu->pieces[j].psymtab);
-      if (others.empty ())
-	continue;
-      struct partial_symtab *pst = per_cu->pieces[k].psymtab;
-      pst->dependencies = XOBNEWVEC (&objfile->objfile_obstack,
-				     struct partial_symtab *, others.size ());
-      std::copy (others.begin (), others.end (), pst->dependencies);
-      pst->number_of_dependencies = (int) others.size ();
-    }
+    per_cu->pieces[k].ties = std::move (scan->piece_ties[k]);
   /* Code outside every function of such a unit has no symtab.  */
   per_cu->psymtab = per_cu->pieces[0].psymtab;
   return per_cu->psymtab;
@@ -8360,6 +8373,47 @@ expand_pulled_in_unit (struct dwarf2_per_cu_data *dep, struct objfile *objfile,
     expand_pulled_in_unit (next, objfile, depth + 1);
 }
 
+/* Expand the pieces tied to PST, a piece of a unit read by pieces, that
+   hold what a look-up of the function NAME ("" for any function) finds
+   beside PST: the unit's other instances of the functions of that name
+   that PST holds.  PST's dependencies stay pending while some of its
+   ties are not read.  */
+static void
+piece_ties_expand (struct partial_symtab *pst, struct objfile *objfile,
+		   const char *name)
+{
+  struct dwarf2_per_cu_data *per_cu
+    = (struct dwarf2_per_cu_data *) pst->read_symtab_private;
+  uint64_t hash = piece_tie_hash (name);
+  bool pending = false;
+  for (struct unit_piece &piece : per_cu->pieces)
+    {
+      if (piece.psymtab != pst)
+	continue;
+      for (struct piece_tie &tie : piece.ties)
+	{
+	  if (tie.read)
+	    continue;
+	  if (name[0] != '\0' && tie.name_hash != 0 && tie.name_hash != hash)
+	    {
+	      pending = true;
+	      continue;
+	    }
+	  tie.read = true;
+	  for (unsigned int k : tie.pieces)
+	    {
+	      struct partial_symtab *tied = per_cu->pieces[k].psymtab;
+	      if (!tied->readin)
+		{
+		  psymtab_announce_dependency (tied);
+		  psymtab_to_symtab_1 (tied, objfile, 1);
+		}
+	    }
+	}
+    }
+  pst->dependencies_pending = pending;
+}
+
 /* The partial symtabs that the expansion under way marked as read, so
    that a failure can take the mark back from those left without a
    symtab.  */
@@ -8383,7 +8437,8 @@ expand_unit_or_mark_failed (struct dwarf2_per_cu_data *per_cu, F read)
    then the units it imports (which become its includes) and those its
    references pulled in, up to DEPTH 64.  PST is marked read first, on
    expansion_marks too; a unit that fails is marked not to be tried again
-   and the error goes on up.  */
+   and the error goes on up.  The pieces tied to a piece are not read
+   here (see piece_ties_expand).  */
 static void
 psymtab_to_symtab_1 (struct partial_symtab *pst, struct objfile *objfile,
 		     int depth)
@@ -8437,6 +8492,8 @@ psymtab_to_symtab_1 (struct partial_symtab *pst, struct objfile *objfile,
       if (per_cu->pieces[k].psymtab == pst)
 	piece = (int) k;
     pst->symtab = process_full_comp_unit (per_cu, piece);
+    pst->dependencies_pending
+      = piece >= 0 && !per_cu->pieces[piece].ties.empty ();
   });
   if (dwarf2_read_debug >= 1)
     stream_printf (stdlog_stream, "Done expanding CU at offset 0x%x\n",
@@ -8482,7 +8539,7 @@ psymtab_to_symtab_1 (struct partial_symtab *pst, struct objfile *objfile,
 static void
 dwarf2_read_symtab (struct partial_symtab *pst, struct objfile *objfile)
 {
-  if (pst->readin)
+  if (pst->readin && !pst->dependencies_pending)
     {
       emit_warning ("bug: psymtab for %s is already read in.", pst->filename);
       return;
@@ -8498,8 +8555,13 @@ dwarf2_read_symtab (struct partial_symtab *pst, struct objfile *objfile)
   std::vector<struct partial_symtab *> marks;
   std::vector<struct partial_symtab *> *outer_marks = expansion_marks;
   expansion_marks = &marks;
-  bool ok
-    = dwarf2_try ([&] () { psymtab_to_symtab_1 (pst, objfile, 0); }, &error);
+  bool ok = dwarf2_try (
+    [&] () {
+      psymtab_to_symtab_1 (pst, objfile, 0);
+      if (psymtab_function_lookup != nullptr && pst->dependencies_pending)
+	piece_ties_expand (pst, objfile, psymtab_function_lookup);
+    },
+    &error);
   expansion_marks = outer_marks;
   if (ok && verbose_messages)
     stdout_printf ("done.\n");
