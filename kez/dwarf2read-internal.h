@@ -77,6 +77,8 @@ struct unit_piece
   std::vector<std::pair<CORE_ADDR, CORE_ADDR>> ranges;
   /* The pieces tied to it.  */
   std::vector<struct piece_tie> ties;
+  /* The offsets of its top-level DIEs from START.  */
+  std::vector<uint32_t> tops;
 };
 
 struct dwarf2_per_cu_data
@@ -258,10 +260,13 @@ struct die_info
 
 struct line_header;
 
-/* The DIEs of a unit by their section offsets.  A unit is read in the
-   order of its offsets, so the table is a vector in that order, searched
-   by bisection: a node of a hash table for each DIE would cost more than
-   reading it.  */
+/* The DIEs of a unit by their section offsets.  A unit is mostly read in
+   the order of its offsets, so the table is a vector in that order,
+   searched by bisection: a node of a hash table for each DIE would cost
+   more than reading it.  The DIEs recorded out of that order (a unit read
+   by pieces reads the top-level DIEs that references need, wherever they
+   are) wait in a map, merged into the vector once they number an eighth
+   of it.  */
 class die_offset_table
 {
 public:
@@ -269,28 +274,27 @@ public:
   void
   set (ULONGEST offset, struct die_info *die)
   {
-    if (!m_entries.empty () && m_entries.back ().first >= offset)
-      m_sorted = false;
-    m_entries.emplace_back (offset, die);
+    if (m_pending.empty ()
+	&& (m_entries.empty () || m_entries.back ().first < offset))
+      m_entries.emplace_back (offset, die);
+    else
+      m_pending[offset] = die;
   }
 
   /* The DIE at OFFSET, or null.  */
   struct die_info *
   find (ULONGEST offset)
   {
-    if (!m_sorted)
+    if (!m_pending.empty ())
       {
-	/* The last of the DIEs recorded at an offset is the one kept.  */
-	std::stable_sort (
-	  m_entries.begin (), m_entries.end (),
-	  [] (const entry &a, const entry &b) { return a.first < b.first; });
-	std::vector<entry> kept;
-	for (size_t i = 0; i < m_entries.size (); i++)
-	  if (i + 1 == m_entries.size ()
-	      || m_entries[i + 1].first != m_entries[i].first)
-	    kept.push_back (m_entries[i]);
-	m_entries.swap (kept);
-	m_sorted = true;
+	if (m_pending.size () * 8 > m_entries.size ())
+	  merge ();
+	else
+	  {
+	    auto found = m_pending.find (offset);
+	    if (found != m_pending.end ())
+	      return found->second;
+	  }
       }
     auto it = std::lower_bound (
       m_entries.begin (), m_entries.end (), offset,
@@ -304,13 +308,36 @@ public:
   clear ()
   {
     std::vector<entry> ().swap (m_entries);
-    m_sorted = true;
+    m_pending.clear ();
   }
 
 private:
   typedef std::pair<ULONGEST, struct die_info *> entry;
+
+  /* Merge the waiting DIEs into the vector, each replacing one recorded
+     before at its offset.  */
+  void
+  merge ()
+  {
+    std::vector<entry> merged;
+    merged.reserve (m_entries.size () + m_pending.size ());
+    auto next = m_pending.begin ();
+    for (const entry &e : m_entries)
+      {
+	for (; next != m_pending.end () && next->first < e.first; ++next)
+	  merged.emplace_back (next->first, next->second);
+	if (next != m_pending.end () && next->first == e.first)
+	  continue;
+	merged.push_back (e);
+      }
+    for (; next != m_pending.end (); ++next)
+      merged.emplace_back (next->first, next->second);
+    m_entries.swap (merged);
+    m_pending.clear ();
+  }
+
   std::vector<entry> m_entries;
-  bool m_sorted = true;
+  std::map<ULONGEST, struct die_info *> m_pending;
 };
 
 /* A unit read into memory.  */
@@ -360,6 +387,9 @@ struct dwarf2_cu
      whether each was read.  */
   std::vector<struct die_info *> piece_dies;
   std::vector<bool> pieces_read;
+  /* The top-level DIEs of pieces not read yet that a reference read, by
+     their section offsets.  */
+  std::unordered_map<ULONGEST, struct die_info *> piece_tops_read;
   /* While a C unit is scanned for its partial symtab: the section
      offsets of the functions its inlined instances and out-of-line
      copies name as their abstract origin, each with the offset of the

@@ -387,6 +387,7 @@ void
 dwarf2_cu::forget_dies ()
 {
   die_hash.clear ();
+  piece_tops_read.clear ();
   dies = nullptr;
   obstack_free (&comp_unit_obstack, nullptr);
   obstack_init (&comp_unit_obstack);
@@ -1630,34 +1631,53 @@ read_unit_dies (struct dwarf2_per_cu_data *per_cu,
   return cu;
 }
 
-/* Read the top-level DIEs of piece K of CU, a unit read by pieces, with
-   all they hold, unless they were read already.  */
-static void
-read_unit_piece (struct dwarf2_cu *cu, size_t k)
+/* The top-level DIE I of piece K of CU, a unit read by pieces, read with
+   its children the first time it is needed.  */
+static struct die_info *
+read_unit_top (struct dwarf2_cu *cu, size_t k, size_t i)
 {
-  if (cu->pieces_read[k] || cu->dies == nullptr)
-    return;
   const struct unit_piece &piece = cu->per_cu->pieces[k];
+  ULONGEST offset = piece.start + piece.tops[i];
+  auto known = cu->piece_tops_read.find (offset);
+  if (known != cu->piece_tops_read.end ())
+    return known->second;
   struct dwarf2_section_info *section = cu->die_section;
   struct dwarf_cursor cur;
-  cur.p = section->buffer + piece.start;
+  cur.p = section->buffer + offset;
   cur.end = section->buffer + cu->per_cu->offset
 	    + cu->header.initial_length_size + cu->header.length;
   cur.section = section;
   cur.abfd = get_section_bfd_owner (section);
   if (cur.abfd == nullptr)
     cur.abfd = cu->objfile->obfd;
-  const kez_byte *stop = section->buffer + piece.end;
+  struct die_info *die = read_die_tree (cur, cu);
+  if (die != nullptr)
+    die->parent = cu->dies;
+  /* Read on their own before their piece, to be found again when it is
+     read.  */
+  if (!cu->pieces_read[k])
+    cu->piece_tops_read[offset] = die;
+  return die;
+}
+
+/* Read the top-level DIEs of piece K of CU, a unit read by pieces, with
+   their children (those a reference read already are kept), linked in
+   their order from CU->piece_dies[K].  */
+static void
+read_unit_piece (struct dwarf2_cu *cu, size_t k)
+{
+  if (cu->pieces_read[k] || cu->dies == nullptr)
+    return;
   struct die_info **link = &cu->piece_dies[k];
-  while (cur.p < stop && cur.p < cur.end)
+  for (size_t i = 0; i < cu->per_cu->pieces[k].tops.size (); i++)
     {
-      struct die_info *die = read_die_tree (cur, cu);
+      struct die_info *die = read_unit_top (cu, k, i);
       if (die == nullptr)
 	break;
-      die->parent = cu->dies;
       *link = die;
       link = &die->sibling;
     }
+  *link = nullptr;
   cu->pieces_read[k] = true;
 }
 
@@ -1678,7 +1698,13 @@ unit_die_at (struct dwarf2_cu *cu, ULONGEST offset)
   size_t k = it - pieces.begin () - 1;
   if (cu->pieces_read[k] || offset >= pieces[k].end)
     return nullptr;
-  read_unit_piece (cu, k);
+  /* The top-level DIE that holds OFFSET, not the whole piece.  */
+  const std::vector<uint32_t> &tops = pieces[k].tops;
+  auto top = std::upper_bound (tops.begin (), tops.end (),
+			       (uint32_t) (offset - pieces[k].start));
+  if (top == tops.begin ())
+    return nullptr;
+  read_unit_top (cu, k, top - tops.begin () - 1);
   return cu->die_hash.find (offset);
 }
 
@@ -3414,6 +3440,8 @@ struct unit_scan
     size_t first_range;
   };
   std::vector<piece_mark> pieces;
+  /* For each piece, the offsets of its top-level DIEs from its start.  */
+  std::vector<std::vector<uint32_t>> piece_tops;
   /* For each piece, the pieces tied to it (see tie_unit_pieces).  */
   std::vector<std::vector<struct piece_tie>> piece_ties;
 };
@@ -3941,9 +3969,11 @@ scan_psymtab_comp_unit (struct dwarf2_cu *cu, int accept_partial_unit,
 		stop = stop->sibling;
 	      scan->pieces.push_back ({ first->offset, scan->symbols.size (),
 					scan->ranges.size () });
+	      std::vector<uint32_t> &tops = scan->piece_tops.emplace_back ();
 	      for (struct die_info *die = first; die != stop;
 		   die = die->sibling)
 		{
+		  tops.push_back ((uint32_t) (die->offset - first->offset));
 		  struct attribute *origin
 		    = dwarf2_attr_no_follow (die, DW_AT_abstract_origin);
 		  if (origin != nullptr && attr_form_is_ref (origin))
@@ -4045,7 +4075,12 @@ store_unit_pieces (struct dwarf2_per_cu_data *per_cu, struct unit_scan *scan)
       close_partial_symtab (objfile, pst, true);
     }
   for (size_t k = 0; k < count; k++)
-    per_cu->pieces[k].ties = std::move (scan->piece_ties[k]);
+    {
+      /* (A scan that failed midway tied no pieces.)  */
+      if (k < scan->piece_ties.size ())
+	per_cu->pieces[k].ties = std::move (scan->piece_ties[k]);
+      per_cu->pieces[k].tops = std::move (scan->piece_tops[k]);
+    }
   /* Code outside every function of such a unit has no symtab.  */
   per_cu->psymtab = per_cu->pieces[0].psymtab;
   return per_cu->psymtab;
