@@ -3881,46 +3881,67 @@ tie_unit_pieces (struct dwarf2_cu *cu, struct unit_scan *scan)
 {
   ULONGEST unit_end
     = cu->header.offset + cu->header.initial_length_size + cu->header.length;
-  /* For each abstract origin: the pieces of the function and its copies
-     (first) and of its inlined instances (second).  */
-  std::map<ULONGEST, std::pair<std::set<size_t>, std::set<size_t>>> found;
+  /* The pieces of each abstract origin: of the function and its copies
+     (MEMBER), and of its inlined instances.  */
+  struct origin_piece
+  {
+    ULONGEST origin;
+    uint32_t piece;
+    bool member;
+  };
+  std::vector<origin_piece> pieces;
+  pieces.reserve (2 * cu->inline_origins.size ());
   for (const auto &ref : cu->inline_origins)
     {
       if (ref.origin >= unit_end)
 	continue;
       ssize_t a = piece_holding (scan, ref.origin);
       ssize_t b = piece_holding (scan, ref.holder);
-      if (a < 0 || b < 0)
+      if (a < 0 || b < 0 || a == b)
 	continue;
-      auto &pieces = found[ref.origin];
-      pieces.first.insert ((size_t) a);
-      (ref.copy ? pieces.first : pieces.second).insert ((size_t) b);
+      pieces.push_back ({ ref.origin, (uint32_t) a, true });
+      pieces.push_back ({ ref.origin, (uint32_t) b, ref.copy });
     }
+  std::vector<dwarf2_cu::inline_origin> ().swap (cu->inline_origins);
+  std::sort (pieces.begin (), pieces.end (),
+	     [] (const origin_piece &x, const origin_piece &y) {
+	       return x.origin != y.origin ? x.origin < y.origin
+		      : x.piece != y.piece ? x.piece < y.piece
+					   : x.member > y.member;
+	     });
   scan->piece_ties.assign (scan->pieces.size (), {});
-  for (const auto &entry : found)
+  for (size_t first = 0, end; first < pieces.size (); first = end)
     {
+      end = first;
+      while (end < pieces.size ()
+	     && pieces[end].origin == pieces[first].origin)
+	end++;
       /* A function whose name is not at hand is tied under every
 	 name.  */
-      struct die_info *origin = cu->die_hash.find (entry.first);
+      struct die_info *origin = cu->die_hash.find (pieces[first].origin);
       const char *name
 	= origin != nullptr
 	    ? attr_string (dwarf2_attr_no_follow (origin, DW_AT_name))
 	    : nullptr;
       uint64_t hash = name != nullptr ? piece_tie_hash (name) : 0;
-      std::set<size_t> all = entry.second.first;
-      all.insert (entry.second.second.begin (), entry.second.second.end ());
-      for (size_t k : entry.second.first)
+      std::vector<unsigned int> all;
+      for (size_t i = first; i < end; i++)
+	if (all.empty () || all.back () != pieces[i].piece)
+	  all.push_back (pieces[i].piece);
+      /* (A piece's first entry is a member's when it has one.)  */
+      for (size_t i = first; i < end; i++)
 	{
+	  if (!pieces[i].member
+	      || (i > first && pieces[i - 1].piece == pieces[i].piece))
+	    continue;
 	  struct piece_tie tie;
 	  tie.name_hash = hash;
-	  for (size_t t : all)
-	    if (t != k)
-	      tie.pieces.push_back ((unsigned int) t);
-	  if (!tie.pieces.empty ())
-	    scan->piece_ties[k].push_back (std::move (tie));
+	  for (unsigned int t : all)
+	    if (t != pieces[i].piece)
+	      tie.pieces.push_back (t);
+	  scan->piece_ties[pieces[i].piece].push_back (std::move (tie));
 	}
     }
-  std::vector<dwarf2_cu::inline_origin> ().swap (cu->inline_origins);
 }
 
 /* Scan the compilation unit read into CU for its partial symtab into
