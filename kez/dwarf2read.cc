@@ -3881,67 +3881,70 @@ tie_unit_pieces (struct dwarf2_cu *cu, struct unit_scan *scan)
 {
   ULONGEST unit_end
     = cu->header.offset + cu->header.initial_length_size + cu->header.length;
-  /* The pieces of each abstract origin: of the function and its copies
-     (MEMBER), and of its inlined instances.  */
-  struct origin_piece
-  {
-    ULONGEST origin;
-    uint32_t piece;
-    bool member;
-  };
-  std::vector<origin_piece> pieces;
-  pieces.reserve (2 * cu->inline_origins.size ());
-  for (const auto &ref : cu->inline_origins)
-    {
-      if (ref.origin >= unit_end)
-	continue;
-      ssize_t a = piece_holding (scan, ref.origin);
-      ssize_t b = piece_holding (scan, ref.holder);
-      if (a < 0 || b < 0 || a == b)
-	continue;
-      pieces.push_back ({ ref.origin, (uint32_t) a, true });
-      pieces.push_back ({ ref.origin, (uint32_t) b, ref.copy });
-    }
-  std::vector<dwarf2_cu::inline_origin> ().swap (cu->inline_origins);
-  std::sort (pieces.begin (), pieces.end (),
-	     [] (const origin_piece &x, const origin_piece &y) {
-	       return x.origin != y.origin ? x.origin < y.origin
-		      : x.piece != y.piece ? x.piece < y.piece
-					   : x.member > y.member;
-	     });
+  /* The references to each abstract origin together, sorted in place:
+     the pieces of the function and of its copies are its members, and
+     those of its inlined instances hold it.  */
+  std::vector<dwarf2_cu::inline_origin> &refs = cu->inline_origins;
+  std::sort (
+    refs.begin (), refs.end (),
+    [] (const dwarf2_cu::inline_origin &x, const dwarf2_cu::inline_origin &y) {
+      return x.origin < y.origin;
+    });
   scan->piece_ties.assign (scan->pieces.size (), {});
-  for (size_t first = 0, end; first < pieces.size (); first = end)
+  std::vector<std::pair<unsigned int, bool>> pieces;
+  for (size_t first = 0, end; first < refs.size (); first = end)
     {
       end = first;
-      while (end < pieces.size ()
-	     && pieces[end].origin == pieces[first].origin)
+      while (end < refs.size () && refs[end].origin == refs[first].origin)
 	end++;
+      if (refs[first].origin >= unit_end)
+	continue;
+      pieces.clear ();
+      for (size_t i = first; i < end; i++)
+	{
+	  ssize_t a = piece_holding (scan, refs[i].origin);
+	  ssize_t b = piece_holding (scan, refs[i].holder);
+	  if (a < 0 || b < 0 || a == b)
+	    continue;
+	  pieces.emplace_back ((unsigned int) a, true);
+	  pieces.emplace_back ((unsigned int) b, refs[i].copy);
+	}
+      if (pieces.empty ())
+	continue;
+      /* Each piece once, a member when any of its references is one.  */
+      std::sort (pieces.begin (), pieces.end (),
+		 [] (const std::pair<unsigned int, bool> &x,
+		     const std::pair<unsigned int, bool> &y) {
+		   return x.first != y.first ? x.first < y.first
+					     : x.second > y.second;
+		 });
+      pieces.erase (std::unique (pieces.begin (), pieces.end (),
+				 [] (const std::pair<unsigned int, bool> &x,
+				     const std::pair<unsigned int, bool> &y) {
+				   return x.first == y.first;
+				 }),
+		    pieces.end ());
       /* A function whose name is not at hand is tied under every
 	 name.  */
-      struct die_info *origin = cu->die_hash.find (pieces[first].origin);
+      struct die_info *origin = cu->die_hash.find (refs[first].origin);
       const char *name
 	= origin != nullptr
 	    ? attr_string (dwarf2_attr_no_follow (origin, DW_AT_name))
 	    : nullptr;
       uint64_t hash = name != nullptr ? piece_tie_hash (name) : 0;
-      std::vector<unsigned int> all;
-      for (size_t i = first; i < end; i++)
-	if (all.empty () || all.back () != pieces[i].piece)
-	  all.push_back (pieces[i].piece);
-      /* (A piece's first entry is a member's when it has one.)  */
-      for (size_t i = first; i < end; i++)
+      for (const auto &member : pieces)
 	{
-	  if (!pieces[i].member
-	      || (i > first && pieces[i - 1].piece == pieces[i].piece))
+	  if (!member.second)
 	    continue;
 	  struct piece_tie tie;
 	  tie.name_hash = hash;
-	  for (unsigned int t : all)
-	    if (t != pieces[i].piece)
-	      tie.pieces.push_back (t);
-	  scan->piece_ties[pieces[i].piece].push_back (std::move (tie));
+	  for (const auto &other : pieces)
+	    if (other.first != member.first)
+	      tie.pieces.push_back (other.first);
+	  scan->piece_ties[member.first].push_back (std::move (tie));
 	}
     }
+  std::vector<dwarf2_cu::inline_origin> ().swap (cu->inline_origins);
 }
 
 /* Scan the compilation unit read into CU for its partial symtab into
