@@ -10,6 +10,7 @@
 #include "exceptions.h"
 #include "language-code.h"
 #include "utils.h"
+#include "common/leb128.h"
 
 #include <hashtab.h>
 #include <obstack.h>
@@ -53,6 +54,18 @@ struct dwo_unit;
    partial symtab for each of its pieces, and a piece is read and expanded
    to a symtab of its own when a look-up needs it; the DIEs of the other
    pieces are read as references reach them.  */
+/* Pieces of a unit tied to one of its pieces under the name of a function
+   of that piece: they hold instances of the function, read with the
+   piece when the function is looked up by name.  */
+struct piece_tie
+{
+  /* The hash of the function's name (piece_tie_hash), 0 for any name.  */
+  uint64_t name_hash = 0;
+  std::vector<unsigned int> pieces;
+  /* Whether the pieces were read for a look-up.  */
+  bool read = false;
+};
+
 struct unit_piece
 {
   /* Section offsets of its first top-level DIE and past its last.  */
@@ -62,6 +75,10 @@ struct unit_piece
   /* The code ranges [first, second] of its functions, before the text
      offset of the object file is added.  */
   std::vector<std::pair<CORE_ADDR, CORE_ADDR>> ranges;
+  /* The pieces tied to it.  */
+  std::vector<struct piece_tie> ties;
+  /* The offsets of its top-level DIEs from START.  */
+  std::vector<uint32_t> tops;
 };
 
 struct dwarf2_per_cu_data
@@ -243,10 +260,13 @@ struct die_info
 
 struct line_header;
 
-/* The DIEs of a unit by their section offsets.  A unit is read in the
-   order of its offsets, so the table is a vector in that order, searched
-   by bisection: a node of a hash table for each DIE would cost more than
-   reading it.  */
+/* The DIEs of a unit by their section offsets.  A unit is mostly read in
+   the order of its offsets, so the table is a vector in that order,
+   searched by bisection: a node of a hash table for each DIE would cost
+   more than reading it.  The DIEs recorded out of that order (a unit read
+   by pieces reads the top-level DIEs that references need, wherever they
+   are) wait in a map, merged into the vector once they number an eighth
+   of it.  */
 class die_offset_table
 {
 public:
@@ -254,28 +274,27 @@ public:
   void
   set (ULONGEST offset, struct die_info *die)
   {
-    if (!m_entries.empty () && m_entries.back ().first >= offset)
-      m_sorted = false;
-    m_entries.emplace_back (offset, die);
+    if (m_pending.empty ()
+	&& (m_entries.empty () || m_entries.back ().first < offset))
+      m_entries.emplace_back (offset, die);
+    else
+      m_pending[offset] = die;
   }
 
   /* The DIE at OFFSET, or null.  */
   struct die_info *
   find (ULONGEST offset)
   {
-    if (!m_sorted)
+    if (!m_pending.empty ())
       {
-	/* The last of the DIEs recorded at an offset is the one kept.  */
-	std::stable_sort (
-	  m_entries.begin (), m_entries.end (),
-	  [] (const entry &a, const entry &b) { return a.first < b.first; });
-	std::vector<entry> kept;
-	for (size_t i = 0; i < m_entries.size (); i++)
-	  if (i + 1 == m_entries.size ()
-	      || m_entries[i + 1].first != m_entries[i].first)
-	    kept.push_back (m_entries[i]);
-	m_entries.swap (kept);
-	m_sorted = true;
+	if (m_pending.size () * 8 > m_entries.size ())
+	  merge ();
+	else
+	  {
+	    auto found = m_pending.find (offset);
+	    if (found != m_pending.end ())
+	      return found->second;
+	  }
       }
     auto it = std::lower_bound (
       m_entries.begin (), m_entries.end (), offset,
@@ -289,13 +308,36 @@ public:
   clear ()
   {
     std::vector<entry> ().swap (m_entries);
-    m_sorted = true;
+    m_pending.clear ();
   }
 
 private:
   typedef std::pair<ULONGEST, struct die_info *> entry;
+
+  /* Merge the waiting DIEs into the vector, each replacing one recorded
+     before at its offset.  */
+  void
+  merge ()
+  {
+    std::vector<entry> merged;
+    merged.reserve (m_entries.size () + m_pending.size ());
+    auto next = m_pending.begin ();
+    for (const entry &e : m_entries)
+      {
+	for (; next != m_pending.end () && next->first < e.first; ++next)
+	  merged.emplace_back (next->first, next->second);
+	if (next != m_pending.end () && next->first == e.first)
+	  continue;
+	merged.push_back (e);
+      }
+    for (; next != m_pending.end (); ++next)
+      merged.emplace_back (next->first, next->second);
+    m_entries.swap (merged);
+    m_pending.clear ();
+  }
+
   std::vector<entry> m_entries;
-  bool m_sorted = true;
+  std::map<ULONGEST, struct die_info *> m_pending;
 };
 
 /* A unit read into memory.  */
@@ -345,11 +387,21 @@ struct dwarf2_cu
      whether each was read.  */
   std::vector<struct die_info *> piece_dies;
   std::vector<bool> pieces_read;
+  /* The top-level DIEs of pieces not read yet that a reference read, by
+     their section offsets.  */
+  std::unordered_map<ULONGEST, struct die_info *> piece_tops_read;
   /* While a C unit is scanned for its partial symtab: the section
      offsets of the functions its inlined instances and out-of-line
      copies name as their abstract origin, each with the offset of the
-     top-level DIE that holds the instance.  */
-  std::vector<std::pair<ULONGEST, ULONGEST>> inline_origins;
+     top-level DIE that holds the instance (the copy itself for a
+     copy).  */
+  struct inline_origin
+  {
+    ULONGEST origin;
+    ULONGEST holder;
+    bool copy;
+  };
+  std::vector<inline_origin> inline_origins;
   /* While the line program of one piece is read: the relocated code
      ranges [first, second] of that piece, in the order of their
      addresses; only their rows are recorded.  */
@@ -530,6 +582,160 @@ int dwarf_is_absolute (const char *name);
 
 /* The offset of OBJFILE's text section.  */
 CORE_ADDR text_offset (struct objfile *objfile);
+
+/* ------------------------------------------------------------------ */
+/* Bounded reading, and what the split-DWARF reader calls of the unit
+   reader (dwarf2read.cc).  */
+
+/* Error: the debug info runs off the end of SECTION (.debug_info when
+   null).  */
+[[noreturn]] void dwarf2_runs_off (const struct dwarf2_section_info *section);
+
+/* A position in a section's contents that checks, before every read, the
+   end of its buffer: a read past END errors through dwarf2_runs_off.  */
+struct dwarf_cursor
+{
+  const kez_byte *p;
+  const kez_byte *end;
+  const struct dwarf2_section_info *section;
+  struct bfd *abfd;
+
+  void
+  need (size_t n) const
+  {
+    if (p > end || (size_t) (end - p) < n)
+      dwarf2_runs_off (section);
+  }
+  unsigned int
+  u8 ()
+  {
+    need (1);
+    return *p++;
+  }
+  unsigned int
+  u16 ()
+  {
+    need (2);
+    unsigned int v = bfd_get_16 (abfd, p);
+    p += 2;
+    return v;
+  }
+  unsigned int
+  u32 ()
+  {
+    need (4);
+    unsigned int v = bfd_get_32 (abfd, p);
+    p += 4;
+    return v;
+  }
+  ULONGEST
+  u64 ()
+  {
+    need (8);
+    ULONGEST v = bfd_get_64 (abfd, p);
+    p += 8;
+    return v;
+  }
+  ULONGEST
+  uleb ()
+  {
+    ULONGEST result;
+    const kez_byte *after
+      = p <= end ? leb128_decode_unsigned (p, end, &result) : nullptr;
+    if (after == nullptr)
+      dwarf2_runs_off (section);
+    p = after;
+    return result;
+  }
+  LONGEST
+  sleb ()
+  {
+    LONGEST result;
+    const kez_byte *after
+      = p <= end ? leb128_decode_signed (p, end, &result) : nullptr;
+    if (after == nullptr)
+      dwarf2_runs_off (section);
+    p = after;
+    return result;
+  }
+  ULONGEST
+  offset (unsigned int size)
+  {
+    return size == 4 ? u32 () : u64 ();
+  }
+  ULONGEST
+  address (unsigned int size)
+  {
+    switch (size)
+      {
+      case 1:
+	return u8 ();
+      case 2:
+	return u16 ();
+      case 4:
+	return u32 ();
+      case 8:
+	return u64 ();
+      default:
+	raise_error ("read_address: bad switch, unsigned [in module %s]",
+		     objfile_module_name ());
+      }
+  }
+  const char *
+  cstring ()
+  {
+    const kez_byte *start = p;
+    while (true)
+      {
+	need (1);
+	if (*p++ == '\0')
+	  break;
+      }
+    return (const char *) start;
+  }
+  void
+  skip (ULONGEST n)
+  {
+    need (n);
+    p += n;
+  }
+};
+
+/* Fill HEADER from the unit header at OFFSET of SECTION (a type unit's
+   with IS_DEBUG_TYPES), reading SECTION and ABBREV_SECTION if need be.
+   Errors on a bad length, an unread version, an abbreviation offset past
+   ABBREV_SECTION or a bad address size.  */
+void read_comp_unit_head (struct comp_unit_head *header,
+			  struct dwarf2_section_info *section, ULONGEST offset,
+			  struct dwarf2_section_info *abbrev_section,
+			  int is_debug_types);
+/* The abbreviation table at OFFSET of SECTION, read on first use and then
+   owned by the cache of the reader's private state; safe on the helper
+   threads.  The first definition of a code wins.  */
+const struct abbrev_table *
+abbrev_table_read (struct dwarf2_section_info *section, ULONGEST offset);
+/* Read the DIE at CUR; a DIE read only to be dropped (not KEEP) is not
+   recorded by its offset.  */
+struct die_info *read_one_die (struct dwarf_cursor &cur, struct dwarf2_cu *cu,
+			       int *is_null, bool keep = true);
+/* The string of ATTR, or null when ATTR is null or not of a string
+   form.  */
+const char *attr_string (const struct attribute *attr);
+
+/* ------------------------------------------------------------------ */
+/* What the unit reader calls of the split-DWARF reader
+   (dwarf2read-dwo.cc).  */
+
+/* The split unit of the skeleton unit die COMP_UNIT_DIE, or null with a
+   warning when its file cannot be found.  */
+struct dwo_unit *lookup_dwo_unit (struct dwarf2_cu *cu,
+				  struct die_info *comp_unit_die);
+/* The type unit of SIG in the object file's split-DWARF package, made
+   the first time a signature asks for it; null when the package has
+   none.  */
+struct signatured_type *lookup_package_type_unit (ULONGEST sig);
+/* Close the package DWP (null for none) and free it.  */
+void dwp_file_free (struct dwp_file *dwp);
 
 /* ------------------------------------------------------------------ */
 /* What the unit reader calls of the index (dwarf2-index.cc).  */

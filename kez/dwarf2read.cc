@@ -387,6 +387,7 @@ void
 dwarf2_cu::forget_dies ()
 {
   die_hash.clear ();
+  piece_tops_read.clear ();
   dies = nullptr;
   obstack_free (&comp_unit_obstack, nullptr);
   obstack_init (&comp_unit_obstack);
@@ -463,7 +464,7 @@ dwarf_form_name (unsigned int form)
 /* ------------------------------------------------------------------ */
 /* Bounded reading.  Every read checks the end of its buffer.  */
 
-[[noreturn]] static void
+void
 dwarf2_runs_off (const struct dwarf2_section_info *section)
 {
   raise_error ("debug info runs off end of %s section [in module %s]",
@@ -472,114 +473,6 @@ dwarf2_runs_off (const struct dwarf2_section_info *section)
 		 : ".debug_info",
 	       objfile_module_name ());
 }
-
-struct dwarf_cursor
-{
-  const kez_byte *p;
-  const kez_byte *end;
-  const struct dwarf2_section_info *section;
-  struct bfd *abfd;
-
-  void
-  need (size_t n) const
-  {
-    if (p > end || (size_t) (end - p) < n)
-      dwarf2_runs_off (section);
-  }
-  unsigned int
-  u8 ()
-  {
-    need (1);
-    return *p++;
-  }
-  unsigned int
-  u16 ()
-  {
-    need (2);
-    unsigned int v = bfd_get_16 (abfd, p);
-    p += 2;
-    return v;
-  }
-  unsigned int
-  u32 ()
-  {
-    need (4);
-    unsigned int v = bfd_get_32 (abfd, p);
-    p += 4;
-    return v;
-  }
-  ULONGEST
-  u64 ()
-  {
-    need (8);
-    ULONGEST v = bfd_get_64 (abfd, p);
-    p += 8;
-    return v;
-  }
-  ULONGEST
-  uleb ()
-  {
-    ULONGEST result;
-    const kez_byte *after
-      = p <= end ? leb128_decode_unsigned (p, end, &result) : nullptr;
-    if (after == nullptr)
-      dwarf2_runs_off (section);
-    p = after;
-    return result;
-  }
-  LONGEST
-  sleb ()
-  {
-    LONGEST result;
-    const kez_byte *after
-      = p <= end ? leb128_decode_signed (p, end, &result) : nullptr;
-    if (after == nullptr)
-      dwarf2_runs_off (section);
-    p = after;
-    return result;
-  }
-  ULONGEST
-  offset (unsigned int size)
-  {
-    return size == 4 ? u32 () : u64 ();
-  }
-  ULONGEST
-  address (unsigned int size)
-  {
-    switch (size)
-      {
-      case 1:
-	return u8 ();
-      case 2:
-	return u16 ();
-      case 4:
-	return u32 ();
-      case 8:
-	return u64 ();
-      default:
-	raise_error ("read_address: bad switch, unsigned [in module %s]",
-		     objfile_module_name ());
-      }
-  }
-  const char *
-  cstring ()
-  {
-    const kez_byte *start = p;
-    while (true)
-      {
-	need (1);
-	if (*p++ == '\0')
-	  break;
-      }
-    return (const char *) start;
-  }
-  void
-  skip (ULONGEST n)
-  {
-    need (n);
-    p += n;
-  }
-};
 
 /* The NUL-terminated string at OFFSET of SECTION, checked to lie inside
    it; FORM_NAME names the form for the messages.  */
@@ -688,7 +581,7 @@ version_of_unread_units (asection *sectp, bool first_only)
    with IS_DEBUG_TYPES), reading SECTION and ABBREV_SECTION if need be.
    Errors on a bad length, an unread version, an abbreviation offset past
    ABBREV_SECTION or a bad address size.  */
-static void
+void
 read_comp_unit_head (struct comp_unit_head *header,
 		     struct dwarf2_section_info *section, ULONGEST offset,
 		     struct dwarf2_section_info *abbrev_section,
@@ -768,7 +661,7 @@ static std::mutex abbrev_cache_lock;
 /* The abbreviation table at OFFSET of SECTION, read on first use and then
    owned by the cache of the reader's private state; safe on the helper
    threads.  The first definition of a code wins.  */
-static const struct abbrev_table *
+const struct abbrev_table *
 abbrev_table_read (struct dwarf2_section_info *section, ULONGEST offset)
 {
   std::lock_guard<std::mutex> hold (abbrev_cache_lock);
@@ -1160,9 +1053,9 @@ constant_attribute_value (const struct attribute *attr, LONGEST default_value)
 
 /* Read the DIE at CUR; a DIE read only to be dropped (not KEEP) is not
    recorded by its offset.  */
-static struct die_info *
+struct die_info *
 read_one_die (struct dwarf_cursor &cur, struct dwarf2_cu *cu, int *is_null,
-	      bool keep = true)
+	      bool keep)
 {
   ULONGEST offset = cur.p - cu->die_section->buffer;
   unsigned int code = cur.uleb ();
@@ -1248,8 +1141,8 @@ read_die_tree (struct dwarf_cursor &cur, struct dwarf2_cu *cu,
 	    for (unsigned int i = 0; i < die->num_attrs; i++)
 	      if (die->attrs[i].name == DW_AT_abstract_origin
 		  && attr_form_is_ref (&die->attrs[i]))
-		cu->inline_origins.emplace_back (die->attrs[i].u.unsnd,
-						 dropping->offset);
+		cu->inline_origins.push_back (
+		  { die->attrs[i].u.unsnd, dropping->offset, false });
 	  obstack_free (&cu->comp_unit_obstack, mark);
 	  if (is_null)
 	    {
@@ -1354,7 +1247,7 @@ die_is_declaration (struct die_info *die, struct dwarf2_cu *cu)
 	  && dwarf2_attr (die, DW_AT_specification, cu) == nullptr);
 }
 
-static const char *
+const char *
 attr_string (const struct attribute *attr)
 {
   return attr != nullptr && attr_is_string (attr) ? attr->u.str : nullptr;
@@ -1579,8 +1472,6 @@ fail:
 	       (unsigned long) offset, objfile_module_name ());
 }
 
-static struct dwo_unit *lookup_dwo_unit (struct dwarf2_cu *cu,
-					 struct die_info *comp_unit_die);
 static void prepare_unit_language (struct dwarf2_cu *cu,
 				   struct die_info *unit_die,
 				   enum language default_language);
@@ -1740,34 +1631,53 @@ read_unit_dies (struct dwarf2_per_cu_data *per_cu,
   return cu;
 }
 
-/* Read the top-level DIEs of piece K of CU, a unit read by pieces, with
-   all they hold, unless they were read already.  */
-static void
-read_unit_piece (struct dwarf2_cu *cu, size_t k)
+/* The top-level DIE I of piece K of CU, a unit read by pieces, read with
+   its children the first time it is needed.  */
+static struct die_info *
+read_unit_top (struct dwarf2_cu *cu, size_t k, size_t i)
 {
-  if (cu->pieces_read[k] || cu->dies == nullptr)
-    return;
   const struct unit_piece &piece = cu->per_cu->pieces[k];
+  ULONGEST offset = piece.start + piece.tops[i];
+  auto known = cu->piece_tops_read.find (offset);
+  if (known != cu->piece_tops_read.end ())
+    return known->second;
   struct dwarf2_section_info *section = cu->die_section;
   struct dwarf_cursor cur;
-  cur.p = section->buffer + piece.start;
+  cur.p = section->buffer + offset;
   cur.end = section->buffer + cu->per_cu->offset
 	    + cu->header.initial_length_size + cu->header.length;
   cur.section = section;
   cur.abfd = get_section_bfd_owner (section);
   if (cur.abfd == nullptr)
     cur.abfd = cu->objfile->obfd;
-  const kez_byte *stop = section->buffer + piece.end;
+  struct die_info *die = read_die_tree (cur, cu);
+  if (die != nullptr)
+    die->parent = cu->dies;
+  /* Read on their own before their piece, to be found again when it is
+     read.  */
+  if (!cu->pieces_read[k])
+    cu->piece_tops_read[offset] = die;
+  return die;
+}
+
+/* Read the top-level DIEs of piece K of CU, a unit read by pieces, with
+   their children (those a reference read already are kept), linked in
+   their order from CU->piece_dies[K].  */
+static void
+read_unit_piece (struct dwarf2_cu *cu, size_t k)
+{
+  if (cu->pieces_read[k] || cu->dies == nullptr)
+    return;
   struct die_info **link = &cu->piece_dies[k];
-  while (cur.p < stop && cur.p < cur.end)
+  for (size_t i = 0; i < cu->per_cu->pieces[k].tops.size (); i++)
     {
-      struct die_info *die = read_die_tree (cur, cu);
+      struct die_info *die = read_unit_top (cu, k, i);
       if (die == nullptr)
 	break;
-      die->parent = cu->dies;
       *link = die;
       link = &die->sibling;
     }
+  *link = nullptr;
   cu->pieces_read[k] = true;
 }
 
@@ -1788,7 +1698,13 @@ unit_die_at (struct dwarf2_cu *cu, ULONGEST offset)
   size_t k = it - pieces.begin () - 1;
   if (cu->pieces_read[k] || offset >= pieces[k].end)
     return nullptr;
-  read_unit_piece (cu, k);
+  /* The top-level DIE that holds OFFSET, not the whole piece.  */
+  const std::vector<uint32_t> &tops = pieces[k].tops;
+  auto top = std::upper_bound (tops.begin (), tops.end (),
+			       (uint32_t) (offset - pieces[k].start));
+  if (top == tops.begin ())
+    return nullptr;
+  read_unit_top (cu, k, top - tops.begin () - 1);
   return cu->die_hash.find (offset);
 }
 
@@ -3524,8 +3440,10 @@ struct unit_scan
     size_t first_range;
   };
   std::vector<piece_mark> pieces;
-  /* For each piece, the head piece of the group it is expanded with.  */
-  std::vector<size_t> piece_group;
+  /* For each piece, the offsets of its top-level DIEs from its start.  */
+  std::vector<std::vector<uint32_t>> piece_tops;
+  /* For each piece, the pieces tied to it (see tie_unit_pieces).  */
+  std::vector<std::vector<struct piece_tie>> piece_ties;
 };
 
 /* The scan of the calling thread's unit (null outside a scan).  */
@@ -3943,36 +3861,90 @@ piece_holding (const struct unit_scan *scan, ULONGEST offset)
   return it - scan->pieces.begin () - 1;
 }
 
-/* Put the pieces of SCAN that the inlined instances of CU's functions
-   (and their out-of-line copies) tie to the pieces of those functions in
-   one group, each piece of which is expanded with the others: a function
-   is found with every instance of it in the unit.  */
-static void
-group_unit_pieces (struct dwarf2_cu *cu, struct unit_scan *scan)
+/* The hash of a function's name by which the pieces holding its inlined
+   instances are found.  */
+static uint64_t
+piece_tie_hash (const char *name)
 {
-  std::vector<size_t> &group = scan->piece_group;
-  group.resize (scan->pieces.size ());
-  for (size_t k = 0; k < group.size (); k++)
-    group[k] = k;
-  auto root = [&] (size_t k) {
-    while (group[k] != k)
-      k = group[k] = group[group[k]];
-    return k;
-  };
+  return std::hash<std::string_view> () (name);
+}
+
+/* Tie the pieces of SCAN that a function of CU is found in: a look-up of
+   a function by name finds it with every instance of it in the unit.
+   The piece of a function's abstract origin and those of its out-of-line
+   copies are each tied, under the function's name, to all of them and to
+   the pieces that hold its inlined instances; a piece holding an inlined
+   instance needs only the origin's DIEs, which a reference reads, and is
+   not tied back.  */
+static void
+tie_unit_pieces (struct dwarf2_cu *cu, struct unit_scan *scan)
+{
   ULONGEST unit_end
     = cu->header.offset + cu->header.initial_length_size + cu->header.length;
-  for (const auto &ref : cu->inline_origins)
+  /* The references to each abstract origin together, sorted in place:
+     the pieces of the function and of its copies are its members, and
+     those of its inlined instances hold it.  */
+  std::vector<dwarf2_cu::inline_origin> &refs = cu->inline_origins;
+  std::sort (
+    refs.begin (), refs.end (),
+    [] (const dwarf2_cu::inline_origin &x, const dwarf2_cu::inline_origin &y) {
+      return x.origin < y.origin;
+    });
+  scan->piece_ties.assign (scan->pieces.size (), {});
+  std::vector<std::pair<unsigned int, bool>> pieces;
+  for (size_t first = 0, end; first < refs.size (); first = end)
     {
-      if (ref.first >= unit_end)
+      end = first;
+      while (end < refs.size () && refs[end].origin == refs[first].origin)
+	end++;
+      if (refs[first].origin >= unit_end)
 	continue;
-      ssize_t a = piece_holding (scan, ref.first);
-      ssize_t b = piece_holding (scan, ref.second);
-      if (a >= 0 && b >= 0 && a != b)
-	group[root (a)] = root (b);
+      pieces.clear ();
+      for (size_t i = first; i < end; i++)
+	{
+	  ssize_t a = piece_holding (scan, refs[i].origin);
+	  ssize_t b = piece_holding (scan, refs[i].holder);
+	  if (a < 0 || b < 0 || a == b)
+	    continue;
+	  pieces.emplace_back ((unsigned int) a, true);
+	  pieces.emplace_back ((unsigned int) b, refs[i].copy);
+	}
+      if (pieces.empty ())
+	continue;
+      /* Each piece once, a member when any of its references is one.  */
+      std::sort (pieces.begin (), pieces.end (),
+		 [] (const std::pair<unsigned int, bool> &x,
+		     const std::pair<unsigned int, bool> &y) {
+		   return x.first != y.first ? x.first < y.first
+					     : x.second > y.second;
+		 });
+      pieces.erase (std::unique (pieces.begin (), pieces.end (),
+				 [] (const std::pair<unsigned int, bool> &x,
+				     const std::pair<unsigned int, bool> &y) {
+				   return x.first == y.first;
+				 }),
+		    pieces.end ());
+      /* A function whose name is not at hand is tied under every
+	 name.  */
+      struct die_info *origin = cu->die_hash.find (refs[first].origin);
+      const char *name
+	= origin != nullptr
+	    ? attr_string (dwarf2_attr_no_follow (origin, DW_AT_name))
+	    : nullptr;
+      uint64_t hash = name != nullptr ? piece_tie_hash (name) : 0;
+      for (const auto &member : pieces)
+	{
+	  if (!member.second)
+	    continue;
+	  struct piece_tie tie;
+	  tie.name_hash = hash;
+	  for (const auto &other : pieces)
+	    if (other.first != member.first)
+	      tie.pieces.push_back (other.first);
+	  scan->piece_ties[member.first].push_back (std::move (tie));
+	}
     }
-  for (size_t k = 0; k < group.size (); k++)
-    group[k] = root (k);
-  std::vector<std::pair<ULONGEST, ULONGEST>> ().swap (cu->inline_origins);
+  std::vector<dwarf2_cu::inline_origin> ().swap (cu->inline_origins);
 }
 
 /* Scan the compilation unit read into CU for its partial symtab into
@@ -4021,19 +3993,21 @@ scan_psymtab_comp_unit (struct dwarf2_cu *cu, int accept_partial_unit,
 		stop = stop->sibling;
 	      scan->pieces.push_back ({ first->offset, scan->symbols.size (),
 					scan->ranges.size () });
+	      std::vector<uint32_t> &tops = scan->piece_tops.emplace_back ();
 	      for (struct die_info *die = first; die != stop;
 		   die = die->sibling)
 		{
+		  tops.push_back ((uint32_t) (die->offset - first->offset));
 		  struct attribute *origin
 		    = dwarf2_attr_no_follow (die, DW_AT_abstract_origin);
 		  if (origin != nullptr && attr_form_is_ref (origin))
-		    cu->inline_origins.emplace_back (origin->u.unsnd,
-						     die->offset);
+		    cu->inline_origins.push_back (
+		      { origin->u.unsnd, die->offset, true });
 		}
 	      scan_partial_dies (first, &lowpc, &highpc, 1, cu, 0, stop);
 	      first = stop;
 	    }
-	  group_unit_pieces (cu, scan);
+	  tie_unit_pieces (cu, scan);
 	}
       else
 	scan_partial_dies (unit_die->child, &lowpc, &highpc,
@@ -4051,7 +4025,7 @@ scan_psymtab_comp_unit (struct dwarf2_cu *cu, int accept_partial_unit,
   /* A unit that imports others is read whole with them.  */
   if (!scan->imports.empty ())
     scan->pieces.clear ();
-  std::vector<std::pair<ULONGEST, ULONGEST>> ().swap (cu->inline_origins);
+  std::vector<dwarf2_cu::inline_origin> ().swap (cu->inline_origins);
 }
 
 /* Give PER_CU the partial symtab of what SCAN found so far: its address
@@ -4124,24 +4098,12 @@ store_unit_pieces (struct dwarf2_per_cu_data *per_cu, struct unit_scan *scan)
 	}
       close_partial_symtab (objfile, pst, true);
     }
-  /* The first piece of a group depends on the others, and they on it.  */
   for (size_t k = 0; k < count; k++)
     {
-      std::vector<struct partial_symtab *> others;
-      size_t head = scan->piece_group[k];
-      if (head != k)
-	others.push_back (per_cu->pieces[head].psymtab);
-      else
-	for (size_t j = 0; j < count; j++)
-	  if (j != k && scan->piece_group[j] == k)
-	    others.push_back (per_cu->pieces[j].psymtab);
-      if (others.empty ())
-	continue;
-      struct partial_symtab *pst = per_cu->pieces[k].psymtab;
-      pst->dependencies = XOBNEWVEC (&objfile->objfile_obstack,
-				     struct partial_symtab *, others.size ());
-      std::copy (others.begin (), others.end (), pst->dependencies);
-      pst->number_of_dependencies = (int) others.size ();
+      /* (A scan that failed midway tied no pieces.)  */
+      if (k < scan->piece_ties.size ())
+	per_cu->pieces[k].ties = std::move (scan->piece_ties[k]);
+      per_cu->pieces[k].tops = std::move (scan->piece_tops[k]);
     }
   /* Code outside every function of such a unit has no symtab.  */
   per_cu->psymtab = per_cu->pieces[0].psymtab;
@@ -4319,8 +4281,6 @@ find_known_signatured_type (ULONGEST sig)
   return found == dwarf2_per_objfile->signatured_types.end () ? nullptr
 							      : found->second;
 }
-
-static struct signatured_type *lookup_package_type_unit (ULONGEST sig);
 
 /* The type unit of SIG: one already known, else one of the split-DWARF
    package when the object file has one.  */
@@ -4890,717 +4850,6 @@ dwz_str_section (void)
     return nullptr;
   dwarf2_read_section (dwarf2_per_objfile->objfile, &alt->str);
   return &alt->str;
-}
-
-/* ------------------------------------------------------------------ */
-/* Split DWARF.  */
-
-struct dwo_section_names
-{
-  const char *name;
-  struct dwarf2_section_info dwo_file::*member;
-};
-
-/* The split file DWO_NAME (by its last component) in COMP_DIR or beside
-   the object file, opened once per directory and name and kept by the
-   reader's private state, its compilation units indexed by DWO id and its
-   type units listed; null (remembered too) when it is not found.  A unit
-   header that does not read ends the indexing with a complaint.  */
-static struct dwo_file *
-open_dwo_file (const char *dwo_name, const char *comp_dir)
-{
-  struct dwarf2_reader_private *priv = reader_private ();
-  struct objfile *objfile = dwarf2_per_objfile->objfile;
-  std::string key
-    = std::string (comp_dir != nullptr ? comp_dir : "") + "\n" + dwo_name;
-  auto found = dwarf2_per_objfile->dwo_files.find (key);
-  if (found != dwarf2_per_objfile->dwo_files.end ())
-    return found->second;
-
-  struct bfd *dbfd = nullptr;
-  /* Only a plain file name is opened, and only in the compilation
-     directory or beside the object file: a name with directories counts
-     by its last component.  */
-  const char *recorded = dwo_name;
-  dwo_name = lbasename (dwo_name);
-  if (!debug_file_name_is_bare (dwo_name))
-    raise_complaint (&symfile_complaints,
-		     "ignoring the split debug file name \"%s\": it is not a "
-		     "plain file name",
-		     recorded);
-  else
-    {
-      if (comp_dir != nullptr)
-	dbfd = debug_file_open_bare (comp_dir, dwo_name);
-      if (dbfd == nullptr)
-	{
-	  std::string dir = objfile_name (objfile);
-	  size_t slash = dir.find_last_of ("/\\");
-	  dir = slash == std::string::npos ? "." : dir.substr (0, slash);
-	  dbfd = debug_file_open_bare (dir.c_str (), dwo_name);
-	}
-    }
-  struct dwo_file *dwo = nullptr;
-  if (dbfd != nullptr)
-    {
-      std::unique_ptr<struct dwo_file> file (new dwo_file ());
-      file->dwo_name = dwo_name;
-      file->dbfd = dbfd;
-      static const struct dwo_section_names names[] = {
-	{ ".debug_abbrev.dwo", &dwo_file::abbrev },
-	{ ".debug_info.dwo", &dwo_file::info },
-	{ ".debug_line.dwo", &dwo_file::line },
-	{ ".debug_loc.dwo", &dwo_file::loc },
-	{ ".debug_macinfo.dwo", &dwo_file::macinfo },
-	{ ".debug_str.dwo", &dwo_file::str },
-	{ ".debug_str_offsets.dwo", &dwo_file::str_offsets },
-      };
-      for (asection *sectp = dbfd->sections; sectp != nullptr;
-	   sectp = sectp->next)
-	{
-	  if ((bfd_section_flags (sectp) & SEC_HAS_CONTENTS) == 0)
-	    continue;
-	  const char *sname = bfd_section_name (sectp);
-	  for (const struct dwo_section_names &n : names)
-	    if (strcmp (sname, n.name) == 0)
-	      {
-		(file.get ()->*n.member).s.section = sectp;
-		(file.get ()->*n.member).size = bfd_section_size (sectp);
-	      }
-	  if (strcmp (sname, ".debug_types.dwo") == 0
-	      || strcmp (sname, ".debug_macro.dwo") == 0)
-	    {
-	      struct dwarf2_section_info info;
-	      memset (&info, 0, sizeof info);
-	      info.s.section = sectp;
-	      info.size = bfd_section_size (sectp);
-	      (sname[7] == 't' ? file->types : file->macro).push_back (info);
-	    }
-	}
-      dwo = file.get ();
-      priv->dwo_storage.push_back (std::move (file));
-      /* Index the compilation units by their DWO id.  */
-      dwarf2_read_section (objfile, &dwo->info);
-      ULONGEST offset = 0;
-      while (dwo->info.buffer != nullptr && offset < dwo->info.size)
-	{
-	  struct comp_unit_head header;
-	  std::string error;
-	  struct dwarf2_cu tmp;
-	  tmp.objfile = objfile;
-	  tmp.dwo_file = dwo;
-	  tmp.die_section = &dwo->info;
-	  if (!dwarf2_try (
-		[&] () {
-		  read_comp_unit_head (&header, &dwo->info, offset,
-				       &dwo->abbrev, 0);
-		  tmp.header = header;
-		  tmp.abbrev_table
-		    = abbrev_table_read (&dwo->abbrev, header.abbrev_offset);
-		  struct dwarf2_per_cu_data fake;
-		  fake.offset = offset;
-		  fake.section = &dwo->info;
-		  fake.objfile = objfile;
-		  tmp.per_cu = &fake;
-		  struct dwarf_cursor cur;
-		  cur.p = dwo->info.buffer + offset + header.first_die_offset;
-		  cur.end = dwo->info.buffer + offset
-			    + header.initial_length_size + header.length;
-		  cur.section = &dwo->info;
-		  cur.abfd = dbfd;
-		  int is_null;
-		  struct die_info *die = read_one_die (cur, &tmp, &is_null);
-		  struct attribute *id
-		    = die != nullptr
-			? dwarf2_attr_no_follow (die, DW_AT_GNU_dwo_id)
-			: nullptr;
-		  if (id != nullptr)
-		    {
-		      std::unique_ptr<struct dwo_unit> unit (new dwo_unit ());
-		      unit->dwo_file = dwo;
-		      unit->signature = id->u.unsnd;
-		      unit->section = &dwo->info;
-		      unit->offset = offset;
-		      unit->length
-			= header.initial_length_size + header.length;
-		      dwo->cus.emplace (unit->signature, unit.get ());
-		      dwo->units.push_back (std::move (unit));
-		    }
-		},
-		&error))
-	    {
-	      raise_complaint (&symfile_complaints, "%s", error.c_str ());
-	      break;
-	    }
-	  offset += header.initial_length_size + header.length;
-	}
-    }
-  dwarf2_per_objfile->dwo_files[key] = dwo;
-  if (dwo != nullptr)
-    create_debug_types_hash_table (dwo->types, dwo);
-  return dwo;
-}
-
-/* A split-DWARF package: the sections of its units and its index of
-   compilation units.  */
-struct dwp_file
-{
-  struct bfd *dbfd;
-  struct dwarf2_section_info cu_index;
-  struct dwarf2_section_info tu_index;
-  struct dwarf2_section_info info;
-  struct dwarf2_section_info types;
-  struct dwarf2_section_info abbrev;
-  struct dwarf2_section_info line;
-  struct dwarf2_section_info loc;
-  struct dwarf2_section_info str;
-  struct dwarf2_section_info str_offsets;
-  struct dwarf2_section_info macinfo;
-  struct dwarf2_section_info macro;
-  /* The sections by their ELF section number (null where the file
-     library made none), as a version 1 index names them.  */
-  std::vector<asection *> sections_by_number;
-  std::unordered_map<ULONGEST, struct dwo_unit *> cus;
-  std::unordered_map<ULONGEST, struct dwo_unit *> tus;
-};
-
-enum dw_sect
-{
-  DW_SECT_INFO = 1,
-  DW_SECT_TYPES = 2,
-  DW_SECT_ABBREV = 3,
-  DW_SECT_LINE = 4,
-  DW_SECT_LOC = 5,
-  DW_SECT_STR_OFFSETS = 6,
-  DW_SECT_MACINFO = 7,
-  DW_SECT_MACRO = 8,
-};
-
-/* A slice [OFFSET, OFFSET + SIZE) of CONTAINING as a virtual section; an
-   empty slice gives an empty section.  A slice the package's index puts
-   outside its section is an error.  */
-static void
-make_virtual_section (struct dwarf2_section_info *info,
-		      struct dwarf2_section_info *containing, ULONGEST offset,
-		      ULONGEST size)
-{
-  memset (info, 0, sizeof *info);
-  if (size == 0)
-    return;
-  if (containing->s.section == nullptr || offset > containing->size
-      || size > containing->size - offset)
-    raise_error ("Dwarf Error: Bad DWP V2 section info, doesn't fit in "
-		 "section %s [in module %s]",
-		 containing->s.section != nullptr
-		   ? bfd_section_name (containing->s.section)
-		   : "<unknown>",
-		 objfile_module_name ());
-  info->is_virtual = 1;
-  info->s.containing_section = containing;
-  info->virtual_offset = offset;
-  info->size = size;
-}
-
-/* The section table of a version 2 index: the identifier of each
-   column and where the offsets and sizes tables are.  */
-struct dwp_v2_columns
-{
-  std::vector<unsigned int> ids;
-  const kez_byte *offsets = nullptr;
-  const kez_byte *sizes = nullptr;
-};
-
-/* Read and check the section table of a version 2 index at CUR.  */
-static struct dwp_v2_columns
-read_dwp_v2_columns (struct dwarf_cursor &cur, unsigned int nr_columns,
-		     unsigned int nr_units, const char *module)
-{
-  /* The unit's info or types, its abbrev, and at most one each of line,
-     loc, str_offsets and macinfo or macro.  */
-  if (nr_columns < 2)
-    raise_error ("Dwarf Error: bad DWP hash table, too few columns in "
-		 "section table [in module %s]",
-		 module);
-  if (nr_columns > 6)
-    raise_error ("Dwarf Error: bad DWP hash table, too many columns in "
-		 "section table [in module %s]",
-		 module);
-  struct dwp_v2_columns columns;
-  bool seen[DW_SECT_MACRO + 1] = {};
-  for (unsigned int i = 0; i < nr_columns; i++)
-    {
-      unsigned int id = cur.u32 ();
-      if (id < DW_SECT_INFO || id > DW_SECT_MACRO)
-	raise_error ("Dwarf Error: bad DWP hash table, bad section id %d in "
-		     "section table [in module %s]",
-		     (int) id, module);
-      if (seen[id])
-	raise_error ("Dwarf Error: bad DWP hash table, duplicate section id "
-		     "%d in section table [in module %s]",
-		     (int) id, module);
-      seen[id] = true;
-      columns.ids.push_back (id);
-    }
-  if (seen[DW_SECT_INFO] == seen[DW_SECT_TYPES])
-    raise_error ("Dwarf Error: bad DWP hash table, missing/duplicate DWO "
-		 "info/types section [in module %s]",
-		 module);
-  if (!seen[DW_SECT_ABBREV])
-    raise_error ("Dwarf Error: bad DWP hash table, missing DWO abbrev "
-		 "section [in module %s]",
-		 module);
-  ULONGEST table_size = (ULONGEST) nr_units * nr_columns * 4;
-  if (cur.p > cur.end || 2 * table_size > (ULONGEST) (cur.end - cur.p))
-    raise_error ("Dwarf Error: DWP index section is corrupt (too small) "
-		 "[in module %s]",
-		 module);
-  columns.offsets = cur.p;
-  columns.sizes = cur.p + table_size;
-  cur.p += 2 * table_size;
-  return columns;
-}
-
-/* The sections of the unit in row ROW (from 1) of a version 2 index:
-   each column's slice of the package's section of its kind.  */
-static void
-read_dwp_v2_unit_sections (struct dwp_file *dwp, struct dwo_file *file,
-			   const struct dwp_v2_columns &columns,
-			   unsigned int row)
-{
-  /* Where each kind of slice goes, and the package's section it is
-     cut from; the macro slices are kept apart.  */
-  static const struct
-  {
-    unsigned int id;
-    struct dwarf2_section_info dwo_file::*unit;
-    struct dwarf2_section_info dwp_file::*package;
-  } places[] = {
-    { DW_SECT_INFO, &dwo_file::info, &dwp_file::info },
-    { DW_SECT_TYPES, &dwo_file::info, &dwp_file::types },
-    { DW_SECT_ABBREV, &dwo_file::abbrev, &dwp_file::abbrev },
-    { DW_SECT_LINE, &dwo_file::line, &dwp_file::line },
-    { DW_SECT_LOC, &dwo_file::loc, &dwp_file::loc },
-    { DW_SECT_STR_OFFSETS, &dwo_file::str_offsets, &dwp_file::str_offsets },
-    { DW_SECT_MACINFO, &dwo_file::macinfo, &dwp_file::macinfo },
-  };
-  size_t nr_columns = columns.ids.size ();
-  for (size_t c = 0; c < nr_columns; c++)
-    {
-      size_t at = ((row - 1) * nr_columns + c) * 4;
-      ULONGEST off = bfd_get_32 (dwp->dbfd, columns.offsets + at);
-      ULONGEST size = bfd_get_32 (dwp->dbfd, columns.sizes + at);
-      if (columns.ids[c] == DW_SECT_MACRO)
-	{
-	  struct dwarf2_section_info slice;
-	  make_virtual_section (&slice, &dwp->macro, off, size);
-	  if (slice.is_virtual)
-	    file->macro.push_back (slice);
-	}
-      for (const auto &place : places)
-	if (place.id == columns.ids[c])
-	  make_virtual_section (&(file->*place.unit), &(dwp->*place.package),
-				off, size);
-    }
-}
-
-/* The sections of a unit of a version 1 index: whole sections of the
-   package, named by their ELF section numbers in the pool at CUR from
-   position POSITION up to a 0.  */
-static void
-read_dwp_v1_unit_sections (struct dwp_file *dwp, struct dwo_file *file,
-			   struct dwarf_cursor cur, unsigned int position)
-{
-  const char *module = bfd_get_filename (dwp->dbfd);
-  static const struct dwo_section_names names[] = {
-    { ".debug_abbrev.dwo", &dwo_file::abbrev },
-    { ".debug_info.dwo", &dwo_file::info },
-    { ".debug_types.dwo", &dwo_file::info },
-    { ".debug_line.dwo", &dwo_file::line },
-    { ".debug_loc.dwo", &dwo_file::loc },
-    { ".debug_macinfo.dwo", &dwo_file::macinfo },
-    { ".debug_macro.dwo", nullptr },
-    { ".debug_str_offsets.dwo", &dwo_file::str_offsets },
-  };
-  const size_t nr_names = sizeof names / sizeof names[0];
-  const size_t max_sections = 7;
-  bool seen[nr_names] = {};
-  cur.skip ((ULONGEST) position * 4);
-  size_t count = 0;
-  for (;; count++)
-    {
-      if (count == max_sections)
-	raise_error ("Dwarf Error: bad DWP hash table, too many DWO sections "
-		     "[in module %s]",
-		     module);
-      unsigned int number = cur.u32 ();
-      if (number == 0)
-	break;
-      if (number >= dwp->sections_by_number.size ())
-	raise_error ("Dwarf Error: bad DWP hash table, section number too "
-		     "large [in module %s]",
-		     module);
-      asection *sectp = dwp->sections_by_number[number];
-      size_t which = 0;
-      while (which < nr_names
-	     && (sectp == nullptr
-		 || strcmp (bfd_section_name (sectp), names[which].name) != 0))
-	which++;
-      /* Info and types share one place.  */
-      size_t place = which == 2 ? 1 : which;
-      if (which == nr_names || seen[place])
-	raise_error ("Dwarf Error: bad DWP hash table, invalid section found "
-		     "[in module %s]",
-		     module);
-      seen[place] = true;
-      struct dwarf2_section_info info;
-      memset (&info, 0, sizeof info);
-      info.s.section = sectp;
-      info.size = bfd_section_size (sectp);
-      if (names[which].member == nullptr)
-	file->macro.push_back (info);
-      else
-	file->*names[which].member = info;
-    }
-  if (count < 2 || file->info.size == 0 || file->abbrev.size == 0)
-    raise_error ("Dwarf Error: bad DWP hash table, missing DWO sections [in "
-		 "module %s]",
-		 module);
-}
-
-/* The compilation unit (or, with IS_DEBUG_TYPES, the type unit) of
-   SIGNATURE in the index of the package, or null.  */
-static struct dwo_unit *
-dwp_lookup_unit (struct dwp_file *dwp, ULONGEST signature, bool is_debug_types)
-{
-  auto &known = is_debug_types ? dwp->tus : dwp->cus;
-  auto found = known.find (signature);
-  if (found != known.end ())
-    return found->second;
-  struct objfile *objfile = dwarf2_per_objfile->objfile;
-  struct dwarf2_section_info *index
-    = is_debug_types ? &dwp->tu_index : &dwp->cu_index;
-  dwarf2_read_section (objfile, index);
-  if (index->buffer == nullptr)
-    return nullptr;
-  struct dwo_unit *result = nullptr;
-  std::string error;
-  bool ok = dwarf2_try (
-    [&] () {
-      struct dwarf_cursor cur;
-      cur.p = index->buffer;
-      cur.end = index->buffer + index->size;
-      cur.section = index;
-      cur.abfd = dwp->dbfd;
-      const char *module = bfd_get_filename (dwp->dbfd);
-      unsigned int version = cur.u32 ();
-      unsigned int nr_columns = cur.u32 ();
-      unsigned int nr_units = cur.u32 ();
-      unsigned int nr_slots = cur.u32 ();
-      if (version != 1 && version != 2)
-	raise_error ("Dwarf Error: unsupported DWP file version (%u) [in "
-		     "module %s]",
-		     version, module);
-      /* Only a version 2 index has columns.  */
-      if (version == 1)
-	nr_columns = 0;
-      if ((nr_slots & (nr_slots - 1)) != 0)
-	raise_error ("Dwarf Error: number of slots in DWP hash table (%u) is "
-		     "not power of 2 [in module %s]",
-		     nr_slots, module);
-      if (nr_slots == 0 || nr_units == 0 || (version == 2 && nr_columns == 0))
-	{
-	  /* An empty table holds no unit.  */
-	  if (nr_slots != 0 || nr_units != 0 || nr_columns != 0)
-	    raise_complaint (&symfile_complaints,
-			     "Empty DWP but nr_slots,nr_units,nr_columns not "
-			     "all zero [in modules %s]",
-			     module);
-	  return;
-	}
-      if (nr_units > nr_slots)
-	raise_error ("Dwarf Error: bad DWP hash table [in module %s]", module);
-      if ((ULONGEST) nr_slots * 12 > (ULONGEST) (cur.end - cur.p))
-	raise_error ("Dwarf Error: DWP index section is corrupt (too small) "
-		     "[in module %s]",
-		     module);
-      const kez_byte *hash_table = cur.p;
-      cur.skip ((ULONGEST) nr_slots * 8);
-      const kez_byte *unit_table = cur.p;
-      cur.skip ((ULONGEST) nr_slots * 4);
-      /* Version 2: the section table; version 1: the pool of section
-	 numbers, which runs to the end of the index.  */
-      struct dwp_v2_columns columns;
-      if (version == 2)
-	columns = read_dwp_v2_columns (cur, nr_columns, nr_units, module);
-
-      ULONGEST mask = nr_slots - 1;
-      ULONGEST hash = signature & mask;
-      ULONGEST step = ((signature >> 32) & mask) | 1;
-      for (unsigned int probe = 0; probe < nr_slots; probe++)
-	{
-	  ULONGEST sig = bfd_get_64 (dwp->dbfd, hash_table + hash * 8);
-	  unsigned int row = bfd_get_32 (dwp->dbfd, unit_table + hash * 4);
-	  if (sig == 0)
-	    return;
-	  if (sig == signature)
-	    {
-	      std::unique_ptr<struct dwo_file> file (new dwo_file ());
-	      file->dwo_name = module;
-	      file->dbfd = dwp->dbfd;
-	      file->owns_bfd = false;
-	      file->str = dwp->str;
-	      if (version == 1)
-		read_dwp_v1_unit_sections (dwp, file.get (), cur, row);
-	      else
-		{
-		  if (row == 0 || row > nr_units)
-		    raise_error ("Dwarf Error: bad DWP hash table [in module "
-				 "%s]",
-				 module);
-		  read_dwp_v2_unit_sections (dwp, file.get (), columns, row);
-		}
-	      std::unique_ptr<struct dwo_unit> unit (new dwo_unit ());
-	      unit->dwo_file = file.get ();
-	      unit->signature = signature;
-	      unit->section = &file->info;
-	      unit->offset = 0;
-	      unit->length = file->info.size;
-	      dwarf2_read_section (objfile, &file->info);
-	      if (file->info.buffer == nullptr)
-		raise_error ("Dwarf Error: bad DWP unit [in module %s]",
-			     module);
-	      if (is_debug_types)
-		{
-		  /* The type unit of the signature within the unit's
-		     types section (a version 1 package may keep several
-		     in one).  */
-		  ULONGEST at = 0;
-		  struct comp_unit_head header;
-		  for (;;)
-		    {
-		      if (at >= file->info.size)
-			raise_error ("Dwarf Error: bad DWP unit [in module "
-				     "%s]",
-				     module);
-		      read_comp_unit_head (&header, &file->info, at,
-					   &file->abbrev, 1);
-		      if (header.signature == signature)
-			break;
-		      at += header.initial_length_size + header.length;
-		    }
-		  ULONGEST length = header.initial_length_size + header.length;
-		  if (header.type_offset_in_tu < header.first_die_offset
-		      || header.type_offset_in_tu >= length)
-		    raise_error ("Dwarf Error: bad DWP unit [in module %s]",
-				 module);
-		  unit->offset = at;
-		  unit->length = length;
-		  unit->type_offset_in_tu = header.type_offset_in_tu;
-		}
-	      result = unit.get ();
-	      file->units.push_back (std::move (unit));
-	      reader_private ()->dwo_storage.push_back (std::move (file));
-	      return;
-	    }
-	  hash = (hash + step) & mask;
-	}
-      raise_error ("Dwarf Error: bad DWP hash table, lookup didn't terminate "
-		   "[in module %s]",
-		   module);
-    },
-    &error);
-  if (!ok)
-    raise_complaint (&symfile_complaints, "%s", error.c_str ());
-  known[signature] = result;
-  return result;
-}
-
-/* The type unit of SIG in the object file's split-DWARF package, made
-   the first time a signature asks for it; null when the package has
-   none.  */
-static struct signatured_type *
-lookup_package_type_unit (ULONGEST sig)
-{
-  struct dwp_file *dwp = dwarf2_per_objfile->dwp_file;
-  struct dwo_unit *unit = dwp_lookup_unit (dwp, sig, true);
-  if (unit == nullptr)
-    return nullptr;
-  struct dwarf2_reader_private *priv = reader_private ();
-  std::unique_ptr<struct signatured_type> type_unit (new signatured_type ());
-  struct signatured_type *result = type_unit.get ();
-  result->per_cu.offset = unit->offset;
-  result->per_cu.length = unit->length;
-  result->per_cu.section = unit->section;
-  result->per_cu.objfile = dwarf2_per_objfile->objfile;
-  result->per_cu.is_debug_types = 1;
-  if (dwarf2_per_objfile->using_index)
-    result->per_cu.quick = new_quick_data ();
-  result->signature = sig;
-  result->type_offset_in_tu = unit->type_offset_in_tu;
-  result->type_offset_in_section = unit->offset + unit->type_offset_in_tu;
-  result->dwo_unit = unit;
-  dwarf2_per_objfile->signatured_types[sig] = result;
-  priv->package_type_units.push_back (result);
-  priv->tu_storage.push_back (std::move (type_unit));
-  return result;
-}
-
-/* The sections of the ELF file ABFD by their section numbers: its
-   section headers are read and each is matched with the section the file
-   library made of it by its place in the file.  Empty when the headers
-   cannot be read.  */
-static std::vector<asection *>
-sections_by_elf_number (struct bfd *abfd)
-{
-  std::vector<asection *> result;
-  kez_byte header[64];
-  if (bfd_get_flavour (abfd) != bfd_target_elf_flavour
-      || bfd_seek (abfd, 0, SEEK_SET) != 0
-      || bfd_bread (header, sizeof header, abfd) != sizeof header)
-    return result;
-  bool is64 = header[4] == 2;
-  ULONGEST shoff = is64 ? bfd_get_64 (abfd, header + 0x28)
-			: bfd_get_32 (abfd, header + 0x20);
-  unsigned int shentsize = bfd_get_16 (abfd, header + (is64 ? 0x3a : 0x2e));
-  unsigned int shnum = bfd_get_16 (abfd, header + (is64 ? 0x3c : 0x30));
-  if (shnum == 0 || shentsize < (is64 ? 0x28u : 0x18u))
-    return result;
-  std::vector<kez_byte> table ((size_t) shnum * shentsize);
-  if (bfd_seek (abfd, shoff, SEEK_SET) != 0
-      || bfd_bread (table.data (), table.size (), abfd) != table.size ())
-    return result;
-  std::map<std::pair<ULONGEST, ULONGEST>, asection *> by_place;
-  for (asection *sectp = abfd->sections; sectp != nullptr; sectp = sectp->next)
-    if ((bfd_section_flags (sectp) & SEC_HAS_CONTENTS) != 0)
-      by_place.emplace (std::make_pair ((ULONGEST) sectp->filepos,
-					(ULONGEST) bfd_section_size (sectp)),
-			sectp);
-  result.assign (shnum, nullptr);
-  for (unsigned int i = 1; i < shnum; i++)
-    {
-      const kez_byte *entry = table.data () + (size_t) i * shentsize;
-      ULONGEST offset = is64 ? bfd_get_64 (abfd, entry + 0x18)
-			     : bfd_get_32 (abfd, entry + 0x10);
-      ULONGEST size = is64 ? bfd_get_64 (abfd, entry + 0x20)
-			   : bfd_get_32 (abfd, entry + 0x14);
-      auto found = by_place.find (std::make_pair (offset, size));
-      if (found != by_place.end ())
-	result[i] = found->second;
-    }
-  return result;
-}
-
-/* The package of the object file: its name followed by ".dwp", beside
-   it; null when there is none.  */
-static struct dwp_file *
-open_dwp_file (void)
-{
-  struct dwarf2_per_objfile *state = dwarf2_per_objfile;
-  if (state->dwp_checked)
-    return state->dwp_file;
-  state->dwp_checked = 1;
-  std::string name = objfile_name (state->objfile);
-  size_t slash = name.find_last_of ("/\\");
-  std::string dir = slash == std::string::npos ? "." : name.substr (0, slash);
-  std::string base
-    = (slash == std::string::npos ? name : name.substr (slash + 1)) + ".dwp";
-  struct bfd *dbfd = debug_file_open_bare (dir.c_str (), base.c_str ());
-  if (dbfd == nullptr)
-    return nullptr;
-  struct dwp_file *dwp = new dwp_file ();
-  dwp->dbfd = dbfd;
-  static const struct
-  {
-    const char *name;
-    struct dwarf2_section_info dwp_file::*member;
-  } names[] = {
-    { ".debug_cu_index", &dwp_file::cu_index },
-    { ".debug_tu_index", &dwp_file::tu_index },
-    { ".debug_info.dwo", &dwp_file::info },
-    { ".debug_types.dwo", &dwp_file::types },
-    { ".debug_abbrev.dwo", &dwp_file::abbrev },
-    { ".debug_line.dwo", &dwp_file::line },
-    { ".debug_loc.dwo", &dwp_file::loc },
-    { ".debug_str.dwo", &dwp_file::str },
-    { ".debug_str_offsets.dwo", &dwp_file::str_offsets },
-    { ".debug_macinfo.dwo", &dwp_file::macinfo },
-    { ".debug_macro.dwo", &dwp_file::macro },
-  };
-  for (asection *sectp = dbfd->sections; sectp != nullptr; sectp = sectp->next)
-    for (auto &n : names)
-      if (strcmp (bfd_section_name (sectp), n.name) == 0
-	  && (bfd_section_flags (sectp) & SEC_HAS_CONTENTS) != 0)
-	{
-	  (dwp->*n.member).s.section = sectp;
-	  (dwp->*n.member).size = bfd_section_size (sectp);
-	}
-  dwp->sections_by_number = sections_by_elf_number (dbfd);
-  /* The two indexes of a package are of one version.  */
-  struct dwarf2_section_info *indexes[2] = { &dwp->cu_index, &dwp->tu_index };
-  unsigned int versions[2] = { 0, 0 };
-  for (int i = 0; i < 2; i++)
-    {
-      dwarf2_read_section (state->objfile, indexes[i]);
-      if (indexes[i]->buffer != nullptr && indexes[i]->size >= 4)
-	versions[i] = bfd_get_32 (dbfd, indexes[i]->buffer);
-    }
-  if (versions[0] != 0 && versions[1] != 0 && versions[0] != versions[1])
-    {
-      std::string dwp_name = bfd_get_filename (dbfd);
-      delete dwp;
-      kez_bfd_unref (dbfd);
-      raise_error ("Dwarf Error: DWP file CU version %u doesn't match TU "
-		   "version %u [in DWP file %s]",
-		   versions[0], versions[1], dwp_name.c_str ());
-    }
-  state->dwp_file = dwp;
-  return dwp;
-}
-
-/* The split unit of the skeleton unit die COMP_UNIT_DIE, or null with a
-   warning when its file cannot be found.  */
-static struct dwo_unit *
-lookup_dwo_unit (struct dwarf2_cu *cu, struct die_info *comp_unit_die)
-{
-  struct dwarf2_per_cu_data *per_cu = cu->per_cu;
-  if (per_cu->dwo_unit != nullptr)
-    return per_cu->dwo_unit;
-  const char *dwo_name
-    = attr_string (dwarf2_attr_no_follow (comp_unit_die, DW_AT_GNU_dwo_name));
-  if (dwo_name == nullptr)
-    dwo_name
-      = attr_string (dwarf2_attr_no_follow (comp_unit_die, DW_AT_dwo_name));
-  const char *comp_dir
-    = attr_string (dwarf2_attr_no_follow (comp_unit_die, DW_AT_comp_dir));
-  struct attribute *id
-    = dwarf2_attr_no_follow (comp_unit_die, DW_AT_GNU_dwo_id);
-  if (dwo_name == nullptr || id == nullptr)
-    return nullptr;
-  struct dwp_file *dwp = open_dwp_file ();
-  if (dwp != nullptr)
-    {
-      struct dwo_unit *unit = dwp_lookup_unit (dwp, id->u.unsnd, false);
-      if (unit != nullptr)
-	{
-	  per_cu->dwo_unit = unit;
-	  return unit;
-	}
-    }
-  struct dwo_file *dwo = open_dwo_file (dwo_name, comp_dir);
-  if (dwo != nullptr)
-    {
-      auto found = dwo->cus.find (id->u.unsnd);
-      if (found != dwo->cus.end ())
-	{
-	  per_cu->dwo_unit = found->second;
-	  return found->second;
-	}
-    }
-  emit_warning ("Could not find DWO CU %s(%s) referenced by CU at offset "
-		"0x%lx [in module %s]",
-		dwo_name, hex_text (id->u.unsnd),
-		(unsigned long) per_cu->offset, objfile_module_name ());
-  return nullptr;
 }
 
 /* ------------------------------------------------------------------ */
@@ -9188,6 +8437,47 @@ expand_pulled_in_unit (struct dwarf2_per_cu_data *dep, struct objfile *objfile,
     expand_pulled_in_unit (next, objfile, depth + 1);
 }
 
+/* Expand the pieces tied to PST, a piece of a unit read by pieces, that
+   hold what a look-up of the function NAME ("" for any function) finds
+   beside PST: the unit's other instances of the functions of that name
+   that PST holds.  PST's dependencies stay pending while some of its
+   ties are not read.  */
+static void
+piece_ties_expand (struct partial_symtab *pst, struct objfile *objfile,
+		   const char *name)
+{
+  struct dwarf2_per_cu_data *per_cu
+    = (struct dwarf2_per_cu_data *) pst->read_symtab_private;
+  uint64_t hash = piece_tie_hash (name);
+  bool pending = false;
+  for (struct unit_piece &piece : per_cu->pieces)
+    {
+      if (piece.psymtab != pst)
+	continue;
+      for (struct piece_tie &tie : piece.ties)
+	{
+	  if (tie.read)
+	    continue;
+	  if (name[0] != '\0' && tie.name_hash != 0 && tie.name_hash != hash)
+	    {
+	      pending = true;
+	      continue;
+	    }
+	  tie.read = true;
+	  for (unsigned int k : tie.pieces)
+	    {
+	      struct partial_symtab *tied = per_cu->pieces[k].psymtab;
+	      if (!tied->readin)
+		{
+		  psymtab_announce_dependency (tied);
+		  psymtab_to_symtab_1 (tied, objfile, 1);
+		}
+	    }
+	}
+    }
+  pst->dependencies_pending = pending;
+}
+
 /* The partial symtabs that the expansion under way marked as read, so
    that a failure can take the mark back from those left without a
    symtab.  */
@@ -9211,7 +8501,8 @@ expand_unit_or_mark_failed (struct dwarf2_per_cu_data *per_cu, F read)
    then the units it imports (which become its includes) and those its
    references pulled in, up to DEPTH 64.  PST is marked read first, on
    expansion_marks too; a unit that fails is marked not to be tried again
-   and the error goes on up.  */
+   and the error goes on up.  The pieces tied to a piece are not read
+   here (see piece_ties_expand).  */
 static void
 psymtab_to_symtab_1 (struct partial_symtab *pst, struct objfile *objfile,
 		     int depth)
@@ -9265,6 +8556,8 @@ psymtab_to_symtab_1 (struct partial_symtab *pst, struct objfile *objfile,
       if (per_cu->pieces[k].psymtab == pst)
 	piece = (int) k;
     pst->symtab = process_full_comp_unit (per_cu, piece);
+    pst->dependencies_pending
+      = piece >= 0 && !per_cu->pieces[piece].ties.empty ();
   });
   if (dwarf2_read_debug >= 1)
     stream_printf (stdlog_stream, "Done expanding CU at offset 0x%x\n",
@@ -9310,7 +8603,7 @@ psymtab_to_symtab_1 (struct partial_symtab *pst, struct objfile *objfile,
 static void
 dwarf2_read_symtab (struct partial_symtab *pst, struct objfile *objfile)
 {
-  if (pst->readin)
+  if (pst->readin && !pst->dependencies_pending)
     {
       emit_warning ("bug: psymtab for %s is already read in.", pst->filename);
       return;
@@ -9326,8 +8619,13 @@ dwarf2_read_symtab (struct partial_symtab *pst, struct objfile *objfile)
   std::vector<struct partial_symtab *> marks;
   std::vector<struct partial_symtab *> *outer_marks = expansion_marks;
   expansion_marks = &marks;
-  bool ok
-    = dwarf2_try ([&] () { psymtab_to_symtab_1 (pst, objfile, 0); }, &error);
+  bool ok = dwarf2_try (
+    [&] () {
+      psymtab_to_symtab_1 (pst, objfile, 0);
+      if (psymtab_function_lookup != nullptr && pst->dependencies_pending)
+	piece_ties_expand (pst, objfile, psymtab_function_lookup);
+    },
+    &error);
   expansion_marks = outer_marks;
   if (ok && verbose_messages)
     stdout_printf ("done.\n");
@@ -9621,11 +8919,7 @@ free_per_objfile_state (struct objfile *, void *data)
     free_cached_unit (per_cu);
   for (struct signatured_type *sig : state->all_type_units)
     free_cached_unit (&sig->per_cu);
-  if (state->dwp_file != nullptr)
-    {
-      kez_bfd_unref (state->dwp_file->dbfd);
-      delete state->dwp_file;
-    }
+  dwp_file_free (state->dwp_file);
   auto found = reader_privates.find (state);
   if (found != reader_privates.end ())
     {

@@ -336,16 +336,44 @@ int exp_uses_objfile (struct expression *exp, struct objfile *objfile);
 /* ------------------------------------------------------------------ */
 /* Evaluation.  */
 
+/* Evaluate the whole of EXP, a parsed expression, in the selected frame
+   with its side effects (assignments, calls into the program); returns
+   its value, which may be lazy.  Raises what the evaluation raises: a
+   memory or register error, an operator of no meaning for its operands,
+   "Expression too complex to evaluate." past 1,000 nested levels.  */
 struct value *expression_evaluate (struct expression *exp);
+/* As expression_evaluate, but without side effects: the result has the
+   type EXP would have, its contents only where they are known without
+   running or writing to the program (for ptype, whatis, sizeof).
+   Raises as expression_evaluate.  */
 struct value *expression_evaluate_type_only (struct expression *exp);
+/* The evaluator shared by the languages: evaluate the subexpression of
+   EXP at *POS, advancing *POS past it, under NOSIDE (eval_normal,
+   eval_skip to step over it, eval_no_side_effects for the type alone),
+   with EXPECT_TYPE, when non-null, the type the context wants (of an
+   aggregate's elements, a cast's operand).  Returns its value (in skip
+   mode a dummy int); raises on an operator it does not know and what
+   the operation raises.  */
 struct value *evaluate_subexp_standard (struct type *expect_type,
 					struct expression *exp, int *pos,
 					enum noside noside);
+/* Evaluate the subexpression of EXP at *POS, advancing *POS past it,
+   under NOSIDE and EXPECT_TYPE as evaluate_subexp_standard does, through
+   the evaluator of EXP's language.  Returns its value; raises
+   "Expression too complex to evaluate." past 1,000 nested levels and
+   what the evaluation raises.  */
 struct value *subexp_evaluate (struct type *expect_type,
 			       struct expression *exp, int *pos,
 			       enum noside noside);
+/* As subexp_evaluate, but an array variable of a C-family language (not
+   a vector) is the pointer to its first element rather than its
+   contents, which are not read.  Advances *POS; returns the value;
+   raises as subexp_evaluate.  */
 struct value *subexp_evaluate_with_coercion (struct expression *exp, int *pos,
 					     enum noside noside);
+/* The value, without side effects, of the subexpression of EXP at POS
+   (its type, as expression_evaluate_type_only gives it).  Raises as
+   subexp_evaluate.  */
 struct value *subexp_evaluate_type_only (struct expression *exp, int pos);
 /* Raises an error when LENGTH, a result of sizeof, does not fit in
    SIZE_TYPE: a size is never shown wrapped.  */
@@ -374,10 +402,19 @@ void subexp_fetch_value (struct expression *exp, int *pc, struct value **valp,
 			 struct value **resultp, struct value **val_chain,
 			 int preserve_errors);
 
-/* Parse and evaluate EXP in the current scope.  */
+/* Parse the text EXP as an expression of the current language in the
+   selected frame's scope and evaluate it with its side effects; returns
+   its value.  Raises a syntax error, an unknown symbol, or what the
+   evaluation raises; the parsed expression is freed either way.  */
 struct value *parse_and_eval (const char *exp);
+/* The value of the expression EXP (parsed and evaluated as
+   parse_and_eval does) as a target address: a pointer's value or an
+   integer's.  Raises as parse_and_eval, and when the value does not
+   convert to an address.  */
 CORE_ADDR eval_string_to_address (const char *exp);
-/* Parse and evaluate up to a top-level comma, advancing *EXPP.  */
+/* Parse the expression at *EXPP up to a top-level comma or its end,
+   advancing *EXPP to that comma, and evaluate it with its side effects;
+   returns its value.  Raises as parse_and_eval.  */
 struct value *eval_to_comma (const char **expp);
 /* The value of the language's `this' in the selected frame, or null.  */
 struct value *this_value_quiet (const struct language_descriptor *lang);

@@ -890,6 +890,26 @@ psymtab_user_top (struct partial_symtab *pst)
   return pst;
 }
 
+const char *psymtab_function_lookup;
+
+/* Expand PST, or read the dependencies it was read in without, for a
+   look-up of the function NAME ("" for functions matched otherwise): the
+   function is found with the instances of it that those hold.  */
+static void
+psymtab_expand_for_function (struct objfile *objfile,
+			     struct partial_symtab *pst, const char *name)
+{
+  const char *outer = psymtab_function_lookup;
+  psymtab_function_lookup = name;
+  struct cleanup *back_to = increment_reading_symtab ();
+  if (!pst->readin || !pst->dependencies_pending)
+    psymtab_expand_to_symtab (objfile, pst);
+  else
+    pst->read_symtab (pst, objfile);
+  cleanup_run_to (back_to);
+  psymtab_function_lookup = outer;
+}
+
 struct symtab *
 psymtab_expand_to_symtab (struct objfile *objfile, struct partial_symtab *pst)
 {
@@ -1477,7 +1497,7 @@ psym_expand_symtabs_for_function (struct objfile *objfile,
   for (size_t i = 0; i < filter->count; i++)
     {
       struct partial_symtab *ps = filter->spans[0][i].pst;
-      if (ps->readin)
+      if (ps->readin && !ps->dependencies_pending)
 	continue;
       if ((psymtab_name_may_be_in (*filter, filter->spans[0][i], hash)
 	   && psymtab_lookup_symbol (objfile, ps, search, 1, VAR_DOMAIN)
@@ -1485,7 +1505,7 @@ psym_expand_symtabs_for_function (struct objfile *objfile,
 	  || (psymtab_name_may_be_in (*filter, filter->spans[1][i], hash)
 	      && psymtab_lookup_symbol (objfile, ps, search, 0, VAR_DOMAIN)
 		   != nullptr))
-	psymtab_expand_to_symtab (objfile, ps);
+	psymtab_expand_for_function (objfile, ps, search.c_str ());
     }
 }
 
@@ -1681,7 +1701,9 @@ psym_expand_symtabs_matching (struct objfile *objfile,
   ps->searched_flag = 0;
   ALL_OBJFILE_PSYMTABS (objfile, ps)
   {
-    if (ps->readin || ps->user != nullptr)
+    /* A function found by name is found with its instances.  */
+    if ((ps->readin && !(ps->dependencies_pending && kind == SEARCH_FUNCTIONS))
+	|| ps->user != nullptr)
       continue;
     if (file_matcher != nullptr)
       {
@@ -1698,7 +1720,12 @@ psym_expand_symtabs_matching (struct objfile *objfile,
     if (recursively_search_psymtabs (ps, objfile, kind, symbol_matcher, data,
 				     lookup_name != nullptr ? &may_hold
 							    : nullptr))
-      psymtab_expand_to_symtab (objfile, ps);
+      {
+	if (kind == SEARCH_FUNCTIONS)
+	  psymtab_expand_for_function (objfile, ps, "");
+	else
+	  psymtab_expand_to_symtab (objfile, ps);
+      }
   }
 }
 

@@ -280,10 +280,21 @@ struct partial_symtab
   unsigned char psymtabs_addrmap_supported;
   unsigned char anonymous;
   unsigned int searched_flag : 2;
+  /* Read in without all it depends on for a look-up of its functions by
+     name: such a look-up reads what it needs (READ_SYMTAB again, with
+     psymtab_function_lookup set).  */
+  unsigned int dependencies_pending : 1;
   struct symtab *symtab;
   void (*read_symtab) (struct partial_symtab *pst, struct objfile *objfile);
   void *read_symtab_private;
 };
+
+/* While a partial symtab is read for a look-up of functions by name: the
+   name ("" for functions matched by a pattern); null while it is read
+   for anything else.  A reader whose partial symtabs hold parts of one
+   unit reads with the part of a function the parts holding the inlined
+   instances of it.  */
+extern const char *psymtab_function_lookup;
 
 /* The lazy-index operations of partial symtabs.  */
 extern const struct quick_symbol_ops psym_functions;

@@ -7,7 +7,12 @@ function each) and "main" in a unit of its own (-g -gdwarf-4 -O0), and a
 second, PIE at -O2, of one unit of 6,000 groups (about 108,000 lines) of
 a structure, a static variable, a static helper inlined into a function
 with nested blocks, locals of types shared by the whole unit, and a
-function inlined into the last one; then measures on each, for every
+function inlined into the last one; and a third, at -O2, of one unit of
+MODULES modules (240 by default, about 278,000 lines) shaped like the
+amalgamation of a real library: comments, each module's types, static
+helpers inlined all over the unit, nested blocks with many locals, a
+huge function ("vm_exec") in the middle and a small exported one
+("lib_version") at the end.  It then measures on each, for every
 debugger named on the command line, in fresh runs interleaved round by
 round:
 - the start-up alone ("echo"), the anchor;
@@ -15,11 +20,11 @@ round:
 - "break fN", "run" and "bt".
 Each row prints wall time and peak RSS against the start-up of the same
 debugger (best, median and paired ratios).  The targets: "break" at most
-1.2x the start-up in time and 1.3x in peak memory, break+run+bt at most
-2x in time.
+1.2x the start-up in time and 1.3x in peak memory (1.5x in both on the
+third program), break+run+bt at most 2x in time.
 
-Usage: [BENCH_ROUNDS=N] huge_unit_bench.py [--funcs N] [--work DIR]
-       KEZ [KEZ...]
+Usage: [BENCH_ROUNDS=N] huge_unit_bench.py [--funcs N] [--modules N]
+       [--work DIR] KEZ [KEZ...]
 """
 import argparse
 import os
@@ -109,9 +114,183 @@ def generate_structured(work, groups):
     return prog, target
 
 
+# The shared part of the amalgamation-like unit: its types and the small
+# helpers that every module of it inlines.
+AMALGAMATION_HEAD = """\
+#include <string.h>
+typedef unsigned char u8;
+typedef unsigned int u32;
+typedef long long i64;
+typedef struct Mem { union { i64 i; double r; } u; u32 flags; int n;
+  char *z; struct Mem *pScopy; } Mem;
+typedef struct Op { u8 opcode; int p1, p2, p3; union { int i; Mem *pMem;
+  void *p; } p4; } Op;
+typedef struct Vm { Op *aOp; Mem *aMem; int nOp; int pc; int rc;
+  i64 nChange; char *zErr; struct Vm *pNext; } Vm;
+typedef struct Page { u8 *aData; u32 pgno; int nCell; struct Page *pParent;
+  u8 isLeaf, intKey; } Page;
+typedef struct Cursor { Page *apPage[20]; int iPage; i64 nKey; void *pKey;
+  u8 eState, curFlags; } Cursor;
+enum state { ST_VALID, ST_INVALID, ST_REQUIRESEEK, ST_FAULT };
+extern volatile int g_sink;
+volatile int g_sink;
+static inline u32 get4byte (const u8 *p)
+{
+  return ((u32) p[0] << 24) | ((u32) p[1] << 16) | ((u32) p[2] << 8) | p[3];
+}
+static inline void put4byte (u8 *p, u32 v)
+{
+  p[0] = (u8) (v >> 24); p[1] = (u8) (v >> 16);
+  p[2] = (u8) (v >> 8); p[3] = (u8) v;
+}
+static inline int strlen30 (const char *z)
+{
+  if (z == 0)
+    return 0;
+  return 0x3fffffff & (int) strlen (z);
+}
+static inline int mem_is_null (const Mem *p) { return (p->flags & 1) != 0; }
+static inline void mem_set_int (Mem *p, i64 v)
+{
+  p->u.i = v;
+  p->flags = 4;
+}
+"""
+
+
+def write_amalgamation_module(out, m, funcs):
+    """Module M of the amalgamation-like unit: its own types, static
+    helpers inlined into its functions (and the shared ones), and FUNCS
+    functions with nested blocks and many locals, between comments."""
+    out.write("/" + "*" * 60 + "\n** Module %d.\n**\n" % m)
+    out.write("** The routines of this module.\n" * 6 + "*/\n")
+    out.write("typedef struct Mod%d { int a%d; i64 b; Page *pPage; Mem aReg[%d];"
+              " struct Mod%d *pNext; } Mod%d;\n" % (m, m, m % 4 + 1, m, m))
+    out.write("struct ModCfg%d { const char *zName; int (*xStep) (Mod%d *, int);"
+              " u32 mask; };\n" % (m, m))
+    out.write("static int mod%d_counter;\n" % m)
+    out.write("/*\n** Check a cell of a page of module %d.\n*/\n"
+              "static int mod%d_cell_check (Page *pPage, int iCell)\n{\n"
+              "  u8 *pCell = pPage->aData + 4 * iCell;\n"
+              "  u32 v = get4byte (pCell);\n"
+              "  if (v > (u32) pPage->nCell)\n    {\n"
+              "      int nOver = (int) v - pPage->nCell;\n"
+              "      put4byte (pCell, (u32) nOver);\n"
+              "      return nOver + mod%d_counter;\n    }\n"
+              "  return (int) v;\n}\n" % (m, m, m))
+    for f in range(funcs):
+        name = "mod%d_step%d" % (m, f)
+        linkage = "static " if f % 3 else ""
+        out.write("/*\n** Step %d of module %d: walk the pages of P, checking"
+                  " each cell,\n** and keep the count of those over their"
+                  " limit in P's\n** registers.  Returns the count.\n*/\n"
+                  % (f, m))
+        out.write("%sint %s (Mod%d *p, int n)\n{\n" % (linkage, name, m))
+        out.write("  int i, rc = 0;\n  i64 nTotal = 0;\n"
+                  "  Page *pPage = p->pPage;\n  Mem *pReg = &p->aReg[0];\n"
+                  "  const char *zName = \"%s\";\n" % name)
+        out.write("  for (i = 0; i < n && pPage != 0; i++)\n    {\n"
+                  "      int iCell = i %% (pPage->nCell + 1);\n"
+                  "      int nOver = mod%d_cell_check (pPage, iCell);\n"
+                  "      if (nOver > %d)\n        {\n"
+                  "          i64 iKey = (i64) nOver * %d;\n"
+                  "          u32 mask = (u32) iKey & 0x%x;\n"
+                  "          if (mask != 0)\n            {\n"
+                  "              Mem tmp;\n"
+                  "              mem_set_int (&tmp, iKey + mask);\n"
+                  "              nTotal += tmp.u.i;\n"
+                  "              rc |= mem_is_null (pReg);\n"
+                  "            }\n"
+                  "          else\n            {\n"
+                  "              int nLen = strlen30 (zName);\n"
+                  "              nTotal -= nLen;\n            }\n"
+                  "        }\n"
+                  "      pPage = pPage->pParent;\n    }\n"
+                  % (m, f % 5, f + 3, (f * 37 + m) % 255 + 1))
+        if f % 4 == 0:
+            out.write("  switch (n & 3)\n    {\n"
+                      "    case 0:\n      {\n"
+                      "        int nCopy = p->a%d;\n"
+                      "        g_sink = nCopy;\n        break;\n      }\n"
+                      "    case 1:\n      {\n"
+                      "        i64 iSaved = p->b;\n"
+                      "        p->b = iSaved + nTotal;\n        break;\n"
+                      "      }\n    default:\n      break;\n    }\n" % m)
+        out.write("  mod%d_counter += rc;\n" % m)
+        out.write("  mem_set_int (pReg, nTotal);\n  return rc + (int) nTotal;\n"
+                  "}\n\n")
+    out.write("int mod%d_run (Mod%d *p, int n)\n{\n  int rc = 0;\n" % (m, m))
+    for f in range(0, funcs, 7):
+        out.write("  rc += mod%d_step%d (p, n);\n" % (m, f))
+    out.write("  return rc;\n}\n")
+
+
+def write_vm_exec(out, cases):
+    """The huge function of the unit: a loop over a switch of CASES
+    cases, each a block with locals of its own."""
+    out.write("/*\n** Execute the program of VM.\n*/\n"
+              "int vm_exec (Vm *p)\n{\n"
+              "  Op *aOp = p->aOp;\n  Mem *aMem = p->aMem;\n"
+              "  int rc = 0;\n  i64 nVmStep = 0;\n  Op *pOp;\n"
+              "  for (pOp = &aOp[p->pc]; pOp < &aOp[p->nOp]; pOp++)\n    {\n"
+              "      nVmStep++;\n      switch (pOp->p3)\n        {\n")
+    for c in range(cases):
+        out.write("        case %d:\n          {\n"
+                  "            Mem *pIn%d = &aMem[pOp->p1];\n"
+                  "            Mem *pOut%d = &aMem[pOp->p2];\n"
+                  "            i64 iA%d = pIn%d->u.i;\n"
+                  "            if (mem_is_null (pIn%d))\n              {\n"
+                  "                int nNull%d = pOp->p3 + %d;\n"
+                  "                g_sink = nNull%d;\n"
+                  "                break;\n              }\n"
+                  "            mem_set_int (pOut%d, iA%d * %d + pOp->p3);\n"
+                  "            break;\n          }\n"
+                  % (c, c, c, c, c, c, c, c, c, c, c, c + 1))
+    out.write("        default:\n          rc = 1;\n          break;\n"
+              "        }\n    }\n  p->nChange += nVmStep;\n"
+              "  return rc;\n}\n")
+
+
+def generate_amalgamation(work, modules):
+    """The third program under WORK (kept between runs): one unit of
+    MODULES modules of 24 functions each (about 270,000 lines at 500),
+    shaped like an amalgamation of a real library at -O2: comments, types
+    of each module, static helpers inlined all over the unit, nested
+    blocks with many locals, a huge function in the middle of the unit
+    and a small exported one near its end; and its two targets."""
+    folder = os.path.join(work, "amalgamation%d" % modules)
+    prog = os.path.join(folder, "prog")
+    targets = ("vm_exec", "lib_version")
+    if os.path.exists(prog):
+        return prog, targets
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "amalgamation.c"), "w") as out:
+        out.write(AMALGAMATION_HEAD)
+        for m in range(modules):
+            write_amalgamation_module(out, m, 24)
+            if m == modules // 2:
+                write_vm_exec(out, 1000)
+        out.write("const char *lib_version (void) { return \"3.0.%d\"; }\n"
+                  % modules)
+    with open(os.path.join(folder, "main.c"), "w") as out:
+        out.write(AMALGAMATION_HEAD.split("extern")[0] +
+                  "int vm_exec (Vm *p);\nconst char *lib_version (void);\n"
+                  "int main (void)\n{\n  Mem aMem[4];\n  Op aOp[2];\n"
+                  "  Vm vm;\n  memset (aMem, 0, sizeof aMem);\n"
+                  "  memset (aOp, 0, sizeof aOp);\n"
+                  "  memset (&vm, 0, sizeof vm);\n"
+                  "  vm.aOp = aOp;\n  vm.aMem = aMem;\n  vm.nOp = 2;\n"
+                  "  return vm_exec (&vm) + (lib_version ()[0] != '3');\n}\n")
+    subprocess.run(["gcc", "-g", "-gdwarf-4", "-O2", "-o", "prog.tmp",
+                    "main.c", "amalgamation.c"], cwd=folder, check=True)
+    os.rename(prog + ".tmp", prog)
+    return prog, targets
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--funcs", type=int, default=20000)
+    parser.add_argument("--modules", type=int, default=240)
     parser.add_argument("--work")
     parser.add_argument("kez", nargs="+")
     args = parser.parse_args()
@@ -123,12 +302,16 @@ def main():
           % (n, load, os.cpu_count()))
     for prog, target in (generate(work, args.funcs),
                          generate_structured(work, 6000)):
-        measure(kezzes, n, prog, target)
+        measure(kezzes, n, prog, target, "1.2x in time, 1.3x in memory")
+    prog, targets = generate_amalgamation(work, args.modules)
+    for target in targets:
+        measure(kezzes, n, prog, target, "1.5x in time and in memory")
 
 
-def measure(kezzes, n, prog, target):
+def measure(kezzes, n, prog, target, goal):
     print()
-    print("%s: a breakpoint at %s" % (prog, target))
+    print("%s: a breakpoint at %s (target: at most %s the start-up)"
+          % (prog, target, goal))
     sides = []
     for kez in kezzes:
         sides.append(lambda k=kez: timed(kez_argv(k, prog, "echo")))

@@ -4,7 +4,9 @@
 symbol tables change shape.
 
 On the generated program of dwarf_scale_bench.py (UNITS x 2,352 lines,
-1,000 units by default: 2.35M lines) and on a real program (the first
+1,000 units by default: 2.35M lines), on the -O2 program of one huge unit
+shaped like a library's amalgamation of huge_unit_bench.py (MODULES
+modules, 240 by default: 278k lines) and on a real program (the first
 debugger itself, or --real PROG), runs the same commands in batch mode
 under each debugger: info functions, info variables, info types, info
 line, break, run and bt, info scope, ptype, info address and
@@ -13,8 +15,8 @@ after masking what differs from one run to the next (host and stack
 addresses, process numbers, thread events).  Exits with 1 and prints the
 first differing lines when any differs.
 
-Usage: symbol_answers_compare.py [--units N] [--work DIR] [--real PROG]
-       KEZ_BEFORE KEZ_AFTER
+Usage: symbol_answers_compare.py [--units N] [--modules N] [--work DIR]
+       [--real PROG] KEZ_BEFORE KEZ_AFTER
 """
 import argparse
 import difflib
@@ -27,6 +29,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import dwarf_scale_bench  # noqa: E402
+import huge_unit_bench  # noqa: E402
 from symbol_search_bench import kez_argv  # noqa: E402
 
 # What differs from run to run: the host addresses of the debugger's own
@@ -72,6 +75,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--units", type=int, default=1000)
     parser.add_argument("--work")
+    parser.add_argument("--modules", type=int, default=240)
     parser.add_argument("--real")
     parser.add_argument("before")
     parser.add_argument("after")
@@ -82,6 +86,7 @@ def main():
     prog, target = dwarf_scale_bench.generate(work, args.units)
     last = args.units - 1
     real = os.path.abspath(args.real or args.before)
+    huge, _ = huge_unit_bench.generate_amalgamation(work, args.modules)
     cases = [
         ("generated: info functions", prog,
          ["info functions", "info functions ^f%d_1" % last]),
@@ -96,6 +101,21 @@ def main():
          ["ptype struct s%d_5" % last, "ptype " + target,
           "whatis g0_7", "info scope " + target, "info address g%d_3" % last,
           "info symbol " + target, "list " + target]),
+        ("huge unit: break, ptype, list, info scope", huge,
+         ["break vm_exec", "break lib_version", "break mod120_run",
+          "break mod3_cell_check", "break get4byte", "break mem_set_int",
+          "info scope vm_exec", "list vm_exec", "ptype Vm",
+          "ptype struct Mod7", "whatis mod5_counter", "ptype mod9_run",
+          "info line mod200_run", "info address lib_version"]),
+        ("huge unit: run, bt, info locals", huge,
+         ["break vm_exec", "break lib_version", "break get4byte", "run",
+          "bt", "info locals", "next", "next", "info locals", "continue",
+          "bt", "info frame", "finish", "continue", "bt", "info locals"]),
+        ("huge unit: searches and file lines", huge,
+         ["break mod100_run", "info functions ^mod1[0-9]_run$",
+          "info variables ^mod2_counter$", "info types Mod3",
+          "break amalgamation.c:200000", "info line amalgamation.c:150000",
+          "info source"]),
         ("real: info functions, variables, types", real,
          ["info functions", "info variables", "info types"]),
         ("real: info line, break, ptype, info scope", real,

@@ -14,7 +14,9 @@ int parse_boolean_word (const char *text);
 int is_unlimited_word (const char *text);
 
 /* The value of the expression EXP as an integer (eval.cc, the expression
-   evaluator), for the integer settings and the commands.  */
+   evaluator), for the integer settings and the commands: EXP is parsed
+   and evaluated as parse_and_eval does.  Raises as parse_and_eval, and
+   when the value does not convert to an integer.  */
 LONGEST eval_string_to_long (const char *exp);
 
 #endif

@@ -55,18 +55,8 @@ class HugeUnitTest(kez_e2e.KezTestCase):
         import tempfile
         cls.dir = tempfile.mkdtemp(prefix="kez-huge-unit-")
         cls.huge = os.path.join(cls.dir, "huge.c")
-        with open(cls.huge, "w") as f:
-            f.write(huge_source())
-        main = os.path.join(cls.dir, "main.c")
-        with open(main, "w") as f:
-            f.write(MAIN)
-        cls.programs = {}
-        for kind, flags in (("plain", ["-no-pie"]), ("pie", ["-pie", "-fPIE"])):
-            prog = os.path.join(cls.dir, "prog-" + kind)
-            subprocess.run(["gcc", "-g", "-gdwarf-4", "-O0"] + flags
-                           + ["-o", prog, "main.c", "huge.c"], check=True,
-                           cwd=cls.dir)
-            cls.programs[kind] = prog
+        cls.programs = kez_e2e.build_plain_and_pie(
+            cls.dir, {"main.c": MAIN, "huge.c": huge_source()}, "-O0")
 
     @classmethod
     def tearDownClass(cls):

@@ -34,6 +34,23 @@ def source_line(source, text):
     raise AssertionError("no line " + text)
 
 
+def build_plain_and_pie(directory, sources, optimize):
+    """Write SOURCES (file name: text) into DIRECTORY and build them into
+    one program with gcc -g -gdwarf-4 and OPTIMIZE, plain and PIE; the
+    two programs by kind ("plain", "pie")."""
+    for name, text in sources.items():
+        with open(os.path.join(directory, name), "w") as f:
+            f.write(text)
+    programs = {}
+    for kind, flags in (("plain", ["-no-pie"]), ("pie", ["-pie", "-fPIE"])):
+        prog = os.path.join(directory, "prog-" + kind)
+        subprocess.run(["gcc", "-g", "-gdwarf-4", optimize] + flags
+                       + ["-o", prog] + list(sources), check=True,
+                       cwd=directory)
+        programs[kind] = prog
+    return programs
+
+
 def line_address(program, file_name, line):
     """The lowest address the line table of PROGRAM maps to FILE_NAME:LINE,
     as objdump reads it."""
