@@ -443,7 +443,14 @@ struct RESearch::StateSets {
   int TransitPair(int state, unsigned c1, unsigned c0, size_t index);
   void LimitStates(int states);
   template <int Passes> int ScanBody(uint64_t row, int p, int &stored, bool lastStart, int found);
-  const uint64_t *Row(int p);
+  // The row of position p: the state's where Scan kept it, else worked
+  // out from the block's checkpoint (BlockRow).
+  const uint64_t *Row(int p) {
+    if (p >= statesLow && p <= statesHigh)
+      return stateRows.data() + static_cast<size_t>(stateAt[static_cast<size_t>(hi - p)]) * W;
+    return BlockRow(p);
+  }
+  const uint64_t *BlockRow(int p);
   // The end of the match the backtracking rules choose from s, with its
   // tags.
   int Walk(int s, int *starts, int *ends);
@@ -2283,9 +2290,7 @@ int RESearch::StateSets::Reach(const unsigned char *text, int length) {
   return (row & alive) ? -1 : length;
 }
 
-const uint64_t *RESearch::StateSets::Row(int p) {
-  if (p >= statesLow && p <= statesHigh)
-    return stateRows.data() + static_cast<size_t>(stateAt[static_cast<size_t>(hi - p)]) * W;
+const uint64_t *RESearch::StateSets::BlockRow(int p) {
   const int index = (hi - p) / blockRows;
   if (index != blockIndex) {
     const int top = hi - index * blockRows;
@@ -2342,9 +2347,12 @@ int RESearch::StateSets::Walk(int s, int *starts, int *ends) {
     case Star: {
       // The longest extent after which the rest matches.
       int best = Holds(Row(p), k + 1) ? p : -1;
-      for (int j = p; j < endp && InSet(item.set, At(j)) && Holds(Row(j + 1), k);) {
+      for (int j = p; j < endp && InSet(item.set, At(j));) {
+        const uint64_t *row = Row(j + 1);
+        if (!Holds(row, k))
+          break;
         j++;
-        if (Holds(Row(j), k + 1))
+        if (Holds(row, k + 1))
           best = j;
       }
       p = best;
