@@ -12,6 +12,10 @@
 #include <obstack.h>
 #include <splay-tree.h>
 
+#include <algorithm>
+#include <queue>
+#include <vector>
+
 struct addrmap_funcs
 {
   void (*set_empty) (struct addrmap *self, CORE_ADDR start,
@@ -143,6 +147,63 @@ static const struct addrmap_funcs addrmap_fixed_funcs = {
   addrmap_fixed_set_empty, addrmap_fixed_find,	  addrmap_fixed_create_fixed,
   addrmap_fixed_relocate,  addrmap_fixed_foreach,
 };
+
+struct addrmap *
+addrmap_create_fixed_from_ranges (const struct addrmap_range *ranges,
+				  size_t count, struct obstack *obstack)
+{
+  /* A sweep over the bounds of the ranges in address order: at each bound
+     the value is that of the first range (lowest index) still open.  */
+  std::vector<size_t> by_start;
+  std::vector<CORE_ADDR> bounds;
+  by_start.reserve (count);
+  bounds.reserve (2 * count);
+  for (size_t i = 0; i < count; i++)
+    {
+      if (ranges[i].start > ranges[i].end_inclusive)
+	continue;
+      by_start.push_back (i);
+      bounds.push_back (ranges[i].start);
+      if (ranges[i].end_inclusive < (CORE_ADDR) -1)
+	bounds.push_back (ranges[i].end_inclusive + 1);
+    }
+  std::stable_sort (
+    by_start.begin (), by_start.end (),
+    [&] (size_t a, size_t b) { return ranges[a].start < ranges[b].start; });
+  std::sort (bounds.begin (), bounds.end ());
+  bounds.erase (std::unique (bounds.begin (), bounds.end ()), bounds.end ());
+
+  std::vector<struct addrmap_transition> transitions;
+  transitions.push_back ({ 0, nullptr });
+  std::priority_queue<size_t, std::vector<size_t>, std::greater<size_t>> open;
+  size_t next = 0;
+  void *last = nullptr;
+  for (CORE_ADDR at : bounds)
+    {
+      for (; next < by_start.size () && ranges[by_start[next]].start <= at;
+	   next++)
+	open.push (by_start[next]);
+      /* A range that ended is dropped once it would decide the value.  */
+      while (!open.empty ()
+	     && ranges[open.top ()].end_inclusive < (CORE_ADDR) -1
+	     && ranges[open.top ()].end_inclusive < at)
+	open.pop ();
+      void *value = open.empty () ? nullptr : ranges[open.top ()].obj;
+      if (value != last)
+	transitions.push_back ({ at, value });
+      last = value;
+    }
+
+  size_t size
+    = (sizeof (struct addrmap_fixed)
+       + (transitions.size () - 1) * sizeof (struct addrmap_transition));
+  struct addrmap_fixed *fixed
+    = (struct addrmap_fixed *) obstack_alloc (obstack, size);
+  fixed->addrmap.funcs = &addrmap_fixed_funcs;
+  fixed->num_transitions = transitions.size ();
+  std::copy (transitions.begin (), transitions.end (), fixed->transitions);
+  return &fixed->addrmap;
+}
 
 /* ------------------------------------------------------------------ */
 /* Mutable maps.  */

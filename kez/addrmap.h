@@ -18,6 +18,21 @@ void *addrmap_find (struct addrmap *map, CORE_ADDR addr);
 /* A fixed copy of a mutable map on OBSTACK.  */
 struct addrmap *addrmap_create_fixed (struct addrmap *original,
 				      struct obstack *obstack);
+/* A range of addresses, END_INCLUSIVE its last, given to OBJ.  */
+struct addrmap_range
+{
+  CORE_ADDR start;
+  CORE_ADDR end_inclusive;
+  void *obj;
+};
+
+/* A fixed map on OBSTACK the same as a mutable map given the COUNT
+   RANGES one after another by addrmap_map_range would make: each address
+   maps to the object of the first range that holds it.  */
+struct addrmap *
+addrmap_create_fixed_from_ranges (const struct addrmap_range *ranges,
+				  size_t count, struct obstack *obstack);
+
 /* Move every transition of a fixed map by OFFSET.  */
 void addrmap_relocate (struct addrmap *map, CORE_ADDR offset);
 

@@ -45,8 +45,9 @@ static struct obstack pending_block_obstack;
 static int pending_block_obstack_live;
 static struct macro_table *pending_macros;
 
-static struct addrmap *pending_addrmap;
-static struct obstack pending_addrmap_obstack;
+/* The ranges of the blocks in the order they were recorded: an address
+   belongs to the first block recorded for it.  */
+static std::vector<struct addrmap_range> pending_ranges;
 /* Whether some recorded range differs from its block's own range.  */
 static int pending_addrmap_interesting;
 
@@ -360,12 +361,7 @@ block_range_record (struct block *block, CORE_ADDR start,
   if (start != BLOCK_START (block) || end_inclusive + 1 != BLOCK_END (block))
     pending_addrmap_interesting = 1;
 
-  if (pending_addrmap == nullptr)
-    {
-      obstack_init (&pending_addrmap_obstack);
-      pending_addrmap = addrmap_new_mutable (&pending_addrmap_obstack);
-    }
-  addrmap_map_range (pending_addrmap, start, end_inclusive, block);
+  pending_ranges.push_back ({ start, end_inclusive, block });
 }
 
 /* ------------------------------------------------------------------ */
@@ -627,9 +623,7 @@ restart_symtab (CORE_ADDR start_addr)
     }
   context_stack_depth = 0;
 
-  /* clang-format off */
-  kez_assert (! pending_addrmap);
-  /* clang-format on */
+  kez_assert (pending_ranges.empty ());
 
   subfiles_discard ();
   current_subfile = nullptr;
@@ -644,15 +638,11 @@ symtab_build_start (const char *name, const char *comp_dir,
   subfile_start (name, comp_dir);
 }
 
-/* Release the pending address map, if there is one.  */
+/* Release the pending block ranges.  */
 static void
 pending_addrmap_free (void)
 {
-  if (pending_addrmap != nullptr)
-    {
-      obstack_free (&pending_addrmap_obstack, nullptr);
-      pending_addrmap = nullptr;
-    }
+  std::vector<struct addrmap_range> ().swap (pending_ranges);
 }
 
 void
@@ -677,9 +667,7 @@ buildsym_init (void)
   using_directives = nullptr;
   subfile_stack.clear ();
 
-  /* clang-format off */
-  kez_assert (! pending_addrmap);
-  /* clang-format on */
+  kez_assert (pending_ranges.empty ());
   pending_addrmap_interesting = 0;
 }
 
@@ -738,9 +726,10 @@ make_blockvector (struct objfile *objfile)
     BLOCKVECTOR_BLOCK (blockvector, --i) = next->block;
   pending_blocks_free ();
 
-  if (pending_addrmap != nullptr && pending_addrmap_interesting)
-    BLOCKVECTOR_MAP (blockvector)
-      = addrmap_create_fixed (pending_addrmap, &objfile->objfile_obstack);
+  if (!pending_ranges.empty () && pending_addrmap_interesting)
+    BLOCKVECTOR_MAP (blockvector) = addrmap_create_fixed_from_ranges (
+      pending_ranges.data (), pending_ranges.size (),
+      &objfile->objfile_obstack);
   else
     BLOCKVECTOR_MAP (blockvector) = nullptr;
 

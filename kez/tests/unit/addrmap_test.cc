@@ -151,4 +151,34 @@ TEST_F (AddrmapTest, MisuseIsAnInternalError)
 			 "Assertion `obj' failed");
 }
 
+TEST_F (AddrmapTest, FixedMapFromRangesMatchesTheMutableMapFilledInOrder)
+{
+  char c;
+  const CORE_ADDR top = (CORE_ADDR) -1;
+  const std::vector<std::vector<struct addrmap_range>> cases = {
+    {},
+    { { 0x100, 0x1ff, &a }, { 0x180, 0x27f, &b } },
+    /* Inner blocks come first; the outer one fills the rest.  */
+    { { 0x20, 0x2f, &a }, { 0x40, 0x4f, &b }, { 0x00, 0x7f, &c } },
+    { { 0x00, 0x0f, &a }, { 0x10, 0x1f, &a }, { 0x30, 0x3f, &a } },
+    { { 0x10, 0x1f, &a }, { 0x10, 0x1f, &b }, { 0x08, 0x27, &b } },
+    { { top - 15, top, &b }, { 0x10, top, &a }, { 0x20, 0x1f, &c } },
+    { { 0x50, 0x5f, &b },
+      { 0x10, 0x6f, &a },
+      { 0x30, 0x3f, &c },
+      { 0x6f, 0x8f, &b },
+      { 0x00, 0x00, &c } },
+  };
+  for (size_t i = 0; i < cases.size (); i++)
+    {
+      struct addrmap *m = addrmap_new_mutable (&ob);
+      for (const struct addrmap_range &r : cases[i])
+	addrmap_map_range (m, r.start, r.end_inclusive, r.obj);
+      struct addrmap *want = addrmap_create_fixed (m, &ob);
+      struct addrmap *got = addrmap_create_fixed_from_ranges (
+	cases[i].data (), cases[i].size (), &ob);
+      EXPECT_EQ (transitions (got), transitions (want)) << "case " << i;
+    }
+}
+
 } // namespace
