@@ -333,11 +333,16 @@ static PyMethodDef block_iterator_object_methods[] = {
   { nullptr, nullptr, 0, nullptr },
 };
 
-int
-py_block_types_init (void)
+void
+py_block_hooks_install (void)
 {
   blpy_objfile_data_key
     = objfile_registry_key_new (nullptr, del_objfile_blocks);
+}
+
+int
+py_block_types_init (void)
+{
   py_type_init (&block_object_type, "kez.Block", sizeof (struct block_object));
   PyTypeObject *t = &block_object_type;
   t->tp_dealloc = blpy_dealloc;

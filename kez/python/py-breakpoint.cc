@@ -1011,15 +1011,22 @@ py_breakpoint_types_init (void)
   t->tp_dealloc = bpfinishpy_dealloc;
   if (py_type_register (t, "FinishBreakpoint") < 0)
     return -1;
-
-  static bool attached;
-  if (!attached)
-    {
-      observer_attach_breakpoint_created (bppy_breakpoint_created);
-      observer_attach_breakpoint_deleted (bppy_breakpoint_deleted);
-      observer_attach_normal_stop (bpfinishpy_handle_stop);
-      observer_attach_inferior_exit (bpfinishpy_handle_exit);
-      attached = true;
-    }
   return 0;
+}
+
+void
+py_breakpoint_hooks_install (void)
+{
+  observer_attach_breakpoint_created (bppy_breakpoint_created);
+  observer_attach_breakpoint_deleted (bppy_breakpoint_deleted);
+  observer_attach_normal_stop (bpfinishpy_handle_stop);
+  observer_attach_inferior_exit (bpfinishpy_handle_exit);
+}
+
+void
+py_breakpoints_adopt (void)
+{
+  for (struct breakpoint *b = breakpoint_list; b != nullptr; b = b->next)
+    if (b->number > 0)
+      bppy_breakpoint_created (b);
 }

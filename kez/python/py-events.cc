@@ -404,17 +404,16 @@ py_event_types_init (void)
   PyObject *modules = PyImport_GetModuleDict ();
   if (PyDict_SetItemString (modules, "kez.events", module) < 0)
     return -1;
-
-  static bool attached;
-  if (!attached)
-    {
-      observer_attach_normal_stop (events_normal_stop);
-      observer_attach_target_resumed (events_target_resumed);
-      observer_attach_inferior_exit (events_inferior_exit);
-      observer_attach_new_objfile (events_new_objfile);
-      attached = true;
-    }
   return 0;
+}
+
+void
+py_event_hooks_install (void)
+{
+  observer_attach_normal_stop (events_normal_stop);
+  observer_attach_target_resumed (events_target_resumed);
+  observer_attach_inferior_exit (events_inferior_exit);
+  observer_attach_new_objfile (events_new_objfile);
 }
 
 /* Callables posted with post_event, run later on the main thread from

@@ -11,6 +11,8 @@
 #include "common/print-utils.h"
 #include "observers.h"
 
+#include <vector>
+
 struct thread_object
 {
   PyObject_HEAD
@@ -665,12 +667,29 @@ static PyMethodDef thread_object_methods[] = {
   { nullptr, nullptr, 0, nullptr },
 };
 
-int
-py_inferior_types_init (void)
+void
+py_inferior_hooks_install (void)
 {
   infpy_inf_data_key = inferior_slot_register (nullptr, py_free_inferior);
   observer_attach_new_thread (add_thread_object);
   observer_attach_thread_exit (delete_thread_object);
+}
+
+void
+py_inferior_threads_adopt (void)
+{
+  /* The list is newest first; each thread is told in the order it came.  */
+  std::vector<struct thread_record *> live;
+  for (struct thread_record *tp = thread_list; tp != nullptr; tp = tp->next)
+    if (tp->state != THREAD_EXITED)
+      live.push_back (tp);
+  for (auto it = live.rbegin (); it != live.rend (); ++it)
+    add_thread_object (*it);
+}
+
+int
+py_inferior_types_init (void)
+{
   py_type_init (&thread_object_type, "kez.InferiorThread",
 		sizeof (struct thread_object));
   PyTypeObject *t = &thread_object_type;

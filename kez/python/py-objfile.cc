@@ -332,10 +332,17 @@ static PyGetSetDef pspace_getset[] = {
   { nullptr, nullptr, nullptr, nullptr, nullptr },
 };
 
+void
+py_progspace_hooks_install (void)
+{
+  pspy_pspace_data_key = pspace_slot_register (nullptr, py_free_pspace);
+  objfpy_objfile_data_key
+    = objfile_registry_key_new (nullptr, py_free_objfile);
+}
+
 int
 py_progspace_types_init (void)
 {
-  pspy_pspace_data_key = pspace_slot_register (nullptr, py_free_pspace);
   py_type_init (&pspace_object_type, "kez.Progspace",
 		sizeof (struct space_object));
   PyTypeObject *t = &pspace_object_type;
@@ -350,8 +357,6 @@ py_progspace_types_init (void)
 int
 py_objfile_types_init (void)
 {
-  objfpy_objfile_data_key
-    = objfile_registry_key_new (nullptr, py_free_objfile);
   py_type_init (&objfile_object_type, "kez.Objfile",
 		sizeof (struct space_object));
   PyTypeObject *t = &objfile_object_type;

@@ -523,7 +523,7 @@ py_pretty_printer_for_value (struct value *value)
 static void *
 varobj_py_printer_for_value (struct value *value)
 {
-  if (!py_initialized)
+  if (!py_available ())
     return nullptr;
   struct cleanup *mark = varobj_py_enter ();
   PyObject *printer = py_pretty_printer_for_value (value);
@@ -539,7 +539,7 @@ varobj_py_printer_for_value (struct value *value)
 static void *
 varobj_py_evaluate_constructor (const char *text)
 {
-  if (!py_initialized)
+  if (!py_available ())
     return nullptr;
   struct cleanup *mark = varobj_py_enter ();
   PyObject *main_module = PyImport_AddModule ("__main__");

@@ -378,11 +378,16 @@ static PyMethodDef symbol_object_methods[] = {
   { nullptr, nullptr, 0, nullptr },
 };
 
-int
-py_symbol_types_init (void)
+void
+py_symbol_hooks_install (void)
 {
   sympy_objfile_data_key
     = objfile_registry_key_new (nullptr, del_objfile_symbols);
+}
+
+int
+py_symbol_types_init (void)
+{
   static const struct
   {
     const char *name;

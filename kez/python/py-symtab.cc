@@ -374,12 +374,17 @@ static PyMethodDef sal_object_methods[] = {
   { nullptr, nullptr, 0, nullptr },
 };
 
-int
-py_symtab_types_init (void)
+void
+py_symtab_hooks_install (void)
 {
   stpy_objfile_data_key
     = objfile_registry_key_new (nullptr, del_objfile_symtab);
   salpy_objfile_data_key = objfile_registry_key_new (nullptr, del_objfile_sal);
+}
+
+int
+py_symtab_types_init (void)
+{
   py_type_init (&symtab_object_type, "kez.Symtab",
 		sizeof (struct symtab_object));
   PyTypeObject *t = &symtab_object_type;

@@ -1023,12 +1023,16 @@ static PyGetSetDef field_object_getset[] = {
 
 PyTypeObject field_object_type;
 
-int
-py_type_types_init (void)
+void
+py_type_hooks_install (void)
 {
   typy_objfile_data_key
     = objfile_registry_key_new (save_objfile_types, nullptr);
+}
 
+int
+py_type_types_init (void)
+{
   static const struct
   {
     const char *name;

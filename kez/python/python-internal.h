@@ -58,6 +58,9 @@ extern PyObject *py_name_enabled;
    the mark of a cleanup that leaves Python again.  */
 struct cleanup *py_env_enter (struct kezarch *arch,
 			      const struct language_descriptor *language);
+/* Whether Python can be used, starting the interpreter first when it has
+   not been yet: start-up leaves that to the first use.  */
+bool py_available (void);
 void py_report_error (void);
 void py_run_file (const char *file);
 
@@ -128,6 +131,22 @@ bool py_guarded (function_view<void ()> body);
 void py_type_init (PyTypeObject *type, const char *name, Py_ssize_t size);
 /* Ready TYPE and add it to the module under NAME.  */
 int py_type_register (PyTypeObject *type, const char *name);
+
+/* What each module registers with the debugger at start-up (its data
+   slots and observers), in the order of the type initialisers, whether or
+   not the interpreter ever starts.  */
+void py_symbol_hooks_install (void);
+void py_symtab_hooks_install (void);
+void py_block_hooks_install (void);
+void py_type_hooks_install (void);
+void py_progspace_hooks_install (void);
+void py_inferior_hooks_install (void);
+void py_breakpoint_hooks_install (void);
+void py_event_hooks_install (void);
+/* Give the threads and breakpoints that came before the interpreter
+   started the objects that their observers would have made.  */
+void py_inferior_threads_adopt (void);
+void py_breakpoints_adopt (void);
 
 /* Type initialisers, called in the fixed start-up order.  */
 int py_value_types_init (void);

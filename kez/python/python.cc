@@ -109,7 +109,7 @@ py_env_leave (void *arg)
 struct cleanup *
 py_env_enter (struct kezarch *arch, const struct language_descriptor *language)
 {
-  if (!py_initialized)
+  if (!py_available ())
     raise_error ("Python not initialized");
   struct py_env *env = (struct py_env *) mem_zalloc_checked (sizeof *env);
   env->previous_active
@@ -378,13 +378,19 @@ py_package_directory (void)
   return std::string (data_directory) + "/python";
 }
 
+/* Set by the module initialiser until the interpreter is started (or
+   fails to start) at its first use; the package directory that the
+   finishing step of start-up found, and whether it has been reached.  */
+static bool py_start_pending;
+static std::string py_pending_package_directory;
+static bool py_package_due;
+
+/* Put the package directory DIR first on Python's path and import the
+   package kez into __main__.  */
 static void
-py_finish_init (const struct extension_language_defn *)
+py_import_package (const std::string &dir)
 {
-  if (!py_initialized)
-    return;
   struct cleanup *mark = py_env_enter (current_arch (), current_language);
-  std::string dir = py_package_directory ();
   bool failed = false, import_failed = false;
 
   PyObject *sys_path = PySys_GetObject ("path");
@@ -431,10 +437,26 @@ py_finish_init (const struct extension_language_defn *)
   cleanup_run_to (mark);
 }
 
+static void
+py_finish_init (const struct extension_language_defn *)
+{
+  if (py_start_pending)
+    {
+      py_pending_package_directory = py_package_directory ();
+      py_package_due = true;
+      return;
+    }
+  if (!py_initialized)
+    return;
+  py_import_package (py_package_directory ());
+}
+
+/* Python counts as initialised from start-up on: it starts as soon as
+   anything asks it for something.  */
 static int
 py_initialized_p (const struct extension_language_defn *)
 {
-  return py_initialized;
+  return py_initialized || py_start_pending;
 }
 
 static void
@@ -980,6 +1002,8 @@ show_python (char *, int from_tty)
 static void
 py_finalize (void *)
 {
+  if (!py_initialized)
+    return;
   struct active_ext_lang_state *previous
     = ext_lang_activate (get_ext_lang_defn (EXT_LANG_PYTHON));
   PyGILState_Ensure ();
@@ -1206,6 +1230,32 @@ _initialize_python (void)
     "be printed.",
     nullptr, nullptr, &set_python_commands, &show_python_commands);
 
+  /* The locale and the environment are set up as the interpreter wants
+     them now, as the programs started meanwhile see them; the
+     interpreter itself, its modules and their objects wait for the first
+     use, which most sessions never make.  */
+  PyPreConfig preconfig;
+  PyPreConfig_InitPythonConfig (&preconfig);
+  preconfig.parse_argv = 0;
+  if (PyStatus_Exception (Py_PreInitialize (&preconfig)))
+    return;
+  py_symbol_hooks_install ();
+  py_symtab_hooks_install ();
+  py_block_hooks_install ();
+  py_type_hooks_install ();
+  py_progspace_hooks_install ();
+  py_inferior_hooks_install ();
+  py_breakpoint_hooks_install ();
+  py_event_hooks_install ();
+  py_posted_events_init ();
+  cleanup_push_final (py_finalize, nullptr);
+  py_start_pending = true;
+}
+
+static void
+py_start (void)
+{
+  py_start_pending = false;
   if (!py_start_interpreter ())
     return;
   if (!py_setup_module ())
@@ -1216,8 +1266,18 @@ _initialize_python (void)
 
   py_current_arch = nullptr;
   py_current_language = current_language;
-  py_posted_events_init ();
   PyEval_SaveThread ();
-  cleanup_push_final (py_finalize, nullptr);
   py_initialized = 1;
+  py_inferior_threads_adopt ();
+  py_breakpoints_adopt ();
+  if (py_package_due)
+    py_import_package (py_pending_package_directory);
+}
+
+bool
+py_available (void)
+{
+  if (py_start_pending)
+    py_start ();
+  return py_initialized != 0;
 }

@@ -434,6 +434,68 @@ class PythonCommands(KezTestCase):
         self.assertIn('Scripting in the "Quillon" language is not '
                       'supported in this copy of KEZ.', p.stderr)
 
+    def test_interpreter_starts_at_its_first_use(self):
+        """A session that never asks Python for anything does not start
+        the interpreter; the first use does, once.  Python's own start-up
+        imports sitecustomize from PYTHONPATH, which leaves a mark."""
+        site = os.path.join(self.tmp, "site")
+        os.makedirs(site)
+        marks = os.path.join(self.tmp, "marks")
+        self.write(os.path.join(site, "sitecustomize.py"),
+                   "with open(%r, 'a') as f:\n    f.write('started\\n')\n"
+                   % marks)
+        self.env["PYTHONPATH"] = site
+        program = os.path.join(FIXTURES, "pyfix")
+        quiet = ["break inner", "run", "bt", "info locals", "ptype main",
+                 "info functions ^inner$", "print outer", "finish"]
+        cases = [
+            ("without python", quiet, ""),
+            ("with python", quiet + ["python print(kez.VERSION)",
+                                     "python print(1 + 1)"], "started\n"),
+        ]
+        for name, commands, expected in cases:
+            with self.subTest(name=name):
+                if os.path.exists(marks):
+                    os.unlink(marks)
+                argv = ["-batch", "-nx", "-iex",
+                        "set debug-file-directory /nonexistent"]
+                for c in commands:
+                    argv += ["-ex", c]
+                p = self.run_kez(*argv, program)
+                self.assertIn("#1 ", p.stdout)
+                written = ""
+                if os.path.exists(marks):
+                    with open(marks) as f:
+                        written = f.read()
+                self.assertEqual(written, expected)
+
+    def test_objects_made_before_the_interpreter_started(self):
+        """Breakpoints set and threads started before the first use of
+        Python have their Python objects, in the order they came."""
+        program = os.path.join(FIXTURES, "pyfix")
+        p = self.run_kez(
+            "-batch", "-nx", "-iex", "set debug-file-directory /nonexistent",
+            "-ex", "break main", "-ex", "break inner", "-ex", "break add",
+            "-ex", "delete 1", "-ex", "run",
+            "-ex", "python print([b.number for b in kez.breakpoints()])",
+            "-ex", "python print([t.num for t in "
+                   "kez.selected_inferior().threads()])",
+            "-ex", "break outer", "-ex", "delete 3",
+            "-ex", "python print([b.number for b in kez.breakpoints()])",
+            program)
+        self.assertEqual(
+            [line for line in p.stdout.splitlines()
+             if re.match(r"^\[[0-9]", line)],
+            ["[2, 3]", "[1]", "[2, 4]"])
+
+    def test_locale_set_up_for_the_programs_run(self):
+        """The interpreter's start-up sets the C locale's character type
+        to UTF-8 in the environment that the programs run see, from the
+        start on, whether Python is used or not."""
+        del self.env["LC_ALL"]
+        p = self.batch("show environment LC_CTYPE")
+        self.assertEqual(p.stdout, "LC_CTYPE = C.UTF-8\n")
+
     def test_unbuffered_python_leaves_stdout_buffered(self):
         """PYTHONUNBUFFERED is Python's setting: the debugger's standard
         output keeps its buffer (a write for each piece of a listing
