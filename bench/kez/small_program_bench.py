@@ -9,8 +9,9 @@ Builds, with gcc -g -gdwarf-4:
   its types, tables, static helpers and calls into the C library;
 - "tool, debug file": the same tool stripped, its debug information in a
   separate file found by build ID in a private debug-file directory;
-and takes a real program given with --real (the debugger itself, built
-with -gdwarf-4, is a fair one).  On each it runs in batch mode the
+and takes each program given with --real (the debugger itself, built
+with -gdwarf-4, is a fair one; so is a generated program of
+dwarf_scale_bench.py, to see the same costs at a larger size).  On each it runs in batch mode the
 start-up alone (loading PROG, then "echo"), "info functions xyz" (a search that lists
 nothing: the cost of the search itself) and "info functions ^main$",
 measuring wall time, CPU time (user + system) and peak RSS.
@@ -21,7 +22,7 @@ by default: 15% less).  Given one, its figures alone.  The runs alternate
 round by round for BENCH_ROUNDS rounds (7 by default).
 
 Usage: [BENCH_ROUNDS=N] small_program_bench.py [--units N] [--work DIR]
-       [--real PROG] [--target X] KEZ [KEZ...]
+       [--real PROG]... [--target X] KEZ [KEZ...]
 """
 import argparse
 import os
@@ -151,26 +152,33 @@ def build_empty(work):
 
 def timed(argv, expect):
     """Wall time, CPU time and peak RSS (MB) of ARGV; exits when it fails
-    or EXPECT is not in its output.  The output goes to a file, so that
-    this process stays small when it starts the child."""
-    with tempfile.TemporaryFile() as out:
+    or EXPECT is not in its output.  The peak is what /usr/bin/time saw
+    of its child: a process's peak counts what its parent held when it
+    forked it, and this interpreter holds more than the debugger's
+    start-up needs."""
+    with tempfile.TemporaryFile() as out, \
+            tempfile.NamedTemporaryFile(mode="r") as peak:
         start = time.monotonic()
-        proc = subprocess.Popen(argv, stdout=out, stderr=subprocess.STDOUT)
+        proc = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o",
+                                 peak.name] + argv,
+                                stdout=out, stderr=subprocess.STDOUT)
         _, status, usage = os.wait4(proc.pid, 0)
         wall = time.monotonic() - start
         out.seek(0)
         text = out.read()
-    if status != 0 or expect not in text:
+        kilobytes = peak.read().split()
+    if status != 0 or expect not in text or not kilobytes:
         sys.exit("%s failed (status %d): %s"
                  % (" ".join(argv), status, text[-400:].decode(errors="replace")))
-    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
+    return (wall, usage.ru_utime + usage.ru_stime,
+            int(kilobytes[-1]) / 1024.0)
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--units", type=int, default=24)
     parser.add_argument("--work")
-    parser.add_argument("--real")
+    parser.add_argument("--real", action="append", default=[])
     parser.add_argument("--target", type=float, default=0.85)
     parser.add_argument("kez", nargs="+")
     args = parser.parse_args()
@@ -184,9 +192,9 @@ def main():
     programs = [("empty", build_empty(work), empty_dir),
                 ("tool", tool, empty_dir),
                 ("tool, debug file", stripped, debug_dir)]
-    if args.real:
-        programs.append(("real: " + os.path.basename(args.real),
-                         os.path.abspath(args.real), empty_dir))
+    for real in args.real:
+        programs.append(("real: " + os.path.basename(real),
+                         os.path.abspath(real), empty_dir))
     commands = [("start-up", ["echo ready\\n"], b"ready"),
                 ("info functions xyz", ["info functions xyz"],
                  b"All functions matching"),
