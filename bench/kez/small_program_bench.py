@@ -199,7 +199,7 @@ def main():
                 ("info functions xyz", ["info functions xyz"],
                  b"All functions matching"),
                 ("info functions ^main$", ["info functions ^main$"],
-                 b"main(")]
+                 b'matching regular expression "^main$"')]
 
     n = rounds.count()
     print("%d rounds; load average at the start %s on %d cores"
