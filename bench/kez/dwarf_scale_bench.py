@@ -37,7 +37,6 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
@@ -131,19 +130,17 @@ def found_in(path, text):
 def timed(argv, expect=None):
     """Wall time, CPU time (user + system), peak RSS (MB) of ARGV; exits
     when it fails or EXPECT is not in its output.  The output goes to a
-    file: a child's peak RSS starts from what this process holds when it
-    starts the child, which must stay small."""
+    file, read piece by piece, so that this process stays small; the peak
+    is the one /usr/bin/time sees of the child (rounds.run_with_peak)."""
     with tempfile.NamedTemporaryFile(prefix="kez-scale-out-") as out:
-        start = time.monotonic()
-        proc = subprocess.Popen(argv, stdout=out, stderr=subprocess.STDOUT)
-        _, status, usage = os.wait4(proc.pid, 0)
-        wall = time.monotonic() - start
+        status, wall, cpu, peak = rounds.run_with_peak(
+            argv, stdout=out, stderr=subprocess.STDOUT)
         if expect is not None:
             if status != 0:
                 sys.exit("%s failed with status %d" % (argv[0], status))
             if not found_in(out.name, expect):
                 sys.exit("%s: %r not in the output" % (" ".join(argv), expect))
-    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
+    return wall, cpu, peak
 
 
 def median(samples, i):

@@ -11,10 +11,11 @@ Builds, with gcc -g -gdwarf-4:
   separate file found by build ID in a private debug-file directory;
 and takes each program given with --real (the debugger itself, built
 with -gdwarf-4, is a fair one; so is a generated program of
-dwarf_scale_bench.py, to see the same costs at a larger size).  On each it runs in batch mode the
-start-up alone (loading PROG, then "echo"), "info functions xyz" (a search that lists
-nothing: the cost of the search itself) and "info functions ^main$",
-measuring wall time, CPU time (user + system) and peak RSS.
+dwarf_scale_bench.py, to see the same costs at a larger size).  On each
+it runs in batch mode the start-up alone (loading PROG, then "echo"),
+"info functions xyz" (a search that lists nothing: the cost of the
+search itself) and "info functions ^main$", measuring wall time, CPU
+time (user + system) and peak RSS (as /usr/bin/time sees it).
 
 Given two debuggers or more, the first is the anchor: each row prints the
 others against it (ratio below 1: smaller or faster), beside TARGET (0.85
@@ -30,7 +31,6 @@ import re
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
@@ -74,7 +74,8 @@ def write_unit(path, u, units):
         out.append("    {")
         out.append("    case K%d_FILE: total += e->size; break;" % u)
         out.append("    case K%d_DIR: total -= width; break;" % u)
-        out.append("    case K%d_LINK: e->flags = (unsigned) total; break;" % u)
+        out.append("    case K%d_LINK: e->flags = (unsigned) total; break;"
+                   % u)
         out.append("    default: break;")
         out.append("    }")
         if f > 0:
@@ -152,26 +153,18 @@ def build_empty(work):
 
 def timed(argv, expect):
     """Wall time, CPU time and peak RSS (MB) of ARGV; exits when it fails
-    or EXPECT is not in its output.  The peak is what /usr/bin/time saw
-    of its child: a process's peak counts what its parent held when it
-    forked it, and this interpreter holds more than the debugger's
-    start-up needs."""
-    with tempfile.TemporaryFile() as out, \
-            tempfile.NamedTemporaryFile(mode="r") as peak:
-        start = time.monotonic()
-        proc = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o",
-                                 peak.name] + argv,
-                                stdout=out, stderr=subprocess.STDOUT)
-        _, status, usage = os.wait4(proc.pid, 0)
-        wall = time.monotonic() - start
+    or EXPECT is not in its output.  The output goes to a file, so that
+    this process stays small."""
+    with tempfile.TemporaryFile() as out:
+        status, wall, cpu, peak = rounds.run_with_peak(
+            argv, stdout=out, stderr=subprocess.STDOUT)
         out.seek(0)
         text = out.read()
-        kilobytes = peak.read().split()
-    if status != 0 or expect not in text or not kilobytes:
+    if status != 0 or expect not in text or peak == 0:
         sys.exit("%s failed (status %d): %s"
-                 % (" ".join(argv), status, text[-400:].decode(errors="replace")))
-    return (wall, usage.ru_utime + usage.ru_stime,
-            int(kilobytes[-1]) / 1024.0)
+                 % (" ".join(argv), status,
+                    text[-400:].decode(errors="replace")))
+    return wall, cpu, peak
 
 
 def main():

@@ -18,7 +18,10 @@ ours over the anchor, for rates the anchor over ours.
 """
 import os
 import statistics
+import subprocess
 import sys
+import tempfile
+import time
 
 DEFAULT_ROUNDS = 7
 
@@ -69,6 +72,25 @@ def figure(x):
     if a >= 1000:
         return "%.0f" % x
     return "%.3f" % x
+
+
+def run_with_peak(argv, stdout=None, stderr=None):
+    """Runs ARGV to its end; returns its exit status, wall time, processor
+    time (user + system, its children's included) and peak resident size
+    in MB.  The peak is the one /usr/bin/time saw of its child: a process
+    forked straight from this interpreter counts in its own peak what the
+    interpreter held when it forked, a floor above what a small program
+    needs."""
+    with tempfile.NamedTemporaryFile(mode="r", prefix="rounds-peak-") as peak:
+        start = time.monotonic()
+        proc = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", peak.name]
+                                + list(argv), stdout=stdout, stderr=stderr)
+        _, status, usage = os.wait4(proc.pid, 0)
+        wall = time.monotonic() - start
+        words = peak.read().split()
+    kilobytes = int(words[-1]) if words and words[-1].isdigit() else 0
+    return (os.waitstatus_to_exitcode(status), wall,
+            usage.ru_utime + usage.ru_stime, kilobytes / 1024.0)
 
 
 def load_average():
