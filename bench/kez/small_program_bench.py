@@ -90,13 +90,19 @@ def write_unit(path, u, units):
         out.append("  return total;")
         out.append("}")
     out.append("")
+    out.append("static int\nby_size%d (const void *a, const void *b)" % u)
+    out.append("{")
+    out.append("  const struct entry%d *x = a, *y = b;" % u)
+    out.append("  return (x->size > y->size) - (x->size < y->size);")
+    out.append("}")
+    out.append("")
     out.append("void\nu%d_report (FILE *stream)" % u)
     out.append("{")
     out.append("  char buf[64];")
     out.append("  snprintf (buf, sizeof buf, \"%%d\", counter%d);" % u)
     out.append("  fputs (buf, stream);")
-    out.append("  qsort (pool%d, 64, sizeof pool%d[0], 0 ? 0 : "
-               "(int (*) (const void *, const void *)) strcmp);" % (u, u))
+    out.append("  qsort (pool%d, 64, sizeof pool%d[0], by_size%d);"
+               % (u, u, u))
     out.append("}")
     with open(path, "w") as f:
         f.write("\n".join(out) + "\n")
