@@ -13,6 +13,8 @@ import kez_e2e
 
 FUNCS = 3000
 TARGET = 2900
+# Typedefs of the unit of a search of types, each with its tag.
+TYPEDEFS = 2000
 
 
 def huge_source():
@@ -185,6 +187,24 @@ class HugeUnitTest(kez_e2e.KezTestCase):
         self.assertEqual(out.count("File huge.c:"), 3)
         self.assertEqual(len(re.findall(r'^Line \d+ of "huge.c"', out,
                                         re.M)), 1)
+
+    def test_a_typedef_and_its_tag_of_one_name_list_as_the_typedef(self):
+        # A unit read by pieces of thousands of typedefs, each of a tag of
+        # its own name: the search lists each name once, as the typedef,
+        # whichever piece and place in it the two symbols have.
+        folder = os.path.join(self.cwd, "typedefs")
+        os.makedirs(folder)
+        source = "".join("typedef struct t%d { int a; } t%d;\nt%d v%d;\n"
+                         % (i, i, i, i) for i in range(TYPEDEFS))
+        prog = kez_e2e.build_plain_and_pie(
+            folder, {"typedefs.c": source + "int main (void) { return 0; }\n"},
+            "-O0")["plain"]
+        out = self.run_batch(prog, "info types ^t[0-9]", timeout=240).stdout
+        listed = re.findall(r"^(.*) (t\d+);$", out, re.M)
+        self.assertEqual(sorted(name for _, name in listed),
+                         sorted("t%d" % i for i in range(TYPEDEFS)), out)
+        self.assertEqual([line for line, name in listed
+                          if line != "typedef struct " + name], [], out)
 
     def test_index_written_from_the_pieces_lists_the_whole_unit(self):
         prog = self.programs["plain"]
