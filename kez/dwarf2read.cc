@@ -3824,7 +3824,7 @@ scan_unit_partial_dies (struct die_info *first, CORE_ADDR *lowpc,
    UNIT_PIECE_DIES top-level DIEs each: a look-up that needs one function
    reads the piece that holds it, not the whole unit.  */
 static const size_t UNIT_PIECES_MIN_DIES = 4096;
-static const size_t UNIT_PIECE_DIES = 512;
+static const size_t UNIT_PIECE_DIES = 32;
 
 /* Whether the unit read into CU, whose unit DIE is UNIT_DIE, is read by
    pieces: a large C compilation unit of the object file itself, whose
