@@ -188,6 +188,26 @@ class HugeUnitTest(kez_e2e.KezTestCase):
         self.assertEqual(len(re.findall(r'^Line \d+ of "huge.c"', out,
                                         re.M)), 1)
 
+    def test_lines_of_pieces_read_in_any_order_are_the_line_tables(self):
+        # Each piece's rows come from its own stretch of the unit's line
+        # program: pieces read late in the unit, then early, then between,
+        # each give the lines objdump decodes.
+        prog = self.programs["plain"]
+        funcs = (2999, 1500, 3, 2998, 700, 1501, 0, 2400)
+        lines = [self.line_of("/* inner %d */" % f) for f in funcs]
+        commands = []
+        for f, line in zip(funcs, lines):
+            commands += ["break f%d" % f, "info line huge.c:%d" % line]
+        out = self.run_batch(prog, *commands, timeout=240).stdout
+        for f, line in zip(funcs, lines):
+            with self.subTest(function=f):
+                m = re.search(r'^Line %d of "huge.c" starts at address '
+                              r"0x([0-9a-f]+) <f%d\+\d+>" % (line, f), out,
+                              re.M)
+                self.assertIsNotNone(m, out)
+                self.assertEqual(int(m.group(1), 16),
+                                 kez_e2e.line_address(prog, "huge.c", line))
+
     def test_a_typedef_and_its_tag_of_one_name_list_as_the_typedef(self):
         # A unit read by pieces of thousands of typedefs, each of a tag of
         # its own name: the search lists each name once, as the typedef,
