@@ -66,6 +66,43 @@ struct piece_tie
   bool read = false;
 };
 
+/* Where a run of a unit's line program may resume: the decoder's state
+   just after a row of a statement (one of every few hundred), which is
+   the same whatever the run keeps, and what the run did before it that
+   counts after it.  The rows since the point before are one stretch.  */
+struct line_resume_point
+{
+  /* The operation after the row, from the start of the program.  */
+  uint32_t offset;
+  /* The end, in line_resume_table::first_selections, of the files first
+     made current in the stretch.  */
+  uint32_t selections_end;
+  /* The row's address, without the text offset of the object file.  */
+  CORE_ADDR address;
+  /* The lowest and highest address of the stretch's rows of statements,
+     without the text offset; LOW above HIGH when it has none.  */
+  CORE_ADDR low, high;
+  unsigned int file;
+  /* The file last made current, 0 for none.  */
+  unsigned int selected;
+  unsigned int op_index;
+  int line;
+  bool is_stmt;
+};
+
+/* The points where a run of a line program that keeps the rows of a piece
+   of its unit may skip what holds none of them, found by the run at the
+   scan of the unit.  Empty when that run met anything out of the
+   ordinary (a complaint, a file defined in the program).  */
+struct line_resume_table
+{
+  /* The program's start, as an offset in its section.  */
+  ULONGEST program;
+  std::vector<struct line_resume_point> points;
+  /* The files in the order the program first makes each current.  */
+  std::vector<unsigned int> first_selections;
+};
+
 struct unit_piece
 {
   /* Section offsets of its first top-level DIE and past its last.  */
@@ -110,6 +147,9 @@ struct dwarf2_per_cu_data
   /* The pieces of a unit read by pieces, in the order of their DIEs;
      empty for a unit read whole.  */
   std::vector<struct unit_piece> pieces;
+  /* Of a unit read by pieces, where the runs of its line program for a
+     piece may resume.  */
+  struct line_resume_table line_resume;
 };
 
 /* A type unit.  */

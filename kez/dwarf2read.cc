@@ -2169,12 +2169,18 @@ start_unit_subfile (const char *filename, const char *dirname,
   subfile_start (filename, comp_dir);
 }
 
+/* A resume point of a line program every this many rows of
+   statements.  */
+static const unsigned int LINE_RESUME_ROWS = 256;
+
 /* Run the line program of LH.  With FOR_PST only the files used are
-   noted (included_p); otherwise rows are recorded in the current
-   subfiles.  Only the noting may run on a helper thread.  */
+   noted (included_p), and, with RECORD, where a later run for a piece of
+   the unit may resume stored there; otherwise rows are recorded in the
+   current subfiles.  Only the noting may run on a helper thread.  */
 static void
 run_line_program (struct line_header *lh, const char *comp_dir,
-		  struct dwarf2_cu *cu, bool for_pst)
+		  struct dwarf2_cu *cu, bool for_pst,
+		  struct line_resume_table *record = nullptr)
 {
   struct objfile *objfile = cu->objfile;
   CORE_ADDR baseaddr = text_offset (objfile);
@@ -2185,12 +2191,53 @@ run_line_program (struct line_header *lh, const char *comp_dir,
   cur.section = lh->section;
   cur.abfd = get_section_bfd_owner (lh->section);
   unsigned int nfiles = lh->file_names.size ();
-  auto file_ok
-    = [&] (unsigned int file) { return file != 0 && file <= nfiles; };
+  /* Whether the run met what a resumed run could not replay: a complaint
+     (each bad file number brings one) or a file the program defines.  */
+  bool unresumable = false;
+  auto file_ok = [&] (unsigned int file) {
+    if (file != 0 && file <= nfiles)
+      return true;
+    unresumable = true;
+    return false;
+  };
   auto select_file = [&] (unsigned int file) {
     struct line_file_entry *fe = &lh->file_names[file - 1];
     start_unit_subfile (fe->name, line_file_dir (lh, fe), comp_dir);
   };
+  const ULONGEST program = lh->statement_program_start - lh->section->buffer;
+  /* Where this run may resume, and the next point it reaches.  */
+  const struct line_resume_table *resume = nullptr;
+  if (!for_pst && cu->line_ranges != nullptr
+      && !cu->per_cu->line_resume.points.empty ()
+      && cu->per_cu->line_resume.program == program)
+    resume = &cu->per_cu->line_resume;
+  size_t next_point = 0;
+  /* The file last made current, the files first made current and whether
+     each was, for the resume points: the same in either kind of run.  */
+  unsigned int selected = 0;
+  std::vector<bool> ever_selected;
+  auto note_selection = [&] (unsigned int file) {
+    selected = file;
+    if (record == nullptr)
+      return;
+    if (ever_selected.size () < file + 1)
+      ever_selected.resize (file + 1);
+    if (!ever_selected[file])
+      {
+	ever_selected[file] = true;
+	record->first_selections.push_back (file);
+      }
+  };
+  /* The rows of statements since the last resume point, and their
+     addresses.  */
+  unsigned int rows_since = 0;
+  CORE_ADDR stretch_low = (CORE_ADDR) -1, stretch_high = 0;
+  if (record != nullptr)
+    {
+      record->program = program;
+      record->points.clear ();
+      record->first_selections.clear ();
+    }
   /* For a piece of a unit, only the rows of its own code are kept; the
      rows of the code of other pieces end a run of kept ones.  */
   const std::vector<std::pair<CORE_ADDR, CORE_ADDR>> *kept_code
@@ -2204,6 +2251,17 @@ run_line_program (struct line_header *lh, const char *comp_dir,
 	return a < r.first;
       });
     return it != kept_code->begin () && address <= (it - 1)->second;
+  };
+  /* Whether the stretch before POINT may hold a row that this run
+     keeps.  */
+  auto stretch_is_kept = [&] (const struct line_resume_point &point) {
+    if (point.low > point.high)
+      return false;
+    CORE_ADDR low = point.low + baseaddr, high = point.high + baseaddr;
+    auto it = std::lower_bound (kept_code->begin (), kept_code->end (), low,
+				[] (const std::pair<CORE_ADDR, CORE_ADDR> &r,
+				    CORE_ADDR a) { return r.second < a; });
+    return it != kept_code->end () && it->first <= high;
   };
 
   bool mangled = false;
@@ -2221,11 +2279,23 @@ run_line_program (struct line_header *lh, const char *comp_dir,
 	bool in_kept_run = false;
 	unsigned int max_ops = lh->maximum_ops_per_instruction;
 
-	if (!for_pst && nfiles > 0)
-	  select_file (1);
+	if (nfiles > 0)
+	  {
+	    if (!for_pst)
+	      select_file (1);
+	    note_selection (1);
+	  }
+	/* Whether the operation just run recorded a row of a statement.  */
+	bool stmt_row = false;
 
 	auto record_row = [&] () {
 	  lh->file_names[file - 1].included_p = 1;
+	  if (is_stmt && !ignore_rows)
+	    {
+	      stmt_row = true;
+	      stretch_low = std::min (stretch_low, address - baseaddr);
+	      stretch_high = std::max (stretch_high, address - baseaddr);
+	    }
 	  if (for_pst || !is_stmt || ignore_rows)
 	    return;
 	  if (!row_is_kept (address))
@@ -2255,6 +2325,7 @@ run_line_program (struct line_header *lh, const char *comp_dir,
 	  {
 	    if (cur.p >= cur.end)
 	      {
+		unresumable = true;
 		raise_complaint (&symfile_complaints,
 				 ".debug_line section has line program "
 				 "sequence without an end");
@@ -2313,6 +2384,7 @@ run_line_program (struct line_header *lh, const char *comp_dir,
 			  if (address == 0
 			      && !dwarf2_per_objfile->has_section_at_zero)
 			    {
+			      unresumable = true;
 			      raise_complaint (
 				&symfile_complaints,
 				".debug_line address at offset 0x%lx is 0 "
@@ -2335,6 +2407,7 @@ run_line_program (struct line_header *lh, const char *comp_dir,
 			  fe.length = cur.uleb ();
 			  lh->file_names.push_back (fe);
 			  nfiles = lh->file_names.size ();
+			  unresumable = true;
 			}
 			break;
 		      case DW_LNE_set_discriminator:
@@ -2384,6 +2457,7 @@ run_line_program (struct line_header *lh, const char *comp_dir,
 			    last_subfile = current_subfile;
 			    select_file (file);
 			  }
+			note_selection (file);
 		      }
 		  }
 		  break;
@@ -2411,6 +2485,62 @@ run_line_program (struct line_header *lh, const char *comp_dir,
 		}
 	    if (mangled)
 	      break;
+	    if (!stmt_row)
+	      continue;
+	    stmt_row = false;
+	    uint32_t offset = (uint32_t) (cur.p - lh->statement_program_start);
+	    if (record != nullptr && ++rows_since >= LINE_RESUME_ROWS)
+	      {
+		struct line_resume_point point;
+		point.offset = offset;
+		point.selections_end
+		  = (uint32_t) record->first_selections.size ();
+		point.address = address - baseaddr;
+		point.low = stretch_low;
+		point.high = stretch_high;
+		point.file = file;
+		point.selected = selected;
+		point.op_index = op_index;
+		point.line = line;
+		point.is_stmt = is_stmt;
+		record->points.push_back (point);
+		rows_since = 0;
+		stretch_low = (CORE_ADDR) -1;
+		stretch_high = 0;
+	      }
+	    if (resume == nullptr)
+	      continue;
+	    const std::vector<struct line_resume_point> &points
+	      = resume->points;
+	    while (next_point < points.size ()
+		   && points[next_point].offset < offset)
+	      next_point++;
+	    /* Just past a point, after a row this run does not keep: the
+	       stretches after it that hold none of its rows are skipped, to
+	       the state at the end of the last of them.  */
+	    if (next_point == points.size ()
+		|| points[next_point].offset != offset || in_kept_run)
+	      continue;
+	    size_t last = next_point;
+	    while (last + 1 < points.size ()
+		   && !stretch_is_kept (points[last + 1]))
+	      last++;
+	    if (last == next_point)
+	      continue;
+	    const struct line_resume_point &to = points[last];
+	    for (uint32_t i = points[next_point].selections_end;
+		 i < to.selections_end; i++)
+	      select_file (resume->first_selections[i]);
+	    if (to.selected != 0)
+	      select_file (to.selected);
+	    cur.p = lh->statement_program_start + to.offset;
+	    address = to.address + baseaddr;
+	    file = to.file;
+	    line = to.line;
+	    is_stmt = to.is_stmt;
+	    op_index = to.op_index;
+	    last_subfile = nullptr;
+	    next_point = last;
 	  }
 	if (mangled)
 	  break;
@@ -2429,6 +2559,11 @@ run_line_program (struct line_header *lh, const char *comp_dir,
   });
   if (rec.reason < 0)
     raise_complaint (&symfile_complaints, "mangled .debug_line section");
+  if (record != nullptr && (unresumable || mangled || rec.reason < 0))
+    {
+      record->points.clear ();
+      record->first_selections.clear ();
+    }
 }
 
 /* The include psymtabs of PST for the files of LH its line program used
@@ -2484,7 +2619,9 @@ dwarf_decode_lines (struct line_header *lh, const char *comp_dir,
   struct objfile *objfile = cu->objfile;
   if (pst != nullptr)
     {
-      run_line_program (lh, comp_dir, cu, true);
+      run_line_program (
+	lh, comp_dir, cu, true,
+	cu->per_cu->pieces.empty () ? nullptr : &cu->per_cu->line_resume);
       make_include_psymtabs (lh, comp_dir, pst, objfile);
       return;
     }
@@ -3427,8 +3564,10 @@ struct unit_scan
   /* The units it imports, in the order found.  */
   std::vector<struct dwarf2_per_cu_data *> imports;
   /* The header of the line program at STMT_LIST, its files used noted
-     already, when a helper ran the program.  */
+     already, when a helper ran the program, and for a unit read by pieces
+     where the runs of the program for a piece may resume.  */
   std::unique_ptr<struct line_header> lines;
+  struct line_resume_table line_resume;
   /* For a unit read by pieces, where each piece starts: the section
      offset of its first top-level DIE, and its first partial symbol and
      first range in SYMBOLS and RANGES (those before the first piece's
@@ -3824,7 +3963,7 @@ scan_unit_partial_dies (struct die_info *first, CORE_ADDR *lowpc,
    UNIT_PIECE_DIES top-level DIEs each: a look-up that needs one function
    reads the piece that holds it, not the whole unit.  */
 static const size_t UNIT_PIECES_MIN_DIES = 4096;
-static const size_t UNIT_PIECE_DIES = 512;
+static const size_t UNIT_PIECE_DIES = 32;
 
 /* Whether the unit read into CU, whose unit DIE is UNIT_DIE, is read by
    pieces: a large C compilation unit of the object file itself, whose
@@ -4169,7 +4308,11 @@ take_psymtab_comp_unit (struct dwarf2_per_cu_data *per_cu,
     }
 
   if (scan->lines != nullptr)
-    make_include_psymtabs (scan->lines.get (), pst->dirname, pst, objfile);
+    {
+      make_include_psymtabs (scan->lines.get (), pst->dirname, pst, objfile);
+      if (!per_cu->pieces.empty ())
+	per_cu->line_resume = std::move (scan->line_resume);
+    }
   else if (scan->has_stmt_list)
     {
       std::unique_ptr<struct line_header> lh (
@@ -4226,7 +4369,8 @@ scan_psymtab_comp_unit_ahead (struct dwarf2_per_cu_data *per_cu,
 	dwarf_decode_line_header (scan->stmt_list, scan->cu.get ()));
       if (scan->lines == nullptr)
 	worker_give_up_if_helper ();
-      run_line_program (scan->lines.get (), nullptr, scan->cu.get (), true);
+      run_line_program (scan->lines.get (), nullptr, scan->cu.get (), true,
+			scan->pieces.empty () ? nullptr : &scan->line_resume);
     }
   /* The partial symbols of a unit read by pieces are stored piece by
      piece, as the main thread scanned them.  */

@@ -348,7 +348,11 @@ source_cache_forget (void)
   last_source_visited = nullptr;
 }
 
-/* Build S's table of line starts from the open file FD.  */
+/* The size of the blocks in which find_source_lines reads a file.  */
+static const size_t SOURCE_BLOCK = 64 * 1024;
+
+/* Build S's table of line starts from the open file FD, of the size it
+   had when opened, read a block at a time: only the starts are kept.  */
 static void
 find_source_lines (struct symtab *s, int fd)
 {
@@ -356,15 +360,32 @@ find_source_lines (struct symtab *s, int fd)
   struct stat st;
   if (fstat (fd, &st) < 0)
     raise_system_error (symtab_display_filename (s));
-  std::string text;
-  text.resize (st.st_size);
-  if (lseek (fd, 0, SEEK_SET) < 0
-      || (st.st_size > 0 && read (fd, &text[0], st.st_size) < 0))
+  if (lseek (fd, 0, SEEK_SET) < 0)
     raise_system_error (symtab_display_filename (s));
+  /* A line starts after each newline but one that ends the file.  */
   std::vector<int> starts = { 0 };
-  for (size_t i = 0; i + 1 < text.size (); i++)
-    if (text[i] == '\n')
-      starts.push_back ((int) i + 1);
+  const off_t size = st.st_size;
+  std::vector<char> block (
+    (size_t) std::min<off_t> (size, (off_t) SOURCE_BLOCK));
+  for (off_t done = 0; done < size;)
+    {
+      ssize_t n
+	= read (fd, block.data (),
+		(size_t) std::min<off_t> (size - done, (off_t) block.size ()));
+      if (n < 0)
+	raise_system_error (symtab_display_filename (s));
+      if (n == 0)
+	break;
+      const char *end = block.data () + n;
+      for (const char *p = block.data ();
+	   (p = (const char *) memchr (p, '\n', end - p)) != nullptr; p++)
+	{
+	  off_t at = done + (p - block.data ());
+	  if (at + 1 < size)
+	    starts.push_back ((int) (at + 1));
+	}
+      done += n;
+    }
   mem_free (s->line_charpos);
   s->line_charpos
     = static_cast<int *> (common_xzalloc (sizeof (int) * starts.size ()));

@@ -527,9 +527,15 @@ sort_search_results (std::vector<search_result> &found)
 	return c < 0;
       if (a.block != b.block)
 	return a.block < b.block;
-      return strcmp (symbol_print_name (a.symbol),
-		     symbol_print_name (b.symbol))
-	     < 0;
+      int n
+	= strcmp (symbol_print_name (a.symbol), symbol_print_name (b.symbol));
+      if (n != 0)
+	return n < 0;
+      /* Of a typedef and a tag of one name, which the repeats drop below
+	 count as one, the typedef is kept, whatever order the blocks'
+	 dictionaries gave them.  */
+      return (SYMBOL_DOMAIN (a.symbol) != STRUCT_DOMAIN)
+	     > (SYMBOL_DOMAIN (b.symbol) != STRUCT_DOMAIN);
     });
   rank = std::vector<unsigned int> ();
 

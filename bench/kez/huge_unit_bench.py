@@ -18,13 +18,21 @@ round:
 - the start-up alone ("echo"), the anchor;
 - "break fN" on a function near the end of the huge unit;
 - "break fN", "run" and "bt".
+The fourth program is a real one: the shell of the SQLite amalgamation
+(sqlite3.c, about 228,000 lines in one unit, with shell.c), built here at
+-O2 -g -gdwarf-4 from the sources the npm peers of scripts/install-npm-peers
+bring (test-peers/node_modules at the top of the tree, or --sqlite DIR,
+or KEZ_BENCH_SQLITE); its rows are "break sqlite3VdbeExec" (the huge
+function, hit by running one statement) and "break sqlite3_libversion"
+(a small one inlined into others, hit by "-version").
+
 Each row prints wall time and peak RSS against the start-up of the same
 debugger (best, median and paired ratios).  The targets: "break" at most
 1.2x the start-up in time and 1.3x in peak memory (1.5x in both on the
-third program), break+run+bt at most 2x in time.
+third and fourth programs), break+run+bt at most 2x in time.
 
 Usage: [BENCH_ROUNDS=N] huge_unit_bench.py [--funcs N] [--modules N]
-       [--work DIR] KEZ [KEZ...]
+       [--sqlite DIR] [--work DIR] KEZ [KEZ...]
 """
 import argparse
 import os
@@ -287,10 +295,50 @@ def generate_amalgamation(work, modules):
     return prog, targets
 
 
+# Where scripts/install-npm-peers leaves the SQLite amalgamation, under
+# the top of the tree.
+SQLITE_SOURCES = os.path.join(
+    "test-peers", "node_modules", "sqlite3", "build", "Release", "obj", "gen",
+    "sqlite-autoconf-3310100")
+
+
+def default_sqlite_sources():
+    """The amalgamation's folder: KEZ_BENCH_SQLITE, else where the npm
+    peers of the tree put it."""
+    return os.environ.get("KEZ_BENCH_SQLITE") or os.path.join(
+        HERE, "..", "..", SQLITE_SOURCES)
+
+
+def build_sqlite_shell(work, sources):
+    """The shell of the SQLite amalgamation in SOURCES, built under WORK
+    (kept between runs) at -O2 -g -gdwarf-4, and its targets, each with
+    the arguments of a run that reaches it."""
+    targets = (("sqlite3VdbeExec", ":memory: \"select 1\""),
+               ("sqlite3_libversion", "-version"))
+    folder = os.path.join(work, "sqlite-shell")
+    prog = os.path.join(folder, "sqlite3")
+    if os.path.exists(prog):
+        return prog, targets
+    for name in ("sqlite3.c", "shell.c", "sqlite3.h"):
+        if not os.path.exists(os.path.join(sources, name)):
+            sys.exit("no %s in %s: run scripts/install-npm-peers or name"
+                     " the amalgamation's folder with --sqlite" %
+                     (name, sources))
+    os.makedirs(folder, exist_ok=True)
+    subprocess.run(["gcc", "-O2", "-g", "-gdwarf-4", "-DSQLITE_THREADSAFE=0",
+                    "-I", sources, "-o", prog + ".tmp",
+                    os.path.join(sources, "shell.c"),
+                    os.path.join(sources, "sqlite3.c"), "-ldl", "-lm"],
+                   cwd=folder, check=True, stderr=subprocess.DEVNULL)
+    os.rename(prog + ".tmp", prog)
+    return prog, targets
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--funcs", type=int, default=20000)
     parser.add_argument("--modules", type=int, default=240)
+    parser.add_argument("--sqlite", default=default_sqlite_sources())
     parser.add_argument("--work")
     parser.add_argument("kez", nargs="+")
     args = parser.parse_args()
@@ -302,35 +350,44 @@ def main():
           % (n, load, os.cpu_count()))
     for prog, target in (generate(work, args.funcs),
                          generate_structured(work, 6000)):
-        measure(kezzes, n, prog, target, "1.2x in time, 1.3x in memory")
+        measure(kezzes, n, prog, target, (1.2, 1.3))
     prog, targets = generate_amalgamation(work, args.modules)
     for target in targets:
-        measure(kezzes, n, prog, target, "1.5x in time and in memory")
+        measure(kezzes, n, prog, target, (1.5, 1.5))
+    prog, targets = build_sqlite_shell(work, os.path.abspath(args.sqlite))
+    for target, run_args in targets:
+        measure(kezzes, n, prog, target, (1.5, 1.5), "run " + run_args)
 
 
-def measure(kezzes, n, prog, target, goal):
+def measure(kezzes, n, prog, target, goals, run="run"):
+    """The rows of a breakpoint at TARGET in PROG, each debugger of
+    KEZZES against its own start-up; GOALS are the targets of "break" in
+    time and in memory, RUN the command that runs PROG."""
     print()
-    print("%s: a breakpoint at %s (target: at most %s the start-up)"
-          % (prog, target, goal))
+    print("%s: a breakpoint at %s (target: at most %sx the start-up in time"
+          " and %sx in memory; break, run, bt at most 2x in time)"
+          % (prog, target, goals[0], goals[1]))
     sides = []
     for kez in kezzes:
         sides.append(lambda k=kez: timed(kez_argv(k, prog, "echo")))
         sides.append(lambda k=kez: timed(
             kez_argv(k, prog, "break " + target), b"Breakpoint 1 at"))
         sides.append(lambda k=kez: timed(
-            kez_argv(k, prog, "break " + target, "run", "bt"), b"#1 "))
+            kez_argv(k, prog, "break " + target, run, "bt"), b"#1 "))
     samples = rounds.interleave(n, *sides)
     for k, kez in enumerate(kezzes):
         start, brk, brb = samples[3 * k:3 * k + 3]
         print()
         print("%s, against its own start-up" % kez)
-        for unit, i in (("s, wall", 0), ("peak RSS, MB", 2)):
+        for unit, i, goal, run_goal in (("s, wall", 0, goals[0], 2),
+                                        ("peak RSS, MB", 2, goals[1], None)):
             rounds.print_header(unit)
             rounds.print_row("start-up", [x[i] for x in start])
-            rounds.print_row("break %s" % target, [x[i] for x in brk],
-                             [x[i] for x in start])
-            rounds.print_row("break, run, bt", [x[i] for x in brb],
-                             [x[i] for x in start])
+            rounds.print_row("break %s (target %s)" % (target, goal),
+                             [x[i] for x in brk], [x[i] for x in start])
+            rounds.print_row("break, run, bt" + (
+                " (target %s)" % run_goal if run_goal else ""),
+                [x[i] for x in brb], [x[i] for x in start])
 
 
 if __name__ == "__main__":

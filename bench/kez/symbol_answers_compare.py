@@ -16,7 +16,7 @@ addresses, process numbers, thread events).  Exits with 1 and prints the
 first differing lines when any differs.
 
 Usage: symbol_answers_compare.py [--units N] [--modules N] [--work DIR]
-       [--real PROG] KEZ_BEFORE KEZ_AFTER
+       [--sqlite DIR] [--real PROG] KEZ_BEFORE KEZ_AFTER
 """
 import argparse
 import difflib
@@ -77,6 +77,8 @@ def main():
     parser.add_argument("--work")
     parser.add_argument("--modules", type=int, default=240)
     parser.add_argument("--real")
+    parser.add_argument("--sqlite",
+                        default=huge_unit_bench.default_sqlite_sources())
     parser.add_argument("before")
     parser.add_argument("after")
     args = parser.parse_args()
@@ -87,6 +89,8 @@ def main():
     last = args.units - 1
     real = os.path.abspath(args.real or args.before)
     huge, _ = huge_unit_bench.generate_amalgamation(work, args.modules)
+    shell, _ = huge_unit_bench.build_sqlite_shell(
+        work, os.path.abspath(args.sqlite))
     cases = [
         ("generated: info functions", prog,
          ["info functions", "info functions ^f%d_1" % last]),
@@ -116,6 +120,26 @@ def main():
           "info variables ^mod2_counter$", "info types Mod3",
           "break amalgamation.c:200000", "info line amalgamation.c:150000",
           "info source"]),
+        ("sqlite shell: break, ptype, list, info scope", shell,
+         ["break sqlite3VdbeExec", "break sqlite3_libversion",
+          "break sqlite3BtreeNext", "break sqlite3VdbeMemRelease",
+          "break get4byte", "info scope sqlite3VdbeExec",
+          "info scope sqlite3_libversion", "list sqlite3VdbeExec",
+          "list sqlite3_libversion", "ptype Vdbe", "ptype struct Mem",
+          "ptype sqlite3VdbeExec", "whatis sqlite3_version",
+          "info line sqlite3_libversion", "info address sqlite3VdbeExec",
+          "info symbol sqlite3_libversion"]),
+        ("sqlite shell: run, bt, info locals (VdbeExec)", shell,
+         ["break sqlite3VdbeExec", 'run :memory: "select 1"', "bt",
+          "info locals", "next", "next", "info locals", "up", "info locals",
+          "info frame", "finish", "bt"]),
+        ("sqlite shell: run, bt, info locals (libversion)", shell,
+         ["break sqlite3_libversion", "run -version", "bt", "info locals",
+          "finish", "info source"]),
+        ("sqlite shell: searches", shell,
+         ["info functions ^sqlite3_lib", "info variables ^sqlite3_version$",
+          "info types ^Vdbe$", "break sqlite3.c:150000",
+          "info line sqlite3.c:100000", "info source"]),
         ("real: info functions, variables, types", real,
          ["info functions", "info variables", "info types"]),
         ("real: info line, break, ptype, info scope", real,

@@ -13,6 +13,8 @@ import kez_e2e
 
 FUNCS = 3000
 TARGET = 2900
+# Typedefs of the unit of a search of types, each with its tag.
+TYPEDEFS = 2000
 
 
 def huge_source():
@@ -185,6 +187,44 @@ class HugeUnitTest(kez_e2e.KezTestCase):
         self.assertEqual(out.count("File huge.c:"), 3)
         self.assertEqual(len(re.findall(r'^Line \d+ of "huge.c"', out,
                                         re.M)), 1)
+
+    def test_lines_of_pieces_read_in_any_order_are_the_line_tables(self):
+        # Each piece's rows come from its own stretch of the unit's line
+        # program: pieces read late in the unit, then early, then between,
+        # each give the lines objdump decodes.
+        prog = self.programs["plain"]
+        funcs = (2999, 1500, 3, 2998, 700, 1501, 0, 2400)
+        lines = [self.line_of("/* inner %d */" % f) for f in funcs]
+        commands = []
+        for f, line in zip(funcs, lines):
+            commands += ["break f%d" % f, "info line huge.c:%d" % line]
+        out = self.run_batch(prog, *commands, timeout=240).stdout
+        for f, line in zip(funcs, lines):
+            with self.subTest(function=f):
+                m = re.search(r'^Line %d of "huge.c" starts at address '
+                              r"0x([0-9a-f]+) <f%d\+\d+>" % (line, f), out,
+                              re.M)
+                self.assertIsNotNone(m, out)
+                self.assertEqual(int(m.group(1), 16),
+                                 kez_e2e.line_address(prog, "huge.c", line))
+
+    def test_a_typedef_and_its_tag_of_one_name_list_as_the_typedef(self):
+        # A unit read by pieces of thousands of typedefs, each of a tag of
+        # its own name: the search lists each name once, as the typedef,
+        # whichever piece and place in it the two symbols have.
+        folder = os.path.join(self.cwd, "typedefs")
+        os.makedirs(folder)
+        source = "".join("typedef struct t%d { int a; } t%d;\nt%d v%d;\n"
+                         % (i, i, i, i) for i in range(TYPEDEFS))
+        prog = kez_e2e.build_plain_and_pie(
+            folder, {"typedefs.c": source + "int main (void) { return 0; }\n"},
+            "-O0")["plain"]
+        out = self.run_batch(prog, "info types ^t[0-9]", timeout=240).stdout
+        listed = re.findall(r"^(.*) (t\d+);$", out, re.M)
+        self.assertEqual(sorted(name for _, name in listed),
+                         sorted("t%d" % i for i in range(TYPEDEFS)), out)
+        self.assertEqual([line for line, name in listed
+                          if line != "typedef struct " + name], [], out)
 
     def test_index_written_from_the_pieces_lists_the_whole_unit(self):
         prog = self.programs["plain"]

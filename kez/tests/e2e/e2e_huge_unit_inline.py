@@ -23,6 +23,9 @@ HOT_USERS = (1000, 1900)
 WARM_DEFINED = 1000
 WARM_USER = 1500
 LAST = FUNCS - 1
+# The most full symbols that a breakpoint in one function of the unit
+# reads: those of some fifty of its 2,400 functions.
+FULL_SYMBOLS_READ = 250
 
 
 def huge_source():
@@ -100,7 +103,9 @@ class HugeUnitInlineTest(kez_e2e.KezTestCase):
         for name in ("f%d" % LAST, "f%d" % WARM_USER):
             with self.subTest(name=name):
                 p = self.run_batch(prog, "break " + name,
-                                   "maintenance info psymtabs", timeout=240)
+                                   "maintenance info psymtabs",
+                                   "maintenance print statistics",
+                                   timeout=240)
                 self.assertRegex(p.stdout, r"Breakpoint 1 at 0x[0-9a-f]+: "
                                  r"file huge.c, line \d+\.")
                 read, pieces = self.read_pieces(p.stdout)
@@ -109,6 +114,14 @@ class HugeUnitInlineTest(kez_e2e.KezTestCase):
                 # to copy the function out of line elsewhere), not the
                 # pieces that the helpers inlined across the unit link.
                 self.assertLessEqual(read, 2, p.stdout[:2000])
+                # And that piece is a few dozen of the unit's thousands of
+                # top-level DIEs: the full symbols of the function and its
+                # neighbours (about five a function), not of hundreds of
+                # functions around it.
+                m = re.search(r'Number of "full" symbols read: (\d+)',
+                              p.stdout)
+                self.assertIsNotNone(m, p.stdout[-2000:])
+                self.assertLessEqual(int(m.group(1)), FULL_SYMBOLS_READ)
 
     def test_inlined_functions_found_with_every_instance(self):
         for kind, prog in self.programs.items():

@@ -179,6 +179,35 @@ class SourceCommands(KezTestCase):
                      % os.path.dirname(SOURCE), "list %d,%d" % (n, n))
         self.assertIn("No such file or directory", p.stderr)
 
+    def test_lines_of_a_long_source_across_its_read_blocks(self):
+        # A copy of the source grown past several blocks of the read (64
+        # KiB) by comment lines after its own, one of which ends on the
+        # last byte of the first block; with and without a newline at its
+        # end.
+        lines = source_lines()
+        size = sum(len(t) + 1 for t in lines)
+        lines.append("/* " + "x" * (65536 - size - 7) + " */")
+        lines += ["/* pad %d */" % i for i in range(20000)]
+        self.assertEqual(sum(len(t) + 1 for t in lines[:len(lines) - 20000]),
+                         65536)
+        boundary = len(lines) - 20000
+        moved = os.path.join(self.tmp, "long")
+        os.makedirs(moved)
+        for ending in ("\n", ""):
+            with self.subTest(ending=repr(ending)):
+                with open(os.path.join(moved, "stack.c"), "w") as f:
+                    f.write("\n".join(lines) + ending)
+                p = self.kez("set substitute-path %s %s"
+                             % (os.path.dirname(SOURCE), moved),
+                             "list main", "info source",
+                             "list %d,%d" % (boundary, boundary + 1),
+                             "list %d,%d" % (len(lines) - 1, len(lines)))
+                self.assertIn("Contains %d lines.\n" % len(lines), p.stdout)
+                self.assertIn(listing(boundary, boundary + 1, lines),
+                              p.stdout)
+                self.assertIn(listing(len(lines) - 1, len(lines), lines),
+                              p.stdout)
+
     def test_substitute_path_errors(self):
         p = self.kez("set substitute-path /a", "set substitute-path a b c",
                      "unset substitute-path /zz")
