@@ -767,14 +767,14 @@ private:
   std::vector<char> lastCopy;
   // The start of the last match on the highest line from high down to low
   // holding one (all of them whole lines of the search's range), with its
-  // end in end, or -1.
-  int LastMatchOnLines(const Document &doc, int low, int high, int &end);
+  // end in end and its line in matchLine, or -1.
+  int LastMatchOnLines(const Document &doc, int low, int high, int &end, int &matchLine);
   // The pass down over the lines from high to low, which the range from
   // textStart to the end of line high holds, bytes[p] being the byte at p.
   void ReadLastMatches(const Document &doc, int low, int high, const char *bytes, int textStart);
 };
 
-int BuiltinRegex::LastMatchOnLines(const Document &doc, int low, int high, int &end) {
+int BuiltinRegex::LastMatchOnLines(const Document &doc, int low, int high, int &end, int &matchLine) {
   const bool kept = lastDoc == &doc && lastChanges == doc.TextChanges() && lastGeneration == search.Generation();
   if (!kept || high > lastHigh || high < lastLow - 1) {
     lastDoc = &doc;
@@ -800,6 +800,7 @@ int BuiltinRegex::LastMatchOnLines(const Document &doc, int low, int high, int &
         return -1;
       lastNext = at + 1;
       end = lastMatches[at].end;
+      matchLine = lastMatches[at].line;
       return lastMatches[at].start;
     }
     if (lastLow <= low)
@@ -842,7 +843,7 @@ void BuiltinRegex::ReadLastMatches(const Document &doc, int low, int high, const
       lastMatches.push_back({line, start, end});
   };
   lastLinesRead += high - low + 1;
-  if (linesBackward && lastLinesHolding * 3 < lastLinesRead) {
+  if (linesBackward && lastLinesHolding * 10 < lastLinesRead * 3) {
     std::vector<int> &holding = linesFound;
     holding.clear();
     LinesHoldingMatch(doc, textStart, doc.LineStart(high + 1), holding);
@@ -1073,9 +1074,11 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
   const int highestWhole = wholeLines && startPos != doc->LineEnd(lineRangeStart) ? lineRangeStart - 1 : lineRangeStart;
   for (int line = lineRangeStart; line != lineRangeBreak; line += increment) {
     if (lastOfLines && line >= lowestWhole && line <= highestWhole) {
-      int end = 0;
-      const int start = LastMatchOnLines(*doc, lowestWhole, line, end);
+      int end = 0, matchLine = 0;
+      const int start = LastMatchOnLines(*doc, lowestWhole, line, end, matchLine);
       if (start >= 0) {
+        // The caller is likely to ask for the match's line.
+        doc->NoteLine(matchLine);
         search.MatchFixedAt(start, end - start);
         pos = start;
         lenRet = end - start;
