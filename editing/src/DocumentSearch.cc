@@ -706,6 +706,8 @@ private:
   // the forward pass found can reach (FindMatchReach), and the bytes that
   // spared it.
   static constexpr long reachTrial = 1024;
+  // ... where more than reachLeast bytes of the line follow the byte.
+  static constexpr int reachLeast = 256;
   long reachTries = 0, reachSpared = 0;
   ByteSetFinder startBytes;
   char literal[64] = {};
@@ -1170,9 +1172,11 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
         // The match of the line lies before the first byte that the
         // matches begun by the byte the pass stopped on cannot take: the
         // engine reads no further (unless that spared few bytes so far).
+        // Where little of the line is left, the engine reads it for less
+        // than working that out costs.
         const int lineEnd = matchEnd >= endOfLine ? doc->LineEnd(doc->LineFromPosition(matchEnd)) : endOfLine;
         matchReach = lineEnd;
-        if (reachTries < reachTrial || reachSpared >= reachTrial * 16) {
+        if (lineEnd - matchEnd > reachLeast && (reachTries < reachTrial || reachSpared >= reachTrial * 16)) {
           matchReach = FindMatchReach(search, *doc, matchEnd + 1, lineEnd);
           if (reachTries < reachTrial) {
             reachTries++;
