@@ -706,6 +706,8 @@ private:
   // the forward pass found can reach (FindMatchReach), and the bytes that
   // spared it.
   static constexpr long reachTrial = 1024;
+  // ... where more than reachLeast bytes of the line follow the byte.
+  static constexpr int reachLeast = 256;
   long reachTries = 0, reachSpared = 0;
   ByteSetFinder startBytes;
   char literal[64] = {};
@@ -715,6 +717,10 @@ private:
   // The highest line from low to high on which a match lies, or -1 (the
   // forward pass tells the lines: linesForward).
   int LastLineHoldingMatch(const Document &doc, int low, int high);
+  // Appends to found the lines from the one holding from up to the one
+  // before the line starting at to on which a match lies, from the lowest
+  // up, as the forward pass tells them.
+  void LinesHoldingMatch(const Document &doc, int from, int to, std::vector<int> &found);
   // What the forward passes over whole lines below the starts of backward
   // searches found, kept for the next one while the document, its text and
   // the program stay the same: the lines from windowLow to windowHigh - 1
@@ -726,12 +732,188 @@ private:
   int windowLow = 0, windowHigh = 0;
   int windowBytes = 0;
   std::vector<int> matchLines;
+  // The lines a forward pass found holding a match.
+  std::vector<int> linesFound;
   // The lines the passes read for the program, and those holding a match:
   // where many do, the lines the engine tries mostly hold one, and the
   // passes are given up.
   long windowLinesRead = 0, windowLinesHolding = 0;
   bool WindowsPay() const { return windowLinesRead < 4096 || windowLinesHolding * 3 < windowLinesRead; }
+
+  // Backward, for a pattern whose last match on a line the engine finds
+  // by RESearch::LastOnLine (lastOnLines): the last match of each whole
+  // line from lastLow to lastHigh, found by passes down over those lines,
+  // each reading twice as many bytes as the last (lastBytes), and kept for
+  // the searches that follow while the document, its text and the program
+  // stay the same (a count of the lines holding a match searches on from
+  // the line above each match).  lastMatches holds the lines holding one,
+  // from the highest down, at most maxLastMatches of them past those of
+  // the last pass; a look-up begins at lastNext.  Where few of the lines
+  // read hold a match (lastLinesHolding of lastLinesRead), the forward
+  // pass tells a pass the lines that do.
+  static constexpr size_t maxLastMatches = 1 << 16;
+  long lastLinesRead = 0, lastLinesHolding = 0;
+  struct LineMatch {
+    int line;
+    int start;
+    int end;
+  };
+  bool lastOnLines = false;
+  const Document *lastDoc = nullptr;
+  unsigned lastChanges = 0;
+  unsigned lastGeneration = 0;
+  int lastLow = 0, lastHigh = -1;
+  int lastBytes = 0;
+  std::vector<LineMatch> lastMatches;
+  size_t lastNext = 0;
+  std::vector<char> lastCopy;
+  // The start of the last match on the highest line from high down to low
+  // holding one (all of them whole lines of the search's range), with its
+  // end in end and its line in matchLine, or -1.
+  int LastMatchOnLines(const Document &doc, int low, int high, int &end, int &matchLine);
+  // The pass down over the lines from high to low, which the range from
+  // textStart to the end of line high holds, bytes[p] being the byte at p.
+  void ReadLastMatches(const Document &doc, int low, int high, const char *bytes, int textStart);
 };
+
+int BuiltinRegex::LastMatchOnLines(const Document &doc, int low, int high, int &end, int &matchLine) {
+  const bool kept = lastDoc == &doc && lastChanges == doc.TextChanges() && lastGeneration == search.Generation();
+  if (!kept || high > lastHigh || high < lastLow - 1) {
+    lastDoc = &doc;
+    lastChanges = doc.TextChanges();
+    lastGeneration = search.Generation();
+    lastLow = high + 1;
+    lastHigh = high;
+    lastBytes = 16 << 10;
+    lastMatches.clear();
+    lastNext = 0;
+  }
+  for (;;) {
+    // The first line held at or below high.
+    size_t at = lastNext;
+    if (at > lastMatches.size() || (at < lastMatches.size() && lastMatches[at].line > high) ||
+        (at > 0 && lastMatches[at - 1].line <= high))
+      at = static_cast<size_t>(std::lower_bound(lastMatches.begin(), lastMatches.end(), high,
+                                                [](const LineMatch &m, int line) { return m.line > line; }) -
+                               lastMatches.begin());
+    lastNext = at;
+    if (at < lastMatches.size()) {
+      if (lastMatches[at].line < low)
+        return -1;
+      lastNext = at + 1;
+      end = lastMatches[at].end;
+      matchLine = lastMatches[at].line;
+      return lastMatches[at].start;
+    }
+    if (lastLow <= low)
+      return -1;
+    // None there: the lines below are read, and those held let go when
+    // they are many.
+    if (lastMatches.size() > maxLastMatches) {
+      lastMatches.clear();
+      lastNext = 0;
+      lastHigh = lastLow - 1;
+    }
+    const int to = lastLow - 1;
+    const int textEnd = doc.LineEnd(to);
+    const int from = std::max(low, doc.LineFromPosition(std::max(0, doc.LineStart(to) - lastBytes)));
+    lastBytes = std::min(2 * lastBytes, 1 << 20);
+    const int textStart = doc.LineStart(from);
+    int runEnd = 0;
+    const char *run = doc.TextRunAt(textStart, runEnd);
+    if (runEnd < textEnd) {
+      lastCopy.resize(static_cast<size_t>(textEnd - textStart));
+      doc.GetCharRange(lastCopy.data(), textStart, textEnd - textStart);
+      run = lastCopy.data();
+    }
+    ReadLastMatches(doc, from, to, run - textStart, textStart);
+    lastLow = from;
+  }
+}
+
+void BuiltinRegex::ReadLastMatches(const Document &doc, int low, int high, const char *bytes, int textStart) {
+  const size_t held = lastMatches.size();
+  const auto lastOnLine = [&](int line, int lineStart, int lineEnd) {
+    int end = 0;
+    int start = search.LastOnLine(bytes + lineStart, lineStart, lineEnd, end);
+    if (start == -2) {
+      search.StartSteps();
+      start = search.ExecuteLastInBudget(bytes + lineStart, lineStart, lineStart, lineEnd) ? search.matchStart[0] : -1;
+      end = search.matchEnd[0];
+    }
+    if (start >= 0)
+      lastMatches.push_back({line, start, end});
+  };
+  lastLinesRead += high - low + 1;
+  if (linesBackward && lastLinesHolding * 10 < lastLinesRead * 3) {
+    std::vector<int> &holding = linesFound;
+    holding.clear();
+    LinesHoldingMatch(doc, textStart, doc.LineStart(high + 1), holding);
+    for (auto line = holding.rbegin(); line != holding.rend(); ++line)
+      lastOnLine(*line, doc.LineStart(*line), doc.LineEnd(*line));
+    lastLinesHolding += static_cast<long>(lastMatches.size() - held);
+    return;
+  }
+  int line = high;
+  int lineEnd = doc.LineEnd(high);
+  // Lines not holding the literal (or a byte a match can begin with) hold
+  // no match: the pass goes on to the last one below that does, while that
+  // passes over lines often enough.
+  bool filter = literalLength > 0 || skipLines;
+  int looks = 0, leaps = 0;
+  while (line >= low) {
+    int lineStart = doc.LineStart(line);
+    if (filter) {
+      const int last = literalLength > 0
+                           ? FindLiteral(doc, textStart, lineEnd, literal, literalLength, literalFolded, false)
+                           : startBytes.FindLast(doc, textStart, lineEnd);
+      if (last < 0)
+        break;
+      if (last < lineStart) {
+        line = doc.LineFromPosition(last);
+        lineStart = doc.LineStart(line);
+        lineEnd = doc.LineEnd(line);
+        leaps++;
+      }
+      if (++looks == 64 && leaps < 8)
+        filter = false;
+    }
+    lastOnLine(line, lineStart, lineEnd);
+    // The end of the line below, before the byte or two that end it.
+    lineEnd = lineStart - 1;
+    if (lineEnd > textStart && bytes[lineEnd] == '\n' && bytes[lineEnd - 1] == '\r')
+      lineEnd--;
+    line--;
+  }
+  lastLinesHolding += static_cast<long>(lastMatches.size() - held);
+}
+
+void BuiltinRegex::LinesHoldingMatch(const Document &doc, int from, int to, std::vector<int> &found) {
+  while (from < to) {
+    // Where the pass cannot go straight on to the bytes a match begins
+    // with, only lines holding the literal every match holds are read,
+    // each from its start to the next line's.
+    int stop = to;
+    if (literalLength > 0 && !search.FindsLinesSkipping()) {
+      const int next = FindLiteral(doc, from, to, literal, literalLength, literalFolded, true);
+      if (next < 0)
+        break;
+      const int line = doc.LineFromPosition(next);
+      from = std::max(from, doc.LineStart(line));
+      stop = std::min(to, doc.LineStart(line + 1));
+    }
+    const int end = FindMatchEnd(search, doc, from, stop);
+    if (end < 0 && stop < to) {
+      from = stop;
+      continue;
+    }
+    if (end < 0)
+      break;
+    const int line = doc.LineFromPosition(end);
+    found.push_back(line);
+    from = doc.LineStart(line + 1);
+  }
+}
 
 int BuiltinRegex::LastLineHoldingMatch(const Document &doc, int low, int high) {
   if (windowDoc != &doc || windowChanges != doc.TextChanges() || windowGeneration != search.Generation() ||
@@ -755,30 +937,7 @@ int BuiltinRegex::LastLineHoldingMatch(const Document &doc, int low, int high) {
     const int fromLine = std::max(low, doc.LineFromPosition(std::max(0, to - windowBytes)));
     windowBytes = std::min(2 * windowBytes, 4 << 20);
     found.clear();
-    for (int from = doc.LineStart(fromLine); from < to;) {
-      // Where the pass cannot go straight on to the bytes a match begins
-      // with, only lines holding the literal every match holds are read,
-      // each from its start to the next line's.
-      int stop = to;
-      if (literalLength > 0 && !search.FindsLinesSkipping()) {
-        const int next = FindLiteral(doc, from, to, literal, literalLength, literalFolded, true);
-        if (next < 0)
-          break;
-        const int line = doc.LineFromPosition(next);
-        from = std::max(from, doc.LineStart(line));
-        stop = std::min(to, doc.LineStart(line + 1));
-      }
-      const int end = FindMatchEnd(search, doc, from, stop);
-      if (end < 0 && stop < to) {
-        from = stop;
-        continue;
-      }
-      if (end < 0)
-        break;
-      const int line = doc.LineFromPosition(end);
-      found.push_back(line);
-      from = doc.LineStart(line + 1);
-    }
+    LinesHoldingMatch(doc, doc.LineStart(fromLine), to, found);
     matchLines.insert(matchLines.end(), found.rbegin(), found.rend());
     windowLinesRead += windowLow - fromLine;
     windowLinesHolding += static_cast<long>(found.size());
@@ -823,9 +982,11 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
         (search.FindsLinesForward() || linesFiltered) && (skipLines || literalLength > 0 || search.HasClosures());
     linesBackward = (search.FindsLinesForward() || linesFiltered) && search.HasClosures();
     passOverAll = linesForward && literalLength <= 1 && search.FindsLinesSkipping();
+    lastOnLines = search.FindsLastOnLines();
     filterDense = false;
     reachTries = reachSpared = 0;
     windowLinesRead = windowLinesHolding = 0;
+    lastLinesRead = lastLinesHolding = 0;
   }
   const char searchEnd = (*length > 0) ? s[*length - 1] : '\0';
   const char searchEndPrev = (*length > 1) ? s[*length - 2] : '\0';
@@ -902,14 +1063,34 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
   int matchEndByte = -1;
   // The lines the engine found no match on.
   int missed = 0;
-  // Backwards, the lines that the range holds whole: after the engine
+  // Backwards, the lines that the range holds whole.  For a pattern whose
+  // last match on a line the engine finds with nothing of a search set up,
+  // passes down over many lines find those of each line and keep them for
+  // the searches that follow (lastOfLines).  For others, after the engine
   // missed on a few lines (where most lines tried hold a match, a pass over
   // all the lines costs more), the forward pass tells those below.
-  const bool passBackward = increment == -1 && linesBackward;
-  const int lowestWhole = passBackward && endPos != doc->LineStart(lineRangeEnd) ? lineRangeEnd + 1 : lineRangeEnd;
-  const int highestWhole =
-      passBackward && startPos != doc->LineEnd(lineRangeStart) ? lineRangeStart - 1 : lineRangeStart;
+  const bool lastOfLines = increment == -1 && lastOnLines && !startsWithCaret && !endsWithDollar;
+  const bool passBackward = increment == -1 && linesBackward && !lastOfLines;
+  const bool wholeLines = passBackward || lastOfLines;
+  const int lowestWhole = wholeLines && endPos != doc->LineStart(lineRangeEnd) ? lineRangeEnd + 1 : lineRangeEnd;
+  const int highestWhole = wholeLines && startPos != doc->LineEnd(lineRangeStart) ? lineRangeStart - 1 : lineRangeStart;
   for (int line = lineRangeStart; line != lineRangeBreak; line += increment) {
+    if (lastOfLines && line >= lowestWhole && line <= highestWhole) {
+      int end = 0, matchLine = 0;
+      const int start = LastMatchOnLines(*doc, lowestWhole, line, end, matchLine);
+      if (start >= 0) {
+        // The caller is likely to ask for the match's line.
+        doc->NoteLine(matchLine);
+        search.MatchFixedAt(start, end - start);
+        pos = start;
+        lenRet = end - start;
+        break;
+      }
+      if (lowestWhole == lineRangeEnd)
+        break;
+      line = lineRangeEnd - increment;
+      continue;
+    }
     int startOfLine = doc->LineStart(line);
     // The line's end where the range does not clip it, or where "$" asks.
     const int clippedEnd = increment == 1 ? lineRangeEnd : lineRangeStart;
@@ -991,9 +1172,11 @@ long BuiltinRegex::FindText(Document *doc, int minPos, int maxPos, const char *s
         // The match of the line lies before the first byte that the
         // matches begun by the byte the pass stopped on cannot take: the
         // engine reads no further (unless that spared few bytes so far).
+        // Where little of the line is left, the engine reads it for less
+        // than working that out costs.
         const int lineEnd = matchEnd >= endOfLine ? doc->LineEnd(doc->LineFromPosition(matchEnd)) : endOfLine;
         matchReach = lineEnd;
-        if (reachTries < reachTrial || reachSpared >= reachTrial * 16) {
+        if (lineEnd - matchEnd > reachLeast && (reachTries < reachTrial || reachSpared >= reachTrial * 16)) {
           matchReach = FindMatchReach(search, *doc, matchEnd + 1, lineEnd);
           if (reachTries < reachTrial) {
             reachTries++;

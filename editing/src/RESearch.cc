@@ -240,6 +240,15 @@ struct RESearch::StateSets {
   // the row a search of a range begins from is mostly the same.
   uint64_t recentRow = 0;
   int recentState = -1;
+  // The state of the row at the end of a range (Top), for a program
+  // without conditions, or -1 until it is first needed; and the bytes
+  // that leave its row, when they make one range (topSkip): LastOnLine
+  // goes straight on from the row to the last of them before it.  It
+  // gives that up where it passes over few bytes.
+  int topState = -1;
+  bool topSkip = false;
+  unsigned char topLeaveLow = 0, topLeaveHigh = 0;
+  long topSkips = 0, topSkipped = 0;
   std::vector<int> pairMoves;
   std::vector<int> pairMiddle;
   std::vector<unsigned char> pairAccepts;
@@ -454,6 +463,8 @@ struct RESearch::StateSets {
   // The end of the match the backtracking rules choose from s, with its
   // tags.
   int Walk(int s, int *starts, int *ends);
+  // See RESearch::LastOnLine.
+  int LastOnLine(const unsigned char *text, int lineStart, int lineEnd, int &end);
 };
 
 int RESearch::OperandLength(const unsigned char *program, int ap) {
@@ -2151,6 +2162,7 @@ void RESearch::StateSets::LimitStates(int states) {
   transitions.clear();
   accepting.clear();
   recentState = -1;
+  topState = -1;
   pairMoves.clear();
   pairMiddle.clear();
   pairAccepts.clear();
@@ -2368,6 +2380,132 @@ int RESearch::StateSets::Walk(int s, int *starts, int *ends) {
     }
   }
   return p;
+}
+
+int RESearch::StateSets::LastOnLine(const unsigned char *text, int lineStart, int lineEnd, int &end) {
+  // Scan's search of the range for its last start, on the states alone,
+  // each position's state kept for Walk.
+  const int length = lineEnd - lineStart;
+  if (length >= maxStatesAt)
+    return -2;
+  body = text;
+  tail = zeros;
+  lp = lineStart;
+  endp = hi = lineEnd;
+  if (topState < 0) {
+    scratch.resize(static_cast<size_t>(3 * W));
+    uint64_t *top = scratch.data();
+    Top(top);
+    topState = StateOf(top);
+    if (topState < 0)
+      return -2;
+    // The bytes that leave the row at the end of a range.
+    int leaving = 0;
+    for (int c = 255; c >= 0; c--) {
+      Advance(top, top + W, static_cast<unsigned>(c), 0);
+      if (std::equal(top, top + W, top + W))
+        continue;
+      if (leaving++ == 0)
+        topLeaveHigh = static_cast<unsigned char>(c);
+      topLeaveLow = static_cast<unsigned char>(c);
+    }
+    topSkip = leaving > 0 && leaving == topLeaveHigh - topLeaveLow + 1 && !accepting[static_cast<size_t>(topState)];
+  }
+  if (stateAt.size() < static_cast<size_t>(length + 1))
+    stateAt.resize(static_cast<size_t>(length + 1));
+  int *states = stateAt.data(); // states[lineEnd - q] is the state of q
+  states[0] = topState;
+  const unsigned char *bytes = text - lineStart; // bytes[q] is the byte at q
+  const size_t topAt = static_cast<size_t>(topState) << shift;
+  size_t at = topAt;
+  const auto accept = [&](int p) {
+    statesLow = p;
+    statesHigh = lineEnd;
+    blockIndex = -1;
+    int starts[MAXTAG], ends[MAXTAG];
+    end = Walk(p, starts, ends);
+    return p;
+  };
+  int p = lineEnd;
+  for (;;) {
+    if (at == topAt && topSkip) {
+      // The row stays as it is over the bytes that do not leave it: on to
+      // the last one that does.
+      const unsigned char *hit = FindLastByteInRange(text, bytes + p, topLeaveLow, topLeaveHigh);
+      if (!hit)
+        return -1;
+      const int to = static_cast<int>(hit - bytes) + 1;
+      std::fill(states + (lineEnd - p + 1), states + (lineEnd - to + 1), topState);
+      topSkipped += p - to;
+      if (++topSkips == 1024 && topSkipped < 16 * 1024)
+        topSkip = false;
+      p = to;
+    }
+    if (p <= lineStart)
+      return -1;
+    if (pairs && p - 2 >= lineStart) {
+      // Two bytes a step, as ScanStates takes them, with what the steps
+      // read held apart from what they write.
+      const unsigned columnShift = static_cast<unsigned>(shift);
+      const unsigned pairShift = 2 * columnShift;
+      const unsigned char *columns = classOf;
+      const int *pairTo = pairMoves.data();
+      const int *middle = pairMiddle.data();
+      const unsigned char *pairAccept = pairAccepts.data();
+      const size_t leaveAt = topSkip ? topAt << columnShift : ~size_t{0};
+      size_t pairAt = at << columnShift;
+      int *out = states + (lineEnd - p); // out[0] is the state of p
+      while (p - 2 >= lineStart) {
+        const size_t index =
+            pairAt + ((static_cast<size_t>(columns[bytes[p - 1]]) << columnShift) | columns[bytes[p - 2]]);
+        int to = pairTo[index];
+        if (to < 0) {
+          to = TransitPair(static_cast<int>(pairAt >> pairShift), bytes[p - 1], bytes[p - 2], index);
+          if (to < 0)
+            return -2;
+          pairTo = pairMoves.data();
+          middle = pairMiddle.data();
+          pairAccept = pairAccepts.data();
+        }
+        pairAt = static_cast<size_t>(to);
+        p -= 2;
+        out[1] = middle[index];
+        out[2] = static_cast<int>(pairAt >> pairShift);
+        out += 2;
+        if (const unsigned char accepted = pairAccept[index])
+          return accept((accepted & 1) ? p + 1 : p);
+        if (pairAt == leaveAt)
+          break;
+      }
+      at = pairAt >> columnShift;
+      continue;
+    }
+    // A byte a step.
+    const unsigned columnShift = static_cast<unsigned>(shift);
+    const unsigned char *columns = classOf;
+    const int *moves = transitions.data();
+    const unsigned char *accepts = accepting.data();
+    const size_t leaveAt = topSkip ? topAt : ~size_t{0};
+    int *out = states + (lineEnd - p);
+    do {
+      const int q = p - 1;
+      const unsigned column = columns[bytes[q]];
+      int to = moves[at + column];
+      if (to < 0) {
+        to = Transit(static_cast<int>(at >> columnShift), bytes[q], column);
+        if (to < 0)
+          return -2;
+        moves = transitions.data();
+        accepts = accepting.data();
+      }
+      at = static_cast<size_t>(to);
+      p = q;
+      const int state = static_cast<int>(at >> columnShift);
+      *++out = state;
+      if (accepts[state])
+        return accept(p);
+    } while (p > lineStart && at != leaveAt && !pairs);
+  }
 }
 
 void RESearch::BuildStateSets() {
@@ -2644,6 +2782,14 @@ std::unique_ptr<RESearch::StateSets> RESearch::StateSetsOf(bool withoutCondition
       ss.lineHigh[c] = static_cast<unsigned>(ss.lineClassOf[c] * ss.lineClasses);
   }
   return sets;
+}
+
+bool RESearch::FindsLastOnLines() const {
+  return RunsOnStateSets() && !tagged && !stateSets->positional && !stateSets->never && stateSets->plainZeros == 0;
+}
+
+int RESearch::LastOnLine(const char *text, int lp, int endp, int &end) {
+  return stateSets->LastOnLine(reinterpret_cast<const unsigned char *>(text), lp, endp, end);
 }
 
 bool RESearch::FindsLinesForward() const {

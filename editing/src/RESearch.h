@@ -94,6 +94,18 @@ public:
   // within what is left of the budget, and a budget that runs out gives no
   // match, with StepLimitReached.
   int ExecuteLastInBudget(const char *text, int textStart, int lp, int endp);
+  // Whether LastOnLine serves the compiled pattern: one without
+  // back-references, anchors, word edges or tags that runs on the state
+  // sets.
+  bool FindsLastOnLines() const;
+  // For such a pattern, the start of the match that starts last in the
+  // line text[0, endp - lp) (the bytes of positions lp to endp), with its
+  // end in end: the match ExecuteLastInBudget finds there, worked out with
+  // nothing of the search set up, so that a pass over many lines pays for
+  // their bytes only.  -1 when the line holds none, and -2 when the states
+  // the engine keeps ran out on it or it is too long for them: then
+  // ExecuteLastInBudget is to search it.  It records no match.
+  int LastOnLine(const char *text, int lp, int endp, int &end);
   // The steps taken since StartSteps.
   long Steps() const { return steps; }
   int Substitute(CharacterIndexer &ci, char *src, char *dst);

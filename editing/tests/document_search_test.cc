@@ -1743,6 +1743,228 @@ TEST(DocumentFind, PatternsOfSingleByteItemsAgreeWithAnIndependentMatcher) {
   EXPECT_GE(compared, 50000);
 }
 
+// The engine's last match of a line taken with nothing of a search set up
+// (LastOnLine), against its search of the line from the end on its
+// backtracking: random patterns (a fixed seed) of the items LastOnLine
+// serves over texts with UTF-8 characters and runs that make closures
+// backtrack, the same start and end.  An engine keeping a few states runs
+// out of them in the middle of a line, and the line is then searched anew.
+TEST(DocumentFind, LastMatchOfALineAgreesWithTheSearchOfTheLine) {
+  // Bytes of many kinds too, so that some programs have too many columns
+  // to take two bytes a step.
+  const char *const atoms[] = {"a",   "b",       "_",      " ",    ".",     "[ab]",   "[^a]", "\\w", "\\W",
+                               "a*",  "b*",      ".*",     "\\w*", "[ab]*", "a?",     " ?",   "b+",  "\\w+",
+                               "a*?", "[^b]*?b", "cdefgh", "d",    "e",     "[f-h]*", "g+",   "[^c]"};
+  std::mt19937 rng(3131);
+  CharClassify cc;
+  RESearch linear(&cc), backtracking(&cc), few(&cc);
+  RESearchTesting::UseBacktracking(backtracking, true);
+  int compared = 0, searchedAnew = 0;
+  for (int round = 0; round < 3000; round++) {
+    std::string pattern;
+    const int items = 1 + static_cast<int>(rng() % 6);
+    for (int i = 0; i < items; i++)
+      pattern += atoms[rng() % (sizeof atoms / sizeof atoms[0])];
+    const bool caseSensitive = rng() % 4 != 0;
+    const int length = static_cast<int>(pattern.size());
+    RESearchTesting::LimitStates(few, 1 + static_cast<int>(rng() % 4));
+    ASSERT_EQ(linear.Compile(pattern.c_str(), length, caseSensitive, false), nullptr) << pattern;
+    ASSERT_EQ(backtracking.Compile(pattern.c_str(), length, caseSensitive, false), nullptr) << pattern;
+    ASSERT_EQ(few.Compile(pattern.c_str(), length, caseSensitive, false), nullptr) << pattern;
+    if (!linear.FindsLastOnLines())
+      continue; // without closures the engine tries each start
+    // A few lines one after the other, as a pass over a document reads
+    // them, each somewhere in a longer text.
+    for (int line = 0; line < 4; line++) {
+      std::string text;
+      const int runs = static_cast<int>(rng() % 8);
+      for (int i = 0; i < runs; i++) {
+        const char *const bytes[] = {"a", "b", "_", " ", "\xc3\xa9", "ab", "cd", "cdefgh"};
+        const char *piece = bytes[rng() % (sizeof bytes / sizeof bytes[0])];
+        for (int k = static_cast<int>(rng() % 10); k >= 0; k--)
+          text += piece;
+      }
+      const int lineStart = static_cast<int>(rng() % 5);
+      const std::string around = std::string(static_cast<size_t>(lineStart), 'b') + text + "ab";
+      const int lineEnd = lineStart + static_cast<int>(text.size());
+      backtracking.StartSteps();
+      std::string expected = "none";
+      if (backtracking.ExecuteLastInBudget(around.data(), 0, lineStart, lineEnd))
+        expected = std::to_string(backtracking.matchStart[0]) + "-" + std::to_string(backtracking.matchEnd[0]);
+      for (RESearch *engine : {&linear, &few}) {
+        int end = -1;
+        const int start = engine->LastOnLine(around.data() + lineStart, lineStart, lineEnd, end);
+        std::string found = start >= 0 ? std::to_string(start) + "-" + std::to_string(end) : "none";
+        if (start == -2) {
+          searchedAnew++;
+          engine->StartSteps();
+          found = engine->ExecuteLastInBudget(around.data(), 0, lineStart, lineEnd)
+                      ? std::to_string(engine->matchStart[0]) + "-" + std::to_string(engine->matchEnd[0])
+                      : "none";
+        }
+        ASSERT_EQ(found, expected) << pattern << (caseSensitive ? "" : " ignoring case") << " over \"" << text << "\""
+                                   << (engine == &few ? " with few states" : "");
+        compared++;
+      }
+    }
+  }
+  EXPECT_GE(compared, 10000);
+  EXPECT_GT(searchedAnew, 0);
+}
+
+// The last match of each line of text[s, e), as a backward search of that
+// range finds it, or none.
+Found LastInRange(const std::string &text, long s, long e, const std::regex &re) {
+  Found f;
+  for (long start = e - 1; start >= s; start--) {
+    std::smatch m;
+    if (std::regex_search(text.begin() + start, text.begin() + e, m, re, std::regex_constants::match_continuous)) {
+      f.start = start;
+      f.length = m.length(0);
+      break;
+    }
+  }
+  return f;
+}
+
+// Backward searches over many lines, which the document reads down many
+// lines at a time and keeps for the searches that follow: counts of the
+// lines holding a match (each search from the end of the line above the
+// last match) twice in a row, searches between random positions after
+// them, and a count again after each of a few edits, with and without
+// case, with the gap of the storage in the middle.  Lines ended by "\n",
+// "\r\n" and "\r", empty lines, matches of no text, and lines longer than
+// the first pass reads, against std::regex line by line.
+TEST(DocumentFind, BackwardSearchesOverManyLinesAgreeWithAnIndependentMatcher) {
+  const char *const patterns[] = {"[A-Z][a-z]+ [A-Z][a-z]+",
+                                  "_[A-Z]+_",
+                                  "\"[^\"]*\"",
+                                  "[^ ]*[0-9][0-9]",
+                                  "[0-9]+\\.[0-9]+",
+                                  "a*",
+                                  "x?[ab]*",
+                                  "b.*?a",
+                                  ".*q",
+                                  "[a-z]+=*"};
+  const char *const pieces[] = {"Old Town", "_FOO_", "say \"hi\" now", "id42", "v 1.25", "aab", "bxa", "q", "x=",
+                                "",         "  ",    "a_B_c",          "\"",   "Ab Cd"};
+  std::mt19937 rng(2027);
+  std::string text;
+  for (int line = 0; line < 5000; line++) {
+    if (rng() % 800 == 0) {
+      for (int i = 20000 + static_cast<int>(rng() % 20000); i > 0; i--)
+        text += "ab _QqA\"12 .="[rng() % 13];
+    } else {
+      for (int k = static_cast<int>(rng() % 4); k > 0; k--)
+        text += std::string(pieces[rng() % (sizeof pieces / sizeof pieces[0])]) + (rng() % 2 ? " " : "");
+    }
+    text += std::vector<std::string>{"\n", "\r\n", "\r"}[rng() % 3];
+  }
+  Document doc;
+  const size_t half = text.size() / 2;
+  Load(doc, text.substr(half));
+  doc.InsertString(0, text.data(), static_cast<int>(half));
+  // The lines as the document ends them, "\r\n" being one line end.
+  std::vector<long> starts, ends;
+  const auto splitLines = [&]() {
+    starts.assign(1, 0);
+    ends.clear();
+    for (long i = 0; i < static_cast<long>(text.size()); i++) {
+      if (text[i] != '\n' && text[i] != '\r')
+        continue;
+      ends.push_back(i);
+      if (text[i] == '\r' && i + 1 < static_cast<long>(text.size()) && text[i + 1] == '\n')
+        i++;
+      starts.push_back(i + 1);
+    }
+    ends.push_back(static_cast<long>(text.size()));
+  };
+  splitLines();
+  long compared = 0;
+  for (const char *pattern : patterns) {
+    for (const bool caseSensitive : {true, false}) {
+      const std::regex re(pattern, caseSensitive ? std::regex::ECMAScript : std::regex::ECMAScript | std::regex::icase);
+      std::vector<Found> lastOfLine;
+      const auto findLastOfLines = [&]() {
+        lastOfLine.clear();
+        for (size_t line = 0; line < starts.size(); line++)
+          lastOfLine.push_back(LastInRange(text, starts[line], ends[line], re));
+      };
+      findLastOfLines();
+      // The search back from from to to, line by line.
+      const auto reference = [&](long from, long to) {
+        const long top = static_cast<long>(std::upper_bound(starts.begin(), starts.end(), from) - starts.begin()) - 1;
+        for (long line = top; line >= 0 && ends[line] >= to; line--) {
+          const long s = std::max(starts[line], to), e = std::min(ends[line], from);
+          const Found f = s == starts[line] && e == ends[line] ? lastOfLine[line] : LastInRange(text, s, e, re);
+          if (f.start >= 0)
+            return f;
+        }
+        return Found{};
+      };
+      const auto search = [&](long from, long to) {
+        int length = static_cast<int>(std::strlen(pattern));
+        Found found;
+        found.start = doc.FindText(static_cast<int>(from), static_cast<int>(to), pattern, caseSensitive, false, false,
+                                   true, 0, &length, nullptr);
+        found.length = found.start >= 0 ? length : 0;
+        return found;
+      };
+      const auto count = [&](const char *what) {
+        for (long from = static_cast<long>(text.size()); from >= 0;) {
+          const Found found = search(from, 0);
+          ASSERT_EQ(found, reference(from, 0))
+              << pattern << (caseSensitive ? "" : " ignoring case") << " " << what << " from " << from;
+          compared++;
+          if (found.start < 0)
+            break;
+          const int line = doc.LineFromPosition(static_cast<int>(found.start));
+          from = line > 0 ? doc.LineEnd(line - 1) : -1;
+        }
+      };
+      count("counting");
+      count("counting again");
+      for (int i = 0; i < 40; i++) {
+        // Not between the two bytes of a "\r\n".
+        const auto position = [&]() {
+          long at = static_cast<long>(rng() % (text.size() + 1));
+          if (at > 0 && at < static_cast<long>(text.size()) && text[at - 1] == '\r' && text[at] == '\n')
+            at--;
+          return at;
+        };
+        long from = position(), to = position();
+        if (to > from)
+          std::swap(from, to);
+        // Mostly from the end of a line, and down to the start of a line.
+        if (rng() % 2)
+          from = ends[std::upper_bound(starts.begin(), starts.end(), from) - starts.begin() - 1];
+        if (rng() % 2)
+          to = starts[std::upper_bound(starts.begin(), starts.end(), to) - starts.begin() - 1];
+        ASSERT_EQ(search(from, to), reference(from, to))
+            << pattern << (caseSensitive ? "" : " ignoring case") << " from " << from << " to " << to;
+        compared++;
+      }
+      if (caseSensitive && std::strcmp(pattern, "_[A-Z]+_") == 0) {
+        for (int edit = 0; edit < 3; edit++) {
+          // A line holding a match put in, or a few bytes taken out.
+          const long at = starts[rng() % starts.size()];
+          if (edit != 1) {
+            doc.InsertString(static_cast<int>(at), "x _AB_ y\n", 9);
+            text.insert(static_cast<size_t>(at), "x _AB_ y\n");
+          } else {
+            doc.DeleteChars(static_cast<int>(at), 3);
+            text.erase(static_cast<size_t>(at), 3);
+          }
+          splitLines();
+          findLastOfLines();
+          count("after an edit");
+        }
+      }
+    }
+  }
+  EXPECT_GE(compared, 10000);
+}
+
 TEST(CaseFolderTable, FoldsThroughTable) {
   CaseFolderASCII folder;
   char out[8];

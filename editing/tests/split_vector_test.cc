@@ -1,6 +1,7 @@
 // Gap buffer and partitioning.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <random>
 #include <string>
@@ -305,6 +306,33 @@ TEST(Partitioning, JumpsOfAnySizeFromTheLastFound) {
       ASSERT_EQ(p.PartitionFromPosition(pos), expected(pos)) << "forward by " << jump << " at " << pos;
     for (int pos = end - 1; pos >= 0; pos -= jump)
       ASSERT_EQ(p.PartitionFromPosition(pos), expected(pos)) << "backward by " << jump << " at " << pos;
+  }
+}
+
+// A partition a caller tells the look-up of beforehand, right or wrong, in
+// range or not, changes no answer.
+TEST(Partitioning, NotedPartitionsChangeNoAnswer) {
+  Partitioning p(64);
+  std::vector<int> starts{0};
+  for (int i = 1; i < 2000; i++) {
+    const int start = starts.back() + (i % 9 == 0 ? 0 : 1 + i % 4);
+    p.InsertPartition(i, start);
+    starts.push_back(start);
+  }
+  p.InsertText(700, 2); // a pending step over the starts after partition 700
+  for (size_t i = 701; i < starts.size(); i++)
+    starts[i] += 2;
+  const int end = starts.back() + 3;
+  p.SetPartitionStartPosition(p.Partitions(), end);
+  const auto expected = [&](int pos) {
+    return static_cast<int>(std::upper_bound(starts.begin(), starts.end(), pos) - starts.begin()) - 1;
+  };
+  std::mt19937 rng(4242);
+  for (int i = 0; i < 20000; i++) {
+    const int pos = static_cast<int>(rng() % static_cast<unsigned>(end));
+    const int noted = rng() % 2 ? expected(pos) : static_cast<int>(rng() % 2100) - 50;
+    p.NoteFound(noted);
+    ASSERT_EQ(p.PartitionFromPosition(pos), expected(pos)) << "at " << pos << " with " << noted << " noted";
   }
 }
 

@@ -36,6 +36,7 @@ public:
   void RemoveLine(int line);
   int Lines() const { return lineStarts.Partitions(); }
   int LineFromPosition(int pos) const { return lineStarts.PartitionFromPosition(pos); }
+  void NoteLine(int line) const { lineStarts.NoteFound(line); }
   int LineStart(int line) const { return lineStarts.PositionFromPartition(line); }
 };
 
@@ -153,6 +154,8 @@ public:
     return lines.LineStart(line);
   }
   int LineFromPosition(int pos) const { return lines.LineFromPosition(pos); }
+  // Tells LineFromPosition the line of a position about to be looked up.
+  void NoteLine(int line) const { lines.NoteLine(line); }
   void InsertLine(int line, int position, bool lineStart) { lines.InsertLine(line, position, lineStart); }
   void RemoveLine(int line) { lines.RemoveLine(line); }
 

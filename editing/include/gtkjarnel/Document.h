@@ -193,6 +193,9 @@ public:
 
   // In place where the caller holds a Document.
   int LineFromPosition(int position) const final { return buffer.LineFromPosition(position); }
+  // Tells LineFromPosition the line of a position the caller is likely to
+  // look up next, such as that of a match just found.
+  void NoteLine(int line) const { buffer.NoteLine(line); }
   int ClampPositionIntoDocument(int pos) const;
   bool IsCrLf(int pos) const;
   int LenChar(int pos) const;

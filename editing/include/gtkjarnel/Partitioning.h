@@ -188,6 +188,13 @@ public:
     return lastFound = lower;
   }
 
+  // Tells the look-up that a position the caller is about to look up lies
+  // in partition, which it then finds first.
+  void NoteFound(int partition) const {
+    if (partition >= 0 && partition < Partitions())
+      lastFound = partition;
+  }
+
   void DeleteAll() {
     const int growSize = body->GetGrowSize();
     delete body;
