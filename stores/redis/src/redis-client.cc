@@ -147,10 +147,52 @@ struct Pending {
   GMainContext *context;
 };
 
+struct RedisResult;
+namespace {
+struct Completion {
+  Pending *pending;
+  GVariant *value;
+  GError *error;
+  gboolean boolean_result;
+};
+
+struct CompletionBatch {
+  GMainContext *context;
+  std::vector<Completion> items;
+};
+
+/* What each thread keeps between one operation and the next, so that one
+   awaited request after another costs no allocation of its own: an
+   emptied result that no callback kept, the record of an operation that
+   completed, and the room of the last batch its event source read.  One
+   thread-local object, so that a path reaches all of it at the cost of
+   one look-up.  */
+struct ThreadState {
+  /* The completions of the replies that an event source dispatching on
+     this thread reads, for its own context, or NULL.  */
+  CompletionBatch *reading_batch = NULL;
+  RedisResult *spare_result = NULL;
+  Pending *spare_pending = NULL;
+  std::vector<Completion> spare_items;
+  ~ThreadState ()
+  {
+    if (spare_result)
+      g_object_unref (spare_result);
+    g_free (spare_pending);
+  }
+};
+thread_local ThreadState here;
+} // namespace
+
 static Pending *
 pending_new (RedisClient *client, GAsyncReadyCallback callback, gpointer user_data, gpointer source_tag)
 {
-  auto *p = g_new (Pending, 1);
+  ThreadState &t = here;
+  Pending *p = t.spare_pending;
+  if (p)
+    t.spare_pending = NULL;
+  else
+    p = g_new (Pending, 1);
   p->client = static_cast<RedisClient *> (g_object_ref (client));
   p->callback = callback;
   p->user_data = user_data;
@@ -255,44 +297,16 @@ result_of (RedisClient *client, GAsyncResult *result)
    idle source rather than one each; the replies an event source read go
    behind them too, rather than before.  */
 namespace {
-struct Completion {
-  Pending *pending;
-  GVariant *value;
-  GError *error;
-  gboolean boolean_result;
-};
-
-struct CompletionBatch {
-  GMainContext *context;
-  std::vector<Completion> items;
-};
-
 std::mutex batches_lock;
 /* The batches whose idle has not started yet, one at most per context.  */
 std::vector<CompletionBatch *> open_batches;
 
-/* The completions of the replies that an event source dispatching on this
-   thread reads, for its own context, or NULL.  */
-thread_local CompletionBatch *reading_batch;
-
-/* An emptied result that no callback kept, kept for the next batch of
-   this thread, so that one awaited request after another does not cost an
-   object each either.  */
-struct SpareResult {
-  RedisResult *result = NULL;
-  ~SpareResult ()
-  {
-    if (result)
-      g_object_unref (result);
-  }
-};
-thread_local SpareResult spare_result;
-
 void
 run_completions (CompletionBatch *batch)
 {
-  RedisResult *result = spare_result.result;
-  spare_result.result = NULL;
+  ThreadState &t = here;
+  RedisResult *result = t.spare_result;
+  t.spare_result = NULL;
   for (Completion &c : batch->items)
     {
       Pending *p = c.pending;
@@ -327,10 +341,13 @@ run_completions (CompletionBatch *batch)
           g_object_unref (p->client);
         }
       g_main_context_unref (p->context);
-      g_free (p);
+      if (!t.spare_pending)
+        t.spare_pending = p;
+      else
+        g_free (p);
     }
-  if (result && !spare_result.result)
-    spare_result.result = result;
+  if (result && !t.spare_result)
+    t.spare_result = result;
   else if (result)
     g_object_unref (result);
 }
@@ -374,9 +391,10 @@ return_in_idle (Pending *pending, GVariant *value, GError *error, gboolean boole
 {
   GMainContext *context = pending->context;
   const Completion completion = { pending, value, error, boolean_result };
-  if (reading_batch && reading_batch->context == context)
+  CompletionBatch *reading = here.reading_batch;
+  if (reading && reading->context == context)
     {
-      reading_batch->items.push_back (completion);
+      reading->items.push_back (completion);
       return;
     }
   {
@@ -588,10 +606,25 @@ refused (const redisReadTask *task, int type, long long elements)
          && type != REDIS_REPLY_INTEGER;
 }
 
+/* The status "OK" that most commands answer, when it is a whole reply:
+   one reply object shared by every such reply, never freed, so that the
+   commonest reply costs the reader no object of its own.  Only a whole
+   reply may be it: hiredis frees the elements of an array itself, and
+   only a whole reply goes through guarded_free().  Nothing writes to a
+   reply once it is made.  */
+static char ok_text[] = "OK";
+static redisReply ok_reply
+    = { .type = REDIS_REPLY_STATUS, .integer = 0, .len = 2, .str = ok_text, .elements = 0, .element = NULL };
+
 static void *
 guarded_string (const redisReadTask *task, char *text, size_t length)
 {
-  return refused (task, task->type, 0) ? NULL : plain_functions->createString (task, text, length);
+  if (refused (task, task->type, 0))
+    return NULL;
+  if (task->type == REDIS_REPLY_STATUS && task->parent == NULL && length == 2 && text[0] == 'O'
+      && text[1] == 'K')
+    return &ok_reply;
+  return plain_functions->createString (task, text, length);
 }
 
 static void *
@@ -615,7 +648,8 @@ guarded_nil (const redisReadTask *task)
 static void
 guarded_free (void *reply)
 {
-  plain_functions->freeObject (reply);
+  if (reply != &ok_reply)
+    plain_functions->freeObject (reply);
 }
 
 /* Makes the reader of CONTEXT refuse the replies nobody asked for.  */
@@ -834,9 +868,13 @@ static gboolean
 redis_source_dispatch (GSource *source, GSourceFunc, gpointer)
 {
   auto *rs = reinterpret_cast<RedisSource *> (source);
+  ThreadState &t = here;
+  /* The batch takes the room the last one left, if no other dispatch on
+     this thread holds it.  */
   CompletionBatch read{ g_source_get_context (source), {} };
-  CompletionBatch *outer = reading_batch;
-  reading_batch = &read;
+  read.items.swap (t.spare_items);
+  CompletionBatch *outer = t.reading_batch;
+  t.reading_batch = &read;
   rs->dispatching = true;
   if (rs->context && (rs->poll.revents & G_IO_OUT))
     {
@@ -850,8 +888,14 @@ redis_source_dispatch (GSource *source, GSourceFunc, gpointer)
       read_slice (rs);
     }
   rs->dispatching = false;
-  reading_batch = outer;
+  t.reading_batch = outer;
   run_read_completions (&read);
+  /* The room of a long pipeline's batch is not kept.  */
+  if (t.spare_items.capacity () == 0 && read.items.capacity () <= 1024)
+    {
+      read.items.clear ();
+      read.items.swap (t.spare_items);
+    }
   return G_SOURCE_CONTINUE;
 }
 
