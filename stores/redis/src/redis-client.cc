@@ -1241,25 +1241,6 @@ int_conversion (const gchar *spec, IntSize *size)
   return *spec == 'd' || *spec == 'i' || *spec == 'u' ? spec : NULL;
 }
 
-/* Whether FORMAT converts nothing but "%s", "%b", "%%" and plain decimal
-   integers (see int_conversion).  */
-static bool
-is_plain_format (const gchar *format)
-{
-  for (const gchar *c = format; *c; c++)
-    if (*c == '%')
-      {
-        c++;
-        IntSize size;
-        if (*c == 's' || *c == 'b' || *c == '%')
-          continue;
-        c = int_conversion (c, &size);
-        if (!c)
-          return false;
-      }
-  return true;
-}
-
 /* One run of bytes of a plain command: a stretch of the format's own
    text or the value of a conversion.  */
 struct Piece {
@@ -1366,7 +1347,8 @@ write_count (char *out, char prefix, size_t n)
   return out;
 }
 
-/* Formats the command of a plain FORMAT (see is_plain_format) into STACK
+/* Formats the command of a plain FORMAT, one that converts nothing but
+   "%s", "%b", "%%" and plain decimal integers (see int_conversion), into STACK
    when it fits in STACK_SIZE bytes, else into a new buffer (g_free), and
    gives back where it is and its LENGTH.  hiredis reads such a format as
    words split at spaces, each conversion adding to the word it is in (an
@@ -1376,7 +1358,8 @@ write_count (char *out, char prefix, size_t n)
    pass into one buffer, it costs a fraction of hiredis's general
    formatting, which builds each word and then the command as strings of
    their own.  Returns false, with nothing formatted and ARGS untouched,
-   for a command of more pieces than it keeps track of.  */
+   for a format that is not plain or a command of more pieces than it
+   keeps track of.  */
 static bool
 format_plain (
     const gchar *format, va_list args, char *stack, size_t stack_size, char **command, size_t *length)
@@ -1434,6 +1417,11 @@ format_plain (
         {
           IntSize size;
           c = int_conversion (c, &size);
+          if (!c)
+            {
+              va_end (values);
+              return false;
+            }
           char *const end = numbers[n - 1] + int_width;
           piece.data = write_int_argument (end, &values, size, *c == 'u');
           piece.length = end - piece.data;
@@ -1491,7 +1479,7 @@ queue_command (
   char stack[1024];
   char *command;
   size_t length;
-  if (is_plain_format (format) && format_plain (format, args, stack, sizeof stack, &command, &length))
+  if (format_plain (format, args, stack, sizeof stack, &command, &length))
     {
       const int queued = redisAsyncFormattedCommand (context, callback, data, command, length);
       if (command != stack)
@@ -1508,7 +1496,7 @@ format_command (const gchar *format, va_list args, size_t *length)
 {
   char stack[1024];
   char *command;
-  if (is_plain_format (format) && format_plain (format, args, stack, sizeof stack, &command, length))
+  if (format_plain (format, args, stack, sizeof stack, &command, length))
     return command == stack ? static_cast<char *> (g_memdup2 (stack, *length)) : command;
   char *formatted = NULL;
   const int size = redisvFormatCommand (&formatted, format, args);
