@@ -1466,6 +1466,10 @@ format_plain (
       *out++ = '\r';
       *out++ = '\n';
     }
+  /* hiredis reads a command it queues as a string: one byte past its end,
+     to see whether another word follows, and, for a SUBSCRIBE, up to the
+     next '$'.  The size reckoned above leaves room for the end.  */
+  *out = '\0';
   *command = buffer;
   *length = out - buffer;
   return true;
@@ -1490,19 +1494,20 @@ queue_command (
 }
 
 /* The command of FORMAT and ARGS in the protocol's form, in a new buffer
-   (g_free) of LENGTH bytes, or NULL for a format hiredis refuses.  */
+   (g_free) of LENGTH bytes and a zero byte after them, or NULL for a
+   format hiredis refuses.  */
 static char *
 format_command (const gchar *format, va_list args, size_t *length)
 {
   char stack[1024];
   char *command;
   if (format_plain (format, args, stack, sizeof stack, &command, length))
-    return command == stack ? static_cast<char *> (g_memdup2 (stack, *length)) : command;
+    return command == stack ? static_cast<char *> (g_memdup2 (stack, *length + 1)) : command;
   char *formatted = NULL;
   const int size = redisvFormatCommand (&formatted, format, args);
   if (size < 0)
     return NULL;
-  command = static_cast<char *> (g_memdup2 (formatted, size));
+  command = static_cast<char *> (g_memdup2 (formatted, size + 1));
   redisFreeCommand (formatted);
   *length = size;
   return command;
