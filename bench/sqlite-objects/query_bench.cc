@@ -2,7 +2,8 @@
 // (ours) and through the raw SQLite C interface (the anchor), interleaved
 // round by round (BENCH_ROUNDS, 7 by default) and, within a round, step by
 // step (insert, select, select (natural), insert+id), and prints rows per
-// second, best and median round of each side, with the ratios.  "select"
+// second, best and median round of each side, with the ratios; the selects
+// run three times a round, each pair a sample.  "select"
 // casts the result to its interfaces once, before the loop; "select
 // (natural)" casts it at every call, as user code writes it.  "insert" runs each
 // prepared insert as a query result that the caller releases; "insert+id"
@@ -107,8 +108,17 @@ raw_insert (sqlite3 *db, const char *table, int rows, bool ask_id, long long *su
   return now () - t0;
 }
 
-/* The anchor's select of every row, each text copied as the library's
- * fetch does. */
+/* Keeps the compiler from dropping a copy that nothing reads: a copy made
+ * and freed unread is work it may leave out, which would leave the anchor
+ * doing less than the library's fetch, whose copy it cannot see into. */
+static inline void
+keep (const void *copy)
+{
+  __asm__ volatile("" : : "r"(copy) : "memory");
+}
+
+/* The anchor's select of every row, each text and blob copied as the
+ * library's fetch does. */
 static double
 raw_select (sqlite3 *db, long long *sum)
 {
@@ -121,6 +131,7 @@ raw_select (sqlite3 *db, long long *sum)
     {
       *sum += sqlite3_column_int64 (sel, 0);
       char *copy = strdup ((const char *) sqlite3_column_text (sel, 1));
+      keep (copy);
       len += strlen (copy);
       free (copy);
       *sum += (long long) sqlite3_column_double (sel, 2);
@@ -130,6 +141,7 @@ raw_select (sqlite3 *db, long long *sum)
           const int bytes = sqlite3_column_bytes (sel, 3);
           void *blob_copy = malloc ((size_t) bytes);
           memcpy (blob_copy, blob, (size_t) bytes);
+          keep (blob_copy);
           len += (size_t) bytes;
           free (blob_copy);
         }
@@ -316,6 +328,8 @@ main (int argc, char **argv)
   int rows = argc > 1 ? atoi (argv[1]) : 100000;
   with_blob = !(argc > 2 && atoi (argv[2]) == 3);
   int rounds = bench_rounds (BENCH_DEFAULT_ROUNDS);
+  /* The selects of a round, within what a sample set holds. */
+  const int select_repeats = rounds * 3 <= BENCH_MAX_ROUNDS ? 3 : 1;
   gchar *dir = g_dir_make_tmp ("jaskel-bench-XXXXXX", NULL);
   std::string raw_file = db_path (dir, "raw.db"), lib_file = db_path (dir, "lib.db");
   BenchSamples raw_insert_rate = BENCH_SAMPLES_INIT, raw_select_rate = BENCH_SAMPLES_INIT,
@@ -336,13 +350,23 @@ main (int argc, char **argv)
       Timing insert = both (
           ours_first, [&] { return library_insert (lib_db, "t", rows, false, &lib_sum); },
           [&] { return raw_insert (raw_db, "t", rows, false, &raw_sum); });
-      Timing select = both (
-          ours_first, [&] { return library_select (lib_db, &lib_sum); },
-          [&] { return raw_select (raw_db, &raw_sum); });
+      /* The selects are short: each runs several times a round, every
+       * pair a sample of its own, the side that goes first alternating. */
       long long raw_natural_sum = 0, lib_natural_sum = 0;
-      Timing natural = both (
-          ours_first, [&] { return library_select_natural (lib_db, &lib_natural_sum); },
-          [&] { return raw_select (raw_db, &raw_natural_sum); });
+      for (int k = 0; k < select_repeats; k++)
+        {
+          const bool first = (round + k) % 2 == 0;
+          Timing select = both (
+              first, [&] { return library_select (lib_db, &lib_sum); },
+              [&] { return raw_select (raw_db, &raw_sum); });
+          Timing natural = both (
+              first, [&] { return library_select_natural (lib_db, &lib_natural_sum); },
+              [&] { return raw_select (raw_db, &raw_natural_sum); });
+          bench_samples_add (&raw_select_rate, rows / select.anchor);
+          bench_samples_add (&raw_natural_rate, rows / natural.anchor);
+          bench_samples_add (&lib_select_rate, rows / select.ours);
+          bench_samples_add (&lib_natural_rate, rows / natural.ours);
+        }
       Timing insert_id = both (
           ours_first, [&] { return library_insert (lib_db, "u", rows, true, &lib_sum); },
           [&] { return raw_insert (raw_db, "u", rows, true, &raw_sum); });
@@ -354,26 +378,22 @@ main (int argc, char **argv)
           return 1;
         }
       bench_samples_add (&raw_insert_rate, rows / insert.anchor);
-      bench_samples_add (&raw_select_rate, rows / select.anchor);
-      bench_samples_add (&raw_natural_rate, rows / natural.anchor);
       bench_samples_add (&raw_insert_id_rate, rows / insert_id.anchor);
       bench_samples_add (&lib_insert_rate, rows / insert.ours);
-      bench_samples_add (&lib_select_rate, rows / select.ours);
-      bench_samples_add (&lib_natural_rate, rows / natural.ours);
       bench_samples_add (&lib_insert_id_rate, rows / insert_id.ours);
     }
   g_remove (raw_file.c_str ());
   g_remove (lib_file.c_str ());
   g_rmdir (dir);
   g_free (dir);
-  printf ("%d rows of %d columns a round, %d rounds; ours: the library's prepared queries; anchor: the raw "
-          "SQLite C "
-          "interface\n",
-      rows, with_blob ? 4 : 3, rounds);
+  printf ("%d rows of %d columns a round, %d rounds (the selects %d times each a round); ours: the library's "
+          "prepared queries; anchor: the raw SQLite C interface\n",
+      rows, with_blob ? 4 : 3, rounds, select_repeats);
   bench_print_header (stdout, "rows/s");
   bench_print_row (stdout, "insert", &lib_insert_rate, &raw_insert_rate, BENCH_HIGHER_IS_BETTER);
-  bench_print_row (stdout, "select", &lib_select_rate, &raw_select_rate, BENCH_HIGHER_IS_BETTER);
-  bench_print_row (stdout, "select (natural)", &lib_natural_rate, &raw_natural_rate, BENCH_HIGHER_IS_BETTER);
+  bench_print_row_target (stdout, "select", &lib_select_rate, &raw_select_rate, BENCH_HIGHER_IS_BETTER, 1.2);
+  bench_print_row_target (
+      stdout, "select (natural)", &lib_natural_rate, &raw_natural_rate, BENCH_HIGHER_IS_BETTER, 1.2);
   bench_print_row (stdout, "insert+id", &lib_insert_id_rate, &raw_insert_id_rate, BENCH_HIGHER_IS_BETTER);
   return 0;
 }

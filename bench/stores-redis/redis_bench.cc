@@ -8,9 +8,11 @@
 // best and median compared.  Last, the client CPU time per SET of a
 // million SETs in flight at once, against the same hiredis loop, and of
 // SETs one at a time (each awaited before the next is sent), against
-// hiredis's blocking client and against its asynchronous client driven by
-// its own GLib adapter.  Every pipelined and awaited run checks that each
-// of its replies came back as it should.
+// hiredis's blocking client (the row's target) and against its
+// asynchronous client driven by its own GLib adapter and by the least
+// source that can drive it, the floor of any client on that interface.
+// Every pipelined and awaited run checks that each of its replies came
+// back as it should.
 //
 //     xevandor_bench
 #include <xevandor/redis-client.h>
@@ -38,6 +40,8 @@
 namespace {
 
 const int requests = 20000;
+// The SETs of one round of the awaited rows.
+const int awaited_round = 5000;
 // The pipeline whose client CPU is measured.
 const int long_pipeline = 1000000;
 
@@ -248,7 +252,8 @@ theirs_awaited (redisContext *c, int count)
 }
 
 // hiredis's asynchronous client on the default main context through the
-// GLib adapter it ships.
+// GLib adapter it ships, or through the least source that can drive it
+// (the floor of any client built on hiredis's asynchronous interface).
 struct Adapter {
   redisAsyncContext *context;
   bool connected;
@@ -256,15 +261,70 @@ struct Adapter {
   int ok;
 };
 
+// The least source: what was queued goes out when the context prepares to
+// poll, as the client's own source does it, and the poll's answer goes to
+// hiredis.
+struct BareSource {
+  GSource source;
+  GPollFD poll;
+  redisAsyncContext *context;
+  gushort events;
+};
+
+GSource *
+bare_source_new (redisAsyncContext *context)
+{
+  static GSourceFuncs funcs
+      = { [] (GSource *source, gint *timeout) -> gboolean {
+           auto *b = reinterpret_cast<BareSource *> (source);
+           *timeout = -1;
+           if (b->context && (b->events & G_IO_OUT) && (b->context->c.flags & REDIS_CONNECTED))
+             redisAsyncHandleWrite (b->context);
+           b->poll.events = b->events;
+           return FALSE;
+         },
+          [] (GSource *source) -> gboolean {
+            auto *b = reinterpret_cast<BareSource *> (source);
+            return (b->poll.revents & b->poll.events) != 0;
+          },
+          [] (GSource *source, GSourceFunc, gpointer) -> gboolean {
+            auto *b = reinterpret_cast<BareSource *> (source);
+            if (b->context && (b->poll.revents & G_IO_OUT))
+              redisAsyncHandleWrite (b->context);
+            if (b->context && (b->poll.revents & (G_IO_IN | G_IO_HUP | G_IO_ERR)))
+              redisAsyncHandleRead (b->context);
+            return G_SOURCE_CONTINUE;
+          },
+          NULL, NULL, NULL };
+  auto *b = reinterpret_cast<BareSource *> (g_source_new (&funcs, sizeof (BareSource)));
+  b->poll.fd = context->c.fd;
+  b->poll.events = b->poll.revents = 0;
+  b->context = context;
+  b->events = 0;
+  g_source_add_poll (&b->source, &b->poll);
+  g_source_set_can_recurse (&b->source, TRUE);
+  context->ev.data = b;
+  context->ev.addRead = [] (void *d) { static_cast<BareSource *> (d)->events |= G_IO_IN; };
+  context->ev.delRead = [] (void *d) { static_cast<BareSource *> (d)->events &= ~G_IO_IN; };
+  context->ev.addWrite = [] (void *d) { static_cast<BareSource *> (d)->events |= G_IO_OUT; };
+  context->ev.delWrite = [] (void *d) { static_cast<BareSource *> (d)->events &= ~G_IO_OUT; };
+  context->ev.cleanup = [] (void *d) {
+    auto *b = static_cast<BareSource *> (d);
+    b->context = NULL;
+    g_source_destroy (&b->source);
+  };
+  return &b->source;
+}
+
 Adapter *
-adapter_connect (int port)
+adapter_connect (int port, bool bare)
 {
   redisAsyncContext *context = redisAsyncConnect ("127.0.0.1", port);
   if (!context || context->err)
     return NULL;
   auto *a = new Adapter{ context, false, false, 0 };
   context->data = a;
-  GSource *source = redis_source_new (context);
+  GSource *source = bare ? bare_source_new (context) : redis_source_new (context);
   g_source_attach (source, NULL);
   g_source_unref (source);
   redisAsyncSetConnectCallback (context, [] (const redisAsyncContext *c, int status) {
@@ -402,37 +462,51 @@ main ()
   bench_print_row (stdout, "GET", &og, &tg, BENCH_HIGHER_IS_BETTER);
 
   redisContext *peer = redisConnect ("127.0.0.1", port);
-  Adapter *adapter = adapter_connect (port);
-  if (!peer || peer->err || !adapter)
+  Adapter *adapter = adapter_connect (port, false);
+  Adapter *floor = adapter_connect (port, true);
+  if (!peer || peer->err || !adapter || !floor)
     {
       std::printf ("(no hiredis connection: no pipelined or awaited rows)\n");
     }
   else
     {
-      // Client CPU of SETs one at a time, each awaited: the sides take
-      // turns going first, round by round.
-      BenchSamples oa = BENCH_SAMPLES_INIT, ba = BENCH_SAMPLES_INIT, ga = BENCH_SAMPLES_INIT;
-      for (int r = 0; r < rounds; r++)
-        for (int turn = 0; turn < 3; turn++)
-          switch ((turn + r) % 3)
+      // Client CPU of SETs one at a time, each awaited: short rounds, four
+      // for each of the other rows', so that the paired ratio has many
+      // pairs and a change of the machine's load within a round hits both
+      // sides alike; the sides take turns going first, round by round.
+      BenchSamples oa = BENCH_SAMPLES_INIT, ba = BENCH_SAMPLES_INIT, ga = BENCH_SAMPLES_INIT,
+                   fa = BENCH_SAMPLES_INIT;
+      const int awaited_rounds = rounds * 4 < BENCH_MAX_ROUNDS ? rounds * 4 : BENCH_MAX_ROUNDS;
+      for (int r = 0; r < awaited_rounds; r++)
+        for (int turn = 0; turn < 4; turn++)
+          switch ((turn + r) % 4)
             {
+            case 3:
+              add_run (NULL, &fa, adapter_awaited (floor, awaited_round), awaited_round,
+                  "hiredis on the least source");
+              break;
             case 0:
-              add_run (NULL, &oa, ours_awaited (client, requests), requests, "ours");
+              add_run (NULL, &oa, ours_awaited (client, awaited_round), awaited_round, "ours");
               break;
             case 1:
-              add_run (NULL, &ba, theirs_awaited (peer, requests), requests, "hiredis");
+              add_run (NULL, &ba, theirs_awaited (peer, awaited_round), awaited_round, "hiredis");
               break;
             default:
-              add_run (NULL, &ga, adapter_awaited (adapter, requests), requests, "hiredis GLib adapter");
+              add_run (
+                  NULL, &ga, adapter_awaited (adapter, awaited_round), awaited_round, "hiredis GLib adapter");
               break;
             }
       std::printf ("\n%d SETs one at a time (each awaited), %d rounds; client CPU "
                    "time of the process per SET; anchors: hiredis's blocking "
-                   "client, and its asynchronous client on its GLib adapter\n",
-          requests, rounds);
+                   "client, its asynchronous client on its GLib adapter, and that "
+                   "client on the least source that drives it, which writes as ours "
+                   "does (\"floor\")\n",
+          awaited_round, awaited_rounds);
       bench_print_header (stdout, "CPU us/SET");
-      bench_print_row (stdout, "SET awaited CPU vs blocking", &oa, &ba, BENCH_LOWER_IS_BETTER);
+      bench_print_row_target (stdout, "SET awaited CPU vs blocking", &oa, &ba, BENCH_LOWER_IS_BETTER, 1.2);
       bench_print_row (stdout, "SET awaited CPU vs adapter", &oa, &ga, BENCH_LOWER_IS_BETTER);
+      bench_print_row (stdout, "SET awaited CPU vs floor", &oa, &fa, BENCH_LOWER_IS_BETTER);
+      bench_print_row (stdout, "floor vs blocking", &fa, &ba, BENCH_LOWER_IS_BETTER);
 
       BenchSamples ops = BENCH_SAMPLES_INIT, tps = BENCH_SAMPLES_INIT;
       BenchSamples opg = BENCH_SAMPLES_INIT, tpg = BENCH_SAMPLES_INIT;
@@ -486,11 +560,12 @@ main ()
     }
   if (peer)
     redisFree (peer);
-  if (adapter)
-    {
-      redisAsyncFree (adapter->context);
-      delete adapter;
-    }
+  for (Adapter *a : { adapter, floor })
+    if (a)
+      {
+        redisAsyncFree (a->context);
+        delete a;
+      }
   g_object_unref (client);
   kill (server, SIGTERM);
   waitpid (server, NULL, 0);

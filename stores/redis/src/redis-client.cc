@@ -147,10 +147,52 @@ struct Pending {
   GMainContext *context;
 };
 
+struct RedisResult;
+namespace {
+struct Completion {
+  Pending *pending;
+  GVariant *value;
+  GError *error;
+  gboolean boolean_result;
+};
+
+struct CompletionBatch {
+  GMainContext *context;
+  std::vector<Completion> items;
+};
+
+/* What each thread keeps between one operation and the next, so that one
+   awaited request after another costs no allocation of its own: an
+   emptied result that no callback kept, the record of an operation that
+   completed, and the room of the last batch its event source read.  One
+   thread-local object, so that a path reaches all of it at the cost of
+   one look-up.  */
+struct ThreadState {
+  /* The completions of the replies that an event source dispatching on
+     this thread reads, for its own context, or NULL.  */
+  CompletionBatch *reading_batch = NULL;
+  RedisResult *spare_result = NULL;
+  Pending *spare_pending = NULL;
+  std::vector<Completion> spare_items;
+  ~ThreadState ()
+  {
+    if (spare_result)
+      g_object_unref (spare_result);
+    g_free (spare_pending);
+  }
+};
+thread_local ThreadState here;
+} // namespace
+
 static Pending *
 pending_new (RedisClient *client, GAsyncReadyCallback callback, gpointer user_data, gpointer source_tag)
 {
-  auto *p = g_new (Pending, 1);
+  ThreadState &t = here;
+  Pending *p = t.spare_pending;
+  if (p)
+    t.spare_pending = NULL;
+  else
+    p = g_new (Pending, 1);
   p->client = static_cast<RedisClient *> (g_object_ref (client));
   p->callback = callback;
   p->user_data = user_data;
@@ -255,44 +297,16 @@ result_of (RedisClient *client, GAsyncResult *result)
    idle source rather than one each; the replies an event source read go
    behind them too, rather than before.  */
 namespace {
-struct Completion {
-  Pending *pending;
-  GVariant *value;
-  GError *error;
-  gboolean boolean_result;
-};
-
-struct CompletionBatch {
-  GMainContext *context;
-  std::vector<Completion> items;
-};
-
 std::mutex batches_lock;
 /* The batches whose idle has not started yet, one at most per context.  */
 std::vector<CompletionBatch *> open_batches;
 
-/* The completions of the replies that an event source dispatching on this
-   thread reads, for its own context, or NULL.  */
-thread_local CompletionBatch *reading_batch;
-
-/* An emptied result that no callback kept, kept for the next batch of
-   this thread, so that one awaited request after another does not cost an
-   object each either.  */
-struct SpareResult {
-  RedisResult *result = NULL;
-  ~SpareResult ()
-  {
-    if (result)
-      g_object_unref (result);
-  }
-};
-thread_local SpareResult spare_result;
-
 void
 run_completions (CompletionBatch *batch)
 {
-  RedisResult *result = spare_result.result;
-  spare_result.result = NULL;
+  ThreadState &t = here;
+  RedisResult *result = t.spare_result;
+  t.spare_result = NULL;
   for (Completion &c : batch->items)
     {
       Pending *p = c.pending;
@@ -327,10 +341,13 @@ run_completions (CompletionBatch *batch)
           g_object_unref (p->client);
         }
       g_main_context_unref (p->context);
-      g_free (p);
+      if (!t.spare_pending)
+        t.spare_pending = p;
+      else
+        g_free (p);
     }
-  if (result && !spare_result.result)
-    spare_result.result = result;
+  if (result && !t.spare_result)
+    t.spare_result = result;
   else if (result)
     g_object_unref (result);
 }
@@ -374,9 +391,10 @@ return_in_idle (Pending *pending, GVariant *value, GError *error, gboolean boole
 {
   GMainContext *context = pending->context;
   const Completion completion = { pending, value, error, boolean_result };
-  if (reading_batch && reading_batch->context == context)
+  CompletionBatch *reading = here.reading_batch;
+  if (reading && reading->context == context)
     {
-      reading_batch->items.push_back (completion);
+      reading->items.push_back (completion);
       return;
     }
   {
@@ -588,10 +606,25 @@ refused (const redisReadTask *task, int type, long long elements)
          && type != REDIS_REPLY_INTEGER;
 }
 
+/* The status "OK" that most commands answer, when it is a whole reply:
+   one reply object shared by every such reply, never freed, so that the
+   commonest reply costs the reader no object of its own.  Only a whole
+   reply may be it: hiredis frees the elements of an array itself, and
+   only a whole reply goes through guarded_free().  Nothing writes to a
+   reply once it is made.  */
+static char ok_text[] = "OK";
+static redisReply ok_reply
+    = { .type = REDIS_REPLY_STATUS, .integer = 0, .len = 2, .str = ok_text, .elements = 0, .element = NULL };
+
 static void *
 guarded_string (const redisReadTask *task, char *text, size_t length)
 {
-  return refused (task, task->type, 0) ? NULL : plain_functions->createString (task, text, length);
+  if (refused (task, task->type, 0))
+    return NULL;
+  if (task->type == REDIS_REPLY_STATUS && task->parent == NULL && length == 2 && text[0] == 'O'
+      && text[1] == 'K')
+    return &ok_reply;
+  return plain_functions->createString (task, text, length);
 }
 
 static void *
@@ -615,7 +648,8 @@ guarded_nil (const redisReadTask *task)
 static void
 guarded_free (void *reply)
 {
-  plain_functions->freeObject (reply);
+  if (reply != &ok_reply)
+    plain_functions->freeObject (reply);
 }
 
 /* Makes the reader of CONTEXT refuse the replies nobody asked for.  */
@@ -834,9 +868,13 @@ static gboolean
 redis_source_dispatch (GSource *source, GSourceFunc, gpointer)
 {
   auto *rs = reinterpret_cast<RedisSource *> (source);
+  ThreadState &t = here;
+  /* The batch takes the room the last one left, if no other dispatch on
+     this thread holds it.  */
   CompletionBatch read{ g_source_get_context (source), {} };
-  CompletionBatch *outer = reading_batch;
-  reading_batch = &read;
+  read.items.swap (t.spare_items);
+  CompletionBatch *outer = t.reading_batch;
+  t.reading_batch = &read;
   rs->dispatching = true;
   if (rs->context && (rs->poll.revents & G_IO_OUT))
     {
@@ -850,8 +888,14 @@ redis_source_dispatch (GSource *source, GSourceFunc, gpointer)
       read_slice (rs);
     }
   rs->dispatching = false;
-  reading_batch = outer;
+  t.reading_batch = outer;
   run_read_completions (&read);
+  /* The room of a long pipeline's batch is not kept.  */
+  if (t.spare_items.capacity () == 0 && read.items.capacity () <= 1024)
+    {
+      read.items.clear ();
+      read.items.swap (t.spare_items);
+    }
   return G_SOURCE_CONTINUE;
 }
 
@@ -1197,25 +1241,6 @@ int_conversion (const gchar *spec, IntSize *size)
   return *spec == 'd' || *spec == 'i' || *spec == 'u' ? spec : NULL;
 }
 
-/* Whether FORMAT converts nothing but "%s", "%b", "%%" and plain decimal
-   integers (see int_conversion).  */
-static bool
-is_plain_format (const gchar *format)
-{
-  for (const gchar *c = format; *c; c++)
-    if (*c == '%')
-      {
-        c++;
-        IntSize size;
-        if (*c == 's' || *c == 'b' || *c == '%')
-          continue;
-        c = int_conversion (c, &size);
-        if (!c)
-          return false;
-      }
-  return true;
-}
-
 /* One run of bytes of a plain command: a stretch of the format's own
    text or the value of a conversion.  */
 struct Piece {
@@ -1322,7 +1347,8 @@ write_count (char *out, char prefix, size_t n)
   return out;
 }
 
-/* Formats the command of a plain FORMAT (see is_plain_format) into STACK
+/* Formats the command of a plain FORMAT, one that converts nothing but
+   "%s", "%b", "%%" and plain decimal integers (see int_conversion), into STACK
    when it fits in STACK_SIZE bytes, else into a new buffer (g_free), and
    gives back where it is and its LENGTH.  hiredis reads such a format as
    words split at spaces, each conversion adding to the word it is in (an
@@ -1332,7 +1358,8 @@ write_count (char *out, char prefix, size_t n)
    pass into one buffer, it costs a fraction of hiredis's general
    formatting, which builds each word and then the command as strings of
    their own.  Returns false, with nothing formatted and ARGS untouched,
-   for a command of more pieces than it keeps track of.  */
+   for a format that is not plain or a command of more pieces than it
+   keeps track of.  */
 static bool
 format_plain (
     const gchar *format, va_list args, char *stack, size_t stack_size, char **command, size_t *length)
@@ -1390,6 +1417,11 @@ format_plain (
         {
           IntSize size;
           c = int_conversion (c, &size);
+          if (!c)
+            {
+              va_end (values);
+              return false;
+            }
           char *const end = numbers[n - 1] + int_width;
           piece.data = write_int_argument (end, &values, size, *c == 'u');
           piece.length = end - piece.data;
@@ -1434,6 +1466,10 @@ format_plain (
       *out++ = '\r';
       *out++ = '\n';
     }
+  /* hiredis reads a command it queues as a string: one byte past its end,
+     to see whether another word follows, and, for a SUBSCRIBE, up to the
+     next '$'.  The size reckoned above leaves room for the end.  */
+  *out = '\0';
   *command = buffer;
   *length = out - buffer;
   return true;
@@ -1447,7 +1483,7 @@ queue_command (
   char stack[1024];
   char *command;
   size_t length;
-  if (is_plain_format (format) && format_plain (format, args, stack, sizeof stack, &command, &length))
+  if (format_plain (format, args, stack, sizeof stack, &command, &length))
     {
       const int queued = redisAsyncFormattedCommand (context, callback, data, command, length);
       if (command != stack)
@@ -1458,19 +1494,20 @@ queue_command (
 }
 
 /* The command of FORMAT and ARGS in the protocol's form, in a new buffer
-   (g_free) of LENGTH bytes, or NULL for a format hiredis refuses.  */
+   (g_free) of LENGTH bytes and a zero byte after them, or NULL for a
+   format hiredis refuses.  */
 static char *
 format_command (const gchar *format, va_list args, size_t *length)
 {
   char stack[1024];
   char *command;
-  if (is_plain_format (format) && format_plain (format, args, stack, sizeof stack, &command, length))
-    return command == stack ? static_cast<char *> (g_memdup2 (stack, *length)) : command;
+  if (format_plain (format, args, stack, sizeof stack, &command, length))
+    return command == stack ? static_cast<char *> (g_memdup2 (stack, *length + 1)) : command;
   char *formatted = NULL;
   const int size = redisvFormatCommand (&formatted, format, args);
   if (size < 0)
     return NULL;
-  command = static_cast<char *> (g_memdup2 (formatted, size));
+  command = static_cast<char *> (g_memdup2 (formatted, size + 1));
   redisFreeCommand (formatted);
   *length = size;
   return command;

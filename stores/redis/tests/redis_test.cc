@@ -118,15 +118,11 @@ connect_client (RedisClient *client, int port, GError **error = nullptr, const c
   return ok;
 }
 
-// Runs one command; returns its value printed, or "error: MESSAGE".
+// The value of a command's outcome printed, or "error: MESSAGE", once it
+// completed.
 std::string
-command (RedisClient *client, const char *format, ...)
+printed (RedisClient *client, Outcome &o)
 {
-  Outcome o;
-  va_list args;
-  va_start (args, format);
-  redis_client_command_asyncv (client, store, &o, format, args);
-  va_end (args);
   wait_for (&o.done);
   if (!o.done)
     return "no completion";
@@ -144,6 +140,18 @@ command (RedisClient *client, const char *format, ...)
   g_free (text);
   g_variant_unref (v);
   return out;
+}
+
+// Runs one command; returns its value printed, or "error: MESSAGE".
+std::string
+command (RedisClient *client, const char *format, ...)
+{
+  Outcome o;
+  va_list args;
+  va_start (args, format);
+  redis_client_command_asyncv (client, store, &o, format, args);
+  va_end (args);
+  return printed (client, o);
 }
 
 TEST (RedisClient, CommandsAndTheirReplies)
@@ -423,6 +431,31 @@ TEST (RedisClient, FormatsMakeTheirArguments)
   };
   for (const auto &c : numbers)
     EXPECT_EQ (c.got, command (client, "ECHO %s", c.want)) << c.want;
+  g_object_unref (client);
+}
+
+// A command ends where its last word does, whatever the command sent just
+// before it left behind in the room it was written in: hiredis reads a
+// command it queues up to its end and one byte on, to see whether more
+// words follow (a SUBSCRIBE's channels).  A SUBSCRIBE without channels
+// sent right after a command of '$' signs is only refused by the server,
+// and the connection goes on.
+TEST (RedisClient, CommandsEndWhereTheirLastWordDoes)
+{
+  Server server;
+  RedisClient *client = redis_client_new ();
+  ASSERT_TRUE (connect_client (client, server.port));
+  const std::string dollars (64, '$');
+  for (const char *one_word : { "SUBSCRIBE", "PSUBSCRIBE" })
+    {
+      Outcome echo, refused;
+      redis_client_command_async (client, store, &echo, "ECHO %s", dollars.c_str ());
+      redis_client_command_async (client, store, &refused, one_word);
+      const std::string echoed = printed (client, echo);
+      EXPECT_EQ (echoed, command (client, "ECHO %s", dollars.c_str ())) << one_word;
+      EXPECT_EQ (printed (client, refused).rfind ("error: ERR wrong number of arguments", 0), 0u) << one_word;
+      EXPECT_EQ (command (client, "PING"), "'PONG'") << one_word;
+    }
   g_object_unref (client);
 }
 
