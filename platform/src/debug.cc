@@ -203,8 +203,16 @@ void ensure_wake_pipe() {
   sigaction(SIGCHLD, &sa, &previous_sigchld);
 }
 
+// How many times the pipe was emptied.  Once the statuses of every
+// debugged process were all taken after it was last emptied, each status
+// to come has its byte in the pipe (see WaitForDebugEvent).
+unsigned wake_drains = 0;
+bool wake_heard = false;
+unsigned wake_heard_at = 0;
+
 // A read that leaves bytes short of its buffer emptied the pipe.
 void drain_wake_pipe() {
+  ++wake_drains;
   char buf[64];
   while (wake_pipe[0] >= 0 && read(wake_pipe[0], buf, sizeof buf) == static_cast<ssize_t>(sizeof buf)) {
   }
@@ -252,6 +260,8 @@ struct Library {
 struct Queued {
   DEBUG_EVENT event;
   int signal; // delivered on DBG_EXCEPTION_NOT_HANDLED
+  // The wait (WaitForDebugEvent) it was queued in.
+  unsigned wait = 0;
   // A breakpoint instruction's trap whose thread was put back onto the
   // instruction while the event waits: the thread shows where it is to
   // everyone who looks meanwhile, and stands past the instruction again
@@ -777,8 +787,11 @@ DEBUG_EVENT blank_event(Process *p, pid_t tid, DWORD code) {
   return e;
 }
 
+// WaitForDebugEvent calls so far.
+unsigned waits_begun = 0;
+
 void queue(Process *p, const DEBUG_EVENT &e, int signal = 0) {
-  p->queue.push_back({e, signal});
+  p->queue.push_back({e, signal, waits_begun});
 }
 
 void queue_exception(Process *p, pid_t tid, DWORD code, uint64_t address, int signal,
@@ -1400,7 +1413,7 @@ void handle_status(Process *p, pid_t tid, int status) {
         if (was_exiting) {
           auto at = std::find_if(p->queue.begin(), p->queue.end(),
                                  [](const Queued &q) { return q.event.dwDebugEventCode != EXIT_THREAD_DEBUG_EVENT; });
-          p->queue.insert(at, Queued{e, 0});
+          p->queue.insert(at, Queued{e, 0, waits_begun});
         } else {
           queue(p, e);
         }
@@ -1889,15 +1902,22 @@ bool reenter_hit(Process *p, const Queued &q) {
   return true;
 }
 
-// Whether thread TID of P is still in the stop its queued exception was
-// made in.  Only the end of the process takes a held thread out of its
-// stop (a kill, or another thread's exit of the whole process), on to its
-// exit stop or its end: what it reported is void then, and its end
-// follows.
-bool still_held(Process *p, pid_t tid) {
+// Whether thread TID of P is still in the stop its queued exception Q
+// was made in.  Only the end of the process takes a held thread out of
+// its stop (a kill, or another thread's exit of the whole process), on to
+// its exit stop or its end: what it reported is void then, and its end
+// follows.  An exception of the process's only thread, made in this very
+// wait of a process not seen killed, is handed out as it was made: no
+// other thread could have ended the process meanwhile, and a kill from
+// elsewhere then is one that came just after the event.
+bool still_held(Process *p, pid_t tid, const Queued &q) {
   auto it = p->threads.find(tid);
   if (it == p->threads.end() || !it->second.stopped || it->second.gone || it->second.exiting)
     return false;
+  if (q.wait == waits_begun && !p->kill_seen &&
+      std::none_of(p->threads.begin(), p->threads.end(),
+                   [tid](const auto &other) { return other.first != tid && !other.second.gone; }))
+    return true;
   siginfo_t si;
   std::memset(&si, 0, sizeof si);
   if (held_ptrace(PTRACE_GETSIGINFO, tid, nullptr, &si) != 0)
@@ -1917,7 +1937,7 @@ bool hand_out(LPDEBUG_EVENT event) {
       Queued q = p->queue.front();
       p->queue.pop_front();
       if ((q.event.dwDebugEventCode == EXCEPTION_DEBUG_EVENT &&
-           !still_held(p.get(), static_cast<pid_t>(q.event.dwThreadId))) ||
+           !still_held(p.get(), static_cast<pid_t>(q.event.dwThreadId), q)) ||
           (q.rewound && !reenter_hit(p.get(), q))) {
         if (p->queue.empty() && !p->exited)
           resume_all(p.get());
@@ -2740,6 +2760,7 @@ BOOL WaitForDebugEvent(LPDEBUG_EVENT event, DWORD milliseconds) {
   // The event handed out last must be continued first.
   if (outstanding.active)
     return fail(ERROR_INVALID_PARAMETER);
+  ++waits_begun;
   if (hand_out(event))
     return TRUE;
   if (processes.empty())
@@ -2747,8 +2768,21 @@ BOOL WaitForDebugEvent(LPDEBUG_EVENT event, DWORD milliseconds) {
   ensure_wake_pipe();
   int64_t deadline = milliseconds == INFINITE ? -1 : now_ms() + milliseconds;
   bool idle = false;
+  // When the last look took every status there was since the pipe was
+  // last emptied, a status to come writes its byte: the wait for it comes
+  // first, and a look that can only find nothing is spared.
+  bool sleep_first = wake_heard && wake_heard_at == wake_drains;
   for (;;) {
+    if (sleep_first) {
+      int slice = 50;
+      if (deadline >= 0)
+        slice = static_cast<int>(std::clamp<int64_t>(deadline - now_ms(), 0, slice));
+      pollfd pfd{wake_pipe[0], POLLIN, 0};
+      idle = poll(&pfd, 1, slice) == 0;
+    }
+    sleep_first = true;
     drain_wake_pipe();
+    unsigned drained = wake_drains;
     std::vector<pid_t> pids;
     for (auto &[pid, p] : processes)
       pids.push_back(pid);
@@ -2756,18 +2790,13 @@ BOOL WaitForDebugEvent(LPDEBUG_EVENT event, DWORD milliseconds) {
       if (Process *p = find_process(pid))
         poll_process(p, idle);
     take_break_requests();
+    // Emptied again while the statuses were taken: some may be left.
+    wake_heard = wake_drains == drained;
+    wake_heard_at = drained;
     if (hand_out(event))
       return TRUE;
-    int slice = 50;
-    if (deadline >= 0) {
-      int64_t left = deadline - now_ms();
-      if (left <= 0)
-        return fail(ERROR_SEM_TIMEOUT);
-      if (left < slice)
-        slice = static_cast<int>(left);
-    }
-    pollfd pfd{wake_pipe[0], POLLIN, 0};
-    idle = poll(&pfd, 1, slice) == 0;
+    if (deadline >= 0 && now_ms() >= deadline)
+      return fail(ERROR_SEM_TIMEOUT);
   }
 }
 
