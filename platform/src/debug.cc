@@ -307,6 +307,15 @@ struct Process {
   // A new process never starts with them (a forked copy loses them).
   std::map<uint64_t, uint8_t> planted;
   std::vector<Library> libs;
+  // The bytes last read or written at one place of its memory while every
+  // thread was held, for the layer's own looks at a byte it just moved
+  // (see known_byte); void once a thread leaves its stop or memory is
+  // written elsewhere.
+  bool memo_valid = false;
+  unsigned memo_stops = 0;
+  uint64_t memo_addr = 0;
+  size_t memo_len = 0;
+  uint8_t memo[16];
 };
 
 std::map<pid_t, std::unique_ptr<Process>> processes;
@@ -404,8 +413,12 @@ void flush_registers(pid_t tid) {
     c->regs_valid = false;
 }
 
+// How many times a thread left its stop (or was seen in a new one).
+unsigned stops_left = 0;
+
 // Thread TID left its stop, or is in a new one.
 void registers_left_stop(pid_t tid) {
+  ++stops_left;
   if (RegisterCache *c = cached_registers(tid)) {
     c->regs_valid = false;
     c->fp_valid = false;
@@ -452,6 +465,24 @@ bool known_thread(const Process *p, pid_t tid) {
 // ---------------------------------------------------------------------------
 // Raw memory and registers.
 
+// Whether every thread of P is held in a stop (or gone): its memory
+// changes only by what the layer writes.
+bool all_held(const Process *p) {
+  return std::all_of(p->threads.begin(), p->threads.end(),
+                     [](const auto &e) { return e.second.gone || (e.second.stopped && !e.second.exiting); });
+}
+
+// Notes the LEN bytes at ADDR of P that were just read or written.
+void memo_note(Process *p, uint64_t addr, const void *bytes, size_t len) {
+  p->memo_valid = len != 0 && len <= sizeof p->memo && all_held(p);
+  if (!p->memo_valid)
+    return;
+  p->memo_stops = stops_left;
+  p->memo_addr = addr;
+  p->memo_len = len;
+  std::memcpy(p->memo, bytes, len);
+}
+
 size_t mem_read_raw(Process *p, uint64_t addr, void *buf, size_t len) {
   size_t done = 0;
   auto *out = static_cast<char *>(buf);
@@ -464,6 +495,7 @@ size_t mem_read_raw(Process *p, uint64_t addr, void *buf, size_t len) {
     }
     done += static_cast<size_t>(n);
   }
+  memo_note(p, addr, buf, done);
   return done;
 }
 
@@ -479,7 +511,21 @@ size_t mem_write_raw(Process *p, uint64_t addr, const void *buf, size_t len) {
     }
     done += static_cast<size_t>(n);
   }
+  if (done == len)
+    memo_note(p, addr, buf, done);
+  else
+    p->memo_valid = false;
   return done;
+}
+
+// The byte at ADDR of P: the one just read or written there while every
+// thread stayed held since, else read.
+bool known_byte(Process *p, uint64_t addr, uint8_t *byte) {
+  if (p->memo_valid && p->memo_stops == stops_left && addr >= p->memo_addr && addr < p->memo_addr + p->memo_len) {
+    *byte = p->memo[addr - p->memo_addr];
+    return true;
+  }
+  return mem_read_raw(p, addr, byte, 1) == 1;
 }
 
 bool read_u64(Process *p, uint64_t addr, uint64_t *v) {
@@ -690,6 +736,7 @@ bool read_auxv(pid_t pid, std::map<uint64_t, uint64_t> *out) {
 }
 
 bool open_memory(Process *p) {
+  p->memo_valid = false;
   if (p->mem_fd >= 0)
     close(p->mem_fd);
   char path[64];
@@ -3204,8 +3251,7 @@ BOOL WriteProcessMemory(HANDLE process, LPVOID address, LPCVOID buffer, SIZE_T s
   size_t n;
   if (first == p->hidden.end() || first->first >= addr + size) {
     uint8_t before = 0;
-    if (size == 1 && in[0] == 0xcc && !p->planted.count(addr) && mem_read_raw(p, addr, &before, 1) == 1 &&
-        before != 0xcc)
+    if (size == 1 && in[0] == 0xcc && !p->planted.count(addr) && known_byte(p, addr, &before) && before != 0xcc)
       p->planted[addr] = before;
     else if (size >= 1)
       for (auto it = p->planted.lower_bound(addr); it != p->planted.end() && it->first < addr + size;)
