@@ -595,7 +595,9 @@ windows_reload_context (windows_thread_entry *th, DWORD want)
 {
   if (th->reload_context)
     {
+      /* What the old context held is gone with it.  */
       th->loaded_parts = 0;
+      th->context.ContextFlags = 0;
       th->reload_context = 0;
     }
   if (dr_in_use)
