@@ -282,7 +282,7 @@ block_at_pc (CORE_ADDR pc)
 }
 
 struct call_site *
-call_site_at_pc (struct kezarch *arch, CORE_ADDR pc)
+call_site_find (CORE_ADDR pc)
 {
   struct symtab *symtab = symtab_for_pc (pc - 1);
   if (symtab != nullptr && symtab->call_site_htab != nullptr)
@@ -293,6 +293,14 @@ call_site_at_pc (struct kezarch *arch, CORE_ADDR pc)
       if (slot != nullptr)
 	return (struct call_site *) *slot;
     }
+  return nullptr;
+}
+
+struct call_site *
+call_site_at_pc (struct kezarch *arch, CORE_ADDR pc)
+{
+  if (struct call_site *site = call_site_find (pc))
+    return site;
 
   struct bound_minimal_symbol msym = minsym_lookup_by_pc (pc);
   error_throw (ERR_NO_ENTRY_VALUE,

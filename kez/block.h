@@ -127,6 +127,10 @@ const struct blockvector *blockvector_at_pc (CORE_ADDR pc,
 					     const struct block **pblock);
 const struct block *block_at_pc_section (CORE_ADDR pc,
 					 struct obj_section *section);
+/* The call site whose return address is PC, or null.  */
+struct call_site *call_site_find (CORE_ADDR pc);
+/* The same, an error of kind ERR_NO_ENTRY_VALUE naming PC and its function
+   when there is none.  */
 struct call_site *call_site_at_pc (struct kezarch *arch, CORE_ADDR pc);
 
 /* Iteration.  */

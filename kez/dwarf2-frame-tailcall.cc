@@ -219,8 +219,17 @@ call_site_find_chain_1 (struct kezarch *arch, CORE_ADDR caller_pc,
     [] (void *p) { free (*(struct tail_call_chain **) p); }, &retval);
 
   /* The first call site is the caller's own: it is not part of the
-     chain.  */
-  call_site = call_site_at_pc (arch, caller_pc);
+     chain.  A caller without one (most of them, without call-site
+     information) ends the search quietly unless the search is traced:
+     the error saying why would only be caught and dropped.  */
+  call_site = call_site_find (caller_pc);
+  if (call_site == nullptr && !entry_value_debug_level)
+    {
+      cleanup_discard_to (back);
+      return nullptr;
+    }
+  if (call_site == nullptr)
+    call_site = call_site_at_pc (arch, caller_pc);
 
   while (1)
     {

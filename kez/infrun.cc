@@ -122,13 +122,21 @@ struct event_context
   int keep_waiting;
 };
 
-static void infrun_debug (const char *fmt, ...) ATTRIBUTE_PRINTF (1, 2);
+static void infrun_debug_print (const char *fmt, ...) ATTRIBUTE_PRINTF (1, 2);
+
+/* A line of run control's trace; its arguments are worked out only while
+   the trace is on, which most stops never print.  */
+#define infrun_debug(...)                                                     \
+  do                                                                          \
+    {                                                                         \
+      if (debug_infrun)                                                       \
+	infrun_debug_print (__VA_ARGS__);                                     \
+    }                                                                         \
+  while (0)
 
 static void
-infrun_debug (const char *fmt, ...)
+infrun_debug_print (const char *fmt, ...)
 {
-  if (!debug_infrun)
-    return;
   va_list ap;
   va_start (ap, fmt);
   stream_puts ("infrun: ", stdlog_stream);
@@ -2199,7 +2207,6 @@ process_event_stop_test (struct event_context *ecs)
     }
 
   stop_func_fill (ecs);
-  struct stack_frame *frame = frame_current ();
   if (thread_step_range_contains (stop_pc, tp))
     {
       infrun_debug ("stepping inside range [%s-%s]\n",
@@ -2209,6 +2216,8 @@ process_event_stop_test (struct event_context *ecs)
       event_keep_going (ecs);
       return;
     }
+  /* Frames are made only once the step left its range.  */
+  struct stack_frame *frame = frame_current ();
 
   /* Left the range into the dynamic linker's symbol resolution: run
      through it to the resolved function.  */

@@ -109,7 +109,9 @@ skip_inline_frames (struct ptid ptid)
 {
   int skip_count = 0;
   std::vector<struct symbol *> skipped_syms;
-  CORE_ADDR this_pc = get_frame_pc (frame_current ());
+  /* The pc the innermost frame will have, read from the registers: no
+     frame is made for the look, which most stops of a step never need.  */
+  CORE_ADDR this_pc = regcache_read_pc (regcache_for_ptid (ptid));
   const struct block *frame_block = block_at_pc (this_pc);
 
   if (frame_block != nullptr)

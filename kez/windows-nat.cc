@@ -75,6 +75,9 @@ struct windows_thread_entry
   /* 0 running; 1 suspended by us; -1 held without a suspend.  */
   int suspended;
   int reload_context;
+  /* The parts of CONTEXT (CONTEXT_CONTROL and the like) read since the
+     context was last marked for reloading.  */
+  DWORD loaded_parts;
   /* Resumed with the trap flag and not heard from since.  */
   int step_pending;
   /* Its step was taken, but another thread's event was reported first:
@@ -120,6 +123,12 @@ static int dr_dirty;
 static const DWORD context_fetch_flags
   = CONTEXT_AMD64 | CONTEXT_CONTROL | CONTEXT_INTEGER | CONTEXT_FLOATING_POINT
     | CONTEXT_DEBUG_REGISTERS;
+
+/* The parts of a context read together: the general registers, the
+   floating-point state and the debug registers.  */
+static const DWORD context_general_part = CONTEXT_CONTROL | CONTEXT_INTEGER;
+static const DWORD context_parts
+  = context_fetch_flags & ~(DWORD) CONTEXT_AMD64;
 
 /* ------------------------------------------------------------------ */
 /* Optional system entry points, bound by name with fallbacks.  */
@@ -575,15 +584,33 @@ windows_collect_register (const struct regcache *regcache,
     regcache_raw_collect (regcache, r, field);
 }
 
-/* Read the thread's context again when it was marked for that.  */
+/* Read the parts WANT of the thread's context that are not read yet, all
+   of them again when it was marked for that.  The debug registers come
+   with any part once they are in use (a hit of one is told by them), and
+   otherwise only when asked for: a stop that no hardware breakpoint or
+   watchpoint can have caused has nothing to read there.  A part read is
+   written back with the context, as it was read unless changed.  */
 static void
-windows_reload_context (windows_thread_entry *th)
+windows_reload_context (windows_thread_entry *th, DWORD want)
 {
-  if (!th->reload_context)
+  if (th->reload_context)
+    {
+      /* What the old context held is gone with it.  */
+      th->loaded_parts = 0;
+      th->context.ContextFlags = 0;
+      th->reload_context = 0;
+    }
+  if (dr_in_use)
+    want |= CONTEXT_DEBUG_REGISTERS;
+  DWORD missing = want & context_parts & ~th->loaded_parts;
+  if (missing == 0)
     return;
-  th->context.ContextFlags = context_fetch_flags;
+  DWORD pending = th->context.ContextFlags;
+  th->context.ContextFlags = CONTEXT_AMD64 | missing;
   CHECK (GetThreadContext (th->h, &th->context));
-  if (!dr_dirty)
+  th->loaded_parts |= missing;
+  th->context.ContextFlags = pending | CONTEXT_AMD64 | th->loaded_parts;
+  if ((missing & CONTEXT_DEBUG_REGISTERS) != 0 && !dr_dirty)
     {
       windows_dr_mirror[0] = th->context.Dr0;
       windows_dr_mirror[1] = th->context.Dr1;
@@ -592,7 +619,24 @@ windows_reload_context (windows_thread_entry *th)
       windows_dr_mirror[6] = th->context.Dr6;
       windows_dr_mirror[7] = th->context.Dr7;
     }
-  th->reload_context = 0;
+}
+
+/* The part of the context that holds register R; every part for -1.  */
+static DWORD
+context_part_of (int r)
+{
+  if (r < 0)
+    return context_parts;
+  if (r >= NUM_CONTEXT_REGS)
+    return 0;
+  return r < AMD64_ST0_REGNUM ? context_general_part : CONTEXT_FLOATING_POINT;
+}
+
+/* The parts of TH's context read so far, marked to be written back.  */
+static void
+windows_context_mark_written (windows_thread_entry *th)
+{
+  th->context.ContextFlags |= CONTEXT_AMD64 | th->loaded_parts;
 }
 
 static void
@@ -604,7 +648,7 @@ windows_fetch_registers (struct target_vector *, struct regcache *regcache,
   if (th == nullptr)
     return;
   current_thread = th;
-  windows_reload_context (th);
+  windows_reload_context (th, context_part_of (r));
   if (r >= 0)
     windows_supply_register (regcache, th, r);
   else
@@ -626,14 +670,13 @@ windows_store_registers (struct target_vector *, struct regcache *regcache,
   current_thread = th;
   /* A store into a context that is out of date would write the old
      values of every other register back with it.  */
-  windows_reload_context (th);
+  windows_reload_context (th, context_part_of (r));
   if (r >= 0)
     windows_collect_register (regcache, th, r);
   else
     for (r = 0; r < NUM_CONTEXT_REGS; r++)
       windows_collect_register (regcache, th, r);
-  if (th->context.ContextFlags == 0)
-    th->context.ContextFlags = context_fetch_flags;
+  windows_context_mark_written (th);
 }
 
 /* ------------------------------------------------------------------ */
@@ -658,21 +701,33 @@ windows_set_dr7 (unsigned long value)
   dr_dirty = 1;
 }
 
+/* The debug registers of the thread of the stop, read into the copy when
+   it has not been read there yet.  */
+static void
+windows_dr_mirror_load (void)
+{
+  if (current_thread != nullptr && current_thread->suspended != 0)
+    windows_reload_context (current_thread, CONTEXT_DEBUG_REGISTERS);
+}
+
 static CORE_ADDR
 windows_get_dr (int i)
 {
+  windows_dr_mirror_load ();
   return windows_dr_mirror[i];
 }
 
 static unsigned long
 windows_get_dr6 (void)
 {
+  windows_dr_mirror_load ();
   return (uint32_t) windows_dr_mirror[6];
 }
 
 static unsigned long
 windows_get_dr7 (void)
 {
+  windows_dr_mirror_load ();
   return (uint32_t) windows_dr_mirror[7];
 }
 
@@ -771,8 +826,7 @@ windows_resume (struct target_vector *ops, struct ptid ptid, int step, int sig)
 	  windows_fetch_registers (ops, rc,
 				   kezarch_ps_regnum (regcache_arch_of (rc)));
 	  th->context.EFlags |= 0x100;
-	  if (th->context.ContextFlags == 0)
-	    th->context.ContextFlags = context_fetch_flags;
+	  windows_context_mark_written (th);
 	}
       if (th->context.ContextFlags)
 	{
@@ -1279,7 +1333,7 @@ windows_trap_is_void (void)
   /* A thread that ran since its context was saved has a new one.  */
   if (th->suspended == 0)
     th->reload_context = 1;
-  windows_reload_context (th);
+  windows_reload_context (th, context_general_part);
   if (th->context.Rip != at + 1)
     return 0;
   th->context.Rip = at;
@@ -1287,7 +1341,7 @@ windows_trap_is_void (void)
      not taken its step yet: it takes it from the instruction.  */
   if (th->step_pending)
     th->context.EFlags |= 0x100;
-  th->context.ContextFlags = context_fetch_flags;
+  th->context.ContextFlags = CONTEXT_AMD64 | th->loaded_parts;
   CHECK (SetThreadContext (th->h, &th->context));
   th->context.ContextFlags = 0;
   invalidate_all_regcaches ();
@@ -1346,7 +1400,8 @@ windows_refresh_waiting_hit (void)
     return;
   windows_thread_entry *th = windows_find_thread (current_event.dwThreadId, 0);
   CORE_ADDR at = (CORE_ADDR) (uintptr_t) rec->ExceptionAddress;
-  if (th == nullptr || th->reload_context || th->context.Rip != at)
+  if (th == nullptr || th->reload_context
+      || (th->loaded_parts & CONTEXT_CONTROL) == 0 || th->context.Rip != at)
     return;
   CONTEXT control = {};
   control.ContextFlags = CONTEXT_CONTROL;

@@ -47,6 +47,9 @@ add_custom_target(kez_hits_fixture ALL DEPENDS ${KEZ_RUNCTL_FIXTURES}/hits)
 # without an argument the program waits to be attached to.
 kez_threaded_runctl_fixture(signals)
 
+# Floating-point work under a rounding mode of its own, stepped through.
+kez_threaded_runctl_fixture(fpstep)
+
 # A worker that calls one function in a loop beside an idle thread that
 # alone takes the SIGCHLD of the children the main thread starts.
 kez_threaded_runctl_fixture(sigchld)

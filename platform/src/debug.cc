@@ -203,8 +203,16 @@ void ensure_wake_pipe() {
   sigaction(SIGCHLD, &sa, &previous_sigchld);
 }
 
+// How many times the pipe was emptied.  Once the statuses of every
+// debugged process were all taken after it was last emptied, each status
+// to come has its byte in the pipe (see WaitForDebugEvent).
+unsigned wake_drains = 0;
+bool wake_heard = false;
+unsigned wake_heard_at = 0;
+
 // A read that leaves bytes short of its buffer emptied the pipe.
 void drain_wake_pipe() {
+  ++wake_drains;
   char buf[64];
   while (wake_pipe[0] >= 0 && read(wake_pipe[0], buf, sizeof buf) == static_cast<ssize_t>(sizeof buf)) {
   }
@@ -252,6 +260,8 @@ struct Library {
 struct Queued {
   DEBUG_EVENT event;
   int signal; // delivered on DBG_EXCEPTION_NOT_HANDLED
+  // The wait (WaitForDebugEvent) it was queued in.
+  unsigned wait = 0;
   // A breakpoint instruction's trap whose thread was put back onto the
   // instruction while the event waits: the thread shows where it is to
   // everyone who looks meanwhile, and stands past the instruction again
@@ -297,6 +307,15 @@ struct Process {
   // A new process never starts with them (a forked copy loses them).
   std::map<uint64_t, uint8_t> planted;
   std::vector<Library> libs;
+  // The bytes last read or written at one place of its memory while every
+  // thread was held, for the layer's own looks at a byte it just moved
+  // (see known_byte); void once a thread leaves its stop or memory is
+  // written elsewhere.
+  bool memo_valid = false;
+  unsigned memo_stops = 0;
+  uint64_t memo_addr = 0;
+  size_t memo_len = 0;
+  uint8_t memo[16];
 };
 
 std::map<pid_t, std::unique_ptr<Process>> processes;
@@ -394,8 +413,12 @@ void flush_registers(pid_t tid) {
     c->regs_valid = false;
 }
 
+// How many times a thread left its stop (or was seen in a new one).
+unsigned stops_left = 0;
+
 // Thread TID left its stop, or is in a new one.
 void registers_left_stop(pid_t tid) {
+  ++stops_left;
   if (RegisterCache *c = cached_registers(tid)) {
     c->regs_valid = false;
     c->fp_valid = false;
@@ -442,6 +465,24 @@ bool known_thread(const Process *p, pid_t tid) {
 // ---------------------------------------------------------------------------
 // Raw memory and registers.
 
+// Whether every thread of P is held in a stop (or gone): its memory
+// changes only by what the layer writes.
+bool all_held(const Process *p) {
+  return std::all_of(p->threads.begin(), p->threads.end(),
+                     [](const auto &e) { return e.second.gone || (e.second.stopped && !e.second.exiting); });
+}
+
+// Notes the LEN bytes at ADDR of P that were just read or written.
+void memo_note(Process *p, uint64_t addr, const void *bytes, size_t len) {
+  p->memo_valid = len != 0 && len <= sizeof p->memo && all_held(p);
+  if (!p->memo_valid)
+    return;
+  p->memo_stops = stops_left;
+  p->memo_addr = addr;
+  p->memo_len = len;
+  std::memcpy(p->memo, bytes, len);
+}
+
 size_t mem_read_raw(Process *p, uint64_t addr, void *buf, size_t len) {
   size_t done = 0;
   auto *out = static_cast<char *>(buf);
@@ -454,6 +495,7 @@ size_t mem_read_raw(Process *p, uint64_t addr, void *buf, size_t len) {
     }
     done += static_cast<size_t>(n);
   }
+  memo_note(p, addr, buf, done);
   return done;
 }
 
@@ -469,7 +511,21 @@ size_t mem_write_raw(Process *p, uint64_t addr, const void *buf, size_t len) {
     }
     done += static_cast<size_t>(n);
   }
+  if (done == len)
+    memo_note(p, addr, buf, done);
+  else
+    p->memo_valid = false;
   return done;
+}
+
+// The byte at ADDR of P: the one just read or written there while every
+// thread stayed held since, else read.
+bool known_byte(Process *p, uint64_t addr, uint8_t *byte) {
+  if (p->memo_valid && p->memo_stops == stops_left && addr >= p->memo_addr && addr < p->memo_addr + p->memo_len) {
+    *byte = p->memo[addr - p->memo_addr];
+    return true;
+  }
+  return mem_read_raw(p, addr, byte, 1) == 1;
 }
 
 bool read_u64(Process *p, uint64_t addr, uint64_t *v) {
@@ -680,6 +736,7 @@ bool read_auxv(pid_t pid, std::map<uint64_t, uint64_t> *out) {
 }
 
 bool open_memory(Process *p) {
+  p->memo_valid = false;
   if (p->mem_fd >= 0)
     close(p->mem_fd);
   char path[64];
@@ -777,8 +834,11 @@ DEBUG_EVENT blank_event(Process *p, pid_t tid, DWORD code) {
   return e;
 }
 
+// WaitForDebugEvent calls so far.
+unsigned waits_begun = 0;
+
 void queue(Process *p, const DEBUG_EVENT &e, int signal = 0) {
-  p->queue.push_back({e, signal});
+  p->queue.push_back({e, signal, waits_begun});
 }
 
 void queue_exception(Process *p, pid_t tid, DWORD code, uint64_t address, int signal,
@@ -1400,7 +1460,7 @@ void handle_status(Process *p, pid_t tid, int status) {
         if (was_exiting) {
           auto at = std::find_if(p->queue.begin(), p->queue.end(),
                                  [](const Queued &q) { return q.event.dwDebugEventCode != EXIT_THREAD_DEBUG_EVENT; });
-          p->queue.insert(at, Queued{e, 0});
+          p->queue.insert(at, Queued{e, 0, waits_begun});
         } else {
           queue(p, e);
         }
@@ -1889,15 +1949,22 @@ bool reenter_hit(Process *p, const Queued &q) {
   return true;
 }
 
-// Whether thread TID of P is still in the stop its queued exception was
-// made in.  Only the end of the process takes a held thread out of its
-// stop (a kill, or another thread's exit of the whole process), on to its
-// exit stop or its end: what it reported is void then, and its end
-// follows.
-bool still_held(Process *p, pid_t tid) {
+// Whether thread TID of P is still in the stop its queued exception Q
+// was made in.  Only the end of the process takes a held thread out of
+// its stop (a kill, or another thread's exit of the whole process), on to
+// its exit stop or its end: what it reported is void then, and its end
+// follows.  An exception of the process's only thread, made in this very
+// wait of a process not seen killed, is handed out as it was made: no
+// other thread could have ended the process meanwhile, and a kill from
+// elsewhere then is one that came just after the event.
+bool still_held(Process *p, pid_t tid, const Queued &q) {
   auto it = p->threads.find(tid);
   if (it == p->threads.end() || !it->second.stopped || it->second.gone || it->second.exiting)
     return false;
+  if (q.wait == waits_begun && !p->kill_seen &&
+      std::none_of(p->threads.begin(), p->threads.end(),
+                   [tid](const auto &other) { return other.first != tid && !other.second.gone; }))
+    return true;
   siginfo_t si;
   std::memset(&si, 0, sizeof si);
   if (held_ptrace(PTRACE_GETSIGINFO, tid, nullptr, &si) != 0)
@@ -1917,7 +1984,7 @@ bool hand_out(LPDEBUG_EVENT event) {
       Queued q = p->queue.front();
       p->queue.pop_front();
       if ((q.event.dwDebugEventCode == EXCEPTION_DEBUG_EVENT &&
-           !still_held(p.get(), static_cast<pid_t>(q.event.dwThreadId))) ||
+           !still_held(p.get(), static_cast<pid_t>(q.event.dwThreadId), q)) ||
           (q.rewound && !reenter_hit(p.get(), q))) {
         if (p->queue.empty() && !p->exited)
           resume_all(p.get());
@@ -2740,6 +2807,7 @@ BOOL WaitForDebugEvent(LPDEBUG_EVENT event, DWORD milliseconds) {
   // The event handed out last must be continued first.
   if (outstanding.active)
     return fail(ERROR_INVALID_PARAMETER);
+  ++waits_begun;
   if (hand_out(event))
     return TRUE;
   if (processes.empty())
@@ -2747,8 +2815,21 @@ BOOL WaitForDebugEvent(LPDEBUG_EVENT event, DWORD milliseconds) {
   ensure_wake_pipe();
   int64_t deadline = milliseconds == INFINITE ? -1 : now_ms() + milliseconds;
   bool idle = false;
+  // When the last look took every status there was since the pipe was
+  // last emptied, a status to come writes its byte: the wait for it comes
+  // first, and a look that can only find nothing is spared.
+  bool sleep_first = wake_heard && wake_heard_at == wake_drains;
   for (;;) {
+    if (sleep_first) {
+      int slice = 50;
+      if (deadline >= 0)
+        slice = static_cast<int>(std::clamp<int64_t>(deadline - now_ms(), 0, slice));
+      pollfd pfd{wake_pipe[0], POLLIN, 0};
+      idle = poll(&pfd, 1, slice) == 0;
+    }
+    sleep_first = true;
     drain_wake_pipe();
+    unsigned drained = wake_drains;
     std::vector<pid_t> pids;
     for (auto &[pid, p] : processes)
       pids.push_back(pid);
@@ -2756,18 +2837,13 @@ BOOL WaitForDebugEvent(LPDEBUG_EVENT event, DWORD milliseconds) {
       if (Process *p = find_process(pid))
         poll_process(p, idle);
     take_break_requests();
+    // Emptied again while the statuses were taken: some may be left.
+    wake_heard = wake_drains == drained;
+    wake_heard_at = drained;
     if (hand_out(event))
       return TRUE;
-    int slice = 50;
-    if (deadline >= 0) {
-      int64_t left = deadline - now_ms();
-      if (left <= 0)
-        return fail(ERROR_SEM_TIMEOUT);
-      if (left < slice)
-        slice = static_cast<int>(left);
-    }
-    pollfd pfd{wake_pipe[0], POLLIN, 0};
-    idle = poll(&pfd, 1, slice) == 0;
+    if (deadline >= 0 && now_ms() >= deadline)
+      return fail(ERROR_SEM_TIMEOUT);
   }
 }
 
@@ -3175,8 +3251,7 @@ BOOL WriteProcessMemory(HANDLE process, LPVOID address, LPCVOID buffer, SIZE_T s
   size_t n;
   if (first == p->hidden.end() || first->first >= addr + size) {
     uint8_t before = 0;
-    if (size == 1 && in[0] == 0xcc && !p->planted.count(addr) && mem_read_raw(p, addr, &before, 1) == 1 &&
-        before != 0xcc)
+    if (size == 1 && in[0] == 0xcc && !p->planted.count(addr) && known_byte(p, addr, &before) && before != 0xcc)
       p->planted[addr] = before;
     else if (size >= 1)
       for (auto it = p->planted.lower_bound(addr); it != p->planted.end() && it->first < addr + size;)

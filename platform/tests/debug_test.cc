@@ -1346,6 +1346,27 @@ TEST(DebugCreate, ChildrenOfTheProgramRunFreeWithoutHiddenBreakpoints) {
   EXPECT_EQ(d.ev.u.ExitProcess.dwExitCode, 47u);
 }
 
+// The byte under a breakpoint the debugger writes is the one in memory
+// then, also when the debugger read another there before the program ran
+// and changed it: a copy of the program made later gets that one back.
+TEST(DebugCreate, ChildrenGetTheByteUnderABreakpointAsTheProgramLeftIt) {
+  Debuggee d;
+  ASSERT_TRUE(d.start(FX_MARK, ""));
+  ASSERT_TRUE(d.to_initial_breakpoint());
+  ASSERT_TRUE(d.until(EXCEPTION_DEBUG_EVENT));
+  auto at = reinterpret_cast<LPVOID>(d.context().Rax);
+  uint8_t byte = 0;
+  SIZE_T done = 0;
+  ASSERT_TRUE(ReadProcessMemory(d.pi.hProcess, at, &byte, 1, &done));
+  EXPECT_EQ(byte, 0x11);
+  ASSERT_TRUE(d.until(EXCEPTION_DEBUG_EVENT));
+  ASSERT_EQ(exception_code(d.ev), EXCEPTION_POSIX_SIGNAL);
+  const uint8_t trap = 0xcc;
+  ASSERT_TRUE(WriteProcessMemory(d.pi.hProcess, at, &trap, 1, &done));
+  ASSERT_TRUE(d.until(EXIT_PROCESS_DEBUG_EVENT));
+  EXPECT_EQ(d.ev.u.ExitProcess.dwExitCode, 0x22u);
+}
+
 struct LaunchCase {
   const char *application; // null: none
   std::string command_line;

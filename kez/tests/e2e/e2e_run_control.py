@@ -90,6 +90,24 @@ class RunControl(KezTestCase):
                          r"code 012\]\n")
         self.assertEqual(p.stderr, "")
 
+    def test_floating_point_state_survives_steps_that_never_read_it(self):
+        # The registers a stop reads are the only ones written back when
+        # the thread steps on: the floating-point state, read once at the
+        # breakpoint and never again, keeps what the program puts there,
+        # its rounding mode too, through every next and stepi.
+        for name in ("fpstep", "fpstep-pie"):
+            with self.subTest(program=name):
+                alone = subprocess.run([fixture(name)], capture_output=True,
+                                       text=True, check=True).stdout
+                self.assertRegex(alone, r"^fp \S+ \S+\n$")
+                p = self.kez("break fp_work", "run", "print $mxcsr",
+                             "print $xmm0.v2_int64[0]", "next", "next",
+                             "next", "next", "stepi 25", "next", "next",
+                             "continue", program=fixture(name))
+                self.assertIn("[ IM DM ZM OM UM PM ]", p.stdout)
+                self.assertIn("\n" + alone, p.stdout)
+                self.assertIn("exited normally]", p.stdout)
+
     def test_signal_stops_by_default(self):
         p = self.kez("run", "continue", "continue")
         self.assertIn("\nProgram received signal SIGUSR1, User defined "
