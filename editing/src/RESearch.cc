@@ -75,6 +75,16 @@ public:
 const unsigned char *FindByteInRange(const unsigned char *p, const unsigned char *end, unsigned char low,
                                      unsigned char high) {
   if (low == high) {
+#ifdef __SSE2__
+    // Where the byte is common the next one is mostly near: the first
+    // bytes are read here, saving the call.
+    const __m128i byte = _mm_set1_epi8(static_cast<char>(low));
+    for (int near = 0; near < 2 && end - p >= 16; near++, p += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+      if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, byte))))
+        return p + __builtin_ctz(mask);
+    }
+#endif
     // One byte: the C library's search reads the widest words the
     // processor has.
     const void *hit = p < end ? std::memchr(p, low, static_cast<size_t>(end - p)) : nullptr;
@@ -340,12 +350,26 @@ struct RESearch::StateSets {
   // The bytes that leave lineRow, when they make one range (lineSkip):
   // from a line's start the pass goes straight on to the next of them.
   // It gives that up where it passes over few bytes.
+  // Where no byte of them can be the last of a match, the bytes after them
+  // that keep off lineRow lie from lineNextLow to lineNextHigh (lineNext):
+  // a byte that leaves it followed by one outside them is passed over too.
   bool lineSkip = false;
   unsigned char lineLeaveLow = 0, lineLeaveHigh = 0;
+  bool lineNext = false;
+  unsigned char lineNextLow = 0, lineNextHigh = 0;
   long skips = 0, skipped = 0;
   int SkipStart(const unsigned char *text, int i, int length) {
-    const int to = static_cast<int>(FindByteInRange(text + i, text + length, lineLeaveLow, lineLeaveHigh) - text);
-    skipped += to - i;
+    const int from = i;
+    int to = 0;
+    for (;;) {
+      to = static_cast<int>(FindByteInRange(text + i, text + length, lineLeaveLow, lineLeaveHigh) - text);
+      if (!lineNext || to + 1 >= length ||
+          static_cast<unsigned char>(text[to + 1] - lineNextLow) <=
+              static_cast<unsigned char>(lineNextHigh - lineNextLow))
+        break;
+      i = to + 2;
+    }
+    skipped += to - from;
     if (++skips == 1024 && skipped < 16 * 1024)
       lineSkip = false;
     return to;
@@ -2773,6 +2797,21 @@ std::unique_ptr<RESearch::StateSets> RESearch::StateSetsOf(bool withoutCondition
       ss.lineLeaveLow = static_cast<unsigned char>(c);
     }
     ss.lineSkip = leaving > 0 && leaving == ss.lineLeaveHigh - ss.lineLeaveLow + 1;
+    int nextLow = 256, nextHigh = -1;
+    bool endsFirst = false;
+    for (int b = ss.lineLeaveLow; ss.lineSkip && b <= ss.lineLeaveHigh; b++) {
+      const uint64_t after = ss.LineStep(ss.lineRow, static_cast<unsigned char>(b));
+      endsFirst = endsFirst || ((after >> K) & 1);
+      for (int c = 0; c < 256; c++) {
+        if (ss.LineStep(after, static_cast<unsigned char>(c)) != ss.lineRow) {
+          nextLow = std::min(nextLow, c);
+          nextHigh = std::max(nextHigh, c);
+        }
+      }
+    }
+    ss.lineNext = ss.lineSkip && !endsFirst && nextHigh >= nextLow && nextHigh - nextLow < 255;
+    ss.lineNextLow = static_cast<unsigned char>(ss.lineNext ? nextLow : 0);
+    ss.lineNextHigh = static_cast<unsigned char>(ss.lineNext ? nextHigh : 0);
     ss.linePairing = ss.lineClasses <= 16;
     // The states' transitions, rows and index within about a megabyte too.
     const size_t perLineState =

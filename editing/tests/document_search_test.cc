@@ -1827,6 +1827,22 @@ Found LastInRange(const std::string &text, long s, long e, const std::regex &re)
   return f;
 }
 
+// The starts and ends of the lines of text as the document ends them,
+// "\r\n" being one line end.
+void SplitLines(const std::string &text, std::vector<long> &starts, std::vector<long> &ends) {
+  starts.assign(1, 0);
+  ends.clear();
+  for (long i = 0; i < static_cast<long>(text.size()); i++) {
+    if (text[i] != '\n' && text[i] != '\r')
+      continue;
+    ends.push_back(i);
+    if (text[i] == '\r' && i + 1 < static_cast<long>(text.size()) && text[i + 1] == '\n')
+      i++;
+    starts.push_back(i + 1);
+  }
+  ends.push_back(static_cast<long>(text.size()));
+}
+
 // Backward searches over many lines, which the document reads down many
 // lines at a time and keeps for the searches that follow: counts of the
 // lines holding a match (each search from the end of the line above the
@@ -1864,21 +1880,8 @@ TEST(DocumentFind, BackwardSearchesOverManyLinesAgreeWithAnIndependentMatcher) {
   const size_t half = text.size() / 2;
   Load(doc, text.substr(half));
   doc.InsertString(0, text.data(), static_cast<int>(half));
-  // The lines as the document ends them, "\r\n" being one line end.
   std::vector<long> starts, ends;
-  const auto splitLines = [&]() {
-    starts.assign(1, 0);
-    ends.clear();
-    for (long i = 0; i < static_cast<long>(text.size()); i++) {
-      if (text[i] != '\n' && text[i] != '\r')
-        continue;
-      ends.push_back(i);
-      if (text[i] == '\r' && i + 1 < static_cast<long>(text.size()) && text[i + 1] == '\n')
-        i++;
-      starts.push_back(i + 1);
-    }
-    ends.push_back(static_cast<long>(text.size()));
-  };
+  const auto splitLines = [&]() { SplitLines(text, starts, ends); };
   splitLines();
   long compared = 0;
   for (const char *pattern : patterns) {
@@ -1977,3 +1980,74 @@ TEST(CaseFolderTable, FoldsThroughTable) {
 }
 
 } // namespace
+
+// Forward searches where the byte a match begins with is common and mostly
+// followed by one that takes the pass back to a line's start (as "_" in C
+// text), so that the pass goes on over both: counts of the lines holding a
+// match and searches from random positions, with and without case, with
+// the gap of the storage just after such a byte, against std::regex line
+// by line.  Patterns whose first byte can end a match, and those after
+// which any byte keeps a match going, are read as before.
+TEST(DocumentFind, CommonFirstBytesAgreeWithAnIndependentMatcher) {
+  const char *const patterns[] = {"_[A-Z]+_", "x[0-9]+=", "=[ab]*c", "_+[A-Z]*", "_[a-z]_", "x[^=]*="};
+  std::mt19937 rng(4242);
+  for (int round = 0; round < 12; round++) {
+    std::string text;
+    for (int line = 0; line < 600; line++) {
+      for (int i = static_cast<int>(rng() % 40); i > 0; i--)
+        text += "__xx==aAZb09c _"[rng() % 15];
+      text += std::vector<std::string>{"\n", "\r\n", "\r"}[rng() % 3];
+    }
+    std::vector<long> starts, ends;
+    SplitLines(text, starts, ends);
+    // The gap just after a "_", an "x" or a "=" that a match may begin
+    // with, by turns.
+    const char *const firsts[] = {"_", "x", "="};
+    const char *const seconds[] = {"AZ_", "09x", "abc="};
+    size_t split = text.size() / 2 + rng() % 64;
+    while (split + 1 < text.size() &&
+           !(text[split - 1] == *firsts[round % 3] && std::strchr(seconds[round % 3], text[split])))
+      split++;
+    Document doc;
+    Load(doc, text.substr(split));
+    doc.InsertString(0, text.data(), static_cast<int>(split));
+    for (const char *pattern : patterns) {
+      for (const bool caseSensitive : {true, false}) {
+        const std::regex re(pattern, caseSensitive ? std::regex::ECMAScript : std::regex::icase);
+        const auto reference = [&](long from) {
+          long line = static_cast<long>(std::upper_bound(starts.begin(), starts.end(), from) - starts.begin()) - 1;
+          for (long s = from; line < static_cast<long>(starts.size()); s = starts[++line]) {
+            std::smatch m;
+            if (s < ends[line] && std::regex_search(text.cbegin() + s, text.cbegin() + ends[line], m, re))
+              return Found{s + m.position(0), m.length(0), ""};
+            if (line + 1 == static_cast<long>(starts.size()))
+              break;
+          }
+          return Found{};
+        };
+        const auto search = [&](long from) {
+          int length = static_cast<int>(std::strlen(pattern));
+          Found found;
+          found.start = doc.FindText(static_cast<int>(from), doc.Length(), pattern, caseSensitive, false, false, true,
+                                     0, &length, nullptr);
+          found.length = found.start >= 0 ? length : 0;
+          return found;
+        };
+        const char *how = caseSensitive ? "" : " ignoring case";
+        for (long from = 0; from < doc.Length();) {
+          const Found found = search(from);
+          ASSERT_EQ(found, reference(from)) << pattern << how << " counting from " << from;
+          if (found.start < 0)
+            break;
+          from = doc.LineStart(doc.LineFromPosition(static_cast<int>(found.start)) + 1);
+        }
+        for (int i = 0; i < 60; i++) {
+          long from = static_cast<long>(rng() % (text.size() + 1));
+          if (from > 0 && from < static_cast<long>(text.size()) && text[from - 1] == '\r' && text[from] == '\n')
+            from--;
+          ASSERT_EQ(search(from), reference(from)) << pattern << how << " from " << from;
+        }
+      }
+    }
+  }
+}
