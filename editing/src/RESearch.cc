@@ -352,28 +352,26 @@ struct RESearch::StateSets {
   // It gives that up where it passes over few bytes.
   // Where no byte of them can be the last of a match, the bytes after them
   // that keep off lineRow lie from lineNextLow to lineNextHigh (lineNext):
-  // a byte that leaves it followed by one outside them is passed over too.
+  // a byte that leaves it followed by one outside them is passed over too,
+  // unless that is seldom so (nextPassed of nextLooks).
   bool lineSkip = false;
   unsigned char lineLeaveLow = 0, lineLeaveHigh = 0;
   bool lineNext = false;
   unsigned char lineNextLow = 0, lineNextHigh = 0;
+  long nextLooks = 0, nextPassed = 0;
   long skips = 0, skipped = 0;
   int SkipStart(const unsigned char *text, int i, int length) {
-    const int from = i;
-    int to = 0;
-    for (;;) {
-      to = static_cast<int>(FindByteInRange(text + i, text + length, lineLeaveLow, lineLeaveHigh) - text);
-      if (!lineNext || to + 1 >= length ||
-          static_cast<unsigned char>(text[to + 1] - lineNextLow) <=
-              static_cast<unsigned char>(lineNextHigh - lineNextLow))
-        break;
-      i = to + 2;
-    }
-    skipped += to - from;
+    int to = static_cast<int>(FindByteInRange(text + i, text + length, lineLeaveLow, lineLeaveHigh) - text);
+    if (lineNext && to + 1 < length)
+      to = PassNext(text, to, length);
+    skipped += to - i;
     if (++skips == 1024 && skipped < 16 * 1024)
       lineSkip = false;
     return to;
   }
+  // The first byte at or after to (one that leaves lineRow) that the pass
+  // does not go on over with the byte after it.
+  int PassNext(const unsigned char *text, int to, int length);
 
   unsigned char At(int p) const { return p < endp ? body[p - lp] : tail[p - endp]; }
   static bool InSet(const unsigned char *set, unsigned char c) { return (set[c >> 3] >> (c & 7)) & 1; }
@@ -2236,6 +2234,19 @@ int RESearch::StateSets::LineMove(int state, unsigned char c) {
   if (lets == lineLets)
     lineMoves[index] = static_cast<unsigned>(made * lineClasses);
   return made;
+}
+
+int RESearch::StateSets::PassNext(const unsigned char *text, int to, int length) {
+  while (to + 1 < length) {
+    if (++nextLooks == 4096 && nextPassed * 4 < nextLooks)
+      lineNext = false;
+    if (static_cast<unsigned char>(text[to + 1] - lineNextLow) <=
+        static_cast<unsigned char>(lineNextHigh - lineNextLow))
+      break;
+    nextPassed++;
+    to = static_cast<int>(FindByteInRange(text + to + 2, text + length, lineLeaveLow, lineLeaveHigh) - text);
+  }
+  return to;
 }
 
 int RESearch::StateSets::ScanLines(const unsigned char *text, int length, uint64_t &row) {
