@@ -819,6 +819,26 @@ jaskel_query_result_set_finished (JaskelQueryResult *self, QueryResultPriv *p)
     announce_finished (self, p);
 }
 
+/* What a step that SQLite ran with the result RC comes to. */
+JASKEL_HOT JASKEL_INLINE static gboolean
+step_outcome (JaskelQueryResult *self, QueryResultPriv *p, int rc, GError **error)
+{
+  if (rc == SQLITE_ROW)
+    {
+      /* Rows are announced to the handlers connected to the result. */
+      if (!p->unseen && jaskel_object_may_have_handlers (self))
+        g_signal_emit (self, signals[SIG_RECEIVED_ROW], 0);
+      return TRUE;
+    }
+  if (rc == SQLITE_DONE)
+    {
+      jaskel_query_result_set_finished (self, p);
+      return FALSE;
+    }
+  jaskel_error_if_not_ok (rc, p->queryable, error);
+  return FALSE;
+}
+
 /* One step; the caller holds the locks. */
 JASKEL_HOT JASKEL_INLINE static gboolean
 step (JaskelQueryResult *self, QueryResultPriv *p, GError **error)
@@ -845,20 +865,7 @@ step (JaskelQueryResult *self, QueryResultPriv *p, GError **error)
   int rc = sqlite3_step (p->stmt);
   if (timed)
     p->elapsed_us += g_get_monotonic_time () - t0;
-  if (rc == SQLITE_ROW)
-    {
-      /* Rows are announced to the handlers connected to the result. */
-      if (!p->unseen && jaskel_object_may_have_handlers (self))
-        g_signal_emit (self, signals[SIG_RECEIVED_ROW], 0);
-      return TRUE;
-    }
-  if (rc == SQLITE_DONE)
-    {
-      jaskel_query_result_set_finished (self, p);
-      return FALSE;
-    }
-  jaskel_error_if_not_ok (rc, p->queryable, error);
-  return FALSE;
+  return step_outcome (self, p, rc, error);
 }
 
 JASKEL_HOT gboolean
@@ -868,16 +875,57 @@ jaskel_query_result_next_internal (JaskelQueryResult *self, GError **error)
   return step (self, QR_PRIV (self), error);
 }
 
+/* A step of next() with the locks taken, and the locks released. */
+G_GNUC_NO_INLINE static gboolean
+next_locked (JaskelQueryResult *self, QueryResultPriv *p, GError **error)
+{
+  gboolean r = step (self, p, error);
+  unlock_after_step (p);
+  return r;
+}
+
+/* The rest of a step of next() that SQLite ran, and the locks released. */
+G_GNUC_NO_INLINE static gboolean
+next_stepped (JaskelQueryResult *self, QueryResultPriv *p, int rc, GError **error)
+{
+  gboolean r = step_outcome (self, p, rc, error);
+  unlock_after_step (p);
+  return r;
+}
+
+/* The step that a loop over the rows of a result makes at every row takes
+ * a short way: the lock of a database or a transaction, a statement that
+ * is neither finished nor timed and whose database needs no tracing set
+ * up, and a row that no handler of the result hears, with nothing to do
+ * before the lock is let go.  Everything else is the ordinary step, taken
+ * apart from it, so that the common row keeps few registers around the
+ * call to SQLite.  The result and its database are read under the lock,
+ * as the ordinary step reads them. */
 JASKEL_HOT gboolean
 query_result_next (JaskelRecordSet *rs, GError **error)
 {
   JaskelQueryResult *self = (JaskelQueryResult *) rs;
   QueryResultPriv *p = QR_PRIV (self);
   g_return_val_if_fail (p->query != NULL, FALSE);
-  lock_for_step (p);
-  gboolean r = step (self, p, error);
-  unlock_after_step (p);
-  return r;
+  JaskelRecLock *lock = p->direct.lock;
+  if (G_UNLIKELY (lock == NULL))
+    {
+      lock_for_step (p);
+      return next_locked (self, p, error);
+    }
+  jaskel_rec_lock_lock (lock);
+  JaskelDatabaseStepState *state = p->db_state;
+  if (G_UNLIKELY (p->finished || p->stmt == NULL || state->profiling != NULL
+                  || (!g_atomic_int_get (&state->tracing) && jaskel_object_may_have_handlers (p->db))))
+    return next_locked (self, p, error);
+  const int rc = sqlite3_step (p->stmt);
+  if (G_LIKELY (rc == SQLITE_ROW) && !jaskel_object_may_have_handlers (self)
+      && g_atomic_int_get (&state->flush_pending) == 0 && g_atomic_int_get (p->direct.queued) == 0)
+    {
+      jaskel_rec_lock_unlock (lock);
+      return TRUE;
+    }
+  return next_stepped (self, p, rc, error);
 }
 
 void
@@ -1147,13 +1195,20 @@ jaskel_query_result_complete_finish (JaskelQueryResult *self, GAsyncResult *resu
 
 /* ---- Record ---- */
 
-JASKEL_HOT static gboolean
+G_GNUC_NO_INLINE static void
+field_out_of_range (GError **error)
+{
+  g_set_error_literal (error, JASKEL_ERROR, JASKEL_ERROR_OUT_OF_RANGE, jaskel_sqlite_errstr (SQLITE_RANGE));
+}
+
+/* One comparison: a negative index, taken as unsigned, is out of range
+ * too. */
+JASKEL_HOT static inline gboolean
 jaskel_query_result_field_check_index (JaskelQueryResult *self, gint field, GError **error)
 {
-  if (field < 0 || field >= QR_PRIV (self)->field_count)
+  if (G_UNLIKELY ((guint) field >= (guint) QR_PRIV (self)->field_count))
     {
-      g_set_error_literal (
-          error, JASKEL_ERROR, JASKEL_ERROR_OUT_OF_RANGE, jaskel_sqlite_errstr (SQLITE_RANGE));
+      field_out_of_range (error);
       return FALSE;
     }
   return TRUE;
@@ -1213,7 +1268,17 @@ JASKEL_HOT gchar *
 qr_fetch_string (JaskelRecord *rec, gint field, GError **error)
 {
   CHECK (field, NULL);
-  return g_strdup ((const gchar *) sqlite3_column_text (p->stmt, field));
+  const gchar *text = (const gchar *) sqlite3_column_text (p->stmt, field);
+  if (text == NULL)
+    return NULL;
+  /* g_strdup(), without its two calls on the way to the C library's
+   * allocator: GLib allocates with malloc(), so g_free() releases the
+   * copy. */
+  const size_t size = strlen (text) + 1;
+  gchar *copy = (gchar *) malloc (size);
+  if (G_UNLIKELY (copy == NULL))
+    copy = (gchar *) g_malloc (size);
+  return (gchar *) memcpy (copy, text, size);
 }
 
 JASKEL_HOT gint
@@ -1249,7 +1314,11 @@ qr_fetch_blob (JaskelRecord *rec, gint field, gint *length, GError **error)
     *length = n;
   if (data == NULL || n <= 0)
     return NULL;
-  return (guint8 *) g_memdup2 (data, n);
+  /* g_memdup2(), as above for texts. */
+  guint8 *copy = (guint8 *) malloc ((size_t) n);
+  if (G_UNLIKELY (copy == NULL))
+    copy = (guint8 *) g_malloc ((size_t) n);
+  return (guint8 *) memcpy (copy, data, (size_t) n);
 }
 
 static JaskelRow *

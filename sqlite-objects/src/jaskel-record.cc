@@ -10,6 +10,34 @@ G_DEFINE_INTERFACE (JaskelCursor, jaskel_cursor, JASKEL_TYPE_RECORD_SET)
 #define RI(self) JASKEL_RECORD_GET_IFACE (self)
 #define MI(self) JASKEL_MUTABLE_RECORD_GET_IFACE (self)
 
+/* The public entry point of a record operation that a loop over a query
+ * result calls for every row: a plain query result goes straight to its
+ * own implementation, a jump that keeps no registers, while the check of
+ * a missing record and the interface look-up of any other record live
+ * apart, in NAME_slow, which names the public function in its messages as
+ * the checks in it would have.  ZERO is what a failed check returns. */
+#define JASKEL_RECORD_DISPATCH(ret, name, iface, slot, direct, zero, params, args)           \
+  G_GNUC_NO_INLINE static ret name##_slow params                                             \
+  {                                                                                          \
+    if (self == NULL)                                                                        \
+      {                                                                                      \
+        g_return_if_fail_warning (G_LOG_DOMAIN, #name, "self != NULL");                      \
+        return zero;                                                                         \
+      }                                                                                      \
+    if (iface (self)->slot == NULL)                                                          \
+      {                                                                                      \
+        g_return_if_fail_warning (G_LOG_DOMAIN, #name, #iface " (self)->" #slot " != NULL"); \
+        return zero;                                                                         \
+      }                                                                                      \
+    return iface (self)->slot args;                                                          \
+  }                                                                                          \
+  ret name params                                                                            \
+  {                                                                                          \
+    if (G_LIKELY (self != NULL) && JASKEL_IS_EXACT_QUERY_RESULT (self))                      \
+      return direct args;                                                                    \
+    return name##_slow args;                                                                 \
+  }
+
 /* ---- JaskelRecord defaults ---- */
 
 static gchar **
@@ -284,18 +312,8 @@ jaskel_record_field_type (JaskelRecord *self, gint field, GError **error)
   g_return_val_if_fail (RI (self)->field_type != NULL, G_TYPE_INVALID);
   return RI (self)->field_type (self, field, error);
 }
-void
-jaskel_record_fetch (JaskelRecord *self, gint field, GValue *result, GError **error)
-{
-  g_return_if_fail (self != NULL);
-  if (JASKEL_IS_EXACT_QUERY_RESULT (self))
-    {
-      jaskel_query_result_record_fetch (self, field, result, error);
-      return;
-    }
-  g_return_if_fail (RI (self)->fetch != NULL);
-  RI (self)->fetch (self, field, result, error);
-}
+JASKEL_RECORD_DISPATCH (void, jaskel_record_fetch, RI, fetch, jaskel_query_result_record_fetch, ,
+    (JaskelRecord * self, gint field, GValue *result, GError **error), (self, field, result, error))
 GValue *
 jaskel_record_get (JaskelRecord *self, const gchar *field, GError **error)
 {
@@ -332,15 +350,9 @@ jaskel_record_fetch_with_type (
   g_return_if_fail (RI (self)->fetch_with_type != NULL);
   RI (self)->fetch_with_type (self, requested_type, field, result, error);
 }
-gchar *
-jaskel_record_fetch_string (JaskelRecord *self, gint field, GError **error)
-{
-  g_return_val_if_fail (self != NULL, NULL);
-  if (JASKEL_IS_EXACT_QUERY_RESULT (self))
-    return jaskel_query_result_record_fetch_string (self, field, error);
-  g_return_val_if_fail (RI (self)->fetch_string != NULL, NULL);
-  return RI (self)->fetch_string (self, field, error);
-}
+JASKEL_RECORD_DISPATCH (gchar *, jaskel_record_fetch_string, RI, fetch_string,
+    jaskel_query_result_record_fetch_string, NULL, (JaskelRecord * self, gint field, GError **error),
+    (self, field, error))
 gchar *
 jaskel_record_get_string (JaskelRecord *self, const gchar *field, GError **error)
 {
@@ -348,15 +360,8 @@ jaskel_record_get_string (JaskelRecord *self, const gchar *field, GError **error
   g_return_val_if_fail (RI (self)->get_string != NULL, NULL);
   return RI (self)->get_string (self, field, error);
 }
-gint
-jaskel_record_fetch_int (JaskelRecord *self, gint field, GError **error)
-{
-  g_return_val_if_fail (self != NULL, 0);
-  if (JASKEL_IS_EXACT_QUERY_RESULT (self))
-    return jaskel_query_result_record_fetch_int (self, field, error);
-  g_return_val_if_fail (RI (self)->fetch_int != NULL, 0);
-  return RI (self)->fetch_int (self, field, error);
-}
+JASKEL_RECORD_DISPATCH (gint, jaskel_record_fetch_int, RI, fetch_int, jaskel_query_result_record_fetch_int, 0,
+    (JaskelRecord * self, gint field, GError **error), (self, field, error))
 gint
 jaskel_record_get_int (JaskelRecord *self, const gchar *field, GError **error)
 {
@@ -364,15 +369,9 @@ jaskel_record_get_int (JaskelRecord *self, const gchar *field, GError **error)
   g_return_val_if_fail (RI (self)->get_int != NULL, 0);
   return RI (self)->get_int (self, field, error);
 }
-gint64
-jaskel_record_fetch_int64 (JaskelRecord *self, gint field, GError **error)
-{
-  g_return_val_if_fail (self != NULL, 0);
-  if (JASKEL_IS_EXACT_QUERY_RESULT (self))
-    return jaskel_query_result_record_fetch_int64 (self, field, error);
-  g_return_val_if_fail (RI (self)->fetch_int64 != NULL, 0);
-  return RI (self)->fetch_int64 (self, field, error);
-}
+JASKEL_RECORD_DISPATCH (gint64, jaskel_record_fetch_int64, RI, fetch_int64,
+    jaskel_query_result_record_fetch_int64, 0, (JaskelRecord * self, gint field, GError **error),
+    (self, field, error))
 gint64
 jaskel_record_get_int64 (JaskelRecord *self, const gchar *field, GError **error)
 {
@@ -380,15 +379,9 @@ jaskel_record_get_int64 (JaskelRecord *self, const gchar *field, GError **error)
   g_return_val_if_fail (RI (self)->get_int64 != NULL, 0);
   return RI (self)->get_int64 (self, field, error);
 }
-gdouble
-jaskel_record_fetch_double (JaskelRecord *self, gint field, GError **error)
-{
-  g_return_val_if_fail (self != NULL, 0.0);
-  if (JASKEL_IS_EXACT_QUERY_RESULT (self))
-    return jaskel_query_result_record_fetch_double (self, field, error);
-  g_return_val_if_fail (RI (self)->fetch_double != NULL, 0.0);
-  return RI (self)->fetch_double (self, field, error);
-}
+JASKEL_RECORD_DISPATCH (gdouble, jaskel_record_fetch_double, RI, fetch_double,
+    jaskel_query_result_record_fetch_double, 0.0, (JaskelRecord * self, gint field, GError **error),
+    (self, field, error))
 gdouble
 jaskel_record_get_double (JaskelRecord *self, const gchar *field, GError **error)
 {
@@ -396,15 +389,9 @@ jaskel_record_get_double (JaskelRecord *self, const gchar *field, GError **error
   g_return_val_if_fail (RI (self)->get_double != NULL, 0.0);
   return RI (self)->get_double (self, field, error);
 }
-guint8 *
-jaskel_record_fetch_blob (JaskelRecord *self, gint field, gint *length, GError **error)
-{
-  g_return_val_if_fail (self != NULL, NULL);
-  if (JASKEL_IS_EXACT_QUERY_RESULT (self))
-    return jaskel_query_result_record_fetch_blob (self, field, length, error);
-  g_return_val_if_fail (RI (self)->fetch_blob != NULL, NULL);
-  return RI (self)->fetch_blob (self, field, length, error);
-}
+JASKEL_RECORD_DISPATCH (guint8 *, jaskel_record_fetch_blob, RI, fetch_blob,
+    jaskel_query_result_record_fetch_blob, NULL,
+    (JaskelRecord * self, gint field, gint *length, GError **error), (self, field, length, error))
 guint8 *
 jaskel_record_get_blob (JaskelRecord *self, const gchar *field, gint *length, GError **error)
 {
@@ -442,15 +429,8 @@ jaskel_record_set_default_init (JaskelRecordSetInterface *iface)
   (void) iface;
 }
 
-gboolean
-jaskel_record_set_next (JaskelRecordSet *self, GError **error)
-{
-  g_return_val_if_fail (self != NULL, FALSE);
-  if (JASKEL_IS_EXACT_QUERY_RESULT (self))
-    return jaskel_query_result_record_next (self, error);
-  g_return_val_if_fail (JASKEL_RECORD_SET_GET_IFACE (self)->next != NULL, FALSE);
-  return JASKEL_RECORD_SET_GET_IFACE (self)->next (self, error);
-}
+JASKEL_RECORD_DISPATCH (gboolean, jaskel_record_set_next, JASKEL_RECORD_SET_GET_IFACE, next,
+    jaskel_query_result_record_next, FALSE, (JaskelRecordSet * self, GError **error), (self, error))
 
 /* ---- JaskelMutableRecord defaults ---- */
 

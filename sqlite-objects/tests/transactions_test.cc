@@ -265,6 +265,44 @@ TEST_F (TransactionTest, QueuedQueryRunsWhenAStatementLetsGo)
   g_object_unref (trans);
 }
 
+/* The same for a query queued while a result's rows are read: the next
+ * step of the result lets go of the lock and runs it, on a database and on
+ * a transaction alike. */
+TEST_F (TransactionTest, QueuedQueryRunsAtTheNextRowOfAResult)
+{
+  GError *err = NULL;
+  jaskel_queryable_run (
+      Q (), "CREATE TABLE rows (v INTEGER); INSERT INTO rows VALUES (1), (2), (3);", &err, NULL);
+  ASSERT_EQ (err, nullptr);
+  JaskelTransaction *trans = jaskel_queryable_begin_transaction (Q (), &err);
+  ASSERT_NE (trans, nullptr);
+  int expected = 0;
+  for (JaskelQueryable *q : { Q (), JASKEL_QUERYABLE (trans) })
+    {
+      SCOPED_TRACE (q == Q () ? "database" : "transaction");
+      JaskelQuery *select = jaskel_query_new (q, "SELECT v FROM rows ORDER BY v", &err);
+      ASSERT_NE (select, nullptr);
+      JaskelQueryResult *r = jaskel_query_execute (select, NULL, &err);
+      ASSERT_NE (r, nullptr);
+      for (int row = 1; row <= 2; row++)
+        {
+          JaskelQuery *queued = jaskel_query_new (q, "INSERT INTO t (a) VALUES (1);", &err);
+          ASSERT_NE (queued, nullptr);
+          jaskel_queryable_queue (q, queued);
+          g_object_unref (queued);
+          EXPECT_EQ (jaskel_record_fetch_int (JASKEL_RECORD (r), 0, &err), row);
+          EXPECT_TRUE (jaskel_record_set_next (JASKEL_RECORD_SET (r), &err));
+          EXPECT_EQ (count (q), ++expected);
+        }
+      g_object_unref (r);
+      g_object_unref (select);
+    }
+  EXPECT_EQ (err, nullptr);
+  jaskel_transaction_commit (trans, &err);
+  EXPECT_EQ (err, nullptr);
+  g_object_unref (trans);
+}
+
 TEST_F (TransactionTest, QueueFromAnotherThreadRunsBeforeNextLock)
 {
   GError *err = NULL;
