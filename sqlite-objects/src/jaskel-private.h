@@ -5,6 +5,96 @@
 #include <jaskel/jaskel.h>
 #include <pthread.h>
 #include <string>
+#if defined(__linux__)
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
+/* The plain mutex under the recursive lock below.  On Linux it is the
+ * usual futex word, taken and let go inline: 0 free, 1 held, 2 held with
+ * threads that may be waiting, who sleep in the kernel until the holder
+ * lets go and wakes one of them.  Elsewhere it is GLib's mutex. */
+#if defined(__linux__)
+struct JaskelMutex {
+  gint word;
+};
+
+static inline void
+jaskel_mutex_init (JaskelMutex *mutex)
+{
+  mutex->word = 0;
+}
+
+static inline void
+jaskel_mutex_clear (JaskelMutex *mutex)
+{
+  (void) mutex;
+}
+
+/* Waits for the mutex that another thread holds; C is the state found. */
+G_GNUC_NO_INLINE inline void
+jaskel_mutex_lock_contended (JaskelMutex *mutex, gint c)
+{
+  if (c != 2)
+    c = __atomic_exchange_n (&mutex->word, 2, __ATOMIC_ACQUIRE);
+  while (c != 0)
+    {
+      syscall (SYS_futex, &mutex->word, FUTEX_WAIT_PRIVATE, 2, NULL, NULL, 0);
+      c = __atomic_exchange_n (&mutex->word, 2, __ATOMIC_ACQUIRE);
+    }
+}
+
+G_GNUC_NO_INLINE inline void
+jaskel_mutex_wake (JaskelMutex *mutex)
+{
+  syscall (SYS_futex, &mutex->word, FUTEX_WAKE_PRIVATE, 1, NULL, NULL, 0);
+}
+
+static inline void
+jaskel_mutex_lock (JaskelMutex *mutex)
+{
+  gint c = 0;
+  if (G_UNLIKELY (
+          !__atomic_compare_exchange_n (&mutex->word, &c, 1, FALSE, __ATOMIC_ACQUIRE, __ATOMIC_RELAXED)))
+    jaskel_mutex_lock_contended (mutex, c);
+}
+
+static inline void
+jaskel_mutex_unlock (JaskelMutex *mutex)
+{
+  if (G_UNLIKELY (__atomic_exchange_n (&mutex->word, 0, __ATOMIC_RELEASE) != 1))
+    jaskel_mutex_wake (mutex);
+}
+#else
+struct JaskelMutex {
+  GMutex mutex;
+};
+
+static inline void
+jaskel_mutex_init (JaskelMutex *mutex)
+{
+  g_mutex_init (&mutex->mutex);
+}
+
+static inline void
+jaskel_mutex_clear (JaskelMutex *mutex)
+{
+  g_mutex_clear (&mutex->mutex);
+}
+
+static inline void
+jaskel_mutex_lock (JaskelMutex *mutex)
+{
+  g_mutex_lock (&mutex->mutex);
+}
+
+static inline void
+jaskel_mutex_unlock (JaskelMutex *mutex)
+{
+  g_mutex_unlock (&mutex->mutex);
+}
+#endif
 
 /* The recursive lock of databases and transactions, taken around every
  * step: the thread that holds it may take it again.  Other threads wait on
@@ -15,7 +105,7 @@
  * compares it with its own id, and a thread reads back the last id it
  * wrote itself (none once it let go) or an id another thread wrote since. */
 struct JaskelRecLock {
-  GMutex mutex;
+  JaskelMutex mutex;
   /* The holder's thread id, or none. */
   gpointer owner;
   /* How often the holder took the lock; only the holder touches it. */
@@ -25,7 +115,7 @@ struct JaskelRecLock {
 static inline void
 jaskel_rec_lock_init (JaskelRecLock *lock)
 {
-  g_mutex_init (&lock->mutex);
+  jaskel_mutex_init (&lock->mutex);
   lock->owner = NULL;
   lock->depth = 0;
 }
@@ -33,7 +123,7 @@ jaskel_rec_lock_init (JaskelRecLock *lock)
 static inline void
 jaskel_rec_lock_clear (JaskelRecLock *lock)
 {
-  g_mutex_clear (&lock->mutex);
+  jaskel_mutex_clear (&lock->mutex);
 }
 
 /* The calling thread's id: its thread pointer, one register read, where
@@ -57,7 +147,7 @@ jaskel_rec_lock_lock (JaskelRecLock *lock)
       lock->depth++;
       return;
     }
-  g_mutex_lock (&lock->mutex);
+  jaskel_mutex_lock (&lock->mutex);
   __atomic_store_n (&lock->owner, self, __ATOMIC_RELAXED);
   lock->depth = 1;
 }
@@ -68,7 +158,7 @@ jaskel_rec_lock_unlock (JaskelRecLock *lock)
   if (--lock->depth > 0)
     return;
   __atomic_store_n (&lock->owner, (gpointer) NULL, __ATOMIC_RELAXED);
-  g_mutex_unlock (&lock->mutex);
+  jaskel_mutex_unlock (&lock->mutex);
 }
 
 /* What the queryable lock of a database or a transaction is made of, for

@@ -363,6 +363,35 @@ TEST_F (TransactionTest, LockIsRecursiveAndExclusive)
   check_lock_recursive_and_exclusive (Q ());
 }
 
+/* Threads that take the lock of one database at once, free-running, each
+ * time nested, keep out of each other: a count that only holders change
+ * loses no step, and every thread that waited gets the lock in the end. */
+TEST_F (TransactionTest, ThreadsTakingTheLockAtOnceKeepOutOfEachOther)
+{
+  const int threads = 8, rounds = 20000;
+  long holders = 0, steps = 0;
+  std::atomic<bool> overlapped (false);
+  std::vector<std::thread> workers;
+  for (int t = 0; t < threads; t++)
+    workers.emplace_back ([&] {
+      for (int i = 0; i < rounds; i++)
+        {
+          jaskel_queryable_lock (Q ());
+          jaskel_queryable_lock (Q ());
+          if (++holders != 1)
+            overlapped = true;
+          steps++;
+          holders--;
+          jaskel_queryable_unlock (Q ());
+          jaskel_queryable_unlock (Q ());
+        }
+    });
+  for (std::thread &w : workers)
+    w.join ();
+  EXPECT_FALSE (overlapped);
+  EXPECT_EQ (steps, (long) threads * rounds);
+}
+
 /* Threads that insert through the same database at once, each with its own
  * prepared query, lose no row. */
 TEST_F (TransactionTest, ThreadsInsertingAtOnce)
