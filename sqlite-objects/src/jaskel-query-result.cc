@@ -914,15 +914,16 @@ query_result_next (JaskelRecordSet *rs, GError **error)
       return next_locked (self, p, error);
     }
   jaskel_rec_lock_lock (lock);
-  JaskelDatabaseStepState *state = p->db_state;
-  if (G_UNLIKELY (p->finished || p->stmt == NULL || state->profiling != NULL
-                  || (!g_atomic_int_get (&state->tracing) && jaskel_object_may_have_handlers (p->db))))
+  if (G_UNLIKELY (p->finished || p->stmt == NULL || p->db_state->profiling != NULL
+                  || (!g_atomic_int_get (&p->db_state->tracing) && jaskel_object_may_have_handlers (p->db))))
     return next_locked (self, p, error);
   const int rc = sqlite3_step (p->stmt);
+  /* The lock and the database's state are read again from the result
+   * rather than kept across the call. */
   if (G_LIKELY (rc == SQLITE_ROW) && !jaskel_object_may_have_handlers (self)
-      && g_atomic_int_get (&state->flush_pending) == 0 && g_atomic_int_get (p->direct.queued) == 0)
+      && g_atomic_int_get (&p->db_state->flush_pending) == 0 && g_atomic_int_get (p->direct.queued) == 0)
     {
-      jaskel_rec_lock_unlock (lock);
+      jaskel_rec_lock_unlock (p->direct.lock);
       return TRUE;
     }
   return next_stepped (self, p, rc, error);
