@@ -50,7 +50,8 @@ typedef struct {
   gpointer user_data5; /* the current type */
   gpointer user_data6; /* the current value */
   gpointer user_data7; /* text of a string, options of a regex */
-  gpointer user_data8; /* length of a string's valid UTF-8 text */
+  gpointer user_data8; /* length of a string's valid UTF-8 text, its top bit
+                          set while the text is not yet checked */
 } MongoBsonIter;
 
 /* The same iterator under its longer name; the GTypes of the document box
