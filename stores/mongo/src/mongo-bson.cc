@@ -3,6 +3,10 @@
 #include <string.h>
 #include <unistr.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 G_DEFINE_BOXED_TYPE (MongoBson, mongo_bson, mongo_bson_ref, mongo_bson_unref)
 
 namespace {
@@ -111,6 +115,14 @@ end_iteration (MongoBsonIter *it)
   return FALSE;
 }
 
+/* An element of a type this library does not know ends the iteration.  */
+G_GNUC_NO_INLINE gboolean
+unknown_type (MongoBsonIter *it, guint8 type, const guint8 *key)
+{
+  BSON_WARNING ("Unknown type: %d key: %s", type, reinterpret_cast<const gchar *> (key));
+  return end_iteration (it);
+}
+
 /* Offset of the NUL ending the text at START, which must lie before the
    final byte of a document of length N, or -1.  */
 gssize
@@ -129,97 +141,171 @@ valid_text (const guint8 *data, gsize start, gsize end)
       reinterpret_cast<const gchar *> (data + start), static_cast<gssize> (end - start), NULL);
 }
 
-constexpr guint64 kOnes = G_GUINT64_CONSTANT (0x0101010101010101);
-constexpr guint64 kHighs = G_GUINT64_CONSTANT (0x8080808080808080);
+/* Texts are read sixteen bytes at a time: bit I of a block's masks stands
+   for its byte I, a NUL in ZEROS and a byte above 127 in HIGHS.  */
+constexpr gsize kBlock = 16;
 
-guint64
-read_word (const guint8 *p)
+struct Block {
+  guint zeros;
+  guint highs;
+};
+
+/* The block of the COUNT bytes at P, read one by one: the bytes of a
+   document too short to hold sixteen.  */
+G_GNUC_NO_INLINE Block
+read_bytes (const guint8 *p, gsize count)
 {
-  guint64 w;
-  memcpy (&w, p, 8);
-  return GUINT64_FROM_LE (w);
+  Block b = { 0, 0 };
+  for (gsize i = 0; i < count; i++)
+    {
+      b.zeros |= static_cast<guint> (p[i] == 0) << i;
+      b.highs |= static_cast<guint> (p[i] >> 7) << i;
+    }
+  return b;
+}
+
+inline Block
+read_block (const guint8 *p)
+{
+#ifdef __SSE2__
+  const __m128i bytes = _mm_loadu_si128 (reinterpret_cast<const __m128i *> (p));
+  return { static_cast<guint> (_mm_movemask_epi8 (_mm_cmpeq_epi8 (bytes, _mm_setzero_si128 ()))),
+    static_cast<guint> (_mm_movemask_epi8 (bytes)) };
+#else
+  return read_bytes (p, kBlock);
+#endif
+}
+
+/* Bit I set for each of the sixteen bytes at P that is a NUL or above 127,
+   the bytes that end a run of ASCII text.  */
+inline guint
+read_stops (const guint8 *p)
+{
+#ifdef __SSE2__
+  const __m128i bytes = _mm_loadu_si128 (reinterpret_cast<const __m128i *> (p));
+  return static_cast<guint> (_mm_movemask_epi8 (_mm_cmpgt_epi8 (_mm_set1_epi8 (1), bytes)));
+#else
+  const Block b = read_bytes (p, kBlock);
+  return b.zeros | b.highs;
+#endif
+}
+
+/* The block of the COUNT (fewer than sixteen) bytes at P, in memory that
+   runs from FIRST to END, its bits from COUNT on clear: read from P where
+   sixteen bytes lie before END, else as the sixteen that end at P + COUNT,
+   else byte by byte.  */
+inline Block
+read_short_block (const guint8 *p, gsize count, const guint8 *first, const guint8 *end)
+{
+  Block b = { 0, 0 };
+  if (static_cast<gsize> (end - p) >= kBlock)
+    {
+      const guint kept = (1u << count) - 1;
+      b = read_block (p);
+      b.zeros &= kept;
+      b.highs &= kept;
+    }
+  else if (static_cast<gsize> (p - first) + count >= kBlock)
+    {
+      b = read_block (p + count - kBlock);
+      b.zeros >>= kBlock - count;
+      b.highs >>= kBlock - count;
+    }
+  else
+    b = read_bytes (p, count);
+  return b;
 }
 
 /* Offset of the NUL ending the text at START, which must lie before the
    final byte of a document of length N, with the text's bytes valid
-   UTF-8; or -1.  Keys are mostly short and ASCII: eight bytes at a time
-   are tested for the NUL and for bytes above 127 together, and only a text
-   that holds such a byte is validated as UTF-8.  */
+   UTF-8; or -1.  */
+G_GNUC_NO_INLINE gssize
+find_checked_text_end (const guint8 *data, gsize start, gsize n)
+{
+  gssize z = find_nul (data, start, n);
+  return z >= 0 && valid_text (data, start, static_cast<gsize> (z)) ? z : -1;
+}
+
+/* The same a block at a time, each tested for the NUL and for bytes above
+   127 together: only a text that holds such a byte is validated as UTF-8.  */
 gssize
 find_valid_text_end (const guint8 *data, gsize start, gsize n)
 {
-  if (start >= n - 1)
-    return -1;
-  gsize i = start;
-  for (; i + 8 <= n - 1; i += 8)
+  const gsize limit = n - 1;
+  for (gsize i = start; i < limit; i += kBlock)
     {
-      guint64 w = read_word (data + i);
-      guint64 zeros = (w - kOnes) & ~w & kHighs;
-      if (zeros)
+      const gsize left = limit - i;
+      const Block b
+          = left >= kBlock ? read_block (data + i) : read_short_block (data + i, left, data, data + n);
+      if (b.zeros)
         {
-          /* Below the lowest NUL the borrows of the test are exact.  */
-          guint64 below = (zeros & (0 - zeros)) - 1;
-          gsize z = i + static_cast<gsize> (__builtin_ctzll (zeros)) / 8;
-          if ((w & kHighs & below) == 0)
-            return static_cast<gssize> (z);
-          return valid_text (data, start, z) ? static_cast<gssize> (z) : -1;
+          const guint before = (b.zeros & (0u - b.zeros)) - 1;
+          if (b.highs & before)
+            return find_checked_text_end (data, start, n);
+          return static_cast<gssize> (i + static_cast<gsize> (__builtin_ctz (b.zeros)));
         }
-      if (w & kHighs)
-        {
-          gssize z = find_nul (data, i, n);
-          return z >= 0 && valid_text (data, start, static_cast<gsize> (z)) ? z : -1;
-        }
-    }
-  for (; i < n - 1; i++)
-    {
-      if (data[i] == 0)
-        return static_cast<gssize> (i);
-      if (data[i] & 0x80)
-        {
-          gssize z = find_nul (data, i, n);
-          return z >= 0 && valid_text (data, start, static_cast<gsize> (z)) ? z : -1;
-        }
+      if (b.highs)
+        return find_checked_text_end (data, start, n);
     }
   return -1;
 }
 
-/* The length of the longest valid UTF-8 prefix of TEXT[0, LENGTH), from
-   the first byte above 127 on, AT: out of line, as most texts are ASCII.  */
-G_GNUC_NO_INLINE gsize
-valid_prefix_from (const guint8 *text, gsize at, gsize length)
+/* The offset of the first byte above 127 in TEXT[0, LENGTH), which lies
+   in a document from FIRST to END, or LENGTH: a block at a time, the last
+   block of a long text being its last sixteen bytes, a short text read in
+   one block.  */
+inline gsize
+first_high (const guint8 *text, gsize length, const guint8 *first, const guint8 *end)
 {
-  const uint8_t *bad = u8_check (text + at, length - at);
-  return bad ? static_cast<gsize> (bad - text) : length;
-}
-
-/* The length of the longest valid UTF-8 prefix of TEXT[0, LENGTH), which
-   lies in a document ending at END: runs of ASCII eight bytes at a time,
-   the last bytes in one word too where the document holds eight from
-   them on.  */
-gsize
-valid_prefix (const guint8 *text, gsize length, const guint8 *end)
-{
-  gsize i = 0;
-  for (; i + 8 <= length; i += 8)
-    if (read_word (text + i) & kHighs)
-      return valid_prefix_from (text, i, length);
-  if (i == length)
-    return length;
-  if (text + i + 8 <= end)
+  if (length < kBlock)
     {
-      guint64 kept = (G_GUINT64_CONSTANT (1) << (8 * (length - i))) - 1;
-      return read_word (text + i) & kHighs & kept ? valid_prefix_from (text, i, length) : length;
+      const guint highs = read_short_block (text, length, first, end).highs;
+      return highs ? static_cast<gsize> (__builtin_ctz (highs)) : length;
     }
-  for (; i < length; i++)
-    if (text[i] & 0x80)
-      return valid_prefix_from (text, i, length);
-  return length;
+  for (gsize i = 0; i + kBlock < length; i += kBlock)
+    if (const guint highs = read_block (text + i).highs)
+      return i + static_cast<gsize> (__builtin_ctz (highs));
+  const gsize last = length - kBlock;
+  const guint highs = read_block (text + last).highs;
+  return highs ? last + static_cast<gsize> (__builtin_ctz (highs)) : length;
 }
 
 /* The iterator's last word holds a string's text length with this bit
-   set until the string is first read; it then holds the length of the
-   text's valid UTF-8 prefix.  */
+   set until the text is checked; it then holds the length of the text's
+   valid UTF-8 prefix.  */
 constexpr gsize kUnchecked = ~(G_MAXSIZE >> 1);
+
+/* The text of the string IT is on, after its first read: the length of
+   its valid UTF-8 is kept in IT and put in *LENGTH.  */
+inline const gchar *
+string_checked (MongoBsonIter *it, gsize *length, gsize valid)
+{
+  it->user_data8 = GSIZE_TO_POINTER (valid);
+  if (length)
+    *length = valid;
+  return static_cast<const gchar *> (it->user_data7);
+}
+
+/* The first read of a string whose bytes from AT on include one above 127:
+   its longest valid UTF-8 prefix, out of line, as most texts are ASCII.  */
+G_GNUC_NO_INLINE const gchar *
+check_string_from (MongoBsonIter *it, gsize *length, gsize at)
+{
+  const guint8 *text = static_cast<const guint8 *> (it->user_data7);
+  const gsize size = GPOINTER_TO_SIZE (it->user_data8) & ~kUnchecked;
+  const uint8_t *bad = u8_check (text + at, size - at);
+  return string_checked (it, length, bad ? static_cast<gsize> (bad - text) : size);
+}
+
+/* The first read of a string: up to its first byte above 127 it is ASCII.  */
+G_ALWAYS_INLINE inline const gchar *
+check_string (MongoBsonIter *it, gsize *length)
+{
+  const guint8 *text = static_cast<const guint8 *> (it->user_data7);
+  const gsize size = GPOINTER_TO_SIZE (it->user_data8) & ~kUnchecked;
+  const gsize at = first_high (text, size, it_data (it), it_data (it) + it_length (it));
+  return at < size ? check_string_from (it, length, at) : string_checked (it, length, size);
+}
 
 MongoBson *
 copy_embedded (MongoBsonIter *it)
@@ -361,6 +447,139 @@ to_string (GString *out, MongoBsonIter *iter, gboolean is_array, int depth)
     }
   g_string_append (out, is_array ? " ]" : " }");
   return true;
+}
+
+/* The iterator's last word for a string of LENGTH bytes at TEXT, in a
+   document ending at END: its length where the text is short and in one
+   block of ASCII (as most are, and its bytes are at hand), else the
+   length with kUnchecked set.  */
+inline gsize
+short_ascii (const guint8 *text, gsize length, const guint8 *end)
+{
+  if (length < kBlock && static_cast<gsize> (end - text) >= kBlock
+      && (read_block (text).highs & ((1u << length) - 1)) == 0)
+    return length;
+  return length | kUnchecked;
+}
+
+/* Moves IT onto the element of TYPE whose key runs from K to its NUL at Z;
+   SECOND and TEXT_LENGTH are the words of a string or a regex.  */
+inline gboolean
+set_element (
+    MongoBsonIter *it, guint8 type, gsize k, gsize z, gsize next, const guint8 *second, gsize text_length)
+{
+  const guint8 *data = it_data (it);
+  it->user_data3 = GSIZE_TO_POINTER (next);
+  it->user_data4 = const_cast<guint8 *> (data + k);
+  it->user_data5 = GINT_TO_POINTER (type);
+  it->user_data6 = const_cast<guint8 *> (data + z + 1);
+  it->user_data7 = const_cast<guint8 *> (second);
+  it->user_data8 = GSIZE_TO_POINTER (text_length);
+  return TRUE;
+}
+
+/* Moves IT onto the regex whose key runs from K to its NUL at Z: its
+   pattern and its options, each UTF-8 and ending with a NUL before the
+   document's final byte.  */
+G_GNUC_NO_INLINE gboolean
+read_regex (MongoBsonIter *it, gsize k, gsize z)
+{
+  const guint8 *data = it_data (it);
+  const gsize n = it_length (it), v = z + 1;
+  gssize q = find_nul (data, v, n);
+  if (q < 0 || !valid_text (data, v, static_cast<gsize> (q)) || static_cast<gsize> (q) + 2 >= n)
+    return end_iteration (it);
+  gsize start = static_cast<gsize> (q) + 1;
+  gssize r = find_nul (data, start, n);
+  if (r < 0 || !valid_text (data, start, static_cast<gsize> (r)))
+    return end_iteration (it);
+  return set_element (it, MONGO_BSON_REGEX, k, z, static_cast<gsize> (r), data + start, 0);
+}
+
+/* The size of the values of each type of a fixed size, by type code; -1
+   for the others.  */
+struct FixedSizes {
+  gint8 size[256];
+  constexpr FixedSizes () : size ()
+  {
+    for (gint8 &s : size)
+      s = -1;
+    size[MONGO_BSON_DOUBLE] = size[MONGO_BSON_DATE_TIME] = size[MONGO_BSON_INT64] = 8;
+    size[MONGO_BSON_INT32] = 4;
+    size[MONGO_BSON_OBJECT_ID] = 12;
+    size[MONGO_BSON_BOOLEAN] = 1;
+    size[MONGO_BSON_UNDEFINED] = size[MONGO_BSON_NULL] = 0;
+  }
+};
+constexpr FixedSizes kFixed;
+
+/* Moves IT onto the element of TYPE whose key, valid UTF-8, runs from K to
+   its NUL at Z, or ends the iteration where the value does not fit in the
+   document.  */
+G_ALWAYS_INLINE inline gboolean
+read_element (MongoBsonIter *it, guint8 type, gsize k, gsize z)
+{
+  const guint8 *data = it_data (it);
+  const gsize n = it_length (it), v = z + 1;
+  if (G_LIKELY (kFixed.size[type] >= 0))
+    {
+      const gsize size = static_cast<gsize> (kFixed.size[type]);
+      if (G_UNLIKELY (v + size >= n))
+        return end_iteration (it);
+      return set_element (it, type, k, z, z + size, NULL, 0);
+    }
+  switch (type)
+    {
+      case MONGO_BSON_UTF8: {
+        if (v + 5 >= n)
+          return end_iteration (it);
+        gint32 length = read_int32 (data + v);
+        if (length < 1 || v + 4 + static_cast<gsize> (length) >= n)
+          return end_iteration (it);
+        const guint8 *text = data + v + 4;
+        /* The text must end with its NUL.  A byte that is not UTF-8 cuts
+           the value short there without touching the document, which other
+           readers may share.  A short ASCII text is settled here, its bytes
+           at hand; any other is checked when the value is first read
+           (mongo_bson_iter_get_value_string).  A NUL inside the text
+           is the character U+0000 and belongs to it: the length covers it
+           and what follows, so that a reader using the length gets every
+           byte.  */
+        if (text[length - 1] != 0)
+          return end_iteration (it);
+        return set_element (it, type, k, z, v + 3 + static_cast<gsize> (length), text,
+            short_ascii (text, static_cast<gsize> (length - 1), data + n));
+      }
+    case MONGO_BSON_DOCUMENT:
+      case MONGO_BSON_ARRAY: {
+        if (v + 5 >= n)
+          return end_iteration (it);
+        gint32 length = read_int32 (data + v);
+        if (length < 5 || v + static_cast<gsize> (length) > n)
+          return end_iteration (it);
+        return set_element (it, type, k, z, v + static_cast<gsize> (length) - 1, NULL, 0);
+      }
+    case MONGO_BSON_REGEX:
+      return read_regex (it, k, z);
+    default:
+      return unknown_type (it, type, data + k);
+    }
+}
+
+/* read_element for a key that is long or holds bytes above 127.  */
+G_GNUC_NO_INLINE gboolean
+read_other_key (MongoBsonIter *it, guint8 type, gsize k)
+{
+  gssize z = find_valid_text_end (it_data (it), k, it_length (it));
+  return z < 0 ? end_iteration (it) : read_element (it, type, k, static_cast<gsize> (z));
+}
+
+/* The type of an iterator on no element.  */
+G_GNUC_NO_INLINE MongoBsonType
+unknown_value_type (MongoBsonType type)
+{
+  BSON_WARNING ("Unknown BSON type 0x%02x", static_cast<guint> (type));
+  return static_cast<MongoBsonType> (0);
 }
 
 } // namespace
@@ -664,102 +883,28 @@ mongo_bson_iter_next (MongoBsonIter *iter)
 {
   g_return_val_if_fail (iter != NULL, FALSE);
   const guint8 *data = it_data (iter);
-  gsize n = it_length (iter);
-  gsize o = it_offset (iter);
-  if (!data || n < 5 || o + 1 >= n || data[o + 1] == 0)
+  const gsize n = it_length (iter);
+  const gsize o = it_offset (iter);
+  /* The offset is 3 or more: an ended iterator, its length 0, ends here,
+     as does a document too short for one more element.  */
+  if (G_UNLIKELY (o + 3 >= n || data[o + 1] == 0))
     return end_iteration (iter);
-  guint8 type = data[o + 1];
-  gsize k = o + 2;
-  gssize found = find_valid_text_end (data, k, n);
-  if (found < 0)
-    return end_iteration (iter);
-  gsize z = static_cast<gsize> (found);
-  gsize v = z + 1;
-  gsize next;
-  const guint8 *second = NULL;
-  gsize text_length = 0;
-  switch (type)
+  /* Most keys are short and ASCII, their NUL and every byte before it in
+     the block at their start; a key the block does not settle, or near the
+     end of the document, is read out of line.  */
+  const guint8 type = data[o + 1];
+  const gsize k = o + 2;
+  if (G_LIKELY (n - k > kBlock))
     {
-    case MONGO_BSON_DOUBLE:
-    case MONGO_BSON_DATE_TIME:
-    case MONGO_BSON_INT64:
-      if (v + 8 >= n)
-        return end_iteration (iter);
-      next = z + 8;
-      break;
-    case MONGO_BSON_INT32:
-      if (v + 4 >= n)
-        return end_iteration (iter);
-      next = z + 4;
-      break;
-    case MONGO_BSON_OBJECT_ID:
-      if (v + 12 >= n)
-        return end_iteration (iter);
-      next = z + 12;
-      break;
-    case MONGO_BSON_BOOLEAN:
-      if (v + 1 >= n)
-        return end_iteration (iter);
-      next = v;
-      break;
-    case MONGO_BSON_UNDEFINED:
-    case MONGO_BSON_NULL:
-      next = z;
-      break;
-      case MONGO_BSON_UTF8: {
-        if (v + 5 >= n)
-          return end_iteration (iter);
-        gint32 length = read_int32 (data + v);
-        if (length < 1 || v + 4 + static_cast<gsize> (length) >= n)
-          return end_iteration (iter);
-        const guint8 *text = data + v + 4;
-        /* The text must end with its NUL.  A byte that is not UTF-8 cuts
-           the value short there without touching the document, which other
-           readers may share; the bytes are checked when the value is first
-           read (mongo_bson_iter_get_value_string).  A NUL inside the text
-           is the character U+0000 and belongs to it: the length covers it
-           and what follows, so that a reader using the length gets every
-           byte.  */
-        if (text[length - 1] != 0)
-          return end_iteration (iter);
-        text_length = static_cast<gsize> (length - 1) | kUnchecked;
-        second = text;
-        next = v + 3 + static_cast<gsize> (length);
-        break;
-      }
-    case MONGO_BSON_DOCUMENT:
-      case MONGO_BSON_ARRAY: {
-        if (v + 5 >= n)
-          return end_iteration (iter);
-        gint32 length = read_int32 (data + v);
-        if (length < 5 || v + static_cast<gsize> (length) > n)
-          return end_iteration (iter);
-        next = v + static_cast<gsize> (length) - 1;
-        break;
-      }
-      case MONGO_BSON_REGEX: {
-        gssize q = find_nul (data, v, n);
-        if (q < 0 || !valid_text (data, v, static_cast<gsize> (q)) || static_cast<gsize> (q) + 2 >= n)
-          return end_iteration (iter);
-        gsize start = static_cast<gsize> (q) + 1;
-        gssize r = find_nul (data, start, n);
-        if (r < 0 || !valid_text (data, start, static_cast<gsize> (r)))
-          return end_iteration (iter);
-        second = data + start;
-        next = static_cast<gsize> (r);
-        break;
-      }
-    default:
-      BSON_WARNING ("Unknown type: %d key: %s", type, reinterpret_cast<const gchar *> (data + k));
-      return end_iteration (iter);
+      const guint stops = read_stops (data + k);
+      if (G_LIKELY (stops != 0))
+        {
+          const gsize z = k + static_cast<gsize> (__builtin_ctz (stops));
+          if (G_LIKELY (data[z] == 0))
+            return read_element (iter, type, k, z);
+        }
     }
-  iter->user_data3 = GSIZE_TO_POINTER (next);
-  iter->user_data4 = const_cast<guint8 *> (data + k);
-  iter->user_data5 = GINT_TO_POINTER (type);
-  iter->user_data6 = const_cast<guint8 *> (data + v);
-  iter->user_data7 = const_cast<guint8 *> (second);
-  iter->user_data8 = GSIZE_TO_POINTER (text_length);
-  return TRUE;
+  return read_other_key (iter, type, k);
 }
 
 const gchar *
@@ -818,24 +963,12 @@ MongoBsonType
 mongo_bson_iter_get_value_type (MongoBsonIter *iter)
 {
   g_return_val_if_fail (iter != NULL, static_cast<MongoBsonType> (0));
-  switch (it_type (iter))
-    {
-    case MONGO_BSON_DOUBLE:
-    case MONGO_BSON_UTF8:
-    case MONGO_BSON_DOCUMENT:
-    case MONGO_BSON_ARRAY:
-    case MONGO_BSON_UNDEFINED:
-    case MONGO_BSON_OBJECT_ID:
-    case MONGO_BSON_BOOLEAN:
-    case MONGO_BSON_DATE_TIME:
-    case MONGO_BSON_NULL:
-    case MONGO_BSON_REGEX:
-    case MONGO_BSON_INT32:
-    case MONGO_BSON_INT64:
-      return it_type (iter);
-    }
-  BSON_WARNING ("Unknown BSON type 0x%02x", static_cast<guint> (it_type (iter)));
-  return static_cast<MongoBsonType> (0);
+  /* An iterator on an element holds its type, one mongo_bson_iter_next
+     knows; any other holds 0.  */
+  const MongoBsonType type = it_type (iter);
+  if (G_LIKELY (type != 0))
+    return type;
+  return unknown_value_type (type);
 }
 
 #define RETURN_UNLESS_TYPE(iter, type, message, value) \
@@ -881,13 +1014,9 @@ mongo_bson_iter_get_value_string (MongoBsonIter *iter, gsize *length)
 {
   g_return_val_if_fail (iter != NULL, NULL);
   RETURN_UNLESS_TYPE (iter, MONGO_BSON_UTF8, "Current value is not a String", NULL);
-  gsize checked = GPOINTER_TO_SIZE (iter->user_data8);
+  const gsize checked = GPOINTER_TO_SIZE (iter->user_data8);
   if (checked & kUnchecked)
-    {
-      checked = valid_prefix (static_cast<const guint8 *> (iter->user_data7), checked & ~kUnchecked,
-          it_data (iter) + it_length (iter));
-      iter->user_data8 = GSIZE_TO_POINTER (checked);
-    }
+    return check_string (iter, length);
   if (length)
     *length = checked;
   return static_cast<const gchar *> (iter->user_data7);

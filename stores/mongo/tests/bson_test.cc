@@ -518,6 +518,39 @@ TEST (Bson, GettersCoerceOrWarn)
   mongo_bson_unref (b);
 }
 
+// The getters a walk calls for each element, which the header reads
+// inline, on an iterator that is on no element of theirs: before the first
+// element, past the last, NULL.  They warn and return their defaults as
+// their functions do.
+TEST (Bson, GettersOffAnElementWarn)
+{
+  test_support::ExpectedLog unknown (G_LOG_LEVEL_WARNING, "Unknown BSON type 0x00");
+  test_support::ExpectedLog wrong (G_LOG_LEVEL_WARNING, "Current ");
+  test_support::ExpectedLog null (G_LOG_LEVEL_CRITICAL, "'iter != NULL'");
+  MongoBson *b = mongo_bson_new_empty ();
+  mongo_bson_append_int (b, "n", 7);
+  MongoBsonIter it;
+  mongo_bson_iter_init (&it, b);
+  EXPECT_EQ (mongo_bson_iter_get_value_type (&it), 0);
+  EXPECT_EQ (mongo_bson_iter_get_value_int (&it), 0);
+  ASSERT_TRUE (mongo_bson_iter_next (&it));
+  EXPECT_EQ (mongo_bson_iter_get_value_type (&it), MONGO_BSON_INT32);
+  EXPECT_EQ (mongo_bson_iter_get_value_int (&it), 7);
+  ASSERT_FALSE (mongo_bson_iter_next (&it));
+  EXPECT_EQ (mongo_bson_iter_get_value_type (&it), 0);
+  gsize len = 99;
+  EXPECT_EQ (mongo_bson_iter_get_value_string (&it, &len), nullptr);
+  EXPECT_EQ (len, 99u);
+  EXPECT_EQ (mongo_bson_iter_get_value_type (nullptr), 0);
+  EXPECT_EQ (mongo_bson_iter_get_value_string (nullptr, &len), nullptr);
+  EXPECT_EQ (mongo_bson_iter_get_value_int64 (nullptr), 0);
+  EXPECT_EQ (mongo_bson_iter_get_value_boolean (nullptr), FALSE);
+  EXPECT_EQ (unknown.seen (), 2);
+  EXPECT_EQ (wrong.seen (), 2);
+  EXPECT_EQ (null.seen (), 4);
+  mongo_bson_unref (b);
+}
+
 TEST (Bson, DateTimesKeepMillisecondsBothSidesOfTheEpoch)
 {
   MongoBson *b = mongo_bson_new_empty ();
@@ -764,19 +797,46 @@ TEST (Bson, MalformedDocumentsEndTheIterationInBounds)
     }
 }
 
-// Keys and string values of every length up to 40 bytes, with a byte
-// above 127 (valid UTF-8, a byte that is never UTF-8, a sequence cut
-// short at the text's end) at every position: a key that is not UTF-8
-// ends the iteration, a valid one reads whole; a string reads as its
-// longest valid prefix, the same when read again and through a copy of
-// the iterator made before it was first read.  The key follows the string
-// after a two-byte character, so that bytes above 127 stand right past the
-// string's end; each document ends at an inaccessible page, with the key
-// last, so that no read goes past it.
+// The bytes of a string element of TEXT keyed "s", and of a null element
+// keyed KEY.
+std::vector<guint8>
+string_element (const std::string &text)
+{
+  std::vector<guint8> out = { 0x02, 's', 0 };
+  const guint32 declared = static_cast<guint32> (text.size () + 1);
+  for (int i = 0; i < 4; i++)
+    out.push_back (static_cast<guint8> (declared >> (8 * i)));
+  out.insert (out.end (), text.begin (), text.end ());
+  out.push_back (0);
+  return out;
+}
+
+std::vector<guint8>
+null_element (const std::string &key)
+{
+  std::vector<guint8> out = { 0x0a };
+  out.insert (out.end (), key.begin (), key.end ());
+  out.push_back (0);
+  return out;
+}
+
+// Keys and string values of every length up to 64 bytes, with a byte
+// above 127 (valid UTF-8 of two and of four bytes, a byte that is never
+// UTF-8, a sequence cut short at the text's end) at every position, so
+// that characters straddle every boundary of the blocks texts are read
+// in: a key that is not UTF-8 ends the iteration, a valid one reads whole;
+// a string reads as its longest valid prefix, the same when read again and
+// through a copy of the iterator made before it was first read.  Each
+// document ends at an inaccessible page, so that no read goes past it, in
+// each of these layouts: the string first and a key after it that begins
+// with a two-byte character (bytes above 127 right past the string's end);
+// the string first and the text itself as the last key; the text as the
+// key of an integer before the string, which ends the document; the text
+// alone as a key, and the string alone (documents too short for a block).
 TEST (Bson, TextsAreCheckedAtEveryLengthAndPosition)
 {
-  const std::string inserts[] = { "\xc3\xa9", "\xff", "\xe2\x98" };
-  for (size_t length = 0; length <= 40; length++)
+  const std::string inserts[] = { "\xc3\xa9", "\xf0\x9f\x98\x80", "\xff", "\xe2\x98" };
+  for (size_t length = 0; length <= 64; length++)
     for (size_t at = 0; at <= length; at++)
       for (const std::string &insert : inserts)
         {
@@ -787,35 +847,60 @@ TEST (Bson, TextsAreCheckedAtEveryLengthAndPosition)
           const gchar *end = nullptr;
           const bool valid = g_utf8_validate (text.data (), static_cast<gssize> (text.size ()), &end);
           const size_t prefix = static_cast<size_t> (end - text.data ());
+          const std::string after = "\xc3\xa9" + text;
+          const std::vector<guint8> integer = { 0x12, 1, 2, 3, 4, 5, 6, 7, 8 };
 
-          std::vector<guint8> elements = { 0x02, 's', 0 };
-          const guint32 declared = static_cast<guint32> (text.size () + 1);
-          for (int i = 0; i < 4; i++)
-            elements.push_back (static_cast<guint8> (declared >> (8 * i)));
-          elements.insert (elements.end (), text.begin (), text.end ());
-          elements.push_back (0);
-          const std::string key = "\xc3\xa9" + text;
-          elements.push_back (0x0a);
-          elements.insert (elements.end (), key.begin (), key.end ());
-          elements.push_back (0);
-          Guarded g (doc_with (elements));
-
-          MongoBsonIter it;
-          mongo_bson_iter_init (&it, g.bson ());
-          ASSERT_TRUE (mongo_bson_iter_next (&it));
-          MongoBsonIter copy = it;
-          gsize len = 99, again = 99, copied = 99;
-          const gchar *value = mongo_bson_iter_get_value_string (&it, &len);
-          EXPECT_EQ (std::string (value, len), text.substr (0, prefix));
-          mongo_bson_iter_get_value_string (&it, &again);
-          mongo_bson_iter_get_value_string (&copy, &copied);
-          EXPECT_EQ (again, len);
-          EXPECT_EQ (copied, len);
-          EXPECT_EQ (mongo_bson_iter_next (&it), valid);
-          if (valid)
+          struct Layout {
+            const char *name;
+            std::vector<std::vector<guint8>> elements;
+            int string_at; // which element is the string (-1: none)
+            const std::string *key;
+            int key_at; // which element has KEY (-1: none)
+          };
+          std::vector<guint8> keyed_integer = null_element (text);
+          keyed_integer[0] = 0x12;
+          keyed_integer.insert (keyed_integer.end (), integer.begin () + 1, integer.end ());
+          const Layout layouts[] = {
+            { "string, key after it", { string_element (text), null_element (after) }, 0, &after, 1 },
+            { "string, text as the last key", { string_element (text), null_element (text) }, 0, &text, 1 },
+            { "text keying an integer, string last", { keyed_integer, string_element (text) }, 1, &text, 0 },
+            { "text as the only key", { null_element (text) }, -1, &text, 0 },
+            { "string alone", { string_element (text) }, 0, nullptr, -1 },
+          };
+          for (const Layout &layout : layouts)
             {
-              EXPECT_EQ (std::string (mongo_bson_iter_get_key (&it)), key);
-              EXPECT_FALSE (mongo_bson_iter_next (&it));
+              SCOPED_TRACE (layout.name);
+              std::vector<guint8> elements;
+              for (const auto &e : layout.elements)
+                elements.insert (elements.end (), e.begin (), e.end ());
+              Guarded g (doc_with (elements));
+              MongoBsonIter it;
+              mongo_bson_iter_init (&it, g.bson ());
+              for (int i = 0; i < static_cast<int> (layout.elements.size ()); i++)
+                {
+                  const bool readable = i != layout.key_at || valid;
+                  ASSERT_EQ (mongo_bson_iter_next (&it), readable) << "element " << i;
+                  if (!readable)
+                    break;
+                  if (i == layout.key_at)
+                    {
+                      EXPECT_EQ (std::string (mongo_bson_iter_get_key (&it)), *layout.key);
+                    }
+                  if (i != layout.string_at)
+                    continue;
+                  MongoBsonIter copy = it;
+                  gsize len = 99, again = 99, copied = 99;
+                  const gchar *value = mongo_bson_iter_get_value_string (&it, &len);
+                  EXPECT_EQ (std::string (value, len), text.substr (0, prefix));
+                  mongo_bson_iter_get_value_string (&it, &again);
+                  mongo_bson_iter_get_value_string (&copy, &copied);
+                  EXPECT_EQ (again, len);
+                  EXPECT_EQ (copied, len);
+                }
+              if (layout.key_at < 0 || valid)
+                {
+                  EXPECT_FALSE (mongo_bson_iter_next (&it));
+                }
             }
         }
 }

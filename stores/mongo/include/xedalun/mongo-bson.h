@@ -9,6 +9,7 @@
 #define XEDALUN_MONGO_BSON_H
 
 #include <glib-object.h>
+#include <string.h>
 #include <xedalun/mongo-object-id.h>
 
 G_BEGIN_DECLS
@@ -50,7 +51,8 @@ typedef struct {
   gpointer user_data5; /* the current type */
   gpointer user_data6; /* the current value */
   gpointer user_data7; /* text of a string, options of a regex */
-  gpointer user_data8; /* length of a string's valid UTF-8 text */
+  gpointer user_data8; /* length of a string's valid UTF-8 text, its top bit
+                          set while the text is not yet checked */
 } MongoBsonIter;
 
 /* The same iterator under its longer name; the GTypes of the document box
@@ -443,6 +445,106 @@ MongoBson *mongo_bson_iter_get_value_bson (MongoBsonIter *iter);
  * Returns: (transfer full) (nullable): a new copy of the embedded array, NULL when its length is invalid
  */
 MongoBson *mongo_bson_iter_get_value_array (MongoBsonIter *iter);
+
+/* The getters a walk over the elements calls for each of them, inline in
+   their common case: an iterator on an element of their type (and for a
+   string, one whose text has been checked).  Anything else goes to the
+   function, which warns as it must.  They read the iterator's words as
+   mongo_bson_iter_next leaves them, which is why the layout above is part
+   of the interface.  The library itself and the introspection tools see
+   the functions only.  */
+#if !defined(__GI_SCANNER__) && !defined(XEDALUN_COMPILATION)
+static inline gboolean
+mongo_bson_iter_on_ (const MongoBsonIter *iter, MongoBsonType type)
+{
+  return G_LIKELY (iter != NULL && GPOINTER_TO_INT (iter->user_data5) == (gint) type);
+}
+
+static inline MongoBsonType
+mongo_bson_iter_get_value_type_inline (MongoBsonIter *iter)
+{
+  if (G_LIKELY (iter != NULL && iter->user_data5 != NULL))
+    return (MongoBsonType) GPOINTER_TO_INT (iter->user_data5);
+  return (mongo_bson_iter_get_value_type) (iter);
+}
+
+static inline const gchar *
+mongo_bson_iter_get_value_string_inline (MongoBsonIter *iter, gsize *length)
+{
+  if (mongo_bson_iter_on_ (iter, MONGO_BSON_UTF8) && GPOINTER_TO_SIZE (iter->user_data8) <= G_MAXSSIZE)
+    {
+      if (length)
+        *length = GPOINTER_TO_SIZE (iter->user_data8);
+      return (const gchar *) iter->user_data7;
+    }
+  return (mongo_bson_iter_get_value_string) (iter, length);
+}
+
+static inline guint64
+mongo_bson_iter_read_64_ (const MongoBsonIter *iter)
+{
+  guint64 v;
+  memcpy (&v, iter->user_data6, 8);
+  return GUINT64_FROM_LE (v);
+}
+
+static inline gint32
+mongo_bson_iter_get_value_int_inline (MongoBsonIter *iter)
+{
+  if (mongo_bson_iter_on_ (iter, MONGO_BSON_INT32))
+    {
+      guint32 v;
+      memcpy (&v, iter->user_data6, 4);
+      return (gint32) GUINT32_FROM_LE (v);
+    }
+  return (mongo_bson_iter_get_value_int) (iter);
+}
+
+static inline gint64
+mongo_bson_iter_get_value_int64_inline (MongoBsonIter *iter)
+{
+  if (mongo_bson_iter_on_ (iter, MONGO_BSON_INT64))
+    return (gint64) mongo_bson_iter_read_64_ (iter);
+  return (mongo_bson_iter_get_value_int64) (iter);
+}
+
+static inline gint64
+mongo_bson_iter_get_value_date_time_ms_inline (MongoBsonIter *iter)
+{
+  if (mongo_bson_iter_on_ (iter, MONGO_BSON_DATE_TIME))
+    return (gint64) mongo_bson_iter_read_64_ (iter);
+  return (mongo_bson_iter_get_value_date_time_ms) (iter);
+}
+
+static inline gdouble
+mongo_bson_iter_get_value_double_inline (MongoBsonIter *iter)
+{
+  if (mongo_bson_iter_on_ (iter, MONGO_BSON_DOUBLE))
+    {
+      const guint64 bits = mongo_bson_iter_read_64_ (iter);
+      gdouble value;
+      memcpy (&value, &bits, 8);
+      return value;
+    }
+  return (mongo_bson_iter_get_value_double) (iter);
+}
+
+static inline gboolean
+mongo_bson_iter_get_value_boolean_inline (MongoBsonIter *iter)
+{
+  if (mongo_bson_iter_on_ (iter, MONGO_BSON_BOOLEAN))
+    return *(const guint8 *) iter->user_data6 != 0;
+  return (mongo_bson_iter_get_value_boolean) (iter);
+}
+
+#define mongo_bson_iter_get_value_type(iter) mongo_bson_iter_get_value_type_inline (iter)
+#define mongo_bson_iter_get_value_string(iter, length) mongo_bson_iter_get_value_string_inline (iter, length)
+#define mongo_bson_iter_get_value_int(iter) mongo_bson_iter_get_value_int_inline (iter)
+#define mongo_bson_iter_get_value_int64(iter) mongo_bson_iter_get_value_int64_inline (iter)
+#define mongo_bson_iter_get_value_date_time_ms(iter) mongo_bson_iter_get_value_date_time_ms_inline (iter)
+#define mongo_bson_iter_get_value_double(iter) mongo_bson_iter_get_value_double_inline (iter)
+#define mongo_bson_iter_get_value_boolean(iter) mongo_bson_iter_get_value_boolean_inline (iter)
+#endif
 
 G_END_DECLS
 
