@@ -10,7 +10,9 @@
 // SETs one at a time (each awaited before the next is sent), against
 // hiredis's blocking client (the row's target) and against its
 // asynchronous client driven by its own GLib adapter and by the least
-// source that can drive it, the floor of any client on that interface.
+// source that can drive it, the floor of any client on that interface,
+// each on a main context of its own; and what two idle sources on the
+// client's context add to its SETs.
 // Every pipelined and awaited run checks that each of its replies came
 // back as it should.
 //
@@ -231,6 +233,43 @@ ours_awaited (RedisClient *client, int count)
   return Run{ count / wall, (cpu_seconds () - c0) * 1e6 / count, a.ok };
 }
 
+// A source that polls a socket for nothing and never dispatches, as an
+// idle connection's would.
+struct IdleSource {
+  GSource source;
+  GPollFD poll;
+};
+
+// SETs one at a time through the client, as ours_awaited() sends them,
+// with two idle sources on its main context, each polling one of FDS:
+// what other connections' sources on that context cost it.
+Run
+ours_awaited_beside (RedisClient *client, int count, const int fds[2])
+{
+  static GSourceFuncs funcs = { [] (GSource *, gint *timeout) -> gboolean {
+                                 *timeout = -1;
+                                 return FALSE;
+                               },
+    [] (GSource *) -> gboolean { return FALSE; },
+    [] (GSource *, GSourceFunc, gpointer) -> gboolean { return TRUE; }, NULL, NULL, NULL };
+  GSource *idle[2];
+  for (int i = 0; i < 2; i++)
+    {
+      idle[i] = g_source_new (&funcs, sizeof (IdleSource));
+      auto *source = reinterpret_cast<IdleSource *> (idle[i]);
+      source->poll = GPollFD{ fds[i], 0, 0 };
+      g_source_add_poll (idle[i], &source->poll);
+      g_source_attach (idle[i], NULL);
+    }
+  const Run run = ours_awaited (client, count);
+  for (GSource *source : idle)
+    {
+      g_source_destroy (source);
+      g_source_unref (source);
+    }
+  return run;
+}
+
 // The same through hiredis's blocking client: one redisCommand each.
 Run
 theirs_awaited (redisContext *c, int count)
@@ -251,11 +290,13 @@ theirs_awaited (redisContext *c, int count)
   return Run{ count / wall, (cpu_seconds () - c0) * 1e6 / count, ok };
 }
 
-// hiredis's asynchronous client on the default main context through the
-// GLib adapter it ships, or through the least source that can drive it
-// (the floor of any client built on hiredis's asynchronous interface).
+// hiredis's asynchronous client through the GLib adapter it ships, or
+// through the least source that can drive it (the floor of any client
+// built on hiredis's asynchronous interface), each on a main context of
+// its own, so that no row's main loop polls another row's connection.
 struct Adapter {
   redisAsyncContext *context;
+  GMainContext *loop;
   bool connected;
   bool done;
   int ok;
@@ -322,20 +363,21 @@ adapter_connect (int port, bool bare)
   redisAsyncContext *context = redisAsyncConnect ("127.0.0.1", port);
   if (!context || context->err)
     return NULL;
-  auto *a = new Adapter{ context, false, false, 0 };
+  auto *a = new Adapter{ context, g_main_context_new (), false, false, 0 };
   context->data = a;
   GSource *source = bare ? bare_source_new (context) : redis_source_new (context);
-  g_source_attach (source, NULL);
+  g_source_attach (source, a->loop);
   g_source_unref (source);
   redisAsyncSetConnectCallback (context, [] (const redisAsyncContext *c, int status) {
     static_cast<Adapter *> (c->data)->connected = status == REDIS_OK;
     static_cast<Adapter *> (c->data)->done = true;
   });
   for (int i = 0; i < 100 && !a->done; i++)
-    g_main_context_iteration (NULL, TRUE);
+    g_main_context_iteration (a->loop, TRUE);
   if (!a->connected)
     {
       redisAsyncFree (context);
+      g_main_context_unref (a->loop);
       delete a;
       return NULL;
     }
@@ -362,7 +404,7 @@ adapter_awaited (Adapter *a, int count)
           },
           a, "SET %s %s", "key:bench", "xxx");
       while (!a->done)
-        g_main_context_iteration (NULL, TRUE);
+        g_main_context_iteration (a->loop, TRUE);
     }
   const double wall = (g_get_monotonic_time () - t0) / 1e6;
   return Run{ count / wall, (cpu_seconds () - c0) * 1e6 / count, a->ok };
@@ -475,12 +517,19 @@ main ()
       // pairs and a change of the machine's load within a round hits both
       // sides alike; the sides take turns going first, round by round.
       BenchSamples oa = BENCH_SAMPLES_INIT, ba = BENCH_SAMPLES_INIT, ga = BENCH_SAMPLES_INIT,
-                   fa = BENCH_SAMPLES_INIT;
+                   fa = BENCH_SAMPLES_INIT, ia = BENCH_SAMPLES_INIT;
+      int idle_fds[2];
+      const bool beside = socketpair (AF_UNIX, SOCK_STREAM, 0, idle_fds) == 0;
       const int awaited_rounds = rounds * 4 < BENCH_MAX_ROUNDS ? rounds * 4 : BENCH_MAX_ROUNDS;
       for (int r = 0; r < awaited_rounds; r++)
-        for (int turn = 0; turn < 4; turn++)
-          switch ((turn + r) % 4)
+        for (int turn = 0; turn < 5; turn++)
+          switch ((turn + r) % 5)
             {
+            case 4:
+              if (beside)
+                add_run (NULL, &ia, ours_awaited_beside (client, awaited_round, idle_fds), awaited_round,
+                    "ours beside idle sources");
+              break;
             case 3:
               add_run (NULL, &fa, adapter_awaited (floor, awaited_round), awaited_round,
                   "hiredis on the least source");
@@ -500,13 +549,21 @@ main ()
                    "time of the process per SET; anchors: hiredis's blocking "
                    "client, its asynchronous client on its GLib adapter, and that "
                    "client on the least source that drives it, which writes as ours "
-                   "does (\"floor\")\n",
+                   "does (\"floor\"), each on a main context of its own; \"2 idle "
+                   "beside\": ours with two idle sources on its context, each polling "
+                   "a socket, against the blocking client\n",
           awaited_round, awaited_rounds);
       bench_print_header (stdout, "CPU us/SET");
       bench_print_row_target (stdout, "SET awaited CPU vs blocking", &oa, &ba, BENCH_LOWER_IS_BETTER, 1.2);
       bench_print_row (stdout, "SET awaited CPU vs adapter", &oa, &ga, BENCH_LOWER_IS_BETTER);
       bench_print_row (stdout, "SET awaited CPU vs floor", &oa, &fa, BENCH_LOWER_IS_BETTER);
       bench_print_row (stdout, "floor vs blocking", &fa, &ba, BENCH_LOWER_IS_BETTER);
+      if (beside)
+        {
+          bench_print_row (stdout, "SET awaited, 2 idle beside", &ia, &ba, BENCH_LOWER_IS_BETTER);
+          close (idle_fds[0]);
+          close (idle_fds[1]);
+        }
 
       BenchSamples ops = BENCH_SAMPLES_INIT, tps = BENCH_SAMPLES_INIT;
       BenchSamples opg = BENCH_SAMPLES_INIT, tpg = BENCH_SAMPLES_INIT;
@@ -564,6 +621,7 @@ main ()
     if (a)
       {
         redisAsyncFree (a->context);
+        g_main_context_unref (a->loop);
         delete a;
       }
   g_object_unref (client);

@@ -11,6 +11,12 @@
    on the connection.  */
 #include <xevandor/redis-client.h>
 
+/* The output buffer's functions, which hiredis's headers declare for C
+   only: included first, so that they keep C linkage.  */
+extern "C" {
+#include <hiredis/sds.h>
+}
+
 #include <glib/gi18n-lib.h>
 #include <hiredis/async.h>
 #include <hiredis/hiredis.h>
@@ -298,8 +304,10 @@ result_of (RedisClient *client, GAsyncResult *result)
    behind them too, rather than before.  */
 namespace {
 std::mutex batches_lock;
-/* The batches whose idle has not started yet, one at most per context.  */
+/* The batches whose idle has not started yet, one at most per context,
+   and how many there are, which a reader may look at without the lock.  */
 std::vector<CompletionBatch *> open_batches;
+std::atomic<size_t> open_count{ 0 };
 
 void
 run_completions (CompletionBatch *batch)
@@ -359,6 +367,7 @@ run_batch (gpointer data)
   {
     std::lock_guard<std::mutex> hold (batches_lock);
     std::erase (open_batches, batch);
+    open_count.store (open_batches.size (), std::memory_order_release);
   }
   run_completions (batch);
   delete batch;
@@ -373,15 +382,18 @@ run_read_completions (CompletionBatch *read)
 {
   if (read->items.empty ())
     return;
-  {
-    std::lock_guard<std::mutex> hold (batches_lock);
-    for (CompletionBatch *open : open_batches)
-      if (open->context == read->context)
-        {
-          open->items.insert (open->items.end (), read->items.begin (), read->items.end ());
-          return;
-        }
-  }
+  /* A batch another thread opens for this context while this one runs
+     comes after it, as it would had it come a moment later.  */
+  if (open_count.load (std::memory_order_acquire))
+    {
+      std::lock_guard<std::mutex> hold (batches_lock);
+      for (CompletionBatch *open : open_batches)
+        if (open->context == read->context)
+          {
+            open->items.insert (open->items.end (), read->items.begin (), read->items.end ());
+            return;
+          }
+    }
   run_completions (read);
 }
 } // namespace
@@ -410,6 +422,7 @@ return_in_idle (Pending *pending, GVariant *value, GError *error, gboolean boole
   {
     std::lock_guard<std::mutex> hold (batches_lock);
     open_batches.push_back (batch);
+    open_count.store (open_batches.size (), std::memory_order_release);
   }
   GSource *idle = g_idle_source_new ();
   g_source_set_callback (idle, run_batch, batch, NULL);
@@ -522,6 +535,49 @@ redis_client_new (void)
 
 /* The event source.  */
 
+/* The most room the connection's output buffer keeps once its commands
+   went out.  */
+constexpr size_t kept_output_room = 16 * 1024;
+
+/* Writes the commands queued on the connection, as hiredis's own write
+   does, but keeps the room of a small output buffer for the next ones
+   rather than freeing it and making it again for each command.  A larger
+   buffer, an error of the connection or one still being made go to
+   hiredis.  */
+static void
+write_queued (RedisSource *rs)
+{
+  redisAsyncContext *ac = rs->context;
+  redisContext *c = &ac->c;
+  const size_t length = sdslen (c->obuf);
+  if (!(c->flags & REDIS_CONNECTED) || c->err || length == 0 || sdsalloc (c->obuf) > kept_output_room)
+    {
+      redisAsyncHandleWrite (ac);
+      return;
+    }
+  const ssize_t n = write (c->fd, c->obuf, length);
+  if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+    {
+      /* The error as hiredis records it; its write then closes the
+         connection.  */
+      c->err = REDIS_ERR_IO;
+      const char *text = strerror_r (errno, c->errstr, sizeof c->errstr);
+      if (text != c->errstr)
+        g_strlcpy (c->errstr, text, sizeof c->errstr);
+      redisAsyncHandleWrite (ac);
+      return;
+    }
+  if (n == ssize_t (length))
+    sdsclear (c->obuf);
+  else if (n > 0)
+    sdsrange (c->obuf, int (n), -1);
+  /* What is left waits for room; the replies are read.  */
+  if (sdslen (c->obuf))
+    rs->events |= G_IO_OUT | G_IO_IN;
+  else
+    rs->events = (rs->events | G_IO_IN) & ~G_IO_OUT;
+}
+
 /* Before the context polls, the commands queued since it last did go out
    (the socket almost always has room for them): the poll then waits for
    their replies rather than for room to write, and no caller has to wake
@@ -545,7 +601,7 @@ redis_source_prepare (GSource *source, gint *timeout)
     }
   if (rs->context && (rs->events & G_IO_OUT) && !rs->full && (rs->context->c.flags & REDIS_CONNECTED))
     {
-      redisAsyncHandleWrite (rs->context);
+      write_queued (rs);
       /* What the socket did not take waits for the poll to say it has
          room.  */
       rs->full = rs->context && (rs->events & G_IO_OUT);
@@ -880,7 +936,7 @@ redis_source_dispatch (GSource *source, GSourceFunc, gpointer)
     {
       rs->poll.revents &= ~G_IO_OUT;
       rs->full = false;
-      redisAsyncHandleWrite (rs->context);
+      write_queued (rs);
     }
   if (rs->context && (rs->poll.revents & (G_IO_IN | G_IO_HUP | G_IO_ERR)))
     {

@@ -577,6 +577,73 @@ TEST (RedisClient, ReconnectsAfterTheServerRestarts)
   g_object_unref (client);
 }
 
+// Commands sent one at a time while the server reads nothing fill both
+// ends' socket buffers, so that a write takes part of what was queued, or
+// nothing, and the rest waits for room; once the server reads again,
+// every command has arrived whole, once and in order.
+TEST (RedisClient, CommandsQueuedWhileTheServerStallsArriveWholeAndInOrder)
+{
+  Server server;
+  RedisClient *client = redis_client_new ();
+  ASSERT_TRUE (connect_client (client, server.port));
+  ASSERT_EQ (command (client, "DEL %s", "log"), "int64 0");
+  struct Appended {
+    RedisClient *client;
+    std::vector<gint64> lengths;
+  } appended{ client, {} };
+  // 16 MB in pieces of 1000 bytes, each telling its number.
+  const int n = 16384;
+  const size_t size = 1000;
+  std::string want;
+  // The server goes on whatever happens below.
+  struct Resume {
+    pid_t pid;
+    ~Resume ()
+    {
+      kill (pid, SIGCONT);
+    }
+  } resume{ server.pid };
+  ASSERT_EQ (kill (server.pid, SIGSTOP), 0);
+  for (int i = 0; i < n; i++)
+    {
+      std::string piece = std::to_string (i) + ":";
+      piece.resize (size, static_cast<char> ('a' + i % 26));
+      want += piece;
+      redis_client_command_async (
+          client,
+          +[] (GObject *, GAsyncResult *result, gpointer data) {
+            auto *a = static_cast<Appended *> (data);
+            GVariant *v = redis_client_command_finish (a->client, result, NULL);
+            a->lengths.push_back (
+                v && g_variant_is_of_type (v, G_VARIANT_TYPE_INT64) ? g_variant_get_int64 (v) : -1);
+            if (v)
+              g_variant_unref (v);
+          },
+          &appended, "APPEND %s %b", "log", piece.data (), piece.size ());
+      // The command goes out, as far as the socket takes it, before the
+      // next one is queued.
+      g_main_context_iteration (NULL, FALSE);
+    }
+  EXPECT_TRUE (appended.lengths.empty ());
+  ASSERT_EQ (kill (server.pid, SIGCONT), 0);
+  test_support::run_until ([&] { return appended.lengths.size () >= size_t (n); }, 60);
+  ASSERT_EQ (appended.lengths.size (), size_t (n));
+  for (int i = 0; i < n; i++)
+    ASSERT_EQ (appended.lengths[i], gint64 ((i + 1) * size)) << "command " << i;
+  Outcome o;
+  redis_client_command_async (client, store, &o, "GET %s", "log");
+  wait_for (&o.done);
+  ASSERT_TRUE (o.done);
+  GVariant *v = redis_client_command_finish (client, o.result, NULL);
+  g_object_unref (o.result);
+  ASSERT_NE (v, nullptr);
+  gsize length = 0;
+  const auto *bytes = static_cast<const char *> (g_variant_get_fixed_array (v, &length, 1));
+  EXPECT_TRUE (std::string (bytes, length) == want) << "the server holds " << length << " bytes";
+  g_variant_unref (v);
+  g_object_unref (client);
+}
+
 struct Received {
   std::vector<std::string> log;
 };
