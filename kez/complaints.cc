@@ -148,6 +148,22 @@ raise_complaint (struct complaint_book **book, const char *fmt, ...)
   va_end (args);
 }
 
+int
+complaint_printed_next (struct complaint_book **book, const char *fmt)
+{
+  worker_give_up_if_helper ();
+  struct complaint *complaint
+    = find_complaint (get_complaints (book), nullptr, 0, fmt);
+  return complaint->counter < stop_whining;
+}
+
+void
+complaint_count (struct complaint_book **book, const char *fmt)
+{
+  worker_give_up_if_helper ();
+  find_complaint (get_complaints (book), nullptr, 0, fmt)->counter++;
+}
+
 void
 raise_internal_complaint (struct complaint_book **book, const char *file,
 			  int line, const char *fmt, ...)

@@ -17,6 +17,12 @@ extern int stop_whining;
    which is then allocated.  The format is identified by its address.  */
 void raise_complaint (struct complaint_book **book, const char *fmt, ...)
   ATTRIBUTE_PRINTF (2, 3);
+/* Whether a complaint of FMT raised in BOOK now would be printed ("set
+   complaints" not yet reached for it).  A caller whose arguments cost to
+   work out raises it only then, and otherwise counts it with
+   complaint_count, which is all that raising it would do.  */
+int complaint_printed_next (struct complaint_book **book, const char *fmt);
+void complaint_count (struct complaint_book **book, const char *fmt);
 /* A complaint reported as an internal warning at FILE:LINE.  */
 void raise_internal_complaint (struct complaint_book **book, const char *file,
 			       int line, const char *fmt, ...)

@@ -1781,8 +1781,20 @@ dwarf2_frame_cache (struct stack_frame *this_frame, void **this_cache)
 
   {
     struct cfi_arch_ops *ops = arch_ops (arch);
-    for (int regnum = 0; regnum < num_regs; regnum++)
-      ops->init_reg (arch, regnum, &cache->reg[regnum], this_frame);
+    if (ops->init_reg == cfi_default_init_reg)
+      {
+	/* The default rules name two registers; the others stay
+	   unspecified, as the cache was allocated.  */
+	int pc_regnum = kezarch_pc_regnum (arch);
+	int sp_regnum = kezarch_sp_regnum (arch);
+	if (pc_regnum >= 0 && pc_regnum < num_regs)
+	  cache->reg[pc_regnum].how = REG_RA;
+	if (sp_regnum >= 0 && sp_regnum < num_regs && sp_regnum != pc_regnum)
+	  cache->reg[sp_regnum].how = REG_CFA;
+      }
+    else
+      for (int regnum = 0; regnum < num_regs; regnum++)
+	ops->init_reg (arch, regnum, &cache->reg[regnum], this_frame);
   }
 
   /* The rules of the columns, in the debugger's register numbering.  */
@@ -1804,11 +1816,17 @@ dwarf2_frame_cache (struct stack_frame *this_frame, void **this_cache)
 	    if (cache->reg[regnum].how == REG_UNSPECIFIED && !complained)
 	      {
 		complained = true;
-		raise_complaint (&symfile_complaints,
-				 "incomplete CFI data; unspecified registers "
-				 "(e.g., %s) at %s",
-				 kezarch_register_name (arch, regnum),
-				 format_target_address (arch, fs->pc));
+		/* Named and formatted only when it is printed: it comes at
+		   every frame of code so described.  */
+		static const char incomplete[]
+		  = "incomplete CFI data; unspecified registers (e.g., %s) at "
+		    "%s";
+		if (complaint_printed_next (&symfile_complaints, incomplete))
+		  raise_complaint (&symfile_complaints, incomplete,
+				   kezarch_register_name (arch, regnum),
+				   format_target_address (arch, fs->pc));
+		else
+		  complaint_count (&symfile_complaints, incomplete);
 	      }
 	  }
 	else

@@ -9,6 +9,8 @@
 
 #include <csignal>
 
+#include <kez_platform/windows.h>
+
 /* The command language.  */
 
 static void
@@ -497,6 +499,9 @@ ext_lang_activate (const struct extension_language_defn *extlang)
   if (extlang->language == EXT_LANG_KEZ
       || (extlang->ops != nullptr && extlang->ops->quit_check != nullptr))
     {
+      /* The disposition the console layer's handler may be standing for
+	 is the one to save and compare.  */
+      platform_console_ctrl_settle ();
       struct sigaction ours = {};
       ours.sa_handler = sigint_handler;
       ours.sa_flags = SA_RESTART;

@@ -1796,6 +1796,15 @@ windows_stop_reported (struct bpstat *, int)
   stop_reported_since_resume = 1;
 }
 
+/* The console layer's SIGINT handler may stay installed between the
+   waits of one command, standing for the debugger's own; at the prompt the
+   debugger's own is the process's disposition again.  */
+static void
+windows_settle_interrupt_disposition (const char *)
+{
+  platform_console_ctrl_settle ();
+}
+
 static struct ptid
 windows_wait_event (struct target_vector *, struct ptid,
 		    struct target_waitstatus *ourstatus, int)
@@ -2416,6 +2425,7 @@ _initialize_windows_nat (void)
   observer_attach_new_objfile (windows_relocate_new_main_program);
   observer_attach_about_to_proceed (windows_interrupts_answered);
   observer_attach_normal_stop (windows_stop_reported);
+  observer_attach_before_prompt (windows_settle_interrupt_disposition);
   for (int i = 0; i < KEZ_SIGNAL_COUNT; i++)
     program_signals[i] = i != KEZ_SIGNAL_TRAP && i != KEZ_SIGNAL_INT;
 

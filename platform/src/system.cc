@@ -123,14 +123,45 @@ HMODULE open_library(LPCSTR name, bool load) {
   return h;
 }
 
-// Console control handlers run from SIGINT.
+// Console control handlers run from SIGINT.  While one is installed (or
+// Ctrl-C is ignored), on_sigint is the process's disposition of SIGINT.
+// When the last one goes, on_sigint stays the disposition where it can
+// stand for the one it replaced exactly (a handler with SA_RESTART alone,
+// blocking no other signal while it runs): it then passes every SIGINT
+// straight on to that handler, and a debugger that installs its handler
+// around each wait for an event makes no system call for it.  The
+// disposition it stands for is put back by platform_console_ctrl_settle,
+// or when it cannot be stood for.
 constexpr int kMaxHandlers = 8;
 std::atomic<PHANDLER_ROUTINE> ctrl_handlers[kMaxHandlers];
 std::atomic<bool> ctrl_c_ignored{false};
 struct sigaction previous_sigint;
 bool sigint_installed = false;
 
+bool ctrl_handling_active() {
+  if (ctrl_c_ignored.load())
+    return true;
+  for (auto &h : ctrl_handlers)
+    if (h.load() != nullptr)
+      return true;
+  return false;
+}
+
+void pass_on_sigint(int sig, siginfo_t *info, void *ctx) {
+  if (previous_sigint.sa_flags & SA_SIGINFO) {
+    if (previous_sigint.sa_sigaction)
+      previous_sigint.sa_sigaction(sig, info, ctx);
+  } else if (previous_sigint.sa_handler != SIG_DFL && previous_sigint.sa_handler != SIG_IGN) {
+    previous_sigint.sa_handler(sig);
+  }
+}
+
 void on_sigint(int sig, siginfo_t *info, void *ctx) {
+  if (!ctrl_handling_active()) {
+    // Standing for the disposition before: nothing else sees it.
+    pass_on_sigint(sig, info, ctx);
+    return;
+  }
   // Every program on the console sees the interrupt, as the debugger does;
   // the terminal's own (sent by the kernel) already reached those in the
   // debugger's process group.
@@ -142,18 +173,33 @@ void on_sigint(int sig, siginfo_t *info, void *ctx) {
     if (h && h(CTRL_C_EVENT))
       return;
   }
-  if (previous_sigint.sa_flags & SA_SIGINFO) {
-    if (previous_sigint.sa_sigaction)
-      previous_sigint.sa_sigaction(sig, info, ctx);
-  } else if (previous_sigint.sa_handler != SIG_DFL && previous_sigint.sa_handler != SIG_IGN) {
-    previous_sigint.sa_handler(sig);
-  }
+  pass_on_sigint(sig, info, ctx);
+}
+
+// Whether on_sigint, installed as it is, behaves as the disposition it
+// replaced: the same handler run with the same signals blocked, system
+// calls restarted as that one has them.
+bool sigint_stood_for_exactly() {
+  // The flag the C library sets for its own return path (SA_RESTORER,
+  // which its headers do not name) says nothing about the handler.
+  constexpr int restorer = 0x04000000;
+  const struct sigaction &p = previous_sigint;
+  if (!(p.sa_flags & SA_SIGINFO) && (p.sa_handler == SIG_DFL || p.sa_handler == SIG_IGN))
+    return false;
+  if ((p.sa_flags & ~(SA_SIGINFO | restorer)) != SA_RESTART)
+    return false;
+  sigset_t others = p.sa_mask;
+  sigdelset(&others, SIGINT);
+  return sigisemptyset(&others) != 0;
+}
+
+void restore_sigint() {
+  sigaction(SIGINT, &previous_sigint, nullptr);
+  sigint_installed = false;
 }
 
 void update_sigint() {
-  bool any = ctrl_c_ignored.load();
-  for (auto &h : ctrl_handlers)
-    any = any || h.load() != nullptr;
+  bool any = ctrl_handling_active();
   if (any && !sigint_installed) {
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
@@ -162,9 +208,8 @@ void update_sigint() {
     sigemptyset(&sa.sa_mask);
     sigaction(SIGINT, &sa, &previous_sigint);
     sigint_installed = true;
-  } else if (!any && sigint_installed) {
-    sigaction(SIGINT, &previous_sigint, nullptr);
-    sigint_installed = false;
+  } else if (!any && sigint_installed && !sigint_stood_for_exactly()) {
+    restore_sigint();
   }
 }
 
@@ -255,6 +300,17 @@ BOOL SetConsoleCtrlHandler(PHANDLER_ROUTINE handler, BOOL add) {
   }
   SetLastError(ERROR_INVALID_PARAMETER);
   return FALSE;
+}
+
+void platform_console_ctrl_settle(void) {
+  if (!sigint_installed || ctrl_handling_active())
+    return;
+  struct sigaction current;
+  sigaction(SIGINT, &previous_sigint, &current);
+  sigint_installed = false;
+  // Replaced meanwhile by code that never put ours back: theirs stays.
+  if (!(current.sa_flags & SA_SIGINFO) || current.sa_sigaction != on_sigint)
+    sigaction(SIGINT, &current, nullptr);
 }
 
 BOOL OpenProcessToken(HANDLE process, DWORD access, PHANDLE token) {

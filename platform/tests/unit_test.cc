@@ -149,3 +149,125 @@ TEST(ConsoleCtrl, HandlersRunOnInterruptAndGiveTheSignalBack) {
   EXPECT_EQ(previous_calls.load(), 1);
   sigaction(SIGINT, &old, nullptr);
 }
+
+namespace {
+std::atomic<int> siginfo_calls{0};
+void previous_siginfo_handler(int, siginfo_t *info, void *) {
+  if (info != nullptr && info->si_signo == SIGINT)
+    ++siginfo_calls;
+}
+
+struct Disposition {
+  const char *what;
+  int flags;
+  bool block_quit; // SIGQUIT blocked while it runs, beside SIGINT
+  bool with_info;
+};
+
+class ConsoleCtrlDisposition : public ::testing::TestWithParam<Disposition> {};
+
+void expect_disposition(const struct sigaction &want) {
+  constexpr int restorer = 0x04000000;
+  struct sigaction now;
+  ASSERT_EQ(sigaction(SIGINT, nullptr, &now), 0);
+  EXPECT_EQ(now.sa_flags & ~restorer, want.sa_flags & ~restorer);
+  if (want.sa_flags & SA_SIGINFO)
+    EXPECT_EQ(now.sa_sigaction, want.sa_sigaction);
+  else
+    EXPECT_EQ(now.sa_handler, want.sa_handler);
+  for (int sig : {SIGINT, SIGQUIT, SIGTERM})
+    EXPECT_EQ(sigismember(&now.sa_mask, sig), sigismember(&want.sa_mask, sig)) << sig;
+}
+} // namespace
+
+// After the last handler goes, every SIGINT reaches the disposition the
+// process had before, and no handler; adding one again takes the next.
+// Settled, the process's disposition is that one itself, whether the layer
+// stood in for it meanwhile (SA_RESTART alone, SIGINT blocked) or not.
+TEST_P(ConsoleCtrlDisposition, InterruptsReachTheOneBeforeUntilAHandlerComesBack) {
+  const Disposition &d = GetParam();
+  struct sigaction before, old;
+  std::memset(&before, 0, sizeof before);
+  before.sa_flags = d.flags | (d.with_info ? SA_SIGINFO : 0);
+  if (d.with_info)
+    before.sa_sigaction = previous_siginfo_handler;
+  else
+    before.sa_handler = previous_handler;
+  sigemptyset(&before.sa_mask);
+  sigaddset(&before.sa_mask, SIGINT);
+  if (d.block_quit)
+    sigaddset(&before.sa_mask, SIGQUIT);
+  ASSERT_EQ(sigaction(SIGINT, &before, &old), 0);
+  ctrl_calls = 0;
+  previous_calls = 0;
+  siginfo_calls = 0;
+  auto reached_before = [&] { return d.with_info ? siginfo_calls.load() : previous_calls.load(); };
+  for (int round = 1; round <= 3; ++round) {
+    ASSERT_TRUE(SetConsoleCtrlHandler(count_ctrl, TRUE));
+    raise(SIGINT);
+    EXPECT_EQ(ctrl_calls.load(), round);
+    EXPECT_EQ(reached_before(), round - 1);
+    ASSERT_TRUE(SetConsoleCtrlHandler(count_ctrl, FALSE));
+    raise(SIGINT);
+    EXPECT_EQ(ctrl_calls.load(), round);
+    EXPECT_EQ(reached_before(), round);
+  }
+  platform_console_ctrl_settle();
+  expect_disposition(before);
+  raise(SIGINT);
+  EXPECT_EQ(reached_before(), 4);
+  EXPECT_EQ(ctrl_calls.load(), 3);
+  // A second settling changes nothing.
+  platform_console_ctrl_settle();
+  expect_disposition(before);
+  sigaction(SIGINT, &old, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ConsoleCtrlDisposition,
+                         ::testing::Values(Disposition{"restarting", SA_RESTART, false, false},
+                                           Disposition{"restarting, details", SA_RESTART, false, true},
+                                           Disposition{"interrupting", 0, false, false},
+                                           Disposition{"blocking another", SA_RESTART, true, false}),
+                         [](const ::testing::TestParamInfo<Disposition> &info) {
+                           std::string name;
+                           for (const char *c = info.param.what; *c; ++c)
+                             if ((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z'))
+                               name += *c;
+                           return name;
+                         });
+
+// A disposition set while the layer stood in for the one before, by code
+// that never put the layer's back, stays when the layer settles; the next
+// handler stands in front of it.
+TEST(ConsoleCtrl, ADispositionSetMeanwhileOutlivesSettling) {
+  struct sigaction restarting, replacing, old;
+  std::memset(&restarting, 0, sizeof restarting);
+  restarting.sa_handler = previous_handler;
+  restarting.sa_flags = SA_RESTART;
+  sigemptyset(&restarting.sa_mask);
+  replacing = restarting;
+  replacing.sa_sigaction = previous_siginfo_handler;
+  replacing.sa_flags = SA_RESTART | SA_SIGINFO;
+  ASSERT_EQ(sigaction(SIGINT, &restarting, &old), 0);
+  ctrl_calls = 0;
+  previous_calls = 0;
+  siginfo_calls = 0;
+  ASSERT_TRUE(SetConsoleCtrlHandler(count_ctrl, TRUE));
+  ASSERT_TRUE(SetConsoleCtrlHandler(count_ctrl, FALSE));
+  ASSERT_EQ(sigaction(SIGINT, &replacing, nullptr), 0);
+  platform_console_ctrl_settle();
+  expect_disposition(replacing);
+  raise(SIGINT);
+  EXPECT_EQ(siginfo_calls.load(), 1);
+  EXPECT_EQ(previous_calls.load(), 0);
+  ASSERT_TRUE(SetConsoleCtrlHandler(count_ctrl, TRUE));
+  raise(SIGINT);
+  EXPECT_EQ(ctrl_calls.load(), 1);
+  ASSERT_TRUE(SetConsoleCtrlHandler(count_ctrl, FALSE));
+  raise(SIGINT);
+  EXPECT_EQ(siginfo_calls.load(), 2);
+  EXPECT_EQ(ctrl_calls.load(), 1);
+  platform_console_ctrl_settle();
+  expect_disposition(replacing);
+  sigaction(SIGINT, &old, nullptr);
+}

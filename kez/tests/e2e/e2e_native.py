@@ -501,6 +501,100 @@ class Interrupt(Native):
             self.assertRegex(f.read(), r"State:\s+t")
         self.kill_and_quit(child)
 
+    def spawn_at_line(self):
+        """A session at a terminal, stopped at the loop's line 11."""
+        import pexpect
+        child = pexpect.spawn(kez_e2e.KEZ, ["-nx", "-q", "-iex",
+                                            "set debug-file-directory "
+                                            "/nonexistent", "-iex",
+                                            "set confirm off",
+                                            fixture("loop")],
+                              cwd=self.cwd, env=self.env, encoding="utf-8",
+                              timeout=30)
+        self.addCleanup(child.close, force=True)
+        child.expect_exact("(kez) ")
+        child.sendline("break 11")
+        child.expect_exact("(kez) ")
+        child.sendline("run")
+        child.expect(r"\[New Thread (\d+)\.")
+        pid = int(child.match.group(1))
+        child.expect_exact("(kez) ")
+        return child, pid
+
+    @staticmethod
+    def end_session(child):
+        import pexpect
+        child.sendline("kill")
+        child.expect_exact("(kez) ")
+        child.sendline("quit")
+        child.expect(pexpect.EOF)
+
+    def interrupt_the_run(self, child, pid):
+        child.sendline("delete")
+        child.expect_exact("(kez) ")
+        child.sendline("continue")
+        child.expect_exact("Continuing.")
+        self.assertTrue(kez_e2e.wait_until_running(pid))
+        child.sendintr()
+        child.expect_exact("Program received signal SIGINT, Interrupt.")
+        child.expect_exact("(kez) ")
+
+    def test_ctrl_c_after_many_nexts_and_sigint_at_the_prompt(self):
+        # Each "next" waits for the program several times; the run after
+        # them still stops at Ctrl-C, and an interrupt at the prompt, from
+        # the terminal or sent to the debugger alone, is the debugger's.
+        child, pid = self.spawn_at_line()
+        for _ in range(3):
+            child.sendline("next 40")
+            child.expect(r"\n1[12]\t[^\n]*\r\n\(kez\) ")
+        self.interrupt_the_run(child, pid)
+        child.sendintr()
+        child.expect_exact("Quit (expect signal SIGINT when the program is "
+                           "resumed)\r\n(kez) ")
+        child.sendline("next 20")
+        child.expect(r"\n1[12]\t[^\n]*\r\n\(kez\) ")
+        os.kill(child.pid, signal.SIGINT)
+        child.expect_exact("Quit (expect signal SIGINT when the program is "
+                           "resumed)\r\n(kez) ")
+        self.end_session(child)
+
+    def test_python_handler_set_between_stops_stays_but_not_while_running(self):
+        # A breakpoint's Python stop method replaces the interrupt's handler
+        # at one of the stops the run makes without showing them: Ctrl-C
+        # still stops the next run, and at the prompt the interrupt goes to
+        # Python's handler.
+        child, pid = self.spawn_at_line()
+        child.sendline("delete")
+        child.expect_exact("(kez) ")
+        script = ("python\n"
+                  "import signal\n"
+                  "seen = []\n"
+                  "class Count(kez.Breakpoint):\n"
+                  "    hits = 0\n"
+                  "    def stop(self):\n"
+                  "        Count.hits += 1\n"
+                  "        if Count.hits == 30:\n"
+                  "            signal.signal(signal.SIGINT,\n"
+                  "                          lambda s, f: seen.append(s))\n"
+                  "        return Count.hits >= 40\n"
+                  "Count('11')\n"
+                  "end")
+        for line in script.split("\n"):
+            child.sendline(line)
+        child.expect_exact("(kez) ")
+        child.sendline("continue")
+        child.expect(r"Breakpoint \d+, main \(\) at ")
+        child.expect_exact("(kez) ")
+        self.interrupt_the_run(child, pid)
+        child.sendintr()
+        # Python runs its handler when it next runs.
+        child.sendline("python pass")
+        child.expect_exact("(kez) ")
+        child.sendline('python print("seen", seen, Count.hits)')
+        child.expect(r"seen \[2\] 40\r\n\(kez\) ")
+        self.assertNotIn("Quit", child.before)
+        self.end_session(child)
+
 
 class Console(Native):
     def test_program_reads_the_terminal_and_is_interrupted(self):

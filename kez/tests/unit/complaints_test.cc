@@ -51,6 +51,40 @@ TEST_F (ComplaintsTest, LimitedBySetting)
   EXPECT_EQ (err.find ("bad entry 2"), std::string::npos);
 }
 
+/* Counting a complaint that would not be printed does what raising it
+   does: the complaints printed, in a run that raises each one that is
+   printed and counts the others, are those of a run raising every one,
+   through a limit raised and counters cleared between.  */
+TEST_F (ComplaintsTest, CountingWhatWouldNotPrintIsRaisingIt)
+{
+  static const char counted_fmt[] = "costly entry %d";
+  auto run = [] (bool counting) {
+    struct complaint_book *book = nullptr;
+    std::vector<int> printed;
+    int n = 0;
+    /* A negative limit clears the counters first.  */
+    for (int limit : { -2, 5, -3, 3 })
+      {
+	if (limit < 0)
+	  complaints_clear (&book, 0, 0);
+	stop_whining = limit < 0 ? -limit : limit;
+	for (int i = 0; i < 4; i++, n++)
+	  {
+	    if (!counting || complaint_printed_next (&book, counted_fmt))
+	      raise_complaint (&book, counted_fmt, n);
+	    else
+	      complaint_count (&book, counted_fmt);
+	    if (test_stderr_take ().find ("costly entry") != std::string::npos)
+	      printed.push_back (n);
+	  }
+      }
+    return printed;
+  };
+  std::vector<int> raised = run (false);
+  EXPECT_EQ (raised, (std::vector<int>{ 0, 1, 4, 8, 9, 10 }));
+  EXPECT_EQ (run (true), raised);
+}
+
 TEST_F (ComplaintsTest, FormatsAreCountedByAddress)
 {
   static const char fmt_a[] = "same text";

@@ -489,6 +489,14 @@ DWORD GetModuleFileNameExA(HANDLE process, HMODULE module, LPSTR name, DWORD siz
    without CREATE_NEW_CONSOLE), as the console would pass it on. */
 BOOL GenerateConsoleCtrlEvent(DWORD event, DWORD process_group);
 BOOL SetConsoleCtrlHandler(PHANDLER_ROUTINE handler, BOOL add);
+/* Ours: once the last handler is removed, the layer's own SIGINT handler
+   may stay the process's disposition, passing every SIGINT on to the
+   disposition it replaced, which it behaves as exactly (a handler with
+   SA_RESTART, blocking SIGINT alone); adding a handler again then costs no
+   system call.  This puts that disposition itself back.  Call it before
+   code that reads SIGINT's disposition or replaces it for a while: such
+   code would save the layer's handler, not the one it stands for. */
+void platform_console_ctrl_settle(void);
 
 /* Privileges (the debug privilege is always held here). */
 BOOL OpenProcessToken(HANDLE process, DWORD access, PHANDLE token);
