@@ -83,6 +83,9 @@ struct windows_thread_entry
   /* Its step was taken, but another thread's event was reported first:
      the trap of that step, still to come, is the debugger's own.  */
   int step_overtaken;
+  /* The debug registers changed since they were last written into the
+     thread: it gets those of the mirror as it next runs.  */
+  int dr_stale;
   CONTEXT context;
 };
 
@@ -118,6 +121,7 @@ static DWORD resumed_alone;
 /* DR0-DR7 as the threads should get them at the next continue.  */
 static uint64_t windows_dr_mirror[8];
 static int dr_in_use;
+/* Some thread has not got the mirror yet (see dr_stale).  */
 static int dr_dirty;
 
 static const DWORD context_fetch_flags
@@ -321,6 +325,24 @@ copy_dr_mirror_to_context (CONTEXT *context)
   context->Dr3 = windows_dr_mirror[3];
   context->Dr6 = 0xffff0ff0;
   context->Dr7 = windows_dr_mirror[7];
+}
+
+/* The mirror put into CONTEXT, which TH is about to run with (its own
+   context, or one of the debug registers alone).  The status register of
+   the thread of the event is cleared, its hit being taken; another thread
+   keeps what its own stop says, which may be an event still waiting to be
+   reported (a hit of a register the mirror no longer uses is told void by
+   it).  */
+static void
+copy_dr_mirror_to_thread (windows_thread_entry *th, CONTEXT *context)
+{
+  CONTEXT held = {};
+  held.ContextFlags = CONTEXT_DEBUG_REGISTERS;
+  bool keep
+    = th->id != current_event.dwThreadId && GetThreadContext (th->h, &held);
+  copy_dr_mirror_to_context (context);
+  if (keep)
+    context->Dr6 = held.Dr6;
 }
 
 static struct windows_thread_entry *
@@ -682,6 +704,18 @@ windows_store_registers (struct target_vector *, struct regcache *regcache,
 /* ------------------------------------------------------------------ */
 /* Debug-register hooks.  */
 
+/* The mirror changed: every thread gets it as it next runs, whether or
+   not the debugger held it or read its registers at this stop.  */
+static void
+windows_dr_mirror_changed (void)
+{
+  dr_in_use = 1;
+  dr_dirty = 1;
+  for (windows_thread_entry *th = thread_head.next; th != nullptr;
+       th = th->next)
+    th->dr_stale = 1;
+}
+
 static void
 cygwin_set_dr (int i, CORE_ADDR addr)
 {
@@ -689,16 +723,14 @@ cygwin_set_dr (int i, CORE_ADDR addr)
     raise_internal_error (__FILE__, __LINE__,
 			  "Invalid register %d in cygwin_set_dr.\n", i);
   windows_dr_mirror[i] = addr;
-  dr_in_use = 1;
-  dr_dirty = 1;
+  windows_dr_mirror_changed ();
 }
 
 static void
 windows_set_dr7 (unsigned long value)
 {
   windows_dr_mirror[7] = value;
-  dr_in_use = 1;
-  dr_dirty = 1;
+  windows_dr_mirror_changed ();
 }
 
 /* The debug registers of the thread of the stop, read into the copy when
@@ -744,14 +776,33 @@ windows_continue_event (DWORD continue_status, int id, int killed)
       (int) current_event.dwProcessId, (unsigned) current_event.dwThreadId,
       continue_status == DBG_CONTINUE ? "DBG_CONTINUE"
 				      : "DBG_EXCEPTION_NOT_HANDLED");
+  int stale_left = 0;
   for (windows_thread_entry *th = thread_head.next; th != nullptr;
        th = th->next)
-    if ((id == -1 || id == (int) th->id) && th->suspended)
+    if (id != -1 && id != (int) th->id)
+      stale_left |= th->dr_stale;
+    else if (!th->suspended)
       {
-	if (dr_dirty)
+	/* Held at the event all the same, without a context of its own
+	   to carry the debug registers.  */
+	if (th->dr_stale)
+	  {
+	    CONTEXT dr = {};
+	    dr.ContextFlags = CONTEXT_DEBUG_REGISTERS;
+	    copy_dr_mirror_to_thread (th, &dr);
+	    DWORD ec = 0;
+	    if (GetExitCodeThread (th->h, &ec) && ec == STILL_ACTIVE)
+	      (void) SetThreadContext (th->h, &dr);
+	    th->dr_stale = 0;
+	  }
+      }
+    else
+      {
+	if (th->dr_stale)
 	  {
 	    th->context.ContextFlags |= CONTEXT_DEBUG_REGISTERS;
-	    copy_dr_mirror_to_context (&th->context);
+	    copy_dr_mirror_to_thread (th, &th->context);
+	    th->dr_stale = 0;
 	  }
 	if (th->context.ContextFlags)
 	  {
@@ -770,7 +821,7 @@ windows_continue_event (DWORD continue_status, int id, int killed)
       }
   BOOL res = ContinueDebugEvent (current_event.dwProcessId,
 				 current_event.dwThreadId, continue_status);
-  dr_dirty = 0;
+  dr_dirty = stale_left;
   return res;
 }
 
@@ -830,10 +881,11 @@ windows_resume (struct target_vector *ops, struct ptid ptid, int step, int sig)
 	}
       if (th->context.ContextFlags)
 	{
-	  if (dr_dirty)
+	  if (th->dr_stale)
 	    {
 	      th->context.ContextFlags |= CONTEXT_DEBUG_REGISTERS;
-	      copy_dr_mirror_to_context (&th->context);
+	      copy_dr_mirror_to_thread (th, &th->context);
+	      th->dr_stale = 0;
 	    }
 	  CHECK (SetThreadContext (th->h, &th->context));
 	  th->context.ContextFlags = 0;

@@ -105,9 +105,11 @@ helper_main (struct ordered_run *run, size_t count,
       if (tell)
 	run->item_done.notify_one ();
     }
-#ifdef __GLIBC__
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
   /* What the last items took is free in this helper's heap now: give it
-     back while the main thread still takes the items in its window.  */
+     back while the main thread still takes the items in its window.
+     (Under AddressSanitizer the heap is the sanitizer's, which the C
+     library's trim does not know and fails on.)  */
   malloc_trim (0);
 #endif
 }

@@ -50,6 +50,10 @@ kez_threaded_runctl_fixture(signals)
 # Floating-point work under a rounding mode of its own, stepped through.
 kez_threaded_runctl_fixture(fpstep)
 
+# Workers parked while the main thread stops, then let go to call a
+# function and write a global.
+kez_threaded_runctl_fixture(hwthreads)
+
 # A worker that calls one function in a loop beside an idle thread that
 # alone takes the SIGCHLD of the children the main thread starts.
 kez_threaded_runctl_fixture(sigchld)

@@ -172,6 +172,39 @@ class RunControl(KezTestCase):
                          frame_re("main", "after-loop"))
         self.assertIn("exited with code 012]\n", out)
 
+    def test_debug_registers_reach_threads_never_looked_at(self):
+        # The workers wait in the C library while the main thread stops
+        # in ready; nothing reads their registers there.  A hardware
+        # breakpoint or watchpoint set then must reach them as they run,
+        # and one deleted then must leave them.
+        reached = r"\nBreakpoint 2, reached \(id=[123]\) at "
+        written = (r"\nHardware watchpoint 2: shared\n\nOld value = \d+\n"
+                   r"New value = [123]\d\n(0x[0-9a-f]+ in )?worker \(")
+        cases = (
+            ("hbreak", ("break ready", "run", "hbreak reached", "continue",
+                        "continue", "continue", "continue"),
+             [reached] * 3),
+            ("watch", ("break ready", "run", "watch shared", "continue"),
+             [written]),
+            ("deleted watch", ("break main", "run", "watch shared",
+                               "break ready", "continue", "delete 2",
+                               "continue"), []))
+        for name in ("hwthreads", "hwthreads-pie"):
+            for kind, commands, stops in cases:
+                with self.subTest(program=name, kind=kind):
+                    p = self.kez(*commands, program=fixture(name))
+                    out = p.stdout
+                    pos = 0
+                    for stop in stops:
+                        m = re.compile(stop).search(out, pos)
+                        self.assertIsNotNone(m, out)
+                        pos = m.end()
+                    self.assertNotIn("SIGTRAP", out)
+                    if kind != "watch":
+                        self.assertRegex(out, r"\nworkers done, shared "
+                                         r"[123]2\n")
+                        self.assertIn("exited normally]", out)
+
     def test_until_and_advance_in_the_loop(self):
         p = self.kez("handle SIGUSR1 nostop noprint pass",
                      "break %d" % line_of("loop-body"), "run", "delete",

@@ -153,8 +153,11 @@ process_xfer (struct target_vector *ops, enum target_object object,
 void
 supply_u32 (struct regcache *regcache, int regnum, uint32_t value)
 {
-  kez_byte buf[4] = { (kez_byte) value, (kez_byte) (value >> 8),
-		      (kez_byte) (value >> 16), (kez_byte) (value >> 24) };
+  /* Zero-extended to the widest register: a regcache of the host's
+     architecture, which the frames of a command's end may ask for, takes
+     more than four bytes.  */
+  kez_byte buf[16] = { (kez_byte) value, (kez_byte) (value >> 8),
+		       (kez_byte) (value >> 16), (kez_byte) (value >> 24) };
   regcache_raw_supply (regcache, regnum, buf);
 }
 
